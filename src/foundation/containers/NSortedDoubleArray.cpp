@@ -1,0 +1,47 @@
+#include "foundation/containers/NSortedDoubleArray.h"
+
+#include <cmath>
+
+namespace {
+
+int CompareWithTolerance(double a, double b) noexcept {
+    if (a - b > NSortedDoubleArray::kTolerance)
+        return 1;
+    if (b - a > NSortedDoubleArray::kTolerance)
+        return -1;
+    return 0;
+}
+
+bool IsWithinTolerance(double a, double b) noexcept {
+    return std::fabs(a - b) <= NSortedDoubleArray::kTolerance;
+}
+
+} // namespace
+
+void NSortedDoubleArray::Sort() {
+    NList::Sort(CompareWithTolerance);
+}
+
+int32_t NSortedDoubleArray::FindInterval(double x, bool upper) const noexcept {
+    int32_t low = 0;
+    int32_t high = GetCount() - 1;
+    if (high < low)
+        return -1;
+    if (high == low)
+        return 0;
+    const double* items = Data();
+    if (items[low] >= x - kTolerance)
+        return low;
+    if (items[high] < x - kTolerance || IsWithinTolerance(items[high], x))
+        return high;
+    while (high - low > 1) {
+        int32_t middle = low + (high - low) / 2;
+        if (IsWithinTolerance(items[middle], x))
+            return middle;
+        if (items[middle] < x)
+            low = middle;
+        else
+            high = middle;
+    }
+    return upper ? high : low;
+}
