@@ -45,8 +45,9 @@ public:
     /// Number of references to the block.
     int32_t ShareCount() const noexcept;
 
-    /// The bytes for writing. A shared block is first copied into a private, owned one (count 1);
-    /// an unshared borrowed block is written in place. Throws `NException` "Out of memory.".
+    /// The bytes for writing. A shared or borrowed block is first copied into a private, owned one
+    /// (count 1), so that writing never reaches other references or memory that the block only borrows.
+    /// Throws `NException` "Out of memory.".
     uint8_t* MutableData();
 
     /// Makes the block private and owned with `size` bytes, keeping the first min(old, new) bytes.
@@ -262,8 +263,11 @@ private:
     void SetLiteral(const char* literal) noexcept;
     void InitFromNarrow(const char* text, int32_t length);
     void InitFromWide(const char16_t* text, int32_t length);
-    char16_t* Widen(int32_t newLength);
-    void RemoveIf(bool (*remove)(char16_t));
+    /// `ReserveUnique` for the larger of the old and the new length + 1; the characters for writing.
+    char16_t* PrepareWrite(int32_t newLength);
+    void SetLength(int32_t length) noexcept;
+    template <class Unit> void AppendUnits(const Unit* units, int32_t count);
+    template <class Predicate> void RemoveWhere(Predicate remove);
     NSharedBytes WidenLiteral(bool zeroTerminate) const;
 
     const void* text_;
