@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <pthread.h>
+#include <time.h>
 
 namespace nt::platform {
 
@@ -15,6 +16,19 @@ namespace {
 template <class Object, class Storage> Object& As(Storage& storage) noexcept {
     static_assert(sizeof(Object) <= sizeof(storage.bytes) && alignof(Object) <= alignof(Storage));
     return *std::launder(reinterpret_cast<Object*>(storage.bytes));
+}
+
+/// Now plus `milliseconds` on the real-time clock, which the timed mutex wait takes.
+timespec RealTimeDeadline(int milliseconds) noexcept {
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    return deadline;
 }
 
 struct SemaphoreState {
@@ -44,14 +58,23 @@ void RecursiveLock::Unlock() noexcept {
     As<std::recursive_mutex>(storage_).unlock();
 }
 
-// TimedMutex
+// TimedMutex: a recursive, robust mutex, so that a waiter acquires it when its owner ended without
+// unlocking it. The timed wait takes a deadline on the real-time clock.
 
-TimedMutex::TimedMutex() noexcept : valid_(true) {
-    new (storage_.bytes) std::recursive_timed_mutex();
+TimedMutex::TimedMutex() noexcept {
+    auto* mutex = new (storage_.bytes) pthread_mutex_t();
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0)
+        return;
+    valid_ = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+             pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
+             pthread_mutex_init(mutex, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
 }
 
 TimedMutex::~TimedMutex() {
-    As<std::recursive_timed_mutex>(storage_).~recursive_timed_mutex();
+    if (valid_)
+        pthread_mutex_destroy(&As<pthread_mutex_t>(storage_));
 }
 
 bool TimedMutex::IsValid() const noexcept {
@@ -59,19 +82,34 @@ bool TimedMutex::IsValid() const noexcept {
 }
 
 WaitResult TimedMutex::Lock(int timeoutMs) noexcept {
-    auto& mutex = As<std::recursive_timed_mutex>(storage_);
-    if (timeoutMs < 0) {
-        mutex.lock();
-        return WaitResult::Acquired;
+    if (!valid_) {
+        errno = EINVAL;
+        return WaitResult::Failed;
     }
-    if (mutex.try_lock_for(std::chrono::milliseconds(timeoutMs)))
+    auto* mutex = &As<pthread_mutex_t>(storage_);
+    int result = 0;
+    if (timeoutMs < 0) {
+        result = pthread_mutex_lock(mutex);
+    } else {
+        // The try comes first, so that an abandoned mutex is mostly found where checking tools see it too.
+        result = pthread_mutex_trylock(mutex);
+        if (result == EBUSY && timeoutMs > 0) {
+            const timespec deadline = RealTimeDeadline(timeoutMs);
+            result = pthread_mutex_timedlock(mutex, &deadline);
+        }
+    }
+    if (result == EOWNERDEAD) {
+        pthread_mutex_consistent(mutex);
+        result = 0;
+    }
+    if (result == 0)
         return WaitResult::Acquired;
-    errno = ETIMEDOUT;
-    return WaitResult::TimedOut;
+    errno = result == EBUSY ? ETIMEDOUT : result;
+    return result == EBUSY || result == ETIMEDOUT ? WaitResult::TimedOut : WaitResult::Failed;
 }
 
 void TimedMutex::Unlock() noexcept {
-    As<std::recursive_timed_mutex>(storage_).unlock();
+    pthread_mutex_unlock(&As<pthread_mutex_t>(storage_));
 }
 
 // Semaphore
