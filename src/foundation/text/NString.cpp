@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 namespace {
@@ -307,7 +308,8 @@ template <class Unit> void NString::AppendUnits(const Unit* units, int32_t count
     // `units` may point into this string's own buffer, which the reservation may move: take its offset.
     const char16_t* own = IsLiteral() ? nullptr : Units();
     if constexpr (sizeof(Unit) == sizeof(char16_t)) {
-        if (own && units >= own && units < own + oldLength) {
+        const std::less<const char16_t*> before;
+        if (own && !before(units, own) && before(units, own + oldLength)) {
             const auto offset = units - own;
             char16_t* to = PrepareWrite(newLength);
             std::copy_n(to + offset, count, to + oldLength);
