@@ -650,29 +650,25 @@ int64_t NString::ToInteger(int radix, int32_t* used) const noexcept {
 
 namespace {
 
-/// The decimal (or, after "0x", binary) exponent of the number in `text`, clamped; used to tell overflow
-/// from underflow when a number is out of range.
-int64_t RoughExponent(const char* text, const char* end, bool hex) {
+/// The decimal exponent of the number in `text`, clamped; tells overflow from underflow when a number is
+/// out of range.
+int64_t RoughExponent(const char* text, const char* end) noexcept {
     int64_t exponent = 0;
     bool significant = false;
     bool afterPoint = false;
     const char* p = text;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == '.') {
+    for (; p < end && (*p == '.' || IsDigit(static_cast<char16_t>(*p))); ++p) {
+        if (*p == '.') {
             afterPoint = true;
-        } else if (hex ? DigitValue(static_cast<char16_t>(c)) < 16 : IsDigit(static_cast<char16_t>(c))) {
-            if (c != '0')
-                significant = true;
-            if (significant && !afterPoint)
-                ++exponent;
-            else if (!significant && afterPoint)
-                --exponent;
-        } else {
-            break;
+            continue;
         }
+        significant = significant || *p != '0';
+        if (significant && !afterPoint)
+            ++exponent;
+        else if (!significant && afterPoint)
+            --exponent;
     }
-    if (p < end && (*p == (hex ? 'p' : 'e') || *p == (hex ? 'P' : 'E'))) {
+    if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         const bool negative = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+'))
@@ -688,7 +684,7 @@ int64_t RoughExponent(const char* text, const char* end, bool hex) {
 } // namespace
 
 double NString::ToDouble() const noexcept {
-    // The number part as ASCII; any other character ends it.
+    // Decimal numbers only: no hexadecimal form, no infinity or NaN, which would reach values and samples.
     int32_t i = 0;
     while (i < length_ && ((*this)[i] == u' ' || ((*this)[i] >= 9 && (*this)[i] <= 13)))
         ++i;
@@ -702,20 +698,14 @@ double NString::ToDouble() const noexcept {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+'))
         negative = *p++ == '-';
-    if (p < end && *p == '-')
-        return 0.0; // One sign only.
-    bool hex = false;
-    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
-        (DigitValue(static_cast<char16_t>(p[2])) < 16 ||
-         (p[2] == '.' && end - p > 3 && DigitValue(static_cast<char16_t>(p[3])) < 16))) {
-        hex = true;
-        p += 2;
-    }
+    const bool startsNumber = p < end && (IsDigit(static_cast<char16_t>(*p)) ||
+                                          (*p == '.' && p + 1 < end && IsDigit(static_cast<char16_t>(p[1]))));
+    if (!startsNumber)
+        return 0.0;
     double value = 0.0;
-    const std::errc error =
-        std::from_chars(p, end, value, hex ? std::chars_format::hex : std::chars_format::general).ec;
+    const std::errc error = std::from_chars(p, end, value, std::chars_format::general).ec;
     if (error == std::errc::result_out_of_range)
-        value = RoughExponent(p, end, hex) > 0 ? HUGE_VAL : 0.0;
+        value = RoughExponent(p, end) > 0 ? HUGE_VAL : 0.0;
     else if (error != std::errc())
         value = 0.0;
     return negative ? -value : value;

@@ -219,7 +219,8 @@ public:
     /// overflow. No "+", no leading blanks. `used`, when given, receives the characters used, sign
     /// included. No digits give 0.
     int64_t ToInteger(int radix = 10, int32_t* used = nullptr) const noexcept;
-    /// The decimal number at the start of the text after leading blanks, with "." as the decimal point;
+    /// The decimal number at the start of the text after leading blanks, with "." as the decimal point (no
+    /// hexadecimal form, no infinity or NaN; too large a number gives infinity);
     /// reading stops at the first character that cannot continue the number (a unit behind it is ignored).
     /// No number gives 0.0.
     double ToDouble() const noexcept;

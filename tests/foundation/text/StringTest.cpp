@@ -283,21 +283,40 @@ TEST(String, ToIntegerReadsTheLeadingNumber) {
     }
 }
 
-TEST(String, ToDoubleReadsTheLeadingNumberLikeTheCLibrary) {
+TEST(String, ToDoubleReadsTheLeadingDecimalNumber) {
     struct Case {
         const char* text;
         double value;
     };
-    const Case cases[] = {
-        {"  2.5 dB", 2.5},  {"-1e3x", -1000.0}, {"+4", 4.0},         {".5", 0.5},           {"1e", 1.0},
-        {"abc", 0.0},       {"", 0.0},          {"--5", 0.0},        {"+-5", 0.0},          {"- 5", 0.0},
-        {"0x10", 16.0},     {"0xg", 0.0},       {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},
-        {"\t\n12,5", 12.0}, {"0.1", 0.1},
+    // Read alike by every C library's atof.
+    const Case common[] = {
+        {"  2.5 dB", 2.5},
+        {"-1e3x", -1000.0},
+        {"+4", 4.0},
+        {".5", 0.5},
+        {"1e", 1.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"--5", 0.0},
+        {"+-5", 0.0},
+        {"- 5", 0.0},
+        {"1e999", HUGE_VAL},
+        {"-1e999", -HUGE_VAL},
+        {"1e-999", 0.0},
+        {"\t\n12,5", 12.0},
+        {"0.1", 0.1},
+        {"00012.50e+1", 125.0},
+        {"-.", 0.0},
+        {"0.0000001e320", HUGE_VAL},
+        {"1000000e-400", 0.0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : common) {
         EXPECT_EQ(NString(c.text).ToDouble(), c.value) << c.text;
         EXPECT_EQ(NString(c.text).ToDouble(), std::atof(c.text)) << c.text;
     }
+    // Decimal only: no hexadecimal form, no infinity or NaN.
+    for (const Case c : {Case{"0x10", 0.0}, {"inf", 0.0}, {"-nan", 0.0}, {"infinity", 0.0}})
+        EXPECT_EQ(NString(c.text).ToDouble(), c.value) << c.text;
     // Characters outside ASCII end the number instead of being cut to bytes.
     EXPECT_EQ(NString(u"1\u0131").ToDouble(), 1.0);
 }
