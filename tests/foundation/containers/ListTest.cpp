@@ -280,9 +280,12 @@ TEST_F(FragileCopies, AThrowingCopyLeavesTheListIntact) {
 TEST(List, OverflowingCountsThrowOutOfMemoryAndChangeNothing) {
     NList<int> list;
     list.AppendCopies(1, 3);
-    EXPECT_EQ(ThrownMessage([&] { list.AppendCopies(2, 2147483647); }), "Out of memory.");
-    EXPECT_EQ(ThrownMessage([&] { list.AppendCopies(2, (1 << 30) - 2); }), "Out of memory.");
-    EXPECT_EQ(ThrownMessage([&] { list.Resize((1 << 30) + 1); }), "Out of memory.");
+    // Hidden from the optimiser, which would otherwise warn about loops it cannot see are never run.
+    volatile int32_t largest = 2147483647;
+    volatile int32_t beyondCapacity = (1 << 30) - 2;
+    EXPECT_EQ(ThrownMessage([&] { list.AppendCopies(2, largest); }), "Out of memory.");
+    EXPECT_EQ(ThrownMessage([&] { list.AppendCopies(2, beyondCapacity); }), "Out of memory.");
+    EXPECT_EQ(ThrownMessage([&] { list.Resize(beyondCapacity + 3); }), "Out of memory.");
     EXPECT_EQ(Values(list), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(list.GetCapacity(), 4);
 

@@ -15,6 +15,12 @@ std::string Narrow(const NString& text) {
     return bytes;
 }
 
+std::string Numbered(const char* prefix, int number) {
+    std::string text = prefix;
+    text += std::to_string(number);
+    return text;
+}
+
 class Translation : public ::testing::Test {
 protected:
     void TearDown() override { NDeleteTranslationTable(); }
@@ -51,14 +57,14 @@ TEST_F(Translation, AnInstalledTableMatchesTextAndContext) {
 TEST_F(Translation, EveryEntryOfACrowdedBucketIsFound) {
     auto table = std::make_unique<NTranslationTable>();
     for (int i = 0; i < 2000; ++i) {
-        std::string text = "Text " + std::to_string(i);
+        std::string text = Numbered("Text ", i);
         table->Add(NString::FromNarrow(text.c_str()), NString::FromNarrow(std::to_string(i % 3).c_str()),
-                   NString::FromNarrow(("T" + std::to_string(i)).c_str()));
+                   NString::FromNarrow(Numbered("T", i).c_str()));
     }
     NInstallTranslationTable(std::move(table));
     for (int i = 0; i < 2000; ++i) {
-        std::string text = "text " + std::to_string(i);
+        std::string text = Numbered("text ", i);
         NString context = NString::FromNarrow(std::to_string(i % 3).c_str());
-        EXPECT_EQ(Narrow(NTranslate(NString::FromNarrow(text.c_str()), context)), "T" + std::to_string(i));
+        EXPECT_EQ(Narrow(NTranslate(NString::FromNarrow(text.c_str()), context)), Numbered("T", i));
     }
 }
