@@ -7,6 +7,7 @@
 #include "foundation/text/NString.h"
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -45,11 +46,15 @@ public:
     auto Find(const NString& key) const { return Lookup(*this, key); }
     auto Find(const NString& key) { return Lookup(*this, key); }
 
+    /// What `Insert` takes: an entry, an item pointer, or for buckets that own their items the item itself.
+    using Incoming =
+        std::conditional_t<Bucket::kOwnsItems, std::unique_ptr<std::remove_pointer_t<Element>>, Element>;
+
     /// Inserts an entry (or takes an item) before the first one of its bucket whose key is not smaller, so a
     /// key that is already there gets a second entry; callers look up first where a key must be unique.
-    template <class Incoming> void Insert(Incoming&& element) {
+    void Insert(Incoming element) {
         Bucket& bucket = buckets_[BucketOf(KeyOfIncoming(element))];
-        NInsertSorted(bucket, std::forward<Incoming>(element));
+        NInsertSorted(bucket, std::move(element));
         ++count_;
     }
 

@@ -37,7 +37,7 @@ public:
 TEST(HashTable, KeysThatDifferInCaseOrAccentsMeet) {
     NStringMap<int32_t> map;
     map.Insert(NKeyValue<NString, int32_t>{NString(u"Caf\u00e9"), 1});
-    map.Insert(NKeyValue<NString, int32_t>{"Gain", 2});
+    map.Insert({"Gain", 2});
     EXPECT_EQ(map.GetCount(), 2);
 
     const auto* entry = map.Find("CAFE");
