@@ -11,8 +11,8 @@ namespace nt::platform {
 
 /// Where `SpawnProcess` looks for the program.
 enum class ProgramLookup {
-    ExactPath,  ///< `program` is the path of the program file itself
-    SearchPath, ///< a `program` without a separator is also looked up along the system's search path
+    ExactPath,        ///< `program` is the path of the program file itself
+    SearchSystemPath, ///< a `program` without a separator is also looked up along the system's search path
 };
 
 /// Starts the program `program` with `arguments` (each one argument of the new process, quoted as the

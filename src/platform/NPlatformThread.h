@@ -51,7 +51,8 @@ public:
 
     /// Waits up to `timeoutMs` (negative = without limit) for the body to end. True when it ended: the object
     /// then has no thread any more and `ExitCode` holds the body's result. False on a time-out, when there is
-    /// no thread, or when called on the thread itself; the thread is kept and may be joined again.
+    /// no thread, when it was never resumed, or when called on the thread itself; the thread is kept and may
+    /// be joined again.
     bool Join(int timeoutMs) noexcept;
 
     /// Forgets the thread without waiting: a suspended one ends without running its body, a running one runs

@@ -62,9 +62,9 @@ TEST(SpawnProcess, FailsForAProgramThatDoesNotExist) {
         SpawnProcess(folder / u"no-such-program", {}, u"", ProgramLookup::ExactPath, WaitForExit::Yes);
     EXPECT_FALSE(result.Ok());
     EXPECT_NE(result.GetStatus().Code(), 0u);
-    EXPECT_FALSE(
-        SpawnProcess(u"no-such-program-anywhere-xyz", {}, u"", ProgramLookup::SearchPath, WaitForExit::Yes)
-            .Ok());
+    EXPECT_FALSE(SpawnProcess(u"no-such-program-anywhere-xyz", {}, u"", ProgramLookup::SearchSystemPath,
+                              WaitForExit::Yes)
+                     .Ok());
 }
 
 } // namespace

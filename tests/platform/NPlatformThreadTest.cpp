@@ -22,6 +22,7 @@ TEST(Thread, BodyRunsOnlyAfterResume) {
     EXPECT_TRUE(thread.HasThread());
     SleepMilliseconds(100);
     EXPECT_FALSE(ran);
+    EXPECT_FALSE(thread.Join(kWaitForever)) << "nothing to wait for before the start";
     ASSERT_TRUE(thread.Resume().Ok());
     ASSERT_TRUE(thread.Join(10000));
     EXPECT_TRUE(ran);

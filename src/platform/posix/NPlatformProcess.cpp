@@ -20,7 +20,7 @@ Result<int> SpawnProcess(std::u16string_view program, std::span<const std::u16st
             return posix::Fail(EILSEQ);
         argv.push_back(std::move(*utf8));
     }
-    return posix::Spawn(path.Value(), argv, workingFolder.Value(), lookup == ProgramLookup::SearchPath,
+    return posix::Spawn(path.Value(), argv, workingFolder.Value(), lookup == ProgramLookup::SearchSystemPath,
                         wait == WaitForExit::Yes);
 }
 

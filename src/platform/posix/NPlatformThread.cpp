@@ -154,6 +154,8 @@ bool Thread::Join(int timeoutMs) noexcept {
         return false;
     {
         std::unique_lock lock(state_->mutex);
+        if (!state_->resumed)
+            return false;
         const auto finished = [this] { return state_->finished; };
         if (timeoutMs < 0)
             state_->changed.wait(lock, finished);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <windows.h>
+#include <winioctl.h>
 
 namespace nt::platform::test {
 
@@ -21,6 +22,48 @@ std::u16string SystemFolder() {
     return std::u16string(buffer, buffer + length);
 }
 
+/// The mount-point form of a reparse point's data, which makes a junction.
+struct JunctionData {
+    DWORD tag;
+    WORD dataLength;
+    WORD reserved;
+    WORD substituteOffset;
+    WORD substituteLength;
+    WORD printOffset;
+    WORD printLength;
+    wchar_t names[1024];
+};
+
+bool MakeJunction(const std::wstring& target, const std::wstring& link) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH || !CreateDirectoryW(link.c_str(), nullptr))
+        return false;
+    const std::wstring substitute = L"\\??\\" + std::wstring(full, length);
+    JunctionData data{};
+    data.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    data.substituteLength = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    data.printOffset = static_cast<WORD>(data.substituteLength + sizeof(wchar_t));
+    substitute.copy(data.names, substitute.size());
+    data.dataLength = static_cast<WORD>(8 + data.printOffset + sizeof(wchar_t));
+    HANDLE folder = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    const BOOL made = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, &data, 8 + data.dataLength, nullptr, 0,
+                                      &returned, nullptr);
+    CloseHandle(folder);
+    if (!made)
+        RemoveDirectoryW(link.c_str());
+    return made != 0;
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 } // namespace
 
 void SetEnvironment(const char* name, std::u16string_view value) {
@@ -34,7 +77,13 @@ std::u16string GetEnvironment(const char* name) {
 }
 
 bool MakeFolderLink(std::u16string_view target, std::u16string_view link) {
-    return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+    // A symbolic link needs a privilege that a junction does not; some systems only pretend to make one.
+    const std::wstring to = Wide(target);
+    const std::wstring at = Wide(link);
+    if (CreateSymbolicLinkW(at.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsReparsePoint(at))
+        return true;
+    RemoveDirectoryW(at.c_str());
+    return MakeJunction(to, at) && IsReparsePoint(at);
 }
 
 SystemLibrary AnySystemLibrary() {
