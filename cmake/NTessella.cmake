@@ -1,4 +1,9 @@
-# Project-wide compile settings and the helpers that define one target per layer.
+# Project-wide compile settings and the helpers that define the targets:
+#   nt_add_layer    one static library per folder under src/
+#   nt_add_tests    one GoogleTest program per test folder, with labels and a quick 32-bit subset
+#   nt_add_product  the Windows DLL, linked from every layer
+#   nt_add_fuzzer   a libFuzzer target under fuzz/
+#   nt_add_bench    a benchmark program under bench/
 
 find_program(NT_CCACHE ccache)
 if(NT_CCACHE)
@@ -26,9 +31,10 @@ if(WIN32)
   add_compile_options(-Wa,-muse-unaligned-vector-move)
 endif()
 
-# nt_add_layer(NAME DEPENDS dep...)
-# Builds src/NAME into a static library. Sources in folders named after the other operating
-# system are left out, so each layer keeps its win32/ and posix/ halves side by side.
+# nt_add_layer(NAME [DEPENDS layer...] [LIBRARIES lib...])
+# Builds src/NAME into the static library nt_NAME (an interface target while the folder has no sources).
+# Sources in folders named after the other operating system are left out, so each layer keeps its win32/
+# and posix/ halves side by side. The layer is recorded in the global property NT_LAYERS, lowest first.
 function(nt_add_layer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -48,30 +54,124 @@ function(nt_add_layer name)
   if(ARG_LIBRARIES)
     target_link_libraries(nt_${name} ${scope} ${ARG_LIBRARIES})
   endif()
+  set_property(GLOBAL APPEND PROPERTY NT_LAYERS ${name})
 endfunction()
 
-# nt_add_tests(NAME DEPENDS layer... [LABELS label...])
-# One GoogleTest program per test folder, registered with CTest as one test.
+# nt_add_tests(NAME DEPENDS layer... [LABELS label...] [QUICK gtest-filter])
+# One GoogleTest program, NAME_tests, from every .cpp under the calling folder (win32/ and posix/ folders
+# only for their own system), registered with CTest as one test.
+#
+# LABELS  CTest labels. `make test` runs the programs labelled `threads` a second time under TSan.
+# QUICK   marks the program for the 32-bit Windows run, which is emulated and slow, and names the cases
+#         that run there, as a GoogleTest filter: "*" for all, "NString*:Formatter.*" for two suites,
+#         "*-*Large*" for all but some. Keep it to a few seconds of native run time per folder. The
+#         program gets the label `quick` everywhere; the filter applies in the 32-bit build, which builds
+#         and registers only the programs that have a QUICK subset (NTESSELLA_QUICK_TESTS).
+#
+# Tests run with a private HOME, XDG folders, TMPDIR and NTESSELLA_DATA_HOME (tools/test-env), made anew
+# for each program, and on Windows in the project's own Wine prefix (tools/wine-run, tools/win32-run).
+# Targets nt_tests, nt_tests_threads, nt_tests_quick (one per label) build the programs of a label.
 function(nt_add_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "QUICK" "DEPENDS;LABELS" ${ARGN})
+  if(NTESSELLA_QUICK_TESTS AND NOT DEFINED ARG_QUICK)
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${NT_OTHER_OS_FOLDER}/")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name}_tests ${sources})
+  set(target ${name}_tests)
+  add_executable(${target} ${sources})
   foreach(dep IN LISTS ARG_DEPENDS)
-    target_link_libraries(${name}_tests PRIVATE nt_${dep})
+    target_link_libraries(${target} PRIVATE nt_${dep})
   endforeach()
-  target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
-  nt_register_test(${name}_tests "${ARG_LABELS}")
-endfunction()
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
 
-# nt_register_test(TARGET LABELS)
-# Windows builds run through CMAKE_CROSSCOMPILING_EMULATOR, which the toolchain files set.
-function(nt_register_test target labels)
-  add_test(NAME ${target} COMMAND ${target})
+  set(labels ${ARG_LABELS})
+  set(arguments)
+  if(DEFINED ARG_QUICK)
+    list(APPEND labels quick)
+    if(NTESSELLA_QUICK_TESTS)
+      set(arguments "--gtest_filter=${ARG_QUICK}")
+    endif()
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # CTest puts CMAKE_CROSSCOMPILING_EMULATOR in front.
+    add_test(NAME ${target} COMMAND ${target} ${arguments})
+  else()
+    add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tools/test-env $<TARGET_FILE:${target}> ${arguments})
+  endif()
+  # tools/test-env and the emulators exit with 77 when a program cannot run here (no 32-bit Windows).
+  set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
   if(labels)
     set_tests_properties(${target} PROPERTIES LABELS "${labels}")
   endif()
+  foreach(group IN ITEMS "" LISTS labels)
+    if(group)
+      set(group _${group})
+    endif()
+    if(NOT TARGET nt_tests${group})
+      add_custom_target(nt_tests${group})
+    endif()
+    add_dependencies(nt_tests${group} ${target})
+  endforeach()
+endfunction()
+
+# nt_add_product(NAME DEF file)
+# The Windows DLL: every layer's static library linked in whole (so that DllMain and exports defined in
+# any layer are kept), exported through the .def file under their undecorated names.
+function(nt_add_product name)
+  cmake_parse_arguments(ARG "" "DEF" "" ${ARGN})
+  add_library(${name} SHARED ${ARG_DEF})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} LINKER_LANGUAGE CXX)
+  get_property(layers GLOBAL PROPERTY NT_LAYERS)
+  set(archives)
+  foreach(layer IN LISTS layers)
+    get_target_property(type nt_${layer} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND archives $<TARGET_FILE:nt_${layer}>)
+      add_dependencies(${name} nt_${layer})
+    endif()
+  endforeach()
+  if(archives)
+    target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive)
+  endif()
+  # The layers once more for their usage requirements (system and dependency libraries).
+  foreach(layer IN LISTS layers)
+    target_link_libraries(${name} PRIVATE nt_${layer})
+  endforeach()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # A __stdcall export listed as NAME is found as _NAME@N and exported as NAME.
+    target_link_options(${name} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+  endif()
+endfunction()
+
+# nt_add_fuzzer(NAME SOURCES file... DEPENDS layer...)
+# A libFuzzer program (preset fuzz, clang) that `make fuzz` runs for FUZZ_SECONDS, starting from the small
+# committed inputs in fuzz/NAME/seeds/. SOURCES are relative to the calling folder and define
+# LLVMFuzzerTestOneInput. A dictionary fuzz/NAME/NAME.dict is passed when it exists.
+function(nt_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(fuzz_${name} PRIVATE nt_${dep})
+  endforeach()
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES
+    OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+endfunction()
+
+# nt_add_bench(NAME SOURCES file... DEPENDS layer...)
+# A benchmark program (preset bench: optimised, no sanitizers) built on bench/NBench.h; `make bench` runs
+# every one and collects their lines in build/bench.txt.
+function(nt_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(bench_${name} PRIVATE nt_${dep})
+  endforeach()
+  set_target_properties(bench_${name} PROPERTIES
+    OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()

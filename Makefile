@@ -1,0 +1,27 @@
+# The front door. Each target installs what it needs (Debian packages, the Windows dependencies) first.
+#   make test    native tests under ASan+UBSan, threaded ones under TSan, Windows builds under Wine
+#   make dist    dist/x86/ and dist/x64/: NTessella.dll and NTessella.vst3
+#   make bench   optimised benchmarks, figures in build/bench.txt
+#   make fuzz    libFuzzer targets, FUZZ_SECONDS each (default 60)
+#   make lint    format and layer rules
+#   make clean   removes build/ and dist/
+JOBS ?= $(shell n=$$(nproc); echo $$((n > 8 ? 8 : n)))
+FUZZ_SECONDS ?= 60
+export NT_JOBS := $(JOBS)
+export FUZZ_SECONDS
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
+.PHONY: test dist bench fuzz lint clean
+test:
+	tools/test
+dist:
+	tools/dist
+bench:
+	tools/bench
+fuzz:
+	tools/fuzz
+lint:
+	tools/lint
+clean:
+	rm -rf build dist
