@@ -60,7 +60,6 @@ private:
         NByteBuffer buffer;
     };
 
-    explicit NSharedBytes(Block* block) noexcept : block_(block) {}
     static Block* NewBlock();
     static void Drop(Block* block) noexcept;
     void MakePrivate(int32_t size);
