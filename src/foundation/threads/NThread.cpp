@@ -173,14 +173,17 @@ int NThread::RunBody(const ReleasedFlag& released) {
     if (IsStopRequested())
         return 0;
     int result = kFailedResult;
+    bool returned = false;
     try {
         result = Thread();
-        result_.store(result, std::memory_order_release);
+        returned = true;
     } catch (const NException&) {
         // Ends the body; the end steps still run.
     }
     if (released->load())
         return result;
+    if (returned)
+        result_.store(result, std::memory_order_release);
     OnThreadFinished();
     if (NThreadEndListener* listener = endListener_.load())
         listener->OnThreadEnded(*this);

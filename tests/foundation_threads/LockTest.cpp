@@ -1,0 +1,114 @@
+#include "ThreadTestSupport.h"
+
+#include "foundation/NException.h"
+#include "foundation/threads/NLock.h"
+#include "foundation/threads/NMutex.h"
+#include "foundation/threads/NSemaphore.h"
+#include "foundation/threads/NSynchronizer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+/// Holds `lock` on a thread of its own until released.
+class Holder {
+public:
+    explicit Holder(NSynchronizer& lock)
+        : thread_([this, &lock] {
+              lock.Lock(-1);
+              held_.Open();
+              release_.Wait();
+              lock.Unlock();
+          }) {
+        EXPECT_TRUE(held_.Wait());
+    }
+    ~Holder() {
+        release_.Open();
+        thread_.join();
+    }
+
+private:
+    Gate held_;
+    Gate release_;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(Lock, TryLockFailsOnlyAgainstAnotherOwner) {
+    NLock lock;
+    EXPECT_EQ(lock.Lock(0), 0);
+    EXPECT_EQ(lock.Lock(0), 0) << "the owner enters again";
+    lock.Unlock();
+    lock.Unlock();
+    {
+        Holder holder(lock);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NE(lock.Lock(0), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience / 2) << "a try does not wait";
+    }
+    EXPECT_EQ(lock.Lock(0), 0);
+    lock.Unlock();
+}
+
+TEST(Lock, MutexHonoursItsTimeOutAndIsReentrant) {
+    NMutex mutex;
+    ASSERT_EQ(mutex.Lock(-1), 0);
+    EXPECT_EQ(mutex.Lock(0), 0);
+    mutex.Unlock();
+    mutex.Unlock();
+
+    Holder holder(mutex);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(mutex.Lock(40), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(35));
+}
+
+TEST(Lock, SemaphoreCountsAcrossThreadsWithoutOwner) {
+    NSemaphore semaphore;
+    EXPECT_EQ(semaphore.Lock(0), 1);
+    std::thread releaser([&] { semaphore.Unlock(); });
+    EXPECT_EQ(semaphore.Lock(static_cast<int>(kPatience.count())), 0);
+    releaser.join();
+    EXPECT_EQ(semaphore.Lock(0), 1) << "one release gives one count";
+
+    NSemaphore bounded(1, 1);
+    bounded.Unlock(); // beyond the maximum: nothing added
+    EXPECT_EQ(bounded.Lock(0), 0);
+    EXPECT_EQ(bounded.Lock(0), 1);
+}
+
+TEST(Lock, GuardOnNullLocksNothingAndFailedLockThrows) {
+    { NSynchronizerLocker empty(static_cast<NSynchronizer*>(nullptr)); }
+
+    NMutex mutex;
+    {
+        NSynchronizerLocker guard(mutex);
+        Gate tried;
+        std::atomic<bool> threw{false};
+        std::thread other([&] {
+            try {
+                NSynchronizerLocker attempt(&mutex, 0);
+            } catch (const NException& e) {
+                threw = e.Message() == NString("Could not acquire mutex.") && e.Code() == 0;
+            }
+            tried.Open();
+        });
+        EXPECT_TRUE(tried.Wait());
+        other.join();
+        EXPECT_TRUE(threw);
+    }
+    // The guard released the mutex: another thread gets it at once.
+    std::atomic<int> result{-1};
+    std::thread other([&] {
+        result = mutex.Lock(0);
+        if (result == 0)
+            mutex.Unlock();
+    });
+    other.join();
+    EXPECT_EQ(result, 0);
+}
