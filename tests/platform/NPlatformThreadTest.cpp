@@ -51,6 +51,8 @@ TEST(Thread, AThreadLetGoBeforeResumeNeverRunsItsBody) {
         Thread destroyed;
         ASSERT_TRUE(destroyed.Create([ran] { return *ran = true, 0; }).Ok());
     }
+    SleepMilliseconds(100);
+    EXPECT_FALSE(*ran);
     Thread detached;
     ASSERT_TRUE(detached.Create([ran] { return *ran = true, 0; }).Ok());
     detached.Detach();
