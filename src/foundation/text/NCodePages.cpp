@@ -10,8 +10,11 @@
 
 namespace {
 
-/// Serialises the first builds of the reverse tables.
-std::mutex gReverseTableLock;
+/// Serialises the first builds of the reverse tables; made at its first use.
+std::mutex& ReverseTableLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 template <size_t... Index>
 constexpr std::array<NCodePage, sizeof...(Index)> MakeCodePages(std::index_sequence<Index...>) {
@@ -29,7 +32,7 @@ constexpr std::array<NEncoding::TableCodec, sizeof...(Index)> MakeTableCodecs(st
 } // namespace
 
 void NCodePage::BuildReverseTable() {
-    std::lock_guard<std::mutex> guard(gReverseTableLock);
+    std::lock_guard<std::mutex> guard(ReverseTableLock());
     if (reverseCount_.load(std::memory_order_relaxed) != 0)
         return;
     for (int32_t i = 0; i < 128; ++i)

@@ -76,7 +76,11 @@ private:
     std::array<std::vector<Entry>, kBucketMask + 1> buckets_;
 };
 
-constinit CodecRegistry gCodecRegistry;
+/// Made at its first use, so that lookups from static initialisers find it ready.
+CodecRegistry& Registry() {
+    static CodecRegistry registry;
+    return registry;
+}
 
 bool NameIs(const NString& name, const char* expected) {
     return NCompareNoCase(name, NString(expected)) == 0;
@@ -93,13 +97,13 @@ const Codec* GetCodec(const NString& name) {
         return &gUTF8Codec;
     if (NameIs(name, "utf16") || NameIs(name, "utf-16"))
         return &gUTF16Codec;
-    if (const Codec* codec = gCodecRegistry.Find(name))
+    if (const Codec* codec = Registry().Find(name))
         return codec;
     throw NException(NFormatter("No codec found for encoding {0}.").Arg(name).GetText(), 0);
 }
 
 void ReleaseCodecTables() noexcept {
-    gCodecRegistry.Clear();
+    Registry().Clear();
     NReleaseCodePageTables();
 }
 
