@@ -35,6 +35,10 @@ inline void Fill(NMemoryStream& stream, const std::string& bytes) {
     stream.Seek(0, NSeekOrigin::Start);
 }
 
+inline bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
 /// Runs `body` and returns the `NException` it throws; fails the test when it throws none.
 template <class Body> NException Thrown(Body&& body) {
     try {
