@@ -1,6 +1,7 @@
 # Project-wide compile settings and the helpers that define the targets:
 #   nt_add_layer    one static library per folder under src/
 #   nt_add_tests    one GoogleTest program per test folder, with labels and a quick 32-bit subset
+#   nt_add_check    a check run by a host program (a generator's --check), once, in native builds
 #   nt_add_product  the Windows DLL, linked from every layer
 #   nt_add_fuzzer   a libFuzzer target under fuzz/
 #   nt_add_bench    a benchmark program under bench/
@@ -116,6 +117,18 @@ function(nt_add_tests name)
     endif()
     add_dependencies(nt_tests${group} ${target})
   endforeach()
+endfunction()
+
+# nt_add_check(NAME COMMAND program argument...)
+# A test that runs a program of the build machine (a table generator's --check, say), not a test program
+# of the target: its result is the same for every build, so only native builds that run all tests
+# (not the fuzz, bench or quick 32-bit builds) register it, with the same private folders as the tests.
+function(nt_add_check name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  if(CMAKE_CROSSCOMPILING OR NTESSELLA_QUICK_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/test-env ${ARG_COMMAND})
 endfunction()
 
 # nt_add_product(NAME DEF file)
