@@ -58,6 +58,7 @@ public:
 
     NXMLItem() noexcept = default;
     explicit NXMLItem(const NString& name) noexcept : name_(name) {}
+    NXMLItem(const NString& name, const NString& text) noexcept : name_(name), text_(text) {}
     /// A deep copy that stands on its own (no parent, depth 0); the attached object is not copied.
     NXMLItem(const NXMLItem& other);
     /// Deletes the attached object when owned, the attributes, then every sub-item.
