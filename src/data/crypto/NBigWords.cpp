@@ -314,12 +314,11 @@ bool NBigIsProbablePrime(const uint32_t* number, int32_t n, int32_t rounds) {
     }
 
     // number - 1 = 2^s x odd.
-    uint32_t minusOne[kBigMaxWords], odd[kBigMaxWords], x[kBigMaxWords], base[kBigMaxWords];
+    uint32_t minusOne[kBigMaxWords] = {}, odd[kBigMaxWords] = {}, x[kBigMaxWords], base[kBigMaxWords];
     NBigSubtractWord(minusOne, number, 1, n);
     int32_t s = 0;
-    while ((minusOne[s / 32] >> (s % 32) & 1) == 0)
+    while (s < 32 * n - 1 && (minusOne[s / 32] >> (s % 32) & 1) == 0)
         ++s;
-    std::fill(odd, odd + n, 0u);
     const int32_t wordShift = s / 32;
     NBigAssign(odd, minusOne + wordShift, n - wordShift);
     NBigShiftRight(odd, odd, s % 32, n);
