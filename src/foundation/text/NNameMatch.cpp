@@ -1,7 +1,6 @@
 #include "foundation/text/NNameMatch.h"
 
 #include "foundation/text/NBaseLetter.h"
-#include "foundation/text/NStringSplit.h"
 
 void NNormalizeWordList(NStringList& words) {
     int32_t index = 0;
@@ -26,7 +25,7 @@ namespace {
 
 NStringList NormalizedWords(const NString& text) {
     NStringList words;
-    NSplit(text, u' ', words);
+    text.Split(u' ', words);
     NNormalizeWordList(words);
     return words;
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/containers/NStringList.h"
 #include "foundation/text/NBaseLetter.h"
-#include "foundation/text/NStringSplit.h"
 
 #include <algorithm>
 
@@ -61,8 +60,8 @@ NString NMakeRelativePath(const NString& path, const NString& base) {
 
     NStringList pathParts;
     NStringList baseParts;
-    NSplit(path, u'/', pathParts);
-    NSplit(base, u'/', baseParts);
+    path.Split(u'/', pathParts);
+    base.Split(u'/', baseParts);
 
     int32_t limit = std::min(pathParts.GetCount(), baseParts.GetCount());
     int32_t common = 0;

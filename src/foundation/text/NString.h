@@ -9,6 +9,7 @@
 namespace NCharFilter {
 class Interface;
 }
+class NStringList;
 
 /// Reads one byte of 8-bit text the way the whole library does: as a signed value, so that the bytes
 /// 0x80-0xFF become U+FF80-U+FFFF. The library's own literals are ASCII, where this changes nothing.
@@ -196,6 +197,19 @@ public:
     int32_t FindNoCase(const NString& text, int32_t start = 0) const noexcept;
     /// True when every character is 0-9; true for the empty string.
     bool IsDigits() const noexcept;
+
+    // Splitting; the list type is `NStringList` ("foundation/containers/NStringList.h").
+
+    /// Appends to `pieces` the pieces of this text between occurrences of `separator`. Leading separators
+    /// are skipped; after that every separator ends one piece, so two separators side by side give an empty
+    /// piece; a separator at the very end adds no trailing piece. An empty text, or one made only of
+    /// separators, adds nothing: "a,,b," gives a, the empty text and b; ",a" gives a.
+    void Split(char16_t separator, NStringList& pieces) const;
+    /// Appends to `pieces` the pieces of this text between occurrences of the separator text, found with
+    /// `FindNoCase`. Unlike `Split`, a leading separator gives an empty first piece; a separator at the very
+    /// end adds no trailing piece. An empty text adds nothing; an empty separator gives the whole text as one
+    /// piece.
+    void SplitNoCase(const NString& separator, NStringList& pieces) const;
     /// Case- and accent-insensitive hash, equal for texts that `NCompareNoCase` finds equal: each character
     /// is mapped by `NBaseLetter`, A-Z lowered, and its low 8 bits (signed) shifted by its index and
     /// combined by exclusive or. Texts of 16 or more characters hash only the characters at 0, 4, 8, ...

@@ -1,31 +1,30 @@
-#include "foundation/text/NStringSplit.h"
+#include "foundation/containers/NStringList.h"
+#include "foundation/text/NString.h"
 
-void NSplit(const NString& text, char16_t separator, NStringList& pieces) {
-    int32_t length = text.GetLength();
+void NString::Split(char16_t separator, NStringList& pieces) const {
     int32_t start = 0;
-    while (start < length && text[start] == separator)
+    while (start < length_ && (*this)[start] == separator)
         ++start;
-    while (start < length) {
-        int32_t found = text.Find(separator, start);
+    while (start < length_) {
+        int32_t found = Find(separator, start);
         if (found < 0) {
-            pieces.Add(text.Mid(start, length - start));
+            pieces.Add(Mid(start, length_ - start));
             return;
         }
-        pieces.Add(text.Mid(start, found - start));
+        pieces.Add(Mid(start, found - start));
         start = found + 1;
     }
 }
 
-void NSplitNoCase(const NString& text, const NString& separator, NStringList& pieces) {
-    int32_t length = text.GetLength();
+void NString::SplitNoCase(const NString& separator, NStringList& pieces) const {
     int32_t start = 0;
-    while (start < length) {
-        int32_t found = text.FindNoCase(separator, start);
+    while (start < length_) {
+        int32_t found = FindNoCase(separator, start);
         if (found < 0) {
-            pieces.Add(text.Mid(start, length - start));
+            pieces.Add(Mid(start, length_ - start));
             return;
         }
-        pieces.Add(text.Mid(start, found - start));
+        pieces.Add(Mid(start, found - start));
         start = found + separator.GetLength();
     }
 }

@@ -1,5 +1,5 @@
 #include "foundation/containers/NStringList.h"
-#include "foundation/text/NStringSplit.h"
+#include "foundation/text/NString.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(StringSplit, SkipsLeadingSeparatorsAndKeepsInnerEmptyPieces) {
     for (const Case& c : {Case{"a,,b,", {"a", "", "b"}}, Case{",a", {"a"}}, Case{",,,", {}}, Case{"", {}},
                           Case{"abc", {"abc"}}, Case{"a,b,,", {"a", "b", ""}}}) {
         NStringList pieces;
-        NSplit(NString::FromNarrow(c.text), u',', pieces);
+        NString::FromNarrow(c.text).Split(u',', pieces);
         EXPECT_EQ(Items(pieces), c.pieces) << c.text;
     }
 }
@@ -42,7 +42,7 @@ TEST(StringSplit, SkipsLeadingSeparatorsAndKeepsInnerEmptyPieces) {
 TEST(StringSplit, AppendsToTheList) {
     NStringList pieces;
     pieces.Add("old");
-    NSplit("htm;html", u';', pieces);
+    NString("htm;html").Split(u';', pieces);
     EXPECT_EQ(Items(pieces), (Pieces{"old", "htm", "html"}));
 }
 
@@ -57,7 +57,7 @@ TEST(StringSplit, SplitNoCaseKeepsALeadingEmptyPieceAndFoldsAsciiCase) {
           Case{"andx", "AND", {"", "x"}}, Case{"xandandy", "and", {"x", "", "y"}}, Case{"xand", "and", {"x"}},
           Case{"x", "", {"x"}}, Case{"", "and", {}}}) {
         NStringList pieces;
-        NSplitNoCase(NString::FromNarrow(c.text), NString::FromNarrow(c.separator), pieces);
+        NString::FromNarrow(c.text).SplitNoCase(NString::FromNarrow(c.separator), pieces);
         EXPECT_EQ(Items(pieces), c.pieces) << c.text;
     }
 }
