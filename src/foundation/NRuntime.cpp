@@ -79,25 +79,33 @@ bool NRuntime::Start() noexcept {
     SetSocketStartup(SocketStartup::NotRun);
     running_ = true;
     bool all = true;
-    // By index: a hook may add further hooks, which then start in their turn.
+    // By index: a hook may add further hooks. `AddHook` starts those at once, so they are not started
+    // again when the loop reaches them.
     for (size_t i = 0; i < hooks_.size(); ++i) {
         const NRuntimeHook hook = hooks_[i];
-        all = StartHook(hook) && all;
+        if (!HasStarted(hook))
+            all = StartHook(hook) && all;
     }
     return all;
+}
+
+bool NRuntime::HasStarted(const NRuntimeHook& hook) const noexcept {
+    return std::any_of(started_.begin(), started_.end(),
+                       [&](const NRuntimeHook& h) { return SameHook(h, hook); });
 }
 
 void NRuntime::Stop() noexcept {
     HooksGuard guard(hooksLock_);
     if (!running_)
         return;
+    // A hook that a stop adds is only added: it starts with the next `Start`.
+    running_ = false;
     while (!started_.empty()) {
         const NRuntimeHook hook = started_.back();
         started_.pop_back();
         if (hook.stop)
             NCatchAll("NRuntime::Stop", hook.stop);
     }
-    running_ = false;
 }
 
 bool NRuntime::IsRunning() const noexcept {

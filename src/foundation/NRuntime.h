@@ -94,6 +94,7 @@ public:
 private:
     void SeedRandomStates() noexcept;
     bool StartHook(const NRuntimeHook& hook) noexcept;
+    bool HasStarted(const NRuntimeHook& hook) const noexcept;
 
     NLock ownGlobalLock_;
     std::atomic<NSynchronizer*> globalLock_;

@@ -55,6 +55,16 @@ const NRuntimeHook kA{"A", StartA, StopA};
 const NRuntimeHook kB{"B", StartB, StopB};
 const NRuntimeHook kC{"C", StartC, StopC};
 
+NRuntime* gAddingRuntime = nullptr;
+void StartAddingC() {
+    gSteps.push_back("start adder");
+    gAddingRuntime->AddHook(kC);
+}
+void StopAddingB() {
+    gSteps.push_back("stop adder");
+    gAddingRuntime->AddHook(kB);
+}
+
 class Runtime : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +93,23 @@ TEST_F(Runtime, HooksStartInOrderAndStopInReverse) {
     runtime.Stop();
     runtime.Stop();
     EXPECT_EQ(gSteps, (Steps{"start A", "start B", "start C", "stop C", "stop B", "stop A"}));
+}
+
+TEST_F(Runtime, HookAddedByAnotherHookStartsAndStopsOnce) {
+    NRuntime runtime;
+    gAddingRuntime = &runtime;
+    runtime.AddHook({"adder", StartAddingC, StopAddingB});
+    runtime.AddHook(kA);
+    EXPECT_TRUE(runtime.Start());
+    runtime.Stop();
+    EXPECT_EQ(gSteps, (Steps{"start adder", "start C", "start A", "stop A", "stop adder", "stop C"}));
+    // Next time every hook starts in the order it was added, the one that the stop added last.
+    gSteps.clear();
+    runtime.Start();
+    runtime.Stop();
+    EXPECT_EQ(gSteps, (Steps{"start adder", "start A", "start C", "start B", "stop B", "stop C", "stop A",
+                             "stop adder"}));
+    gAddingRuntime = nullptr;
 }
 
 TEST_F(Runtime, StartsAgainAfterStopWithTheSameHooks) {
