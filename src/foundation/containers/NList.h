@@ -72,7 +72,7 @@ public:
     NList(const NList& other) requires(Traits::kCopyable) {
         AppendConstructed(other.count_, [&other](Element* slot, int32_t index) {
             if constexpr (kOwnsItems)
-                ::new (static_cast<void*>(slot)) Element(new T(*other.items_[index]));
+                ::new (static_cast<void*>(slot)) Element(NewCopy(*other.items_[index]));
             else
                 ::new (static_cast<void*>(slot)) Element(other.items_[index]);
         });
@@ -292,6 +292,15 @@ public:
 
 private:
     static constexpr bool kReallocates = std::is_trivially_copyable_v<Element>;
+
+    /// A new copy of an owned item; a heap that refuses it throws "Out of memory." as the array does.
+    static T* NewCopy(const T& item) {
+        try {
+            return new T(item);
+        } catch (const std::bad_alloc&) {
+            NThrowListOutOfMemory();
+        }
+    }
 
     void CheckIndex(int32_t index) const {
         if (index < 0 || index >= count_)

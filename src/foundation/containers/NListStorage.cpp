@@ -72,3 +72,7 @@ void NListFree(void* items) noexcept {
 void NThrowIndexOutOfRange() {
     throw NException(NString("Index out of range."), 0);
 }
+
+void NThrowListOutOfMemory() {
+    NThrowOutOfMemory();
+}

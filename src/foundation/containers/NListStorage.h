@@ -34,3 +34,7 @@ void NListFree(void* items) noexcept;
 
 /// Throws `NException` "Index out of range." (empty first text, code 0).
 [[noreturn]] void NThrowIndexOutOfRange();
+
+/// Throws `NException` "Out of memory." (translated), as a refused array does; for the lists' own
+/// allocations of items.
+[[noreturn]] void NThrowListOutOfMemory();

@@ -221,6 +221,38 @@ TEST(List, CopyingAnOwnedListOfRecordsCopiesEveryRecord) {
     EXPECT_EQ(list[1]->y, 4);
 }
 
+namespace {
+
+/// A record whose allocation the heap refuses once `refuse` is set.
+struct Refused {
+    int value = 0;
+
+    static void* operator new(size_t size) {
+        if (refuse)
+            throw std::bad_alloc();
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) noexcept { ::operator delete(block); }
+
+    static inline bool refuse = false;
+};
+
+} // namespace
+
+TEST(List, CopyingAnOwnedListThatTheHeapRefusesThrowsOutOfMemory) {
+    NOwnedList<Refused> list;
+    list.Add(std::make_unique<Refused>(Refused{1}));
+    list.Add(std::make_unique<Refused>(Refused{2}));
+    NOwnedList<Refused> target;
+    target.Add(std::make_unique<Refused>(Refused{3}));
+    Refused::refuse = true;
+    EXPECT_EQ(ThrownMessage([&] { NOwnedList<Refused> copy(list); }), "Out of memory.");
+    EXPECT_EQ(ThrownMessage([&] { target = list; }), "Out of memory.");
+    Refused::refuse = false;
+    ASSERT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(target[0]->value, 3);
+}
+
 TEST(List, MoveItemsToAppendsOrHandsOverTheArray) {
     NList<int> source;
     NList<int> target;
@@ -318,6 +350,15 @@ TEST(ListSort, SortsLongAndShortRangesWithRepeatedValues) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Values(list), expected) << count;
     }
+}
+
+TEST(ListSort, ShortRangesAreSortedBySelectionSoEqualElementsChangeOrder) {
+    // Selection swaps the first of several equal greatest elements to the end of the range.
+    NList<int> list;
+    for (int value : {12, 11, 0, 13, 21, 22})
+        list.Add(value);
+    list.Sort([](int a, int b) { return a / 10 - b / 10; });
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 11, 13, 12, 22, 21}));
 }
 
 TEST(ListSort, SortsOnlyTheGivenRange) {
