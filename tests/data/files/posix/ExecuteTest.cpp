@@ -25,10 +25,11 @@ NStringList Arguments(std::initializer_list<NString> texts) {
     return list;
 }
 
-/// A folder of stand-in programs that write their first argument into a log, put on the search path.
+/// A folder of stand-in programs that write their first argument into a log, as the whole search path:
+/// no real program is found while it lasts.
 class FakePrograms {
 public:
-    FakePrograms() : path_("PATH", folder_.Native("bin").string() + ":/usr/bin:/bin") {
+    FakePrograms() : path_("PATH", folder_.Native("bin").string()) {
         std::filesystem::create_directories(folder_.Native("bin"));
     }
     void Add(const std::string& name) const {
