@@ -1,7 +1,7 @@
 #include "foundation/threads/NSynchronizationObject.h"
 
 #include "foundation/NException.h"
-#include "platform/NPlatformClock.h"
+#include "foundation/time/NTickCount.h"
 #include "platform/NPlatformThread.h"
 
 #include <cstdint>
@@ -44,7 +44,7 @@ int NSynchronizationObject::Acquire(int mode, int timeoutMs) {
         InnerLockGuard guard(lock_);
         BeginWait(mode);
     }
-    const std::uint32_t start = nt::platform::TickMilliseconds();
+    const std::uint32_t start = NTickCount();
     for (int failedChecks = 0;; ++failedChecks) {
         {
             InnerLockGuard guard(lock_);
@@ -57,7 +57,7 @@ int NSynchronizationObject::Acquire(int mode, int timeoutMs) {
         Pause(failedChecks);
         if (timeoutMs == kWaitForever)
             continue;
-        const std::uint32_t elapsed = nt::platform::TickMilliseconds() - start;
+        const std::uint32_t elapsed = NTicksSince(start);
         if (timeoutMs < 0 || elapsed >= static_cast<std::uint32_t>(timeoutMs)) {
             InnerLockGuard guard(lock_);
             EndWait(false, mode);
