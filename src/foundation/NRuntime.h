@@ -46,8 +46,9 @@ public:
     NRuntime(const NRuntime&) = delete;
     NRuntime& operator=(const NRuntime&) = delete;
 
-    /// Adds a hook (once: a hook with the same functions is not added again). While the runtime runs, the
-    /// hook starts at once.
+    /// Adds a hook (once: a hook with the same functions is not added again). While the runtime runs, also
+    /// from within another hook's start, the hook starts at once; one added by a hook's stop starts with the
+    /// next `Start`.
     void AddHook(const NRuntimeHook& hook) noexcept;
 
     /// Resets the own state (the global lock back to the own lock, fresh random seeds, not unloading, the
