@@ -26,7 +26,7 @@ bool NMLParser<Attribute, AttributeList>::Parse(NMLTokenizer& tokenizer) {
     AttributeList attributes;
     bool markup = false;
     for (;;) {
-        const NString text = entities_.Decode(tokenizer.ReadUntil(u'<'));
+        const NString text = entities_.Decode(tokenizer.ReadText(u'<'));
         if (!text.IsEmpty() && OnText(text))
             return true;
         if (tokenizer.IsEnded())
@@ -85,20 +85,23 @@ void NMLParser<Attribute, AttributeList>::ParseDeclaration(NMLTokenizer& tokeniz
 template <class Attribute, class AttributeList>
 bool NMLParser<Attribute, AttributeList>::ParseAttribute(
     NMLTokenizer& tokenizer, std::vector<std::unique_ptr<Attribute>>& attributes) {
-    NString name = tokenizer.NextToken();
-    if (name == NString("?")) {
+    // The texts are read straight into the new attribute: no string is moved or copied on the way.
+    auto attribute = std::unique_ptr<Attribute>(new Attribute{tokenizer.NextToken(), NString()});
+    const NString& name = attribute->name;
+    if (name.GetLength() == 1 && name[0] == u'?') {
         if (tokenizer.NextSpecial() != u'>')
             NThrowMarkupError("Invalid special element sequence.");
         return false;
     }
     if (tokenizer.NextSpecial() != u'=')
         NThrowMarkupError("Invalid character found where attribute expected.");
-    const NString value =
-        tokenizer.NextSpecial() == u'"' ? tokenizer.ReadDelimited(u'"', false) : tokenizer.NextToken();
-    auto attribute = std::make_unique<Attribute>();
-    attribute->name = std::move(name);
-    attribute->value = entities_.Decode(value);
     attributes.push_back(std::move(attribute));
+    Attribute& added = *attributes.back();
+    if (tokenizer.NextSpecial() == u'"')
+        tokenizer.ReadDelimitedInto(added.value, u'"');
+    else
+        tokenizer.NextTokenInto(added.value);
+    entities_.DecodeInPlace(added.value);
     return true;
 }
 
@@ -108,11 +111,19 @@ bool NMLParser<Attribute, AttributeList>::ParseElement(NMLTokenizer& tokenizer, 
     if (name.IsEmpty())
         NThrowMarkupError("No element name found.");
 
-    std::vector<std::unique_ptr<Attribute>> read;
+    std::vector<std::unique_ptr<Attribute>>& read = read_;
+    read.clear();
     // Hands the attributes read so far to the report's list, sorted unless the tokenizer keeps the layout:
     // each one goes before the first that is not smaller, so an equal name goes before the earlier one.
     auto handOver = [&] {
-        if (tokenizer.GetMode() == NMLTokenizer::Mode::Collapse && read.size() > 1) {
+        auto ascending = [&read] {
+            for (size_t i = 1; i < read.size(); ++i) {
+                if (NCompareNoCase(read[i - 1]->name, read[i]->name) >= 0)
+                    return false;
+            }
+            return true;
+        };
+        if (tokenizer.GetMode() == NMLTokenizer::Mode::Collapse && read.size() > 1 && !ascending()) {
             std::reverse(read.begin(), read.end());
             std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
                 return NCompareNoCase(a->name, b->name) < 0;

@@ -29,7 +29,8 @@ public:
     /// An element: its name, its attributes (which the operation may take over; the list is emptied
     /// afterwards) and whether this is its end. True ends the parse.
     virtual bool OnElement(const NString& name, AttributeList& attributes, bool closing) = 0;
-    /// A piece of text between markup, entities decoded. True ends the parse.
+    /// A piece of text between markup, entities decoded; in the `Collapse` mode without the space that
+    /// whitespace at either end collapses to. True ends the parse.
     virtual bool OnText(const NString& text);
 
     /// Parses until a report ends it (true) or the input ends: then true when at least one piece of markup
@@ -45,6 +46,8 @@ private:
     bool ParseAttribute(NMLTokenizer& tokenizer, std::vector<std::unique_ptr<Attribute>>& attributes);
 
     NXMLEntities entities_;
+    /// The attributes of the tag being read, in the order written.
+    std::vector<std::unique_ptr<Attribute>> read_;
 };
 
 extern template class NMLParser<NAttribute, NXMLItem::Attributes>;

@@ -5,7 +5,10 @@
 #include "foundation/text/NTextCodec.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class NStream;
 
@@ -25,11 +28,16 @@ private:
 
 /// Reads an encoded text from a stream line by line, for the markup tokenizer. The codec can be changed
 /// between two lines.
+///
+/// Lines come exactly as the codec's `ReadLine` gives them. UTF-8, the encoding of nearly every document,
+/// is decoded here from a block buffer without a call per byte; once another codec has been used, the
+/// codec's own line reader serves every later line.
 class NMLStreamReader final : public NMLLineSource {
 public:
     /// The codec for `encoding` (its error propagates) reads its header from the stream; lines are then read
     /// through a buffer of `bufferSize` bytes.
     NMLStreamReader(NStream& stream, const NString& encoding, int32_t bufferSize);
+    ~NMLStreamReader();
 
     NMLStreamReader(const NMLStreamReader&) = delete;
     NMLStreamReader& operator=(const NMLStreamReader&) = delete;
@@ -40,10 +48,23 @@ public:
     void Close() noexcept { codec_ = nullptr; }
 
 private:
+    class Remainder;
+
+    /// The codec's `ReadLine`, through a byte source that first takes what the block buffer still holds.
+    bool ReadCodecLine();
+    bool ReadUTF8Line();
+    bool Refill();
+
     NMLStreamPort port_;
-    NStreamByteSource source_;
     const NEncoding::Codec* codec_;
-    NString line_;
+    int32_t bufferSize_;
+    std::vector<uint8_t> bytes_;
+    int32_t count_ = 0;
+    int32_t position_ = 0;
+    std::unique_ptr<Remainder> remainder_;
+    std::unique_ptr<NStreamByteSource> source_;
+    std::u16string line_;
+    NString codecLine_;
 };
 
 /// Writes an encoded text to a stream through a buffer of 1024 bytes.

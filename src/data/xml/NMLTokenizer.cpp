@@ -28,13 +28,6 @@ int32_t FindFolded(const char16_t* units, int32_t start, int32_t end, const NStr
     return -1;
 }
 
-NString FromUnits(const char16_t* units, int32_t count) {
-    NString text;
-    if (count > 0)
-        text.AppendWide(units, count);
-    return text;
-}
-
 } // namespace
 
 void NThrowMarkupError(const char* message) {
@@ -92,19 +85,59 @@ void NMLTokenizer::SkipSeparators() {
     }
 }
 
+NString NMLTokenizer::Intern(const char16_t* units, int32_t count) {
+    NString text;
+    InternInto(text, units, count);
+    return text;
+}
+
+void NMLTokenizer::InternInto(NString& text, const char16_t* units, int32_t count) {
+    if (count <= 0)
+        return;
+    if (count > kInternLength) {
+        text.AppendWide(units, count);
+        return;
+    }
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < count; ++i)
+        hash = (hash ^ units[i]) * 16777619u;
+    if (!interned_)
+        interned_ = std::make_unique<InternedText[]>(kInternSlots);
+    InternedText& slot = interned_[(hash ^ hash >> 16) % kInternSlots];
+    if (slot.length == count &&
+        std::memcmp(slot.units, units, sizeof(char16_t) * static_cast<size_t>(count)) == 0) {
+        text = slot.text;
+        return;
+    }
+    text.AppendWide(units, count);
+    slot.text = text;
+    slot.length = count;
+    text.VisitText([&slot](const auto* stored, int32_t) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*stored)>, char16_t>)
+            slot.units = stored;
+    });
+}
+
 NString NMLTokenizer::NextToken() {
+    NString token;
+    NextTokenInto(token);
+    return token;
+}
+
+void NMLTokenizer::NextTokenInto(NString& token) {
     SkipSeparators();
     if (!Available())
-        return NString();
-    if (IsSpecial(units_[position_]))
-        return FromUnits(units_ + position_, 1);
+        return;
+    if (IsSpecial(units_[position_])) {
+        InternInto(token, units_ + position_, 1);
+        return;
+    }
     const int32_t start = position_;
     while (position_ < length_ && IsOrdinary(units_[position_]))
         ++position_;
-    NString token = FromUnits(units_ + start, position_ - start);
+    InternInto(token, units_ + start, position_ - start);
     if (position_ < length_ && IsSeparator(units_[position_]))
         ++position_;
-    return token;
 }
 
 char16_t NMLTokenizer::NextSpecial() {
@@ -124,14 +157,18 @@ char16_t NMLTokenizer::NextNonBlank() {
 }
 
 NString NMLTokenizer::ReadUntil(char16_t delimiter) {
-    return mode_ == Mode::Keep ? ReadRaw(delimiter, false) : ReadCollapsed(delimiter, false);
+    return mode_ == Mode::Keep ? ReadRaw(delimiter, false) : ReadCollapsed(delimiter, false, false);
+}
+
+NString NMLTokenizer::ReadText(char16_t delimiter) {
+    return mode_ == Mode::Keep ? ReadRaw(delimiter, false) : ReadCollapsed(delimiter, false, true);
 }
 
 NString NMLTokenizer::ReadDelimited(char16_t delimiter, bool collapse) {
-    return collapse ? ReadCollapsed(delimiter, true) : ReadRaw(delimiter, true);
+    return collapse ? ReadCollapsed(delimiter, true, false) : ReadRaw(delimiter, true);
 }
 
-NString NMLTokenizer::ReadCollapsed(char16_t delimiter, bool required) {
+NString NMLTokenizer::ReadCollapsed(char16_t delimiter, bool required, bool trim) {
     NString text;
     bool words = false;
     bool blank = false;
@@ -140,7 +177,7 @@ NString NMLTokenizer::ReadCollapsed(char16_t delimiter, bool required) {
         while (end < length_ && units_[end] > 32 && units_[end] != delimiter)
             ++end;
         if (end > position_) {
-            if (blank)
+            if (blank && (words || !trim))
                 text.AppendRepeated(kSpace, 1);
             blank = false;
             words = true;
@@ -151,7 +188,7 @@ NString NMLTokenizer::ReadCollapsed(char16_t delimiter, bool required) {
             continue;
         const char16_t unit = units_[position_++];
         if (unit == delimiter) {
-            if (!blank)
+            if (!blank || trim)
                 return text;
             if (!words)
                 return NString(" "); // a gap between tags costs no allocation
@@ -165,9 +202,29 @@ NString NMLTokenizer::ReadCollapsed(char16_t delimiter, bool required) {
     return text;
 }
 
+void NMLTokenizer::ReadDelimitedInto(NString& text, char16_t delimiter) {
+    ReadRawInto(text, delimiter, true);
+}
+
 NString NMLTokenizer::ReadRaw(char16_t delimiter, bool required) {
     NString text;
+    ReadRawInto(text, delimiter, required);
+    return text;
+}
+
+void NMLTokenizer::ReadRawInto(NString& text, char16_t delimiter, bool required) {
     const bool dropLineEnds = DropsLineEnds();
+    if (Available()) {
+        // Most values end on the line they start on.
+        int32_t end = position_;
+        while (end < length_ && units_[end] != delimiter && !(dropLineEnds && units_[end] == kLineEnd))
+            ++end;
+        if (end < length_ && units_[end] == delimiter) {
+            InternInto(text, units_ + position_, end - position_);
+            position_ = end + 1;
+            return;
+        }
+    }
     while (Available()) {
         int32_t end = position_;
         while (end < length_ && units_[end] != delimiter && !(dropLineEnds && units_[end] == kLineEnd))
@@ -178,11 +235,10 @@ NString NMLTokenizer::ReadRaw(char16_t delimiter, bool required) {
         if (end == length_)
             continue;
         if (units_[position_++] == delimiter)
-            return text;
+            return;
     }
     if (required)
         NThrowMarkupError("No ending delimiter found.");
-    return text;
 }
 
 NString NMLTokenizer::ReadUntilSequence(const NString& delimiter) {

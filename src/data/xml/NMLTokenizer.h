@@ -3,6 +3,7 @@
 #include "foundation/text/NString.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 /// Where a markup tokenizer takes its text from: one line at a time.
@@ -57,6 +58,8 @@ public:
     /// run of ordinary characters up to the next separator, special or line end, consuming a separator
     /// that ends it. The empty text at the end of the input.
     NString NextToken();
+    /// `NextToken` into `token`, which must be empty.
+    void NextTokenInto(NString& token);
     /// Skips separators; consumes and returns a special; 0 (consuming nothing) before an ordinary
     /// character and at the end.
     char16_t NextSpecial();
@@ -65,9 +68,14 @@ public:
     /// Reads up to `delimiter` and consumes it. In the `Collapse` mode every run of characters up to code
     /// 32 becomes one space; in the `Keep` mode the text comes as written. At the end returns what it has.
     NString ReadUntil(char16_t delimiter);
+    /// The text before markup, as the parser reports it: `ReadUntil`, but in the `Collapse` mode without the
+    /// space at either end.
+    NString ReadText(char16_t delimiter);
     /// Reads up to `delimiter` and consumes it, collapsing as `ReadUntil` or taking every character as it
     /// is; uncollapsed line ends of a line source vanish in the `Collapse` mode. Throws at the end.
     NString ReadDelimited(char16_t delimiter, bool collapse);
+    /// `ReadDelimited` without collapsing into `text`, which must be empty.
+    void ReadDelimitedInto(NString& text, char16_t delimiter);
     /// Reads words separated by characters up to code 32 until one holds `delimiter` (A-Z and a-z taken as
     /// equal); returns the words before it joined by single spaces and the part of that word before the
     /// delimiter, and continues after the delimiter. Throws at the end.
@@ -85,8 +93,22 @@ private:
     void SkipSeparators();
     /// Whether line ends are markers of the line source and vanish from raw text.
     bool DropsLineEnds() const noexcept { return reader_ != nullptr && mode_ == Mode::Collapse; }
-    NString ReadCollapsed(char16_t delimiter, bool required);
+    NString ReadCollapsed(char16_t delimiter, bool required, bool trim);
     NString ReadRaw(char16_t delimiter, bool required);
+    void ReadRawInto(NString& text, char16_t delimiter, bool required);
+    /// A text of the units; a short one shares the buffer of an equal text made before, so that the names
+    /// and small values that a document repeats cost one allocation each.
+    NString Intern(const char16_t* units, int32_t count);
+    /// `Intern` into `text`, which must be empty.
+    void InternInto(NString& text, const char16_t* units, int32_t count);
+
+    struct InternedText {
+        NString text;
+        const char16_t* units = nullptr;
+        int32_t length = -1;
+    };
+    static constexpr int32_t kInternSlots = 256;
+    static constexpr int32_t kInternLength = 32;
 
     NMLLineSource* reader_ = nullptr;
     Mode mode_;
@@ -97,6 +119,7 @@ private:
     int32_t length_ = 0;
     int32_t position_ = 0;
     bool ended_ = false;
+    std::unique_ptr<InternedText[]> interned_;
 };
 
 /// Throws `NException` with the translated "Invalid file contents. " followed directly by the translated

@@ -21,7 +21,7 @@ namespace NLibraryInternals {
 
 bool NXMLParser::OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) {
     if (closing) {
-        if (current_ == nullptr || NCompareNoCase(name, current_->name_) != 0)
+        if (current_ == nullptr || (!(name == current_->name_) && NCompareNoCase(name, current_->name_) != 0))
             NThrowMarkupError("Invalid closing element name.");
         if (current_ == root_) {
             current_ = nullptr;

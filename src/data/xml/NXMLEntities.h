@@ -33,6 +33,11 @@ public:
     /// semicolon, by the entity's character, in one pass: what a replacement gives is not looked at again,
     /// so "&amp;lt;" gives "&lt;". An ampersand without a known name and a semicolon stays.
     NString Decode(const NString& text) const;
+    /// `Decode`, changing `text` only when it holds an ampersand.
+    void DecodeInPlace(NString& text) const {
+        if (text.Find(u'&') >= 0)
+            text = Decode(text);
+    }
 
     /// Replaces each entity's character by its reference. With the lookup built, in one pass over the
     /// text; without, character by character in table order. Both give the same text.

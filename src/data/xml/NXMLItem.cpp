@@ -82,10 +82,19 @@ NXMLItem::NXMLItem(const NXMLItem& other, int32_t depth)
 NXMLItem::~NXMLItem() {
     attached_.Reset();
     attributes_.Clear();
-    // Deleting the sub-items one by one, each after taking over its own, keeps the stack flat at any depth
-    // and deletes in the same order as a recursion would: every item before the items below it.
     if (subItems_.IsEmpty())
         return;
+    // Near the top a recursion is cheapest; deeper down the sub-items are deleted one by one, each after
+    // taking over its own, which keeps the stack flat at any depth. Both delete in the same order: every
+    // item before the items below it.
+    constexpr int32_t kRecursionLimit = 64;
+    thread_local int32_t nesting = 0;
+    if (nesting < kRecursionLimit) {
+        ++nesting;
+        subItems_.Clear();
+        --nesting;
+        return;
+    }
     std::vector<NXMLItem*> pending;
     pending.reserve(static_cast<size_t>(subItems_.GetCount()));
     for (int32_t index = subItems_.GetCount() - 1; index >= 0; --index)
@@ -117,8 +126,11 @@ NXMLItem& NXMLItem::operator=(const NXMLItem& other) {
 }
 
 void NXMLItem::AppendText(const NString& piece) {
-    if (!text_.IsEmpty())
-        text_ += " ";
+    if (text_.IsEmpty()) {
+        text_ = piece;
+        return;
+    }
+    text_ += " ";
     text_ += piece;
 }
 

@@ -213,8 +213,9 @@ TEST(XMLItem, TextDataRoundTripsThroughHexadecimalText) {
         source.Seek(100, NSeekOrigin::Start);
         NXMLItem item;
         item.SetTextData(source, compressed);
-        if (!compressed)
+        if (!compressed) {
             EXPECT_EQ(Utf8(item.Text().Mid(0, 8)), "0001FEFF");
+        }
         EXPECT_EQ(item.Text().GetLength() < 100, compressed);
 
         NMemoryStream target;

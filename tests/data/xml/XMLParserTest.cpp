@@ -182,5 +182,5 @@ TEST(MarkupParser, KeepModeKeepsTextAndAttributeOrderAsWritten) {
     EXPECT_EQ(Reports(text, NMLTokenizer::Mode::Keep),
               "<p z=1 a=2>[  two\n  lines & more]<br></br>[ raw <x> ]</p>");
     EXPECT_EQ(Reports(text, NMLTokenizer::Mode::Collapse),
-              "<p a=2 z=1>[ two lines & more]<br></br>[raw <x>]</p>");
+              "<p a=2 z=1>[two lines & more]<br></br>[raw <x>]</p>");
 }
