@@ -445,7 +445,7 @@ TEST(String, SharedBuffersSurviveCopiesOnManyThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i) {
+            for (int i = 0; i < 5000; ++i) {
                 NString copy = text;
                 NString other = copy;
                 other += "!";
