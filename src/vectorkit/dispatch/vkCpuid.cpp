@@ -41,6 +41,14 @@ void vkCpuid(VkCpuidRegisters* out, uint32_t leaf, uint32_t subleaf) noexcept {
     out->edx = edx;
 }
 
+uint64_t vkXgetbv(uint32_t index) noexcept {
+    uint32_t eax = 0;
+    uint32_t edx = 0;
+    // In assembly, since the compiler's intrinsic is reserved to units built for XSAVE.
+    __asm__ volatile("xgetbv" : "=a"(eax), "=d"(edx) : "c"(index));
+    return static_cast<uint64_t>(edx) << 32 | eax;
+}
+
 uint32_t vkCpuMaxLeaf() noexcept {
     if (vkHasCpuid() == 0) {
         return 0;

@@ -20,5 +20,9 @@ void vkCpuid(VkCpuidRegisters* out, uint32_t leaf, uint32_t subleaf) noexcept;
 /// The highest standard leaf: EAX of CPUID leaf 0. 0 without CPUID.
 uint32_t vkCpuMaxLeaf() noexcept;
 
+/// The extended control register `index` as XGETBV reads it (0: XCR0, the register state the operating
+/// system saves). The caller makes sure that CPUID leaf 1 reports OSXSAVE (ECX bit 27).
+uint64_t vkXgetbv(uint32_t index) noexcept;
+
 /// 1 when CPUID leaf 0 names the vendor "GenuineIntel" (EBX, EDX, ECX), else 0; 0 without CPUID.
 int vkIsIntelCpu() noexcept;

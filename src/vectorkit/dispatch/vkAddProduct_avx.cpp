@@ -1,0 +1,3 @@
+#include "vectorkit/dispatch/vkAddProduct.h"
+
+template struct VkAddProductVariants<vk::avx::Traits>;
