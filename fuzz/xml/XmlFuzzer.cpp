@@ -3,6 +3,7 @@
 // and mixed. The block reader's UTF-8 lines must equal the codec's own.
 
 #include "data/streams/NMemoryStream.h"
+#include "data/streams/NStreamCodecAdapter.h"
 #include "data/xml/NMLParser.h"
 #include "data/xml/NMLStreamText.h"
 #include "data/xml/NXMLItem.h"
@@ -26,7 +27,7 @@ void CompareLineReaders(const uint8_t* data, size_t size) {
     NMLStreamReader reader(first, "utf-8", 64);
     NMemoryStream second;
     second.AttachBuffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
-    NMLStreamPort port(second);
+    NStreamCodecAdapter port(&second);
     NStreamByteSource source(&port, 64);
     std::u16string_view line;
     NString expected;

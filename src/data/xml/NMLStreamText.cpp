@@ -9,25 +9,6 @@
 #include <cstring>
 #include <type_traits>
 
-int32_t NMLStreamPort::Read(void* data, int32_t count) {
-    return stream_->Read(data, count);
-}
-
-void NMLStreamPort::ReadRequired(void* data, int32_t count) {
-    auto* bytes = static_cast<uint8_t*>(data);
-    while (count > 0) {
-        const int32_t got = stream_->Read(bytes, count);
-        if (got <= 0)
-            NThrowStreamReadError();
-        bytes += got;
-        count -= got;
-    }
-}
-
-void NMLStreamPort::Write(const void* data, int32_t count) {
-    stream_->Write(data, count);
-}
-
 /// The bytes of the block buffer not yet decoded, then the rest of the stream.
 class NMLStreamReader::Remainder final : public NCodecStream {
 public:
@@ -60,7 +41,7 @@ private:
 };
 
 NMLStreamReader::NMLStreamReader(NStream& stream, const NString& encoding, int32_t bufferSize)
-    : port_(stream), codec_(NEncoding::GetCodec(encoding)), bufferSize_(std::max(bufferSize, 2)) {
+    : port_(&stream), codec_(NEncoding::GetCodec(encoding)), bufferSize_(std::max(bufferSize, 2)) {
     codec_->ReadHeader(port_);
 }
 
@@ -192,9 +173,4 @@ bool NMLStreamReader::ReadUTF8Line() {
             line_.push_back(static_cast<char16_t>(value));
         }
     }
-}
-
-NMLStreamWriter::NMLStreamWriter(NStream& stream, const NString& encoding)
-    : port_(stream), codec_(NEncoding::GetCodec(encoding)), sink_(&port_, 1024) {
-    codec_->WriteHeader(port_);
 }

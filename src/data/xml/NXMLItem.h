@@ -12,7 +12,7 @@
 
 class NStream;
 class NXMLEntities;
-class NMLStreamWriter;
+class NTextWriter;
 namespace NLibraryInternals {
 class NXMLParser;
 }
@@ -253,9 +253,9 @@ public:
     void WriteDocument(NStream& stream, bool compact, const NString& encoding) const;
     /// One element with everything below it: one line per element, a TAB per level up to 32, texts
     /// wrapped at blanks. Throws "XML entity cannot have empty name." for an item without a name.
-    void WriteIndented(NMLStreamWriter& writer, const NXMLEntities& entities, int32_t depth) const;
+    void WriteIndented(NTextWriter& writer, const NXMLEntities& entities, int32_t depth) const;
     /// One element with everything below it, run together; a line end after the items of depth 0 and 1.
-    void WriteCompact(NMLStreamWriter& writer, const NXMLEntities& entities, int32_t depth) const;
+    void WriteCompact(NTextWriter& writer, const NXMLEntities& entities, int32_t depth) const;
     /// Writes the document to a temporary file beside `path` and replaces the file only when all went
     /// well: a failure leaves the old file whole. Throws "Error writing to file "{0}". Probably disk
     /// full." when the data cannot be written.

@@ -1,8 +1,8 @@
 // Writing items as documents.
 
 #include "data/streams/NReplacingFileStream.h"
+#include "data/streams/NTextWriter.h"
 #include "data/streams/NZLibStream.h"
-#include "data/xml/NMLStreamText.h"
 #include "data/xml/NXMLEntities.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
@@ -30,7 +30,7 @@ void CheckName(const NString& name) {
         throw NException(NTranslate("XML entity cannot have empty name."));
 }
 
-void WriteStartTag(NMLStreamWriter& writer, const NXMLEntities& entities, const NString& name,
+void WriteStartTag(NTextWriter& writer, const NXMLEntities& entities, const NString& name,
                    const NXMLItem::Attributes& attributes) {
     writer.Write("<");
     writer.Write(name);
@@ -44,7 +44,7 @@ void WriteStartTag(NMLStreamWriter& writer, const NXMLEntities& entities, const 
 }
 
 /// The encoded text in lines of at least kWrapColumn characters, broken at blanks, each indented.
-void WriteWrapped(NMLStreamWriter& writer, const NString& text, int32_t indent) {
+void WriteWrapped(NTextWriter& writer, const NString& text, int32_t indent) {
     int32_t start = 0;
     for (;;) {
         writer.Write(Tabs(indent));
@@ -61,7 +61,7 @@ void WriteWrapped(NMLStreamWriter& writer, const NString& text, int32_t indent) 
 } // namespace
 
 void NXMLItem::WriteDocument(NStream& stream, bool compact, const NString& encoding) const {
-    NMLStreamWriter writer(stream, encoding);
+    NTextWriter writer(&stream, encoding);
     writer.WriteLine(NString("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>");
     NXMLEntities entities;
     entities.BuildLookup();
@@ -73,7 +73,7 @@ void NXMLItem::WriteDocument(NStream& stream, bool compact, const NString& encod
     writer.Close();
 }
 
-void NXMLItem::WriteIndented(NMLStreamWriter& writer, const NXMLEntities& entities, int32_t depth) const {
+void NXMLItem::WriteIndented(NTextWriter& writer, const NXMLEntities& entities, int32_t depth) const {
     CheckName(name_);
     writer.Write(Tabs(depth));
     WriteStartTag(writer, entities, name_, attributes_);
@@ -93,7 +93,7 @@ void NXMLItem::WriteIndented(NMLStreamWriter& writer, const NXMLEntities& entiti
     writer.WriteLine(">");
 }
 
-void NXMLItem::WriteCompact(NMLStreamWriter& writer, const NXMLEntities& entities, int32_t depth) const {
+void NXMLItem::WriteCompact(NTextWriter& writer, const NXMLEntities& entities, int32_t depth) const {
     CheckName(name_);
     WriteStartTag(writer, entities, name_, attributes_);
     const bool lineEnd = depth <= 1;

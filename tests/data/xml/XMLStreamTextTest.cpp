@@ -1,5 +1,6 @@
 #include "XMLTestSupport.h"
 
+#include "data/streams/NStreamCodecAdapter.h"
 #include "data/xml/NMLStreamText.h"
 #include "foundation/text/NTextCodecUTF8.h"
 
@@ -14,7 +15,7 @@ namespace {
 std::u16string CodecLines(const std::string& bytes, int32_t block) {
     NMemoryStream stream;
     testsupport::Fill(stream, bytes);
-    NMLStreamPort port(stream);
+    NStreamCodecAdapter port(&stream);
     NStreamByteSource source(&port, block);
     std::u16string all;
     NString line;
