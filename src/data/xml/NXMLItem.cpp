@@ -257,12 +257,20 @@ void NXMLItem::SetAttribute(const NString& name, const NString& value) {
         attribute->value = value;
         return;
     }
+    // Before the first attribute whose name is not smaller, found by bisection.
+    int32_t low = 0;
+    int32_t high = attributes_.GetCount();
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (NCompareNoCase(attributes_[middle]->name, name) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
     auto attribute = std::make_unique<NAttribute>();
     attribute->name = name;
     attribute->value = value;
-    attributes_.InsertSorted(std::move(attribute), [](const NAttribute* a, const NAttribute* b) {
-        return NCompareNoCase(a->name, b->name);
-    });
+    attributes_.InsertAt(low, std::move(attribute));
 }
 
 int32_t NXMLItem::RemoveAttribute(const NString& name) {
