@@ -201,12 +201,8 @@ template <class T> void NValueNumber<T>::SetUnitSteps(double fine, double coarse
     }
 }
 
-template <class T> NString NValueNumber<T>::EffectiveFormat() const {
-    return format_.IsEmpty() ? NString("{0}") : format_;
-}
-
 template <class T> NString NValueNumber<T>::FormatNumber(Wide value) const {
-    NFormatter formatter(EffectiveFormat());
+    NFormatter formatter(format_);
     if constexpr (std::is_floating_point_v<T>)
         formatter.Arg(static_cast<double>(value));
     else
@@ -308,7 +304,7 @@ template <class T> NString NValueNumber<T>::GetTextAtPosition(double position) c
 
 template <class T> bool NValueNumber<T>::ParseText(const NString& text) {
     Wide number = 0;
-    if (!ScanNumber<T>(EffectiveFormat(), text, number))
+    if (!ScanNumber<T>(format_, text, number))
         return false;
     return AssignValidated(number);
 }
