@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/threads/NThread.h"
 #include "values/NEnumNames.h"
+#include "values/NEnumParsers.h"
 #include "values/NValueChoice.h"
 
 /// A choice among the named items of a closed enumeration. The display and storage text is the item's
@@ -32,8 +34,12 @@ private:
 
 /// How a value finds the names of enumeration `T`. The layer that defines `T` specialises it with
 /// `static const NEnumNames& Names()`; for the enumerations of `NEnumParsers.h` it returns
-/// `NEnumNamesOf` of their kind.
+/// `NEnumNamesOf` of their kind. Enumerations of the layers below, which know no values, have theirs here.
 template <class T> struct NEnumTraits;
+
+template <> struct NEnumTraits<NThread::Priority> {
+    static const NEnumNames& Names() { return NEnumNamesOf(NEnumKind::ThreadPriority); }
+};
 
 /// The enumerated value over `T`, its names found through `Traits`.
 template <class T, class Traits = NEnumTraits<T>> class NValueEnum final : public NValueEnumBase {

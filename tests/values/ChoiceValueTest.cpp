@@ -43,6 +43,14 @@ TEST(EnumValue, NamesAreItsTexts) {
     EXPECT_EQ(Utf8(window.GetTextAtPosition(1)), "Kaiser");
 }
 
+TEST(EnumValue, ThreadPrioritiesAreNamedWithoutTraitsOfTheirOwn) {
+    NValueEnum<NThread::Priority> priority(static_cast<int>(NThread::Priority::Normal));
+    EXPECT_EQ(Utf8(priority.GetText()), "Normal");
+    EXPECT_EQ(priority.GetStepCount(), 7);
+    EXPECT_TRUE(priority.SetText("highest"));
+    EXPECT_EQ(priority.Get(), static_cast<int>(NThread::Priority::Highest));
+}
+
 TEST(EnumValue, PositionsMapEvenlyOntoTheItems) {
     NValueEnum<ModalValue> modal(2);
     EXPECT_DOUBLE_EQ(modal.GetNormalized(), 0.5);
