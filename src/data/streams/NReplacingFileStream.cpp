@@ -34,7 +34,11 @@ public:
             writer.Discard();
             return false;
         }
-        (void)platform::ClearAttributes(target_);
+        // A read-only target is replaced too; a link is replaced itself, so what it leads to keeps its
+        // attributes.
+        auto target = platform::QueryPathInfo(target_);
+        if (target && !target.Value().link)
+            (void)platform::ClearAttributes(target_);
         return writer.Commit().Ok();
     }
 

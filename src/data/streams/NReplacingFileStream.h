@@ -13,7 +13,7 @@
 ///     document.Write(file);
 ///     file.Commit();
 ///
-/// Messages name the target path. Every savers of whole files (documents, configuration, presets) write
+/// Messages name the target path. Every saver of whole files (documents, configuration, presets) writes
 /// through this stream.
 class NReplacingFileStream : public NStdFileStream {
 public:

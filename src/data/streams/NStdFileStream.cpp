@@ -1,12 +1,12 @@
 #include "data/streams/NStdFileStream.h"
 
+#include "data/files/NFileSystem.h"
 #include "data/files/NSystemPath.h"
 #include "data/streams/NBufferedFile.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
 #include "platform/NPlatformFile.h"
-#include "platform/NPlatformFolder.h"
 
 namespace platform = nt::platform;
 
@@ -74,9 +74,15 @@ void NStdFileStream::Open(const NString& path, uint32_t mode) {
         const std::u16string systemPath = NToSystemPath(path_);
         auto disk = std::make_unique<DiskFile>();
         if ((mode & kReadWrite) != 0 && create) {
-            // Created anew: an existing file goes first, read-only or not.
-            (void)platform::ClearAttributes(systemPath);
-            (void)platform::RemoveFile(systemPath);
+            // Created anew: an existing file goes first, read-only or not; a link goes itself, and what it
+            // leads to stays as it is.
+            if (NPathExists(path_)) {
+                try {
+                    NDeleteFile(path_);
+                } catch (const NException&) {
+                    // The open below reports what is in the way.
+                }
+            }
             opened = disk->Open(systemPath, platform::FileAccess::ReadWrite,
                                 platform::FileCreation::CreateOrTruncate);
         } else if ((mode & kReadWrite) != 0) {
