@@ -401,12 +401,10 @@ void NValueStepDouble::LoadDescription(NXMLItem& item) {
 }
 
 void NValueStepDouble::Validate() {
-    double value = reference_.Get();
-    if (std::isnan(value)) {
+    // NaN becomes the default, which then snaps like any other value.
+    if (std::isnan(reference_.Get()))
         NValueDouble::Validate();
-        return;
-    }
-    double q = value * reciprocal_;
+    double q = reference_.Get() * reciprocal_;
     if (step_ != 0 && std::isfinite(q)) {
         double lower = std::floor(q);
         reference_.Set((q - lower >= 0.5 ? lower + 1 : lower) * step_);

@@ -141,7 +141,8 @@ using NValueInt = NValueNumber<int>;
 using NValueInt64 = NValueNumber<long long>;
 
 /// A double snapped to a grid of `step`: `Validate` rounds the value to the nearest multiple of the step,
-/// halves going up, before it clamps it into the range. A step of 0 does not snap.
+/// halves going up, before it clamps it into the range (a NaN first becomes the default, which snaps as
+/// well). A step of 0 does not snap.
 class NValueStepDouble : public NValueDouble {
 public:
     /// The number's constructor; then the fine step becomes the step and the coarse step ten steps (the

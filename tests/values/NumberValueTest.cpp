@@ -223,6 +223,10 @@ TEST(StepDouble, ValidationSnapsToTheGridHalfUpThenClamps) {
         value.Set(c.value);
         EXPECT_DOUBLE_EQ(value.Get(), c.snapped) << c.value;
     }
+    // A default off the grid is where a NaN goes, and it snaps there too.
+    NValueStepDouble value(0.3, 0.25, 0, 1);
+    value.Set(std::nan(""));
+    EXPECT_DOUBLE_EQ(value.Get(), 0.25);
 }
 
 TEST(StepDouble, StepsFollowTheGrid) {
