@@ -65,12 +65,15 @@ endfunction()
 # LABELS  CTest labels. `make test` runs the programs labelled `threads` a second time under TSan.
 # QUICK   marks the program for the 32-bit Windows run, which is emulated and slow, and names the cases
 #         that run there, as a GoogleTest filter: "*" for all, "NString*:Formatter.*" for two suites,
-#         "*-*Large*" for all but some. Keep it to a few seconds of native run time per folder. The
-#         program gets the label `quick` everywhere; the filter applies in the 32-bit build, which builds
-#         and registers only the programs that have a QUICK subset (NTESSELLA_QUICK_TESTS).
+#         "*-*Large*" for all but some. Pick the cases where 32-bit code can differ (sizes, alignment,
+#         calling conventions, threads) and keep them short: the whole 32-bit run is to stay within a few
+#         minutes (tools/test says when it takes longer than NT_WIN32_BUDGET, 300 s). The program gets the
+#         label `quick` everywhere; the filter applies in the 32-bit build, which builds and registers only
+#         the programs that have a QUICK subset (NTESSELLA_QUICK_TESTS).
 #
-# Tests run with a private HOME, XDG folders, TMPDIR and NTESSELLA_DATA_HOME (tools/test-env), made anew
-# for each program, and on Windows in the project's own Wine prefix (tools/wine-run, tools/win32-run).
+# Tests run with a private data root in NTESSELLA_DATA_ROOT and, natively, a private HOME, XDG folders and
+# TMPDIR (tools/test-env), made anew for each program; on Windows in the project's own Wine prefix
+# (tools/wine-run, tools/win32-run).
 # Targets nt_tests, nt_tests_threads, nt_tests_quick (one per label) build the programs of a label.
 function(nt_add_tests name)
   cmake_parse_arguments(ARG "" "QUICK" "DEPENDS;LABELS" ${ARGN})
