@@ -130,9 +130,21 @@ TEST(BlowfishStream, AShortKeySourceThrowsAndKeepsTheKey) {
 }
 
 TEST(CryptoStream, TheBaseOffersNoKeyLengthAndNoTextKey) {
-    NMemoryStream target;
-    NBlowfishStream cipher(&target);
-    NCryptoStream& base = cipher;
-    EXPECT_EQ(Utf8(Thrown([&] { base.SetKeyLength(128); }).Message()),
-              "Service \"set crypto key length\" is not implemented.");
+    class KeysOnly : public NCryptoStream {
+    public:
+        KeysOnly() : NCryptoStream(nullptr) {}
+        void GenerateKeys(bool) override {}
+        void WriteKey(NStream&, bool) override {}
+        void ReadKey(NStream&, bool) override {}
+
+    protected:
+        void EncodeBlock(const uint8_t*, uint8_t*) override {}
+        void DecodeBlock(const uint8_t*, uint8_t*) override {}
+    } base;
+    const NException length = Thrown([&] { base.SetKeyLength(128); });
+    EXPECT_EQ(Utf8(length.Message()), "Service \"set crypto key length\" is not implemented.");
+    EXPECT_EQ(length.Code(), 1);
+    const NException text = Thrown([&] { base.SetKeyText("key"); });
+    EXPECT_EQ(Utf8(text.Message()), "Service \"set crypto-stream key in text form\" is not implemented.");
+    EXPECT_EQ(text.Code(), 1);
 }

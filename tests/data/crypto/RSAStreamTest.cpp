@@ -1,4 +1,5 @@
 #include "../support/DataTestSupport.h"
+#include "CryptoTestSupport.h"
 
 #include "data/crypto/NRSAStream.h"
 
@@ -7,7 +8,9 @@
 #include <string>
 
 using testsupport::Contents;
+using testsupport::FromHex;
 using testsupport::Thrown;
+using testsupport::ToHex;
 using testsupport::Utf8;
 
 namespace {
@@ -70,6 +73,36 @@ TEST(RSAStream, RefusesKeysTheArithmeticCannotHold) {
     }
     EXPECT_EQ(Utf8(Thrown([&] { stream.SetKeyText("x"); }).Message()),
               "Service \"set crypto-stream key in text form\" is not implemented.");
+}
+
+TEST(RSAStream, BlocksAreLittleEndianNumbersRaisedToTheExponent) {
+    // A 128-bit key from the primes C00000000000004D and E0000000000000C5, each number as the key stream
+    // holds it (4 words, least significant first, each little-endian); the blocks computed with an
+    // independent program.
+    const std::string modulus = FromHex("413B000000000020D7000000000000A8");
+    const std::string encoding = FromHex("01000100000000000000000000000000");
+    const std::string decoding = FromHex("81B71470EB8F147047CE4932B6CD4972");
+    const std::string plain = FromHex("010E1B2835424F5C6976");
+    const std::string cipher =
+        "A6C2F87962B4C08FF7EFB5FA6431B792B3F2CF9CABA1831508BDF016BE560E6F"; // the second block padded
+
+    NMemoryStream key;
+    testsupport::Fill(key, modulus + encoding);
+    NMemoryStream target;
+    NRSAStream encoder(&target, 128);
+    encoder.ReadKey(key, false);
+    encoder.Write(plain.data(), static_cast<int32_t>(plain.size()));
+    encoder.FlushBlock();
+    EXPECT_EQ(ToHex(Contents(target)), cipher);
+
+    testsupport::Fill(key, modulus + decoding);
+    NMemoryStream source;
+    testsupport::Fill(source, FromHex(cipher));
+    NRSAStream decoder(&source, 128);
+    decoder.ReadKey(key, true);
+    std::string back(32, '\0');
+    back.resize(static_cast<size_t>(decoder.Read(back.data(), 32)));
+    EXPECT_EQ(back, plain + std::string(6, '\0'));
 }
 
 TEST(RSAStream, GeneratedKeysCarryDataThroughWrittenAndReadKeys) {
