@@ -37,7 +37,6 @@ protected:
     /// Processes one full block; does nothing here.
     virtual void ProcessBlock(const uint8_t* block);
 
-    int32_t GetBlockSize() const noexcept { return blockSize_; }
     /// Bytes collected in the current block.
     int32_t GetFill() const noexcept { return fill_; }
     uint8_t* GetBlock() noexcept { return block_.data(); }

@@ -25,9 +25,6 @@ public:
     /// Flushes and closes the file.
     bool Close() override;
 
-protected:
-    nt::platform::File& GetFile() noexcept { return file_; }
-
 private:
     static constexpr size_t kBufferSize = 65536;
 
