@@ -100,7 +100,7 @@ VkStatus vkFftForwardKernel(const float* src, float* dst, const VkFftSpec* spec,
 template <class T>
 VkStatus vkFftInverseKernel(const float* src, float* dst, const VkFftSpec* spec, void* buffer) noexcept;
 /// The work-buffer bytes a specification needs (0 or less: none).
-int32_t vkFftWorkBufferBytes(const VkFftSpec* spec) noexcept;
+template <class T> int32_t vkFftWorkBufferBytes(const VkFftSpec* spec) noexcept;
 
 // IIR states: creation, tap setting and the filter drivers by kind; the state begins with a VkObjectHeader.
 

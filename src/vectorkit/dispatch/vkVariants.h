@@ -8,8 +8,10 @@
 // special value that hands over to another operation calls that operation's variant of the same index.
 
 #include "vectorkit/dispatch/vkChecks.h"
+#include "vectorkit/dispatch/vkIndex.h"
 #include "vectorkit/dispatch/vkKernels.h"
 #include "vectorkit/dispatch/vkMemory.h"
+#include "vectorkit/dispatch/vkVector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -458,7 +460,7 @@ template <class T> VkStatus vkFftGetBufferSizeVariant(const VkFftSpec* spec, int
         return status;
     if (const VkStatus status = vkCheckKind(spec, vkKindFftSpec); status != vkOk)
         return status;
-    const int32_t work = vkFftWorkBufferBytes(spec);
+    const int32_t work = vkFftWorkBufferBytes<T>(spec);
     *size = work > 0 ? work + 32 : 0;
     return vkOk;
 }
@@ -484,24 +486,30 @@ template <class T> VkStatus vkFftInverseVariant(float* srcdst, const VkFftSpec* 
     return vkFftInverseKernel<T>(srcdst, srcdst, spec, buffer);
 }
 
-/// Releases an object whose kind is one of `accepted`: clears its kind word, and frees its block when the
-/// kit's create operation allocated it. Needs only the object header.
+/// What a release does to an object that the kit did not allocate.
+enum class VkUnownedRelease { KeepKind, ClearKind };
+
+/// Releases an object whose kind is one of `accepted`: frees its block when the kit's create operation
+/// allocated it; an object it did not allocate keeps or loses its kind word. Needs only the object header.
 template <class T, class... K>
-VK_CHECK_INLINE VkStatus vkReleaseObject(void* object, K... accepted) noexcept {
+VK_CHECK_INLINE VkStatus vkReleaseObject(void* object, VkUnownedRelease unowned, K... accepted) noexcept {
     if (const VkStatus status = vkCheckPointers(object); status != vkOk)
         return status;
     if (const VkStatus status = vkCheckKind(object, accepted...); status != vkOk)
         return status;
     auto* header = static_cast<VkObjectHeader*>(object);
-    const bool owned = header->owned != 0;
-    header->kind = vkKindNone;
-    if (owned)
+    if (header->owned != 0) {
+        header->kind = vkKindNone;
         vkMemFree(object);
+    } else if (unowned == VkUnownedRelease::ClearKind) {
+        header->kind = vkKindNone;
+    }
     return vkOk;
 }
 
+/// Clears the kind word, so that a second release gives -17.
 template <class T> VkStatus vkFftFreeVariant(VkFftSpec* spec) noexcept {
-    return vkReleaseObject<T>(spec, vkKindFftSpec);
+    return vkReleaseObject<T>(spec, VkUnownedRelease::ClearKind, vkKindFftSpec);
 }
 
 // IIR states.
@@ -585,13 +593,14 @@ VkStatus vkIirFilter64Variant(const float* src, float* dst, int32_t len, VkIirSt
 }
 
 template <class T> VkStatus vkIirFreeVariant(VkIirState* state) noexcept {
-    return vkReleaseObject<T>(state, IirKindDirect, IirKindBiquad, IirKindBiquadDf1);
+    return vkReleaseObject<T>(state, VkUnownedRelease::KeepKind, IirKindDirect, IirKindBiquad,
+                              IirKindBiquadDf1);
 }
 
 template <class T> VkStatus vkIirFree64Variant(VkIirState* state) noexcept {
-    return vkReleaseObject<T>(state, IirKindDirect64, IirKindBiquad64);
+    return vkReleaseObject<T>(state, VkUnownedRelease::KeepKind, IirKindDirect64, IirKindBiquad64);
 }
 
 template <class T> VkStatus vkIirFree64AltVariant(VkIirState* state) noexcept {
-    return vkReleaseObject<T>(state, IirKindOther64A, IirKindOther64B);
+    return vkReleaseObject<T>(state, VkUnownedRelease::KeepKind, IirKindOther64A, IirKindOther64B);
 }
