@@ -5,6 +5,7 @@
 
 namespace {
 
+const char* const kSpectralAnalyzerChannelModeNames[] = {"Left", "Right", "Mix", "Left and right"};
 const char* const kLanguageNames[] = {
     "Default",     "C",          "Abkhazian",   "Afan",      "Afar",          "Afrikaans",
     "Albanian",    "Amharic",    "Arabic",      "Armenian",  "Assamese",      "Aymara",
@@ -364,6 +365,7 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
+    {NEnumKind::SpectralAnalyzerChannelMode, kSpectralAnalyzerChannelModeNames, {2, 2}},
     {NEnumKind::Language, kLanguageNames, {0, 0}},
     {NEnumKind::Country, kCountryNames, {0, 0}},
     {NEnumKind::ThreadPriority, kThreadPriorityNames, {0, 0}},

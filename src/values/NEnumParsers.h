@@ -11,6 +11,9 @@
 /// misspelt or retired identifier loads with the first item. Enumerations that belong to higher layers
 /// keep their own `NEnumNames`.
 enum class NEnumKind {
+    /// The channels the spectrum analyser reads: "Left", "Right", "Mix", "Left and right"; the empty text and
+    /// an unknown name give 2 ("Mix").
+    SpectralAnalyzerChannelMode,
     /// Languages, "Default", "C", "Abkhazian" ... "Zulu", "Nynorsk" (142 names).
     Language,
     /// Countries, "Default", "Afghanistan" ... "Zimbabwe" (241 names).
@@ -74,6 +77,9 @@ inline int NParseEnum(NEnumKind kind, const NString& text) {
 
 // The identifier parsers by name.
 
+inline int NParseSpectralAnalyzerChannelMode(const NString& text) {
+    return NParseEnum(NEnumKind::SpectralAnalyzerChannelMode, text);
+}
 inline int NParseLanguage(const NString& text) {
     return NParseEnum(NEnumKind::Language, text);
 }

@@ -84,6 +84,9 @@ TEST(EnumParsers, UnknownAndEmptyTextsGiveTheFallback) {
     EXPECT_EQ(NParseChannelMode("left + right (NEG)"), 6);
     EXPECT_EQ(NParseCountry("Germany"), 82);
     EXPECT_EQ(NParseLanguage("German"), 42);
+    EXPECT_EQ(NParseSpectralAnalyzerChannelMode("left AND right"), 3);
+    EXPECT_EQ(NParseSpectralAnalyzerChannelMode("Centre"), 2);
+    EXPECT_EQ(NParseSpectralAnalyzerChannelMode(""), 2);
 }
 
 TEST(EnumParsers, StrictParsersThrowNamingTheText) {
@@ -109,9 +112,9 @@ TEST(EnumParsers, StrictParsersThrowNamingTheText) {
 }
 
 TEST(EnumNames, HigherLayersBringTheirOwnTablesAndFallbacks) {
-    const char* const modes[] = {"Left", "Right", "Mix", "Left and right"};
-    const NEnumNames names(modes, {.empty = 2, .unknown = 2});
-    EXPECT_EQ(names.Parse("left AND right"), 3);
-    EXPECT_EQ(names.Parse("Centre"), 2);
+    const char* const modes[] = {"Slow", "Fast", "Auto", "Manual"};
+    const NEnumNames names(modes, {.empty = 2, .unknown = 1});
+    EXPECT_EQ(names.Parse("MANUAL"), 3);
+    EXPECT_EQ(names.Parse("Medium"), 1);
     EXPECT_EQ(names.Parse(""), 2);
 }
