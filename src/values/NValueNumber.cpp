@@ -201,8 +201,12 @@ template <class T> void NValueNumber<T>::SetUnitSteps(double fine, double coarse
     }
 }
 
+template <class T> NString NValueNumber<T>::EffectiveFormat() const {
+    return format_.IsEmpty() ? NString("{0}") : format_;
+}
+
 template <class T> NString NValueNumber<T>::FormatNumber(Wide value) const {
-    NFormatter formatter(format_);
+    NFormatter formatter(EffectiveFormat());
     if constexpr (std::is_floating_point_v<T>)
         formatter.Arg(static_cast<double>(value));
     else
@@ -304,7 +308,7 @@ template <class T> NString NValueNumber<T>::GetTextAtPosition(double position) c
 
 template <class T> bool NValueNumber<T>::ParseText(const NString& text) {
     Wide number = 0;
-    if (!ScanNumber<T>(format_, text, number))
+    if (!ScanNumber<T>(EffectiveFormat(), text, number))
         return false;
     return AssignValidated(number);
 }

@@ -13,8 +13,8 @@
 /// long for long long.
 ///
 /// The display text is the format filled with the value ("{0}" shows a double with 4 decimals); user text
-/// is read by scanning it against the same format. An empty format shows the empty text and reads no text.
-/// The normalised position is linear in the range.
+/// is read by scanning it against the same format. A value whose format is empty is shown and read as with
+/// "{0}". The normalised position is linear in the range.
 ///
 /// Legal set: minimum..maximum; a floating-point NaN stands for "no number" and becomes the default.
 template <class T> class NValueNumber : public NValue {
@@ -116,6 +116,8 @@ protected:
     /// Sets the fine and coarse steps of a unit; when a hundredth of the range is smaller than the fine
     /// step, the fine step becomes that hundredth and the coarse step ten of them.
     void SetUnitSteps(double fine, double coarse);
+    /// The format, or "{0}" when it is empty.
+    NString EffectiveFormat() const;
     /// Formats one number with the value's format.
     NString FormatNumber(Wide value) const;
 

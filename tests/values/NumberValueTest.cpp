@@ -156,23 +156,11 @@ TEST(NumberValue, DisplayTextFillsTheFormat) {
     EXPECT_EQ(Utf8(value.GetTextAtPosition(0.5)), "5.0 s");
     EXPECT_TRUE(value.SetText("2.5 s"));
     EXPECT_EQ(value.Get(), 2.5);
+    value.SetFormat("");
+    EXPECT_EQ(Utf8(value.GetText()), "2.5000");
     // A continuous number shows the minimum for every step.
     EXPECT_EQ(value.GetStepCount(), 0);
-    EXPECT_EQ(Utf8(value.GetStepText(3)), "0.0 s");
-}
-
-TEST(NumberValue, EmptyFormatShowsNothingAndReadsNothing) {
-    NValueDouble value(2.5, 0, 10);
-    value.SetFormat("");
-    EXPECT_TRUE(value.GetText().IsEmpty());
-    EXPECT_TRUE(value.GetTextAtPosition(0.5).IsEmpty());
-    EXPECT_FALSE(value.SetText("4"));
-    EXPECT_EQ(value.Get(), 2.5);
-    NValueInt integer(5, 0, 10);
-    integer.SetFormat("");
-    EXPECT_TRUE(integer.GetStepText(3).IsEmpty());
-    EXPECT_FALSE(integer.SetText("4"));
-    EXPECT_EQ(integer.Get(), 5);
+    EXPECT_EQ(Utf8(value.GetStepText(3)), "0.0000");
 }
 
 TEST(NumberValue, TextCallbackReplacesTheOwnConversion) {
