@@ -6,7 +6,7 @@
 #include <cstring>
 
 NStreamByteSource::NStreamByteSource(NCodecStream* stream, int32_t capacity) : stream_(stream) {
-    buffer_.Resize(std::max<int32_t>(capacity, 2));
+    buffer_.Resize(std::max<int32_t>(capacity, 1));
 }
 
 bool NStreamByteSource::Refill() {
@@ -19,6 +19,9 @@ bool NStreamByteSource::Refill() {
 }
 
 bool NStreamByteSource::RefillPair() {
+    // A unit needs room for two bytes, whatever capacity the creator gave.
+    if (buffer_.Size() < 2)
+        buffer_.Resize(2);
     const int32_t unread = count_ - position_;
     std::memmove(buffer_.Data(), buffer_.Data() + position_, static_cast<size_t>(unread));
     count_ = unread;

@@ -24,7 +24,8 @@ protected:
 /// at a time. Belongs to one thread at a time.
 class NStreamByteSource {
 public:
-    /// An empty buffer of `capacity` bytes (at least 2) on `stream`, which must outlive the source.
+    /// An empty buffer of `capacity` bytes (at least 1; taking two-byte units widens it to 2) on `stream`,
+    /// which must outlive the source. No `Read` asks the stream for more bytes than the buffer holds.
     NStreamByteSource(NCodecStream* stream, int32_t capacity);
 
     NStreamByteSource(const NStreamByteSource&) = delete;

@@ -233,6 +233,22 @@ TEST(TextCodec, SourceReportsTheEndOfTheData) {
     }
 }
 
+TEST(TextCodec, SourceAsksForNoMoreThanItsCapacity) {
+    // A reader with a one-byte buffer leaves the stream right after the line it returned.
+    const Bytes ascii = Encoded(NEncoding::gASCIICodec, "ab\ncd");
+    TestCodecStream stream(ascii);
+    NStreamByteSource source(&stream, 1);
+    NString line;
+    ASSERT_TRUE(NEncoding::gASCIICodec.ReadLine(source, line));
+    EXPECT_EQ(UnitsOf(line), u"ab");
+    EXPECT_EQ(stream.reads, 3);
+    EXPECT_EQ(stream.largestRead, 1);
+
+    // Two-byte units need two bytes of room.
+    EXPECT_EQ(ReadAllLines(NEncoding::gUTF16Codec, Encoded(NEncoding::gUTF16Codec, "ab\ncd"), 1),
+              (std::vector<std::u16string>{u"ab", u"cd"}));
+}
+
 TEST(TextCodec, DecodersAreSafeOnArbitraryBytes) {
     std::mt19937 random(12345);
     std::vector<const NEncoding::Codec*> codecs = AllLineCodecs();

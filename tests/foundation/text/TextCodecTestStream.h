@@ -17,6 +17,7 @@ public:
         : data_(std::move(data)), readLimit_(readLimit) {}
 
     int32_t Read(void* data, int32_t count) override {
+        largestRead = std::max(largestRead, count);
         const int32_t left = static_cast<int32_t>(data_.size()) - position_;
         const int32_t got = std::max(std::min({count, left, readLimit_}), 0);
         if (got > 0)
@@ -38,6 +39,8 @@ public:
     std::vector<uint8_t> written;
     int reads = 0;
     int writes = 0;
+    /// The most bytes one `Read` asked for.
+    int32_t largestRead = 0;
 
 private:
     std::vector<uint8_t> data_;
