@@ -8,6 +8,7 @@
 #include "foundation/simd/NProcessorFeatures.h"
 #include "foundation/threads/NLock.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "vectorkit/dispatch/vkCpu.h"
 
 #include <atomic>
 
@@ -109,6 +110,7 @@ bool NLibraryProcessAttach(nt::platform::ModuleHandle instance) noexcept {
         runtime.AddHook(NSocketLibraryHook);
         runtime.Start();
         NDetectProcessorFeatures();
+        vkInit();
         gInstance.store(instance);
         return true;
     });

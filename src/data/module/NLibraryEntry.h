@@ -38,7 +38,8 @@ extern "C" NModule* NLibraryDLLInitialize(const NLibraryInitRecord* record) noex
 inline constexpr char kFatalStartupMessage[] = "Fatal exception occured. Please contact the developer.";
 
 /// Process attach: starts the runtime (`NRuntime`, with this layer's steps), detects the processor's
-/// features and keeps the library's module handle. False when that failed: the load is to be refused.
+/// features for the library's SSE flags and for the vector kit's dispatch, and keeps the library's module
+/// handle. False when that failed: the load is to be refused.
 bool NLibraryProcessAttach(nt::platform::ModuleHandle instance) noexcept;
 
 /// Process detach: marks the library as unloading and destroys the module. `processEnding` tells that the

@@ -4,7 +4,9 @@
 #include "../support/DataTestSupport.h"
 #include "ModuleTestSupport.h"
 #include "foundation/NRuntime.h"
+#include "foundation/simd/NProcessorFeatures.h"
 #include "foundation/threads/NLock.h"
+#include "vectorkit/dispatch/vkIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,8 @@ TEST_F(LibraryEntry, AttachStartsTheRuntimeAndDetachMarksTheUnloading) {
     EXPECT_EQ(NGetLibraryInstance(), nt::platform::MainModule());
     EXPECT_TRUE(runtime.IsRunning());
     EXPECT_EQ(runtime.GetSocketStartup(), NRuntime::SocketStartup::Succeeded);
+    EXPECT_TRUE(NProcessorFeatures.sse2) << "every processor the library runs on has SSE2";
+    EXPECT_GE(vkCpuIndex.load(), 1);
 
     NLibraryProcessDetach(false);
     EXPECT_TRUE(runtime.IsUnloading()) << "also without a module";
