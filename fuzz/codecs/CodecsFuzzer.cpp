@@ -33,6 +33,7 @@ public:
         : data_(data), size_(size), sizes_(sizes), sizeCount_(sizeCount) {}
 
     int32_t Read(void* data, int32_t count) override {
+        largestRead = std::max(largestRead, count);
         int32_t piece = sizeCount_ == 0 ? count : 1 + sizes_[reads_++ % sizeCount_] % 8;
         piece = std::min<int32_t>({piece, count, static_cast<int32_t>(size_ - position_)});
         if (piece <= 0)
@@ -51,6 +52,8 @@ public:
     }
 
     Bytes written;
+    /// The most bytes one `Read` asked for.
+    int32_t largestRead = 0;
 
 private:
     const uint8_t* data_;
@@ -122,7 +125,7 @@ std::u16string FirstLine(const std::u16string& text) {
     return line;
 }
 
-Lines ReadLines(const NEncoding::Codec& codec, NCodecStream& stream, int32_t capacity, bool& firstResult) {
+Lines ReadLines(const NEncoding::Codec& codec, ShortReads& stream, int32_t capacity, bool& firstResult) {
     NStreamByteSource source(&stream, capacity);
     Lines lines;
     NString line;
@@ -130,6 +133,8 @@ Lines ReadLines(const NEncoding::Codec& codec, NCodecStream& stream, int32_t cap
     for (bool more = firstResult; more; more = codec.ReadLine(source, line))
         lines.push_back(UnitsOf(line));
     Check(line.IsEmpty());
+    // The buffer never asks for more than it holds (two bytes at least for two-byte units).
+    Check(stream.largestRead <= std::max(capacity, 2));
     return lines;
 }
 
@@ -138,11 +143,11 @@ void CheckCodec(const NString& name, const uint8_t* data, size_t size) {
     const std::u16string text = UnitsOf(codec.Decode(BlockOf(data, size)));
     Check(text.find(u'\0') == std::u16string::npos);
 
-    // Lines through a buffer of 2 to 17 bytes refilled in short reads, and through one read of everything.
+    // Lines through a buffer of 1 to 17 bytes refilled in short reads, and through one read of everything.
     const size_t sizeCount = std::min<size_t>(size, 5);
     ShortReads shortReads(data, size, data, sizeCount);
     bool first = false;
-    const Lines lines = ReadLines(codec, shortReads, 2 + (size > 0 ? data[size - 1] % 16 : 0), first);
+    const Lines lines = ReadLines(codec, shortReads, 1 + (size > 0 ? data[size - 1] % 17 : 0), first);
     ShortReads oneRead(data, size, nullptr, 0);
     bool firstAtOnce = false;
     Check(ReadLines(codec, oneRead, static_cast<int32_t>(size) + 2, firstAtOnce) == lines);
