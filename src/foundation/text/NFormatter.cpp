@@ -346,6 +346,7 @@ template <class Unit> void NTextScanner::Record::Scan(const Unit* text, int32_t 
         }
         if (!isBlank(input[i]))
             break;
+        pattern.Skip(width);
         while (pattern.Peek() != 0 && isBlank(pattern.Peek()))
             pattern.Skip(1);
         while (i < inputLength && isBlank(input[i]))

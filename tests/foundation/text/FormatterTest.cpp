@@ -233,6 +233,13 @@ TEST(TextScanner, OneBlankInThePatternMatchesARunOfBlanks) {
     EXPECT_EQ(mismatch.GetReachedCount(), 1);
 }
 
+TEST(TextScanner, AnEscapedBlankMatchesARunOfBlanks) {
+    NTextScanner scanner("a} {0}", "a  12");
+    int32_t value = 0;
+    EXPECT_TRUE(scanner.ReadInt32(value));
+    EXPECT_EQ(value, 12);
+}
+
 TEST(TextScanner, FlagsEscapesAndDoubles) {
     NTextScanner scanner("{{{0;x}}}={1;.2} dB", "{ff}=-2.5 dB");
     EXPECT_EQ(scanner.GetReachedCount(), 2);
@@ -271,7 +278,7 @@ TEST(TextScanner, MismatchAndPatternEndsStopQuietly) {
     NTextScanner stopped("a{0}", "b12");
     EXPECT_EQ(stopped.GetReachedCount(), 0);
     NTextScanner trailing("{0}}", "5");
-    EXPECT_EQ(stopped.GetReachedCount(), 0);
+    EXPECT_EQ(trailing.GetReachedCount(), 1);
     EXPECT_EQ(Units(trailing.GetEntry(0).text), u"5");
     ExpectSpecificationError([] { NTextScanner scanner("{0;.2", "1"); });
 }
