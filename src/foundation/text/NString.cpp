@@ -631,6 +631,7 @@ NString NString::ToLower() const {
 // Numbers.
 
 int64_t NString::ToInteger(int radix, int32_t* used) const noexcept {
+    radix = std::clamp(radix, 2, 16);
     int32_t i = 0;
     const bool negative = length_ > 0 && (*this)[0] == u'-';
     if (negative)

@@ -230,7 +230,7 @@ public:
     /// The signed 64-bit number at the start of the text: an optional "-", then digits 0-9 (radix 10) or
     /// digits and letters A-F / a-f worth less than `radix` (2-16), accumulated with wrap-around on
     /// overflow. No "+", no leading blanks. `used`, when given, receives the characters used, sign
-    /// included. No digits give 0.
+    /// included. No digits give 0. A radix outside 2-16 is taken as the nearest of them.
     int64_t ToInteger(int radix = 10, int32_t* used = nullptr) const noexcept;
     /// The decimal number at the start of the text after leading blanks, with "." as the decimal point (no
     /// hexadecimal form, no infinity or NaN; too large a number gives infinity);

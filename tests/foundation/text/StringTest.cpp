@@ -272,6 +272,7 @@ TEST(String, ToIntegerReadsTheLeadingNumber) {
         {"102", 2, 2, 2},
         {"777", 8, 511, 3},
         {"a", 10, 0, 0},
+        {"fz", 36, 15, 1},                   // radix clamped to 16: no letter beyond f is a digit
         {"18446744073709551617", 10, 1, 20}, // wraps
         {"-9223372036854775808", 10, INT64_MIN, 20},
     };
