@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 
 namespace {
@@ -689,11 +690,25 @@ double NString::ToDouble() const noexcept {
     int32_t i = 0;
     while (i < length_ && ((*this)[i] == u' ' || ((*this)[i] >= 9 && (*this)[i] <= 13)))
         ++i;
-    constexpr int32_t kStaged = 1024;
-    char staged[kStaged];
+    // Only these characters can continue a number; the reading stops at any other.
+    const auto canContinue = [](char16_t c) {
+        return IsDigit(c) || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-';
+    };
     int32_t count = 0;
-    for (; i < length_ && count < kStaged && (*this)[i] < 128 && (*this)[i] != 0; ++i)
-        staged[count++] = static_cast<char>((*this)[i]);
+    while (i + count < length_ && canContinue((*this)[i + count]))
+        ++count;
+    constexpr int32_t kStaged = 1024;
+    char onStack[kStaged];
+    std::unique_ptr<char[]> onHeap;
+    char* staged = onStack;
+    if (count > kStaged) {
+        onHeap.reset(new (std::nothrow) char[static_cast<size_t>(count)]);
+        if (!onHeap)
+            return 0.0;
+        staged = onHeap.get();
+    }
+    for (int32_t k = 0; k < count; ++k)
+        staged[k] = static_cast<char>((*this)[i + k]);
     const char* p = staged;
     const char* end = staged + count;
     bool negative = false;

@@ -315,6 +315,10 @@ TEST(String, ToDoubleReadsTheLeadingDecimalNumber) {
         EXPECT_EQ(NString(c.text).ToDouble(), c.value) << c.text;
         EXPECT_EQ(NString(c.text).ToDouble(), std::atof(c.text)) << c.text;
     }
+    // However long the number, all of it is read.
+    const std::string zeros(3000, '0');
+    EXPECT_EQ(NString::FromNarrow((zeros + "1.5 dB").c_str()).ToDouble(), 1.5);
+    EXPECT_EQ(NString::FromNarrow(("1" + zeros + "e-3000").c_str()).ToDouble(), 1.0);
     // Decimal only: no hexadecimal form, no infinity or NaN.
     for (const Case c : {Case{"0x10", 0.0}, {"inf", 0.0}, {"-nan", 0.0}, {"infinity", 0.0}})
         EXPECT_EQ(NString(c.text).ToDouble(), c.value) << c.text;
