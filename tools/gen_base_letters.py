@@ -83,6 +83,9 @@ def check(rows):
 
 
 def main():
+    if sys.argv[1:] not in ([], ["--check"]):
+        print(__doc__, file=sys.stderr)
+        return 2
     rows = list(pairs())
     if sys.argv[1:] == ["--check"]:
         return check(rows)
