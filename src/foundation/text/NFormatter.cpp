@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <clocale>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -514,13 +520,240 @@ NString NDoubleToString(double value, int decimals) {
     return text;
 }
 
+namespace {
+
+/// The printf text, cut at 8,191 characters; always zero-terminated.
+class PrintfText {
+public:
+    static constexpr size_t kSize = 8192;
+
+    bool IsFull() const noexcept { return length_ == kSize - 1; }
+    const char* Text() const noexcept { return text_; }
+
+    void Append(const char* text, size_t count) noexcept {
+        count = std::min(count, kSize - 1 - length_);
+        std::memcpy(text_ + length_, text, count);
+        length_ += count;
+        text_[length_] = 0;
+    }
+
+    /// Prints one conversion with the C library's snprintf, cut like the whole text. The decimal point of
+    /// a floating-point conversion is "." whatever the C locale says.
+    template <class T> void Print(const char* conversion, T value, bool floatingPoint) noexcept {
+        char* at = text_ + length_;
+        const size_t room = kSize - length_;
+        const int written = std::snprintf(at, room, conversion, value);
+        if (written <= 0)
+            return;
+        size_t count = std::min(static_cast<size_t>(written), room - 1);
+        if (floatingPoint)
+            count = UsePointAsDecimalPoint(at, count);
+        length_ += count;
+        text_[length_] = 0;
+    }
+
+private:
+    static size_t UsePointAsDecimalPoint(char* text, size_t count) noexcept {
+        const char* point = std::localeconv()->decimal_point;
+        const size_t size = point ? std::strlen(point) : 0;
+        if (size == 0 || (size == 1 && *point == '.'))
+            return count;
+        char* end = text + count;
+        char* found = std::search(text, end, point, point + size);
+        if (found == end)
+            return count;
+        *found = '.';
+        std::memmove(found + 1, found + size, static_cast<size_t>(end - (found + size)));
+        return count - (size - 1);
+    }
+
+    char text_[kSize] = {};
+    size_t length_ = 0;
+};
+
+/// One conversion of a printf format, "%" up to its conversion character, with every "*" replaced by the
+/// number it takes from the arguments.
+class Conversion {
+public:
+    Conversion() noexcept { Add('%'); }
+
+    bool Add(char c) noexcept {
+        if (length_ + 1 >= sizeof text_)
+            return false;
+        text_[length_++] = c;
+        text_[length_] = 0;
+        return true;
+    }
+    bool AddNumber(int value) noexcept {
+        char digits[16];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        for (const char* p = digits; p < end; ++p) {
+            if (!Add(*p))
+                return false;
+        }
+        return error == std::errc();
+    }
+    void DropLast() noexcept { text_[--length_] = 0; }
+    const char* Text() const noexcept { return text_; }
+
+private:
+    char text_[64];
+    size_t length_ = 0;
+};
+
+/// What a wide character arrives as through "...": `wint_t` is narrower than int on some systems.
+using PromotedWideCharacter = std::conditional_t<(sizeof(wint_t) < sizeof(int)), int, wint_t>;
+
+enum class Size { Default, Char, Short, Long, LongLong, Max, SizeT, PtrDiff, LongDouble };
+
+template <class Signed, class Unsigned>
+void PrintInteger(PrintfText& out, const Conversion& conversion, bool isSigned, va_list& arguments) noexcept {
+    if (isSigned)
+        out.Print(conversion.Text(), va_arg(arguments, Signed), false);
+    else
+        out.Print(conversion.Text(), va_arg(arguments, Unsigned), false);
+}
+
+/// Reads one conversion from `p` (just behind its "%"), takes its arguments and prints it. Returns the
+/// character behind the conversion, or null for a conversion that cannot be read, which ends the text.
+const char* PrintConversion(PrintfText& out, const char* p, va_list& arguments) noexcept {
+    Conversion conversion;
+    for (; *p && std::strchr("-+ #0'", *p); ++p) {
+        // Digit grouping ("'") follows the C locale; numbers here are never grouped.
+        if (*p != '\'' && !conversion.Add(*p))
+            return nullptr;
+    }
+    if (*p == '*') {
+        ++p;
+        if (!conversion.AddNumber(va_arg(arguments, int)))
+            return nullptr;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (!conversion.Add(*p))
+            return nullptr;
+    }
+    if (*p == '.') {
+        conversion.Add(*p++);
+        if (*p == '*') {
+            ++p;
+            const int precision = va_arg(arguments, int);
+            // A negative precision counts as none.
+            if (precision < 0)
+                conversion.DropLast();
+            else if (!conversion.AddNumber(precision))
+                return nullptr;
+        }
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (!conversion.Add(*p))
+                return nullptr;
+        }
+    }
+    Size size = Size::Default;
+    const auto sizeCharacter = [&](char c, Size meaning) {
+        if (*p != c)
+            return false;
+        conversion.Add(*p++);
+        size = meaning;
+        return true;
+    };
+    if (sizeCharacter('h', Size::Short))
+        sizeCharacter('h', Size::Char);
+    else if (sizeCharacter('l', Size::Long))
+        sizeCharacter('l', Size::LongLong);
+    else
+        sizeCharacter('j', Size::Max) || sizeCharacter('z', Size::SizeT) ||
+            sizeCharacter('t', Size::PtrDiff) || sizeCharacter('L', Size::LongDouble);
+    const char type = *p;
+    if (!type || !conversion.Add(type))
+        return nullptr;
+    switch (type) {
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X': {
+        const bool isSigned = type == 'd' || type == 'i';
+        switch (size) {
+        case Size::Long:
+            PrintInteger<long, unsigned long>(out, conversion, isSigned, arguments);
+            break;
+        case Size::LongLong:
+            PrintInteger<long long, unsigned long long>(out, conversion, isSigned, arguments);
+            break;
+        case Size::Max:
+            PrintInteger<intmax_t, uintmax_t>(out, conversion, isSigned, arguments);
+            break;
+        case Size::SizeT:
+        case Size::PtrDiff:
+            PrintInteger<ptrdiff_t, size_t>(out, conversion, isSigned, arguments);
+            break;
+        default:
+            // Narrower integers arrive promoted to int.
+            PrintInteger<int, unsigned>(out, conversion, isSigned, arguments);
+            break;
+        }
+        break;
+    }
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (size == Size::LongDouble)
+            out.Print(conversion.Text(), va_arg(arguments, long double), true);
+        else
+            out.Print(conversion.Text(), va_arg(arguments, double), true);
+        break;
+    case 'c':
+        if (size == Size::Long)
+            out.Print(conversion.Text(), va_arg(arguments, PromotedWideCharacter), false);
+        else
+            out.Print(conversion.Text(), va_arg(arguments, int), false);
+        break;
+    case 's':
+        if (size == Size::Long)
+            out.Print(conversion.Text(), va_arg(arguments, const wchar_t*), false);
+        else
+            out.Print(conversion.Text(), va_arg(arguments, const char*), false);
+        break;
+    case 'p':
+        out.Print(conversion.Text(), va_arg(arguments, void*), false);
+        break;
+    case 'n':
+        // Writing the count through an argument is not offered; the argument is skipped.
+        va_arg(arguments, void*);
+        break;
+    case '%':
+        out.Append("%", 1);
+        break;
+    default:
+        return nullptr;
+    }
+    return p + 1;
+}
+
+} // namespace
+
 NString NString::Format(const char* format, ...) {
-    char buffer[8192];
+    PrintfText out;
     va_list arguments;
     va_start(arguments, format);
-    const int written = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    for (const char* p = format; p && *p && !out.IsFull();) {
+        if (*p != '%') {
+            const char* next = std::strchr(p, '%');
+            const size_t count = next ? static_cast<size_t>(next - p) : std::strlen(p);
+            out.Append(p, count);
+            p += count;
+            continue;
+        }
+        p = PrintConversion(out, p + 1, arguments);
+    }
     va_end(arguments);
-    if (written <= 0)
+    if (out.Text()[0] == 0)
         return NString();
-    return FromNarrow(buffer);
+    return FromNarrow(out.Text());
 }

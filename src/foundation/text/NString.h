@@ -256,9 +256,9 @@ public:
     /// Sets the string from UTF-16 text: at most size / 2 characters, stopping at a zero character.
     void AssignWideBytes(const NSharedBytes& bytes);
 
-    /// printf-style text: the C library's vsnprintf into 8,192 bytes (at most 8,191 characters, the rest
-    /// cut off), widened. Numbers follow the C library's current locale; the library's own number texts
-    /// come from `NDoubleToString` and `NIntegerToString`, which do not.
+    /// printf-style text, each conversion printed by the C library's snprintf, at most 8,191 characters
+    /// (the rest cut off), widened. Whatever the C locale says, the decimal point is "." and numbers are
+    /// not grouped; "%n" writes nothing and only skips its argument.
     static NString Format(const char* format, ...);
 
 private:

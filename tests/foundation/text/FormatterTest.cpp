@@ -198,13 +198,25 @@ TEST(NumberText, DoublesIgnoreTheCLocale) {
         GTEST_SKIP() << "no locale with a decimal comma";
     const NString text = NDoubleToString(1.5, 2);
     const double read = NString("2.5").ToDouble();
+    const NString printed = NString::Format("%.2f %s %d", 1.5, "1,5", 1234567);
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(Units(text), u"1.50");
     EXPECT_EQ(read, 2.5);
+    EXPECT_EQ(Units(printed), u"1.50 1,5 1234567");
 }
 
 TEST(NumberText, PrintfFormatIsCutAt8191Characters) {
     EXPECT_EQ(Units(NString::Format("%d-%s", 42, "x")), u"42-x");
+    char expected[256];
+    std::snprintf(expected, sizeof expected,
+                  "%+08.3f|%-5d|%5s|%#x|%%|%c|%*d|%.*e|%lld|%zu|%hhd|%.3g|%-*.*s|%Lf|%a", -3.14159, 42, "ab",
+                  255u, 'q', 6, -7, 2, 12345.678, -1234567890123ll, size_t(77), 300, 1e-7, -6, 2, "xyz", 2.5L,
+                  1.0);
+    EXPECT_EQ(Units(NString::Format("%+08.3f|%-5d|%5s|%#x|%%|%c|%*d|%.*e|%lld|%zu|%hhd|%.3g|%-*.*s|%Lf|%a",
+                                    -3.14159, 42, "ab", 255u, 'q', 6, -7, 2, 12345.678, -1234567890123ll,
+                                    size_t(77), 300, 1e-7, -6, 2, "xyz", 2.5L, 1.0)),
+              Widened(expected));
+    EXPECT_EQ(Units(NString::Format("%.*f%'d", -1, 0.5, 1234567)), u"0.5000001234567");
     const std::string longText(10000, 'q');
     EXPECT_EQ(NString::Format("%s", longText.c_str()).GetLength(), 8191);
     EXPECT_EQ(NString::Format("\xE9")[0], 0xFFE9);
