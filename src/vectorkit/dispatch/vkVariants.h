@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 /// The comparison codes of the threshold operation.
 enum VkThresholdMode : int32_t {
@@ -296,11 +297,20 @@ template <class T, bool Greater> struct VkExtremumIndex {
         return Greater ? candidate > current : candidate < current;
     }
 
+    /// Element `i`, also where the array is not even 4-byte aligned (no alignment is required of it).
+    static float Load(const float* src, int32_t i) noexcept {
+        float x;
+        std::memcpy(&x, reinterpret_cast<const unsigned char*>(src) + sizeof(float) * static_cast<size_t>(i),
+                    sizeof x);
+        return x;
+    }
+
     /// Every element in turn; a later one replaces the current extremum only when strictly beyond it.
     static void Scan(const float* src, int32_t begin, int32_t end, float& best, int32_t& at) noexcept {
         for (int32_t i = begin; i < end; ++i) {
-            if (Beats(src[i], best)) {
-                best = src[i];
+            const float x = Load(src, i);
+            if (Beats(x, best)) {
+                best = x;
                 at = i;
             }
         }
@@ -327,7 +337,7 @@ template <class T, bool Greater> struct VkExtremumIndex {
     }
 
     static void Run(const float* src, int32_t len, float* extremum, int32_t* index) noexcept {
-        float best = src[0];
+        float best = Load(src, 0);
         int32_t at = 0;
         if constexpr (T::kIndex == vkIndexX87) {
             Scan(src, 1, len, best, at);

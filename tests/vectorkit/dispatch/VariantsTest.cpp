@@ -584,11 +584,17 @@ TEST_F(VariantsTest, MaxIndexWithoutIndexPointerIsTheMaximumOfTheSameIndex) {
 
 /// The scan that the block path must reproduce: strictly beyond replaces.
 std::pair<float, int32_t> PlainExtremum(const float* src, int32_t len, bool greater) {
-    float best = src[0];
+    // The array may be only byte-aligned: read each element by copying it.
+    const auto element = [src](int32_t i) {
+        float x;
+        std::memcpy(&x, reinterpret_cast<const unsigned char*>(src) + 4 * i, 4);
+        return x;
+    };
+    float best = element(0);
     int32_t at = 0;
     for (int32_t i = 1; i < len; ++i) {
-        if (greater ? src[i] > best : src[i] < best) {
-            best = src[i];
+        if (greater ? element(i) > best : element(i) < best) {
+            best = element(i);
             at = i;
         }
     }
