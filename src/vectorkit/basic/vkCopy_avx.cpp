@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkCopy.h"
+
+template struct VkCopyVariants<vk::avx::Traits>;

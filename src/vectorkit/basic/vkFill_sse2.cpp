@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkFill.h"
+
+template struct VkFillVariants<vk::sse2::Traits>;
