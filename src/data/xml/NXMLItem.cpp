@@ -141,7 +141,7 @@ NXMLItem* NXMLItem::Adopt(std::unique_ptr<NXMLItem> item) {
     NXMLItem* last = subItems_.IsEmpty() ? nullptr : subItems_[subItems_.GetCount() - 1];
     subItems_.Add(std::move(item));
     added->parent_ = this;
-    added->depth_ = depth_ + 1;
+    added->SetDepth(depth_ + 1);
     added->previous_ = last;
     added->next_ = nullptr;
     if (last != nullptr)

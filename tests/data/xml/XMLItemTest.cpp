@@ -6,6 +6,7 @@
 #include "foundation/time/NRandom.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -186,6 +187,16 @@ TEST(XMLItem, CopiesAreDeepAndLinkedAlsoFromOwnDescendants) {
     ExpectLinked(parent);
 }
 
+TEST(XMLItem, AnAddedTreeTakesTheDepthsOfItsNewPlace) {
+    auto tree = std::make_unique<NXMLItem>("t");
+    tree->AddSubItem("c")->AddSubItem("g");
+    NXMLItem root("r");
+    root.AddSubItem("first");
+    root.AddSubItem(std::move(tree));
+    EXPECT_EQ(Dump(root), "r{first,t{c{g}}}");
+    ExpectLinked(root);
+}
+
 TEST(XMLItem, DeleteUnlinksAnItemFromItsParent) {
     NXMLItem item = Parsed("<r><a/><b/><c/></r>");
     ASSERT_TRUE(item.HasSubItem("b"));
@@ -246,15 +257,37 @@ TEST(XMLItem, ReadingTextDataIntoABufferHandlesShortData) {
               "Value doesn't have correct format.");
 }
 
-TEST(XMLItem, StoresAnItemAsTextData) {
+TEST(XMLItem, StoresAnItemAsTheHexDigitsOfItsWholeIndentedDocument) {
     NXMLItem stored = Parsed("<s a=\"1\"><x>t</x></s>");
-    NXMLItem item;
-    item.StoreItemAsTextData(stored, true);
-    NMemoryStream document;
-    item.ReadTextData(document, true);
-    NXMLItem back;
-    ASSERT_TRUE(back.LoadFromStream(document));
-    EXPECT_EQ(Dump(back), Dump(stored));
+    const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<s a=\"1\">\n\t<x>\n\t\tt\n\t</x>\n</s>\n";
+    auto hex = [](const std::string& bytes) {
+        std::string digits;
+        for (unsigned char byte : bytes) {
+            digits += "0123456789ABCDEF"[byte >> 4];
+            digits += "0123456789ABCDEF"[byte & 15];
+        }
+        return digits;
+    };
+    // Compressed: the zlib format at level 9 of the same document.
+    std::string deflated(compressBound(document.size()), '\0');
+    uLongf length = static_cast<uLongf>(deflated.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(deflated.data()), &length,
+                        reinterpret_cast<const Bytef*>(document.data()), document.size(), 9),
+              Z_OK);
+    deflated.resize(length);
+
+    for (bool compressed : {false, true}) {
+        NXMLItem item;
+        item.StoreItemAsTextData(stored, compressed);
+        EXPECT_EQ(Utf8(item.Text()), hex(compressed ? deflated : document)) << compressed;
+        NMemoryStream read;
+        item.ReadTextData(read, compressed);
+        EXPECT_EQ(testsupport::Contents(read), document);
+        NXMLItem back;
+        ASSERT_TRUE(back.LoadFromStream(read));
+        EXPECT_EQ(Dump(back), Dump(stored));
+    }
 }
 
 namespace {
