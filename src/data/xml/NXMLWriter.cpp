@@ -18,11 +18,15 @@ constexpr int32_t kMaxIndent = 32;
 constexpr int32_t kWrapColumn = 60;
 constexpr int kZLibQuality = 100;
 
-/// `count` TABs (0 to kMaxIndent + 1), as a literal.
+/// `count` TABs; up to kMaxIndent + 1 of them, the depths the writer reaches by itself, as a literal.
 NString Tabs(int32_t count) {
     static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     static_assert(sizeof kTabs - 1 == kMaxIndent + 1);
-    return NString(kTabs + (kMaxIndent + 1 - count));
+    if (count <= kMaxIndent + 1)
+        return NString(kTabs + (kMaxIndent + 1 - std::max(count, 0)));
+    NString tabs;
+    tabs.AppendRepeated(u'\t', count);
+    return tabs;
 }
 
 void CheckName(const NString& name) {

@@ -1,5 +1,6 @@
 #include "XMLTestSupport.h"
 
+#include "data/streams/NTextWriter.h"
 #include "data/xml/NXMLEntities.h"
 #include "foundation/NException.h"
 
@@ -53,6 +54,48 @@ TEST(XMLWriter, WritesTheIndentedAndTheCompactLayout) {
         EXPECT_EQ(Written(single, compact), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<s k=\"v\"/>\n");
 }
 
+TEST(XMLWriter, DocumentsAreWrittenByteForByte) {
+    NXMLItem root("Library");
+    root.SetAttribute("Version", "2");
+    root.SetAttribute("name", "A & B <\"c\">");
+    NXMLItem* folder = root.AddSubItem("Folder", "mixed");
+    folder->SetAttribute("Name", "F");
+    NXMLItem* preset = folder->AddSubItem("preset", "line one\nline two");
+    preset->SetAttribute("id", "1");
+    preset->SetAttributeDouble("gain", -0.25);
+    preset->AddSubItem("Curve")->AddSubItem("Point")->SetAttributeInt("x", 0);
+    // The first text line ends before the blank at 69, the first one at 60 or later.
+    root.AddSubItem("Note", "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg hhhhhhhhh "
+                            "iiiiiiiii jjjjjjjjj");
+
+    EXPECT_EQ(Written(root, false),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<Library name=\"A &amp; B &lt;&quot;c&quot;&gt;\" Version=\"2\">\n"
+              "\t<Folder Name=\"F\">\n"
+              "\t\tmixed\n"
+              "\t\t<preset gain=\"-0.25\" id=\"1\">\n"
+              "\t\t\tline one&#10;line two\n"
+              "\t\t\t<Curve>\n"
+              "\t\t\t\t<Point x=\"0\"/>\n"
+              "\t\t\t</Curve>\n"
+              "\t\t</preset>\n"
+              "\t</Folder>\n"
+              "\t<Note>\n"
+              "\t\taaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg\n"
+              "\t\thhhhhhhhh iiiiiiiii jjjjjjjjj\n"
+              "\t</Note>\n"
+              "</Library>\n");
+    EXPECT_EQ(
+        Written(root, true),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Library name=\"A &amp; B &lt;&quot;c&quot;&gt;\" Version=\"2\">"
+        "<Folder Name=\"F\">mixed<preset gain=\"-0.25\" id=\"1\">line one&#10;line two"
+        "<Curve><Point x=\"0\"/></Curve></preset></Folder>\n"
+        "<Note>aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg hhhhhhhhh iiiiiiiii "
+        "jjjjjjjjj</Note>\n"
+        "</Library>\n");
+}
+
 TEST(XMLWriter, TreesReadBackAsTheyWereWritten) {
     NXMLItem root("library");
     root.SetAttribute("special", "& < > ' \" and\nline");
@@ -104,6 +147,19 @@ TEST(XMLWriter, IndentsAtMost32Levels) {
     EXPECT_EQ(tabs(lines[40]), 32u); // level 39
     EXPECT_EQ(lines[41], std::string(33, '\t') + "leaf");
     EXPECT_EQ(Dump(ReadBack(Written(root, false))), Dump(root));
+}
+
+TEST(XMLWriter, AnElementWrittenBelowTheDeepestIndentGetsATabPerLevel) {
+    NXMLItem leaf("d", "t");
+    NMemoryStream stream;
+    {
+        NTextWriter writer(&stream, "utf-8");
+        NXMLEntities entities;
+        leaf.WriteIndented(writer, entities, 40);
+        writer.Close();
+    }
+    const std::string tabs(40, '\t');
+    EXPECT_EQ(testsupport::Contents(stream), tabs + "<d>\n" + tabs + "\tt\n" + tabs + "</d>\n");
 }
 
 TEST(XMLWriter, AnEmptyNameAnywhereStopsTheWrite) {
