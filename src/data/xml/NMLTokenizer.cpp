@@ -85,12 +85,6 @@ void NMLTokenizer::SkipSeparators() {
     }
 }
 
-NString NMLTokenizer::Intern(const char16_t* units, int32_t count) {
-    NString text;
-    InternInto(text, units, count);
-    return text;
-}
-
 void NMLTokenizer::InternInto(NString& text, const char16_t* units, int32_t count) {
     if (count <= 0)
         return;

@@ -96,10 +96,8 @@ private:
     NString ReadCollapsed(char16_t delimiter, bool required, bool trim);
     NString ReadRaw(char16_t delimiter, bool required);
     void ReadRawInto(NString& text, char16_t delimiter, bool required);
-    /// A text of the units; a short one shares the buffer of an equal text made before, so that the names
-    /// and small values that a document repeats cost one allocation each.
-    NString Intern(const char16_t* units, int32_t count);
-    /// `Intern` into `text`, which must be empty.
+    /// Puts the units into `text`, which must be empty; a short text shares the buffer of an equal text
+    /// made before, so that the names and small values that a document repeats cost one allocation each.
     void InternInto(NString& text, const char16_t* units, int32_t count);
 
     struct InternedText {
