@@ -21,12 +21,14 @@ foreach(object IN LISTS objects)
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)
     # External definitions: upper-case types, GNU unique (u) and weak objects (v). Names beginning with a
-    # dot are sections and MinGW's pointer stubs for referenced externals.
+    # dot are sections and MinGW's pointer stubs for referenced externals; DW.ref names are the pointer to
+    # the exception personality routine that GCC adds beside noexcept code using non-temporal moves or
+    # fences, the same data in every unit.
     if(NOT line MATCHES "^[0-9a-fA-F]* +([A-TV-Zuv]) +(.*)$")
       continue()
     endif()
     set(name "${CMAKE_MATCH_2}")
-    if(name MATCHES "^\\." OR name MATCHES "^__imp_")
+    if(name MATCHES "^\\." OR name MATCHES "^__imp_" OR name MATCHES "^DW\\.ref\\.")
       continue()
     endif()
     string(FIND "${name}" "${space}" at)

@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkSubtractScale.h"
+
+template struct VkSubVariants<vk::ssse3::Traits>;
