@@ -43,3 +43,18 @@ struct VkComplex32 {
     float im;
 };
 static_assert(sizeof(VkComplex32) == 8);
+
+/// A complex double: real part first.
+struct VkComplex64 {
+    double re;
+    double im;
+};
+static_assert(sizeof(VkComplex64) == 16);
+
+/// A complex 16-bit integer: real part first, so that as one little-endian 32-bit word the real part is the
+/// low half.
+struct VkComplex16 {
+    int16_t re;
+    int16_t im;
+};
+static_assert(sizeof(VkComplex16) == 4);

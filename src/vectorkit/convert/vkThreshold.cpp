@@ -1,0 +1,5 @@
+#include "vectorkit/convert/vkThreshold.h"
+
+template struct VkThresholdVariants<vk::x87::Traits>;
+
+constinit const VkTable<VkThresholdRow> vkThresholdTable = vkTableOf<VkThresholdVariants>();

@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkThreshold.h"
+
+template struct VkThresholdVariants<vk::sse3::Traits>;
