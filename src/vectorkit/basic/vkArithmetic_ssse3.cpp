@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkArithmetic.h"
+
+template struct VkArithmeticVariants<vk::ssse3::Traits>;
