@@ -36,10 +36,10 @@ bool NameMatches(const NString& a, const NString& b) noexcept {
 constexpr int kBestCompression = 100;
 
 /// The bytes a hexadecimal stream wrote into `stream`, as text.
-NString HexDigitsOf(const NMemoryStream& stream) {
+NString HexDigitsOf(NMemoryStream& stream) {
     NString text;
     const NSharedBytes data = stream.GetData();
-    const int32_t count = static_cast<int32_t>(const_cast<NMemoryStream&>(stream).GetSize());
+    const int32_t count = static_cast<int32_t>(stream.GetSize());
     text.ReserveUnique(count + 1);
     constexpr int32_t kChunk = 256;
     char16_t chunk[kChunk];
