@@ -34,17 +34,24 @@ template <class T> inline void vkStore64(void* p, uint64_t x) noexcept {
     __builtin_memcpy(p, &x, 8);
 }
 
-/// One float lane of index T, read at any address.
-template <class T> inline typename T::Scalar vkLoadScalar(const float* p) noexcept {
+template <class T> inline float vkLoadFloat(const float* p) noexcept {
     float x;
     __builtin_memcpy(&x, p, 4);
-    return T::Scalar::Splat(x);
+    return x;
+}
+
+template <class T> inline void vkStoreFloat(float* p, float x) noexcept {
+    __builtin_memcpy(p, &x, 4);
+}
+
+/// One float lane of index T, read at any address.
+template <class T> inline typename T::Scalar vkLoadScalar(const float* p) noexcept {
+    return T::Scalar::Splat(vkLoadFloat<T>(p));
 }
 
 /// Stores a lane rounded to float (index 0 rounds its double here) at any address.
 template <class T> inline void vkStoreScalar(float* p, typename T::Scalar x) noexcept {
-    const float f = x.First();
-    __builtin_memcpy(p, &f, 4);
+    vkStoreFloat<T>(p, x.First());
 }
 
 /// The 8-byte pattern that repeats from an array's start, as seen from `offset` bytes into the array.

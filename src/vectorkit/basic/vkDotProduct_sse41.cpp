@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkDotProduct.h"
+
+template struct VkDotProductVariants<vk::sse41::Traits>;
