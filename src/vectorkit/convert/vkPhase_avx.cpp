@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkPhase.h"
+
+template struct VkPhaseVariants<vk::avx::Traits>;
