@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkCompare.h"
+
+template struct VkCompareVariants<vk::ssse3::Traits>;
