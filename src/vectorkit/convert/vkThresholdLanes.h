@@ -267,3 +267,37 @@ template <class T, class E> struct VkWalk {
             Put(srcdst, i, y.First());
     }
 };
+
+/// The walk of kernels that work on blocks of their own making (complex elements, widened integers):
+/// single elements until `dst` reaches a multiple of 16 bytes, blocks of `Block` elements, then single
+/// elements; index 0 takes every element singly. `one(i)` and `many(i)` do element i and elements i to
+/// i + Block - 1.
+template <class T> struct VkBlocks {
+    template <int32_t Block, class One, class Many>
+    static void Run(const void* dst, size_t elementBytes, int32_t len, One one, Many many) noexcept {
+        int32_t i = 0;
+        if constexpr (T::kIndex != vkIndexX87) {
+            const uintptr_t address = reinterpret_cast<uintptr_t>(dst);
+            const auto head = static_cast<int32_t>(((16 - (address & 15)) & 15) / elementBytes);
+            for (; i < head && i < len; ++i)
+                one(i);
+            for (; i + Block <= len; i += Block)
+                many(i);
+        }
+        for (; i < len; ++i)
+            one(i);
+    }
+};
+
+/// Element i of an array of E at any address, and its address.
+template <class T, class E> inline E vkElementAt(const E* p, int32_t i) noexcept {
+    E x;
+    std::memcpy(&x, reinterpret_cast<const unsigned char*>(p) + sizeof(E) * static_cast<size_t>(i), sizeof x);
+    return x;
+}
+template <class T, class E> inline void vkSetElementAt(E* p, int32_t i, E x) noexcept {
+    std::memcpy(reinterpret_cast<unsigned char*>(p) + sizeof(E) * static_cast<size_t>(i), &x, sizeof x);
+}
+template <class T, class E> inline E* vkAddressAt(E* p, int32_t i) noexcept {
+    return reinterpret_cast<E*>(reinterpret_cast<uintptr_t>(p) + sizeof(E) * static_cast<uintptr_t>(i));
+}

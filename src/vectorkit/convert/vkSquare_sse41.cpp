@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkSquare.h"
+
+template struct VkSquareVariants<vk::sse41::Traits>;

@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkSquare.h"
+
+template struct VkSquareVariants<vk::ssse3::Traits>;
