@@ -18,6 +18,10 @@
 /// at index 1, from 512 KiB at index 2, from 1 MiB at indices 3 to 5; index 0 never streams.
 bool vkCopyStreams(int32_t index, size_t bytes, int32_t cacheSize) noexcept;
 
+/// Who chooses whether a copy writes around the cache: the copy itself by its size (`vkCopyStreams`), or a
+/// caller that copies the many rows of one image and chooses once for all of them.
+enum class VkCopyStreaming { BySize, Never, Always };
+
 template <class T> struct VkCopySteps {
     using Wide = VkBytesWide<T>;
     using Bytes16 = VkBytes16<T>;
@@ -111,7 +115,17 @@ template <class T> struct VkCopySteps {
         Small(src, dst, n);
     }
 
-    static void Copy(const unsigned char* src, unsigned char* dst, size_t n) noexcept {
+    /// Whether the `n` bytes from the destination's first aligned byte on are written around the cache.
+    static bool Streams(size_t n, VkCopyStreaming streaming) noexcept {
+        if (streaming != VkCopyStreaming::BySize)
+            return streaming == VkCopyStreaming::Always;
+        int32_t cacheSize = 0;
+        return n > kStreamingFloor && vkGetCacheSize(&cacheSize) == vkOk &&
+               vkCopyStreams(T::kIndex, n, cacheSize);
+    }
+
+    static void Copy(const unsigned char* src, unsigned char* dst, size_t n,
+                     VkCopyStreaming streaming = VkCopyStreaming::BySize) noexcept {
         if (n < 64) {
             Small(src, dst, n);
             return;
@@ -125,9 +139,7 @@ template <class T> struct VkCopySteps {
             dst += head;
             n -= head;
         }
-        int32_t cacheSize = 0;
-        if (n > kStreamingFloor && vkGetCacheSize(&cacheSize) == vkOk &&
-            vkCopyStreams(T::kIndex, n, cacheSize)) {
+        if (Streams(n, streaming)) {
             Stream(src, dst, n);
             return;
         }
