@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkComplex.h"
+
+template struct VkComplexVariants<vk::sse41::Traits>;
