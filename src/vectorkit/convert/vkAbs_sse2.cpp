@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkAbs.h"
+
+template struct VkAbsVariants<vk::sse2::Traits>;
