@@ -2,9 +2,9 @@
 
 #include "vectorkit/dispatch/vkOperations.h"
 
-template struct VkMinMaxVariants<vk::x87::Traits>;
+template struct VkExtremaVariants<vk::x87::Traits>;
 
-constinit const VkTable<VkMinMaxRow> vkMinMaxTable = vkTableOf<VkMinMaxVariants>();
+constinit const VkTable<VkExtremaRow> vkExtremaTable = vkTableOf<VkExtremaVariants>();
 
 constinit const VkTable<VkExtremaKernelRow> vkExtremaKernelTable{nullptr,
                                                                  &VkExtremaKernels<vk::sse2::Traits>::row,
@@ -14,5 +14,9 @@ constinit const VkTable<VkExtremaKernelRow> vkExtremaKernelTable{nullptr,
                                                                  &VkExtremaKernels<vk::avx::Traits>::row};
 
 VkStatus vkMinMax(const float* src, int32_t len, float* min, float* max) noexcept {
-    return vkRowOf(vkMinMaxTable).minMax(src, len, min, max);
+    return vkRowOf(vkExtremaTable).minMax(src, len, min, max);
+}
+
+VkStatus vkMaxIndex(const float* src, int32_t len, float* max, int32_t* index) noexcept {
+    return vkRowOf(vkExtremaTable).maxIndex(src, len, max, index);
 }

@@ -10,6 +10,7 @@
 // only the float minimum and maximum, a plain scan in which an element replaces the running value only
 // when it compares strictly beyond it (so NaN elements are passed over unless element 0 is one).
 
+#include "vectorkit/basic/vkCompare.h"
 #include "vectorkit/convert/vkElements.h"
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/dispatch/vkVariants.h"
@@ -373,11 +374,12 @@ const VkExtremaKernelRow VkExtremaKernels<T>::row{
 VK_VARIANTS_IN_INDEX_UNITS(VkExtremaKernels);
 extern const VkTable<VkExtremaKernelRow> vkExtremaKernelTable;
 
-/// The minimum and maximum of a float vector: the variants behind vkMinMax.
-struct VkMinMaxRow {
+/// The variants behind vkMinMax and vkMaxIndex (whose null index pointer hands over to vkMax).
+struct VkExtremaRow {
     VkStatus (*minMax)(const float* src, int32_t len, float* min, float* max) noexcept;
+    VkStatus (*maxIndex)(const float* src, int32_t len, float* max, int32_t* index) noexcept;
 };
-template <class T> struct VkMinMaxVariants { static const VkMinMaxRow row; };
-template <class T> const VkMinMaxRow VkMinMaxVariants<T>::row{&vkMinMaxVariant<T>};
-VK_VARIANTS_IN_INDEX_UNITS(VkMinMaxVariants);
-extern const VkTable<VkMinMaxRow> vkMinMaxTable;
+template <class T> struct VkExtremaVariants { static const VkExtremaRow row; };
+template <class T> const VkExtremaRow VkExtremaVariants<T>::row{&vkMinMaxVariant<T>, &vkMaxIndexVariant<T>};
+VK_VARIANTS_IN_INDEX_UNITS(VkExtremaVariants);
+extern const VkTable<VkExtremaRow> vkExtremaTable;

@@ -1,4 +1,4 @@
 #include "vectorkit/convert/vkExtrema.h"
 
-template struct VkMinMaxVariants<vk::avx::Traits>;
+template struct VkExtremaVariants<vk::avx::Traits>;
 template struct VkExtremaKernels<vk::avx::Traits>;

@@ -1,4 +1,4 @@
 #include "vectorkit/convert/vkExtrema.h"
 
-template struct VkMinMaxVariants<vk::sse2::Traits>;
+template struct VkExtremaVariants<vk::sse2::Traits>;
 template struct VkExtremaKernels<vk::sse2::Traits>;

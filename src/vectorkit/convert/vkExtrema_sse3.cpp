@@ -1,4 +1,4 @@
 #include "vectorkit/convert/vkExtrema.h"
 
-template struct VkMinMaxVariants<vk::sse3::Traits>;
+template struct VkExtremaVariants<vk::sse3::Traits>;
 template struct VkExtremaKernels<vk::sse3::Traits>;

@@ -3,6 +3,7 @@
 #include "vectorkit/dispatch/vkOperations.h"
 
 template struct VkSubVariants<vk::x87::Traits>;
+template struct VkMulConstantInPlaceVariants<vk::x87::Traits>;
 
 constinit const VkTable<VkSubRow> vkSubTable{
     &VkSubVariants<vk::x87::Traits>::row,   &VkSubVariants<vk::sse2::Traits>::row,
@@ -11,4 +12,11 @@ constinit const VkTable<VkSubRow> vkSubTable{
 
 VkStatus vkSub(const float* src1, const float* src2, float* dst, int32_t len) noexcept {
     return vkRowOf(vkSubTable).sub(src1, src2, dst, len);
+}
+
+constinit const VkTable<VkMulConstantInPlaceRow> vkMulConstantInPlaceTable =
+    vkTableOf<VkMulConstantInPlaceVariants>();
+
+VkStatus vkMulConstantInPlace(float value, float* srcdst, int32_t len) noexcept {
+    return vkRowOf(vkMulConstantInPlaceTable).mulConstantInPlace(value, srcdst, len);
 }

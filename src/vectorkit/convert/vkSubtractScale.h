@@ -6,6 +6,7 @@
 // with a non-temporal prefetch. Each result is one single-precision operation, in head, body and tail
 // alike, so an element's result does not depend on its position.
 
+#include "vectorkit/basic/vkFill.h"
 #include "vectorkit/convert/vkElements.h"
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/dispatch/vkVariants.h"

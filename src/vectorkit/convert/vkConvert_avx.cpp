@@ -1,0 +1,4 @@
+#include "vectorkit/convert/vkConvert.h"
+
+template struct VkConvertVariants<vk::avx::Traits>;
+template struct VkConvertKernels<vk::avx::Traits>;

@@ -1,0 +1,3 @@
+#include "vectorkit/convert/vkSubtractScale.h"
+
+template struct VkMulConstantInPlaceVariants<vk::sse41::Traits>;
