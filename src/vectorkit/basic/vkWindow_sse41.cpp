@@ -1,0 +1,3 @@
+#include "vectorkit/basic/vkWindow.h"
+
+template struct VkWindowVariants<vk::sse41::Traits>;
