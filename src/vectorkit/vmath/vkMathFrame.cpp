@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkMathFrame.h"
+
+constinit const char vkMathEmptyName[4] = {};

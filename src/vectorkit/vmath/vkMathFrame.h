@@ -1,0 +1,257 @@
+#pragma once
+
+// The frame of every vector-maths family (exponential, logarithms, square root, sine and cosine, powers):
+//
+// - the argument checks: the length first (below 1: -6, whatever the pointers), then the arrays in
+//   argument order (-8); nothing is written and no control register is touched on these returns;
+// - the control guard: round to nearest without flush to zero for the call, restored exactly on return;
+// - the call record: the status (the warning of the last flagged element, 0 when none) and the arrays that
+//   the error hook receives;
+// - the error hook of each processor index, which raises the IEEE exception matching a warning;
+// - the walk over an array in blocks, with the element path for rejected blocks and the tail.
+//
+// All of it is templates over the traits row T of the variant's index, so that index units instantiate
+// copies of their own. docs/vectorkit.md tells how a family is built on it.
+
+#include "vectorkit/dispatch/vkChecks.h"
+#include "vectorkit/dispatch/vkStatus.h"
+#include "vectorkit/dispatch/vkTraits.h"
+#include "vectorkit/vmath/vkMathLanes.h"
+
+#include <xmmintrin.h>
+
+#include <cstdint>
+
+/// The name that the exponential, logarithm and square-root families pass to the hook: a zero word that
+/// nothing writes (the hook does not read names).
+extern const char vkMathEmptyName[4];
+
+/// MXCSR: the rounding field and flush to zero, which every vector-maths call clears, and denormals are
+/// zero, which the calls that must read denormal inputs as they are clear as well.
+inline constexpr uint32_t vkMathMxcsrRoundingAndFlush = 0xE000;
+inline constexpr uint32_t vkMathMxcsrDenormalsAreZero = 0x0040;
+/// The x87 precision-and-rounding field, and its setting for the call: 53-bit precision, round to nearest.
+inline constexpr uint32_t vkMathX87PrecisionAndRounding = 0x0F00;
+inline constexpr uint32_t vkMathX87Double = 0x0200;
+
+/// The x87 control word, read and loaded.
+template <class T> VK_MATH_INLINE uint32_t vkMathGetX87Control() noexcept {
+    uint16_t control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control) : : "memory");
+    return control;
+}
+template <class T> VK_MATH_INLINE void vkMathLoadX87Control(uint32_t control) noexcept {
+    const auto word = static_cast<uint16_t>(control);
+    __asm__ volatile("fldcw %0" : : "m"(word) : "memory");
+}
+/// MXCSR, read and loaded; no memory access moves across either.
+template <class T> VK_MATH_INLINE uint32_t vkMathGetMxcsr() noexcept {
+    uint32_t mxcsr = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+    return mxcsr;
+}
+template <class T> VK_MATH_INLINE void vkMathLoadMxcsr(uint32_t mxcsr) noexcept {
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+}
+
+/// What a family computes with, beyond the SSE unit of its SIMD variants.
+struct VkMathUnits {
+    /// The SIMD variants compute with the x87 unit too (sine-cosine and the powers): they set its
+    /// control word as the plain variants do.
+    bool x87InSimd = false;
+    /// Denormal inputs must be read as they are: the SIMD variants clear denormals-are-zero as well (the
+    /// square roots, whose split terms of small normal inputs are denormal).
+    bool readDenormals = false;
+};
+
+/// Sets the control registers that a variant of index T computes under, for its lifetime, and loads the
+/// caller's words back exactly as they were, only where they had to be changed:
+/// - SIMD variants: MXCSR without rounding-control and flush-to-zero bits (and without denormals-are-zero
+///   where the family reads denormals); the x87 control word at 53-bit precision and round to nearest
+///   where the family computes with the x87 unit.
+/// - Plain variants: the x87 control word as above, and, because their double arithmetic runs in the SSE
+///   unit here, MXCSR as well, denormals-are-zero included, as the x87 unit knows none of these modes.
+template <class T> class VkMathGuard {
+public:
+    explicit VK_MATH_INLINE VkMathGuard(VkMathUnits units = {}) noexcept {
+        constexpr bool plain = T::kIndex == vkIndexX87;
+        const uint32_t mask =
+            vkMathMxcsrRoundingAndFlush | (plain || units.readDenormals ? vkMathMxcsrDenormalsAreZero : 0u);
+        mxcsr_ = vkMathGetMxcsr<T>();
+        if ((mxcsr_ & mask) != 0) {
+            vkMathLoadMxcsr<T>(mxcsr_ & ~mask);
+            changed_ |= kMxcsrChanged;
+        }
+        if (plain || units.x87InSimd) {
+            x87_ = vkMathGetX87Control<T>();
+            if ((x87_ & vkMathX87PrecisionAndRounding) != vkMathX87Double) {
+                vkMathLoadX87Control<T>((x87_ & ~vkMathX87PrecisionAndRounding) | vkMathX87Double);
+                changed_ |= kX87Changed;
+            }
+        }
+    }
+    VK_MATH_INLINE ~VkMathGuard() {
+        if ((changed_ & kX87Changed) != 0)
+            vkMathLoadX87Control<T>(x87_);
+        if ((changed_ & kMxcsrChanged) != 0)
+            vkMathLoadMxcsr<T>(mxcsr_);
+    }
+    VkMathGuard(const VkMathGuard&) = delete;
+    VkMathGuard& operator=(const VkMathGuard&) = delete;
+
+private:
+    static constexpr uint32_t kX87Changed = 1;
+    static constexpr uint32_t kMxcsrChanged = 2;
+    uint32_t mxcsr_ = 0;
+    uint32_t x87_ = 0;
+    uint32_t changed_ = 0;
+};
+
+/// The patterns of floats and doubles, and back.
+template <class T> VK_MATH_INLINE uint32_t vkMathBits(float x) noexcept {
+    return __builtin_bit_cast(uint32_t, x);
+}
+template <class T> VK_MATH_INLINE float vkMathFloat(uint32_t bits) noexcept {
+    return __builtin_bit_cast(float, bits);
+}
+template <class T> VK_MATH_INLINE uint64_t vkMathBits64(double x) noexcept {
+    return __builtin_bit_cast(uint64_t, x);
+}
+template <class T> VK_MATH_INLINE double vkMathDouble(uint64_t bits) noexcept {
+    return __builtin_bit_cast(double, bits);
+}
+
+/// scale × log2(x) by the x87 unit's own instruction, at the precision of the caller's x87 control word,
+/// rounded to float. The special results are the unit's: ±0 gives -infinity, a negative number or
+/// -infinity the default NaN, +infinity +infinity, a NaN the same NaN made quiet.
+template <class T> VK_MATH_INLINE float vkMathX87ScaledLog2(long double scale, float x) noexcept {
+    long double value = x;
+    long double result;
+    __asm__("fyl2x" : "=t"(result) : "0"(value), "u"(scale) : "st(1)");
+    return static_cast<float>(result);
+}
+/// ln 2 to the x87 unit's 64 bits.
+inline constexpr long double vkMathLn2Extended = 0.693147180559945309417232121458176568L;
+
+// The error hook.
+
+/// Keeps the compiler from folding an operation whose only purpose is the exception it raises.
+template <class T, class V> VK_MATH_INLINE V vkMathOpaque(V value) noexcept {
+    __asm__ volatile("" : "+m"(value));
+    return value;
+}
+
+/// One x87 operation on doubles whose result is stored to a local and dropped: the square of `bits`, or
+/// the quotient of two values.
+template <class T> VK_MATH_INLINE void vkMathX87Square(uint64_t bits) noexcept {
+    long double x = __builtin_bit_cast(double, bits);
+    __asm__ volatile("fmul %%st(0), %%st" : "+t"(x));
+    [[maybe_unused]] volatile double stored = static_cast<double>(x);
+}
+template <class T> VK_MATH_INLINE void vkMathX87Divide(double numerator, double denominator) noexcept {
+    long double x = numerator;
+    const long double y = denominator;
+    __asm__ volatile("fdiv %%st(1), %%st" : "+t"(x) : "u"(y));
+    [[maybe_unused]] volatile double stored = static_cast<double>(x);
+}
+/// The same in SSE2 double arithmetic.
+template <class T> VK_MATH_INLINE void vkMathSseSquare(uint64_t bits) noexcept {
+    volatile double x = __builtin_bit_cast(double, bits);
+    [[maybe_unused]] volatile double stored = x * x;
+}
+template <class T> VK_MATH_INLINE void vkMathSseDivide(double numerator, double denominator) noexcept {
+    volatile double x = numerator;
+    volatile double y = denominator;
+    [[maybe_unused]] volatile double stored = x / y;
+}
+
+/// Raises the IEEE exception that matches a warning, by one double operation: 12 overflow (the largest
+/// double squared), 17 underflow (the double 0x0010000000000001 squared), 18 division by zero (1/0), 19
+/// invalid (0/0); any other code nothing. Indices 4 and 5 compute in the SSE unit, so the flag is set in
+/// MXCSR; indices 0 to 3 in the x87 unit, so it is set in the x87 status word. A caller that unmasked the
+/// exception gets the processor's trap. The element index, the arrays and the name are not read; a test
+/// specialises the hook for a traits row of its own to see them.
+template <class T>
+void vkMathErrorHook(int32_t code, int32_t index, const float* src1, const float* src2, float* dst1,
+                     float* dst2, const char* name) noexcept {
+    static_cast<void>(index), static_cast<void>(src1), static_cast<void>(src2);
+    static_cast<void>(dst1), static_cast<void>(dst2), static_cast<void>(name);
+    constexpr bool sse = T::kIndex >= vkIndexSse41;
+    switch (code) {
+    case vkWarnOverflow:
+        sse ? vkMathSseSquare<T>(0x7FEFFFFFFFFFFFFFull) : vkMathX87Square<T>(0x7FEFFFFFFFFFFFFFull);
+        break;
+    case vkWarnUnderflow:
+        sse ? vkMathSseSquare<T>(0x0010000000000001ull) : vkMathX87Square<T>(0x0010000000000001ull);
+        break;
+    case vkWarnSingularity:
+        sse ? vkMathSseDivide<T>(1.0, 0.0) : vkMathX87Divide<T>(1.0, 0.0);
+        break;
+    case vkWarnDomain:
+        sse ? vkMathSseDivide<T>(0.0, 0.0) : vkMathX87Divide<T>(0.0, 0.0);
+        break;
+    default:
+        break;
+    }
+}
+
+/// One call of a vector-maths operation: its arrays as the hook receives them (an operation with one
+/// source passes it twice, one with one destination likewise), its name, and its status.
+template <class T> struct VkMathCall {
+    const float* src1;
+    const float* src2;
+    float* dst1;
+    float* dst2;
+    const char* name = vkMathEmptyName;
+    VkStatus status = vkOk;
+
+    /// Sets the status to `code` and calls the hook of the index with the element's index.
+    VK_MATH_INLINE void Report(VkStatus code, int32_t index) noexcept {
+        status = code;
+        vkMathErrorHook<T>(code, index, src1, src2, dst1, dst2, name);
+    }
+    /// Writes one result of a one-destination operation, then reports its warning, if any.
+    VK_MATH_INLINE void Put(int32_t index, float value, VkStatus code) noexcept {
+        dst1[index] = value;
+        if (code != vkOk)
+            Report(code, index);
+    }
+};
+
+/// -6 for a length below 1, then -8 for the first null array, else 0.
+template <class... P> VK_MATH_INLINE VkStatus vkMathCheck(int32_t len, const P*... arrays) noexcept {
+    if (len < 1)
+        return vkErrSize;
+    return vkCheckPointers(arrays...);
+}
+
+// The walk.
+
+/// Where blocks resume after an element path: at the next block, or once the elements still to do are a
+/// multiple of the block width (so that no tail is left).
+enum class VkMathResume { NextBlock, AtMultiple };
+
+/// Walks `len` elements from the start in blocks of `width`. `block(i)` computes elements i to
+/// i + width - 1 and stores them, returning true, or stores nothing and returns false; the elements of a
+/// rejected block then go one by one, in index order, through `element(k)`. The last len mod width
+/// elements go through `tail(k)`.
+template <int Width, VkMathResume Resume = VkMathResume::NextBlock, class Block, class Element, class Tail>
+VK_MATH_INLINE void vkMathWalk(int32_t len, Block&& block, Element&& element, Tail&& tail) noexcept {
+    int32_t i = 0;
+    while (len - i >= Width) {
+        if (block(i)) {
+            i += Width;
+            continue;
+        }
+        if constexpr (Resume == VkMathResume::NextBlock) {
+            for (const int32_t end = i + Width; i < end; ++i)
+                element(i);
+        } else {
+            do
+                element(i++);
+            while ((len - i) % Width != 0);
+        }
+    }
+    for (; i < len; ++i)
+        tail(i);
+}
