@@ -13,3 +13,4 @@
 #include "vectorkit/dispatch/vkObjects.h"
 #include "vectorkit/dispatch/vkOperations.h"
 #include "vectorkit/dispatch/vkStatus.h"
+#include "vectorkit/vmath/vkMath.h"

@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkLn.h"
+
+template struct VkLnVariants<vk::sse41::Traits>;

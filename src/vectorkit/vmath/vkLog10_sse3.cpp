@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkLog10.h"
+
+template struct VkLog10Variants<vk::sse3::Traits>;
