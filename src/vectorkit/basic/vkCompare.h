@@ -89,11 +89,13 @@ template <class T> struct VkCompareSteps {
                 r = Max(r, V::Load(src + i));
             return MaxTail(Reduce(r), src, i, len);
         }
+        // Up to the first 16-byte boundary one element at a time into lane 0; an array that ends there
+        // ends with lane 0.
         float r0 = r.First();
-        for (; !vkIsAligned<T>(src + i, 16); ++i) {
-            if (i == len)
-                return r0;
+        while (!vkIsAligned<T>(src + i, 16)) {
             r0 = Larger(r0, vkLoadFloat<T>(src + i));
+            if (++i == len)
+                return r0;
         }
         r = V{_mm_move_ss(r.v, _mm_set_ss(r0))}; // lane 0 as far as the head took it, the others src[0]
         if (!vkIsAligned<T>(src + i, 32)) {

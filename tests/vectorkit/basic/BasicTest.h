@@ -35,6 +35,10 @@ inline std::string IndexName(const ::testing::TestParamInfo<int32_t>& info) {
 #define VK_ON_EVERY_INDEX(Suite)                                                                             \
     INSTANTIATE_TEST_SUITE_P(EveryIndex, Suite, ::testing::Range(0, vkIndexCount), IndexName)
 
+/// Indices 1 to 5 only, for what the plain index does differently or not at all.
+#define VK_ON_VECTOR_INDICES(Suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(VectorIndex, Suite, ::testing::Range(1, vkIndexCount), IndexName)
+
 /// `bytes` bytes that start `offset` bytes (0 to 63) past a 64-byte boundary, between guard bytes.
 class Placed {
 public:

@@ -5,6 +5,7 @@
 namespace {
 
 class DotProduct : public EveryIndex {};
+class VectorDotProduct : public EveryIndex {};
 
 const int32_t kLengths[] = {1, 2, 3, 4, 5, 15, 16, 17, 18, 19, 31, 32, 33, 47, 100, 1001, 4099};
 
@@ -73,10 +74,8 @@ TEST_P(DotProduct, ShortCasesAreExact) {
     EXPECT_EQ(result, x * x);
 }
 
-TEST_P(DotProduct, VectorIndicesAgreeBitForBit) {
+TEST_P(VectorDotProduct, AgreesWithIndex1BitForBit) {
     // One design for indices 1 to 5: the same partial sums in the same lanes.
-    if (Index() == vkIndexX87)
-        GTEST_SKIP() << "index 0 sums in double";
     std::mt19937 random(53);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     std::vector<float> a(2001), b(2001);
@@ -96,5 +95,6 @@ TEST_P(DotProduct, VectorIndicesAgreeBitForBit) {
 }
 
 VK_ON_EVERY_INDEX(DotProduct);
+VK_ON_VECTOR_INDICES(VectorDotProduct);
 
 } // namespace

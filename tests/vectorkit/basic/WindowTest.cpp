@@ -9,6 +9,7 @@
 namespace {
 
 class Window : public EveryIndex {};
+class VectorWindow : public EveryIndex {};
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kAlpha = -0.16f; // the float the kit passes
@@ -124,10 +125,13 @@ TEST_P(Window, ThreeElementsClearTheEndsAndShorterOnesAreRefused) {
     }
 }
 
-TEST_P(Window, BlackmanCopyAndComplexKernelsWeighLikeTheInPlaceOne) {
+TEST(WindowKernels, Index0HasNoBlackmanKernels) {
+    EXPECT_EQ(vkBlackmanKernelTable[vkIndexX87], nullptr);
+}
+
+TEST_P(VectorWindow, BlackmanCopyAndComplexKernelsWeighLikeTheInPlaceOne) {
     const VkBlackmanKernelRow* kernels = vkBlackmanKernelTable[Index()];
-    if (kernels == nullptr)
-        GTEST_SKIP() << "index 0 has no Blackman kernels";
+    ASSERT_NE(kernels, nullptr);
     std::mt19937 random(82);
     std::uniform_real_distribution<float> value(-10.0f, 10.0f);
     for (const int32_t n : {4, 5, 8, 9, 10, 11, 1025, 1026, 1027}) {
@@ -165,9 +169,7 @@ TEST_P(Window, BlackmanCopyAndComplexKernelsWeighLikeTheInPlaceOne) {
     }
 }
 
-TEST_P(Window, VectorIndicesGiveTheSameBlackmanAndBartlettWeights) {
-    if (Index() == vkIndexX87)
-        GTEST_SKIP() << "index 0 computes its own weights";
+TEST_P(VectorWindow, BlackmanAndBartlettWeightsAgreeWithIndex1) {
     for (const Kind& kind : {kKinds[0], kKinds[2]}) {
         for (const int32_t n : {17, 1283}) {
             std::vector<float> w(n, 1.0f), reference(n, 1.0f);
@@ -182,5 +184,6 @@ TEST_P(Window, VectorIndicesGiveTheSameBlackmanAndBartlettWeights) {
 }
 
 VK_ON_EVERY_INDEX(Window);
+VK_ON_VECTOR_INDICES(VectorWindow);
 
 } // namespace
