@@ -1,0 +1,41 @@
+#pragma once
+
+// What the IIR kernels share: sample access at any address, lane broadcasts of 4-float vectors, and the
+// cut of a call into blocks. Templates over the traits row T, like everything an index unit defines.
+
+#include "vectorkit/basic/vkBytes.h"
+#include "vectorkit/dispatch/vkTraits.h"
+#include "vectorkit/iir/vkIirState.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+/// A float sample read and written at any address (sample arrays need no alignment, not even to 4 bytes).
+template <class T> inline float vkIirGet(const float* p) noexcept {
+    float x;
+    __builtin_memcpy(&x, p, sizeof x);
+    return x;
+}
+
+template <class T> inline void vkIirPut(float* p, float x) noexcept {
+    __builtin_memcpy(p, &x, sizeof x);
+}
+
+/// Lane `Lane` of a 4-float vector in all four lanes (indices 1 to 5).
+template <class T, int Lane> inline typename T::Float4 vkIirBroadcast(typename T::Float4 v) noexcept {
+    return {_mm_shuffle_ps(v.v, v.v, _MM_SHUFFLE(Lane, Lane, Lane, Lane))};
+}
+
+/// (0, 0, 0, x).
+template <class T> inline typename T::Float4 vkIirLastLane(float x) noexcept {
+    return {_mm_set_ps(x, 0.0f, 0.0f, 0.0f)};
+}
+
+/// Runs `block(offset, n)` over consecutive blocks of at most vkIirBlockLength samples of a call of `len`.
+template <class T, class Block> inline void vkIirForEachBlock(int32_t len, Block block) noexcept {
+    for (int32_t offset = 0; offset < len; offset += vkIirBlockLength) {
+        const int32_t n = len - offset < vkIirBlockLength ? len - offset : vkIirBlockLength;
+        block(offset, n);
+    }
+}
