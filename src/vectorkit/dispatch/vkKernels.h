@@ -125,3 +125,14 @@ template <class T>
 VkStatus vkIirFilterBiquad64(const float* src, float* dst, int32_t len, VkIirState* state) noexcept;
 template <class T>
 VkStatus vkIirFilterAr64(const float* src, float* dst, int32_t len, VkIirState* state) noexcept;
+
+// Images of 4-byte pixels: a rectangle given by its first pixel's address and a row step in bytes of either
+// sign. Both return -6 for a rectangle whose rows are longer than the address space, which writes nothing.
+
+template <class T>
+VkStatus vkImageCopy4Kernel(const void* src, int32_t srcStep, void* dst, int32_t dstStep, int32_t width,
+                            int32_t height) noexcept;
+/// Every pixel set to the 4 bytes at `pixel`, read once before any is written.
+template <class T>
+VkStatus vkImageSet4Kernel(const void* pixel, void* dst, int32_t dstStep, int32_t width,
+                           int32_t height) noexcept;

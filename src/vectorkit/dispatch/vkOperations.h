@@ -25,6 +25,17 @@ VkStatus vkCopy(const float* src, float* dst, int32_t len) noexcept;
 /// As vkCopy, for any overlap.
 VkStatus vkMove(const float* src, float* dst, int32_t len) noexcept;
 
+// Images of 4-byte pixels, moved as opaque values: a rectangle of `width` pixels by `height` rows, given by
+// the address of its first pixel and a row step in bytes. Steps are not checked; a negative one walks the
+// rows upward in memory. Overlapping rectangles have no defined result.
+
+/// Copies the rectangle. -8 for a null pointer, then -6 for a width or height below 1 (or for rows longer
+/// than the address space).
+VkStatus vkImageCopy4(const void* src, int32_t srcStep, void* dst, int32_t dstStep, int32_t width,
+                      int32_t height) noexcept;
+/// Sets every pixel of the rectangle to the 4 bytes at `pixel`, in their memory order. -8, -6 as above.
+VkStatus vkImageSet4(const void* pixel, void* dst, int32_t dstStep, int32_t width, int32_t height) noexcept;
+
 // Element-wise operations.
 
 VkStatus vkAdd(const float* src1, const float* src2, float* dst, int32_t len) noexcept;

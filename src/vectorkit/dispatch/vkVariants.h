@@ -614,3 +614,31 @@ template <class T> VkStatus vkIirFree64Variant(VkIirState* state) noexcept {
 template <class T> VkStatus vkIirFree64AltVariant(VkIirState* state) noexcept {
     return vkReleaseObject<T>(state, VkUnownedRelease::KeepKind, IirKindOther64A, IirKindOther64B);
 }
+
+// Images of 4-byte pixels. Steps are not checked: any value, also 0 or negative, walks the rows by it.
+
+/// -8 for a null pointer, then -6 for a width or a height below 1; then the kernel's -6.
+template <class T>
+VK_CHECK_INLINE VkStatus vkImageChecks(const void* a, const void* b, int32_t width, int32_t height) noexcept {
+    if (const VkStatus status = vkCheckPointers(a, b); status != vkOk)
+        return status;
+    if (const VkStatus status = vkCheckLength(width); status != vkOk)
+        return status;
+    return vkCheckLength(height);
+}
+
+template <class T>
+VkStatus vkImageCopy4Variant(const void* src, int32_t srcStep, void* dst, int32_t dstStep, int32_t width,
+                             int32_t height) noexcept {
+    if (const VkStatus status = vkImageChecks<T>(src, dst, width, height); status != vkOk)
+        return status;
+    return vkImageCopy4Kernel<T>(src, srcStep, dst, dstStep, width, height);
+}
+
+template <class T>
+VkStatus vkImageSet4Variant(const void* pixel, void* dst, int32_t dstStep, int32_t width,
+                            int32_t height) noexcept {
+    if (const VkStatus status = vkImageChecks<T>(dst, pixel, width, height); status != vkOk)
+        return status;
+    return vkImageSet4Kernel<T>(pixel, dst, dstStep, width, height);
+}

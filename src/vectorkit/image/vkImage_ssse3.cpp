@@ -1,0 +1,3 @@
+#include "vectorkit/image/vkImage.h"
+
+template struct VkImageVariants<vk::ssse3::Traits>;

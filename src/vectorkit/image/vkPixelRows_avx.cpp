@@ -1,0 +1,3 @@
+#include "vectorkit/image/vkPixelRows.h"
+
+template struct VkPixelRowSet<vk::avx::Traits>;
