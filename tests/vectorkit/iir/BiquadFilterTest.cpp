@@ -15,7 +15,7 @@ using namespace iirtest;
 /// What each index's arithmetic allows for FourSections over noise: index 0 rounds each output and each
 /// delay element once from double, the others every float operation.
 double Tolerance(int32_t index) {
-    return index == vkIndexX87 ? 2e-6 : 2e-5;
+    return index == vkIndexX87 ? 1e-6 : 4e-6;
 }
 
 using Creator = VkStatus (*)(VkIirState**, const float*, int32_t, const float*) noexcept;
@@ -69,14 +69,14 @@ TEST_P(BiquadFilter, CallsOfAnyLengthContinueOneSignal) {
             at += len;
         }
         for (int32_t i = 0; i < 1000; ++i)
-            ASSERT_NEAR(a[i], b[i], 2e-5f) << form.name << " at " << i;
+            ASSERT_NEAR(a[i], b[i], 4e-6f) << form.name << " at " << i;
         // The same memory: an impulse after both gives the same response.
         std::vector<float> ra(64, 0.0f), rb(64, 0.0f);
         ra[0] = rb[0] = 1.0f;
         ASSERT_EQ(vkIirFilter(ra.data(), ra.data(), 64, whole.get()), vkOk);
         ASSERT_EQ(vkIirFilter(rb.data(), rb.data(), 64, pieces.get()), vkOk);
         for (int32_t i = 0; i < 64; ++i)
-            ASSERT_NEAR(ra[i], rb[i], 2e-5f) << form.name << " after, at " << i;
+            ASSERT_NEAR(ra[i], rb[i], 4e-6f) << form.name << " after, at " << i;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_P(BiquadFilter, InPlaceAndMisalignedArraysGiveTheResultsOfSeparateAlignedOn
             float y[301];
             std::memcpy(y, dst, sizeof y);
             for (int32_t i = 0; i < 301; ++i)
-                ASSERT_NEAR(y[i], expected[i], 1e-5f) << form.name << " offset " << offset << " at " << i;
+                ASSERT_NEAR(y[i], expected[i], 4e-6f) << form.name << " offset " << offset << " at " << i;
         }
     }
 }

@@ -39,7 +39,7 @@ std::vector<float> FloatTaps(const std::vector<double>& taps) {
 }
 
 double Tolerance(int32_t index) {
-    return index == vkIndexX87 ? 2e-6 : 2e-5;
+    return index == vkIndexX87 ? 1e-6 : 4e-6;
 }
 
 class DirectFilter : public EveryIndex {};
@@ -103,7 +103,7 @@ TEST_P(DirectFilter, CallsOfAnyLengthInPlaceOrMisalignedContinueOneSignal) {
         for (int32_t i = 0; i < 1100; ++i) {
             float y;
             std::memcpy(&y, bytes.data() + offset + 4 * i, 4);
-            ASSERT_NEAR(y, expected[i], 2e-5f) << offset << " at " << i;
+            ASSERT_NEAR(y, expected[i], 4e-6f) << offset << " at " << i;
         }
     }
 }

@@ -119,7 +119,7 @@ TEST_P(IirState, SetUpInTheCallersBlockIsNeverFreedByTheKit) {
     std::vector<float> y(200);
     ASSERT_EQ(vkIirFilter(x.data(), y.data(), 200, state), vkOk);
     CascadeOracle oracle({{0.25, 0.5, 0.25, 1, -1, 0.5}, {1, 0, 0, 1, 0.5, 0}});
-    EXPECT_LE(RelativeError(y.data(), oracle.Run(x)), 2e-5);
+    EXPECT_LE(RelativeError(y.data(), oracle.Run(x)), 4e-6);
     EXPECT_EQ(vkIirFree(state), vkOk);
     EXPECT_EQ(vkIirFree(state), vkOk) << "an unowned state keeps its kind";
 

@@ -42,7 +42,7 @@ void ExpectNewTapsContinue(VkStatus (*create)(VkIirState**, const float*, int32_
     ASSERT_EQ(vkIirFilter(x.data() + 600, y.data() + 600, 600, state.get()), vkOk);
     const std::vector<long double> second = oracle.Run(std::vector<float>(x.begin() + 600, x.end()));
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_LE(RelativeError(y.data(), expected), 2e-5);
+    EXPECT_LE(RelativeError(y.data(), expected), 4e-6);
 }
 
 TEST_P(IirTaps, NewTapsContinueFromTheOldMemory) {
@@ -73,11 +73,11 @@ TEST_P(IirTaps, RefusedSectionStopsTheSettingAfterTheAcceptedOnes) {
         if (df1Status != vkOk) {
             std::vector<float> y(900);
             ASSERT_EQ(vkIirFilter(x.data(), y.data(), 900, df1.get()), vkOk);
-            EXPECT_LE(RelativeError(y.data(), CascadeOracle(expected).Run(x)), 2e-5);
+            EXPECT_LE(RelativeError(y.data(), CascadeOracle(expected).Run(x)), 4e-6);
         }
         std::vector<float> y(900);
         ASSERT_EQ(vkIirFilter(x.data(), y.data(), 900, state.get()), vkOk);
-        EXPECT_LE(RelativeError(y.data(), CascadeOracle(expected).Run(x)), 2e-5);
+        EXPECT_LE(RelativeError(y.data(), CascadeOracle(expected).Run(x)), 4e-6);
         const double* t = state64.get()->d.taps;
         EXPECT_EQ(std::vector<double>(t, t + 15), (std::vector<double>{1, 0.75, -0.5, 0.25, 0.5625, 1, 0, 0,
                                                                        -0.5, 0, 0.5, 0.25, 0, 0.25, 0}));
