@@ -78,7 +78,7 @@ template <class T> struct VkLog10Steps {
         }
         if (magnitude > 0x7F800000) {
             // The NaN's bits stay; the product raises invalid for a signalling one.
-            [[maybe_unused]] volatile float raised = x * 1.0f;
+            [[maybe_unused]] volatile float raised = x * vkMathOpaque<T>(1.0f);
             return x;
         }
         if (bits == 0x7F800000)

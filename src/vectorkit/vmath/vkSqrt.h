@@ -100,7 +100,7 @@ template <class T> struct VkSqrtSteps {
         if (magnitude == 0 || bits == 0x7F800000)
             return x;
         if (magnitude > 0x7F800000)
-            return x * 1.0f;
+            return x * vkMathOpaque<T>(1.0f); // quiet, sign and payload kept
         if (bits >= 0x80000000) {
             code = vkWarnDomain;
             return vkMathFloat<T>(kDefaultNan);
