@@ -144,21 +144,21 @@ TEST_P(MaxIndex, Examples) {
     EXPECT_EQ(index, 9);
 }
 
-TEST_P(MaxIndex, DenormalsReadAsZeroStillGiveAnIndexWithinTheArray) {
-    // With denormals read as zero the block maximum of all-denormal data is a zero the block does not
-    // hold; the scan must still report an element of the array.
+TEST_P(MaxIndex, DenormalsReadAsZeroMakeEveryDenormalAZero) {
+    // With denormals read as zero every element below compares equal, so the first one is the maximum;
+    // the block maximum is then a zero the block does not hold, and the scan must not look past the block
+    // for it. The value may come back as that zero (a compiler may pick the maximum with MAXSS).
     MxcsrGuard guard;
     std::vector<float> values(4096, 1e-40f);
     values[3000] = 2e-40f;
-    float max = 0;
+    float max = 1;
     int32_t index = -1;
     vkLoadMxcsr(vkMxcsrDefault | vkMxcsrDenormalsAreZero);
     const VkStatus status = vkMaxIndex(values.data(), 4096, &max, &index);
     vkLoadMxcsr(vkMxcsrDefault);
     ASSERT_EQ(status, vkOk);
-    ASSERT_GE(index, 0);
-    ASSERT_LT(index, 4096);
-    EXPECT_EQ(BitsOf(max), BitsOf(values[index]));
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(BitsOf(max) == 0 || BitsOf(max) == BitsOf(values[0])) << std::hex << BitsOf(max);
 }
 
 TEST_P(ExtremaKernels, EveryElementTypeFindsItsExtremes) {

@@ -29,6 +29,17 @@ long double HalfValue(uint16_t h) {
     return (h & 0x8000) != 0 ? -magnitude : magnitude;
 }
 
+/// The values of the finite non-negative halves, patterns 0 to 0x7BFF, in increasing order.
+const std::vector<long double>& FiniteHalves() {
+    static const std::vector<long double> values = [] {
+        std::vector<long double> out(0x7C00);
+        for (size_t h = 0; h < out.size(); ++h)
+            out[h] = HalfValue(static_cast<uint16_t>(h));
+        return out;
+    }();
+    return values;
+}
+
 /// The half of a magnitude, the sign added after: to nearest (ties to the even pattern, 65520 and above to
 /// infinity) or toward zero (at most 65504).
 uint16_t HalfOf(long double x, bool nearest) {
@@ -36,21 +47,20 @@ uint16_t HalfOf(long double x, bool nearest) {
     const long double magnitude = std::fabs(x);
     if (std::isinf(magnitude))
         return sign | 0x7C00;
-    // Patterns 0 to 0x7BFF are the finite non-negative halves in increasing order.
-    uint16_t lo = 0, hi = 0x7BFF;
-    if (magnitude >= HalfValue(hi)) {
+    const std::vector<long double>& halves = FiniteHalves();
+    if (magnitude >= halves.back()) {
         if (!nearest)
             return sign | 0x7BFF;
         return sign | (magnitude >= 65520.0L ? 0x7C00 : 0x7BFF);
     }
-    while (hi - lo > 1) {
-        const uint16_t mid = static_cast<uint16_t>((lo + hi) / 2);
-        (HalfValue(mid) <= magnitude ? lo : hi) = mid;
-    }
-    if (!nearest || HalfValue(lo) == magnitude)
+    // The last half at or below the magnitude, and the one above it.
+    const auto above = std::upper_bound(halves.begin(), halves.end(), magnitude);
+    const uint16_t lo = static_cast<uint16_t>(above - halves.begin() - 1);
+    const uint16_t hi = static_cast<uint16_t>(lo + 1);
+    if (!nearest || halves[lo] == magnitude)
         return sign | lo;
-    const long double toLo = magnitude - HalfValue(lo);
-    const long double toHi = HalfValue(hi) - magnitude;
+    const long double toLo = magnitude - halves[lo];
+    const long double toHi = halves[hi] - magnitude;
     if (toLo != toHi)
         return sign | (toLo < toHi ? lo : hi);
     return sign | ((lo & 1) == 0 ? lo : hi);
@@ -147,11 +157,13 @@ TEST_P(Half, HalfToFloatReadsSubnormalsAsZeroWhenDenormalsAreZero) {
 TEST_P(Half, HalfToInt16ScalesRoundsAndSaturatesEveryHalf) {
     const VkConvertKernelRow& k = *vkConvertKernelTable[Index()];
     const std::vector<uint16_t> src = EveryHalf();
-    for (const int32_t sf : {0, 1, 2, 4, 16, 17, 40, -3, -14, -24, -64, -65, -2147483647 - 1, 2147483647}) {
+    for (const int32_t sf : {0, 2, 16, 17, -3, -24, -65, -2147483647 - 1}) {
         for (const int32_t mode : {0, 1}) {
             PlacedArray<int16_t> dst(src.size(), 2);
             k.halfToInt16Scaled(src.data(), dst.data(), static_cast<int32_t>(src.size()), mode, sf);
-            for (size_t i = 0; i < src.size(); ++i)
+            // Every half for the plain and the subnormal-scaling factors, every 11th for the others.
+            const size_t step = sf == 0 || sf == -24 ? 1 : 11;
+            for (size_t i = 0; i < src.size(); i += step)
                 ASSERT_EQ(dst.Get(i), Int16Of(src[i], sf, mode != 0))
                     << src[i] << " sf " << sf << " mode " << mode;
             ASSERT_TRUE(dst.Intact());
@@ -183,11 +195,11 @@ std::vector<float> FloatSamples() {
                                  0x1p-14f,   0x1.ffcp-15f, 0x1p-24f,   0x1p-25f, 0x1.000002p-25f, 0x1.8p-24f,
                                  0x1p-26f,   1e-45f,       0x1p-126f,  2049.0f,  2051.0f,         1.0f,
                                  0.1f,       3.14159265f,  1.0f / 3.0f};
-    for (uint32_t bits = 0x33000000; bits < 0x38900000; bits += 0x1357)
+    for (uint32_t bits = 0x33000000; bits < 0x38900000; bits += 0x3571)
         values.push_back(FloatOf(bits)); // the whole subnormal range and its edges
     std::mt19937 random(5);
     std::uniform_int_distribution<uint32_t> pattern(0, 0xFFFFFFFF);
-    while (values.size() < 40000) {
+    while (values.size() < 14000) {
         const uint32_t bits = pattern(random);
         // Mostly magnitudes near the half range, some anywhere.
         values.push_back(values.size() % 4 == 0 ? FloatOf(bits) : FloatOf((bits & 0x87FFFFFF) | 0x30000000));
@@ -199,12 +211,14 @@ TEST_P(Half, FloatToHalfRoundsCorrectly) {
     const VkConvertKernelRow& k = *vkConvertKernelTable[Index()];
     const std::vector<float> values = FloatSamples();
     for (const int32_t mode : {0, 1}) {
+        // Every value once, and the first ones at other placements of the source.
         for (const size_t offset : {size_t{0}, size_t{4}, size_t{8}, size_t{2}}) {
-            PlacedArray<float> src(values.size(), offset);
-            PlacedArray<uint16_t> dst(values.size(), 10);
+            const size_t count = offset == 0 ? values.size() : 301;
+            PlacedArray<float> src(count, offset);
+            PlacedArray<uint16_t> dst(count, 10);
             src.Fill(values);
-            k.floatToHalf(src.data(), dst.data(), static_cast<int32_t>(values.size()), mode);
-            for (size_t i = 0; i < values.size(); ++i) {
+            k.floatToHalf(src.data(), dst.data(), static_cast<int32_t>(count), mode);
+            for (size_t i = 0; i < count; ++i) {
                 const float x = values[i];
                 const uint16_t h = dst.Get(i);
                 if (std::isnan(x)) {

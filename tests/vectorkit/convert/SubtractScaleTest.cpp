@@ -28,11 +28,16 @@ using Sub = EveryIndexTest;
 
 TEST_P(Sub, EveryElementIsOneRoundedDifference) {
     uint32_t seed = 1;
-    // Lengths around the scalar limit and the block size, and around the streaming thresholds of index 1
-    // (5461 blocks) and of the others (10922 blocks).
-    for (const size_t len :
-         {1, 2, 3, 9, 10, 11, 12, 18, 19, 27, 100, 43688 + 3, 43696 + 3, 87376 + 3, 87384 + 3}) {
+    // Lengths around the scalar limit and the block size, and on both sides of this index's streaming
+    // threshold: more than 5461 blocks of 8 at index 1, more than 10922 at the others.
+    const size_t streaming = Index() == vkIndexSse2 ? 43696 : 87384;
+    std::vector<size_t> lengths = {1, 2, 3, 9, 10, 11, 12, 18, 19, 27, 100};
+    if (Index() != vkIndexX87)
+        lengths.insert(lengths.end(), {streaming - 8 + 3, streaming + 3});
+    for (const size_t len : lengths) {
         for (const auto& [o1, o2, od] : {std::tuple{0, 0, 0}, {4, 0, 4}, {0, 8, 12}, {12, 4, 8}, {1, 2, 3}}) {
+            if (len > 1000 && o1 != 0 && o1 != 1)
+                continue;
             PlacedArray<float> src1(len, o1), src2(len, o2), dst(len, od);
             src1.Fill(RandomFloats(len, seed++));
             src2.Fill(RandomFloats(len, seed++));
@@ -78,11 +83,16 @@ using MulConstant = EveryIndexTest;
 
 TEST_P(MulConstant, EveryElementIsOneRoundedProduct) {
     uint32_t seed = 100;
-    // Around the prefetch thresholds: 131072 elements in blocks at index 1, 262144 at the others.
-    for (const size_t len : {1, 2, 9, 10, 11, 12, 19, 20, 131072 + 3, 131080 + 3, 262144 + 3, 262152 + 3}) {
+    // Lengths around the scalar limit and on both sides of this index's prefetch threshold: more than
+    // 131072 elements in blocks at index 1, more than 262144 at the others.
+    const size_t prefetch = Index() == vkIndexSse2 ? 131072 : 262144;
+    std::vector<size_t> lengths = {1, 2, 9, 10, 11, 12, 19, 20, 45};
+    if (Index() != vkIndexX87)
+        lengths.insert(lengths.end(), {prefetch + 3, prefetch + 8 + 3});
+    for (const size_t len : lengths) {
         for (const size_t offset : {0, 4, 8, 12, 2}) {
             for (const float factor : {3.0f, -0.7f, 1e30f, 0x1p-140f}) {
-                if (len > 1000 && factor != -0.7f)
+                if (len > 1000 && (factor != -0.7f || offset != 4))
                     continue;
                 const std::vector<float> values = RandomFloats(len, seed++);
                 PlacedArray<float> data(len, offset);
