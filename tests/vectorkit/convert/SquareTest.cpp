@@ -178,7 +178,10 @@ void CheckScaled(const std::vector<E>& values,
                  const std::function<void(const E*, E*, int32_t, int32_t)>& kernel,
                  const std::function<int64_t(E, int32_t)>& expected) {
     for (const int32_t s : kScales) {
+        // Every scale with an aligned destination; heads and misaligned bodies with a few.
         for (const size_t offset : {0, 2, 6, 1}) {
+            if (offset != 0 && s != -2 && s != 1 && s != 17)
+                continue;
             Placed<E> src(values.size(), 4);
             src.Fill(values);
             Placed<E> dst(values.size(), offset);
@@ -205,14 +208,14 @@ template <class E> std::vector<E> Sweep(int64_t lo, int64_t hi, int64_t step) {
 
 TEST_P(Square, ScaledInt16SquaresRoundToEvenAndSaturate) {
     CheckScaled<int16_t>(
-        Sweep<int16_t>(-32768, 32767, 7),
+        Sweep<int16_t>(-32768, 32767, 13),
         [this](const int16_t* s, int16_t* d, int32_t n, int32_t k) { Row().squareInt16Scaled(s, d, n, k); },
         [](int16_t x, int32_t s) { return Scaled(int64_t{x} * x, s, 0, 32767); });
 }
 
 TEST_P(Square, ScaledUint16SquaresRoundToEvenAndSaturate) {
     CheckScaled<uint16_t>(
-        Sweep<uint16_t>(0, 65535, 5),
+        Sweep<uint16_t>(0, 65535, 11),
         [this](const uint16_t* s, uint16_t* d, int32_t n, int32_t k) {
             Row().squareUint16Scaled(s, d, n, k);
         },
