@@ -143,7 +143,8 @@ template <class T> struct VkCopySteps {
             Stream(src, dst, n);
             return;
         }
-        Small(src, dst, Pieces(src, dst, n));
+        const size_t rest = Pieces(src, dst, n);
+        Small(src, dst, rest);
     }
 
     /// Index 0: single bytes up to a 4-byte boundary of the destination, then 32 bytes per step as eight
