@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// File names throughout the platform layer are UTF-16. On Windows they go to the system as they are, with
 /// either separator. On POSIX they are converted to UTF-8 and '/' is the separator (a '\' is an ordinary
@@ -35,8 +36,14 @@ public:
     ~File() { Close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+    File& operator=(File&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, kNoHandle);
+        }
+        return *this;
+    }
 
     /// Closes a file already open, then opens `path`.
     Status Open(std::u16string_view path, FileAccess access, FileCreation creation) noexcept;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace nt::platform {
 
@@ -17,8 +18,14 @@ public:
     ~Library() { Free(); }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    Library(Library&& other) noexcept;
-    Library& operator=(Library&& other) noexcept;
+    Library(Library&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Library& operator=(Library&& other) noexcept {
+        if (this != &other) {
+            Free();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
 
     /// Frees a library already loaded, then loads `path` (LoadLibraryExW, looking for the dependencies
     /// beside an absolute `path` first; dlopen with lazy binding and local symbols on POSIX).

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// IPv4 sockets (Windows Sockets 2.2; BSD sockets on POSIX). Every wait has a time-out in milliseconds;
 /// a negative time-out waits without limit.
@@ -59,8 +60,14 @@ public:
     ~Socket() { Close(); }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
-    Socket(Socket&& other) noexcept;
-    Socket& operator=(Socket&& other) noexcept;
+    Socket(Socket&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+    Socket& operator=(Socket&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, kNoHandle);
+        }
+        return *this;
+    }
 
     /// Closes a socket already open, then creates a TCP socket and connects it to `address` and `port`,
     /// waiting up to `timeoutMs`. On failure the socket is closed again.

@@ -39,19 +39,6 @@ std::string ParentFolder(const std::string& path) {
 
 } // namespace
 
-File::File(File&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = kNoHandle;
-}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
 Status File::Open(std::u16string_view path, FileAccess access, FileCreation creation) noexcept {
     Close();
     try {

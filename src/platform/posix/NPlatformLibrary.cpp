@@ -23,19 +23,6 @@ Result<std::u16string> ProgramPath() {
 
 } // namespace
 
-Library::Library(Library&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = nullptr;
-}
-
-Library& Library::operator=(Library&& other) noexcept {
-    if (this != &other) {
-        Free();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
 Status Library::Load(std::u16string_view path) {
     Free();
     auto native = posix::NativePath(path);

@@ -28,19 +28,6 @@ HANDLE AsHandle(std::intptr_t handle) noexcept {
 
 } // namespace
 
-File::File(File&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = kNoHandle;
-}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
 Status File::Open(std::u16string_view path, FileAccess access, FileCreation creation) noexcept {
     Close();
     return win32::WithWidePath(path, [&](const wchar_t* wide) {

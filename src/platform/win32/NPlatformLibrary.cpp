@@ -18,19 +18,6 @@ HMODULE AsModule(ModuleHandle module) noexcept {
 
 } // namespace
 
-Library::Library(Library&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = nullptr;
-}
-
-Library& Library::operator=(Library&& other) noexcept {
-    if (this != &other) {
-        Free();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
 Status Library::Load(std::u16string_view path) {
     Free();
     const std::wstring wide = win32::Wide(path);

@@ -164,19 +164,6 @@ Result<std::string> LocalHostName() {
     return std::string(name);
 }
 
-Socket::Socket(Socket&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = kNoHandle;
-}
-
-Socket& Socket::operator=(Socket&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
 Status Socket::ConnectTcp(IPv4Address address, std::uint16_t port, int timeoutMs) {
     Close();
     if (Status started = StartNetworking(); !started)
