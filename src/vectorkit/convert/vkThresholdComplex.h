@@ -18,7 +18,8 @@
 // In the less-than form a zero element becomes (level, 0) (for complex float the imaginary zero keeps its
 // sign). Where p overflows or underflows its precision although the element is finite and not zero, the
 // element is scaled by level/|c| computed without overflow, so that it still comes out at the level's
-// magnitude. NaN parts and a NaN level select nothing.
+// magnitude, and an element with an infinite part in the greater-than form comes out at the level along
+// the direction of its infinite parts. NaN parts and a NaN level select nothing.
 //
 // The complex float rescaling kernels take the greater-than form only for greater == 1, the others for any
 // non-zero value. Sources may be their destinations; no alignment is required.
@@ -77,10 +78,20 @@ template <class T> struct VkThresholdComplexSteps {
 
     static float PowerOf(float re, float im) noexcept { return re * re + im * im; }
 
+    /// The direction of an element with an infinite part: ±1 for the infinite parts, a zero of the same
+    /// sign for the finite ones.
+    template <class E> static void Direction(E& re, E& im) noexcept {
+        if (__builtin_isinf(re) || __builtin_isinf(im)) {
+            re = __builtin_copysign(__builtin_isinf(re) ? E(1) : E(0), re);
+            im = __builtin_copysign(__builtin_isinf(im) ? E(1) : E(0), im);
+        }
+    }
+
     /// level / |c| in double, for index 0 and where the estimate cannot serve.
     static VkComplex32 RescaleExactly(VkComplex32 c, float level) noexcept {
-        const double re = c.re;
-        const double im = c.im;
+        double re = c.re;
+        double im = c.im;
+        Direction(re, im);
         const double f = static_cast<double>(level) / __builtin_sqrt(re * re + im * im);
         return {static_cast<float>(re * f), static_cast<float>(im * f)};
     }
@@ -143,8 +154,11 @@ template <class T> struct VkThresholdComplexSteps {
         }
         // p overflowed or underflowed: scale the element to unit magnitude first, so that no factor
         // overflows either.
-        const double magnitude = __builtin_hypot(c.re, c.im);
-        return {level * (c.re / magnitude), level * (c.im / magnitude)};
+        double re = c.re;
+        double im = c.im;
+        Direction(re, im);
+        const double magnitude = __builtin_hypot(re, im);
+        return {level * (re / magnitude), level * (im / magnitude)};
     }
 
     /// Selection bits of two complex doubles.

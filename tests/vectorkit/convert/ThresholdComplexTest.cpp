@@ -248,6 +248,28 @@ TEST_P(ThresholdComplex, DoubleElementsRescaleToTheLevel) {
     }
 }
 
+TEST_P(ThresholdComplex, InfinitePartsRescaleAlongTheirDirection) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto& row = Row();
+    const float h = 5.0f / std::sqrt(2.0f);
+    struct Case {
+        VkComplex32 in, out;
+    };
+    for (const Case& c : {Case{{inf, 1.0f}, {5.0f, 0.0f}}, Case{{-2.0f, -inf}, {-0.0f, -5.0f}},
+                          Case{{inf, -inf}, {h, -h}}, Case{{-inf, 0.0f}, {-5.0f, 0.0f}}}) {
+        std::vector<VkComplex32> data(9, VkComplex32{0.5f, 0.5f});
+        data[6] = c.in; // in the vector body
+        row.complexFloatInPlace(5.0f, data.data(), 9, 1);
+        EXPECT_NEAR(data[6].re, c.out.re, 1e-5f) << c.in.re << ", " << c.in.im;
+        EXPECT_NEAR(data[6].im, c.out.im, 1e-5f) << c.in.re << ", " << c.in.im;
+        const VkComplex64 in{c.in.re, c.in.im};
+        VkComplex64 out{};
+        row.complexDouble(5.0, &in, &out, 1, 1);
+        EXPECT_NEAR(out.re, c.out.re, 1e-6);
+        EXPECT_NEAR(out.im, c.out.im, 1e-6);
+    }
+}
+
 TEST_P(ThresholdComplex, NaNPartsAndNaNLevelsSelectNothing) {
     const float nan = std::nanf("");
     const auto& row = Row();
