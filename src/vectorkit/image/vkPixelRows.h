@@ -1,9 +1,10 @@
 #pragma once
 
 // Row kernels of the image operations: copy, fill and selective writes of one run of pixels of 1 to 16
-// bytes. Each processor index from 1 up has its own set (vkPixelRowTable); all sets compute the same bytes
-// and use 16-byte integer registers only. The image copy and fill run their rows through the row copy and
-// the 4-byte row fill; the other kernels have no entry point.
+// bytes. Each processor index from 1 up has its own set (vkPixelRowTable); all sets compute the same bytes.
+// The row copy is the kit's copy kernel; the other kernels work in 16-byte integer registers. The image copy
+// and fill run their rows through the row copy and the 4-byte row fill; the other kernels have no entry
+// point.
 //
 // Pixels are opaque bytes: nothing is converted or blended arithmetically. A pixel is selected when its
 // mask byte is non-zero. Counts below 1 write nothing. Source and destination must not overlap.
