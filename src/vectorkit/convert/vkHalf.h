@@ -2,16 +2,17 @@
 
 // Half precision (IEEE binary16: sign bit 15, exponent bits 10-14 with bias 15, fraction bits 0-9),
 // stored as 16-bit words: from int16 and to int16 with a scale factor, to float and from float. Rounding
-// mode 0 rounds toward zero, any other to nearest with ties to even. The kernels leave the MXCSR alone;
-// the half-to-int16 conversion rounds to nearest by its rounding control, half to float reads subnormal
-// halves as zero when denormals are read as zero, and float to half gives zero for magnitudes below
-// 2^-14 when results are flushed to zero.
+// mode 0 rounds toward zero, any other to nearest with ties to even. The kernels change nothing in the
+// MXCSR and raise no flag but inexact; they read it: the half-to-int16 conversion rounds to nearest by
+// its rounding control, half to float reads subnormal halves as zero when denormals are read as zero,
+// and float to half gives zero for magnitudes below 2^-14 when results are flushed to zero.
 //
 // Every conversion is one four-lane step over 32-bit lanes (16-bit sources widened, floats as their bits),
 // run on single elements for the head, until the destination is 16-byte aligned, and the tail, and on
 // blocks of 8 between them.
 
 #include "vectorkit/convert/vkElements.h"
+#include "vectorkit/dispatch/vkFpEnvironment.h"
 #include "vectorkit/dispatch/vkTraits.h"
 
 #include <cstdint>
@@ -135,28 +136,37 @@ template <class T, bool Nearest> struct VkInt16ToHalf {
     }
 };
 
-/// Half to float. Finite halves: the half's bits moved into a float's places and multiplied by 2^112,
-/// which rebiases normal values exactly and turns subnormal ones (float subnormals before the product)
-/// into their normal float values. Infinities and NaNs get the float's all-ones exponent; a NaN keeps its
-/// fraction in the top 10 fraction bits and becomes quiet.
+/// Half to float, exactly and without raising a flag: normal halves rebiased bit by bit, subnormal ones
+/// (fraction × 2^-24) converted from their fraction and scaled, or read as zero when denormals are read
+/// as zero. Infinities and NaNs get the float's all-ones exponent; a NaN keeps its fraction in the top 10
+/// fraction bits and becomes quiet.
 template <class T> struct VkHalfToFloat {
     using Source = uint16_t;
     using Destination = float;
 
+    bool denormalsAreZero;
+
     __m128i Lanes(__m128i h) const noexcept {
+        const __m128i zero = _mm_setzero_si128();
         const __m128i sign = _mm_slli_epi32(_mm_and_si128(h, _mm_set1_epi32(0x8000)), 16);
+        const __m128i exponent = _mm_and_si128(h, _mm_set1_epi32(0x7C00));
         const __m128i fraction = _mm_and_si128(h, _mm_set1_epi32(0x3FF));
-        const __m128i shifted = _mm_slli_epi32(_mm_and_si128(h, _mm_set1_epi32(0x7FFF)), 13);
-        const __m128 value =
-            _mm_mul_ps(_mm_castsi128_ps(shifted), _mm_castsi128_ps(_mm_set1_epi32(0x77800000)));
-        const __m128i quiet =
-            _mm_andnot_si128(_mm_cmpeq_epi32(fraction, _mm_setzero_si128()), _mm_set1_epi32(0x00400000));
+        const __m128i normal = _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(h, _mm_set1_epi32(0x7FFF)), 13),
+                                             _mm_set1_epi32(112 << 23));
+        __m128i subnormal = zero;
+        if (!denormalsAreZero) {
+            const __m128 scaled =
+                _mm_mul_ps(_mm_cvtepi32_ps(fraction), _mm_castsi128_ps(_mm_set1_epi32(0x33800000))); // 2^-24
+            subnormal = _mm_castps_si128(scaled);
+        }
+        const __m128i quiet = _mm_andnot_si128(_mm_cmpeq_epi32(fraction, zero), _mm_set1_epi32(0x00400000));
         const __m128i special =
             _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x7F800000), _mm_slli_epi32(fraction, 13)), quiet);
-        const __m128i isSpecial =
-            _mm_cmpeq_epi32(_mm_and_si128(h, _mm_set1_epi32(0x7C00)), _mm_set1_epi32(0x7C00));
-        const __m128i magnitude = _mm_or_si128(_mm_and_si128(isSpecial, special),
-                                               _mm_andnot_si128(isSpecial, _mm_castps_si128(value)));
+        const __m128i isSubnormal = _mm_cmpeq_epi32(exponent, zero);
+        const __m128i isSpecial = _mm_cmpeq_epi32(exponent, _mm_set1_epi32(0x7C00));
+        __m128i magnitude =
+            _mm_or_si128(_mm_and_si128(isSubnormal, subnormal), _mm_andnot_si128(isSubnormal, normal));
+        magnitude = _mm_or_si128(_mm_and_si128(isSpecial, special), _mm_andnot_si128(isSpecial, magnitude));
         return _mm_or_si128(magnitude, sign);
     }
 };
@@ -313,7 +323,8 @@ void vkConvertHalfToInt16ScaledKernel(const uint16_t* src, int16_t* dst, int32_t
 }
 
 template <class T> void vkConvertHalfToFloatKernel(const uint16_t* src, float* dst, int32_t len) noexcept {
-    VkLaneWalk<T, VkHalfToFloat<T>>::Run({}, src, dst, len);
+    const bool denormalsAreZero = (_mm_getcsr() & vkMxcsrDenormalsAreZero) != 0;
+    VkLaneWalk<T, VkHalfToFloat<T>>::Run({denormalsAreZero}, src, dst, len);
 }
 
 template <class T>

@@ -267,6 +267,27 @@ TEST_P(Half, FloatToHalfGivesZeroBelowTheNormalRangeWhenFlushingToZero) {
     EXPECT_EQ(dst[3], 0x0400);
 }
 
+TEST_P(Half, KernelsRaiseNoFlagButInexact) {
+    const VkConvertKernelRow& k = *vkConvertKernelTable[Index()];
+    MxcsrGuard guard;
+    const std::vector<uint16_t> halves = EveryHalf();
+    const std::vector<float> floats = FloatSamples();
+    const std::vector<int16_t> ints(halves.begin(), halves.end());
+    std::vector<float> f(halves.size());
+    std::vector<uint16_t> h(std::max(floats.size(), ints.size()));
+    std::vector<int16_t> i(halves.size());
+    vkLoadMxcsr(vkMxcsrDefault);
+    k.halfToFloat(halves.data(), f.data(), static_cast<int32_t>(halves.size()));
+    k.floatToHalf(floats.data(), h.data(), static_cast<int32_t>(floats.size()), 1);
+    k.floatToHalf(floats.data(), h.data(), static_cast<int32_t>(floats.size()), 0);
+    k.int16ToHalf(ints.data(), h.data(), static_cast<int32_t>(ints.size()), 1);
+    k.halfToInt16Scaled(halves.data(), i.data(), static_cast<int32_t>(halves.size()), 1, -40);
+    k.halfToInt16Scaled(halves.data(), i.data(), static_cast<int32_t>(halves.size()), 0, 3);
+    const uint32_t after = vkGetMxcsr();
+    vkLoadMxcsr(vkMxcsrDefault);
+    EXPECT_EQ(after & ~0x20u, vkMxcsrDefault) << std::hex << after;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryIndex, Half, ::testing::Range(1, vkIndexCount), IndexName);
 
 } // namespace
