@@ -25,7 +25,8 @@ template <class T, class E> inline E vkKeepMax(E running, E element) noexcept {
     return running > element ? running : element;
 }
 
-/// Two extremes of a block of lanes at once; `Lanes` and the fold operations come from the element type.
+/// The lane operations of each element type: loads, the packed minimum and maximum, and the reduction of
+/// a register to one value.
 template <class T> struct VkExtremaFloat4 {
     using V = __m128;
     static V Load(const float* p) noexcept { return _mm_loadu_ps(p); }
@@ -212,9 +213,9 @@ void vkMinMaxInt32Kernel(const int32_t* src, int32_t len, int32_t* min, int32_t*
     VkMinMaxScan<T, int32_t>::Run(src, len, min, max);
 }
 
-/// The extreme of `count` elements (a positive multiple of 16 bytes' worth of two vectors) at a 16-byte
-/// aligned `src`: two accumulators loaded from the first block, folded together at the end. The result is
-/// one of the block's elements, bit for bit, unless denormals are read as zero.
+/// The extreme of `count` elements (a positive multiple of two vectors' lanes: 8 floats, 16 int16) at a
+/// 16-byte aligned `src`: two accumulators loaded from the first block, folded together at the end. The
+/// result is one of the block's elements, bit for bit, unless denormals are read as zero.
 template <class T, class E, bool Greater> E vkBlockExtreme(const E* src, int32_t count) noexcept {
     using Ops = VkExtremaOps<T, E>;
     using V = typename Ops::V;
