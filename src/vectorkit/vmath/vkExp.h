@@ -214,7 +214,6 @@ template <class T> VkStatus vkExpVariant(const float* src, float* dst, int32_t l
     if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
         return status;
     using Steps = VkExpSteps<T>;
-    using F4 = VkMathF4<T>;
     const VkMathGuard<T> guard;
     VkMathCall<T> call{src, src, dst, dst};
     if constexpr (T::kIndex == vkIndexX87) {
@@ -224,19 +223,16 @@ template <class T> VkStatus vkExpVariant(const float* src, float* dst, int32_t l
             call.Put(i, y, code);
         }
     } else {
-        const auto element = [&](int32_t i) {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::TableElement(src[i], code);
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (vkAny(Steps::Outside(a, Steps::kTableBound) | Steps::Outside(b, Steps::kTableBound)))
-                return false;
-            Steps::Table(a).Store(dst + i);
-            Steps::Table(b).Store(dst + i + 4);
-            return true;
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i,
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Outside(x, Steps::kTableBound); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
         };
         vkMathWalk<8>(len, block, element, element);
     }
@@ -250,21 +246,18 @@ template <class T> VkStatus vkExpFastVariant(const float* src, float* dst, int32
         if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
             return status;
         using Steps = VkExpSteps<T>;
-        using F4 = VkMathF4<T>;
         const VkMathGuard<T> guard;
         VkMathCall<T> call{src, src, dst, dst};
         // A block with a large input goes whole through the wide path, is stored, and then reports.
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (!vkAny(Steps::Outside(a, Steps::kCubicBound) | Steps::Outside(b, Steps::kCubicBound))) {
-                Steps::Cubic(a).Store(dst + i);
-                Steps::Cubic(b).Store(dst + i + 4);
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            if (vkMathBlock8<T>(
+                    src, dst, i,
+                    [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Outside(x, Steps::kCubicBound); },
+                    [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Cubic(x); }))
                 return true;
-            }
             float x[8];
-            a.Store(x);
-            b.Store(x + 4);
+            for (int k = 0; k < 8; ++k)
+                x[k] = src[i + k];
             VkStatus codes[8] = {};
             for (int k = 0; k < 8; ++k)
                 dst[i + k] = Steps::Wide(x[k], codes[k]);
@@ -274,7 +267,7 @@ template <class T> VkStatus vkExpFastVariant(const float* src, float* dst, int32
             }
             return true;
         };
-        const auto tail = [&](int32_t i) {
+        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             const float x = src[i];
             VkStatus code = vkOk;
             const bool small = (vkMathBits<T>(x) & 0x7FFFFFFF) < Steps::kCubicBound;

@@ -30,18 +30,20 @@ template <class T> struct VkLnSteps {
     /// The logarithm of the positive normal float whose pattern is `pattern`, its exponent field less
     /// `bias` being k; `near` marks lanes within (0.9921875, 1.015625), whose u stays in the high sum.
     template <class F>
-    static VK_MATH_INLINE F TableParts(typename F::Int pattern, typename F::Int bias,
+    static VK_MATH_INLINE F TableParts(F x, typename F::Int pattern, typename F::Int bias,
                                        typename F::Int near) noexcept {
         using I = typename F::Int;
-        const F m = vkFloats((pattern & I::Splat(0x007FFFFF)) | I::Splat(0x3F800000));
+        const F m = vkOrBits(vkAndBits(x, 0x007FFFFF), 0x3F800000);
         const F k = vkIntToFloat(vkShiftRight<23>(pattern) - bias);
-        const I j = vkShiftRight<1>((vkShiftRight<16>(pattern) & I::Splat(127)) + I::Splat(1));
-        const F mHi = vkFloats(vkBits(m) & I::Splat(0x7FFFC000));
+        // The row j = (top 7 mantissa bits + 1) / 2, as a byte offset 16 j.
+        const I row = (vkShiftRight<1>((vkShiftRight<12>(pattern) & I::Splat(0x7F0)) + I::Splat(0x10))) &
+                      I::Splat(0x7F0);
+        const F mHi = vkAndBits(m, 0x7FFFC000);
         const F mLo = m - mHi;
         F lHi;
         F lLo;
         F r;
-        vkGatherRows(vkLnTable32, j, lHi, lLo, r);
+        vkGatherRows(vkLnTable32, row, lHi, lLo, r);
         const F uHi = mHi * r - F::Splat(1.0f);
         const F uLo = mLo * r;
         const F u = uLo + uHi;
@@ -50,6 +52,8 @@ template <class T> struct VkLnSteps {
         const F high = k * F::Splat(vkMathFloat<T>(0x3F317000)) + (lHi + uHi);
         const F low = k * F::Splat(vkMathFloat<T>(0x3805FDF4)) + lLo;
         const F far = ((q + low) + uLo) + high;
+        if (!vkAny(near))
+            return far;
         const F close = (q + low) + (high + uLo);
         return vkSelect(near, close, far);
     }
@@ -57,7 +61,7 @@ template <class T> struct VkLnSteps {
         using I = typename F::Int;
         const I pattern = vkBits(x);
         const I near = vkGreaterSigned(pattern + I::Splat(0x407E0000), I::Splat(0x7FFC0000));
-        return TableParts<F>(pattern, I::Splat(127), near);
+        return TableParts<F>(x, pattern, I::Splat(127), near);
     }
 
     /// The element path of vkLn's vector indices: every input.
@@ -75,7 +79,7 @@ template <class T> struct VkLnSteps {
             const int top = 31 - __builtin_clz(bits);
             const uint32_t normal = ((bits << (23 - top)) & 0x007FFFFF) | static_cast<uint32_t>(top + 1)
                                                                               << 23;
-            return TableParts<F1>(I1{normal}, I1{127 + 23}, I1{0}).v;
+            return TableParts<F1>(F1{vkMathFloat<T>(normal)}, I1{normal}, I1{127 + 23}, I1{0}).v;
         }
         if (magnitude <= 0x7F800000 && bits >= 0x80000000)
             code = vkWarnDomain;
@@ -169,7 +173,6 @@ template <class T> VkStatus vkLnVariant(const float* src, float* dst, int32_t le
     if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
         return status;
     using Steps = VkLnSteps<T>;
-    using F4 = VkMathF4<T>;
     const VkMathGuard<T> guard;
     VkMathCall<T> call{src, src, dst, dst};
     if constexpr (T::kIndex == vkIndexX87) {
@@ -179,19 +182,15 @@ template <class T> VkStatus vkLnVariant(const float* src, float* dst, int32_t le
             call.Put(i, y, code);
         }
     } else {
-        const auto element = [&](int32_t i) {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::TableElement(src[i], code);
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (vkAny(Steps::Special(a) | Steps::Special(b)))
-                return false;
-            Steps::Table(a).Store(dst + i);
-            Steps::Table(b).Store(dst + i + 4);
-            return true;
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
         };
         vkMathWalk<8, VkMathResume::AtMultiple>(len, block, element, element);
     }
@@ -205,24 +204,19 @@ template <class T> VkStatus vkLnFastVariant(const float* src, float* dst, int32_
         if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
             return status;
         using Steps = VkLnSteps<T>;
-        using F4 = VkMathF4<T>;
         const VkMathGuard<T> guard;
         VkMathCall<T> call{src, src, dst, dst};
-        const auto special = [&](int32_t i) {
+        const auto special = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::X87Element(src[i], code);
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (vkAny(Steps::Special(a) | Steps::Special(b)))
-                return false;
-            Steps::Quintic(a).Store(dst + i);
-            Steps::Quintic(b).Store(dst + i + 4);
-            return true;
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Quintic(x); });
         };
-        const auto tail = [&](int32_t i) {
+        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             const VkMathF1<T> x{src[i]};
             if (vkAny(Steps::Special(x)))
                 special(i);

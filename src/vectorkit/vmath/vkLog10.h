@@ -36,7 +36,9 @@ template <class T> struct VkLog10Steps {
     template <class F> static VK_MATH_INLINE F TableParts(typename F::Int pattern, F z) noexcept {
         using I = typename F::Int;
         const F c = F::Splat(vkMathFloat<T>(0x3EDE0000));
-        const I i = vkShiftRight<1>((vkShiftRight<15>(pattern) & I::Splat(0xFF)) + I::Splat(1));
+        // The row i = (top 8 fraction bits + 1) / 2, as a byte offset 16 i.
+        const I row = (vkShiftRight<1>((vkShiftRight<11>(pattern) & I::Splat(0xFF0)) + I::Splat(0x10))) &
+                      I::Splat(0xFF0);
         const F m = vkFloats((pattern & I::Splat(0x007FFFFF)) | I::Splat(0x3F800000));
         const F mHi = vkFloats(vkBits(m) & I::Splat(0xFFFF8000));
         const F mLo = m - mHi;
@@ -46,7 +48,7 @@ template <class T> struct VkLog10Steps {
         F r;
         F tHi;
         F tLo;
-        vkGatherRows(vkLog10Table32, i, r, tHi, tLo);
+        vkGatherRows(vkLog10Table32, row, r, tHi, tLo);
         const F b = mHi * r - c;
         const F w = mLo * r;
         const F u = w + b;
@@ -181,7 +183,6 @@ template <class T> VkStatus vkLog10Variant(const float* src, float* dst, int32_t
     if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
         return status;
     using Steps = VkLog10Steps<T>;
-    using F4 = VkMathF4<T>;
     const VkMathGuard<T> guard;
     VkMathCall<T> call{src, src, dst, dst};
     if constexpr (T::kIndex == vkIndexX87) {
@@ -191,19 +192,15 @@ template <class T> VkStatus vkLog10Variant(const float* src, float* dst, int32_t
             call.Put(i, y, code);
         }
     } else {
-        const auto element = [&](int32_t i) {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::TableElement(src[i], code);
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (vkAny(Steps::Special(a) | Steps::Special(b)))
-                return false;
-            Steps::Table(a).Store(dst + i);
-            Steps::Table(b).Store(dst + i + 4);
-            return true;
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
         };
         vkMathWalk<8>(len, block, element, element);
     }
@@ -217,24 +214,19 @@ template <class T> VkStatus vkLog10FastVariant(const float* src, float* dst, int
         if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
             return status;
         using Steps = VkLog10Steps<T>;
-        using F4 = VkMathF4<T>;
         const VkMathGuard<T> guard;
         VkMathCall<T> call{src, src, dst, dst};
-        const auto x87 = [&](int32_t i) {
+        const auto x87 = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::X87Element(src[i], code);
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
-            const F4 a = F4::Load(src + i);
-            const F4 b = F4::Load(src + i + 4);
-            if (vkAny(Steps::Special(a) | Steps::Special(b)))
-                return false;
-            Steps::Quintic(a).Store(dst + i);
-            Steps::Quintic(b).Store(dst + i + 4);
-            return true;
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Quintic(x); });
         };
-        const auto tail = [&](int32_t i) {
+        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             const VkMathF1<T> x{src[i]};
             if (vkAny(Steps::Special(x)))
                 x87(i);

@@ -227,6 +227,32 @@ template <class... P> VK_MATH_INLINE VkStatus vkMathCheck(int32_t len, const P*.
 
 // The walk.
 
+/// Whether index T takes a block of 8 in one 32-byte register: its traits row has 8-lane floats.
+template <class T> inline constexpr bool vkMathWide = requires {
+    requires T::Float::kLanes == 8;
+};
+
+/// One block of 8 elements of a one-source operation: all 8 are loaded, and when `special` marks none of
+/// them, `compute` of each is stored and the result is true; otherwise nothing is stored.
+template <class T, class Special, class Compute>
+VK_MATH_INLINE bool vkMathBlock8(const float* src, float* dst, int32_t i, Special special,
+                                 Compute compute) noexcept {
+    if constexpr (vkMathWide<T>) {
+        const VkMathF8<T> a = VkMathF8<T>::Load(src + i);
+        if (vkAny(special(a)))
+            return false;
+        compute(a).Store(dst + i);
+    } else {
+        const VkMathF4<T> a = VkMathF4<T>::Load(src + i);
+        const VkMathF4<T> b = VkMathF4<T>::Load(src + i + 4);
+        if (vkAny(special(a) | special(b)))
+            return false;
+        compute(a).Store(dst + i);
+        compute(b).Store(dst + i + 4);
+    }
+    return true;
+}
+
 /// Where blocks resume after an element path: at the next block, or once the elements still to do are a
 /// multiple of the block width (so that no tail is left).
 enum class VkMathResume { NextBlock, AtMultiple };

@@ -6,14 +6,17 @@
 // with the same bits. Masks are Int values, all ones or zero per lane. Like every kernel type, the lanes
 // are templates over the traits row T of the index whose units instantiate them.
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 
 #define VK_MATH_INLINE __attribute__((always_inline)) inline
+/// The same for the lambdas that a walk calls per block and per element.
+#define VK_MATH_INLINE_LAMBDA __attribute__((always_inline))
 
 template <class T> struct VkMathI1;
 template <class T> struct VkMathI4;
+template <class T> struct VkMathI8;
 
 /// One float lane.
 template <class T> struct VkMathF1 {
@@ -107,6 +110,21 @@ template <class T> VK_MATH_INLINE VkMathF1<T> vkIntToFloat(VkMathI1<T> x) noexce
 }
 template <class T> VK_MATH_INLINE VkMathF4<T> vkIntToFloat(VkMathI4<T> x) noexcept {
     return {_mm_cvtepi32_ps(x.v)};
+}
+
+// Bit masks applied in the float domain (one 32-byte operation at index 5): x AND m, x OR m.
+
+template <class T> VK_MATH_INLINE VkMathF1<T> vkAndBits(VkMathF1<T> x, uint32_t mask) noexcept {
+    return {__builtin_bit_cast(float, __builtin_bit_cast(uint32_t, x.v) & mask)};
+}
+template <class T> VK_MATH_INLINE VkMathF4<T> vkAndBits(VkMathF4<T> x, uint32_t mask) noexcept {
+    return {_mm_and_ps(x.v, _mm_set1_ps(__builtin_bit_cast(float, mask)))};
+}
+template <class T> VK_MATH_INLINE VkMathF1<T> vkOrBits(VkMathF1<T> x, uint32_t mask) noexcept {
+    return {__builtin_bit_cast(float, __builtin_bit_cast(uint32_t, x.v) | mask)};
+}
+template <class T> VK_MATH_INLINE VkMathF4<T> vkOrBits(VkMathF4<T> x, uint32_t mask) noexcept {
+    return {_mm_or_ps(x.v, _mm_set1_ps(__builtin_bit_cast(float, mask)))};
 }
 
 // Shifts by a constant: logical left and right, arithmetic right.
@@ -210,27 +228,173 @@ VK_MATH_INLINE void vkGatherPairs(const P* table, VkMathI4<T> j, VkMathF4<T>& he
     tail = {_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))};
 }
 
-/// The first three floats of the 16-byte, 16-byte aligned rows table[j].
+/// The first three floats of 16-byte, 16-byte aligned rows, each lane's row `offset` bytes into `table`
+/// (16 times its index: x86 addresses scale by 8 at most).
 template <class R, class T>
-VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI1<T> j, VkMathF1<T>& a, VkMathF1<T>& b,
+VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI1<T> offset, VkMathF1<T>& a, VkMathF1<T>& b,
                                  VkMathF1<T>& c) noexcept {
-    const float* row = reinterpret_cast<const float*>(table + j.v);
+    const float* row = reinterpret_cast<const float*>(reinterpret_cast<const char*>(table) + offset.v);
     a = {row[0]};
     b = {row[1]};
     c = {row[2]};
 }
 template <class R, class T>
-VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI4<T> j, VkMathF4<T>& a, VkMathF4<T>& b,
+VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI4<T> offset, VkMathF4<T>& a, VkMathF4<T>& b,
                                  VkMathF4<T>& c) noexcept {
     static_assert(sizeof(R) == 16);
     alignas(16) uint32_t k[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(k), j.v);
-    __m128 r0 = _mm_load_ps(reinterpret_cast<const float*>(table + k[0]));
-    __m128 r1 = _mm_load_ps(reinterpret_cast<const float*>(table + k[1]));
-    __m128 r2 = _mm_load_ps(reinterpret_cast<const float*>(table + k[2]));
-    __m128 r3 = _mm_load_ps(reinterpret_cast<const float*>(table + k[3]));
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), offset.v);
+    const char* base = reinterpret_cast<const char*>(table);
+    __m128 r0 = _mm_load_ps(reinterpret_cast<const float*>(base + k[0]));
+    __m128 r1 = _mm_load_ps(reinterpret_cast<const float*>(base + k[1]));
+    __m128 r2 = _mm_load_ps(reinterpret_cast<const float*>(base + k[2]));
+    __m128 r3 = _mm_load_ps(reinterpret_cast<const float*>(base + k[3]));
     _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
     a = {r0};
     b = {r1};
     c = {r2};
+}
+
+// Eight lanes for index 5: float arithmetic in 32-byte registers, the patterns in two 16-byte halves (AVX
+// has no 32-byte integer operations). Only units built for AVX instantiate them.
+
+/// Eight float lanes.
+template <class T> struct VkMathF8 {
+    using Int = VkMathI8<T>;
+    static constexpr int kLanes = 8;
+    __m256 v;
+
+    static VK_MATH_INLINE VkMathF8 Splat(float x) noexcept { return {_mm256_set1_ps(x)}; }
+    static VK_MATH_INLINE VkMathF8 Load(const float* p) noexcept { return {_mm256_loadu_ps(p)}; }
+    VK_MATH_INLINE void Store(float* p) const noexcept { _mm256_storeu_ps(p, v); }
+    friend VK_MATH_INLINE VkMathF8 operator+(VkMathF8 a, VkMathF8 b) noexcept {
+        return {_mm256_add_ps(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathF8 operator-(VkMathF8 a, VkMathF8 b) noexcept {
+        return {_mm256_sub_ps(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathF8 operator*(VkMathF8 a, VkMathF8 b) noexcept {
+        return {_mm256_mul_ps(a.v, b.v)};
+    }
+};
+
+/// Eight 32-bit pattern lanes: lanes 0 to 3 in `low`, 4 to 7 in `high`.
+template <class T> struct VkMathI8 {
+    using Float = VkMathF8<T>;
+    __m128i low;
+    __m128i high;
+
+    static VK_MATH_INLINE VkMathI8 Splat(uint32_t x) noexcept {
+        // Through a float splat, which loads a constant with one broadcast where the integer splat would
+        // build it from immediates in every block.
+        const __m128i v = _mm_castps_si128(_mm_set1_ps(__builtin_bit_cast(float, x)));
+        return {v, v};
+    }
+    friend VK_MATH_INLINE VkMathI8 operator+(VkMathI8 a, VkMathI8 b) noexcept {
+        return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)};
+    }
+    friend VK_MATH_INLINE VkMathI8 operator-(VkMathI8 a, VkMathI8 b) noexcept {
+        return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
+    }
+    friend VK_MATH_INLINE VkMathI8 operator&(VkMathI8 a, VkMathI8 b) noexcept {
+        return {_mm_and_si128(a.low, b.low), _mm_and_si128(a.high, b.high)};
+    }
+    friend VK_MATH_INLINE VkMathI8 operator|(VkMathI8 a, VkMathI8 b) noexcept {
+        return {_mm_or_si128(a.low, b.low), _mm_or_si128(a.high, b.high)};
+    }
+    friend VK_MATH_INLINE VkMathI8 operator^(VkMathI8 a, VkMathI8 b) noexcept {
+        return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
+    }
+};
+
+template <class T> VK_MATH_INLINE __m256 vkJoined(VkMathI8<T> x) noexcept {
+    return _mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(x.low), x.high, 1));
+}
+template <class T> VK_MATH_INLINE VkMathI8<T> vkBits(VkMathF8<T> x) noexcept {
+    const __m256i v = _mm256_castps_si256(x.v);
+    return {_mm256_castsi256_si128(v), _mm256_extractf128_si256(v, 1)};
+}
+template <class T> VK_MATH_INLINE VkMathF8<T> vkFloats(VkMathI8<T> x) noexcept {
+    return {vkJoined(x)};
+}
+template <class T> VK_MATH_INLINE VkMathF8<T> vkIntToFloat(VkMathI8<T> x) noexcept {
+    return {_mm256_cvtepi32_ps(_mm256_castps_si256(vkJoined(x)))};
+}
+template <class T> VK_MATH_INLINE VkMathF8<T> vkAndBits(VkMathF8<T> x, uint32_t mask) noexcept {
+    return {_mm256_and_ps(x.v, _mm256_set1_ps(__builtin_bit_cast(float, mask)))};
+}
+template <class T> VK_MATH_INLINE VkMathF8<T> vkOrBits(VkMathF8<T> x, uint32_t mask) noexcept {
+    return {_mm256_or_ps(x.v, _mm256_set1_ps(__builtin_bit_cast(float, mask)))};
+}
+template <int N, class T> VK_MATH_INLINE VkMathI8<T> vkShiftLeft(VkMathI8<T> x) noexcept {
+    return {_mm_slli_epi32(x.low, N), _mm_slli_epi32(x.high, N)};
+}
+template <int N, class T> VK_MATH_INLINE VkMathI8<T> vkShiftRight(VkMathI8<T> x) noexcept {
+    return {_mm_srli_epi32(x.low, N), _mm_srli_epi32(x.high, N)};
+}
+template <int N, class T> VK_MATH_INLINE VkMathI8<T> vkShiftRightSigned(VkMathI8<T> x) noexcept {
+    return {_mm_srai_epi32(x.low, N), _mm_srai_epi32(x.high, N)};
+}
+template <class T> VK_MATH_INLINE VkMathI8<T> vkGreaterSigned(VkMathI8<T> a, VkMathI8<T> b) noexcept {
+    return {_mm_cmpgt_epi32(a.low, b.low), _mm_cmpgt_epi32(a.high, b.high)};
+}
+template <class T> VK_MATH_INLINE VkMathI8<T> vkEqual(VkMathF8<T> a, VkMathF8<T> b) noexcept {
+    return vkBits(VkMathF8<T>{_mm256_cmp_ps(a.v, b.v, _CMP_EQ_OQ)});
+}
+template <class T> VK_MATH_INLINE VkMathI8<T> vkSame(VkMathI8<T> a, VkMathI8<T> b) noexcept {
+    return {_mm_cmpeq_epi32(a.low, b.low), _mm_cmpeq_epi32(a.high, b.high)};
+}
+template <class T>
+VK_MATH_INLINE VkMathF8<T> vkSelect(VkMathI8<T> mask, VkMathF8<T> a, VkMathF8<T> b) noexcept {
+    const __m256 m = vkJoined(mask);
+    return {_mm256_or_ps(_mm256_and_ps(m, a.v), _mm256_andnot_ps(m, b.v))};
+}
+template <class T> VK_MATH_INLINE bool vkAny(VkMathI8<T> mask) noexcept {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(mask.low, mask.high))) != 0;
+}
+
+template <class P, class T>
+VK_MATH_INLINE void vkGatherPairs(const P* table, VkMathI8<T> j, VkMathF8<T>& head,
+                                  VkMathF8<T>& tail) noexcept {
+    alignas(16) uint32_t k[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), j.low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(k + 4), j.high);
+    const auto pair = [&](int lane)
+                          VK_MATH_INLINE_LAMBDA { return reinterpret_cast<const __m64*>(table + k[lane]); };
+    // Pairs of lanes (0, 1 | 4, 5) and (2, 3 | 6, 7), then heads and tails apart in each half.
+    const __m128 zero = _mm_setzero_ps();
+    const __m256 even =
+        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadh_pi(_mm_loadl_pi(zero, pair(0)), pair(1))),
+                             _mm_loadh_pi(_mm_loadl_pi(zero, pair(4)), pair(5)), 1);
+    const __m256 odd =
+        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadh_pi(_mm_loadl_pi(zero, pair(2)), pair(3))),
+                             _mm_loadh_pi(_mm_loadl_pi(zero, pair(6)), pair(7)), 1);
+    head = {_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0))};
+    tail = {_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+template <class R, class T>
+VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI8<T> offset, VkMathF8<T>& a, VkMathF8<T>& b,
+                                 VkMathF8<T>& c) noexcept {
+    static_assert(sizeof(R) == 16);
+    alignas(16) uint32_t k[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), offset.low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(k + 4), offset.high);
+    const char* base = reinterpret_cast<const char*>(table);
+    const auto rows = [&](int lane) VK_MATH_INLINE_LAMBDA {
+        return _mm256_insertf128_ps(
+            _mm256_castps128_ps256(_mm_load_ps(reinterpret_cast<const float*>(base + k[lane]))),
+            _mm_load_ps(reinterpret_cast<const float*>(base + k[lane + 4])), 1);
+    };
+    const __m256 r0 = rows(0);
+    const __m256 r1 = rows(1);
+    const __m256 r2 = rows(2);
+    const __m256 r3 = rows(3);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1);
+    const __m256 t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3);
+    const __m256 t3 = _mm256_unpackhi_ps(r2, r3);
+    a = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0))};
+    b = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2))};
+    c = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0))};
 }

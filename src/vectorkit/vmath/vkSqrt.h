@@ -171,14 +171,14 @@ template <class T> VkStatus vkSqrtVariant(const float* src, float* dst, int32_t 
         }
     } else {
         const auto method = [](auto x) { return Steps::Method(x); };
-        const auto element = [&](int32_t i) {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y = Steps::template Element<Steps::kWay == Steps::Way::Rounded>(src[i], code, method);
             call.Put(i, y, code);
         };
         if constexpr (Steps::kWay == Steps::Way::Rounded) {
             // Blocks of 4 positive normal numbers.
-            const auto block = [&](int32_t i) {
+            const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
                 const F4 a = F4::Load(src + i);
                 if (vkAny(Steps::NotPositiveNormal(a)))
                     return false;
@@ -187,7 +187,7 @@ template <class T> VkStatus vkSqrtVariant(const float* src, float* dst, int32_t 
             };
             vkMathWalk<4>(len, block, element, element);
         } else {
-            const auto block = [&](int32_t i) {
+            const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
                 const F4 a = F4::Load(src + i);
                 const F4 b = F4::Load(src + i + 4);
                 if (vkAny(Steps::NotZeroOrPositiveNormal(a) | Steps::NotZeroOrPositiveNormal(b)))
@@ -196,7 +196,7 @@ template <class T> VkStatus vkSqrtVariant(const float* src, float* dst, int32_t 
                 Steps::Method(b).Store(dst + i + 4);
                 return true;
             };
-            const auto tail = [&](int32_t i) {
+            const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
                 const F1 x{src[i]};
                 if (Steps::kWay == Steps::Way::CoupledStep && !vkAny(Steps::NotZeroOrPositiveNormal(x)))
                     dst[i] = Steps::Method(x).v;
@@ -219,13 +219,13 @@ template <class T> VkStatus vkSqrtFastVariant(const float* src, float* dst, int3
         using F4 = VkMathF4<T>;
         const VkMathGuard<T> guard(VkMathUnits{.readDenormals = true});
         VkMathCall<T> call{src, src, dst, dst};
-        const auto element = [&](int32_t i) {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             VkStatus code = vkOk;
             const float y =
                 Steps::template Element<false>(src[i], code, [](auto x) { return Steps::Fast(x); });
             call.Put(i, y, code);
         };
-        const auto block = [&](int32_t i) {
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             const F4 a = F4::Load(src + i);
             const F4 b = F4::Load(src + i + 4);
             if (vkAny(Steps::NotZeroOrPositiveNormal(a) | Steps::NotZeroOrPositiveNormal(b)))

@@ -227,6 +227,36 @@ TEST_P(MathOps, HookRaisesTheMatchingExceptionInTheUnitOfItsIndex) {
 
 VMATH_EVERY_INDEX(MathOps);
 
+TEST(MathIndexGroups, IndicesOfOneGroupGiveTheSameBits) {
+    // Every index from 1 up computes like index 1, except that the square root's indices 4 and 5 round
+    // like index 0 and its indices 2 and 3 form a group of their own.
+    std::mt19937 random(9);
+    std::uniform_int_distribution<uint32_t> pattern;
+    std::vector<float> x(3001);
+    for (float& v : x)
+        v = FromBits(pattern(random));
+    for (size_t i = 0; i < x.size(); i += 3)
+        x[i] = FromBits(pattern(random) & 0x42FFFFFF); // the exponentials' range
+    for (const NamedOp& named : kOps) {
+        std::vector<std::vector<uint32_t>> bits;
+        for (int32_t index = 0; index <= vkSupportedCpuIndex(); ++index) {
+            VkForcedCpuIndex forced(index);
+            std::vector<float> out(x.size());
+            named.of()(x.data(), out.data(), static_cast<int32_t>(x.size()));
+            std::vector<uint32_t> b(x.size());
+            std::transform(out.begin(), out.end(), b.begin(), Bits);
+            bits.push_back(b);
+        }
+        const bool sqrtFamily = std::string(named.name).rfind("sqrt", 0) == 0;
+        for (int32_t index = 2; index < static_cast<int32_t>(bits.size()); ++index) {
+            int32_t group = sqrtFamily && std::string(named.name) == "sqrt" ? vkGroupsSqrt[index] : 1;
+            if (std::string(named.name) == "sqrtFast")
+                group = 1;
+            EXPECT_EQ(bits[index], bits[group]) << named.name << " at index " << index;
+        }
+    }
+}
+
 TEST(MathErrorHook, IgnoresCodesThatAreNoWarning) {
     vkClearX87Status();
     const uint32_t savedMxcsr = vkGetMxcsr();
