@@ -76,7 +76,7 @@ template <class T> struct VkExpSteps {
     }
 
     /// The element path of vkExp's vector indices: every input.
-    static float TableElement(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float TableElement(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const uint32_t magnitude = bits & 0x7FFFFFFF;
         if (magnitude > 0x7F800000)
@@ -120,7 +120,7 @@ template <class T> struct VkExpSteps {
 
     /// The wide path of vkExpFast: the cubic below 87.25, else e^x in double rounded once, then the
     /// clamps; every input.
-    static float Wide(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float Wide(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         float value;
         if ((bits & 0x7FFFFFFF) < kCubicBound) {
@@ -160,7 +160,7 @@ template <class T> struct VkExpSteps {
 
     // Index 0, both operations: x = (64 m + j) ln 2/64 + r in double, e^x = 2^m T[j] (1 + t[j]) e^r.
 
-    static float Plain(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float Plain(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const uint32_t exponent = bits >> 23 & 0xFF;
         const double d = x;

@@ -65,7 +65,7 @@ template <class T> struct VkLnSteps {
     }
 
     /// The element path of vkLn's vector indices: every input.
-    static float TableElement(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float TableElement(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const uint32_t magnitude = bits & 0x7FFFFFFF;
         if (bits - 0x00800000u < 0x7F000000u)
@@ -108,7 +108,7 @@ template <class T> struct VkLnSteps {
     }
 
     /// The special-element path of vkLnFast: the x87 logarithm of any input, with its warning.
-    static float X87Element(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float X87Element(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const uint32_t magnitude = bits & 0x7FFFFFFF;
         if (magnitude == 0)
@@ -134,7 +134,7 @@ template <class T> struct VkLnSteps {
                0.5;
     }
 
-    static float Plain(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float Plain(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const double d = x;
         if ((bits >> 23 & 0xFF) == 0xFF) {

@@ -69,7 +69,7 @@ template <class T> struct VkLog10Steps {
     }
 
     /// The element path of vkLog10's vector indices: every input.
-    static float TableElement(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float TableElement(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         const uint32_t magnitude = bits & 0x7FFFFFFF;
         if (bits - 0x00800000u < 0x7F000000u)
@@ -118,7 +118,7 @@ template <class T> struct VkLog10Steps {
 
     /// The x87 element path of vkLog10Fast: log10 2 (as a float, widened) × log2 x in the x87 unit at the
     /// caller's precision, for any input, with its warning.
-    static float X87Element(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float X87Element(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         if ((bits & 0x7FFFFFFF) == 0)
             code = vkWarnSingularity;
@@ -141,7 +141,7 @@ template <class T> struct VkLog10Steps {
                                              u * vkMathDouble<T>(0xC045B3214E75EEA2)))))));
     }
 
-    static float Plain(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float Plain(float x, VkStatus& code) noexcept {
         constexpr double c = 0.43359375;
         const uint32_t bits = vkMathBits<T>(x);
         const double d = x;

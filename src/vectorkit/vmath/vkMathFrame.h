@@ -12,6 +12,9 @@
 //
 // All of it is templates over the traits row T of the variant's index, so that index units instantiate
 // copies of their own. docs/vectorkit.md tells how a family is built on it.
+//
+// A family's element paths are always inlined into its variants: 32-bit code returns a float from a call
+// through the x87 unit, which would quiet a signalling NaN that a path must pass on unchanged.
 
 #include "vectorkit/dispatch/vkChecks.h"
 #include "vectorkit/dispatch/vkStatus.h"

@@ -113,7 +113,7 @@ template <class T> struct VkSqrtSteps {
     // Index 0, both operations: y = m 2^p in [1, 4), a seed from the table, three coupled steps for g ≈ √y
     // and h ≈ 1/(2√y), and a final correction by the residual y - g² formed almost exactly.
 
-    static float Plain(float x, VkStatus& code) noexcept {
+    static VK_MATH_INLINE float Plain(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
         if ((bits >> 23 & 0xFF) == 0xFF) {
             if (bits >> 31 == 0 || (bits & 0x007FFFFF) != 0)

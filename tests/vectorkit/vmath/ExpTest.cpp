@@ -40,8 +40,9 @@ TEST_P(Exp, StaysWithinOneUnitInTheLastPlace) {
         ASSERT_LT(ulps, 1.0) << "exp(" << x[i] << ") = " << out.values[i];
     }
     // Index 0 rounds a double result once.
-    if (Plain())
+    if (Plain()) {
         EXPECT_LT(worst, 0.5001);
+    }
 }
 
 TEST_P(Exp, FastTwinStaysWithinItsRelativeBound) {
@@ -87,8 +88,9 @@ TEST_P(Exp, GivesTheSpecialResultsAndWarnings) {
         for (const Special& c : cases) {
             const Outcome out = Apply(op, {FromBits(c.input)});
             EXPECT_EQ(out.status, c.status) << std::hex << c.input;
-            if (c.result != kAny)
+            if (c.result != kAny) {
                 EXPECT_EQ(Bits(out.values[0]), c.result) << std::hex << c.input;
+            }
         }
     }
     EXPECT_TRUE(std::isfinite(Apply(exp_, {FromBits(0x42B17217)}).values[0]));

@@ -80,10 +80,11 @@ TEST_P(Ln, GivesTheSpecialResultsAndWarnings) {
         for (const Special& c : cases) {
             const Outcome out = Apply(op, {FromBits(c.input)});
             EXPECT_EQ(out.status, c.status) << std::hex << c.input;
-            if (c.result == kNan)
+            if (c.result == kNan) {
                 EXPECT_TRUE(std::isnan(out.values[0])) << std::hex << c.input;
-            else
+            } else {
                 EXPECT_EQ(Bits(out.values[0]), c.result) << std::hex << c.input;
+            }
         }
     }
     // The smallest subnormal: -103.27893.
@@ -108,8 +109,9 @@ TEST_P(Ln, BlocksAndElementPathsAgreeBitForBit) {
         EXPECT_EQ(Bits(alone), Bits(blocks.values[i])) << x[i];
     }
     for (size_t i = 0; i < x.size(); ++i) {
-        if (mixed[i] != -1.0f)
+        if (mixed[i] != -1.0f) {
             ASSERT_EQ(Bits(withSpecials.values[i]), Bits(blocks.values[i])) << i;
+        }
         ASSERT_EQ(Bits(inPlace[i]), Bits(blocks.values[i])) << i;
     }
 }

@@ -126,10 +126,11 @@ TEST_P(Log10, BlocksWithASpecialInput) {
             continue;
         // vkLog10 gives the same bits; the twin's others come from the x87 logarithm.
         EXPECT_EQ(Bits(exact.values[i]), Bits(plain.values[i])) << i;
-        if (!Plain() && i < 8)
+        if (!Plain() && i < 8) {
             EXPECT_EQ(fast.values[i],
                       static_cast<float>(static_cast<long double>(FromBits(0x3E9A209B)) * log2l(x[i])))
                 << i;
+        }
     }
 }
 

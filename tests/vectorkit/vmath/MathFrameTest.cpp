@@ -123,8 +123,9 @@ TYPED_TEST(MathFrame, ReportsEveryFlaggedElementOnceInIndexOrderAndReturnsTheLas
 TYPED_TEST(MathFrame, OrdinaryInputsCallNoHook) {
     std::vector<float> src(37, 0.75f);
     std::vector<float> dst(37);
-    for (const MathOp op : TestFixture::Ops())
+    for (const MathOp op : TestFixture::Ops()) {
         EXPECT_EQ(op(src.data(), dst.data(), 37), vkOk);
+    }
     EXPECT_TRUE(gHookCalls.empty());
 }
 
@@ -147,8 +148,9 @@ TEST_P(MathOps, EveryLengthOffsetAndInPlaceCallGivesTheElementwiseResults) {
         const MathOp op = named.of();
         const std::vector<float> x = OrdinaryInputs(named, 1200, 5);
         std::vector<float> alone(x.size());
-        for (size_t i = 0; i < x.size(); ++i)
+        for (size_t i = 0; i < x.size(); ++i) {
             ASSERT_EQ(op(&x[i], &alone[i], 1), vkOk);
+        }
         std::vector<float> src(1300);
         std::vector<float> dst(1300);
         for (const int32_t len : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 1037}) {
@@ -156,13 +158,15 @@ TEST_P(MathOps, EveryLengthOffsetAndInPlaceCallGivesTheElementwiseResults) {
                 std::copy(x.begin(), x.begin() + len, src.begin() + offset);
                 std::fill(dst.begin(), dst.end(), -7.0f);
                 ASSERT_EQ(op(src.data() + offset, dst.data() + 2 * offset + 1, len), vkOk);
-                for (int32_t i = 0; i < len; ++i)
+                for (int32_t i = 0; i < len; ++i) {
                     ASSERT_EQ(Bits(dst[2 * offset + 1 + i]), Bits(alone[i]))
                         << named.name << " " << len << " " << i;
+                }
                 EXPECT_EQ(dst[2 * offset + 1 + len], -7.0f) << named.name << ": wrote past the end";
                 ASSERT_EQ(op(src.data() + offset, src.data() + offset, len), vkOk);
-                for (int32_t i = 0; i < len; ++i)
+                for (int32_t i = 0; i < len; ++i) {
                     ASSERT_EQ(Bits(src[offset + i]), Bits(alone[i])) << named.name << " in place " << len;
+                }
             }
         }
     }
@@ -192,8 +196,9 @@ TEST_P(MathOps, CallerRoundingAndFlushModesChangeNothingAndComeBackExactly) {
         EXPECT_EQ(status, expected.status) << named.name;
         EXPECT_EQ(mxcsrAfter, mxcsr) << named.name;
         EXPECT_EQ(x87After, x87) << named.name;
-        for (size_t i = 0; i < x.size(); ++i)
+        for (size_t i = 0; i < x.size(); ++i) {
             ASSERT_EQ(Bits(out[i]), Bits(expected.values[i])) << named.name << " " << x[i];
+        }
     }
 }
 

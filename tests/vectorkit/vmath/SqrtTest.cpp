@@ -39,10 +39,11 @@ TEST_P(Sqrt, IsCorrectlyRoundedOrWithinOneUnitInTheLastPlace) {
     EXPECT_EQ(out.status, vkOk);
     for (size_t i = 0; i < x.size(); ++i) {
         const long double exact = sqrtl(static_cast<long double>(x[i]));
-        if (Rounded())
+        if (Rounded()) {
             ASSERT_EQ(out.values[i], static_cast<float>(exact)) << "sqrt(" << x[i] << ")";
-        else
+        } else {
             ASSERT_LT(Ulps(out.values[i], exact), 1.0) << "sqrt(" << x[i] << ") = " << out.values[i];
+        }
     }
 }
 
@@ -51,8 +52,9 @@ TEST_P(Sqrt, SquaresOfIntegersGiveTheIntegers) {
     for (int n = 1; n <= 4000; ++n)
         x.push_back(static_cast<float>(n * n));
     const Outcome out = Apply(sqrt_, x);
-    for (int n = 1; n <= 4000; ++n)
+    for (int n = 1; n <= 4000; ++n) {
         ASSERT_EQ(out.values[n - 1], static_cast<float>(n));
+    }
 }
 
 TEST_P(Sqrt, FastTwinStaysWithinTheEstimateBound) {
@@ -100,8 +102,9 @@ TEST_P(Sqrt, GivesTheSpecialResultsInBlocksElementPathsAndTails) {
 TEST_P(Sqrt, SmallestDenormalGivesItsRoundedRoot) {
     for (const size_t len : {size_t{1}, size_t{8}}) {
         std::vector<float> x(len, FromBits(1));
-        for (const float root : Apply(sqrt_, x).values)
+        for (const float root : Apply(sqrt_, x).values) {
             EXPECT_EQ(root, static_cast<float>(sqrtl(0x1p-149L))) << len;
+        }
     }
 }
 
@@ -114,8 +117,9 @@ TEST_P(Sqrt, NegativeElementReportsOnceAndLeavesTheBlockAlone) {
     y[3] = -1.0f;
     const Outcome mixed = Apply(sqrt_, y);
     for (size_t i = 0; i < 8; ++i) {
-        if (i != 3)
+        if (i != 3) {
             EXPECT_EQ(Bits(mixed.values[i]), Bits(out.values[i])) << i;
+        }
     }
 }
 
@@ -132,8 +136,9 @@ TEST_P(Sqrt, ReadsDenormalsAndSmallNumbersWhenTheCallerFlushesThem) {
     const uint32_t after = vkGetMxcsr();
     vkLoadMxcsr(saved);
     EXPECT_EQ(after & ~0x3Fu, (saved | 0x8040) & ~0x3Fu);
-    for (size_t i = 0; i < x.size(); ++i)
+    for (size_t i = 0; i < x.size(); ++i) {
         EXPECT_EQ(Bits(flushed.values[i]), Bits(plain.values[i])) << x[i];
+    }
 }
 
 VMATH_EVERY_INDEX(Sqrt);
