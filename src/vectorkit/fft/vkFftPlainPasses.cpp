@@ -10,16 +10,19 @@ namespace {
 
 using Plain = vk::x87::Traits;
 
+/// The butterflies are small and called once per point and stage: inlined into their loops.
+#define VK_FFT_INLINE [[gnu::always_inline]] inline
+
 struct Complex {
     double re;
     double im;
 };
 
-Complex Load(const float* data, int64_t k) noexcept {
+VK_FFT_INLINE Complex Load(const float* data, int64_t k) noexcept {
     return {data[2 * k], data[2 * k + 1]};
 }
 
-void Store(float* data, int64_t k, Complex z) noexcept {
+VK_FFT_INLINE void Store(float* data, int64_t k, Complex z) noexcept {
     data[2 * k] = static_cast<float>(z.re);
     data[2 * k + 1] = static_cast<float>(z.im);
 }
@@ -36,7 +39,7 @@ Complex operator-(Complex a, Complex b) noexcept {
 enum class Direction { Forward, Inverse };
 
 /// x·w (forward) or x·conj(w) (inverse), w = (cos, -sin) as the tables store it.
-template <Direction D> Complex Twiddle(Complex x, const float* w) noexcept {
+template <Direction D> VK_FFT_INLINE Complex Twiddle(Complex x, const float* w) noexcept {
     const double wr = w[0];
     const double wi = w[1];
     if constexpr (D == Direction::Forward)
@@ -46,7 +49,7 @@ template <Direction D> Complex Twiddle(Complex x, const float* w) noexcept {
 }
 
 /// -i·x (forward) or +i·x (inverse).
-template <Direction D> Complex Rotate(Complex x) noexcept {
+template <Direction D> VK_FFT_INLINE Complex Rotate(Complex x) noexcept {
     if constexpr (D == Direction::Forward)
         return {x.im, -x.re};
     else
@@ -56,7 +59,8 @@ template <Direction D> Complex Rotate(Complex x) noexcept {
 /// The radix-4 butterfly on four values whose second quarter holds the residue 2 and the third the
 /// residue 1 (bit-reversed order), already multiplied by their factors.
 template <Direction D>
-void Butterfly4(float* data, int64_t k, int64_t span, Complex a, Complex b, Complex c, Complex d) noexcept {
+VK_FFT_INLINE void Butterfly4(float* data, int64_t k, int64_t span, Complex a, Complex b, Complex c,
+                              Complex d) noexcept {
     const Complex sum = a + b;
     const Complex difference = a - b;
     const Complex outerSum = c + d;
