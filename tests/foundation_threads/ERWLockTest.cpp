@@ -150,8 +150,9 @@ TEST(ERWLock, NewReaderWaitsForAWaitingWriterWhileNestedReadsGoOn) {
     writer.Post([&] {
         lock.Acquire(kWrite, -1);
         note("writer in");
-        lock.Release(kWrite);
+        // Noted before the release: once released, the second reader may note its entry first.
         note("writer out");
+        lock.Release(kWrite);
     });
     EXPECT_FALSE(writer.Idle(kGrace)) << "the writer waits for the reader";
     EXPECT_FALSE(FreeFor(lock, kRead)) << "a reader holding nothing may not pass a waiting writer";
