@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as a resource pack, copied from a stream and in place from memory, and reads every
 // resource it offers, inflating the compressed ones: a damaged pack must end in an NException, never in a
-// crash, a read outside the input or an allocation beyond what the input holds. A pack that loads is saved
-// and loaded again. (Its resources may differ then: an index whose names are no XML names need not read
-// back as it was.)
+// crash, a read outside the input or an allocation beyond what the input holds. A pack that loads and saves
+// must load again with the same resources: the same names, flags and bytes, in the same order (a pack whose
+// index XML cannot carry is refused by the save).
 
 #include "data/module/NResourcePack.h"
 #include "data/streams/NMemoryStream.h"
@@ -35,9 +35,13 @@ std::string ReadResource(NResourcePack::Resource& resource) {
     return bytes;
 }
 
+/// Each resource's name, compressed flag and bytes.
 std::vector<std::string> ReadAll(NResourcePack& pack) {
     std::vector<std::string> contents;
     for (NResourcePack::Resource* resource : pack.GetResources()) {
+        const NSharedBytes name = resource->GetName().ToUTF8(false);
+        contents.emplace_back(reinterpret_cast<const char*>(name.Data()), static_cast<size_t>(name.Size()));
+        contents.push_back(resource->IsCompressed() ? "compressed" : "stored");
         contents.push_back(ReadResource(*resource));
         if (!pack.HasResource(resource->GetName()))
             std::abort();
@@ -45,13 +49,18 @@ std::vector<std::string> ReadAll(NResourcePack& pack) {
     return contents;
 }
 
-void SaveAndReload(NResourcePack& pack) {
+void SaveAndReload(NResourcePack& pack, const std::vector<std::string>& contents) {
     NMemoryStream saved;
     pack.Save(saved);
     saved.Seek(0, NSeekOrigin::Start);
     NResourcePack again;
-    again.LoadFromStream(saved);
-    ReadAll(again);
+    try {
+        again.LoadFromStream(saved);
+    } catch (const NException&) {
+        std::abort();
+    }
+    if (ReadAll(again) != contents)
+        std::abort();
 }
 
 } // namespace
@@ -64,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         NResourcePack inPlace;
         inPlace.LoadFromMemory(memory);
-        ReadAll(inPlace);
-        SaveAndReload(inPlace);
+        SaveAndReload(inPlace, ReadAll(inPlace));
     } catch (const NException&) {
     }
     memory.Seek(0, NSeekOrigin::Start);

@@ -93,6 +93,41 @@ std::optional<int64_t> ReadCount(const NString& text) noexcept {
     return value;
 }
 
+/// Whether `read` gives `written` back as it is: the same name, the same attributes (names and values, in
+/// order) and the same sub-items. Texts are not compared: the reader collapses their blanks, and no text
+/// changes the structure.
+bool SameStructure(const NXMLItem& written, const NXMLItem& read) noexcept {
+    const NXMLItem::Attributes& attributes = written.GetAttributes();
+    const NXMLItem::Attributes& readAttributes = read.GetAttributes();
+    if (written.Name() != read.Name() || attributes.GetCount() != readAttributes.GetCount() ||
+        written.GetSubItemCount() != read.GetSubItemCount())
+        return false;
+    for (int32_t i = 0; i < attributes.GetCount(); ++i)
+        if (attributes[i]->name != readAttributes[i]->name ||
+            attributes[i]->value != readAttributes[i]->value)
+            return false;
+    for (int32_t i = 0; i < written.GetSubItemCount(); ++i)
+        if (!SameStructure(*written.GetSubItemAt(i), *read.GetSubItemAt(i)))
+            return false;
+    return true;
+}
+
+/// Reads the written index back and throws when it would not load as `index` is. XML cannot carry every
+/// name and value (an element named "?xml" reads as a declaration, a carriage return in a value is dropped,
+/// of two attributes of one name the later comes first), and a pack must load as it was saved.
+void CheckIndexReadsBack(const NXMLItem& index, NMemoryStream& written) {
+    bool same = false;
+    try {
+        written.Seek(0, NSeekOrigin::Start);
+        NXMLItem read;
+        read.LoadFromZLibStream(written);
+        same = SameStructure(index, read);
+    } catch (const NException&) {
+    }
+    if (!same)
+        throw NException(NTranslate("The resource index cannot be saved: it would not read back as it is."));
+}
+
 } // namespace
 
 NResourcePack::Resource::Resource(const NString& name, const uint8_t* bytes, int32_t size, bool compressed,
@@ -176,6 +211,7 @@ void NResourcePack::ReadIndex() {
 void NResourcePack::Save(NStream& stream) const {
     NMemoryStream index;
     index_.SaveToZLibStream(index, "utf-8");
+    CheckIndexReadsBack(index_, index);
     const int32_t indexLength = static_cast<int32_t>(index.GetSize());
     WriteField(stream, 0);
     WriteField(stream, indexLength);

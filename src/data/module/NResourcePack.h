@@ -77,7 +77,10 @@ public:
     /// attribute ({0})." for a resource without "id", "offset" or "size".
     void ReadIndex();
 
-    /// Writes the pack: the header, the index compressed, then the data block.
+    /// Writes the pack: the header, the index compressed, then the data block. Throws "The resource index
+    /// cannot be saved: it would not read back as it is.", writing nothing, when the index holds what XML
+    /// cannot carry (a name with blanks or markup characters, an element named like a declaration, a
+    /// carriage return in a value, two attributes of one name), so that a saved pack always loads as it was.
     void Save(NStream& stream) const;
 
     /// Whether the pack has a resource of that name (without regard to case).

@@ -23,6 +23,17 @@ inline std::string Deflate(const std::string& bytes) {
     return out;
 }
 
+/// The bytes of a zlib stream inflated; empty when they are no zlib stream of at most 64 KiB.
+inline std::string Inflate(const std::string& bytes) {
+    uLongf size = 1 << 16;
+    std::string out(size, '\0');
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                   static_cast<uLong>(bytes.size())) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
 /// A pack of an index and a data block, with the true lengths in its header.
 inline std::string Pack(const std::string& index, const std::string& data) {
     return Field(0) + Field(static_cast<int32_t>(index.size())) + Field(static_cast<int32_t>(data.size())) +

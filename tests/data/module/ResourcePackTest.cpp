@@ -16,6 +16,7 @@ using testsupport::Deflate;
 using testsupport::Field;
 using testsupport::Fill;
 using testsupport::Index;
+using testsupport::Inflate;
 using testsupport::Pack;
 using testsupport::Thrown;
 using testsupport::Utf8;
@@ -97,6 +98,59 @@ TEST(ResourcePack, ASavedPackReadsBackWithTheSameResources) {
         const std::string bytes = Contents(saved);
         EXPECT_NE(bytes.substr(12, 5), "<?xml");
     });
+}
+
+TEST(ResourcePack, SaveWritesTheHeaderTheCompressedIndexAndTheData) {
+    NMemoryStream stream;
+    Fill(stream, Pack("<?xml version=\"1.0\"?>\n<pack>\n\t<resources>\n"
+                      "\t\t<resource size=\"2\" id=\"a &amp; b\" offset=\"1\"/>\n"
+                      "\t\t<note>kept  as\ttext</note>\n\t</resources>\n</pack>\n",
+                      "xyz"));
+    NResourcePack pack;
+    pack.LoadFromStream(stream);
+    NMemoryStream saved;
+    pack.Save(saved);
+    const std::string bytes = Contents(saved);
+    ASSERT_GT(bytes.size(), 15u);
+    const std::string index = bytes.substr(12, bytes.size() - 15);
+    EXPECT_EQ(bytes.substr(0, 12), Field(0) + Field(static_cast<int32_t>(index.size())) + Field(3));
+    EXPECT_EQ(Inflate(index), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              "<pack><resources><resource id=\"a &amp; b\" offset=\"1\" size=\"2\"/>"
+                              "<note>kept as text</note></resources>\n"
+                              "</pack>\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), "xyz");
+}
+
+TEST(ResourcePack, AnIndexThatWouldNotLoadAsItIsIsNotSaved) {
+    struct Case {
+        std::string index;
+        void (*change)(NXMLItem& resources);
+    };
+    const Case cases[] = {
+        // The reader takes "<?xml/>" for an element, left open; written, it is a declaration.
+        {"<pack><resources><resource id=\"r\" offset=\"0\" size=\"1\"/><?xml/><a/>", nullptr},
+        // Of two attributes of one name, the reader puts the later one first.
+        {Index("<resource id=\"b\" ID=\"a\" offset=\"0\" size=\"1\"/>"), nullptr},
+        {Index(""), [](NXMLItem& r) { r.AddSubItem("two words"); }},
+        {Index(""), [](NXMLItem& r) { r.AddSubItem("a/b"); }},
+        {Index(""), [](NXMLItem& r) { r.AddSubItem("?pi")->AddSubItem("inside"); }},
+        {Index(""), [](NXMLItem& r) { r.AddSubItem("resource")->SetAttribute("id", "line\rend"); }},
+        {Index(""), [](NXMLItem& r) { r.AddSubItem("resource")->SetAttribute("i d", "x"); }},
+    };
+    for (const Case& c : cases) {
+        NMemoryStream stream;
+        Fill(stream, Pack(c.index, "abc"));
+        NResourcePack pack;
+        pack.LoadFromStream(stream);
+        if (c.change != nullptr)
+            c.change(*pack.GetIndex().GetRequiredSubItem("resources"));
+        NMemoryStream saved;
+        const NException error = Thrown([&] { pack.Save(saved); });
+        EXPECT_EQ(Utf8(error.Message()),
+                  "The resource index cannot be saved: it would not read back as it is.")
+            << c.index;
+        EXPECT_EQ(saved.GetSize(), 0) << "nothing written";
+    }
 }
 
 TEST(ResourcePack, ACompressedResourceIsReadThroughItsInflater) {
