@@ -25,6 +25,23 @@ NString FormText(const NHTTPFields* fields) {
     return text;
 }
 
+/// The length of the scheme before the "://" that begins `location` ("http", "https"), or -1 when the
+/// location begins with none: a scheme is a letter followed by letters, digits, "+", "-" and ".". A location
+/// without one names a place on the same server, also when its query holds an address
+/// ("/login?next=http://...").
+int32_t SchemeLength(const NString& location) noexcept {
+    const auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto isSchemeCharacter = [&](char16_t c) {
+        return isLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    };
+    if (location.GetLength() == 0 || !isLetter(location[0]))
+        return -1;
+    int32_t length = 1;
+    while (length < location.GetLength() && isSchemeCharacter(location[length]))
+        ++length;
+    return location.Mid(length, 3) == NString("://") ? length : -1;
+}
+
 bool InRange(int32_t status, int32_t hundreds) noexcept {
     return status >= hundreds && status < hundreds + 100;
 }
@@ -105,7 +122,7 @@ bool NHTTPStream::SendRequest(int32_t redirects) {
 
 bool NHTTPStream::FollowRedirect(int32_t redirects) {
     const NString location = reply_.GetHeader("Location");
-    if (const int32_t scheme = location.FindNoCase("://"); scheme >= 0) {
+    if (const int32_t scheme = SchemeLength(location); scheme >= 0) {
         // Only plain HTTP is spoken here: a secure address must not receive the request in the clear.
         if (NCompareNoCase(location.Mid(0, scheme), "http") != 0)
             return false;

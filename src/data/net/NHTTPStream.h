@@ -33,10 +33,10 @@ public:
     /// Sends the request and reads the reply's header; the stream is then at the start of the body. True
     /// when the final status is in the 200 range. With `redirects` at least 1, a status in the 300 range is
     /// followed to its "Location" once (with one less to go): the connection is closed and made anew, the
-    /// request (a POST with its body) sent again, and the new reply replaces the old one. A location with
-    /// "://" names a new host, port and path, and is only followed for the scheme "http": any other gives
-    /// false without sending anything; one starting with "/" replaces the path; any other is joined to the
-    /// folder of the path. Without an open request, false.
+    /// request (a POST with its body) sent again, and the new reply replaces the old one. A location that
+    /// begins with a scheme and "://" names a new host, port and path, and is only followed for the scheme
+    /// "http": any other gives false without sending anything; one starting with "/" replaces the path; any
+    /// other is joined to the folder of the path. Without an open request, false.
     bool SendRequest(int32_t redirects);
 
     /// Reads the body. Throws "The connection ended before the whole reply had arrived." (code 512) when

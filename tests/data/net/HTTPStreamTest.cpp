@@ -108,6 +108,8 @@ TEST(HTTPStream, RedirectLocationsWithoutHostReplaceOrJoinThePath) {
         {"/x/new.php", "/x/new.php"},
         {"new.php", "/x/y/new.php"},
         {"../z.php", "/x/z.php"},
+        // An address in the query makes no new host.
+        {"/login?next=https://elsewhere/", "/login?next=https://elsewhere/"},
     };
     for (const Case& c : cases) {
         LoopbackServer server(
