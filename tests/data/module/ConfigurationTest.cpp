@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,17 @@ TEST(Configuration, ThePlugInConfigurationIsSavedInTheMakersFolder) {
     NSavePluginConfiguration(item);
     EXPECT_EQ(Utf8(item.Name()), "Configuration");
     ExpectConfiguration(path);
+    // Indented, with the declaration, and every line ending in a line feed alone.
+    std::ifstream file(testsupport::DataRoot() + "/UserAppData/Nimbrel/NPluginConfiguration.xml",
+                       std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<Configuration version=\"2\">\n"
+              "\t<Window width=\"550\">\n"
+              "\t\t  left   and\tright \n"
+              "\t\t<Empty/>\n"
+              "\t</Window>\n"
+              "</Configuration>\n");
 }
 
 TEST(Configuration, TheGlobalConfigurationIsSavedInTheModulesFolder) {

@@ -11,6 +11,8 @@
 #include "PackTestSupport.h"
 #include "data/files/NSystemPath.h"
 #include "foundation/NRuntime.h"
+#include "foundation/text/NCodecRegistry.h"
+#include "foundation/text/NTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,24 @@ TEST(Module, DocumentationTextsComeFromTheDocumentationFolder) {
     EXPECT_EQ(Utf8(module.LoadDocumentation("Missing")), "");
     module.SetDocumentationFolder("Elsewhere");
     EXPECT_EQ(Utf8(module.LoadDocumentation("Knob")), "");
+}
+
+TEST(Module, TeardownDeletesTheTranslationsAndReleasesTheCodeTables) {
+    auto table = std::make_unique<NTranslationTable>();
+    table->Add("Documentation", "", "Dokumentation");
+    NInstallTranslationTable(std::move(table));
+    const NEncoding::Codec* before = NEncoding::GetCodec("KOI8-R");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(Utf8(NTranslate("Documentation")), "Dokumentation");
+    { RecordingModule module; }
+    EXPECT_EQ(Utf8(NTranslate("Documentation")), "Documentation");
+    const NEncoding::Codec* after = NEncoding::GetCodec("koi8-r");
+    ASSERT_NE(after, nullptr) << "the registry fills again";
+    uint8_t koi8 = 0xC1;
+    EXPECT_EQ(Utf8(after->Decode(NSharedBytes::Borrow(&koi8, 1))), "\xD0\xB0") << "with its tables";
+    const NSharedBytes encoded = after->Encode(u"\u0430", false);
+    ASSERT_EQ(encoded.Size(), 1);
+    EXPECT_EQ(encoded.Data()[0], 0xC1) << "and its reverse table";
 }
 
 // Hooks stay added for the whole program: they act only while a test lets them.
