@@ -30,7 +30,7 @@ void NThrowHTTPReplyError(const NString& text) {
 }
 
 void NCheckNetworking() {
-    NRuntime::Get().CheckSocketStartup();
-    if (!nt::platform::StartNetworking())
+    const bool failedAtLoad = NRuntime::Get().GetSocketStartup() == NRuntime::SocketStartup::Failed;
+    if (failedAtLoad || !nt::platform::StartNetworking())
         NThrowNetworkError(NTranslate("WinSock could not be initializated."));
 }

@@ -3,10 +3,12 @@
 
 #include "../support/DataTestSupport.h"
 #include "foundation/NRuntime.h"
+#include "foundation/text/NTranslation.h"
 #include "platform/NPlatformClock.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,10 +80,14 @@ TEST(TCPClient, AFailedSocketStartUpIsReportedAtTheFirstUse) {
     NRuntime& runtime = NRuntime::Get();
     const NRuntime::SocketStartup before = runtime.GetSocketStartup();
     runtime.SetSocketStartup(NRuntime::SocketStartup::Failed);
+    auto table = std::make_unique<NTranslationTable>();
+    table->Add("WinSock could not be initializated.", "", "Keine Sockets.");
+    NInstallTranslationTable(std::move(table));
     NTCPClient client;
     const NException error = Thrown([&] { client.Connect(80, "127.0.0.1"); });
+    NDeleteTranslationTable();
     runtime.SetSocketStartup(before);
-    EXPECT_EQ(Utf8(error.Message()), "WinSock could not be initializated.");
+    EXPECT_EQ(Utf8(error.Message()), "Keine Sockets.") << "translated, as every network error";
     EXPECT_EQ(error.Code(), 512);
     EXPECT_NO_THROW(NCheckNetworking());
 }
