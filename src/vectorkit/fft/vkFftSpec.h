@@ -84,14 +84,8 @@ constexpr std::array<int8_t, vkFftComplexOrders> vkFftByOrder(int32_t first, con
 
 /// The plans of the six indices.
 inline constexpr std::array<VkFftPlan, 6> vkFftPlans{{
-    {VkFftTableFormat::Plain,
-     5,
-     10,
-     11,
-     vkFftComplexOrders,
-     10,
-     vkFftByOrder(11, {0, 0, 6, 6, 7, 8, 8, 8, 10}),
-     {}},
+    {VkFftTableFormat::Plain, 5, 10, 11, vkFftComplexOrders, 10,
+     vkFftByOrder(11, {0, 0, 6, 6, 7, 8, 8, 8, 10}), vkFftByOrder(11, {0})},
     {VkFftTableFormat::Sse2, 4, 14, 16, 17, 15, vkFftByOrder(16, {4, 4, 4, 5, 6, 6, 8}),
      vkFftByOrder(16, {9, 10, 10, 13, 13, 13, 14})},
     {VkFftTableFormat::Vector, 4, 15, 17, 18, 16, vkFftByOrder(17, {3, 4, 4, 4, 5, 8}),
