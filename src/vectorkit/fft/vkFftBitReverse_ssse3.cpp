@@ -1,0 +1,7 @@
+#include "vectorkit/fft/vkFftBitReverse.h"
+
+template struct VkFftBitReverseKernels<vk::ssse3::Traits>;
+template void vkFftBitReverseInPlace<vk::ssse3::Traits>(float* data, int32_t n,
+                                                        const int32_t* table) noexcept;
+template void vkFftBitReverseCopy<vk::ssse3::Traits>(const float* src, float* dst, int32_t n,
+                                                     const int32_t* table) noexcept;
