@@ -23,9 +23,6 @@ bool SameHook(const NRuntimeHook& a, const NRuntimeHook& b) noexcept {
     return a.start == b.start && a.stop == b.stop;
 }
 
-/// Socket errors carry this code.
-constexpr int32_t kNetworkErrorCode = 512;
-
 } // namespace
 
 NRuntime& NRuntime::Get() noexcept {
@@ -115,11 +112,6 @@ bool NRuntime::IsRunning() const noexcept {
 
 void NRuntime::SetGlobalLock(NSynchronizer* lock) noexcept {
     globalLock_.store(lock ? lock : &ownGlobalLock_, std::memory_order_release);
-}
-
-void NRuntime::CheckSocketStartup() const {
-    if (GetSocketStartup() == SocketStartup::Failed)
-        throw NException("WinSock could not be initializated.", kNetworkErrorCode);
 }
 
 extern "C" bool InitDll() noexcept {

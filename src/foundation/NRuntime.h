@@ -89,8 +89,6 @@ public:
 
     void SetSocketStartup(SocketStartup startup) noexcept { socketStartup_.store(startup); }
     SocketStartup GetSocketStartup() const noexcept { return socketStartup_.load(); }
-    /// Throws `NException` "WinSock could not be initializated." (code 512) when the start-up failed.
-    void CheckSocketStartup() const;
 
 private:
     void SeedRandomStates() noexcept;

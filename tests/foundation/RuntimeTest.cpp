@@ -178,19 +178,11 @@ TEST_F(Runtime, GlobalLockIsTheOwnLockUntilAHostHandsInItsOwn) {
     EXPECT_EQ(&runtime.GlobalLock(), &runtime.OwnGlobalLock()) << "a new start is a new load";
 }
 
-TEST_F(Runtime, FailedSocketStartUpThrowsAtTheFirstSocketUse) {
+TEST_F(Runtime, SocketStartUpOutcomeIsKeptUntilTheNextStart) {
     NRuntime runtime;
-    EXPECT_NO_THROW(runtime.CheckSocketStartup());
-    runtime.SetSocketStartup(NRuntime::SocketStartup::Succeeded);
-    EXPECT_NO_THROW(runtime.CheckSocketStartup());
+    EXPECT_EQ(runtime.GetSocketStartup(), NRuntime::SocketStartup::NotRun);
     runtime.SetSocketStartup(NRuntime::SocketStartup::Failed);
-    try {
-        runtime.CheckSocketStartup();
-        ADD_FAILURE() << "no exception";
-    } catch (const NException& e) {
-        EXPECT_TRUE(e.Message() == NString("WinSock could not be initializated."));
-        EXPECT_EQ(e.Code(), 512);
-    }
+    EXPECT_EQ(runtime.GetSocketStartup(), NRuntime::SocketStartup::Failed);
     runtime.Start();
     EXPECT_EQ(runtime.GetSocketStartup(), NRuntime::SocketStartup::NotRun);
 }
