@@ -1,0 +1,3 @@
+#include "vectorkit/fft/vkFftRadix4.h"
+
+template struct VkFftRadix4Kernels<vk::sse41::Traits>;
