@@ -35,6 +35,39 @@ inline std::string IndexName(const ::testing::TestParamInfo<int32_t>& info) {
     return vkCpuIndexSuffix(info.param);
 }
 
+/// The base sine table that the set-up reads for tables of order `order`.
+class SineTable {
+public:
+    explicit SineTable(int32_t order) {
+        if (order > 10) {
+            computed_.resize(static_cast<size_t>(vkFftSineReserve(order) / 4));
+            vkFftInitSineTable(order, computed_.data());
+            sines_ = {computed_.data(), order};
+        }
+    }
+    const VkFftSines& Sines() const { return sines_; }
+
+private:
+    std::vector<float> computed_;
+    VkFftSines sines_{vkFftSineTable1024, 10};
+};
+
+/// The forward and inverse split tables of real order `order` (5 or more) in the vector indices' layout,
+/// n = 2^(order - 1) floats each.
+struct SplitTables {
+    std::vector<float> forward;
+    std::vector<float> inverse;
+};
+
+inline SplitTables SplitTablesFor(int32_t order) {
+    const SineTable sines(order);
+    const size_t floats = size_t{1} << (order - 1);
+    SplitTables tables{std::vector<float>(floats), std::vector<float>(floats)};
+    vkFftInitForwardSplitTwiddles(VkFftTableFormat::Vector, order, sines.Sines(), tables.forward.data());
+    vkFftInitInverseSplitTwiddles(VkFftTableFormat::Vector, order, sines.Sines(), tables.inverse.data());
+    return tables;
+}
+
 /// The floats of the twiddle table of complex order c at an index: 2n - 8, or 2n - 16 where an odd order
 /// takes its radix-2 factor first (index 1); none for n = 8.
 inline size_t TwiddleFloats(int32_t index, int32_t c) {
@@ -53,16 +86,10 @@ struct ComplexTables {
 
 inline ComplexTables TablesFor(int32_t index, int32_t c) {
     const int64_t n = int64_t{1} << c;
-    std::vector<float> sineTable;
-    VkFftSines sines{vkFftSineTable1024, 10};
-    if (c > 10) {
-        sineTable.resize(static_cast<size_t>(vkFftSineReserve(c) / 4));
-        vkFftInitSineTable(c, sineTable.data());
-        sines = {sineTable.data(), c};
-    }
+    const SineTable sines(c);
     std::vector<float> twiddles(static_cast<size_t>(vkFftTwiddleReserve(c) / 4));
     std::vector<int32_t> bitReverse(static_cast<size_t>(vkFftBitReverseReserve(c) / 4));
-    vkFftInitRadix4Twiddles(vkFftPlans[index].format, c, sines, twiddles.data());
+    vkFftInitRadix4Twiddles(vkFftPlans[index].format, c, sines.Sines(), twiddles.data());
     vkFftInitBitReverseTable(c, bitReverse.data());
     twiddles.resize(TwiddleFloats(index, c));
     bitReverse.resize(static_cast<size_t>(n / 4 + 1));
@@ -136,6 +163,12 @@ inline std::vector<float> FromBlocks(const std::vector<float>& blocks) {
         out[2 * e + 1] = blocks[8 * (e / 4) + 4 + e % 4];
     }
     return out;
+}
+
+inline uint32_t BitsOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
 }
 
 inline bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {

@@ -1,0 +1,3 @@
+#include "vectorkit/fft/vkFftRealSplit.h"
+
+template struct VkFftRealSplitKernels<vk::avx::Traits>;
