@@ -78,7 +78,7 @@ template <class T, class S> struct VkIirOut64;
 
 template <class T> struct VkIirOut64<T, float> {
     using D2 = typename T::Double2;
-    explicit VkIirOut64(int32_t = 0) noexcept {}
+    explicit VkIirOut64(int32_t = 0, uint32_t = 0) noexcept {}
     void One(float* p, double y) const noexcept {
         const float x = static_cast<float>(y);
         __builtin_memcpy(p, &x, sizeof x);
@@ -90,7 +90,7 @@ template <class T> struct VkIirOut64<T, float> {
 
 template <class T> struct VkIirOut64<T, double> {
     using D2 = typename T::Double2;
-    explicit VkIirOut64(int32_t = 0) noexcept {}
+    explicit VkIirOut64(int32_t = 0, uint32_t = 0) noexcept {}
     void One(double* p, double y) const noexcept { __builtin_memcpy(p, &y, sizeof y); }
     void Two(double* p, D2 y) const noexcept { y.Store(p); }
 };
@@ -101,7 +101,8 @@ template <class T, int64_t Top, int64_t Bottom> struct VkIirLimited64 {
     using D2 = typename T::Double2;
     D2 scale;
 
-    explicit VkIirLimited64(int32_t k) noexcept : scale(D2::Splat(vkIirScale64<T>(k))) {}
+    explicit VkIirLimited64(int32_t k, uint32_t low = 0) noexcept
+        : scale(D2::Splat(vkIirScale64<T>(k, low))) {}
     /// Both lanes scaled, limited and rounded to 32-bit integers in the low half of the result.
     __m128i Round(D2 y) const noexcept {
         const D2 v =

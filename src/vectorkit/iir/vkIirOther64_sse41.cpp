@@ -1,0 +1,3 @@
+#include "vectorkit/iir/vkIirOther64.h"
+
+template struct VkIirOther64Kernels<vk::sse41::Traits>;
