@@ -223,18 +223,24 @@ void vkFftEightPointKernel(In in, Out out) noexcept {
     }
 }
 
+/// The stages after the permutation stage has left `count` elements of transforms of n points in W.
+template <class T, VkFftDirection D, class Out>
+void vkFftAfterPermutation(float* w, Out out, int64_t count, int64_t n, const float* twiddles) noexcept {
+    int64_t firstSpan = 4;
+    if (vkFftRadix2First<T>(n)) {
+        vkFftEightPointSweep<T, D>(w, count);
+        firstSpan = 8;
+    }
+    vkFftStagesAndLast<T, D>(
+        w, count, n, firstSpan, twiddles, [firstSpan](int64_t, int64_t) { return firstSpan; }, out);
+}
+
 /// The complete transform of n >= 16 points from `in` into `out` through W (n elements, 16-byte aligned).
 template <class T, VkFftDirection D, class In, class Out>
 void vkFftCompleteTransform(In in, Out out, float* w, int64_t n, const float* twiddles,
                             const int32_t* bitReverse) noexcept {
     vkFftPermutationStage<T, D>(in, w, n, bitReverse);
-    int64_t firstSpan = 4;
-    if (vkFftRadix2First<T>(n)) {
-        vkFftEightPointSweep<T, D>(w, n);
-        firstSpan = 8;
-    }
-    vkFftStagesAndLast<T, D>(
-        w, n, n, firstSpan, twiddles, [firstSpan](int64_t, int64_t) { return firstSpan; }, out);
+    vkFftAfterPermutation<T, D>(w, out, n, n, twiddles);
 }
 
 /// The passes on n >= 32 bit-reversed points from `in` into `out` through W.

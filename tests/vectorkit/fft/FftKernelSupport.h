@@ -7,6 +7,7 @@
 #include "FftOracle.h"
 
 #include "vectorkit/VectorKit.h"
+#include "vectorkit/fft/vkFftRadix4.h"
 #include "vectorkit/fft/vkFftSpec.h"
 #include "vectorkit/fft/vkFftTables.h"
 
@@ -94,6 +95,18 @@ inline ComplexTables TablesFor(int32_t index, int32_t c) {
     twiddles.resize(TwiddleFloats(index, c));
     bitReverse.resize(static_cast<size_t>(n / 4 + 1));
     return {bitReverse, twiddles};
+}
+
+/// The interleaved complete transform of n = 2^c points at an index, in place (the reference of the other
+/// layouts).
+inline std::vector<float> InterleavedComplete(int32_t index, int32_t c, int sign, std::vector<float> data) {
+    const ComplexTables tables = TablesFor(index, c);
+    const VkFftRadix4Row& row = *vkFftRadix4Table[index];
+    std::vector<float> work(data.size() + 8);
+    float* aligned = work.data() + (32 - reinterpret_cast<uintptr_t>(work.data()) % 32) % 32 / 4;
+    (sign < 0 ? row.forwardComplex : row.inverseComplex)(
+        data.data(), data.data(), 1 << c, tables.twiddles.data(), tables.bitReverse.data(), aligned);
+    return data;
 }
 
 /// Floats at a chosen distance from a 32-byte boundary, followed by guard values that no kernel may write.

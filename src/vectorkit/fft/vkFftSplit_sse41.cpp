@@ -1,0 +1,3 @@
+#include "vectorkit/fft/vkFftSplit.h"
+
+template struct VkFftSplitKernels<vk::sse41::Traits>;
