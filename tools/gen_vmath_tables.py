@@ -226,6 +226,167 @@ def sqrt_seeds():
     return Table("vkSqrtSeeds64", "double", "double", "1/sqrt(y) at the left end of 512 intervals of [1, 4)", rows)
 
 
+# π, and the sine and cosine tables.
+
+
+def pi_fraction(bits):
+    """π to `bits` bits after the point, from Machin's formula in integers (error below 2^-bits)."""
+    guard = 32
+    one = 1 << (bits + guard)
+
+    def arctan_of_reciprocal(n):
+        total, term, k = 0, one // n, 0
+        while term:
+            total += term // (2 * k + 1) if k % 2 == 0 else -(term // (2 * k + 1))
+            term //= n * n
+            k += 1
+        return total
+
+    return Fraction(16 * arctan_of_reciprocal(5) - 4 * arctan_of_reciprocal(239), one)
+
+
+# Enough bits for the 49 chunks of 4/π (1225 bits) and a wide margin.
+PI = pi_fraction(1400)
+
+
+def sin_decimal(angle):
+    """sin of a Fraction angle of magnitude at most 2, to 100 digits, by its Taylor series."""
+    x = D(angle.numerator) / D(angle.denominator)
+    term, total, k = x, x, 1
+    while abs(term) > D(10) ** -110:
+        term = -term * x * x / ((2 * k) * (2 * k + 1))
+        total += term
+        k += 1
+    return exact(total)
+
+
+def sin_of_32nds(k):
+    """sin(kπ/32) to 100 digits, exact where it is 0 or ±1."""
+    k %= 64
+    sign, m = (1, k) if k < 32 else (-1, k - 32)
+    m = 32 - m if m > 16 else m
+    if m == 0:
+        return Fraction(0)
+    if m == 16:
+        return Fraction(sign)
+    return sign * sin_decimal(PI * Fraction(m, 32))
+
+
+def sincos_rows():
+    """(cos a - P, sin a, sin a - field 2 to 24 bits, P) for a = kπ/32, k = 0 to 63, P the power of two
+    nearest |cos a| with the sign of cos a. Where cos a is 0, P is -0.0 and field 1 the zero signed as cos
+    is just below a."""
+    rows = []
+    for k in range(64):
+        sine, cosine = sin_of_32nds(k), sin_of_32nds(k + 16)
+        sin_high = f64(sine)
+        sin_tail = to_bits(sine - sin_high, 24, "nearest")
+        if cosine == 0:
+            rows.append((0.0 if k == 16 else -0.0, sin_high, sin_tail, -0.0))
+            continue
+        e = exponent_of(cosine)
+        low, high = Fraction(2) ** e, Fraction(2) ** (e + 1)
+        power = low if abs(cosine) - low < high - abs(cosine) else high
+        power = power if cosine > 0 else -power
+        rows.append((f64(cosine - power), sin_high, sin_tail, power))
+    return Table("vkSinCosTable", "VkSinCosAngle", "double", "(cos a - P, sin a, its tail, P) for a = k pi/32", rows)
+
+
+def four_over_pi_chunks():
+    """Entry i, 1 to 49: the i-th group of 25 bits of 4/π, weighted so that the groups sum to 4/π 2^200;
+    entries 0, 50 and 51 are 0."""
+    four_over_pi = 4 / PI
+    rows = [(Fraction(0),)]
+    for i in range(1, 50):
+        group = round_integer(four_over_pi * 2 ** (25 * i - 1), "down") % 2**25
+        rows.append((group * Fraction(2) ** (201 - 25 * i),))
+    rows += [(Fraction(0),), (Fraction(0),)]
+    return Table("vkFourOverPiChunks", "double", "double", "25-bit groups of 4/pi, scaled to sum to 4/pi 2^200", rows)
+
+
+# The power families.
+
+
+def log2(value):
+    return exact((D(value.numerator).ln() - D(value.denominator).ln()) / D(2).ln())
+
+
+def pow_ln_pairs():
+    """(ln(1 + j/256), 1/(1 + j/256)), j = 0 to 256, each the nearest double."""
+    rows = [(f64(ln(1 + Fraction(j, 256))), f64(Fraction(256, 256 + j))) for j in range(257)]
+    return Table("vkPowLnTable", "VkPowLnPair", "double", "(ln m, 1/m) for m = 1 + j/256, nearest", rows)
+
+
+def exp2_doubles():
+    """2^(j/128), j = 0 to 127, the nearest double."""
+    rows = [(f64(exp2(Fraction(j, 128))),) for j in range(128)]
+    return Table("vkExp2Table128", "double", "double", "2^(j/128), nearest", rows)
+
+
+def split_log(value):
+    """(high, low): the high part toward zero to a multiple of 2^-42, the rest to the nearest double."""
+    high = to_multiple(value, Fraction(1, 2**42), "zero")
+    return (high, f64(value - high))
+
+
+POW_T1 = [to_multiple(Fraction(32, 32 + w), Fraction(1, 2**15), "nearest") for w in range(33)]
+POW_T2 = [Fraction(text) for text in (
+    "1.0 0.998046875 0.99609375 0.994171142578125 0.99224853515625 0.990325927734375 0.9884033203125 "
+    "0.98651123046875 0.984619140625 0.98272705078125 0.9808349609375 0.978973388671875 0.97711181640625 "
+    "0.975250244140625 0.973388671875 1.01690673828125 1.015869140625 1.014892578125 1.01385498046875 "
+    "1.01287841796875 1.0118408203125 1.0108642578125 1.0098876953125 1.00885009765625 1.00787353515625 "
+    "1.00689697265625 1.00592041015625 1.0048828125 1.00390625 1.0029296875 1.001953125 1.0009765625 1.0"
+).split()]
+POW_C = Fraction("1.4426949024200439453125")  # 1/ln 2 toward zero to 24 bits
+
+
+def pow_t3_z(i):
+    return 1 + Fraction(i, 32768) if i <= 60 else 1 - Fraction(128 - i, 65536)
+
+
+POW_T3 = [to_multiple(POW_C / pow_t3_z(i), Fraction(1, 2**22), "nearest") for i in range(129)]
+
+
+def pow_reciprocals(name, values, comment):
+    return Table(name, "double", "double", comment, [(value,) for value in values])
+
+
+def pow_t1():
+    return pow_reciprocals("vkPowT1", POW_T1, "1/(1 + w/32) to a multiple of 2^-15")
+
+
+def pow_l1():
+    rows = [split_log(-log2(t) - (1 if w >= 16 else 0)) for w, t in enumerate(POW_T1)]
+    return Table("vkPowL1", "VkDoublePair", "double", "-log2 T1 (less 1 from w = 16), split at 2^-42", rows)
+
+
+def pow_t2():
+    return pow_reciprocals("vkPowT2", POW_T2, "the second reciprocals")
+
+
+def pow_l2():
+    return Table("vkPowL2", "VkDoublePair", "double", "-log2 T2, split at 2^-42", [split_log(-log2(t)) for t in POW_T2])
+
+
+def pow_t3():
+    return pow_reciprocals("vkPowT3", POW_T3, "c/z_i to a multiple of 2^-22")
+
+
+def pow_l3():
+    rows = [split_log(-log2(t / POW_C)) for t in POW_T3]
+    return Table("vkPowL3", "VkDoublePair", "double", "-log2(T3/c), split at 2^-42", rows)
+
+
+def pow_exp2_pairs():
+    """2^(j/128) = high + low: high the nearest double, low the rest toward zero."""
+    rows = []
+    for j in range(128):
+        value = exp2(Fraction(j, 128))
+        high = f64(value)
+        rows.append((high, f64(value - high, "zero")))
+    return Table("vkPowExp2", "VkDoublePair", "double", "2^(j/128): nearest high part, low part toward zero", rows)
+
+
 TABLES = [
     exp_pairs_float,
     exp_pairs_double,
@@ -234,6 +395,17 @@ TABLES = [
     log10_rows_float,
     log10_rows_double,
     sqrt_seeds,
+    sincos_rows,
+    four_over_pi_chunks,
+    pow_ln_pairs,
+    exp2_doubles,
+    pow_t1,
+    pow_l1,
+    pow_t2,
+    pow_l2,
+    pow_t3,
+    pow_l3,
+    pow_exp2_pairs,
 ]
 
 
@@ -283,6 +455,53 @@ def properties(tables):
     seeds = [row[0] for row in by_name["vkSqrtSeeds64"]]
     expect([float(seeds[j]) for j in (0, 255, 256, 511)] == [1.0, 0.7080078125, 0.70703125, 0.50048828125],
            "square-root seeds 0, 255, 256, 511")
+
+    sincos = by_name["vkSinCosTable"]
+    telling = {
+        0: ("0.0", "0.0", "0.0", "1.0"),
+        1: ("-0.0048152733278031138", "0.098017140329560604", "-1.6345824060817233e-18", "1.0"),
+        8: ("0.20710678118654752", "0.70710678118654757", "-4.8336467839381133e-17", "0.5"),
+        12: ("-0.11731656763491023", "0.92387953251128674", "1.7645047904427988e-17", "0.5"),
+        16: ("0.0", "1.0", "0.0", "-0.0"),
+        32: ("0.0", "0.0", "0.0", "-1.0"),
+        48: ("-0.0", "-1.0", "0.0", "-0.0"),
+    }
+    for k, fields in telling.items():
+        expect([f64_pattern(value) for value in sincos[k]] == [f64_pattern(float(text)) for text in fields],
+               f"sine-cosine row {k}")
+    quarter = [1] * 8 + [Fraction(1, 2)] * 5 + [Fraction(1, 4)] * 2 + [Fraction(1, 8)]  # k = 0 to 15
+    powers = quarter + [0] + [-p for p in reversed(quarter)] + [-p for p in quarter[1:]] + [0] + quarter[:0:-1]
+    expect([Fraction(row[3]) for row in sincos] == powers, "sine-cosine powers of two")
+    for k, (rest, sine, tail, power) in enumerate(sincos):
+        cosine = sin_of_32nds(k + 16)
+        expect(abs(Fraction(rest) + Fraction(power) - cosine) < Fraction(1, 2**55), f"sine-cosine row {k}: cosine")
+        expect(abs(Fraction(sine) + Fraction(tail) - sin_of_32nds(k)) < Fraction(1, 2**76), f"sine-cosine row {k}: sine")
+    chunks = [row[0] for row in by_name["vkFourOverPiChunks"]]
+    expect([f64_pattern(chunks[i]) for i in (1, 2, 49)] == [0x4C745F3060000000, 0x4AEB939100000000, 0x016AEAFC20000000],
+           "chunks 1, 2 and 49 of 4/pi")
+    expect(chunks[0] == chunks[50] == chunks[51] == 0, "chunks 0, 50 and 51 of 4/pi")
+    expect(all(significant_bits(chunk) <= 25 for chunk in chunks), "a chunk of 4/pi has more than 25 bits")
+    expect(abs(sum(chunks) - 4 / PI * 2**200) < Fraction(2) ** (201 - 25 * 49), "the chunks do not sum to 4/pi")
+    expect(abs(pi_fraction(1500) - PI) < Fraction(1, 2**1390), "pi is not stable in its last bits")
+    ln_pairs = by_name["vkPowLnTable"]
+    expect(ln_pairs[0] == (0, 1) and ln_pairs[256][1] == Fraction(1, 2), "power logarithm rows 0 and 256")
+    expect(f64_pattern(ln_pairs[256][0]) == 0x3FE62E42FEFA39EF, "power logarithm row 256: ln 2")
+    t1 = [row[0] for row in by_name["vkPowT1"]]
+    expect([float(t1[w]) for w in (0, 1, 16, 32)] == [1.0, 0.969696044921875, 0.666656494140625, 0.5], "T1 rows")
+    t2 = [row[0] for row in by_name["vkPowT2"]]
+    for u, t in enumerate(t2):
+        rule = Fraction(512, 512 + u) if u <= 14 else Fraction(1024, 992 + u)
+        expect(abs(t - rule) <= Fraction(1, 2**15), f"T2 row {u} is far from its rule")
+    t3 = [row[0] for row in by_name["vkPowT3"]]
+    expect(max(significant_bits(t) for t in t1 + t2) <= 15 and max(significant_bits(t) for t in t3) <= 23,
+           "power reciprocals too wide for an exact product")
+    for name in ("vkPowL1", "vkPowL2", "vkPowL3"):
+        expect(all(row[0].denominator <= 2**42 for row in by_name[name]), f"{name}: high part off the 2^-42 grid")
+    exp2_pairs = by_name["vkPowExp2"]
+    expect(exp2_pairs[0] == (1, 0), "2^(0/128) pair")
+    for j, (high, low) in enumerate(exp2_pairs):
+        expect(Fraction(high) == by_name["vkExp2Table128"][j][0], f"2^({j}/128): the two tables differ")
+        expect(abs(high + low - exp2(Fraction(j, 128))) < Fraction(1, 2**104), f"2^({j}/128) pair")
     return problems
 
 

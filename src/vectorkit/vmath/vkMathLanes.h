@@ -3,8 +3,9 @@
 // Float lanes with their 32-bit patterns, for the vector maths of processor indices 1 to 5: one lane (the
 // element paths and tails) or four (the blocks), both in SSE2. A family writes each step once, as a
 // template over the lane type F, so that an element computed in a block and one computed alone come out
-// with the same bits. Masks are Int values, all ones or zero per lane. Like every kernel type, the lanes
-// are templates over the traits row T of the index whose units instantiate them.
+// with the same bits. Masks are Int values, all ones or zero per lane. Families that compute in double
+// precision take a group's doubles from VkMathDoubles. Like every kernel type, the lanes are templates over
+// the traits row T of the index whose units instantiate them.
 
 #include <immintrin.h>
 
@@ -255,6 +256,117 @@ VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI4<T> offset, VkMathF4<T>
     c = {r2};
 }
 
+// Double lanes, for families that carry part of a float group's arithmetic in double precision: a float
+// group F has VkMathDoubles<F>, its lanes as doubles in halves (one double for F1; two pairs, lanes 0-1
+// and 2-3, for F4; at index 5 two fours for F8). A family writes its double steps once over the half type
+// D and runs them on every half.
+
+/// One double lane.
+template <class T> struct VkMathD1 {
+    double v;
+
+    static VK_MATH_INLINE VkMathD1 Splat(double x) noexcept { return {x}; }
+    friend VK_MATH_INLINE VkMathD1 operator+(VkMathD1 a, VkMathD1 b) noexcept { return {a.v + b.v}; }
+    friend VK_MATH_INLINE VkMathD1 operator-(VkMathD1 a, VkMathD1 b) noexcept { return {a.v - b.v}; }
+    friend VK_MATH_INLINE VkMathD1 operator*(VkMathD1 a, VkMathD1 b) noexcept { return {a.v * b.v}; }
+};
+
+/// Two double lanes.
+template <class T> struct VkMathD2 {
+    __m128d v;
+
+    static VK_MATH_INLINE VkMathD2 Splat(double x) noexcept { return {_mm_set1_pd(x)}; }
+    friend VK_MATH_INLINE VkMathD2 operator+(VkMathD2 a, VkMathD2 b) noexcept {
+        return {_mm_add_pd(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathD2 operator-(VkMathD2 a, VkMathD2 b) noexcept {
+        return {_mm_sub_pd(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathD2 operator*(VkMathD2 a, VkMathD2 b) noexcept {
+        return {_mm_mul_pd(a.v, b.v)};
+    }
+};
+
+/// |x|.
+template <class T> VK_MATH_INLINE VkMathD1<T> vkAbs(VkMathD1<T> x) noexcept {
+    return {__builtin_fabs(x.v)};
+}
+template <class T> VK_MATH_INLINE VkMathD2<T> vkAbs(VkMathD2<T> x) noexcept {
+    return {_mm_andnot_pd(_mm_set1_pd(-0.0), x.v)};
+}
+/// a < b as a mask of all ones or zero per double (false where either is a NaN).
+template <class T> VK_MATH_INLINE VkMathD1<T> vkLess(VkMathD1<T> a, VkMathD1<T> b) noexcept {
+    return {__builtin_bit_cast(double, a.v < b.v ? ~uint64_t{0} : uint64_t{0})};
+}
+template <class T> VK_MATH_INLINE VkMathD2<T> vkLess(VkMathD2<T> a, VkMathD2<T> b) noexcept {
+    return {_mm_cmplt_pd(a.v, b.v)};
+}
+
+template <class F> struct VkMathDoubles;
+
+/// The double of one float lane.
+template <class T> struct VkMathDoubles<VkMathF1<T>> {
+    using D = VkMathD1<T>;
+    static constexpr int kHalves = 1;
+    D half[1];
+
+    static VK_MATH_INLINE VkMathDoubles Splat(double x) noexcept { return {{D{x}}}; }
+    static VK_MATH_INLINE VkMathDoubles Of(VkMathF1<T> x) noexcept { return {{D{x.v}}}; }
+    /// The lanes read as signed integers.
+    static VK_MATH_INLINE VkMathDoubles OfInt(VkMathI1<T> x) noexcept {
+        return {{D{static_cast<double>(static_cast<int32_t>(x.v))}}};
+    }
+    /// Rounded to float.
+    VK_MATH_INLINE VkMathF1<T> Narrow() const noexcept { return {static_cast<float>(half[0].v)}; }
+    /// The low 32 bits of each double's pattern (a mask's low half is the mask), in the float lanes.
+    VK_MATH_INLINE VkMathI1<T> LowWords() const noexcept {
+        return {static_cast<uint32_t>(__builtin_bit_cast(uint64_t, half[0].v))};
+    }
+    /// The two doubles of the 16-byte, 16-byte aligned row index[lane] of `table`, for every lane.
+    template <class R>
+    static VK_MATH_INLINE void GatherPairs(const R* table, VkMathI1<T> index, VkMathDoubles& first,
+                                           VkMathDoubles& second) noexcept {
+        const double* row = reinterpret_cast<const double*>(table + index.v);
+        first = Splat(row[0]);
+        second = Splat(row[1]);
+    }
+};
+
+/// The doubles of four float lanes: lanes 0 and 1 in half 0, 2 and 3 in half 1.
+template <class T> struct VkMathDoubles<VkMathF4<T>> {
+    using D = VkMathD2<T>;
+    static constexpr int kHalves = 2;
+    D half[2];
+
+    static VK_MATH_INLINE VkMathDoubles Splat(double x) noexcept { return {{D::Splat(x), D::Splat(x)}}; }
+    static VK_MATH_INLINE VkMathDoubles Of(VkMathF4<T> x) noexcept {
+        return {{D{_mm_cvtps_pd(x.v)}, D{_mm_cvtps_pd(_mm_movehl_ps(x.v, x.v))}}};
+    }
+    static VK_MATH_INLINE VkMathDoubles OfInt(VkMathI4<T> x) noexcept {
+        return {{D{_mm_cvtepi32_pd(x.v)}, D{_mm_cvtepi32_pd(_mm_srli_si128(x.v, 8))}}};
+    }
+    VK_MATH_INLINE VkMathF4<T> Narrow() const noexcept {
+        return {_mm_movelh_ps(_mm_cvtpd_ps(half[0].v), _mm_cvtpd_ps(half[1].v))};
+    }
+    VK_MATH_INLINE VkMathI4<T> LowWords() const noexcept {
+        return {_mm_castps_si128(
+            _mm_shuffle_ps(_mm_castpd_ps(half[0].v), _mm_castpd_ps(half[1].v), _MM_SHUFFLE(2, 0, 2, 0)))};
+    }
+    template <class R>
+    static VK_MATH_INLINE void GatherPairs(const R* table, VkMathI4<T> index, VkMathDoubles& first,
+                                           VkMathDoubles& second) noexcept {
+        static_assert(sizeof(R) == 16);
+        alignas(16) uint32_t k[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), index.v);
+        for (int h = 0; h < 2; ++h) {
+            const __m128d r0 = _mm_load_pd(reinterpret_cast<const double*>(table + k[2 * h]));
+            const __m128d r1 = _mm_load_pd(reinterpret_cast<const double*>(table + k[2 * h + 1]));
+            first.half[h] = {_mm_unpacklo_pd(r0, r1)};
+            second.half[h] = {_mm_unpackhi_pd(r0, r1)};
+        }
+    }
+};
+
 // Eight lanes for index 5: float arithmetic in 32-byte registers, the patterns in two 16-byte halves (AVX
 // has no 32-byte integer operations). Only units built for AVX instantiate them.
 
@@ -398,3 +510,73 @@ VK_MATH_INLINE void vkGatherRows(const R* table, VkMathI8<T> offset, VkMathF8<T>
     b = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2))};
     c = {_mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0))};
 }
+
+/// Four double lanes, the halves of VkMathDoubles<VkMathF8>.
+template <class T> struct VkMathD4 {
+    __m256d v;
+
+    static VK_MATH_INLINE VkMathD4 Splat(double x) noexcept { return {_mm256_set1_pd(x)}; }
+    friend VK_MATH_INLINE VkMathD4 operator+(VkMathD4 a, VkMathD4 b) noexcept {
+        return {_mm256_add_pd(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathD4 operator-(VkMathD4 a, VkMathD4 b) noexcept {
+        return {_mm256_sub_pd(a.v, b.v)};
+    }
+    friend VK_MATH_INLINE VkMathD4 operator*(VkMathD4 a, VkMathD4 b) noexcept {
+        return {_mm256_mul_pd(a.v, b.v)};
+    }
+};
+
+template <class T> VK_MATH_INLINE VkMathD4<T> vkAbs(VkMathD4<T> x) noexcept {
+    return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), x.v)};
+}
+template <class T> VK_MATH_INLINE VkMathD4<T> vkLess(VkMathD4<T> a, VkMathD4<T> b) noexcept {
+    return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)};
+}
+
+/// The doubles of eight float lanes: lanes 0 to 3 in half 0, 4 to 7 in half 1.
+template <class T> struct VkMathDoubles<VkMathF8<T>> {
+    using D = VkMathD4<T>;
+    static constexpr int kHalves = 2;
+    D half[2];
+
+    static VK_MATH_INLINE VkMathDoubles Splat(double x) noexcept { return {{D::Splat(x), D::Splat(x)}}; }
+    static VK_MATH_INLINE VkMathDoubles Of(VkMathF8<T> x) noexcept {
+        return {{D{_mm256_cvtps_pd(_mm256_castps256_ps128(x.v))},
+                 D{_mm256_cvtps_pd(_mm256_extractf128_ps(x.v, 1))}}};
+    }
+    static VK_MATH_INLINE VkMathDoubles OfInt(VkMathI8<T> x) noexcept {
+        return {{D{_mm256_cvtepi32_pd(x.low)}, D{_mm256_cvtepi32_pd(x.high)}}};
+    }
+    VK_MATH_INLINE VkMathF8<T> Narrow() const noexcept {
+        return {_mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(half[0].v)),
+                                     _mm256_cvtpd_ps(half[1].v), 1)};
+    }
+    VK_MATH_INLINE VkMathI8<T> LowWords() const noexcept {
+        const auto low = [](__m256d d) VK_MATH_INLINE_LAMBDA {
+            const __m256 f = _mm256_castpd_ps(d);
+            return _mm_castps_si128(_mm_shuffle_ps(_mm256_castps256_ps128(f), _mm256_extractf128_ps(f, 1),
+                                                   _MM_SHUFFLE(2, 0, 2, 0)));
+        };
+        return {low(half[0].v), low(half[1].v)};
+    }
+    template <class R>
+    static VK_MATH_INLINE void GatherPairs(const R* table, VkMathI8<T> index, VkMathDoubles& first,
+                                           VkMathDoubles& second) noexcept {
+        static_assert(sizeof(R) == 16);
+        alignas(16) uint32_t k[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), index.low);
+        _mm_store_si128(reinterpret_cast<__m128i*>(k + 4), index.high);
+        const auto row = [&](int lane) VK_MATH_INLINE_LAMBDA {
+            return _mm_load_pd(reinterpret_cast<const double*>(table + k[lane]));
+        };
+        for (int h = 0; h < 2; ++h) {
+            // Rows (4h, 4h + 2) and (4h + 1, 4h + 3) side by side; within each 16-byte half, the unpacks
+            // pair the first and the second doubles of two consecutive rows.
+            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(4 * h)), row(4 * h + 2), 1);
+            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(4 * h + 1)), row(4 * h + 3), 1);
+            first.half[h] = {_mm256_unpacklo_pd(a, b)};
+            second.half[h] = {_mm256_unpackhi_pd(a, b)};
+        }
+    }
+};

@@ -60,3 +60,52 @@ extern const VkLog10Row64 vkLog10Table64[65];
 /// 1/sqrt(y) to a multiple of 2^-11 at the left end of each of 512 intervals: y = 1 + j/256 for j below
 /// 256, 2 (1 + (j - 256)/256) above. The square root's plain path.
 extern const double vkSqrtSeeds64[512];
+
+/// For the angle a = k pi/32: cos a = cosRest + cosPower, cosPower the power of two nearest |cos a| with
+/// its sign (-0 where cos a is 0), so that its product with a double is exact; sin a = sinHigh + sinTail,
+/// the tail to 24 bits. The double-precision sine-cosine core.
+struct VkSinCosAngle {
+    double cosRest;
+    double sinHigh;
+    double sinTail;
+    double cosPower;
+};
+extern const VkSinCosAngle vkSinCosTable[64];
+
+/// Entry i, 1 to 49: the i-th group of 25 bits of the binary expansion of 4/pi, weighted 2^(201 - 25 i) so
+/// that the groups add up to 4/pi 2^200 (at most 25 significant bits each); entries 0, 50 and 51 are 0. The
+/// large-argument reduction of the sine-cosine core.
+extern const double vkFourOverPiChunks[52];
+
+/// (ln m, 1/m) for m = 1 + j/256, j = 0 to 256, each the nearest double. The powers' vector paths.
+struct VkPowLnPair {
+    double ln;
+    double reciprocal;
+};
+extern const VkPowLnPair vkPowLnTable[257];
+
+/// 2^(j/128), j = 0 to 127, the nearest double. The powers' element paths.
+extern const double vkExp2Table128[128];
+
+/// A value carried as two doubles.
+struct VkDoublePair {
+    double hi;
+    double lo;
+};
+
+// The double-double power kernel of the plain index. Three reciprocals whose product is exact in a double
+// (15, 15 and 23 significant bits), and -log2 of each split into a high part on the 2^-42 grid (toward
+// zero) and the nearest double of the rest.
+
+/// 1/(1 + w/32) to a multiple of 2^-15; L1 is -log2 T1, less 1 from w = 16.
+extern const double vkPowT1[33];
+extern const VkDoublePair vkPowL1[33];
+/// Near 1/(1 + U/512) for U up to 14, near 1024/(992 + U) above; L2 is -log2 T2.
+extern const double vkPowT2[33];
+extern const VkDoublePair vkPowL2[33];
+/// c/z_i to a multiple of 2^-22, c = 1/ln 2 toward zero to 24 bits, z_i = 1 + i/32768 up to i = 60 and
+/// 1 - (128 - i)/65536 above; L3 is -log2(T3/c).
+extern const double vkPowT3[129];
+extern const VkDoublePair vkPowL3[129];
+/// 2^(j/128) = hi + lo: hi the nearest double, lo the rest toward zero.
+extern const VkDoublePair vkPowExp2[128];
