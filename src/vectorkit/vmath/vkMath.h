@@ -21,3 +21,12 @@ VkStatus vkLn(const float* src, float* dst, int32_t len) noexcept;
 /// dst = √src: correctly rounded at indices 0, 4 and 5, within one unit in the last place elsewhere. -0
 /// stays -0; 19 for negative inputs and -infinity (the NaN 0xFFC00000).
 VkStatus vkSqrt(const float* src, float* dst, int32_t len) noexcept;
+/// dstSin = sin src and dstCos = cos src, within one unit in the last place for every finite input; ±0
+/// keeps its sign in the sine. 19 for ±infinity (the NaN 0xFFC00000 in both outputs). Either destination
+/// may be the source.
+VkStatus vkSinCos(const float* src, float* dstSin, float* dstCos, int32_t len) noexcept;
+/// dst = src to the power `exponent`, within one unit in the last place (the exponent 2 as src × src).
+/// 19 for a zero base with a negative exponent (±infinity) and a finite negative base with a finite
+/// exponent that is no integer (the NaN 0xFFC00000); overflow and underflow give infinities, subnormals
+/// and zeros without a warning.
+VkStatus vkPowConstant(const float* src, float exponent, float* dst, int32_t len) noexcept;

@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkSinCos.h"
+
+template struct VkSinCosVariants<vk::sse3::Traits>;
