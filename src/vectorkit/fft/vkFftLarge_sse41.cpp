@@ -1,0 +1,7 @@
+#include "vectorkit/fft/vkFftLarge.h"
+
+template struct VkFftLargeKernels<vk::sse41::Traits>;
+template void vkFftForwardLarge<vk::sse41::Traits>(const VkFftSpec* spec, const float* src, float* dst,
+                                                   int32_t m, void* work) noexcept;
+template void vkFftInverseLarge<vk::sse41::Traits>(const VkFftSpec* spec, const float* src, float* dst,
+                                                   int32_t m, void* work) noexcept;
