@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+/// Whether T runs the float-tap bodies of indices 3 to 5 (look-ahead rows with a zero diagonal).
+template <class T> inline constexpr bool vkIirZeroDiagonal = vkGroupsFloatBiquad[T::kIndex] == vkIndexSsse3;
+
 /// A float sample read and written at any address (sample arrays need no alignment, not even to 4 bytes).
 template <class T> inline float vkIirGet(const float* p) noexcept {
     float x;

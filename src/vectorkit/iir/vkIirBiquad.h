@@ -177,7 +177,8 @@ void vkIirBiquadSectionPlain(const float* src, float* dst, int32_t len, const fl
 }
 
 /// One sample through every section of a biquad state from its section table (B0, B1, B2, 0, A1, A2, 0,
-/// 0): y = B0 x + s1; s1 = (B1 x + s2) + A1 y; s2 = B2 x + A2 y, in float. Indices 1 and 2.
+/// 0): y = B0 x + s1; s1 = (B1 x + s2) + A1 y; s2 = B2 x + A2 y, in float. Indices 1 to 5 (the float biquad
+/// driver of indices 1 and 2, and the 16-bit kernels).
 template <class T> void vkIirBiquadStep(float x, float* out, VkIirState* state) noexcept {
     const float* table = state->f.sectionTable;
     float* delay = state->f.delayLine;
@@ -191,7 +192,7 @@ template <class T> void vkIirBiquadStep(float x, float* out, VkIirState* state) 
 }
 
 /// work[i] = (src[i] B2 + src[i+1] B1) + src[i+2] B0 for i below `count` (reads count + 2 samples), with the
-/// section's 12 feed-forward floats. Indices 1 and 2; `work` is 16-byte aligned.
+/// section's 12 feed-forward floats. Indices 1 to 5, alike; `work` is 16-byte aligned.
 template <class T>
 void vkIirBiquadFeedForward(const float* src, float* work, int32_t count, const float* table) noexcept {
     using V = typename T::Float4;
@@ -207,9 +208,10 @@ void vkIirBiquadFeedForward(const float* src, float* work, int32_t count, const 
 }
 
 /// Writes y[2] ... y[count + 1] of a section whose first two outputs are in y[0] and y[1], from the
-/// feed-forward values in `work` (16-byte aligned) and the section's look-ahead table with the unit
-/// diagonal: four outputs per step, (y2 row1 + y1 row0) + ((w0 row2 + w1 row3) + (w2 row4 + (0, 0, 0,
-/// w3))); the rest one at a time as (w + A2 y[p-2]) + A1 y[p-1]. Indices 1 and 2.
+/// feed-forward values in `work` (16-byte aligned) and the section's look-ahead table in the index's form:
+/// four outputs per step, (y2 row1 + y1 row0) + ((w0 row2 + w1 row3) + (w2 row4 + e)), where e is
+/// (0, 0, 0, w3) with the unit diagonal of indices 1 and 2 and (w0, w1, w2, w3) with the zero diagonal of
+/// indices 3 to 5; the rest one at a time as (w + A2 y[p-2]) + A1 y[p-1].
 template <class T>
 void vkIirBiquadFeedback(const float* work, float* y, int32_t count, const float* table) noexcept {
     using V = typename T::Float4;
@@ -219,8 +221,9 @@ void vkIirBiquadFeedback(const float* work, float* y, int32_t count, const float
     int32_t j = 0;
     for (; j + 4 <= count; j += 4) {
         const float* w = work + j;
-        const V out = (y2 * row1 + y1 * row0) + ((V::Splat(w[0]) * row2 + V::Splat(w[1]) * row3) +
-                                                 (V::Splat(w[2]) * row4 + vkIirLastLane<T>(w[3])));
+        const V direct = vkIirZeroDiagonal<T> ? V::LoadAligned(w) : vkIirLastLane<T>(w[3]);
+        const V out = (y2 * row1 + y1 * row0) +
+                      ((V::Splat(w[0]) * row2 + V::Splat(w[1]) * row3) + (V::Splat(w[2]) * row4 + direct));
         out.Store(y + 2 + j);
         y2 = vkIirBroadcast<T, 2>(out);
         y1 = vkIirBroadcast<T, 3>(out);

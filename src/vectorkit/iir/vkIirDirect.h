@@ -15,9 +15,6 @@
 
 #include <cstdint>
 
-/// Whether T runs the bodies of indices 3 to 5 (look-ahead rows with a zero diagonal).
-template <class T> inline constexpr bool vkIirZeroDiagonal = vkGroupsFloatBiquad[T::kIndex] == vkIndexSsse3;
-
 /// One sample through the direct form, in float: y = b0 x + d0, then d[i] = (b(i+1) x - a(i+1) y) + d[i+1]
 /// for increasing i (each d[i+1] read before it is rewritten); order 0 is the gain b0 x. Indices 1 to 5.
 template <class T> void vkIirDirectStep(float x, float* out, VkIirState* state) noexcept {
