@@ -1,41 +1,18 @@
 #include "../../support/DataTestSupport.h"
+#include "../../support/posix/FileSizeLimit.h"
 
 #include "data/streams/NReplacingFileStream.h"
 #include "data/streams/NStdFileStream.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 using testsupport::TempFolder;
 using testsupport::Thrown;
 using testsupport::Utf8;
 
-namespace {
-
-/// Limits the size of files this process writes, so that a write beyond the limit fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
-} // namespace
+using testsupport::FileSizeLimit;
 
 TEST(ReplacingFileStream, AWriteThatFailsHalfWayThrowsAndLeavesTheOldFileWhole) {
     TempFolder folder;
