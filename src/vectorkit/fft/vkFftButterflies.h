@@ -18,6 +18,9 @@
 
 #include <cstdint>
 
+/// The butterflies and element accesses are the bodies of the stage loops: always inlined.
+#define VK_FFT_VECTOR_INLINE [[gnu::always_inline]] inline
+
 /// Forward transforms use e^(-2πi/n) and turn by -i; inverse ones use the conjugate factors and +i.
 enum class VkFftDirection { Forward, Inverse };
 
@@ -30,18 +33,20 @@ template <class V> struct VkFftComplexOf {
 template <class T> using VkFftQuad = VkFftComplexOf<typename T::Float4>;
 template <class T> using VkFftPoint = VkFftComplexOf<typename T::Scalar>;
 
-template <class V> VkFftComplexOf<V> operator+(VkFftComplexOf<V> a, VkFftComplexOf<V> b) noexcept {
+template <class V>
+VK_FFT_VECTOR_INLINE VkFftComplexOf<V> operator+(VkFftComplexOf<V> a, VkFftComplexOf<V> b) noexcept {
     return {a.re + b.re, a.im + b.im};
 }
 
-template <class V> VkFftComplexOf<V> operator-(VkFftComplexOf<V> a, VkFftComplexOf<V> b) noexcept {
+template <class V>
+VK_FFT_VECTOR_INLINE VkFftComplexOf<V> operator-(VkFftComplexOf<V> a, VkFftComplexOf<V> b) noexcept {
     return {a.re - b.re, a.im - b.im};
 }
 
 /// x·w (forward) or x·conj(w) (inverse) for a factor stored as (cos, -sin): two rounded products, then one
 /// sum or difference for each part.
 template <VkFftDirection D, class V>
-VkFftComplexOf<V> vkFftTwiddle(VkFftComplexOf<V> x, V wr, V wi) noexcept {
+VK_FFT_VECTOR_INLINE VkFftComplexOf<V> vkFftTwiddle(VkFftComplexOf<V> x, V wr, V wi) noexcept {
     if constexpr (D == VkFftDirection::Forward)
         return {x.re * wr - x.im * wi, x.im * wr + x.re * wi};
     else
@@ -50,7 +55,8 @@ VkFftComplexOf<V> vkFftTwiddle(VkFftComplexOf<V> x, V wr, V wi) noexcept {
 
 /// The same with the factors of four elements read from a 32-byte record part: four cosines, then four
 /// negated sines.
-template <VkFftDirection D, class T> VkFftQuad<T> vkFftTwiddleBy(VkFftQuad<T> x, const float* part) noexcept {
+template <VkFftDirection D, class T>
+VK_FFT_VECTOR_INLINE VkFftQuad<T> vkFftTwiddleBy(VkFftQuad<T> x, const float* part) noexcept {
     using F = typename T::Float4;
     return vkFftTwiddle<D>(x, F::Load(part), F::Load(part + 4));
 }
@@ -66,8 +72,8 @@ template <class V> struct VkFftFour {
 /// The radix-4 combination of operands already multiplied by their factors: with s0 = a + p, d0 = a - p,
 /// s1 = q + r, d1 = q - r it gives s0 + s1, d0 ∓ i·d1, s0 - s1 and d0 ± i·d1 (upper signs forward).
 template <VkFftDirection D, class V>
-VkFftFour<V> vkFftCombine4(VkFftComplexOf<V> a, VkFftComplexOf<V> p, VkFftComplexOf<V> q,
-                           VkFftComplexOf<V> r) noexcept {
+VK_FFT_VECTOR_INLINE VkFftFour<V> vkFftCombine4(VkFftComplexOf<V> a, VkFftComplexOf<V> p, VkFftComplexOf<V> q,
+                                                VkFftComplexOf<V> r) noexcept {
     const VkFftComplexOf<V> s0 = a + p;
     const VkFftComplexOf<V> d0 = a - p;
     const VkFftComplexOf<V> s1 = q + r;
@@ -82,8 +88,8 @@ VkFftFour<V> vkFftCombine4(VkFftComplexOf<V> a, VkFftComplexOf<V> p, VkFftComple
 
 /// The twiddle-free 4-point DFT of z0 .. z3 in natural order.
 template <VkFftDirection D, class V>
-VkFftFour<V> vkFftDft4(VkFftComplexOf<V> z0, VkFftComplexOf<V> z1, VkFftComplexOf<V> z2,
-                       VkFftComplexOf<V> z3) noexcept {
+VK_FFT_VECTOR_INLINE VkFftFour<V> vkFftDft4(VkFftComplexOf<V> z0, VkFftComplexOf<V> z1, VkFftComplexOf<V> z2,
+                                            VkFftComplexOf<V> z3) noexcept {
     return vkFftCombine4<D>(z0, z2, z1, z3);
 }
 
@@ -91,16 +97,18 @@ VkFftFour<V> vkFftDft4(VkFftComplexOf<V> z0, VkFftComplexOf<V> z1, VkFftComplexO
 /// squared factor (record part 1), the third holds residue 1 and takes the plain factor (part 0), the
 /// fourth the cubed one (part 2). A record is 24 floats: the three parts of four consecutive butterflies.
 template <VkFftDirection D, class T>
-VkFftFour<typename T::Float4> vkFftRadix4Butterfly(VkFftQuad<T> x0, VkFftQuad<T> x1, VkFftQuad<T> x2,
-                                                   VkFftQuad<T> x3, const float* record) noexcept {
+VK_FFT_VECTOR_INLINE VkFftFour<typename T::Float4> vkFftRadix4Butterfly(VkFftQuad<T> x0, VkFftQuad<T> x1,
+                                                                        VkFftQuad<T> x2, VkFftQuad<T> x3,
+                                                                        const float* record) noexcept {
     return vkFftCombine4<D>(x0, vkFftTwiddleBy<D, T>(x1, record + 8), vkFftTwiddleBy<D, T>(x2, record),
                             vkFftTwiddleBy<D, T>(x3, record + 16));
 }
 
 /// The butterfly of a final pass over quarters in natural residue order: quarter q takes part q - 1.
 template <VkFftDirection D, class T>
-VkFftFour<typename T::Float4> vkFftNaturalButterfly(VkFftQuad<T> x0, VkFftQuad<T> x1, VkFftQuad<T> x2,
-                                                    VkFftQuad<T> x3, const float* record) noexcept {
+VK_FFT_VECTOR_INLINE VkFftFour<typename T::Float4> vkFftNaturalButterfly(VkFftQuad<T> x0, VkFftQuad<T> x1,
+                                                                         VkFftQuad<T> x2, VkFftQuad<T> x3,
+                                                                         const float* record) noexcept {
     return vkFftCombine4<D>(x0, vkFftTwiddleBy<D, T>(x2, record + 8), vkFftTwiddleBy<D, T>(x1, record),
                             vkFftTwiddleBy<D, T>(x3, record + 16));
 }
@@ -115,8 +123,8 @@ template <class T> struct VkFftEighths {
 
 /// Transposes a 4 x 4 matrix held as four row vectors.
 template <class T>
-void vkFftTranspose(typename T::Float4& a, typename T::Float4& b, typename T::Float4& c,
-                    typename T::Float4& d) noexcept {
+VK_FFT_VECTOR_INLINE void vkFftTranspose(typename T::Float4& a, typename T::Float4& b, typename T::Float4& c,
+                                         typename T::Float4& d) noexcept {
     const __m128 ab0 = _mm_unpacklo_ps(a.v, b.v);
     const __m128 ab1 = _mm_unpackhi_ps(a.v, b.v);
     const __m128 cd0 = _mm_unpacklo_ps(c.v, d.v);
@@ -129,7 +137,8 @@ void vkFftTranspose(typename T::Float4& a, typename T::Float4& b, typename T::Fl
 
 /// Transposes four quads: afterwards lane i of quad j is what lane j of quad i was.
 template <class T>
-void vkFftTranspose(VkFftQuad<T>& a, VkFftQuad<T>& b, VkFftQuad<T>& c, VkFftQuad<T>& d) noexcept {
+VK_FFT_VECTOR_INLINE void vkFftTranspose(VkFftQuad<T>& a, VkFftQuad<T>& b, VkFftQuad<T>& c,
+                                         VkFftQuad<T>& d) noexcept {
     vkFftTranspose<T>(a.re, b.re, c.re, d.re);
     vkFftTranspose<T>(a.im, b.im, c.im, d.im);
 }
@@ -147,18 +156,20 @@ template <class T> struct VkFftInterleaved {
     using S = typename T::Scalar;
     float* p;
 
-    VkFftQuad<T> Load(int64_t e) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
         const F a = F::Load(p + 2 * e);
         const F b = F::Load(p + 2 * e + 4);
         return {{_mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(2, 0, 2, 0))},
                 {_mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(3, 1, 3, 1))}};
     }
-    void Store(int64_t e, VkFftQuad<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE void Store(int64_t e, VkFftQuad<T> x) const noexcept {
         F{_mm_unpacklo_ps(x.re.v, x.im.v)}.Store(p + 2 * e);
         F{_mm_unpackhi_ps(x.re.v, x.im.v)}.Store(p + 2 * e + 4);
     }
-    VkFftPoint<T> Point(int64_t e) const noexcept { return {S::Load(p + 2 * e), S::Load(p + 2 * e + 1)}; }
-    void StorePoint(int64_t e, VkFftPoint<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftPoint<T> Point(int64_t e) const noexcept {
+        return {S::Load(p + 2 * e), S::Load(p + 2 * e + 1)};
+    }
+    VK_FFT_VECTOR_INLINE void StorePoint(int64_t e, VkFftPoint<T> x) const noexcept {
         x.re.Store(p + 2 * e);
         x.im.Store(p + 2 * e + 1);
     }
@@ -169,8 +180,10 @@ template <class T> struct VkFftBlocks {
     using F = typename T::Float4;
     float* p;
 
-    VkFftQuad<T> Load(int64_t e) const noexcept { return {F::Load(p + 2 * e), F::Load(p + 2 * e + 4)}; }
-    void Store(int64_t e, VkFftQuad<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
+        return {F::Load(p + 2 * e), F::Load(p + 2 * e + 4)};
+    }
+    VK_FFT_VECTOR_INLINE void Store(int64_t e, VkFftQuad<T> x) const noexcept {
         x.re.Store(p + 2 * e);
         x.im.Store(p + 2 * e + 4);
     }
@@ -181,10 +194,10 @@ template <class T> struct VkFftAlignedBlocks {
     using F = typename T::Float4;
     float* p;
 
-    VkFftQuad<T> Load(int64_t e) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
         return {F::LoadAligned(p + 2 * e), F::LoadAligned(p + 2 * e + 4)};
     }
-    void Store(int64_t e, VkFftQuad<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE void Store(int64_t e, VkFftQuad<T> x) const noexcept {
         x.re.StoreAligned(p + 2 * e);
         x.im.StoreAligned(p + 2 * e + 4);
     }
@@ -197,13 +210,17 @@ template <class T> struct VkFftPlanar {
     float* re;
     float* im;
 
-    VkFftQuad<T> Load(int64_t e) const noexcept { return {F::Load(re + e), F::Load(im + e)}; }
-    void Store(int64_t e, VkFftQuad<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
+        return {F::Load(re + e), F::Load(im + e)};
+    }
+    VK_FFT_VECTOR_INLINE void Store(int64_t e, VkFftQuad<T> x) const noexcept {
         x.re.Store(re + e);
         x.im.Store(im + e);
     }
-    VkFftPoint<T> Point(int64_t e) const noexcept { return {S::Load(re + e), S::Load(im + e)}; }
-    void StorePoint(int64_t e, VkFftPoint<T> x) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftPoint<T> Point(int64_t e) const noexcept {
+        return {S::Load(re + e), S::Load(im + e)};
+    }
+    VK_FFT_VECTOR_INLINE void StorePoint(int64_t e, VkFftPoint<T> x) const noexcept {
         x.re.Store(re + e);
         x.im.Store(im + e);
     }
@@ -215,7 +232,7 @@ template <class T> struct VkFftDecimated {
     const float* p;
     int64_t phase;
 
-    VkFftQuad<T> Load(int64_t e) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
         const float* x = p + 2 * (4 * e + phase);
         const __m128 zero = _mm_setzero_ps();
         const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(x)),
@@ -234,10 +251,10 @@ template <class T> struct VkFftDecimatedPlanar {
     const float* im;
     int64_t phase;
 
-    static typename T::Float4 Every4th(const float* x) noexcept {
+    VK_FFT_VECTOR_INLINE static typename T::Float4 Every4th(const float* x) noexcept {
         return {_mm_setr_ps(x[0], x[4], x[8], x[12])};
     }
-    VkFftQuad<T> Load(int64_t e) const noexcept {
+    VK_FFT_VECTOR_INLINE VkFftQuad<T> Load(int64_t e) const noexcept {
         return {Every4th(re + 4 * e + phase), Every4th(im + 4 * e + phase)};
     }
 };

@@ -96,7 +96,8 @@ void vkFftLastRadix2Stage(float* w, Out out, int64_t count, int64_t span, const 
 
 /// The eight-point step of index 1 on two transformed runs of four: a + f·b and a - f·b with the built-in
 /// factors f_j of e^(-2πij/8) (conjugated in the inverse).
-template <class T, VkFftDirection D> void vkFftEightPoint(VkFftQuad<T>& a, VkFftQuad<T>& b) noexcept {
+template <class T, VkFftDirection D>
+VK_FFT_VECTOR_INLINE void vkFftEightPoint(VkFftQuad<T>& a, VkFftQuad<T>& b) noexcept {
     using F = typename T::Float4;
     const VkFftQuad<T> t =
         vkFftTwiddle<D>(b, F::Load(VkFftEighths<T>::kCos), F::Load(VkFftEighths<T>::kMinusSin));
@@ -139,7 +140,7 @@ void vkFftPermutationStage(In in, float* w, int64_t n, const int32_t* bitReverse
 /// The 4-point DFTs of the four runs of four from element s of bit-reversed data (each run taken as z0,
 /// z2, z1, z3), as blocks: lane k of result i is output k of run i.
 template <class T, VkFftDirection D, class In>
-VkFftFour<typename T::Float4> vkFftRunsOfFour(In in, int64_t s) noexcept {
+VK_FFT_VECTOR_INLINE VkFftFour<typename T::Float4> vkFftRunsOfFour(In in, int64_t s) noexcept {
     VkFftQuad<T> d0 = in.Load(s);
     VkFftQuad<T> d1 = in.Load(s + 4);
     VkFftQuad<T> d2 = in.Load(s + 8);

@@ -22,7 +22,7 @@ template <class T> struct VkFftSplitStep {
     VkFftQuad<T> mirror;
 
     /// Reads bins 4j + 1 .. 4j + 4 and n - 4j - 4 .. n - 4j - 1 of interleaved data.
-    static VkFftSplitStep Load(const float* data, int64_t n, int64_t j) noexcept {
+    VK_FFT_VECTOR_INLINE static VkFftSplitStep Load(const float* data, int64_t n, int64_t j) noexcept {
         const F a = F::Load(data + 2 * (4 * j + 1));
         const F b = F::Load(data + 2 * (4 * j + 3));
         const F c = F::Load(data + 2 * (n - 4 * j - 2));
@@ -34,7 +34,7 @@ template <class T> struct VkFftSplitStep {
     }
 
     /// Writes the step back; `last` leaves out the middle bin, lane 2 of both sides.
-    void Store(float* data, int64_t n, int64_t j, bool last) const noexcept {
+    VK_FFT_VECTOR_INLINE void Store(float* data, int64_t n, int64_t j, bool last) const noexcept {
         const __m128 front01 = _mm_unpacklo_ps(front.re.v, front.im.v);
         const __m128 front23 = _mm_unpackhi_ps(front.re.v, front.im.v);
         F{_mm_shuffle_ps(front01, front01, _MM_SHUFFLE(1, 0, 3, 2))}.Store(data + 2 * (4 * j + 1));
@@ -55,7 +55,8 @@ template <class T> struct VkFftSplitStep {
 /// Bin k of the packed spectrum from a = Z[k], b = Z[n - k] and the pair (0.5·cos, 0.5 - 0.5·sin): with
 /// S = ai + bi and D = ar - br, T1 = c0·S + c1·D and T2 = c1·S - c0·D give bin k = (br + T1, T2 - bi)
 /// and bin n - k = (ar - T1, T2 - ai).
-template <class T> void vkFftForwardSplitStep(VkFftSplitStep<T>& step, const float* twiddles) noexcept {
+template <class T>
+VK_FFT_VECTOR_INLINE void vkFftForwardSplitStep(VkFftSplitStep<T>& step, const float* twiddles) noexcept {
     using F = typename T::Float4;
     const F c0 = F::Load(twiddles);
     const F c1 = F::Load(twiddles + 4);
@@ -72,7 +73,8 @@ template <class T> void vkFftForwardSplitStep(VkFftSplitStep<T>& step, const flo
 /// 2·Z[k] and 2·Z[n - k] from a = X[k], b = X[n - k] and the pair (cos, -sin): with D = ar - br,
 /// R = ar + br, S = ai + bi, G = ai - bi, U = d1·S + d0·D and V = d1·D - d0·S they are (R + V, G + U) and
 /// (R - V, U - G).
-template <class T> void vkFftInverseSplitStep(VkFftSplitStep<T>& step, const float* twiddles) noexcept {
+template <class T>
+VK_FFT_VECTOR_INLINE void vkFftInverseSplitStep(VkFftSplitStep<T>& step, const float* twiddles) noexcept {
     using F = typename T::Float4;
     const F d0 = F::Load(twiddles);
     const F d1 = F::Load(twiddles + 4);
