@@ -100,14 +100,13 @@ TEST_P(Radix4, PassesOnBitReversedDataGiveTheCompleteTransformInEitherLayout) {
     for (int32_t c = 5; c <= 17; ++c) {
         for (const int sign : kDirections) {
             SCOPED_TRACE(testing::Message() << "n = " << (1 << c) << ", sign " << sign);
-            const std::vector<float> input =
-                fft_oracle::RandomSignal(size_t{2} << c, 200 + static_cast<uint32_t>(c));
+            const Case& test = CaseOf(c, sign);
+            const std::vector<float>& input = test.input;
             const std::vector<float> interleaved = Passes(Index(), c, sign, input, 1, 0);
             if (c <= 16)
                 EXPECT_TRUE(SameBits(interleaved, Complete(Index(), c, sign, input, true, 0, 0)));
             else
-                EXPECT_LT(fft_oracle::RelativeError(interleaved.data(), DftOf(input, sign)),
-                          fft_oracle::Bound(c));
+                EXPECT_LT(fft_oracle::RelativeError(interleaved.data(), test.want), fft_oracle::Bound(c));
             EXPECT_TRUE(SameBits(Passes(Index(), c, sign, input, 1, 2), interleaved))
                 << "misaligned, interleaved";
             EXPECT_TRUE(SameBits(Passes(Index(), c, sign, input, 0, 0), interleaved)) << "split layout";
