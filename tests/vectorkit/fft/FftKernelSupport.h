@@ -92,9 +92,10 @@ inline ComplexTables TablesFor(int32_t index, int32_t c) {
     std::vector<int32_t> bitReverse(static_cast<size_t>(vkFftBitReverseReserve(c) / 4));
     vkFftInitRadix4Twiddles(vkFftPlans[index].format, c, sines.Sines(), twiddles.data());
     vkFftInitBitReverseTable(c, bitReverse.data());
-    twiddles.resize(TwiddleFloats(index, c));
-    bitReverse.resize(static_cast<size_t>(n / 4 + 1));
-    return {bitReverse, twiddles};
+    // Copies of exactly the tables' lengths, so that a kernel reading past them meets the sanitizer.
+    const auto twiddleEnd = twiddles.begin() + static_cast<std::ptrdiff_t>(TwiddleFloats(index, c));
+    return {std::vector<int32_t>(bitReverse.begin(), bitReverse.begin() + n / 4 + 1),
+            std::vector<float>(twiddles.begin(), twiddleEnd)};
 }
 
 /// The interleaved complete transform of n = 2^c points at an index, in place (the reference of the other

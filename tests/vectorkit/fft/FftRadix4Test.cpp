@@ -68,8 +68,12 @@ std::vector<float> Passes(int32_t index, int32_t c, int sign, const std::vector<
     Buffer data(input.size(), offset);
     Buffer work(input.size(), 0);
     data.Fill(BitReversed(input, c));
+    const std::vector<float> workBefore = work.Values();
     passes(data.data(), 1 << c, tables.twiddles.data(), work.data(), interleave);
     EXPECT_TRUE(data.GuardsIntact() && work.GuardsIntact());
+    if (offset % 4 == 0) {
+        EXPECT_TRUE(SameBits(work.Values(), workBefore)) << "aligned data is its own work area";
+    }
     return interleave == 1 ? data.Values() : FromBlocks(data.Values());
 }
 
