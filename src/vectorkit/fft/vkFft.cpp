@@ -6,18 +6,7 @@
 
 template struct VkFftVariants<vk::x87::Traits>;
 
-namespace {
-
-/// The set-up of a vector index, whose transforms its kernel families bring.
-template <class T>
-constexpr VkFftRow kVectorSetupRow{&vkFftCreateVariant<T>, &vkFftGetBufferSizeVariant<T>, nullptr, nullptr};
-
-} // namespace
-
-constinit const VkTable<VkFftRow> vkFftTable{
-    &VkFftVariants<vk::x87::Traits>::row, &kVectorSetupRow<vk::sse2::Traits>,
-    &kVectorSetupRow<vk::sse3::Traits>,   &kVectorSetupRow<vk::ssse3::Traits>,
-    &kVectorSetupRow<vk::sse41::Traits>,  &kVectorSetupRow<vk::avx::Traits>};
+constinit const VkTable<VkFftRow> vkFftTable = vkTableOf<VkFftVariants>();
 
 VkStatus vkFftCreate(VkFftSpec** spec, int32_t order, int32_t flag, int32_t hint) noexcept {
     return vkRowOf(vkFftTable).create(spec, order, flag, hint);

@@ -191,6 +191,5 @@ const VkFftRow VkFftVariants<T>::row{&vkFftCreateVariant<T>, &vkFftGetBufferSize
 
 VK_VARIANTS_IN_INDEX_UNITS(VkFftVariants);
 
-/// Index 0's row in entry 0. Entries 1 to 5 hold each index's set-up, with its own table layouts; their
-/// transform members stay empty until the index's kernel families are built (docs/vectorkit.md).
+/// Every index's row; entries 1 to 5 come from the units vkFft_sse2.cpp ... vkFft_avx.cpp.
 extern const VkTable<VkFftRow> vkFftTable;

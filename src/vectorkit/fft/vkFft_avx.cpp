@@ -1,0 +1,6 @@
+#include "vectorkit/fft/vkFft.h"
+#include "vectorkit/fft/vkFftLarge.h"
+#include "vectorkit/fft/vkFftRealSplit.h"
+#include "vectorkit/fft/vkFftSmall.h"
+
+template struct VkFftVariants<vk::avx::Traits>;
