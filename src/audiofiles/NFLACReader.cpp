@@ -118,10 +118,11 @@ FLAC__StreamDecoderLengthStatus NFLACLengthCallback(const FLAC__StreamDecoder*, 
 }
 
 FLAC__bool NFLACEofCallback(const FLAC__StreamDecoder*, void* clientData) {
+    // A stream that cannot tell leaves it to the next read, which finds the end.
     try {
         return ContextOf(clientData).stream.IsEnd();
     } catch (...) {
-        return true;
+        return false;
     }
 }
 

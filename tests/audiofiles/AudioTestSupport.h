@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,34 @@ public:
         Seek(0, NSeekOrigin::Start);
     }
 };
+
+/// A memory stream whose data end, or whose reads throw, after `limit` bytes, while its size still counts
+/// them all: a file that is cut or fails while it is read.
+class FailingStream : public ByteStream {
+public:
+    FailingStream(const Bytes& bytes, int64_t limit, bool throws)
+        : ByteStream(bytes), limit_(limit), throws_(throws) {}
+
+    int32_t Read(void* buffer, int32_t count) override {
+        const int64_t left = limit_ - GetPosition();
+        if (left <= 0 && count > 0) {
+            if (throws_)
+                throw NException("Could not read required data from stream.", 256);
+            return 0;
+        }
+        return ByteStream::Read(buffer, static_cast<int32_t>(std::min<int64_t>(count, left)));
+    }
+
+private:
+    int64_t limit_;
+    bool throws_;
+};
+
+/// The first `count` bytes.
+inline Bytes Cut(Bytes bytes, size_t count) {
+    bytes.resize(count);
+    return bytes;
+}
 
 /// Builds a file byte by byte.
 class Builder {
