@@ -23,6 +23,12 @@ enum VkObjectKind : int32_t {
     /// States with double taps of another family, accepted only by `vkIirFree64Alt`.
     IirKindOther64A = 7,
     IirKindOther64B = 8,
+    /// Direct form and biquad cascade with complex float taps, for complex samples.
+    IirKindComplexDirect = 9,
+    IirKindComplexBiquad = 10,
+    /// Direct form and biquad cascade with complex double taps, for complex samples.
+    IirKindComplexDirect64 = 11,
+    IirKindComplexBiquad64 = 12,
 };
 
 /// The first member of every kit state and specification. The entry layer reads nothing else of them.

@@ -185,7 +185,8 @@ VkStatus vkIirGetStateSizeVariant(VkObjectKind kind, int32_t count, int32_t* siz
     const VkIirLayout layout = vkIirLayoutOf(kind, count);
     if (layout.elementBytes == 0)
         return vkErrContextMismatch;
-    const bool direct = kind == IirKindDirect || kind == IirKindDirect64;
+    const bool direct = kind == IirKindDirect || kind == IirKindDirect64 || kind == IirKindComplexDirect ||
+                        kind == IirKindComplexDirect64;
     if (count < (direct ? 0 : 1))
         return vkErrIirOrder;
     const int64_t bytes = vkIirStateBytes(layout);

@@ -36,3 +36,25 @@ VkStatus vkIirInitBiquad64(VkIirState** state, const double* taps, int32_t secti
                            void* block, VkObjectKind kind) noexcept;
 /// dst = src × value; a value of 1 copies, 0 clears; -8, -6 as the general rule.
 VkStatus vkMulConstant(const float* src, float value, float* dst, int32_t len) noexcept;
+
+// States with complex taps for complex samples (vkIirComplexState.h); their kernels have no operation.
+
+/// A direct form of order 0 or more with complex float taps (b0 ... bm, a0 ... am) and an optional initial
+/// delay line of `order` complex values; a0 = 0 gives -10.
+VkStatus vkIirCreateComplexDirect(VkIirState** state, const VkComplex32* taps, int32_t order,
+                                  const VkComplex32* delay) noexcept;
+/// A cascade of biquad sections with complex float taps (b0 b1 b2 a0 a1 a2 each) and an optional initial
+/// delay line of s1, s2 per section.
+VkStatus vkIirCreateComplexBiquad(VkIirState** state, const VkComplex32* taps, int32_t sections,
+                                  const VkComplex32* delay) noexcept;
+/// New taps for a state of either complex float kind; the delay line stays. -17 for another kind.
+VkStatus vkIirSetTapsComplex(const VkComplex32* taps, VkIirState* state) noexcept;
+/// Releases a state of either complex float kind; -17 for another kind.
+VkStatus vkIirFreeComplex(VkIirState* state) noexcept;
+/// The same four with complex double taps and delay line.
+VkStatus vkIirCreateComplexDirect64(VkIirState** state, const VkComplex64* taps, int32_t order,
+                                    const VkComplex64* delay) noexcept;
+VkStatus vkIirCreateComplexBiquad64(VkIirState** state, const VkComplex64* taps, int32_t sections,
+                                    const VkComplex64* delay) noexcept;
+VkStatus vkIirSetTapsComplex64(const VkComplex64* taps, VkIirState* state) noexcept;
+VkStatus vkIirFreeComplex64(VkIirState* state) noexcept;

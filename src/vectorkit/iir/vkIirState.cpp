@@ -50,6 +50,17 @@ VkIirLayout Direct(int32_t elementBytes, int64_t m) {
     return layout;
 }
 
+/// Complex taps and delay line: two elements of the tap type per complex value; the work buffers hold
+/// one block of complex values.
+VkIirLayout ComplexDirect(int32_t elementBytes, int64_t m) {
+    VkIirLayout layout = Direct(elementBytes, m);
+    layout.taps = 2 * (2 * m + 1);
+    layout.delayLine = 2 * (m + 1);
+    layout.work = 2 * vkIirBlockLength;
+    layout.work2 = 2 * vkIirBlockLength;
+    return layout;
+}
+
 template <class E> void Place(VkIirRegions<E>& regions, const VkIirLayout& layout, unsigned char* at) {
     regions = VkIirRegions<E>{};
     for (size_t r = 0; r < sizeof kCounts / sizeof kCounts[0]; ++r) {
@@ -111,6 +122,29 @@ VkIirLayout vkIirLayoutOf(VkObjectKind kind, int32_t count) noexcept {
         layout.feedForward = 2 * (n + 1);
         layout.feedback[1] = 4 * n + 12;
         break;
+    case IirKindComplexDirect:
+        layout = ComplexDirect(4, n);
+        layout.sectionTable = 4 + 16 * ((n + 1) / 2);
+        layout.feedForward = 8 * (n + 1);
+        layout.feedback[0] = 16 * (n + 1);
+        break;
+    case IirKindComplexBiquad:
+    case IirKindComplexBiquad64:
+        layout = Biquad(kind == IirKindComplexBiquad ? 4 : 8, n);
+        layout.taps = 10 * n;
+        layout.delayLine = 4 * n;
+        layout.sectionTable = 20 * n;
+        layout.work = 0;
+        layout.work2 = 0;
+        break;
+    case IirKindComplexDirect64:
+        layout = ComplexDirect(8, n);
+        layout.sectionTable = 4 + 8 * n;
+        layout.feedForward = 4 * (n + 1);
+        layout.feedback[0] = 16 * n;
+        layout.work = 0;
+        layout.work2 = 0;
+        break;
     default:
         break;
     }
@@ -132,15 +166,18 @@ VkIirState* vkIirLayOut(void* block, const VkIirLayout& layout, VkObjectKind kin
     state->delayLength = layout.delayLength;
     state->sectionCount = layout.sectionCount;
     unsigned char* const regions = static_cast<unsigned char*>(block) + kHeaderBytes;
-    const bool direct = kind == IirKindDirect || kind == IirKindDirect64;
+    // The element after a direct form's delay line: one value, or both parts of a complex one.
+    const bool complex = kind == IirKindComplexDirect || kind == IirKindComplexDirect64;
+    const int32_t last = complex ? 2 * layout.delayLength : layout.delayLength;
+    const int32_t lastCount = kind == IirKindDirect || kind == IirKindDirect64 ? 1 : complex ? 2 : 0;
     if (layout.elementBytes == 8) {
         Place(state->d, layout, regions);
-        if (direct)
-            state->d.delayLine[layout.delayLength] = 0.0;
+        for (int32_t i = 0; i < lastCount; ++i)
+            state->d.delayLine[last + i] = 0.0;
     } else {
         Place(state->f, layout, regions);
-        if (direct)
-            state->f.delayLine[layout.delayLength] = 0.0f;
+        for (int32_t i = 0; i < lastCount; ++i)
+            state->f.delayLine[last + i] = 0.0f;
     }
     return state;
 }

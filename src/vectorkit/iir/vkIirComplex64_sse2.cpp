@@ -1,0 +1,3 @@
+#include "vectorkit/iir/vkIirComplex64.h"
+
+template struct VkIirComplex64Variants<vk::sse2::Traits>;

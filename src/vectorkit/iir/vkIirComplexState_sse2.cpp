@@ -1,0 +1,3 @@
+#include "vectorkit/iir/vkIirComplexState.h"
+
+template struct VkIirComplexSetUpVariants<vk::sse2::Traits>;
