@@ -273,7 +273,6 @@ void NEnvelopeComputer::Build(const NEnvelope& envelope) {
         Builder builder(envelope, NProcessorFeatures.sse2);
         items = builder.Build();
         zeroTailStart = builder.GetZeroTailStart();
-        lastX_ = envelope.GetMinX();
     }
     items_ = std::move(items);
     cursor_ = 0;
@@ -286,7 +285,6 @@ const NEnvelopeComputer::Item& NEnvelopeComputer::Seek(double x) {
     const size_t last = items_.size() - 1;
     while (cursor_ < last && items_[cursor_]->GetEndX() <= x)
         ++cursor_;
-    lastX_ = x;
     return *items_[cursor_];
 }
 
@@ -299,11 +297,8 @@ double NEnvelopeComputer::GetDerivative(double x) {
 }
 
 void NEnvelopeComputer::SetPosition(double x) {
-    if (x >= lastX_)
-        return;
     while (cursor_ > 0 && items_[cursor_ - 1]->GetEndX() > x)
         --cursor_;
-    lastX_ = x;
 }
 
 template <class Sample> void NEnvelopeComputer::Fill(Sample* dst, double x0, double dx, int32_t count) {
@@ -337,7 +332,6 @@ template <class Sample> void NEnvelopeComputer::Fill(Sample* dst, double x0, dou
             x = next;
         }
     }
-    lastX_ = x;
 }
 
 void NEnvelopeComputer::FillFloat(float* dst, double x0, double dx, int32_t count) {

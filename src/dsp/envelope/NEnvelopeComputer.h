@@ -63,7 +63,8 @@ public:
     double GetValue(double x);
     /// The slope at `x`, from the left where the item's formula has a corner.
     double GetDerivative(double x);
-    /// Rewinds the cursor for a query below the last x; nothing for x at or above it.
+    /// Rewinds the cursor to the item that covers `x`, for a query below the last one; nothing when the
+    /// cursor is not beyond it.
     void SetPosition(double x);
     /// `count` values at x0 + i dx, one call per item covered. A step that is not positive gives every
     /// value from the item of x0.
@@ -88,7 +89,6 @@ private:
     template <class Sample> void Fill(Sample* dst, double x0, double dx, int32_t count);
 
     std::vector<std::unique_ptr<Item>> items_;
-    double lastX_ = 0.0;
     size_t cursor_ = 0;
     double minX_ = 0.0;
     double maxX_ = 1.0;
