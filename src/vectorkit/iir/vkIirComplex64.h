@@ -180,48 +180,52 @@ template <class T, class C, class S> struct VkIirComplex64Kernels {
     using Steps = VkIirComplex64Steps<T>;
 
     static void DirectStep(C x, C* out, VkIirState* state) noexcept {
-        VkIirOut64<T, S>().Two(&out->re, Steps::Direct(In::Two(&x.re), state));
+        VkIirOut64<T, S>().Two(reinterpret_cast<S*>(out), Steps::Direct(In::Two(&x.re), state));
     }
     static void BiquadStep(C x, C* out, VkIirState* state) noexcept {
-        VkIirOut64<T, S>().Two(&out->re, Steps::Biquad(In::Two(&x.re), state));
+        VkIirOut64<T, S>().Two(reinterpret_cast<S*>(out), Steps::Biquad(In::Two(&x.re), state));
     }
     static void DirectStepScaled(C x, C* out, VkIirState* state, uint32_t extra, int32_t k) noexcept {
-        VkIirOut64<T, S>(k, extra).Two(&out->re, Steps::Direct(In::Two(&x.re), state));
+        VkIirOut64<T, S>(k, extra).Two(reinterpret_cast<S*>(out), Steps::Direct(In::Two(&x.re), state));
     }
     static void BiquadStepScaled(C x, C* out, VkIirState* state, uint32_t extra, int32_t k) noexcept {
-        VkIirOut64<T, S>(k, extra).Two(&out->re, Steps::Biquad(In::Two(&x.re), state));
+        VkIirOut64<T, S>(k, extra).Two(reinterpret_cast<S*>(out), Steps::Biquad(In::Two(&x.re), state));
     }
     /// Also stores the output unconverted, for order 0 too.
     static void DirectStepAndDouble(C x, C* out, VkComplex64* outDouble, VkIirState* state) noexcept {
         const typename T::Double2 y = Steps::Direct(In::Two(&x.re), state);
-        y.Store(&outDouble->re);
-        VkIirOut64<T, S>().Two(&out->re, y);
+        y.Store(reinterpret_cast<double*>(outDouble));
+        VkIirOut64<T, S>().Two(reinterpret_cast<S*>(out), y);
     }
     static void DirectStepScaledAndDouble(C x, C* out, VkComplex64* outDouble, VkIirState* state,
                                           uint32_t extra, int32_t k) noexcept {
         const typename T::Double2 y = Steps::Direct(In::Two(&x.re), state);
-        y.Store(&outDouble->re);
-        VkIirOut64<T, S>(k, extra).Two(&out->re, y);
+        y.Store(reinterpret_cast<double*>(outDouble));
+        VkIirOut64<T, S>(k, extra).Two(reinterpret_cast<S*>(out), y);
     }
     static void FeedForward(const C* src, VkComplex64* w, int32_t count, const double* table,
                             int32_t n) noexcept {
-        VkIirComplex64FeedForward<T, S>::Run(&src->re, &w->re, count, table, n);
+        VkIirComplex64FeedForward<T, S>::Run(reinterpret_cast<const S*>(src), reinterpret_cast<double*>(w),
+                                             count, table, n);
     }
     /// The block's outputs: dst[N + i] for i below `count` (dst is the block's first output).
     static void Feedback(const VkComplex64* w, VkComplex64* y, int32_t count, const double* table, int32_t n,
                          C* dst) noexcept {
-        VkIirComplex64Feedback<T, S>::Run(&w->re, &y->re, count, table, n,
-                                          VkIirComplex64Output<T, S>{&dst->re, VkIirOut64<T, S>()});
+        VkIirComplex64Feedback<T, S>::Run(
+            reinterpret_cast<const double*>(w), reinterpret_cast<double*>(y), count, table, n,
+            VkIirComplex64Output<T, S>{reinterpret_cast<S*>(dst), VkIirOut64<T, S>()});
     }
     static void FeedbackScaled(const VkComplex64* w, VkComplex64* y, int32_t count, const double* table,
                                int32_t n, C* dst, int32_t k) noexcept {
-        VkIirComplex64Feedback<T, S>::Run(&w->re, &y->re, count, table, n,
-                                          VkIirComplex64Output<T, S>{&dst->re, VkIirOut64<T, S>(k)});
+        VkIirComplex64Feedback<T, S>::Run(
+            reinterpret_cast<const double*>(w), reinterpret_cast<double*>(y), count, table, n,
+            VkIirComplex64Output<T, S>{reinterpret_cast<S*>(dst), VkIirOut64<T, S>(k)});
     }
     /// Complex doubles: y is the output.
     static void FeedbackDouble(const VkComplex64* w, VkComplex64* y, int32_t count, const double* table,
                                int32_t n) noexcept {
-        VkIirComplex64Feedback<T, double>::Run(&w->re, &y->re, count, table, n,
+        VkIirComplex64Feedback<T, double>::Run(reinterpret_cast<const double*>(w),
+                                               reinterpret_cast<double*>(y), count, table, n,
                                                VkIirComplex64Output<T, void>{});
     }
 };

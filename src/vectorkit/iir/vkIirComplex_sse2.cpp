@@ -1,0 +1,3 @@
+#include "vectorkit/iir/vkIirComplex.h"
+
+template struct VkIirComplexVariants<vk::sse2::Traits>;
