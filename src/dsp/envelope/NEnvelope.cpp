@@ -174,6 +174,9 @@ void NEnvelope::CorrectPoints() {
     }
     points_.resize(kept);
 
+    // A free point squeezed between a fixed one and its successor can land before the fixed one.
+    for (size_t i = 1; i < points_.size() && !outOfOrder; ++i)
+        outOfOrder = points_[i]->x < points_[i - 1]->x;
     if (outOfOrder)
         SortPoints();
 }

@@ -105,7 +105,7 @@ public:
     /// Clamps every point into the ranges, then, in list order and leaving points with `kFixedX` or
     /// `kLocked` alone, moves a point that is not right of its predecessor to 1e-10 after it, and then
     /// one that is not left of its successor to 1e-10 before that; a point that this pushes past a range
-    /// end is removed. Sorts the points when the clamped x values were out of order.
+    /// end is removed. Sorts the points when the clamped x values were out of order, or the moved ones are.
     void CorrectPoints();
     /// Orders the points by x, stably. Two neighbours are out of order when the first's x exceeds the
     /// second's by more than 1e-50, or when their x differ by at most 1e-50 and only the second is fixed

@@ -134,6 +134,12 @@ TEST(Envelope, CorrectPointsSortsPointsGivenOutOfOrder) {
     fixed.CorrectPoints();
     EXPECT_EQ(XsOf(fixed), (std::vector<double>{0.2 - 1e-10, 0.2, 0.6}));
 
+    // A free point moved off a fixed predecessor, then below a close successor, is ordered again.
+    NEnvelope squeezed = WithPoints({0.5, 0.5, 0.5 + 5e-11});
+    squeezed.GetPoint(0).flags = NEnvelopePoint::kFixedX;
+    squeezed.CorrectPoints();
+    EXPECT_EQ(XsOf(squeezed), (std::vector<double>{0.5 - 5e-11, 0.5, 0.5 + 5e-11}));
+
     // A free point after a fixed one at the end of the range is removed rather than stacked.
     NEnvelope beyond = WithPoints({0.6, 1.7, 0.9});
     beyond.GetPoint(1).flags = NEnvelopePoint::kFixedX;
