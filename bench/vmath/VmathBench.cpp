@@ -1,5 +1,5 @@
-// The vector exponential and natural logarithm on 4,096 floats, at the processor's own index, against a
-// loop of the C library's scalar functions over the same data.
+// The vector exponential, natural logarithm and sine-cosine on 4,096 floats, at the processor's own index,
+// against a loop of the C library's scalar functions over the same data.
 
 #include "NBench.h"
 
@@ -33,6 +33,18 @@ int main() {
         [&] {
             for (int i = 0; i < kLength; ++i)
                 out[i] = std::log(magnitudes[i]);
+        });
+    // A phase ramp times 2 pi, as the signal generator takes its sine and cosine tables.
+    std::vector<float> phases(kLength), cosines(kLength);
+    for (int i = 0; i < kLength; ++i)
+        phases[i] = static_cast<float>(i) / kLength * 6.2831855f;
+    nt::bench::Compare(
+        "vk_sincos", 2.0, [&] { vkSinCos(phases.data(), out.data(), cosines.data(), kLength); },
+        [&] {
+            for (int i = 0; i < kLength; ++i) {
+                out[i] = std::sin(phases[i]);
+                cosines[i] = std::cos(phases[i]);
+            }
         });
     return 0;
 }

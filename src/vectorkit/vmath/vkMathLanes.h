@@ -358,6 +358,7 @@ template <class T> struct VkMathDoubles<VkMathF4<T>> {
         static_assert(sizeof(R) == 16);
         alignas(16) uint32_t k[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(k), index.v);
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const __m128d r0 = _mm_load_pd(reinterpret_cast<const double*>(table + k[2 * h]));
             const __m128d r1 = _mm_load_pd(reinterpret_cast<const double*>(table + k[2 * h + 1]));
@@ -570,6 +571,7 @@ template <class T> struct VkMathDoubles<VkMathF8<T>> {
         const auto row = [&](int lane) VK_MATH_INLINE_LAMBDA {
             return _mm_load_pd(reinterpret_cast<const double*>(table + k[lane]));
         };
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             // Rows (4h, 4h + 2) and (4h + 1, 4h + 3) side by side; within each 16-byte half, the unpacks
             // pair the first and the second doubles of two consecutive rows.

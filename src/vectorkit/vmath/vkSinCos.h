@@ -33,23 +33,24 @@ template <class T> struct VkSinCosSteps {
         return vkGreaterSigned(vkBits(x) & I::Splat(0x7FFFFFFF), I::Splat(kRangeLimit));
     }
 
-    /// k, the integer nearest to x 2/pi (the product rounded to float), ties to even; `quadrant` holds k
-    /// in its low bits.
-    template <class F> static VK_MATH_INLINE F Nearest(F x, typename F::Int& quadrant) noexcept {
+    /// k, the integer nearest to x 2/pi (the product rounded to float), ties to even; `rounded` is k plus
+    /// 1.5 2^23, whose pattern holds k in its low bits.
+    template <class F> static VK_MATH_INLINE F Nearest(F x, F& rounded) noexcept {
         const F shifter = F::Splat(vkMathFloat<T>(0x4B400000)); // 1.5 2^23
-        const F t = x * F::Splat(vkMathFloat<T>(0x3F22F983)) + shifter;
-        quadrant = vkBits(t);
-        return t - shifter;
+        rounded = x * F::Splat(vkMathFloat<T>(0x3F22F983)) + shifter;
+        return rounded - shifter;
     }
 
     /// The outputs of the quadrant k mod 4 from s = sin r and c = cos r: (s, c), (c, -s), (-s, -c), (-c, s).
     template <class F>
-    static VK_MATH_INLINE void Quadrant(typename F::Int k, F s, F c, F& sinOut, F& cosOut) noexcept {
+    static VK_MATH_INLINE void Quadrant(F rounded, F s, F c, F& sinOut, F& cosOut) noexcept {
         using I = typename F::Int;
+        const I k = vkBits(rounded);
         const I odd = k & I::Splat(1);
         const I swap = vkSame(odd, I::Splat(1));
-        const I sinSign = vkShiftLeft<30>((k - odd) & I::Splat(2));
-        const I cosSign = vkShiftLeft<30>((k + odd) & I::Splat(2));
+        // Bit 1 of k - (k AND 1) is bit 1 of k; bit 1 of k + (k AND 1) is bit 1 of k XOR bit 0.
+        const I sinSign = vkShiftLeft<30>(k) & I::Splat(0x80000000);
+        const I cosSign = (vkShiftLeft<31>(k) ^ sinSign) & I::Splat(0x80000000);
         sinOut = vkFloats(vkBits(vkSelect(swap, c, s)) ^ sinSign);
         cosOut = vkFloats(vkBits(vkSelect(swap, s, c)) ^ cosSign);
     }
@@ -76,12 +77,13 @@ template <class T> struct VkSinCosSteps {
     static VK_MATH_INLINE void Accurate(F x, F& sinOut, F& cosOut) noexcept {
         using W = VkMathDoubles<F>;
         using D = typename W::D;
-        typename F::Int quadrant;
+        F quadrant;
         const F k = Nearest(x, quadrant);
         const W xd = W::Of(x);
         const W kd = W::Of(k);
         W s;
         W c;
+#pragma GCC unroll 2
         for (int h = 0; h < W::kHalves; ++h) {
             const D r = (xd.half[h] + kd.half[h] * D::Splat(vkMathDouble<T>(0xBFF921FB54440000))) -
                         kd.half[h] * D::Splat(vkMathDouble<T>(0x3D868C234C4C6629));
@@ -103,7 +105,7 @@ template <class T> struct VkSinCosSteps {
     /// vkSinCosFast for |x| <= 10000, in float: pi/2 in parts of 8 and 11 bits and a rest (the first two
     /// products exact for |k| < 2^13), degree 5 and 4.
     template <class F> static VK_MATH_INLINE void Fast(F x, F& sinOut, F& cosOut) noexcept {
-        typename F::Int quadrant;
+        F quadrant;
         const F k = Nearest(x, quadrant);
         const F r =
             ((x - k * F::Splat(vkMathFloat<T>(0x3FC90000))) - k * F::Splat(vkMathFloat<T>(0x39FDA000))) -
@@ -134,38 +136,61 @@ template <class T> struct VkSinCosSteps {
     }
 };
 
-/// One block of 8 elements: all 8 loaded and tested; when none is outside the range, the 8 sines are
-/// stored, then the 8 cosines, and the result is true; otherwise nothing is stored.
-template <class T, class Compute>
-VK_MATH_INLINE bool vkSinCosBlock8(const float* src, float* dstSin, float* dstCos, int32_t i,
+/// The lane group of the blocks: 8 lanes at index 5, else 4.
+template <class T, bool Wide = vkMathWide<T>> struct VkSinCosGroup { using Type = VkMathF4<T>; };
+template <class T> struct VkSinCosGroup<T, true> { using Type = VkMathF8<T>; };
+
+/// `Blocks` blocks of 8 elements from i: all loaded and tested; when none is outside the range, each
+/// block's 8 sines are stored, then its 8 cosines, and the result is true; otherwise nothing is stored.
+template <class T, int Blocks, class Compute>
+VK_MATH_INLINE bool vkSinCosBlocks(const float* src, float* dstSin, float* dstCos, int32_t i,
                                    Compute compute) noexcept {
-    using Steps = VkSinCosSteps<T>;
-    if constexpr (vkMathWide<T>) {
-        const VkMathF8<T> a = VkMathF8<T>::Load(src + i);
-        if (vkAny(Steps::OutsideRange(a)))
-            return false;
-        VkMathF8<T> s;
-        VkMathF8<T> c;
-        compute(a, s, c);
-        s.Store(dstSin + i);
-        c.Store(dstCos + i);
-    } else {
-        const VkMathF4<T> a = VkMathF4<T>::Load(src + i);
-        const VkMathF4<T> b = VkMathF4<T>::Load(src + i + 4);
-        if (vkAny(Steps::OutsideRange(a) | Steps::OutsideRange(b)))
-            return false;
-        VkMathF4<T> sa;
-        VkMathF4<T> ca;
-        VkMathF4<T> sb;
-        VkMathF4<T> cb;
-        compute(a, sa, ca);
-        compute(b, sb, cb);
-        sa.Store(dstSin + i);
-        sb.Store(dstSin + i + 4);
-        ca.Store(dstCos + i);
-        cb.Store(dstCos + i + 4);
+    using G = typename VkSinCosGroup<T>::Type;
+    constexpr int kPerBlock = 8 / G::kLanes;
+    constexpr int kGroups = Blocks * kPerBlock;
+    G x[kGroups];
+    typename G::Int outside = G::Int::Splat(0);
+#pragma GCC unroll 4
+    for (int g = 0; g < kGroups; ++g) {
+        x[g] = G::Load(src + i + g * G::kLanes);
+        outside = outside | VkSinCosSteps<T>::OutsideRange(x[g]);
+    }
+    if (vkAny(outside))
+        return false;
+    G s[kGroups];
+    G c[kGroups];
+#pragma GCC unroll 4
+    for (int g = 0; g < kGroups; ++g)
+        compute(x[g], s[g], c[g]);
+#pragma GCC unroll 4
+    for (int g = 0; g < kGroups; g += kPerBlock) {
+        const int32_t at = i + g * G::kLanes;
+        for (int k = 0; k < kPerBlock; ++k)
+            s[g + k].Store(dstSin + at + k * G::kLanes);
+        for (int k = 0; k < kPerBlock; ++k)
+            c[g + k].Store(dstCos + at + k * G::kLanes);
     }
     return true;
+}
+
+/// The walk in blocks of 8, two at a time where both are in range, so that the processor has independent
+/// work to overlap; the results are those of one block at a time.
+template <class Pair, class Block, class Element, class Tail>
+VK_MATH_INLINE void vkSinCosWalkBlocks(int32_t len, Pair&& pair, Block&& block, Element&& element,
+                                       Tail&& tail) noexcept {
+    int32_t i = 0;
+    while (len - i >= 8) {
+        if (len - i >= 16 && pair(i)) {
+            i += 16;
+        } else if (block(i)) {
+            i += 8;
+        } else {
+            for (const int32_t end = i + 8; i < end; ++i)
+                element(i);
+        }
+    }
+    for (; i < len; ++i)
+        tail(i);
 }
 
 /// Both twins: `Fast` picks the single-precision arithmetic of vkSinCosFast's vector indices.
@@ -183,14 +208,17 @@ VkStatus vkSinCosWalk(const float* src, float* dstSin, float* dstCos, int32_t le
     } else {
         call.name = Fast ? vkSinCosFastName : vkSinCosName;
         const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA { Steps::Element(call, i); };
+        const auto compute = [](auto x, auto& s, auto& c) VK_MATH_INLINE_LAMBDA {
+            if constexpr (Fast)
+                Steps::Fast(x, s, c);
+            else
+                Steps::Accurate(x, s, c);
+        };
+        const auto pair = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkSinCosBlocks<T, 2>(src, dstSin, dstCos, i, compute);
+        };
         const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkSinCosBlock8<T>(src, dstSin, dstCos, i,
-                                     [](auto x, auto& s, auto& c) VK_MATH_INLINE_LAMBDA {
-                                         if constexpr (Fast)
-                                             Steps::Fast(x, s, c);
-                                         else
-                                             Steps::Accurate(x, s, c);
-                                     });
+            return vkSinCosBlocks<T, 1>(src, dstSin, dstCos, i, compute);
         };
         const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
             const float x = src[i];
@@ -210,7 +238,7 @@ VkStatus vkSinCosWalk(const float* src, float* dstSin, float* dstCos, int32_t le
             dstSin[i] = s;
             dstCos[i] = c;
         };
-        vkMathWalk<8>(len, block, element, tail);
+        vkSinCosWalkBlocks(len, pair, block, element, tail);
     }
     return call.status;
 }
