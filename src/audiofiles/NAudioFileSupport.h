@@ -17,7 +17,8 @@ inline constexpr int32_t kInvalidAudioFileContents = 256;
 int32_t NReadFully(NStream& stream, void* buffer, int32_t count);
 
 /// The bytes from the stream's position to its end; 0 when the position is at or past the end. Readers
-/// compare a declared data size with it before they allocate for the data.
+/// compare a declared data size with it before they allocate for the data, so they need a stream that
+/// tells its size and position (files and memory do; others throw "not implemented").
 int64_t NBytesLeft(NStream& stream);
 
 inline uint16_t NLoadLE16(const uint8_t* p) noexcept {
