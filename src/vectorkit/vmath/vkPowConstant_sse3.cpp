@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkPowConstant.h"
+
+template struct VkPowConstantVariants<vk::sse3::Traits>;

@@ -1,0 +1,3 @@
+#include "vectorkit/vmath/vkPow.h"
+
+template struct VkPowVariants<vk::sse3::Traits>;
