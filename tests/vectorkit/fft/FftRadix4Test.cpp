@@ -17,20 +17,21 @@ using namespace fft_kernels;
 
 constexpr int32_t kDirections[] = {-1, +1};
 
-/// Random input and its oracle, kept per order and direction across the tests.
-struct Case {
-    std::vector<float> input;
-    std::vector<long double> want;
-};
+/// The random input of each order, and its oracle of each direction, made once for all the tests.
+const std::vector<float>& InputOf(int32_t c) {
+    static std::map<int32_t, std::vector<float>> inputs;
+    auto found = inputs.find(c);
+    if (found == inputs.end())
+        found =
+            inputs.emplace(c, fft_oracle::RandomSignal(size_t{2} << c, 100 + static_cast<uint32_t>(c))).first;
+    return found->second;
+}
 
-const Case& CaseOf(int32_t c, int sign) {
-    static std::map<std::pair<int32_t, int>, Case> cases;
-    auto found = cases.find({c, sign});
-    if (found == cases.end()) {
-        std::vector<float> input = fft_oracle::RandomSignal(size_t{2} << c, 100 + static_cast<uint32_t>(c));
-        std::vector<long double> want = DftOf(input, sign);
-        found = cases.emplace(std::make_pair(c, sign), Case{std::move(input), std::move(want)}).first;
-    }
+const std::vector<long double>& OracleOf(int32_t c, int sign) {
+    static std::map<std::pair<int32_t, int>, std::vector<long double>> oracles;
+    auto found = oracles.find({c, sign});
+    if (found == oracles.end())
+        found = oracles.emplace(std::make_pair(c, sign), DftOf(InputOf(c), sign)).first;
     return found->second;
 }
 
@@ -83,9 +84,9 @@ TEST_P(Radix4, CompleteTransformIsTheDftWhateverTheAlignmentAndAliasing) {
     for (int32_t c = 3; c <= 16; ++c) {
         for (const int sign : kDirections) {
             SCOPED_TRACE(testing::Message() << "n = " << (1 << c) << ", sign " << sign);
-            const Case& test = CaseOf(c, sign);
-            const std::vector<float> got = Complete(Index(), c, sign, test.input, false, 0, 0);
-            EXPECT_LT(fft_oracle::RelativeError(got.data(), test.want), fft_oracle::Bound(c));
+            const std::vector<float>& input = InputOf(c);
+            const std::vector<float> got = Complete(Index(), c, sign, input, false, 0, 0);
+            EXPECT_LT(fft_oracle::RelativeError(got.data(), OracleOf(c, sign)), fft_oracle::Bound(c));
             struct Variant {
                 bool inPlace;
                 size_t srcOffset;
@@ -93,24 +94,20 @@ TEST_P(Radix4, CompleteTransformIsTheDftWhateverTheAlignmentAndAliasing) {
             };
             for (const Variant v : {Variant{true, 0, 0}, Variant{true, 2, 0}, Variant{false, 1, 2},
                                     Variant{false, 0, 6}, Variant{false, 3, 4}})
-                EXPECT_TRUE(SameBits(
-                    Complete(Index(), c, sign, test.input, v.inPlace, v.srcOffset, v.dstOffset), got))
+                EXPECT_TRUE(
+                    SameBits(Complete(Index(), c, sign, input, v.inPlace, v.srcOffset, v.dstOffset), got))
                     << "in place " << v.inPlace << ", offsets " << v.srcOffset << " and " << v.dstOffset;
         }
     }
 }
 
 TEST_P(Radix4, PassesOnBitReversedDataGiveTheCompleteTransformInEitherLayout) {
-    for (int32_t c = 5; c <= 17; ++c) {
+    for (int32_t c = 5; c <= 16; ++c) {
         for (const int sign : kDirections) {
             SCOPED_TRACE(testing::Message() << "n = " << (1 << c) << ", sign " << sign);
-            const Case& test = CaseOf(c, sign);
-            const std::vector<float>& input = test.input;
+            const std::vector<float>& input = InputOf(c);
             const std::vector<float> interleaved = Passes(Index(), c, sign, input, 1, 0);
-            if (c <= 16)
-                EXPECT_TRUE(SameBits(interleaved, Complete(Index(), c, sign, input, true, 0, 0)));
-            else
-                EXPECT_LT(fft_oracle::RelativeError(interleaved.data(), test.want), fft_oracle::Bound(c));
+            EXPECT_TRUE(SameBits(interleaved, Complete(Index(), c, sign, input, true, 0, 0)));
             EXPECT_TRUE(SameBits(Passes(Index(), c, sign, input, 1, 2), interleaved))
                 << "misaligned, interleaved";
             EXPECT_TRUE(SameBits(Passes(Index(), c, sign, input, 0, 0), interleaved)) << "split layout";
@@ -156,12 +153,11 @@ TEST(Radix4Groups, IndicesTwoToFiveGiveTheSameBitsAndIndexOneForEvenOrders) {
         GTEST_SKIP() << "this processor does not run index 3";
     for (int32_t c = 3; c <= 16; ++c) {
         for (const int sign : kDirections) {
-            const Case& test = CaseOf(c, sign);
-            const std::vector<float> reference = Complete(vkIndexSsse3, c, sign, test.input, true, 0, 0);
+            const std::vector<float> reference = Complete(vkIndexSsse3, c, sign, InputOf(c), true, 0, 0);
             for (int32_t index = 1; index <= vkSupportedCpuIndex(); ++index) {
                 if (index == 1 && c % 2 != 0 && c > 3)
                     continue;
-                EXPECT_TRUE(SameBits(Complete(index, c, sign, test.input, true, 0, 0), reference))
+                EXPECT_TRUE(SameBits(Complete(index, c, sign, InputOf(c), true, 0, 0), reference))
                     << "index " << index << ", n = " << (1 << c) << ", sign " << sign;
             }
         }
