@@ -294,10 +294,10 @@ template <class T, class S, bool Biquad = false> struct VkIirFeedback64 {
 
 /// A block of n >= 5 samples of a double biquad cascade at the vector indices. Each section computes what
 /// the block procedure of feed-forward sums, first two outputs from the delay pair, four-output recursion
-/// and delay pair rebuilt from the last inputs and outputs gives (order 2 of the kernels above), but the
-/// sections run interleaved: group g of four outputs of section s follows group g of section s - 1, whose
-/// outputs are its inputs, so that the sections' recursions overlap instead of following one another. The
-/// `work` buffer keeps, per section, its last two inputs and its last two outputs (4 doubles).
+/// and delay pair rebuilt from the last inputs and outputs gives (order 2 of the kernels above), bit for
+/// bit, but the sections run interleaved, four outputs of each at a time (a group), so that their
+/// recursions overlap instead of following one another. The `work` buffer keeps, per section, its last two
+/// inputs and its last two outputs (4 doubles); `work2` the inputs of its next group (4 doubles).
 template <class T> struct VkIirBiquad64Block {
     using D2 = typename T::Double2;
     using In = VkIirIn64<T, float>;
@@ -322,6 +322,34 @@ template <class T> struct VkIirBiquad64Block {
         yb.StoreAligned(kept + 2);
         u1 = ya;
         u2 = yb;
+    }
+
+    /// Index 5: the same group with the four outputs in one 32-byte vector, every lane computing what it
+    /// computes in the pairs above. Lanes 0 and 1 take (0, w1) + w0 (1, h1), lanes 2 and 3 (w1 (h1, h2) +
+    /// w0 (h2, h3)) + (w2 (1, h1) + (0, w3)); the history is p1 row 0 + p2 row 1.
+    static void Group4(const double* ff, const double* fb, double* kept, typename T::Double& u,
+                       bool wide) noexcept {
+        using D4 = typename T::Double;
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d tail = _mm256_castpd128_pd256(_mm_load_pd(kept));
+        const D4 x0{_mm256_insertf128_pd(tail, _mm256_castpd256_pd128(u.v), 1)};
+        const D4 x1{_mm256_shuffle_pd(x0.v, u.v, 0b0101)};
+        const D4 b0{_mm256_broadcast_sd(ff)}, b1{_mm256_broadcast_sd(ff + 2)},
+            b2{_mm256_broadcast_sd(ff + 4)};
+        const D4 w = wide ? b2 * x0 + (b0 * u + b1 * x1) : (b2 * x0 + b1 * x1) + b0 * u;
+        const __m256d low = _mm256_permute2f128_pd(w.v, w.v, 0x00);
+        const D4 w1{_mm256_permute_pd(low, 0b1111)}, w0{_mm256_permute_pd(low, 0b0000)};
+        const D4 h12{_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(fb))};
+        const D4 h23{_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(fb + 10))};
+        const D4 row{_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(fb + 8))};
+        const D4 e{_mm256_blend_pd(_mm256_blend_pd(zero, w.v, 0b0010), (w1 * h12 + w0 * h23).v, 0b1100)};
+        const D4 f = D4{_mm256_permute_pd(w.v, 0b0000)} * row;
+        const D4 f3{_mm256_blend_pd(f.v, (f + D4{_mm256_blend_pd(zero, w.v, 0b1000)}).v, 0b1100)};
+        const D4 p1{_mm256_broadcast_sd(kept + 3)}, p2{_mm256_broadcast_sd(kept + 2)};
+        const D4 y = (p1 * D4::LoadAligned(fb) + p2 * D4::LoadAligned(fb + 4)) + (e + f3);
+        _mm_store_pd(kept, _mm256_extractf128_pd(u.v, 1));
+        _mm_store_pd(kept + 2, _mm256_extractf128_pd(y.v, 1));
+        u = y;
     }
 
     static void Run(const float* x, float* out, int32_t n, VkIirState* state) noexcept {
@@ -350,14 +378,40 @@ template <class T> struct VkIirBiquad64Block {
         output.One(out, u0);
         output.One(out + 1, u1);
 
-        for (int32_t g = 0; g < groups; ++g) {
-            const int32_t j = 4 * g;
-            D2 in1 = In::Two(x + j + 2), in2 = In::Two(x + j + 4);
-            const bool wide = j + 4 <= wideEnd;
-            for (int32_t s = 0; s < sections; ++s)
-                Group(r.feedForward + 6 * s, r.feedback[1] + 20 * s, r.work + 4 * s, in1, in2, wide);
-            output.Two(out + j + 2, in1);
-            output.Two(out + j + 4, in2);
+        // Pass t runs group t - s of every section s that has one, the last section first, so that the
+        // groups of one pass do not wait for one another: each takes the outputs that the section before
+        // gave in the pass before, kept in `work2` (4 doubles per section).
+        double* pending = r.work2;
+        for (int32_t t = 0; t < groups + sections - 1; ++t) {
+            const int32_t first = t - groups + 1 > 0 ? t - groups + 1 : 0;
+            for (int32_t s = t < sections - 1 ? t : sections - 1; s >= first; --s) {
+                const int32_t j = 4 * (t - s);
+                const bool wide = j + 4 <= wideEnd;
+                const double* ff = r.feedForward + 6 * s;
+                const double* fb = r.feedback[1] + 20 * s;
+                double* kept = r.work + 4 * s;
+                if constexpr (T::Double::kLanes == 4) {
+                    using D4 = typename T::Double;
+                    D4 in = s == 0 ? D4{_mm256_cvtps_pd(_mm_loadu_ps(x + j + 2))}
+                                   : D4::LoadAligned(pending + 4 * s);
+                    Group4(ff, fb, kept, in, wide);
+                    if (s + 1 < sections)
+                        in.StoreAligned(pending + 4 * (s + 1));
+                    else
+                        _mm_storeu_ps(out + j + 2, _mm256_cvtpd_ps(in.v));
+                } else {
+                    D2 in1 = s == 0 ? In::Two(x + j + 2) : D2::LoadAligned(pending + 4 * s);
+                    D2 in2 = s == 0 ? In::Two(x + j + 4) : D2::LoadAligned(pending + 4 * s + 2);
+                    Group(ff, fb, kept, in1, in2, wide);
+                    if (s + 1 < sections) {
+                        in1.StoreAligned(pending + 4 * (s + 1));
+                        in2.StoreAligned(pending + 4 * (s + 1) + 2);
+                    } else {
+                        output.Two(out + j + 2, in1);
+                        output.Two(out + j + 4, in2);
+                    }
+                }
+            }
         }
 
         // The last count mod 4 outputs of each section one at a time, then the delay pairs.
