@@ -14,7 +14,8 @@
 inline constexpr int32_t vkIirBlockLength = 1024;
 
 /// The regions of a state, all inside its block and 32-byte aligned; a region a kind does not have is
-/// null. E is the tap type of the kind: float or double.
+/// null. E is the tap type of the kind: float or double. The complex kinds keep every complex value as two
+/// elements, real part first, with tables of their own (vkIirComplexState.h).
 template <class E> struct VkIirRegions {
     /// The taps divided by a0. Biquad kinds: b0, b1, b2, a1, a2 per section. Direct forms of order m: b0 ...
     /// bm, then a1 ... am. The a's keep their own sign (they are subtracted).
