@@ -122,6 +122,7 @@ void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, do
         return;
     }
     const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1.0);
     const __m128d qx = _mm_set1_pd(b.qx);
     const __m128d qxSquared = _mm_set1_pd(b.qx * b.qx);
     const __m128d g = _mm_set1_pd(b.g);
@@ -136,7 +137,10 @@ void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, do
         u = next + dx;
         const __m128d radicand = _mm_max_pd(_mm_add_pd(qxSquared, _mm_mul_pd(g, offsets)), zero);
         const __m128d denominator = _mm_add_pd(qx, _mm_sqrt_pd(radicand));
-        const __m128d s = _mm_and_pd(_mm_cmpgt_pd(denominator, zero), _mm_div_pd(offsets, denominator));
+        // Lanes without a positive denominator give 0 and divide by 1, raising no division by zero.
+        const __m128d positive = _mm_cmpgt_pd(denominator, zero);
+        const __m128d divisor = _mm_or_pd(_mm_and_pd(positive, denominator), _mm_andnot_pd(positive, one));
+        const __m128d s = _mm_and_pd(positive, _mm_div_pd(offsets, divisor));
         Store2(dst + i, _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(ay, s), by), s), y0));
     }
     FillBezierFrom(b, dst + i, u, dx, count - i);

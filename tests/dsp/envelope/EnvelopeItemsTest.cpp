@@ -274,6 +274,19 @@ TEST(EnvelopeItems, BezierMeetsItsEndPoints) {
         EXPECT_EQ(item.ValueAt(0.3), 0.2) << "cx " << cx;
         EXPECT_NEAR(item.ValueAt(0.7), 0.9, 1e-15) << "cx " << cx;
     }
+    // With its control point above the start, x starts with a vertical tangent; at and before the start
+    // both classes give y0.
+    const NEnvelopeComputer::ItemBezier plain({0.25, 0.2}, {0.75, 0.9}, -1.0, 0.5);
+    const NEnvelopeComputer::ItemBezierSSE sse({0.25, 0.2}, {0.75, 0.9}, -1.0, 0.5);
+    double values[6];
+    double sseValues[6];
+    plain.FillDouble(values, 0.125, 0.125, 6);
+    sse.FillDouble(sseValues, 0.125, 0.125, 6);
+    EXPECT_EQ(values[0], 0.2);
+    EXPECT_EQ(values[1], 0.2);
+    EXPECT_NEAR(values[5], 0.9, 1e-15);
+    EXPECT_TRUE(std::equal(values, values + 6, sseValues));
+
     // Through three points: a rounded corner.
     const NEnvelopeComputer::ItemBezier corner({0.4, 0.5}, {0.5, 1.0}, {0.6, 0.5});
     EXPECT_EQ(corner.GetEndX(), 0.6);
