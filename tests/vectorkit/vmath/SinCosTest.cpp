@@ -65,11 +65,31 @@ std::vector<float> Beyond(uint32_t seed) {
     return x;
 }
 
+/// Inputs with their exact sines and cosines, worked out once for all indices.
+struct Reference {
+    std::vector<float> x;
+    std::vector<SinCosExact> exact;
+};
+Reference MakeReference(std::vector<float> x) {
+    Reference r{std::move(x), {}};
+    for (const float v : r.x)
+        r.exact.push_back(SinCosExactly(v));
+    return r;
+}
+const Reference& InRangeReference() {
+    static const Reference reference = MakeReference(InRange(1));
+    return reference;
+}
+const Reference& BeyondReference() {
+    static const Reference reference = MakeReference(Beyond(2));
+    return reference;
+}
+
 /// The worst error of either output in units in the last place.
-double WorstUlps(const std::vector<float>& x, const SinCosOutcome& out) {
+double WorstUlps(const Reference& reference, const SinCosOutcome& out) {
     double worst = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const SinCosExact exact = SinCosExactly(x[i]);
+    for (size_t i = 0; i < reference.x.size(); ++i) {
+        const SinCosExact& exact = reference.exact[i];
         worst = std::max({worst, Ulps(out.sine[i], exact.sine), Ulps(out.cosine[i], exact.cosine)});
     }
     return worst;
@@ -84,25 +104,25 @@ protected:
 TEST_P(SinCos, StaysWithinOneUnitInTheLastPlace) {
     // The vector indices' blocks reduce and evaluate in double (about 0.56 units); the core, which index
     // 0 runs everywhere, rounds a nearly correct double once.
-    const std::vector<float> in = InRange(1);
-    EXPECT_LT(WorstUlps(in, RunSinCos(exact_, in)), Plain() ? 0.5001 : 0.6);
-    const std::vector<float> beyond = Beyond(2);
-    EXPECT_LT(WorstUlps(beyond, RunSinCos(exact_, beyond)), 0.5001);
-    EXPECT_LT(WorstUlps(beyond, RunSinCos(fast_, beyond)), 0.5001);
+    const Reference& in = InRangeReference();
+    EXPECT_LT(WorstUlps(in, RunSinCos(exact_, in.x)), Plain() ? 0.5001 : 0.6);
+    const Reference& beyond = BeyondReference();
+    EXPECT_LT(WorstUlps(beyond, RunSinCos(exact_, beyond.x)), 0.5001);
+    EXPECT_LT(WorstUlps(beyond, RunSinCos(fast_, beyond.x)), 0.5001);
 }
 
 TEST_P(SinCos, FastTwinStaysWithinItsAbsoluteBound) {
-    const std::vector<float> x = InRange(3);
-    const SinCosOutcome out = RunSinCos(fast_, x);
+    const Reference& reference = InRangeReference();
+    const SinCosOutcome out = RunSinCos(fast_, reference.x);
     if (Plain()) {
-        const SinCosOutcome exact = RunSinCos(exact_, x);
-        EXPECT_EQ(out.sine, exact.sine);
-        EXPECT_EQ(out.cosine, exact.cosine);
+        const SinCosOutcome exact = RunSinCos(exact_, reference.x);
+        EXPECT_EQ(BitsOf(out.sine), BitsOf(exact.sine));
+        EXPECT_EQ(BitsOf(out.cosine), BitsOf(exact.cosine));
         return;
     }
     long double worst = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const SinCosExact exact = SinCosExactly(x[i]);
+    for (size_t i = 0; i < reference.x.size(); ++i) {
+        const SinCosExact& exact = reference.exact[i];
         worst = std::max({worst, fabsl(out.sine[i] - exact.sine), fabsl(out.cosine[i] - exact.cosine)});
     }
     EXPECT_LT(worst, 1.5e-5L);
@@ -188,21 +208,25 @@ TEST_P(SinCos, ABlockWithALargeElementGoesWholeThroughTheCore) {
 }
 
 TEST_P(SinCos, EveryLengthOffsetAndInPlaceCallGivesTheSameResults) {
-    std::vector<float> x = InRange(6);
-    x.resize(1100);
-    const std::vector<float> beyond = Beyond(7);
-    for (size_t i = 0; i < x.size(); i += 97)
-        x[i] = beyond[i];
+    // The inputs in range with one of every 97 beyond.
+    const Reference& in = InRangeReference();
+    const Reference& beyond = BeyondReference();
+    std::vector<float> x(in.x.begin(), in.x.begin() + 1100);
+    std::vector<SinCosExact> exact(in.exact.begin(), in.exact.begin() + 1100);
+    for (size_t i = 0; i < x.size(); i += 97) {
+        x[i] = beyond.x[i];
+        exact[i] = beyond.exact[i];
+    }
     for (const SinCosOp op : {exact_, fast_}) {
         for (const int32_t len : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 1037}) {
             const std::vector<float> src(x.begin(), x.begin() + len);
             const SinCosOutcome expected = RunSinCos(op, src);
-            for (size_t i = 0; i < src.size(); ++i) {
-                const SinCosExact exact = SinCosExactly(src[i]);
-                if (op == exact_)
-                    ASSERT_LT(Ulps(expected.sine[i], exact.sine), 1.0) << src[i];
-                else
-                    ASSERT_LT(fabsl(expected.sine[i] - exact.sine), 1.5e-5L) << src[i];
+            for (int32_t i = 0; i < len; ++i) {
+                if (op == exact_) {
+                    ASSERT_LT(Ulps(expected.sine[i], exact[i].sine), 1.0) << src[i];
+                } else {
+                    ASSERT_LT(fabsl(expected.sine[i] - exact[i].sine), 1.5e-5L) << src[i];
+                }
             }
             for (const int offset : {1, 3}) {
                 std::vector<float> buffer(3 * len + 16, -7.0f);

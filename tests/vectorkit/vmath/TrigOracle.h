@@ -1,8 +1,9 @@
 #pragma once
 
-// Sine and cosine of any double without relying on a C library's argument reduction: x 2/pi is formed in
-// exact integer arithmetic from 1344 bits of 2/pi (the words below), the remainder is multiplied by pi/2 in
-// __float128, and only the remainder, at most pi/4, goes to sinl and cosl.
+// Sine and cosine of any double without relying on a C library: x 2/pi is formed in exact integer
+// arithmetic from 1344 bits of 2/pi (the words below), the remainder is multiplied by pi/2 in __float128,
+// and the sine and cosine of the remainder, at most pi/4, are their Taylor series in __float128 (the
+// 32-bit Windows library's sinl and cosl are no more accurate than double precision).
 
 #include <cmath>
 #include <cstdint>
@@ -100,11 +101,26 @@ struct SinCosExact {
     long double sine;
     long double cosine;
 };
+/// sin r and cos r for |r| <= pi/4 to about 113 bits: 16 terms of each series, by Horner's rule.
+inline void TaylorSinCos(__float128 r, __float128& sine, __float128& cosine) {
+    const __float128 z = r * r;
+    __float128 s = 0;
+    __float128 c = 0;
+    for (int n = 15; n >= 0; --n) {
+        s = 1 - z * s / ((2 * n + 2) * (2 * n + 3));
+        c = 1 - z * c / ((2 * n + 1) * (2 * n + 2));
+    }
+    sine = r * s;
+    cosine = c;
+}
+
 inline SinCosExact SinCosExactly(double x) {
     const ExactReduction reduced = ReduceExactly(x);
-    const auto r = static_cast<long double>(reduced.remainder);
-    const long double s = sinl(r);
-    const long double c = cosl(r);
+    __float128 sine;
+    __float128 cosine;
+    TaylorSinCos(reduced.remainder, sine, cosine);
+    const auto s = static_cast<long double>(sine);
+    const auto c = static_cast<long double>(cosine);
     switch (reduced.quadrant) {
     case 0:
         return {s, c};
