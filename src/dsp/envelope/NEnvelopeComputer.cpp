@@ -157,9 +157,10 @@ public:
                                                                            Point(count - 1).y));
         for (const int32_t segment : deferred_)
             BuildSmoothSegment(segment);
+        corners_.resize(items_.size());
         for (int32_t u = count - 1; u >= 0; --u)
             RoundCorner(u);
-        return std::move(items_);
+        return WithCorners();
     }
 
     double GetZeroTailStart() const noexcept { return zeroTailStart_; }
@@ -228,14 +229,27 @@ private:
         const double sb = leaving.DerivativeAfter(xb);
         std::unique_ptr<Item> corner = CornerItem(point.smoothingType, {xa, ya}, sa, {xb, yb}, sb, sse2_);
         arriving.SetEndX(xa);
-        if (corner)
-            items_.insert(items_.begin() + u + 1, std::move(corner));
+        corners_[static_cast<size_t>(u)] = std::move(corner);
         NoteTail(xb, yb);
+    }
+
+    /// The items with each corner after the segment that arrives at its point, in one pass.
+    Items WithCorners() {
+        Items items;
+        items.reserve(items_.size() * 2);
+        for (size_t i = 0; i < items_.size(); ++i) {
+            items.push_back(std::move(items_[i]));
+            if (corners_[i])
+                items.push_back(std::move(corners_[i]));
+        }
+        return items;
     }
 
     const NEnvelope& envelope_;
     const bool sse2_;
     Items items_;
+    /// The corner of point u, which goes between items u and u + 1.
+    Items corners_;
     std::vector<int32_t> deferred_;
     double zeroTailStart_ = NEnvelopeComputer::kUnbounded;
     bool tailOpen_ = true;
