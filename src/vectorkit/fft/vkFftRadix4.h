@@ -12,10 +12,11 @@
 //   last stage     radix-4 of span n/4, or radix-2 of span n/2 after an odd order's radix-4 stages, from W
 //                  into the destination's layout
 //
-// The stage of span L reads the twiddle section of span L: L/4 records of 24 floats, the factors of 4k,
-// 2·4k ... as vkFftTables.h lays them out. A chunk restarts the twiddle reading at the table's start; the
-// order of visits is the only thing a chunk changes, so indices 2 to 5 give the same bits, and index 1 too
-// for even orders. Sizes: n >= 8 for the complete transform, n >= 32 for the passes.
+// The stage of span L reads the twiddle section of span L (vkFftTables.h): L/4 records of 24 floats, each
+// the factors e^(-2πi·jk/4L), j = 1, 2, 3, of four consecutive butterflies k as cosines and negated
+// sines. A chunk restarts the twiddle reading at the table's start; the order of visits is the only thing
+// a chunk changes, so indices 2 to 5 give the same bits, and index 1 too for even orders. Sizes: n >= 8
+// for the complete transform, n >= 32 for the passes.
 
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/fft/vkFftButterflies.h"
