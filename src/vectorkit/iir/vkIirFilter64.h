@@ -230,16 +230,15 @@ template <class T, class S, bool Biquad = false> struct VkIirFeedback64 {
         default:
             break;
         }
-        // From the oldest output: pairs of terms while more than four remain, then the rest.
+        // From the oldest output: pairs of terms while more than four remain, then the last four as a sum of
+        // three and the newest alone, or the last three as one sum.
         D2 sum = D2::Zero();
         int32_t i = m;
         for (; i > 4; i -= 2)
             sum = sum + (term(i) + term(i - 1));
         if (i == 4)
             return (sum + ((term(4) + term(3)) + term(2))) + term(1);
-        if (i == 3)
-            return sum + ((term(3) + term(2)) + term(1));
-        return sum + (term(2) + term(1));
+        return sum + ((term(3) + term(2)) + term(1));
     }
 
     /// One output from the plain recursion; c_i is the first value of row i - 1.
