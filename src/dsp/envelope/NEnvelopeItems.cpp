@@ -131,7 +131,7 @@ void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, do
     const __m128d y0 = _mm_set1_pd(b.y0);
     double u = x0 - b.x0;
     int32_t i = 0;
-    for (; i + 2 <= count; i += 2) {
+    for (; count - i >= 2; i += 2) {
         const double next = u + dx;
         const __m128d offsets = _mm_set_pd(next, u);
         u = next + dx;
