@@ -144,6 +144,17 @@ TEST_P(Radix4, ImpulseGivesItsExactRootsOfUnity) {
     }
 }
 
+TEST_P(Radix4, EightPointTransformTakesItsBuiltInFactorOfAnEighthTurn) {
+    std::vector<float> impulse(16, 0.0f);
+    impulse[2] = 1.0f;
+    for (const int sign : kDirections) {
+        const std::vector<float> got = Complete(Index(), 3, sign, impulse, true, 0, 0);
+        EXPECT_EQ(BitsOf(got[2]), 0x3F3504F4u)
+            << "sign " << sign << ": 0.70710683, not the table's 0.70710677";
+        EXPECT_EQ(BitsOf(got[3]), sign < 0 ? 0xBF3504F4u : 0x3F3504F4u) << "sign " << sign;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorIndices, Radix4, ::testing::Range(1, vkIndexCount), IndexName);
 
 /// Indices 2 to 5 chunk differently but run the same butterflies on the same operands; index 1 does too
