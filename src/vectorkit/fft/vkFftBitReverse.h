@@ -197,11 +197,6 @@ void vkFftBitReverseCopy(const float* src, float* dst, int32_t n, const int32_t*
     VkFftBitReversal<T, 8>::Copy(src, dst, n, table);
 }
 
-/// The 4096-point tile of the large-size drivers (or any block of 2^a points) by its swap-pair table.
-template <class T> void vkFftBitReverseTile(float* data, int32_t n, const int32_t* swapTable) noexcept {
-    VkFftBitReversal<T, 8>::SwapInPlace(data, n, swapTable);
-}
-
 /// Every permutation of the family for 4-, 8- and 16-byte elements, which no worker calls but the ones of
 /// complex floats above; index 0 has none (its entry is null).
 struct VkFftBitReverseRow {
