@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,6 +175,16 @@ const DriverPair kSmallDrivers[] = {
     {3, &SmallDrivers<OracleRow<3>>::Forward, &SmallDrivers<OracleRow<3>>::Inverse},
 };
 
+/// The DFT of the 2^m points of x with the exponent's sign `sign`, computed once for every driver that
+/// transforms the same input.
+const std::vector<long double>& DftOf(int32_t m, const std::vector<float>& x, int sign) {
+    static std::map<std::pair<std::vector<float>, int>, std::vector<long double>> results;
+    auto [at, added] = results.try_emplace({x, sign});
+    if (added)
+        at->second = FloatsOf(Dft(ComplexOf(x.data(), int64_t{1} << m), sign));
+    return at->second;
+}
+
 /// Runs a driver in place and out of place on `x` and checks the two agree and the source stays.
 std::vector<float> RunBothWays(Driver driver, const VkFftSpec* spec, int32_t m, void* work,
                                const std::vector<float>& x) {
@@ -194,11 +206,10 @@ TEST(FftLargeDriver, EveryPathOfTheDecompositionGivesTheDft) {
             SCOPED_TRACE(testing::Message() << "thresholds of index " << drivers.index << ", order " << m);
             SmallSpec small(m, 8);
             const std::vector<float> x = RandomSignal(size_t{2} << m, 500 + m);
-            const std::vector<Complex> z = ComplexOf(x.data(), int64_t{1} << m);
             const std::vector<float> forward = RunBothWays(drivers.forward, &small.spec, m, small.Work(), x);
-            EXPECT_LE(RelativeError(forward.data(), FloatsOf(Dft(z, -1))), Bound(m));
+            EXPECT_LE(RelativeError(forward.data(), DftOf(m, x, -1)), Bound(m));
             const std::vector<float> inverse = RunBothWays(drivers.inverse, &small.spec, m, small.Work(), x);
-            EXPECT_LE(RelativeError(inverse.data(), FloatsOf(Dft(z, +1))), Bound(m));
+            EXPECT_LE(RelativeError(inverse.data(), DftOf(m, x, +1)), Bound(m));
         }
     }
 }
@@ -259,9 +270,8 @@ TEST_P(FftLargeIndex, FirstLargeOrdersAreTheDftInBothDirections) {
         std::vector<unsigned char> buffer(static_cast<size_t>(spec->workBufferSize) + 32);
         void* work = buffer.data() + (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32;
         const std::vector<float> x = RandomSignal(size_t{2} << m, 700 + m);
-        const std::vector<Complex> z = ComplexOf(x.data(), int64_t{1} << m);
         const std::vector<float> forward = RunBothWays(row.forward, spec.get(), m, work, x);
-        EXPECT_LE(RelativeError(forward.data(), FloatsOf(Dft(z, -1))), Bound(m));
+        EXPECT_LE(RelativeError(forward.data(), DftOf(m, x, -1)), Bound(m));
         std::vector<float> back = forward;
         row.inverse(spec.get(), back.data(), back.data(), m, work);
         EXPECT_LE(

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,30 @@ protected:
     std::unique_ptr<VkForcedCpuIndex> forced_;
 };
 
+/// The input of an order and its oracle results, computed once for all indices.
+struct Reference {
+    std::vector<float> x;
+    std::vector<long double> spectrum;
+    std::vector<long double> signal;
+};
+
+const Reference& ReferenceOf(int32_t order) {
+    static std::map<int32_t, Reference> references;
+    auto [at, added] = references.try_emplace(order);
+    if (added) {
+        at->second.x = RandomSignal(size_t{1} << order, 900 + order);
+        at->second.spectrum = PackedSpectrum(at->second.x);
+        at->second.signal = InverseOfPacked(at->second.x);
+    }
+    return at->second;
+}
+
 TEST_P(VectorFft, ForwardAndInverseAreTheDftAtEveryOrderAndFlag) {
     for (int32_t order = 0; order <= 16; ++order) {
-        const std::vector<float> x = RandomSignal(size_t{1} << order, 900 + order);
-        const std::vector<long double> spectrum = PackedSpectrum(x);
-        const std::vector<long double> signal = InverseOfPacked(x);
+        const Reference& reference = ReferenceOf(order);
+        const std::vector<float>& x = reference.x;
+        const std::vector<long double>& spectrum = reference.spectrum;
+        const std::vector<long double>& signal = reference.signal;
         for (const int32_t flag : kFlags) {
             SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
             const Spec spec = Create(order, flag);
