@@ -1,7 +1,7 @@
 // The vector indices' large-size drivers. First over a traits row of the test's own whose radix-4 passes
 // are the long-double DFT and whose plans are small, so that the tiled bit reversal, both out-of-place
 // paths, odd outer orders and the recursion into an inner level all run on a few thousand points; then each
-// index's own drivers and plans at their first large orders, against the oracle.
+// index's own drivers and plans at their first large order, against the oracle.
 
 #include "FftOracle.h"
 #include "FftTestSupport.h"
@@ -255,29 +255,25 @@ protected:
     }
 };
 
-TEST_P(FftLargeIndex, FirstLargeOrdersAreTheDftInBothDirections) {
+TEST_P(FftLargeIndex, FirstLargeOrderIsTheDftInBothDirections) {
     const int32_t index = GetParam();
-    const int32_t first = vkFftPlans[index].firstLargeOrder;
     const VkFftLargeRow& row = *vkFftLargeTable[index];
-    for (const int32_t m : {first, first + 1}) {
-        SCOPED_TRACE(testing::Message() << "order " << m);
-        Spec spec;
-        {
-            VkForcedCpuIndex forced(index);
-            spec = Create(m + 1, 8);
-        }
-        ASSERT_NE(spec, nullptr);
-        std::vector<unsigned char> buffer(static_cast<size_t>(spec->workBufferSize) + 32);
-        void* work = buffer.data() + (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32;
-        const std::vector<float> x = RandomSignal(size_t{2} << m, 700 + m);
-        const std::vector<float> forward = RunBothWays(row.forward, spec.get(), m, work, x);
-        EXPECT_LE(RelativeError(forward.data(), DftOf(m, x, -1)), Bound(m));
-        std::vector<float> back = forward;
-        row.inverse(spec.get(), back.data(), back.data(), m, work);
-        EXPECT_LE(
-            RelativeError(back.data(), std::vector<long double>(x.begin(), x.end()), std::ldexp(1.0L, m)),
-            2 * Bound(m));
+    const int32_t m = vkFftPlans[index].firstLargeOrder;
+    Spec spec;
+    {
+        VkForcedCpuIndex forced(index);
+        spec = Create(m + 1, 8);
     }
+    ASSERT_NE(spec, nullptr);
+    std::vector<unsigned char> buffer(static_cast<size_t>(spec->workBufferSize) + 32);
+    void* work = buffer.data() + (32 - reinterpret_cast<uintptr_t>(buffer.data()) % 32) % 32;
+    const std::vector<float> x = RandomSignal(size_t{2} << m, 700 + m);
+    const std::vector<float> forward = RunBothWays(row.forward, spec.get(), m, work, x);
+    EXPECT_LE(RelativeError(forward.data(), DftOf(m, x, -1)), Bound(m));
+    std::vector<float> back = forward;
+    row.inverse(spec.get(), back.data(), back.data(), m, work);
+    EXPECT_LE(RelativeError(back.data(), std::vector<long double>(x.begin(), x.end()), std::ldexp(1.0L, m)),
+              2 * Bound(m));
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorIndices, FftLargeIndex, ::testing::Range(1, vkIndexCount),

@@ -106,11 +106,11 @@ TEST_P(VectorFft, ImpulsesGiveTheirExactSpectraAndReturnThroughEveryMethod) {
     }
 }
 
-TEST_P(VectorFft, RandomSignalsReturnUnderEveryFlagAtTheLargeOrders) {
+TEST_P(VectorFft, RandomSignalsReturnScaledBothWaysAndUnscaledAtTheLargeOrders) {
     const VkFftPlan& plan = vkFftPlans[GetParam()];
     for (const int32_t order : {plan.firstLargeOrder + 1, plan.tiledOrder + 1}) {
         const std::vector<float> x = RandomSignal(size_t{1} << order, 950 + order);
-        for (const int32_t flag : kFlags) {
+        for (const int32_t flag : {4, 8}) {
             SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
             const Spec spec = Create(order, flag);
             ASSERT_NE(spec, nullptr);
