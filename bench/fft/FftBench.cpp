@@ -1,11 +1,18 @@
-// The real FFT: a forward plus an inverse transform of N floats (inverse scaled by 1/N, with the work
-// buffer, as the FFT processor runs them) at processor index 0, the index whose transforms are built,
-// against a textbook radix-2 real FFT in float of the same length: an iterative complex transform of N/2
-// points with a twiddle table, and the split step that joins it to the real one.
+// The real FFT: a forward plus an inverse transform of N floats, with the work buffer, as the FFT processor
+// runs them.
+//
+//   fft_N          the processor's own index, unscaled, against the single-precision FFTW library's real
+//                  transforms planned with FFTW_MEASURE (r2c into its half-spectrum, c2r back, unscaled),
+//                  both on 32-byte aligned arrays
+//   fft_N_index0   index 0, the scalar fallback, inverse scaled by 1/N, against a textbook radix-2 real FFT
+//                  in float of the same length: an iterative complex transform of N/2 points with a
+//                  twiddle table, and the split step that joins it to the real one
 
 #include "NBench.h"
 
 #include "vectorkit/VectorKit.h"
+
+#include <fftw3.h>
 
 #include <cmath>
 #include <complex>
@@ -90,13 +97,61 @@ private:
     std::vector<std::complex<float>> split_;
 };
 
-void Run(int order) {
-    const int n = 1 << order;
+/// A block of floats from the kit's 32-byte aligned allocator.
+struct AlignedFloats {
+    explicit AlignedFloats(int count)
+        : data(static_cast<float*>(vkAlloc(count * static_cast<int>(sizeof(float))))) {}
+    ~AlignedFloats() { vkFree(data); }
+    AlignedFloats(const AlignedFloats&) = delete;
+    AlignedFloats& operator=(const AlignedFloats&) = delete;
+    float* data;
+};
+
+void Fill(float* data, int n) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (int i = 0; i < n; ++i)
+        data[i] = sample(random);
+}
+
+/// The kit at `vkInit`'s index against FFTW; the targets are fractions of FFTW's speed.
+void RunAgainstFftw(int order, double target) {
+    const int n = 1 << order;
+    // FFTW_MEASURE overwrites the arrays while it plans, so they are filled afterwards.
+    AlignedFloats reference(n);
+    auto* spectrum = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (n / 2 + 1)));
+    fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, reference.data, spectrum, FFTW_MEASURE);
+    fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, spectrum, reference.data, FFTW_MEASURE);
+    Fill(reference.data, n);
+
+    AlignedFloats data(n);
+    Fill(data.data, n);
+    VkFftSpec* spec = nullptr;
+    vkFftCreate(&spec, order, 8, 1);
+    int32_t size = 0;
+    vkFftGetBufferSize(spec, &size);
+    std::vector<unsigned char> work(static_cast<size_t>(size > 0 ? size : 1));
+
+    nt::bench::Compare(
+        "fft_" + std::to_string(n), target,
+        [&] {
+            vkFftForward(data.data, spec, work.data());
+            vkFftInverse(data.data, spec, work.data());
+        },
+        [&] {
+            fftwf_execute(forward);
+            fftwf_execute(inverse);
+        });
+    vkFftFree(spec);
+    fftwf_destroy_plan(inverse);
+    fftwf_destroy_plan(forward);
+    fftwf_free(spectrum);
+}
+
+void RunIndex0(int order) {
+    const int n = 1 << order;
     std::vector<float> data(n);
-    for (float& v : data)
-        v = sample(random);
+    Fill(data.data(), n);
     std::vector<float> reference = data;
 
     VkFftSpec* spec = nullptr;
@@ -121,8 +176,14 @@ void Run(int order) {
 } // namespace
 
 int main() {
+    vkInit();
+    for (const int order : {11, 12, 13})
+        RunAgainstFftw(order, 0.8);
+    RunAgainstFftw(20, 0.6);
+    fftwf_cleanup();
+
     vkForceCpuIndex(vkIndexX87);
     for (const int order : {11, 12, 13, 20})
-        Run(order);
+        RunIndex0(order);
     return 0;
 }
