@@ -15,6 +15,12 @@ constinit const std::array<const VkBlackmanKernelRow*, vkIndexCount> vkBlackmanK
     &VkWindowVariants<vk::avx::Traits>::blackmanKernels,
 };
 
+constinit const std::array<const VkWindowFormRow*, vkIndexCount> vkWindowFormTable{
+    &VkWindowVariants<vk::x87::Traits>::forms,   &VkWindowVariants<vk::sse2::Traits>::forms,
+    &VkWindowVariants<vk::sse3::Traits>::forms,  &VkWindowVariants<vk::ssse3::Traits>::forms,
+    &VkWindowVariants<vk::sse41::Traits>::forms, &VkWindowVariants<vk::avx::Traits>::forms,
+};
+
 VkStatus vkWindowBartlett(float* srcdst, int32_t len) noexcept {
     return vkRowOf(vkWindowTable).bartlett(srcdst, len);
 }

@@ -2,7 +2,8 @@
 
 // The symmetric windows, in place: vkWindowBartlett, vkWindowHann and vkWindowBlackman (the general Blackman
 // window with alpha -0.16), and the Blackman kernels of the vector indices, which also come out of place and
-// for interleaved complex values (vkBlackmanKernelTable).
+// for interleaved complex values (vkBlackmanKernelTable), as the Bartlett and Hann windows do on every index
+// (vkWindowFormTable).
 //
 // Element i and element n-1-i are multiplied by the same weight w(i) for i below n/2, so the window is
 // symmetric bit for bit; the middle element of an odd length is left as it is. With θ = 2π/(n-1):
@@ -49,22 +50,30 @@ template <class T> struct VkWindowSteps {
         }
     }
 
-    static void Weigh(float* data, int32_t n, int32_t i, float w) noexcept {
-        Weigh<1>(data, data + n - 1, data, data + n - 1, i, w);
-    }
-    static void Weigh(float* data, int32_t n, int32_t i, Extended w) noexcept {
-        Weigh<1>(data, data + n - 1, data, data + n - 1, i, w);
+    /// Copies the middle element of an odd length (C floats), which the weights leave out, from src to a
+    /// dst that is not src.
+    template <int C> static void CopyMiddle(const float* src, float* dst, int32_t n) noexcept {
+        if (src != dst && n % 2 != 0) {
+            for (int c = 0; c < C; ++c)
+                vkStoreFloat<T>(dst + C * (n / 2) + c, vkLoadFloat<T>(src + C * (n / 2) + c));
+        }
     }
 
-    static void Bartlett(float* data, int32_t n) noexcept {
+    /// The Bartlett window of n elements (C floats each) from src to dst, which may be src.
+    template <int C> static void Bartlett(const float* src, float* dst, int32_t n) noexcept {
         const int32_t half = n / 2;
+        const float* const srcLast = src + C * (n - 1);
+        float* const dstLast = dst + C * (n - 1);
+        const auto weigh = [&](int32_t i, auto w) { Weigh<C>(src, srcLast, dst, dstLast, i, w); };
         if constexpr (T::kIndex == vkIndexX87) {
             const Extended step = static_cast<Extended>(2) / (n - 1);
-            vkStoreFloat<T>(data, 0.0f);
-            vkStoreFloat<T>(data + n - 1, 0.0f);
+            for (int c = 0; c < C; ++c) {
+                vkStoreFloat<T>(dst + c, 0.0f);
+                vkStoreFloat<T>(dstLast + c, 0.0f);
+            }
             Extended w = step;
             for (int32_t i = 1; i < half; ++i, w += step)
-                Weigh(data, n, i, w);
+                weigh(i, w);
         } else {
             const auto step = static_cast<float>(static_cast<Extended>(2) / (n - 1));
             int32_t i = 0;
@@ -75,19 +84,24 @@ template <class T> struct VkWindowSteps {
                 const float advance = 4.0f * step;
                 for (; i + 4 <= half; i += 4) {
                     for (int k = 0; k < 4; ++k) {
-                        Weigh(data, n, i + k, lanes[k]);
+                        weigh(i + k, lanes[k]);
                         lanes[k] += advance;
                     }
                 }
                 w = lanes[0];
             }
             for (; i < half; ++i, w += step)
-                Weigh(data, n, i, w);
+                weigh(i, w);
         }
+        CopyMiddle<C>(src, dst, n);
     }
 
-    static void Hann(float* data, int32_t n) noexcept {
+    /// The Hann window of n elements (C floats each) from src to dst, which may be src.
+    template <int C> static void Hann(const float* src, float* dst, int32_t n) noexcept {
         const int32_t half = n / 2;
+        const float* const srcLast = src + C * (n - 1);
+        float* const dstLast = dst + C * (n - 1);
+        const auto weigh = [&](int32_t i, auto w) { Weigh<C>(src, srcLast, dst, dstLast, i, w); };
         const double c = Cosine(n, 1);
         if constexpr (vkGroupsHann[T::kIndex] == 0) {
             // cos(iθ) and sin(iθ) by rotation, from cos θ and sin θ = sqrt(1 - cos² θ).
@@ -96,7 +110,7 @@ template <class T> struct VkWindowSteps {
             Extended re = 1;
             Extended im = 0;
             for (int32_t i = 0; i < half; ++i) {
-                Weigh(data, n, i, (1 - re) * static_cast<Extended>(0.5));
+                weigh(i, (1 - re) * static_cast<Extended>(0.5));
                 const Extended next = cosine * re - sine * im;
                 im = cosine * im + sine * re;
                 re = next;
@@ -122,7 +136,7 @@ template <class T> struct VkWindowSteps {
                         current[l] = next;
                     }
                 }
-                Weigh(data, n, i, static_cast<float>(0.5 - current[lane]));
+                weigh(i, static_cast<float>(0.5 - current[lane]));
             }
         } else {
             // Index 2: g(i + 1) = 2 cos θ g(i) - g(i - 1) in extended precision; four weights at a time as
@@ -132,14 +146,15 @@ template <class T> struct VkWindowSteps {
             Extended g = 0.5;
             for (int32_t i = 0; i < half; ++i) {
                 if (half <= kRecurrenceFourWide)
-                    Weigh(data, n, i, 0.5f - static_cast<float>(g));
+                    weigh(i, 0.5f - static_cast<float>(g));
                 else
-                    Weigh(data, n, i, static_cast<Extended>(0.5) - g);
+                    weigh(i, static_cast<Extended>(0.5) - g);
                 const Extended next = twoCos * g - previous;
                 previous = g;
                 g = next;
             }
         }
+        CopyMiddle<C>(src, dst, n);
     }
 
     /// Index 0: cos(iθ) by the rotation of Hann, cos(2iθ) = 2 cos²(iθ) - 1, with (α+1)/2 and α/2 in double.
@@ -152,7 +167,8 @@ template <class T> struct VkWindowSteps {
         Extended re = 1;
         Extended im = 0;
         for (int32_t i = 0; i < half; ++i) {
-            Weigh(data, n, i, a - static_cast<Extended>(0.5) * re - b * (2 * re * re - 1));
+            Weigh<1>(data, data + n - 1, data, data + n - 1, i,
+                     a - static_cast<Extended>(0.5) * re - b * (2 * re * re - 1));
             const Extended next = cosine * re - sine * im;
             im = cosine * im + sine * re;
             re = next;
@@ -210,10 +226,7 @@ template <class T> struct VkWindowSteps {
     template <int C>
     static void BlackmanCopy(const float* srcFirst, const float* srcLast, float* dstFirst, float* dstLast,
                              float alpha, int32_t len, double b, double d) noexcept {
-        if (len % 2 != 0) {
-            for (int c = 0; c < C; ++c)
-                vkStoreFloat<T>(dstFirst + C * (len / 2) + c, vkLoadFloat<T>(srcFirst + C * (len / 2) + c));
-        }
+        CopyMiddle<C>(srcFirst, dstFirst, len);
         Blackman<C>(srcFirst, srcLast, dstFirst, dstLast, alpha, len / 2, b, d);
     }
 };
@@ -248,12 +261,31 @@ void vkWindowBlackmanComplexCopyKernel(const VkComplex32* srcFirst, const VkComp
         reinterpret_cast<float*>(dstFirst), reinterpret_cast<float*>(dstLast), alpha, len, b, d);
 }
 
+enum class VkWindowShape { Bartlett, Hann };
+
+/// The Bartlett or Hann window of `len` elements E (floats, or complex pairs whose parts share a weight)
+/// from src to dst, which is src for the in-place forms.
+template <class T, VkWindowShape W, class E>
+void vkWindowFormKernel(const E* src, E* dst, int32_t len) noexcept {
+    constexpr int C = sizeof(E) / sizeof(float);
+    const auto* from = reinterpret_cast<const float*>(src);
+    auto* to = reinterpret_cast<float*>(dst);
+    if constexpr (W == VkWindowShape::Bartlett)
+        VkWindowSteps<T>::template Bartlett<C>(from, to, len);
+    else
+        VkWindowSteps<T>::template Hann<C>(from, to, len);
+}
+
+template <class T, VkWindowShape W> void vkWindowComplexKernel(VkComplex32* srcdst, int32_t len) noexcept {
+    vkWindowFormKernel<T, W, VkComplex32>(srcdst, srcdst, len);
+}
+
 template <class T> void vkWindowBartlettKernel(float* srcdst, int32_t len) noexcept {
-    VkWindowSteps<T>::Bartlett(srcdst, len);
+    vkWindowFormKernel<T, VkWindowShape::Bartlett, float>(srcdst, srcdst, len);
 }
 
 template <class T> void vkWindowHannKernel(float* srcdst, int32_t len) noexcept {
-    VkWindowSteps<T>::Hann(srcdst, len);
+    vkWindowFormKernel<T, VkWindowShape::Hann, float>(srcdst, srcdst, len);
 }
 
 template <class T> void vkWindowBlackmanGeneralKernel(float* srcdst, int32_t len, float alpha) noexcept {
@@ -284,9 +316,22 @@ struct VkBlackmanKernelRow {
                         VkComplex32* dstLast, float alpha, int32_t len, double b, double d) noexcept;
 };
 
+/// The Bartlett and Hann windows out of place and over interleaved complex values, which no entry point
+/// reaches; every index has them. They check nothing: len at least 4, a copy's arrays do not overlap. The
+/// weights are those of the in-place window of the same index, and a copy takes an odd middle unchanged.
+struct VkWindowFormRow {
+    void (*bartlettCopy)(const float* src, float* dst, int32_t len) noexcept;
+    void (*bartlettComplex)(VkComplex32* srcdst, int32_t len) noexcept;
+    void (*bartlettComplexCopy)(const VkComplex32* src, VkComplex32* dst, int32_t len) noexcept;
+    void (*hannCopy)(const float* src, float* dst, int32_t len) noexcept;
+    void (*hannComplex)(VkComplex32* srcdst, int32_t len) noexcept;
+    void (*hannComplexCopy)(const VkComplex32* src, VkComplex32* dst, int32_t len) noexcept;
+};
+
 template <class T> struct VkWindowVariants {
     static const VkWindowRow row;
     static const VkBlackmanKernelRow blackmanKernels;
+    static const VkWindowFormRow forms;
 };
 
 template <class T>
@@ -298,9 +343,20 @@ const VkBlackmanKernelRow VkWindowVariants<T>::blackmanKernels{
     &vkWindowBlackmanKernel<T>, &vkWindowBlackmanCopyKernel<T>, &vkWindowBlackmanComplexKernel<T>,
     &vkWindowBlackmanComplexCopyKernel<T>};
 
+template <class T>
+const VkWindowFormRow VkWindowVariants<T>::forms{&vkWindowFormKernel<T, VkWindowShape::Bartlett, float>,
+                                                 &vkWindowComplexKernel<T, VkWindowShape::Bartlett>,
+                                                 &vkWindowFormKernel<T, VkWindowShape::Bartlett, VkComplex32>,
+                                                 &vkWindowFormKernel<T, VkWindowShape::Hann, float>,
+                                                 &vkWindowComplexKernel<T, VkWindowShape::Hann>,
+                                                 &vkWindowFormKernel<T, VkWindowShape::Hann, VkComplex32>};
+
 VK_VARIANTS_IN_INDEX_UNITS(VkWindowVariants);
 
 extern const VkTable<VkWindowRow> vkWindowTable;
 
 /// The Blackman kernels by processor index; index 0 computes its window inline and has none (null).
 extern const std::array<const VkBlackmanKernelRow*, vkIndexCount> vkBlackmanKernelTable;
+
+/// The other windows' forms by processor index.
+extern const std::array<const VkWindowFormRow*, vkIndexCount> vkWindowFormTable;

@@ -125,6 +125,52 @@ TEST_P(Window, ThreeElementsClearTheEndsAndShorterOnesAreRefused) {
     }
 }
 
+TEST_P(Window, BartlettAndHannFormsWeighLikeTheInPlaceWindow) {
+    const VkWindowFormRow& forms = *vkWindowFormTable[Index()];
+    struct Form {
+        VkStatus (*inPlace)(float*, int32_t) noexcept;
+        void (*copy)(const float*, float*, int32_t) noexcept;
+        void (*complex)(VkComplex32*, int32_t) noexcept;
+        void (*complexCopy)(const VkComplex32*, VkComplex32*, int32_t) noexcept;
+    };
+    const Form kForms[] = {
+        {&vkWindowBartlett, forms.bartlettCopy, forms.bartlettComplex, forms.bartlettComplexCopy},
+        {&vkWindowHann, forms.hannCopy, forms.hannComplex, forms.hannComplexCopy},
+    };
+    std::mt19937 random(83);
+    std::uniform_real_distribution<float> value(-10.0f, 10.0f);
+    for (const Form& form : kForms) {
+        for (const int32_t n : {4, 5, 8, 9, 513, 1026, 1283, 1284}) {
+            std::vector<float> re(n), im(n);
+            for (int32_t i = 0; i < n; ++i) {
+                re[i] = value(random);
+                im[i] = value(random);
+            }
+            std::vector<float> weighedRe = re, weighedIm = im;
+            ASSERT_EQ(form.inPlace(weighedRe.data(), n), vkOk);
+            ASSERT_EQ(form.inPlace(weighedIm.data(), n), vkOk);
+
+            std::vector<float> copied(n, 99.0f);
+            form.copy(re.data(), copied.data(), n);
+            EXPECT_EQ(copied, weighedRe) << n;
+
+            std::vector<VkComplex32> pairs(n), copiedPairs(n, VkComplex32{99.0f, 99.0f});
+            for (int32_t i = 0; i < n; ++i)
+                pairs[i] = {re[i], im[i]};
+            const std::vector<VkComplex32> source = pairs;
+            form.complex(pairs.data(), n);
+            form.complexCopy(source.data(), copiedPairs.data(), n);
+            for (int32_t i = 0; i < n; ++i) {
+                for (const VkComplex32& p : {pairs[i], copiedPairs[i]}) {
+                    ASSERT_EQ(BitsOf(p.re), BitsOf(weighedRe[i])) << n << " at " << i;
+                    ASSERT_EQ(BitsOf(p.im), BitsOf(weighedIm[i])) << n << " at " << i;
+                }
+            }
+            EXPECT_EQ(source[n / 2].re, re[n / 2]) << "the copy forms leave the source alone";
+        }
+    }
+}
+
 TEST(WindowKernels, Index0HasNoBlackmanKernels) {
     EXPECT_EQ(vkBlackmanKernelTable[vkIndexX87], nullptr);
 }
