@@ -27,8 +27,11 @@ inline constexpr VkIirReciprocal vkIirReciprocalOf =
 template <class T> VkStatus vkIirSetTapsBiquad(const float* taps, VkIirState* state) noexcept {
     return vkIirSetBiquadTaps(taps, state, vkIirReciprocalOf<T>);
 }
+/// Index 0 takes a direct-form-I section whose b0 is 0; the vector indices refuse it as the other biquad
+/// kinds do.
 template <class T> VkStatus vkIirSetTapsBiquadAlt(const float* taps, VkIirState* state) noexcept {
-    return vkIirSetBiquadDf1Taps(taps, state, vkIirReciprocalOf<T>);
+    return vkIirSetBiquadDf1Taps(taps, state, vkIirReciprocalOf<T>,
+                                 T::kIndex == vkIndexX87 ? VkIirZeroB0::Accepted : VkIirZeroB0::Refused);
 }
 template <class T> VkStatus vkIirSetTapsAr(const float* taps, VkIirState* state) noexcept {
     return vkIirSetDirectTaps(taps, state, vkIirReciprocalOf<T>);

@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
-/// A biquad cascade in direct form I with float taps (b0 b1 b2 a0 a1 a2 per section; b0 may be 0, a section
-/// whose a0 is exactly 1 keeps its taps as given) and an optional initial history of 4 × sections values:
-/// x[k-2], x[k-1], y[k-2], y[k-1] per section. Released by vkIirFree.
+/// A biquad cascade in direct form I with float taps (b0 b1 b2 a0 a1 a2 per section; a0 = 0 gives -10, and
+/// so does b0 = 0 at indices 1 to 5; a section whose a0 is exactly 1 keeps its taps as given) and an
+/// optional initial history of 4 × sections values: x[k-2], x[k-1], y[k-2], y[k-1] per section. Released by
+/// vkIirFree.
 VkStatus vkIirCreateBiquadDf1(VkIirState** state, const float* taps, int32_t sections,
                               const float* delay) noexcept;
 /// A direct form of order 0 or more with float taps (b0 ... bm, a0 ... am) and an optional initial delay

@@ -26,6 +26,13 @@ struct Normaliser {
     }
 };
 
+/// The caller's b0, b1, b2, a1, a2 of a section (t[3] is its a0) through `normalise` into its five taps.
+template <class E, class Normalise> void StoreSection(const E* t, E* stored, Normalise normalise) {
+    const E section[5] = {normalise(t[0]), normalise(t[1]), normalise(t[2]), normalise(t[4]),
+                          normalise(t[5])};
+    std::memcpy(stored, section, sizeof section);
+}
+
 /// Five rows of four: the weights of y[k-1], y[k-2], w[k], w[k+1], w[k+2] in y[k] ... y[k+3], with
 /// w the feed-forward values and `d` on the diagonal of the last three rows.
 template <class E> void BiquadFeedback(const Section<E>& s, E d, E* row) {
@@ -133,35 +140,23 @@ VkStatus vkIirSetBiquadTaps(const float* taps, VkIirState* state, VkIirReciproca
         const float* t = taps + 6 * s;
         if (t[3] == 0.0f || t[0] == 0.0f)
             return vkErrDivByZero;
-        const Normaliser scale(t[3], reciprocal);
-        float* stored = state->f.taps + 5 * s;
-        stored[0] = scale(t[0]);
-        stored[1] = scale(t[1]);
-        stored[2] = scale(t[2]);
-        stored[3] = scale(t[4]);
-        stored[4] = scale(t[5]);
+        StoreSection(t, state->f.taps + 5 * s, Normaliser(t[3], reciprocal));
         FloatSectionTables(state, s);
     }
     return vkOk;
 }
 
-VkStatus vkIirSetBiquadDf1Taps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal) noexcept {
+VkStatus vkIirSetBiquadDf1Taps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal,
+                               VkIirZeroB0 zeroB0) noexcept {
     for (int32_t s = 0; s < state->sectionCount; ++s) {
         const float* t = taps + 6 * s;
-        if (t[3] == 0.0f)
+        if ((zeroB0 == VkIirZeroB0::Refused && t[0] == 0.0f) || t[3] == 0.0f)
             return vkErrDivByZero;
         float* stored = state->f.taps + 5 * s;
-        if (t[3] == 1.0f) {
-            const float copied[5] = {t[0], t[1], t[2], t[4], t[5]};
-            std::memcpy(stored, copied, sizeof copied);
-        } else {
-            const Normaliser scale(t[3], reciprocal);
-            stored[0] = scale(t[0]);
-            stored[1] = scale(t[1]);
-            stored[2] = scale(t[2]);
-            stored[3] = scale(t[4]);
-            stored[4] = scale(t[5]);
-        }
+        if (t[3] == 1.0f)
+            StoreSection(t, stored, [](float tap) { return tap; });
+        else
+            StoreSection(t, stored, Normaliser(t[3], reciprocal));
         FloatSectionTables(state, s);
     }
     return vkOk;
@@ -189,12 +184,7 @@ VkStatus vkIirSetBiquad64Taps(const double* taps, VkIirState* state) noexcept {
         if (t[3] == 0.0 || t[0] == 0.0)
             return vkErrDivByZero;
         const double r = 1.0 / t[3];
-        double* stored = state->d.taps + 5 * s;
-        stored[0] = t[0] * r;
-        stored[1] = t[1] * r;
-        stored[2] = t[2] * r;
-        stored[3] = t[4] * r;
-        stored[4] = t[5] * r;
+        StoreSection(t, state->d.taps + 5 * s, [r](double tap) { return tap * r; });
         DoubleSectionTables(state, s);
     }
     return vkOk;

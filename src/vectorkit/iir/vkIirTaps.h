@@ -21,11 +21,19 @@ enum class VkIirReciprocal {
     Wide,
 };
 
+/// Whether the direct-form-I routine refuses a section whose b0 is 0: the vector indices do, index 0 takes
+/// it.
+enum class VkIirZeroB0 {
+    Accepted,
+    Refused,
+};
+
 /// Caller's taps b0, b1, b2, a0, a1, a2 per section; a section whose a0 or b0 is 0 gives -10.
 VkStatus vkIirSetBiquadTaps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal) noexcept;
-/// The same for the direct-form-I kind: only a0 = 0 gives -10, and a section whose a0 is exactly 1 keeps
-/// the caller's values bit for bit.
-VkStatus vkIirSetBiquadDf1Taps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal) noexcept;
+/// The same for the direct-form-I kind: a0 = 0 gives -10, and so does b0 = 0 where `zeroB0` refuses it; a
+/// section whose a0 is exactly 1 keeps the caller's values bit for bit.
+VkStatus vkIirSetBiquadDf1Taps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal,
+                               VkIirZeroB0 zeroB0) noexcept;
 /// Caller's b0 ... bm, a0 ... am for the order m of the state; a0 = 0 gives -10 before anything is written.
 VkStatus vkIirSetDirectTaps(const float* taps, VkIirState* state, VkIirReciprocal reciprocal) noexcept;
 /// The double-tap kinds, in double at every index.

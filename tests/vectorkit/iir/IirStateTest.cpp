@@ -38,8 +38,10 @@ TEST_P(IirState, ZeroA0OrB0RefusesCreationAndLeavesTheCallersPointer) {
         float b0, a0;
         VkStatus biquad, df1;
     };
+    // Direct form I takes b0 = 0 at index 0 only.
+    const VkStatus df1ZeroB0 = GetParam() == vkIndexX87 ? vkOk : vkErrDivByZero;
     const Case cases[] = {{"a0 = 0", 1, 0, vkErrDivByZero, vkErrDivByZero},
-                          {"b0 = 0", 0, 1, vkErrDivByZero, vkOk},
+                          {"b0 = 0", 0, 1, vkErrDivByZero, df1ZeroB0},
                           {"a0 < 0", 1, -2, vkOk, vkOk},
                           {"a0 NaN", 1, std::numeric_limits<float>::quiet_NaN(), vkOk, vkOk}};
     for (const Case& c : cases) {

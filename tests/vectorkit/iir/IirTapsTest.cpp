@@ -69,7 +69,8 @@ TEST_P(IirTaps, RefusedSectionStopsTheSettingAfterTheAcceptedOnes) {
         EXPECT_EQ(vkIirSetTaps(TapsOf(bad).data(), state.get()), vkErrDivByZero);
         EXPECT_EQ(vkIirSetTaps64(Taps64Of(bad).data(), state64.get()), vkErrDivByZero);
         const VkStatus df1Status = vkIirSetTaps(TapsOf(bad).data(), df1.get());
-        EXPECT_EQ(df1Status, bad[1].a0 == 0 ? vkErrDivByZero : vkOk) << "b0 = 0 is allowed in direct form I";
+        const bool refused = bad[1].a0 == 0 || GetParam() != vkIndexX87;
+        EXPECT_EQ(df1Status, refused ? vkErrDivByZero : vkOk) << "direct form I takes b0 = 0 at index 0 only";
         if (df1Status != vkOk) {
             std::vector<float> y(900);
             ASSERT_EQ(vkIirFilter(x.data(), y.data(), 900, df1.get()), vkOk);
