@@ -2,7 +2,8 @@
 
 // Fill and zero: vkSet, vkSet64, vkZero and vkZero64, over one kernel that writes a repeating 8-byte
 // pattern (a 4-byte value given twice, or zero). Every kit unit that clears memory calls the zero kernel of
-// its own index (vkZeroVariant<T>, vkZeroBytesKernel<T>).
+// its own index (vkZeroVariant<T>, vkZeroBytesKernel<T>). Beside them a fill of 16-byte elements, which no
+// entry point reaches.
 
 #include "vectorkit/basic/vkBytes.h"
 #include "vectorkit/dispatch/vkCacheSize.h"
@@ -122,18 +123,42 @@ template <class T> void vkZeroBytesKernel(void* dst, size_t bytes) noexcept {
     VkFillSteps<T>::Run(dst, 0, bytes, true);
 }
 
+/// A 16-byte element, filled as an opaque pattern: `low` in the first 8 bytes.
+struct VkElement16 {
+    uint64_t low;
+    uint64_t high;
+};
+
+/// dst[i] = value for 16-byte elements at any address; no entry point reaches it.
+template <class T> void vkSet128Kernel(VkElement16 value, VkElement16* dst, int32_t len) noexcept {
+    auto* p = reinterpret_cast<unsigned char*>(dst);
+    if constexpr (T::kIndex == vkIndexX87) {
+        for (int32_t i = 0; i < len; ++i, p += 16) {
+            vkStore64<T>(p, value.low);
+            vkStore64<T>(p + 8, value.high);
+        }
+    } else {
+        const __m128i v =
+            _mm_set_epi64x(static_cast<long long>(value.high), static_cast<long long>(value.low));
+        for (int32_t i = 0; i < len; ++i, p += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+}
+
 struct VkFillRow {
     VkStatus (*set)(float value, float* dst, int32_t len) noexcept;
     VkStatus (*set64)(uint64_t value, uint64_t* dst, int32_t len) noexcept;
     VkStatus (*zero)(float* dst, int32_t len) noexcept;
     VkStatus (*zero64)(uint64_t* dst, int32_t len) noexcept;
+    /// The 16-byte fill: a kernel, no checks (dst valid, len at least 1).
+    void (*set128)(VkElement16 value, VkElement16* dst, int32_t len) noexcept;
 };
 
 template <class T> struct VkFillVariants { static const VkFillRow row; };
 
 template <class T>
 const VkFillRow VkFillVariants<T>::row{&vkSetVariant<T>, &vkSet64Variant<T>, &vkZeroVariant<T>,
-                                       &vkZero64Variant<T>};
+                                       &vkZero64Variant<T>, &vkSet128Kernel<T>};
 
 VK_VARIANTS_IN_INDEX_UNITS(VkFillVariants);
 

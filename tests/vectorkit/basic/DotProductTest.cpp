@@ -2,6 +2,8 @@
 
 #include "BasicTest.h"
 
+#include "vectorkit/basic/vkDotProduct.h"
+
 namespace {
 
 class DotProduct : public EveryIndex {};
@@ -72,6 +74,40 @@ TEST_P(DotProduct, ShortCasesAreExact) {
     const float x = 1.0f + 0x1p-12f;
     ASSERT_EQ(vkDotProduct(&x, &x, 1, &result), vkOk);
     EXPECT_EQ(result, x * x);
+}
+
+TEST_P(DotProduct, ComplexFormsSumSmallIntegersExactly) {
+    // Exact in float, so a part summed into the wrong lane, a sign or a pair missed shows at once.
+    const VkDotProductRow& row = *vkDotProductTable[Index()];
+    std::mt19937 random(54);
+    const auto small = [&random] { return static_cast<int>(random() % 15) - 7; };
+    for (const int32_t len : {1, 2, 3, 4, 5, 33, 1001}) {
+        for (const size_t offset : {0, 4, 8, 12}) {
+            const size_t pairBytes = 8 * static_cast<size_t>(len);
+            Placed real(4 * static_cast<size_t>(len), offset), a(pairBytes, offset),
+                b(pairBytes, 12 - offset);
+            long long realRe = 0, realIm = 0, re = 0, im = 0;
+            for (int32_t i = 0; i < len; ++i) {
+                const int x = small(), ar = small(), ai = small(), br = small(), bi = small();
+                SetFloatAt(real.data(), i, static_cast<float>(x));
+                SetFloatAt(a.data(), 2 * i, static_cast<float>(ar));
+                SetFloatAt(a.data(), 2 * i + 1, static_cast<float>(ai));
+                SetFloatAt(b.data(), 2 * i, static_cast<float>(br));
+                SetFloatAt(b.data(), 2 * i + 1, static_cast<float>(bi));
+                realRe += x * br;
+                realIm += x * bi;
+                re += ar * br - ai * bi;
+                im += ar * bi + ai * br;
+            }
+            VkComplex32 result{-1.0f, -1.0f};
+            row.realComplex(real.As<float>(), b.As<VkComplex32>(), len, &result);
+            EXPECT_EQ(result.re, static_cast<float>(realRe)) << len << " " << offset;
+            EXPECT_EQ(result.im, static_cast<float>(realIm)) << len << " " << offset;
+            row.complex(a.As<VkComplex32>(), b.As<VkComplex32>(), len, &result);
+            EXPECT_EQ(result.re, static_cast<float>(re)) << len << " " << offset;
+            EXPECT_EQ(result.im, static_cast<float>(im)) << len << " " << offset;
+        }
+    }
 }
 
 TEST_P(VectorDotProduct, AgreesWithIndex1BitForBit) {

@@ -42,6 +42,23 @@ TEST_P(Fill, Set64WritesTheEightBytePatternIntoEveryElement) {
     }
 }
 
+TEST_P(Fill, Set128WritesTheSixteenBytePatternIntoEveryElement) {
+    const VkElement16 value{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+    for (const int32_t len : kLengths) {
+        for (const size_t offset : kOffsets) {
+            Placed dst(16 * static_cast<size_t>(len), offset);
+            vkFillTable[Index()]->set128(value, dst.As<VkElement16>(), len);
+            for (int32_t i = 0; i < len; ++i) {
+                VkElement16 element;
+                std::memcpy(&element, dst.data() + 16 * i, 16);
+                ASSERT_EQ(element.low, value.low) << len << " " << offset << " at " << i;
+                ASSERT_EQ(element.high, value.high) << len << " " << offset << " at " << i;
+            }
+            ASSERT_TRUE(dst.GuardsIntact()) << len << " " << offset;
+        }
+    }
+}
+
 TEST_P(Fill, ZeroClearsExactlyFourOrEightBytesPerElement) {
     std::mt19937 random(21);
     for (const int32_t len : kLengths) {
