@@ -35,6 +35,22 @@ template <class T> inline typename T::Float4 vkIirLastLane(float x) noexcept {
     return {_mm_set_ps(x, 0.0f, 0.0f, 0.0f)};
 }
 
+/// `sum` plus the products p(m) ... p(0) of the taps bm down to b0 (p(k) the product of tap k with its
+/// sample): groups of four from bm down, each ((p(j) + p(j-1)) + (p(j-2) + p(j-3))), are added to the running
+/// sum, then the last one to three taps as one group. A is a vector or a scalar.
+template <class T, class A, class P> inline A vkIirSumOfTapGroups(int32_t m, A sum, P p) noexcept {
+    int32_t top = m;
+    for (; top >= 3; top -= 4)
+        sum = sum + ((p(top) + p(top - 1)) + (p(top - 2) + p(top - 3)));
+    if (top == 2)
+        return sum + ((p(2) + p(1)) + p(0));
+    if (top == 1)
+        return sum + (p(1) + p(0));
+    if (top == 0)
+        return sum + p(0);
+    return sum;
+}
+
 /// Runs `block(offset, n)` over consecutive blocks of at most vkIirBlockLength samples of a call of `len`.
 template <class T, class Block> inline void vkIirForEachBlock(int32_t len, Block block) noexcept {
     for (int32_t offset = 0; offset < len; offset += vkIirBlockLength) {

@@ -180,17 +180,8 @@ template <class T, class S> struct VkIirComplexFeedForward {
         case 3:
             return (p(3) + p(2)) + (p(1) + p(0));
         default:
-            break;
+            return vkIirSumOfTapGroups<T>(m, V::Zero(), p);
         }
-        V sum = V::Zero();
-        int32_t top = m;
-        for (; top >= 3; top -= 4)
-            sum = sum + ((p(top) + p(top - 1)) + (p(top - 2) + p(top - 3)));
-        if (top == 2)
-            return sum + ((p(2) + p(1)) + p(0));
-        if (top == 1)
-            return sum + (p(1) + p(0));
-        return top == 0 ? sum + p(0) : sum;
     }
 
     static void Run(const S* src, float* w, int32_t count, const float* table, int32_t m) noexcept {

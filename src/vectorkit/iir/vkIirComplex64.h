@@ -102,15 +102,7 @@ template <class T, class S> struct VkIirComplex64FeedForward {
             return p(1) + p(0);
         if (n == 2)
             return (p(2) + p(1)) + p(0);
-        D2 sum = D2::Zero();
-        int32_t top = n;
-        for (; top >= 3; top -= 4)
-            sum = sum + ((p(top) + p(top - 1)) + (p(top - 2) + p(top - 3)));
-        if (top == 2)
-            return sum + ((p(2) + p(1)) + p(0));
-        if (top == 1)
-            return sum + (p(1) + p(0));
-        return top == 0 ? sum + p(0) : sum;
+        return vkIirSumOfTapGroups<T>(n, D2::Zero(), p);
     }
 
     static void Run(const S* src, double* w, int32_t count, const double* table, int32_t n) noexcept {

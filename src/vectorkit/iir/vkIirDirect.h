@@ -44,14 +44,12 @@ template <class T> struct VkIirDirectFeedForward {
         return sum;
     }
 
-    /// The products of taps b(top) down to b(top - taps + 1) (one to four of them) for outputs j .. j+3,
-    /// summed (p0 + p1) + (p2 + p3) at indices 1 and 2, ((p0 + p1) + p2) + p3 at indices 3 to 5.
-    static V Group(const float* src, int32_t j, const float* table, int32_t m, int32_t top,
-                   int32_t taps) noexcept {
-        const float* at = src + j + (m - top);
-        V p[4];
+    /// The products of taps b(top) down to b(top - taps + 1) (one to four of them, `product(k)` that of tap
+    /// k), summed (p0 + p1) + (p2 + p3) at indices 1 and 2, ((p0 + p1) + p2) + p3 at indices 3 to 5.
+    template <class A, class Product> static A Group(int32_t top, int32_t taps, Product product) noexcept {
+        A p[4];
         for (int32_t k = 0; k < taps; ++k)
-            p[k] = V::Load(at + k) * V::LoadAligned(table + 4 * (top - k));
+            p[k] = product(top - k);
         if (taps == 1)
             return p[0];
         if (taps == 2)
@@ -64,23 +62,12 @@ template <class T> struct VkIirDirectFeedForward {
             return (p[0] + p[1]) + (p[2] + p[3]);
     }
 
-    /// Scalar twin of Group for the outputs that no vector covers.
-    static float GroupOne(const float* src, int32_t j, const float* table, int32_t m, int32_t top,
-                          int32_t taps) noexcept {
-        const float* at = src + j + (m - top);
-        float p[4];
-        for (int32_t k = 0; k < taps; ++k)
-            p[k] = vkIirGet<T>(at + k) * table[4 * (top - k)];
-        if (taps == 1)
-            return p[0];
-        if (taps == 2)
-            return p[0] + p[1];
-        if (taps == 3)
-            return (p[0] + p[1]) + p[2];
-        if constexpr (vkIirZeroDiagonal<T>)
-            return ((p[0] + p[1]) + p[2]) + p[3];
-        else
-            return (p[0] + p[1]) + (p[2] + p[3]);
+    /// Tap k times the sample of output j (src[j + m - k]) as four lanes for outputs j .. j+3, and alone.
+    static auto Products(const float* src, int32_t j, const float* table, int32_t m) noexcept {
+        return [=](int32_t k) { return V::Load(src + j + m - k) * V::LoadAligned(table + 4 * k); };
+    }
+    static auto ProductsOne(const float* src, int32_t j, const float* table, int32_t m) noexcept {
+        return [=](int32_t k) { return vkIirGet<T>(src + j + m - k) * table[4 * k]; };
     }
 
     static void Run(const float* src, float* w, int32_t count, const float* table, int32_t m) noexcept {
@@ -95,11 +82,11 @@ template <class T> struct VkIirDirectFeedForward {
                 const int32_t taps = top + 1 < 4 ? top + 1 : 4;
                 int32_t j = 0;
                 for (; j + 4 <= count; j += 4) {
-                    const V g = Group(src, j, table, m, top, taps);
+                    const V g = Group<V>(top, taps, Products(src, j, table, m));
                     (top == m ? g : V::LoadAligned(w + j) + g).StoreAligned(w + j);
                 }
                 for (; j < count; ++j) {
-                    const float g = GroupOne(src, j, table, m, top, taps);
+                    const float g = Group<float>(top, taps, ProductsOne(src, j, table, m));
                     w[j] = top == m ? g : w[j] + g;
                 }
             }
@@ -109,16 +96,13 @@ template <class T> struct VkIirDirectFeedForward {
             int32_t j = 0;
             for (; j + 4 <= count; j += 4) {
                 if (m <= 3) {
-                    Group(src, j, table, m, m, m + 1).StoreAligned(w + j);
+                    Group<V>(m, m + 1, Products(src, j, table, m)).StoreAligned(w + j);
                     continue;
                 }
-                V sum = V::Zero();
-                for (int32_t top = m; top >= 0; top -= 4)
-                    sum = sum + Group(src, j, table, m, top, top + 1 < 4 ? top + 1 : 4);
-                sum.StoreAligned(w + j);
+                vkIirSumOfTapGroups<T>(m, V::Zero(), Products(src, j, table, m)).StoreAligned(w + j);
             }
             for (; j < count; ++j)
-                w[j] = m <= 3 ? GroupOne(src, j, table, m, m, m + 1) : One(src, j, table, m);
+                w[j] = m <= 3 ? Group<float>(m, m + 1, ProductsOne(src, j, table, m)) : One(src, j, table, m);
         }
     }
 };

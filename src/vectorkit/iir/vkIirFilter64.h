@@ -138,22 +138,8 @@ template <class T, class S> struct VkIirFeedForward64 {
     /// Outputs j and j+1 from order 4 on: groups of four taps from bm down added to a sum from 0, then the
     /// last one to three taps.
     static D2 LongPair(const S* u, const double* t, int32_t m) noexcept {
-        D2 sum = D2::Zero();
-        int32_t top = m;
-        for (; top >= 3; top -= 4) {
-            const S* at = u + (m - top);
-            sum = sum + ((Tap(t, top) * In::Two(at) + Tap(t, top - 1) * In::Two(at + 1)) +
-                         (Tap(t, top - 2) * In::Two(at + 2) + Tap(t, top - 3) * In::Two(at + 3)));
-        }
-        const S* at = u + (m - top);
-        if (top == 2)
-            sum =
-                sum + ((Tap(t, 2) * In::Two(at) + Tap(t, 1) * In::Two(at + 1)) + Tap(t, 0) * In::Two(at + 2));
-        else if (top == 1)
-            sum = sum + (Tap(t, 1) * In::Two(at) + Tap(t, 0) * In::Two(at + 1));
-        else if (top == 0)
-            sum = sum + Tap(t, 0) * In::Two(at);
-        return sum;
+        return vkIirSumOfTapGroups<T>(m, D2::Zero(),
+                                      [&](int32_t k) { return Tap(t, k) * In::Two(u + m - k); });
     }
 
     static double LongOne(const S* u, const double* t, int32_t m) noexcept {

@@ -116,23 +116,9 @@ template <class T> struct VkIirFeedForwardInt16 {
     }
 
     static V Long(const int16_t* x, const float* table, int32_t m) noexcept {
-        auto at = [&](int32_t i) { return vkIirLoad16x4<T>(x + i); };
-        auto b = [&](int32_t k) { return V::LoadAligned(table + 4 * k); };
-        V sum = V::Zero();
-        int32_t top = m;
-        for (; top >= 3; top -= 4) {
-            const int32_t o = m - top;
-            sum = sum + ((at(o) * b(top) + at(o + 1) * b(top - 1)) +
-                         (at(o + 3) * b(top - 3) + at(o + 2) * b(top - 2)));
-        }
-        const int32_t o = m - top;
-        if (top == 2)
-            return sum + ((at(o) * b(2) + at(o + 1) * b(1)) + at(o + 2) * b(0));
-        if (top == 1)
-            return sum + (at(o) * b(1) + at(o + 1) * b(0));
-        if (top == 0)
-            return sum + at(o) * b(0);
-        return sum;
+        return vkIirSumOfTapGroups<T>(m, V::Zero(), [&](int32_t k) {
+            return vkIirLoad16x4<T>(x + m - k) * V::LoadAligned(table + 4 * k);
+        });
     }
 
     static void Run(const int16_t* src, float* w, int32_t count, const float* table, int32_t m) noexcept {
