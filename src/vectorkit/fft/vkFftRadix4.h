@@ -44,28 +44,13 @@ const float* vkFftSection(const float* twiddles, int64_t firstSpan, int64_t span
     return twiddles + 2 * (span - firstSpan);
 }
 
-/// One inner stage of span `span` in W over `count` elements (whole blocks of 4·span).
-template <class T, VkFftDirection D>
-void vkFftRadix4Stage(float* w, int64_t count, int64_t span, const float* section) noexcept {
-    const VkFftAlignedBlocks<T> blocks{w};
-    for (int64_t b = 0; b < count; b += 4 * span) {
-        const float* record = section;
-        for (int64_t e = b; e < b + span; e += 4, record += 24) {
-            const auto y =
-                vkFftRadix4Butterfly<D, T>(blocks.Load(e), blocks.Load(e + span), blocks.Load(e + 2 * span),
-                                           blocks.Load(e + 3 * span), record);
-            blocks.Store(e, y.y0);
-            blocks.Store(e + span, y.y1);
-            blocks.Store(e + 2 * span, y.y2);
-            blocks.Store(e + 3 * span, y.y3);
-        }
-    }
-}
-
-/// The last radix-4 stage of span `span`, from W into `out`.
+/// A radix-4 stage of span `span` over `count` elements of W (whole blocks of 4·span, each reading the
+/// records from `section` on), written into `out`. Every butterfly reads its four elements before it writes
+/// them, so `out` may be W itself.
 template <class T, VkFftDirection D, class Out>
-void vkFftLastRadix4Stage(float* w, Out out, int64_t count, int64_t span, const float* section) noexcept {
-    const VkFftAlignedBlocks<T> blocks{w};
+void vkFftRadix4StageInto(const float* w, Out out, int64_t count, int64_t span,
+                          const float* section) noexcept {
+    const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
     for (int64_t b = 0; b < count; b += 4 * span) {
         const float* record = section;
         for (int64_t e = b; e < b + span; e += 4, record += 24) {
@@ -80,10 +65,18 @@ void vkFftLastRadix4Stage(float* w, Out out, int64_t count, int64_t span, const 
     }
 }
 
-/// The last radix-2 stage of span `span` (blocks of 2·span), from W into `out`; records of 8 floats.
+/// One inner stage: the same in place in W.
+template <class T, VkFftDirection D>
+void vkFftRadix4Stage(float* w, int64_t count, int64_t span, const float* section) noexcept {
+    vkFftRadix4StageInto<T, D>(w, VkFftAlignedBlocks<T>{w}, count, span, section);
+}
+
+/// A radix-2 stage of span `span` (blocks of 2·span), from W into `out`, which may be W; records of 8
+/// floats.
 template <class T, VkFftDirection D, class Out>
-void vkFftLastRadix2Stage(float* w, Out out, int64_t count, int64_t span, const float* section) noexcept {
-    const VkFftAlignedBlocks<T> blocks{w};
+void vkFftRadix2StageInto(const float* w, Out out, int64_t count, int64_t span,
+                          const float* section) noexcept {
+    const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
     for (int64_t b = 0; b < count; b += 2 * span) {
         const float* record = section;
         for (int64_t e = b; e < b + span; e += 4, record += 8) {
@@ -194,9 +187,9 @@ void vkFftStagesAndLast(float* w, int64_t count, int64_t n, int64_t firstSpan, c
     for (; 4 * span < n; span *= 4)
         vkFftRadix4Stage<T, D>(w, count, span, vkFftSection<T>(twiddles, firstSpan, span));
     if (4 * span == n)
-        vkFftLastRadix4Stage<T, D>(w, out, count, span, vkFftSection<T>(twiddles, firstSpan, span));
+        vkFftRadix4StageInto<T, D>(w, out, count, span, vkFftSection<T>(twiddles, firstSpan, span));
     else
-        vkFftLastRadix2Stage<T, D>(w, out, count, n / 2, vkFftSection<T>(twiddles, firstSpan, n / 2));
+        vkFftRadix2StageInto<T, D>(w, out, count, n / 2, vkFftSection<T>(twiddles, firstSpan, n / 2));
 }
 
 /// Whether an order takes its radix-2 factor first at index T: odd orders at index 1.

@@ -8,15 +8,15 @@
 //
 // A pass works on `groups` consecutive groups; each group reads its twiddle records from `twiddles` on, one
 // record per block of four elements of its first half (radix 2: 8 floats, cos ×4 then -sin ×4) or quarter
-// (radix 4: 24 floats, the factors W1, W2, W3 in that order). The forward passes multiply by the factors,
-// the inverse ones by their conjugates, with the butterflies of vkFftButterflies.h. The tile and the records
+// (radix 4: 24 floats, the factors W1, W2, W3 in that order): they are the stages of vkFftRadix4.h, the
+// forward ones multiplying by the factors, the inverse ones by their conjugates. The tile and the records
 // are 16-byte aligned; the strided arrays of the gather and scatter need no alignment.
 
 #include "vectorkit/basic/vkCopy.h"
 #include "vectorkit/dispatch/vkChecks.h"
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/dispatch/vkVariants.h"
-#include "vectorkit/fft/vkFftButterflies.h"
+#include "vectorkit/fft/vkFftRadix4.h"
 
 #include <cstdint>
 
@@ -98,17 +98,7 @@ template <class T> struct VkFftTile {
     template <VkFftDirection D>
     static void Radix2Pass(const float* src, float* dst, int32_t h, int32_t groups,
                            const float* twiddles) noexcept {
-        for (int64_t g = 0; g < groups; ++g) {
-            const VkFftAlignedBlocks<T> in{const_cast<float*>(src) + 4 * h * g};
-            const VkFftAlignedBlocks<T> out{dst + 4 * h * g};
-            const float* w = twiddles;
-            for (int64_t e = 0; e < h; e += 4, w += 8) {
-                const VkFftQuad<T> a = in.Load(e);
-                const VkFftQuad<T> t = vkFftTwiddleBy<D, T>(in.Load(e + h), w);
-                out.Store(e, a + t);
-                out.Store(e + h, a - t);
-            }
-        }
+        vkFftRadix2StageInto<T, D>(src, VkFftAlignedBlocks<T>{dst}, 2 * int64_t{h} * groups, h, twiddles);
     }
 
     /// Groups of 4q elements whose quarters hold the residues 0, 2, 1, 3 (vkFftRadix4Butterfly), the
@@ -116,19 +106,7 @@ template <class T> struct VkFftTile {
     template <VkFftDirection D>
     static void Radix4Pass(const float* src, float* dst, int32_t q, int32_t groups,
                            const float* twiddles) noexcept {
-        for (int64_t g = 0; g < groups; ++g) {
-            const VkFftAlignedBlocks<T> in{const_cast<float*>(src) + 8 * q * g};
-            const VkFftAlignedBlocks<T> out{dst + 8 * q * g};
-            const float* record = twiddles;
-            for (int64_t e = 0; e < q; e += 4, record += 24) {
-                const VkFftFour<V> y = vkFftRadix4Butterfly<D, T>(
-                    in.Load(e), in.Load(e + q), in.Load(e + 2 * q), in.Load(e + 3 * q), record);
-                out.Store(e, y.y0);
-                out.Store(e + q, y.y1);
-                out.Store(e + 2 * q, y.y2);
-                out.Store(e + 3 * q, y.y3);
-            }
-        }
+        vkFftRadix4StageInto<T, D>(src, VkFftAlignedBlocks<T>{dst}, 4 * int64_t{q} * groups, q, twiddles);
     }
 };
 
