@@ -63,116 +63,104 @@ private:
 };
 
 /// The method between the complete transform and the large-size driver: bit reversal, then the passes.
-template <class T>
-void vkFftForwardTwoStep(const float* src, float* dst, int32_t n, const VkFftSpec* spec,
-                         void* work) noexcept {
+template <class T, VkFftDirection D>
+void vkFftTwoStep(const float* src, float* dst, int32_t n, const VkFftSpec* spec, void* work) noexcept {
     if constexpr (vkFftPlans[T::kIndex].HasTwoStepOrder()) {
         if (src == dst)
             vkFftBitReverseInPlace<T>(dst, n, spec->bitReverse);
         else
             vkFftBitReverseCopy<T>(src, dst, n, spec->bitReverse);
-        vkFftForwardRadix4Passes<T>(dst, n, spec->radix4Twiddles, work, 1);
+        if constexpr (D == VkFftDirection::Forward)
+            vkFftForwardRadix4Passes<T>(dst, n, spec->radix4Twiddles, work, 1);
+        else
+            vkFftInverseRadix4Passes<T>(dst, n, spec->radix4Twiddles, work, 1);
     }
 }
 
-template <class T>
-void vkFftInverseTwoStep(float* data, int32_t n, const VkFftSpec* spec, void* work) noexcept {
-    if constexpr (vkFftPlans[T::kIndex].HasTwoStepOrder()) {
-        vkFftBitReverseInPlace<T>(data, n, spec->bitReverse);
-        vkFftInverseRadix4Passes<T>(data, n, spec->radix4Twiddles, work, 1);
+/// The half-length complex transform of 2^m points from src into dst (the inverse passes dst twice) by
+/// the index's method for m, scaled when `scaled`: the fixed kernels and the large-size drivers scale
+/// themselves, the other methods by one pass over the result.
+template <class T, VkFftDirection D>
+void vkFftComplexStage(const VkFftKernelTable& kernels, const float* src, float* dst, int32_t m,
+                       const VkFftSpec* spec, bool scaled, void* work) noexcept {
+    constexpr VkFftPlan kPlan = vkFftPlans[T::kIndex];
+    constexpr bool kForward = D == VkFftDirection::Forward;
+    const int32_t n = 1 << m;
+    if (m <= 5) {
+        if (scaled)
+            kernels.complexScaled[m](src, dst, spec->scale);
+        else
+            kernels.complex[m](src, dst);
+        return;
     }
+    if (m >= kPlan.firstLargeOrder) {
+        if constexpr (kForward)
+            vkFftForwardLarge<T>(spec, src, dst, m, work);
+        else
+            vkFftInverseLarge<T>(spec, src, dst, m, work);
+        return;
+    }
+    if (m > kPlan.completeLimit)
+        vkFftTwoStep<T, D>(src, dst, n, spec, work);
+    else if constexpr (kForward)
+        vkFftForwardComplex<T>(src, dst, n, spec->radix4Twiddles, spec->bitReverse, work);
+    else
+        vkFftInverseComplex<T>(src, dst, n, spec->radix4Twiddles, spec->bitReverse, work);
+    if (scaled)
+        vkMulConstantInPlaceVariant<T>(spec->scale, dst, 2 * n);
 }
 
-/// The small orders, forward or inverse: one fixed kernel.
-template <class T>
-void vkFftSmall(const VkFftKernelTable& kernels, const float* src, float* dst, int32_t order, bool scaled,
-                float scale) noexcept {
-    if (scaled)
-        kernels.realScaled[order](src, dst, scale);
-    else
-        kernels.real[order](src, dst);
+/// Point 0 of the half-length spectrum and the DC and Nyquist bins turn into each other by one butterfly:
+/// (a, b) becomes (a + b, a - b), src may be dst.
+template <class T> void vkFftFoldPointZero(const float* src, float* dst) noexcept {
+    using Scalar = typename T::Scalar;
+    const Scalar a = Scalar::Load(src);
+    const Scalar b = Scalar::Load(src + 1);
+    (a - b).Store(dst + 1);
+    (a + b).Store(dst);
 }
 
-/// The fixed complex kernel of 2^m points (m up to 5).
-template <class T>
-void vkFftSmallComplex(const VkFftKernelTable& kernels, const float* src, float* dst, int32_t m, bool scaled,
-                       float scale) noexcept {
-    if (scaled)
-        kernels.complexScaled[m](src, dst, scale);
-    else
-        kernels.complex[m](src, dst);
+/// The worker of both directions. Real orders up to the small-order limit take one fixed kernel. Above
+/// it, forward: the complex stage from src into dst, the fold of point 0, the split pass; inverse: the fold,
+/// the inverse split pre-pass from src into dst, the complex stage in place on dst.
+template <class T, VkFftDirection D>
+VkStatus vkFftTransformKernel(const float* src, float* dst, const VkFftSpec* spec, void* buffer) noexcept {
+    constexpr bool kForward = D == VkFftDirection::Forward;
+    const int32_t order = spec->order;
+    const bool scaled = (kForward ? spec->scaleForward : spec->scaleInverse) != 0;
+    const VkFftKernelTable& kernels = kForward ? vkFftForwardKernels<T>() : vkFftInverseKernels<T>();
+    if (order <= vkFftPlans[T::kIndex].smallOrderLimit) {
+        if (scaled)
+            kernels.realScaled[order](src, dst, spec->scale);
+        else
+            kernels.real[order](src, dst);
+        return vkOk;
+    }
+    const VkFftWorkBuffer<T> work(spec, buffer);
+    if (work.Failed())
+        return vkErrMemory;
+    const int32_t m = order - 1;
+    const int32_t n = 1 << m;
+    if constexpr (kForward) {
+        vkFftComplexStage<T, D>(kernels, src, dst, m, spec, scaled, work.Get());
+        vkFftFoldPointZero<T>(dst, dst);
+        vkFftForwardSplitPass<T>(dst, n, 1, spec->forwardSplit);
+    } else {
+        vkFftFoldPointZero<T>(src, dst);
+        vkFftInverseSplitPass<T>(src, dst, n, -1, spec->inverseSplit);
+        vkFftComplexStage<T, D>(kernels, dst, dst, m, spec, scaled, work.Get());
+    }
+    return vkOk;
 }
 
 template <class T>
 VkStatus vkFftForwardKernel(const float* src, float* dst, const VkFftSpec* spec, void* buffer) noexcept {
-    constexpr VkFftPlan kPlan = vkFftPlans[T::kIndex];
-    using Scalar = typename T::Scalar;
-    const int32_t order = spec->order;
-    const bool scaled = spec->scaleForward != 0;
-    const VkFftKernelTable& kernels = vkFftForwardKernels<T>();
-    if (order <= kPlan.smallOrderLimit) {
-        vkFftSmall<T>(kernels, src, dst, order, scaled, spec->scale);
-        return vkOk;
-    }
-    const VkFftWorkBuffer<T> work(spec, buffer);
-    if (work.Failed())
-        return vkErrMemory;
-    const int32_t m = order - 1;
-    const int32_t n = 1 << m;
-    if (m <= 5) {
-        vkFftSmallComplex<T>(kernels, src, dst, m, scaled, spec->scale);
-    } else if (m < kPlan.firstLargeOrder) {
-        if (m <= kPlan.completeLimit)
-            vkFftForwardComplex<T>(src, dst, n, spec->radix4Twiddles, spec->bitReverse, work.Get());
-        else
-            vkFftForwardTwoStep<T>(src, dst, n, spec, work.Get());
-        if (scaled)
-            vkMulConstantInPlaceVariant<T>(spec->scale, dst, 2 * n);
-    } else {
-        vkFftForwardLarge<T>(spec, src, dst, m, work.Get());
-    }
-    const Scalar d0 = Scalar::Load(dst);
-    const Scalar d1 = Scalar::Load(dst + 1);
-    (d1 + d0).Store(dst);
-    (d0 - d1).Store(dst + 1);
-    vkFftForwardSplitPass<T>(dst, n, 1, spec->forwardSplit);
-    return vkOk;
+    return vkFftTransformKernel<T, VkFftDirection::Forward>(src, dst, spec, buffer);
 }
 
 template <class T>
 VkStatus vkFftInverseKernel(const float* src, float* dst, const VkFftSpec* spec, void* buffer) noexcept {
-    constexpr VkFftPlan kPlan = vkFftPlans[T::kIndex];
-    using Scalar = typename T::Scalar;
-    const int32_t order = spec->order;
-    const bool scaled = spec->scaleInverse != 0;
-    const VkFftKernelTable& kernels = vkFftInverseKernels<T>();
-    if (order <= kPlan.smallOrderLimit) {
-        vkFftSmall<T>(kernels, src, dst, order, scaled, spec->scale);
-        return vkOk;
-    }
-    const VkFftWorkBuffer<T> work(spec, buffer);
-    if (work.Failed())
-        return vkErrMemory;
-    const int32_t m = order - 1;
-    const int32_t n = 1 << m;
-    const Scalar s0 = Scalar::Load(src);
-    const Scalar s1 = Scalar::Load(src + 1);
-    (s0 - s1).Store(dst + 1);
-    (s0 + s1).Store(dst);
-    vkFftInverseSplitPass<T>(src, dst, n, -1, spec->inverseSplit);
-    if (m <= 5) {
-        vkFftSmallComplex<T>(kernels, dst, dst, m, scaled, spec->scale);
-    } else if (m < kPlan.firstLargeOrder) {
-        if (m <= kPlan.completeLimit)
-            vkFftInverseComplex<T>(dst, dst, n, spec->radix4Twiddles, spec->bitReverse, work.Get());
-        else
-            vkFftInverseTwoStep<T>(dst, n, spec, work.Get());
-        if (scaled)
-            vkMulConstantInPlaceVariant<T>(spec->scale, dst, 2 * n);
-    } else {
-        vkFftInverseLarge<T>(spec, dst, dst, m, work.Get());
-    }
-    return vkOk;
+    return vkFftTransformKernel<T, VkFftDirection::Inverse>(src, dst, spec, buffer);
 }
 
 /// The family's row: creation, the work-buffer size and the two in-place transforms.

@@ -13,6 +13,7 @@
 //   decimated       every fourth element of an interleaved or planar array, from a phase of 0 to 3
 
 #include "vectorkit/dispatch/vkTraits.h"
+#include "vectorkit/fft/vkFftFamilies.h"
 
 #include <immintrin.h>
 
@@ -20,9 +21,6 @@
 
 /// The butterflies and element accesses are the bodies of the stage loops: always inlined.
 #define VK_FFT_VECTOR_INLINE [[gnu::always_inline]] inline
-
-/// Forward transforms use e^(-2πi/n) and turn by -i; inverse ones use the conjugate factors and +i.
-enum class VkFftDirection { Forward, Inverse };
 
 /// Complex values of one vector width: V is a four-lane vector for four elements, or a scalar for one.
 template <class V> struct VkFftComplexOf {

@@ -17,6 +17,9 @@
 #include <array>
 #include <cstdint>
 
+/// Forward transforms use e^(-2πi/n) and turn by -i; inverse ones use the conjugate factors and +i.
+enum class VkFftDirection { Forward, Inverse };
+
 /// A fixed kernel of 1 to 32 points, reading all of its input before it writes (src may be dst).
 using VkFftKernel = void (*)(const float* src, float* dst) noexcept;
 /// The same, multiplying its result by `scale`.

@@ -38,8 +38,7 @@ Complex Conj(Complex a) noexcept {
     return {a.re, -a.im};
 }
 
-/// The forward transforms use e^(-2πi/N), the inverse ones e^(+2πi/N).
-enum class Direction { Forward, Inverse };
+using Direction = VkFftDirection;
 
 /// cos(kπ/16) for k = 0 .. 8, as the single-precision constants hold them.
 constexpr double kCosSixteenth[9] = {1.0,         0.98078525f, 0.9238795f,  0.8314696f, 0.70710677f,

@@ -19,7 +19,7 @@ using Plain = vk::x87::Traits;
 constexpr int32_t kBlockPoints = 1024;
 constexpr int32_t kCombineRun = 256;
 
-enum class Direction { Forward, Inverse };
+using Direction = VkFftDirection;
 
 template <Direction D> void Passes(float* data, int32_t n, const float* twiddles) noexcept {
     if constexpr (D == Direction::Forward)
