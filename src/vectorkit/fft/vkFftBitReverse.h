@@ -1,7 +1,8 @@
 #pragma once
 
-// Bit-reversal permutations at the vector indices 1 to 5: element i of n = 2^c moves to rev_c(i). The
-// elements (4, 8 or 16 bytes) move as raw bits. Two kinds of table drive them (vkFftTables.h):
+// Bit-reversal permutations: element i of n = 2^c moves to rev_c(i). The elements (4, 8 or 16 bytes) move
+// as raw bits. Two kinds of table drive them (vkFftTables.h); the vector indices 1 to 5 use both, index 0
+// permutes its complex floats by the swap-pair form:
 //
 //   by the permutation table (entries 2·rev over c - 2 bits): the array is four quarters of n/4 elements;
 //     block j of a quarter is four consecutive elements, and the blocks j of the four quarters form a

@@ -1,10 +1,8 @@
 // Index 0's permutations, radix-4 passes, split passes and combine passes.
 
+#include "vectorkit/fft/vkFftBitReverse.h"
 #include "vectorkit/fft/vkFftFamilies.h"
 #include "vectorkit/fft/vkFftPlain.h"
-
-#include <cstring>
-#include <utility>
 
 namespace {
 
@@ -35,8 +33,7 @@ Complex operator-(Complex a, Complex b) noexcept {
     return {a.re - b.re, a.im - b.im};
 }
 
-/// The direction of a transform: the factor e^(∓2πi/n) and the rotation ∓i.
-enum class Direction { Forward, Inverse };
+using Direction = VkFftDirection;
 
 /// x·w (forward) or x·conj(w) (inverse), w = (cos, -sin) as the tables store it.
 template <Direction D> VK_FFT_INLINE Complex Twiddle(Complex x, const float* w) noexcept {
@@ -132,30 +129,6 @@ template <Direction D> void Radix4Passes(float* data, int32_t n, const float* tw
         Radix4Stage<D>(data, n, span, twiddles);
 }
 
-void SwapPoints(float* data, int64_t a, int64_t b) noexcept {
-    uint64_t x;
-    uint64_t y;
-    std::memcpy(&x, data + 2 * a, 8);
-    std::memcpy(&y, data + 2 * b, 8);
-    std::memcpy(data + 2 * a, &y, 8);
-    std::memcpy(data + 2 * b, &x, 8);
-}
-
-void CopyPoint(const float* src, int64_t from, float* dst, int64_t to) noexcept {
-    std::memcpy(dst + 2 * to, src + 2 * from, 8);
-}
-
-/// Calls pair(a, b) for each swap pair and single(a) for each self-reversed unit (element indices of
-/// the units' first points), as the swap-pair table lists them.
-template <class Pair, class Single>
-void ForEachUnit(const int32_t* table, Pair pair, Single single) noexcept {
-    for (; table[0] > 0; table += 2)
-        pair(table[0] / 2, table[1] / 2);
-    single(0);
-    for (++table; table[0] > 0; ++table)
-        single(table[0] / 2);
-}
-
 template <Direction D> void SplitForward(float* data, int64_t n, const float* twiddles) noexcept {
     for (int64_t k = 1; k < n / 2; ++k) {
         const Complex a = Load(data, k);
@@ -239,51 +212,12 @@ void CombinePasses(float* data, int64_t n, int64_t m, const float* twiddles, int
 } // namespace
 
 template <> void vkFftBitReverseInPlace<Plain>(float* data, int32_t n, const int32_t* table) noexcept {
-    if (n < 4)
-        return;
-    const int64_t h = n / 2;
-    ForEachUnit(
-        table,
-        [&](int64_t a, int64_t b) {
-            SwapPoints(data, a, b);
-            SwapPoints(data, a + 1, h + b);
-            SwapPoints(data, h + a, b + 1);
-            SwapPoints(data, h + a + 1, h + b + 1);
-        },
-        [&](int64_t a) { SwapPoints(data, a + 1, h + a); });
+    VkFftBitReversal<Plain, 8>::SwapInPlace(data, n, table);
 }
 
 template <>
 void vkFftBitReverseCopy<Plain>(const float* src, float* dst, int32_t n, const int32_t* table) noexcept {
-    if (n < 8) {
-        CopyPoint(src, 0, dst, 0);
-        CopyPoint(src, n - 1, dst, n - 1);
-        if (n > 2) {
-            CopyPoint(src, 2, dst, 1);
-            CopyPoint(src, 1, dst, 2);
-        }
-        return;
-    }
-    const int64_t h = n / 2;
-    auto single = [&](int64_t a) {
-        CopyPoint(src, a, dst, a);
-        CopyPoint(src, h + a, dst, a + 1);
-        CopyPoint(src, a + 1, dst, h + a);
-        CopyPoint(src, h + a + 1, dst, h + a + 1);
-    };
-    auto oneWay = [&](int64_t a, int64_t b) {
-        CopyPoint(src, b, dst, a);
-        CopyPoint(src, h + b, dst, a + 1);
-        CopyPoint(src, b + 1, dst, h + a);
-        CopyPoint(src, h + b + 1, dst, h + a + 1);
-    };
-    ForEachUnit(
-        table,
-        [&](int64_t a, int64_t b) {
-            oneWay(a, b);
-            oneWay(b, a);
-        },
-        single);
+    VkFftBitReversal<Plain, 8>::SwapCopy(src, dst, n, table);
 }
 
 void vkFftForwardRadix4PassesX87(float* data, int32_t n, const float* twiddles) noexcept {
