@@ -6,7 +6,6 @@
 #include "vectorkit/basic/vkCopy.h"
 #include "vectorkit/basic/vkFill.h"
 #include "vectorkit/dispatch/vkChecks.h"
-#include "vectorkit/dispatch/vkMemory.h"
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/dispatch/vkVariants.h"
 #include "vectorkit/iir/vkIirBiquad.h"
@@ -80,14 +79,19 @@ template <class T> struct VkIirSetUp {
         }
     }
 
+    /// The delay line and the taps of a laid-out state.
+    static VkStatus SetUp(VkIirState* state, const void* taps, const void* delay) noexcept {
+        InitDelayLine(state, delay);
+        return vkIirSetTapsOfKind<T>(taps, state);
+    }
+
     /// In `block`, from its first 32-byte boundary on; the state is not owned.
     static VkStatus Init(VkIirState** state, const void* taps, int32_t count, const void* delay, void* block,
                          VkObjectKind kind) noexcept {
         const auto address = reinterpret_cast<uintptr_t>(block);
         void* start = reinterpret_cast<void*>((address + 31) & ~static_cast<uintptr_t>(31));
         VkIirState* s = vkIirLayOut(start, vkIirLayoutOf(kind, count), kind);
-        InitDelayLine(s, delay);
-        const VkStatus status = vkIirSetTapsOfKind<T>(taps, s);
+        const VkStatus status = SetUp(s, taps, delay);
         if (status >= 0)
             *state = s;
         return status;
@@ -96,21 +100,7 @@ template <class T> struct VkIirSetUp {
     /// In a block of its own, which the state owns; -9 when it cannot be had.
     static VkStatus Create(VkIirState** state, const void* taps, int32_t count, const void* delay,
                            VkObjectKind kind) noexcept {
-        const int64_t bytes = vkIirStateBytes(vkIirLayoutOf(kind, count));
-        if (bytes > INT32_MAX)
-            return vkErrMemory;
-        void* block = vkMemAlloc(static_cast<int32_t>(bytes));
-        if (block == nullptr)
-            return vkErrMemory;
-        VkIirState* s = nullptr;
-        const VkStatus status = Init(&s, taps, count, delay, block, kind);
-        if (status < 0) {
-            vkMemFree(block);
-            return status;
-        }
-        s->header.owned = 1;
-        *state = s;
-        return status;
+        return vkIirCreateState<T>(state, kind, count, [&](VkIirState* s) { return SetUp(s, taps, delay); });
     }
 };
 

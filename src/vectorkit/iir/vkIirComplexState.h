@@ -18,7 +18,6 @@
 #include "vectorkit/basic/vkCopy.h"
 #include "vectorkit/basic/vkFill.h"
 #include "vectorkit/dispatch/vkChecks.h"
-#include "vectorkit/dispatch/vkMemory.h"
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/dispatch/vkVariants.h"
 #include "vectorkit/iir/vkIirState.h"
@@ -79,22 +78,10 @@ template <class T, class C, class E> struct VkIirComplexSetUp {
         const bool direct = kind == IirKindComplexDirect || kind == IirKindComplexDirect64;
         if (count < (direct ? 0 : 1))
             return vkErrIirOrder;
-        const int64_t bytes = vkIirStateBytes(vkIirLayoutOf(kind, count));
-        if (bytes > INT32_MAX)
-            return vkErrMemory;
-        void* block = vkMemAlloc(static_cast<int32_t>(bytes));
-        if (block == nullptr)
-            return vkErrMemory;
-        VkIirState* s = vkIirLayOut(block, vkIirLayoutOf(kind, count), kind);
-        InitDelayLine(s, delay);
-        const VkStatus status = SetTaps(taps, s);
-        if (status < 0) {
-            vkMemFree(block);
-            return status;
-        }
-        s->header.owned = 1;
-        *state = s;
-        return status;
+        return vkIirCreateState<T>(state, kind, count, [&](VkIirState* s) {
+            InitDelayLine(s, delay);
+            return SetTaps(taps, s);
+        });
     }
 
     static VkStatus CreateDirect(VkIirState** state, const C* taps, int32_t order, const C* delay) noexcept {

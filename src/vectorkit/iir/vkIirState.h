@@ -5,6 +5,7 @@
 // taps. Every kind is laid out by one routine from a description of its regions (VkIirLayout), and every
 // processor index gets the same layout and the same tables, so a state may be filtered by any index.
 
+#include "vectorkit/dispatch/vkMemory.h"
 #include "vectorkit/dispatch/vkObjects.h"
 #include "vectorkit/dispatch/vkStatus.h"
 
@@ -93,4 +94,28 @@ template <class T, class E> inline VkIirRegions<E>& vkIirRegionsOf(VkIirState* s
         return state->f;
     else
         return state->d;
+}
+
+/// A state of `kind` with `count` sections (or of order `count`) in a block of its own, which it owns: -9
+/// when the block cannot be had; otherwise `setUp(state)` initialises the laid-out state (delay line and
+/// taps) and its status is returned. After a negative one the block is released again and `*state` is not
+/// written, so that a caller never holds a released state.
+template <class T, class SetUp>
+VkStatus vkIirCreateState(VkIirState** state, VkObjectKind kind, int32_t count, SetUp setUp) noexcept {
+    const VkIirLayout layout = vkIirLayoutOf(kind, count);
+    const int64_t bytes = vkIirStateBytes(layout);
+    if (bytes > INT32_MAX)
+        return vkErrMemory;
+    void* block = vkMemAlloc(static_cast<int32_t>(bytes));
+    if (block == nullptr)
+        return vkErrMemory;
+    VkIirState* created = vkIirLayOut(block, layout, kind);
+    const VkStatus status = setUp(created);
+    if (status < 0) {
+        vkMemFree(block);
+        return status;
+    }
+    created->header.owned = 1;
+    *state = created;
+    return status;
 }
