@@ -34,8 +34,9 @@ template <class T> void vkAddConstantKernel(const float* src, float value, float
 }
 
 template <class T> void vkAddConstantInPlaceKernel(float value, float* srcdst, int32_t len) noexcept {
-    VkElementWise<T>::Run(VkArrayOperand<T>{srcdst}, VkConstantOperand<T>{value}, srcdst, len,
-                          [](auto a, auto b) { return a + b; });
+    VkElementWise<T>::Run(
+        VkArrayOperand<T>{srcdst}, VkConstantOperand<T>{value}, srcdst, len,
+        [](auto a, auto b) { return a + b; }, VkElementWise<T>::kNever, vkNonTemporalElements<T>);
 }
 
 template <class T> void vkSubInPlaceKernel(const float* src, float* srcdst, int32_t len) noexcept {

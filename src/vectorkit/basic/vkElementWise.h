@@ -19,9 +19,13 @@ template <class T> struct VkArrayOperand {
 
     typename T::Scalar One(int32_t i) const noexcept { return vkLoadScalar<T>(p + i); }
     typename T::Float Many(int32_t i) const noexcept { return T::Float::Load(p + i); }
-    /// Asks for the data 64 bytes ahead.
-    void Prefetch(int32_t i) const noexcept {
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + i) + 64), _MM_HINT_T0);
+    /// Asks for the data 64 bytes ahead, into every cache level or, `NonTemporal`, past them.
+    template <bool NonTemporal> void Prefetch(int32_t i) const noexcept {
+        const auto* ahead = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + i) + 64);
+        if constexpr (NonTemporal)
+            _mm_prefetch(ahead, _MM_HINT_NTA);
+        else
+            _mm_prefetch(ahead, _MM_HINT_T0);
     }
 };
 
@@ -34,22 +38,46 @@ template <class T> struct VkConstantOperand {
         : one(T::Scalar::Splat(value)), many(T::Float::Splat(value)) {}
     typename T::Scalar One(int32_t) const noexcept { return one; }
     typename T::Float Many(int32_t) const noexcept { return many; }
-    void Prefetch(int32_t) const noexcept {}
+    template <bool> void Prefetch(int32_t) const noexcept {}
 };
+
+/// The in-place scalings and constant additions fetch their data past the caches once more elements than
+/// this (1 MiB, 512 KiB at index 1) lie in their steps of 8.
+template <class T>
+inline constexpr int32_t vkNonTemporalElements = T::kIndex == vkIndexSse2 ? 131072 : 262144;
 
 template <class T> struct VkElementWise {
     using Vector = typename T::Float;
 
     /// Arrays shorter than this run one element at a time.
     static constexpr int32_t kShort = 11;
-    /// No streaming stores.
-    static constexpr int32_t kNeverStream = -1;
+    /// No streaming stores, no prefetch past the caches.
+    static constexpr int32_t kNever = -1;
+
+    /// Steps of two vectors to an aligned destination from element `i`, the array operands fetched ahead;
+    /// returns the first element left.
+    template <bool NonTemporal, class X, class Y, class F>
+    static int32_t AlignedSteps(X x, Y y, float* dst, int32_t i, int32_t len, F f) noexcept {
+        constexpr int32_t L = Vector::kLanes;
+        for (; i + 2 * L <= len; i += 2 * L) {
+            x.template Prefetch<NonTemporal>(i);
+            y.template Prefetch<NonTemporal>(i);
+            const Vector a = f(x.Many(i), y.Many(i));
+            const Vector b = f(x.Many(i + L), y.Many(i + L));
+            a.StoreAligned(dst + i);
+            b.StoreAligned(dst + i + L);
+        }
+        return i;
+    }
 
     /// dst[i] = f(x[i], y[i]); x or y may be dst itself (each step loads before it stores). With
     /// `streamAbove` of 0 or more, an aligned destination whose steps of 8 elements outnumber it is written
-    /// with streaming stores.
+    /// with streaming stores, fenced before the tail so that every later store and every other thread sees
+    /// them in order. With `nonTemporalAbove` of 0 or more, a walk with more elements in steps of 8 than
+    /// that fetches its array operands past the caches instead of into them.
     template <class X, class Y, class F>
-    static void Run(X x, Y y, float* dst, int32_t len, F f, int32_t streamAbove = kNeverStream) noexcept {
+    static void Run(X x, Y y, float* dst, int32_t len, F f, int32_t streamAbove = kNever,
+                    int32_t nonTemporalAbove = kNever) noexcept {
         int32_t i = 0;
         if constexpr (T::kIndex == vkIndexX87) {
             for (; i < len; ++i)
@@ -67,7 +95,8 @@ template <class T> struct VkElementWise {
                 const int32_t head = vkElementsToAlignment<T>(dst, Vector::kBytes, 4);
                 for (; i < head; ++i)
                     vkStoreScalar<T>(dst + i, f(x.One(i), y.One(i)));
-                if (streamAbove >= 0 && (len - head) / 8 > streamAbove) {
+                const int32_t steps = (len - head) / 8;
+                if (streamAbove >= 0 && steps > streamAbove) {
                     for (; i + 2 * L <= len; i += 2 * L) {
                         const Vector a = f(x.Many(i), y.Many(i));
                         const Vector b = f(x.Many(i + L), y.Many(i + L));
@@ -75,15 +104,10 @@ template <class T> struct VkElementWise {
                         b.StoreStream(dst + i + L);
                     }
                     vkStoreFence<T>();
+                } else if (nonTemporalAbove >= 0 && steps * 8 > nonTemporalAbove) {
+                    i = AlignedSteps<true>(x, y, dst, i, len, f);
                 } else {
-                    for (; i + 2 * L <= len; i += 2 * L) {
-                        x.Prefetch(i);
-                        y.Prefetch(i);
-                        const Vector a = f(x.Many(i), y.Many(i));
-                        const Vector b = f(x.Many(i + L), y.Many(i + L));
-                        a.StoreAligned(dst + i);
-                        b.StoreAligned(dst + i + L);
-                    }
+                    i = AlignedSteps<false>(x, y, dst, i, len, f);
                 }
             }
             for (; i < len; ++i)
