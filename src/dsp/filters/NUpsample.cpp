@@ -1,0 +1,12 @@
+#include "dsp/filters/NUpsample.h"
+
+void NUpsampleZeroStuff(const float* src, int32_t count, float* dst, int32_t factor) noexcept {
+    if (factor < 1)
+        return;
+    const auto gain = static_cast<float>(factor);
+    for (int32_t i = 0; i < count; ++i) {
+        *dst++ = (src[i] + 1e-15f) * gain;
+        for (int32_t k = 1; k < factor; ++k)
+            *dst++ = 1e-15f;
+    }
+}

@@ -1,0 +1,47 @@
+#include "dsp/queues/NArrayQueue.h"
+
+#include "foundation/NException.h"
+
+#include <algorithm>
+
+template <class T> void NArrayQueue<T>::Append(const T* values, int32_t n) {
+    if (n <= 0)
+        return;
+    Compact();
+    this->Reserve(this->count_ + n);
+    std::copy(values, values + n, this->Data() + this->count_);
+    this->count_ += n;
+}
+
+template <class T> void NArrayQueue<T>::AppendRepeated(const T* value, int32_t n) {
+    if (n <= 0)
+        return;
+    Compact();
+    this->Reserve(this->count_ + n);
+    std::fill(this->Data() + this->count_, this->Data() + this->count_ + n, *value);
+    this->count_ += n;
+}
+
+template <class T> void NArrayQueue<T>::Read(T* dst, int32_t n) {
+    if (n <= 0)
+        return;
+    if (this->count_ < n)
+        throw NException("Not enough data in the queue.");
+    Compact();
+    T* data = this->Data();
+    std::copy(data, data + n, dst);
+    std::copy(data + n, data + this->count_, data);
+    this->count_ -= n;
+}
+
+template <class T> void NArrayQueue<T>::Discard(int32_t n) noexcept {
+    if (n <= 0)
+        return;
+    Compact();
+    n = std::min(n, this->count_);
+    T* data = this->Data();
+    std::copy(data + n, data + this->count_, data);
+    this->count_ -= n;
+}
+
+template class NArrayQueue<float>;
