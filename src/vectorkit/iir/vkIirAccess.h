@@ -1,7 +1,8 @@
 #pragma once
 
-// What the IIR kernels share: sample access at any address, lane broadcasts of 4-float vectors, and the
-// cut of a call into blocks. Templates over the traits row T, like everything an index unit defines.
+// What the IIR kernels share: sample access at any address, lane broadcasts of 4-float vectors, the sum of
+// a feed-forward output in groups of taps, the rebuilding of a direct form's delay line after a block, and
+// the cut of a call into blocks. Templates over the traits row T, like everything an index unit defines.
 
 #include "vectorkit/basic/vkBytes.h"
 #include "vectorkit/dispatch/vkTraits.h"
@@ -49,6 +50,31 @@ template <class T, class A, class P> inline A vkIirSumOfTapGroups(int32_t m, A s
     if (top == 0)
         return sum + p(0);
     return sum;
+}
+
+/// The delay line of a direct form of order m after a block of n > 2m samples is rebuilt from the block's
+/// last m inputs `x(t)` and outputs `y(t)` (t counted from the block's start, values in the tap type E),
+/// each sum from the oldest sample. First the feed-forward part, before the recursion overwrites the inputs
+/// of a block run in place: d[i] = b(m) x(n-m+i) + ... + b(i+1) x(n-1), summed from 0.
+template <class T, class E, class X>
+inline void vkIirDelayFromInputs(E* d, const E* taps, int32_t m, int32_t n, X x) noexcept {
+    for (int32_t i = 0; i < m; ++i) {
+        E sum = 0;
+        for (int32_t j = m; j >= i + 1; --j)
+            sum = sum + taps[j] * x(n - j + i);
+        d[i] = sum;
+    }
+}
+
+/// Then, once the outputs are there, the feedback part: d[i] - a(m) y(n-m+i) - ... - a(i+1) y(n-1).
+template <class T, class E, class Y>
+inline void vkIirDelayFromOutputs(E* d, const E* taps, int32_t m, int32_t n, Y y) noexcept {
+    for (int32_t i = 0; i < m; ++i) {
+        E sum = d[i];
+        for (int32_t j = m; j >= i + 1; --j)
+            sum = sum - taps[m + j] * y(n - j + i);
+        d[i] = sum;
+    }
 }
 
 /// Runs `block(offset, n)` over consecutive blocks of at most vkIirBlockLength samples of a call of `len`.

@@ -198,24 +198,12 @@ template <class T> struct VkIirDirectDriver {
     /// feedback pass, and the feedback part of the delay line from the last outputs.
     static void Block(const float* x, float* y, int32_t n, int32_t m, VkIirState* state) noexcept {
         const VkIirRegions<float>& r = state->f;
-        const float* taps = r.taps;
-        float* d = r.delayLine;
         VkIirDirectFeedForward<T>::Run(x, r.work, n - m, r.feedForward, m);
         for (int32_t i = 0; i < m; ++i)
             vkIirDirectStep<T>(vkIirGet<T>(x + i), y + i, state);
-        for (int32_t i = 0; i < m; ++i) {
-            float sum = 0.0f;
-            for (int32_t j = m; j >= i + 1; --j)
-                sum = sum + taps[j] * vkIirGet<T>(x + n - j + i);
-            d[i] = sum;
-        }
+        vkIirDelayFromInputs<T>(r.delayLine, r.taps, m, n, [x](int32_t t) { return vkIirGet<T>(x + t); });
         VkIirDirectFeedback<T>::Run(r.work, y, n - m, r.feedback[vkIirZeroDiagonal<T> ? 0 : 1], m);
-        for (int32_t i = 0; i < m; ++i) {
-            float sum = d[i];
-            for (int32_t j = m; j >= i + 1; --j)
-                sum = sum - taps[m + j] * vkIirGet<T>(y + n - j + i);
-            d[i] = sum;
-        }
+        vkIirDelayFromOutputs<T>(r.delayLine, r.taps, m, n, [y](int32_t t) { return vkIirGet<T>(y + t); });
     }
 };
 

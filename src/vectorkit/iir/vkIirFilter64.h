@@ -498,25 +498,17 @@ template <class T> struct VkIirFilter64Driver {
     /// line from the last m inputs, the recursion, and the feedback part from the last m outputs.
     static void DirectBlock(const float* x, float* out, int32_t n, int32_t m, VkIirState* state) noexcept {
         const VkIirRegions<double>& r = state->d;
-        const double* taps = r.taps;
-        double* d = r.delayLine;
         double* y = r.work2;
         VkIirFeedForward64<T, float>::Run(x, r.work, n - m, r.feedForward, m);
         for (int32_t i = 0; i < m; ++i) {
             y[i] = VkIirStep64<T>::Direct(vkIirGet<T>(x + i), state);
             vkIirPut<T>(out + i, static_cast<float>(y[i]));
         }
-        for (int32_t i = 0; i < m; ++i) {
-            double sum = 0.0;
-            for (int32_t j = 0; j <= m - 1 - i; ++j)
-                sum = sum + taps[m - j] * static_cast<double>(vkIirGet<T>(x + n - m + i + j));
-            d[i] = sum;
-        }
+        vkIirDelayFromInputs<T>(r.delayLine, r.taps, m, n,
+                                [x](int32_t t) { return static_cast<double>(vkIirGet<T>(x + t)); });
         VkIirFeedback64<T, float>::Run(r.work, y, n - m, r.feedback[1], m,
                                        VkIirFeedbackOutput<T, float>{out, VkIirOut64<T, float>()});
-        for (int32_t i = 0; i < m; ++i)
-            for (int32_t j = 0; j <= m - 1 - i; ++j)
-                d[i] = d[i] - taps[2 * m - j] * y[n - m + i + j];
+        vkIirDelayFromOutputs<T>(r.delayLine, r.taps, m, n, [y](int32_t t) { return y[t]; });
     }
 };
 

@@ -193,26 +193,15 @@ template <class T> struct VkIirInt16Driver {
                 return;
             }
             const VkIirRegions<float>& r = state->f;
-            const float* taps = r.taps;
-            float* d = r.delayLine;
             float* yf = r.work2;
             vkIirFeedForwardInt16<T>(x, r.work, n - m, r.feedForward, m);
             for (int32_t i = 0; i < m; ++i)
                 vkIirDirectStepInt16AndFloat<T>(static_cast<int16_t>(vkIirLoad16<T>(x + i)), out + i, yf + i,
                                                 state, k);
-            for (int32_t i = 0; i < m; ++i) {
-                float sum = 0.0f;
-                for (int32_t j = m; j >= i + 1; --j)
-                    sum = sum + taps[j] * vkIirLoad16<T>(x + n - j + i);
-                d[i] = sum;
-            }
+            vkIirDelayFromInputs<T>(r.delayLine, r.taps, m, n,
+                                    [x](int32_t t) { return vkIirLoad16<T>(x + t); });
             vkIirFeedbackInt16<T>(r.work, yf, n - m, Feedback(r), m, out, k);
-            for (int32_t i = 0; i < m; ++i) {
-                float sum = d[i];
-                for (int32_t j = m; j >= i + 1; --j)
-                    sum = sum - taps[m + j] * yf[n - j + i];
-                d[i] = sum;
-            }
+            vkIirDelayFromOutputs<T>(r.delayLine, r.taps, m, n, [yf](int32_t t) { return yf[t]; });
         });
     }
 
