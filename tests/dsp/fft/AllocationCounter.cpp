@@ -1,0 +1,63 @@
+// The test program's replacement of the global operator new and delete: plain malloc and free, with a
+// count of the allocations on the thread that holds an AllocationCounter.
+
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting)
+        ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace ffttest {
+
+AllocationCounter::AllocationCounter() noexcept {
+    allocations = 0;
+    counting = true;
+}
+
+AllocationCounter::~AllocationCounter() {
+    counting = false;
+}
+
+long AllocationCounter::Count() const noexcept {
+    return allocations;
+}
+
+} // namespace ffttest
