@@ -77,6 +77,48 @@ inline void vkIirDelayFromOutputs(E* d, const E* taps, int32_t m, int32_t n, Y y
     }
 }
 
+/// Index 0's filters, for float taps and double taps alike (E): every sample through the recursion in
+/// double straight from the taps, each delay element stored in E after every sample and each output rounded
+/// once to float.
+template <class T, class E> struct VkIirPlain {
+    /// A biquad cascade in transposed direct form II: y = b0 v + s1; s1 = (b1 v + s2) - a1 y; s2 = b2 v -
+    /// a2 y, section after section.
+    static void Cascade(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
+        const VkIirRegions<E>& r = vkIirRegionsOf<T, E>(state);
+        for (int32_t i = 0; i < len; ++i) {
+            double v = vkIirGet<T>(src + i);
+            const E* taps = r.taps;
+            E* delay = r.delayLine;
+            for (int32_t s = 0; s < state->sectionCount; ++s, taps += 5, delay += 2) {
+                const double y = taps[0] * v + delay[0];
+                delay[0] = static_cast<E>((taps[1] * v + delay[1]) - taps[3] * y);
+                delay[1] = static_cast<E>(taps[2] * v - taps[4] * y);
+                v = y;
+            }
+            vkIirPut<T>(dst + i, static_cast<float>(v));
+        }
+    }
+
+    /// A direct form of order m = DelayLength: y = b0 x + d0, then d[i] = (b(i+1) x - a(i+1) y) + d[i+1]
+    /// for increasing i; order 0 is the gain b0 x.
+    static void Direct(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
+        const int32_t m = state->delayLength;
+        const VkIirRegions<E>& r = vkIirRegionsOf<T, E>(state);
+        const E* taps = r.taps;
+        E* d = r.delayLine;
+        for (int32_t t = 0; t < len; ++t) {
+            const double x = vkIirGet<T>(src + t);
+            double y = taps[0] * x;
+            if (m > 0) {
+                y = y + d[0];
+                for (int32_t i = 0; i < m; ++i)
+                    d[i] = static_cast<E>((taps[i + 1] * x - taps[m + 1 + i] * y) + d[i + 1]);
+            }
+            vkIirPut<T>(dst + t, static_cast<float>(y));
+        }
+    }
+};
+
 /// Runs `block(offset, n)` over consecutive blocks of at most vkIirBlockLength samples of a call of `len`.
 template <class T, class Block> inline void vkIirForEachBlock(int32_t len, Block block) noexcept {
     for (int32_t offset = 0; offset < len; offset += vkIirBlockLength) {

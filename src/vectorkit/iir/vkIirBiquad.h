@@ -237,24 +237,6 @@ void vkIirBiquadFeedback(const float* work, float* y, int32_t count, const float
 
 /// The drivers of the float biquad kinds.
 template <class T> struct VkIirBiquadDriver {
-    /// Index 0, biquad kind: sample by sample through all sections, the signal between sections in
-    /// double, each delay element stored as float after every sample and each output rounded once.
-    static void Plain(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
-        const int32_t sections = state->sectionCount;
-        for (int32_t i = 0; i < len; ++i) {
-            double v = vkIirGet<T>(src + i);
-            const float* taps = state->f.taps;
-            float* delay = state->f.delayLine;
-            for (int32_t s = 0; s < sections; ++s, taps += 5, delay += 2) {
-                const double y = taps[0] * v + delay[0];
-                delay[0] = static_cast<float>((taps[1] * v + delay[1]) - taps[3] * y);
-                delay[1] = static_cast<float>(taps[2] * v - taps[4] * y);
-                v = y;
-            }
-            vkIirPut<T>(dst + i, static_cast<float>(v));
-        }
-    }
-
     /// Indices 1 and 2: blocks of at most 1024 samples; a block of no more than four samples per section
     /// sample by sample, a longer one section by section through the work buffer.
     static void Blocks(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
@@ -363,7 +345,7 @@ template <class T>
 VkStatus vkIirFilterBiquad(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
     using Driver = VkIirBiquadDriver<T>;
     if constexpr (vkGroupsFloatBiquad[T::kIndex] == vkIndexX87)
-        Driver::Plain(src, dst, len, state);
+        VkIirPlain<T, float>::Cascade(src, dst, len, state);
     else if constexpr (vkGroupsFloatBiquad[T::kIndex] == vkIndexSse2)
         Driver::Blocks(src, dst, len, state);
     else

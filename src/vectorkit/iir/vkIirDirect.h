@@ -157,25 +157,6 @@ template <class T> struct VkIirDirectFeedback {
 };
 
 template <class T> struct VkIirDirectDriver {
-    /// Index 0: the recursion over the whole call in double, each output and each delay element stored as
-    /// float; order 0 multiplies by b0.
-    static void Plain(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
-        const int32_t m = state->delayLength;
-        const float* taps = state->f.taps;
-        float* d = state->f.delayLine;
-        for (int32_t t = 0; t < len; ++t) {
-            const double x = vkIirGet<T>(src + t);
-            if (m <= 0) {
-                vkIirPut<T>(dst + t, static_cast<float>(x * taps[0]));
-                continue;
-            }
-            const double y = taps[0] * x + d[0];
-            for (int32_t i = 0; i < m; ++i)
-                d[i] = static_cast<float>((taps[i + 1] * x - taps[m + 1 + i] * y) + d[i + 1]);
-            vkIirPut<T>(dst + t, static_cast<float>(y));
-        }
-    }
-
     /// Indices 1 to 5: blocks of at most 1024 samples.
     static void Blocks(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
         const int32_t m = state->delayLength;
@@ -210,7 +191,7 @@ template <class T> struct VkIirDirectDriver {
 template <class T>
 VkStatus vkIirFilterAr(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
     if constexpr (T::kIndex == vkIndexX87)
-        VkIirDirectDriver<T>::Plain(src, dst, len, state);
+        VkIirPlain<T, float>::Direct(src, dst, len, state);
     else
         VkIirDirectDriver<T>::Blocks(src, dst, len, state);
     return vkOk;

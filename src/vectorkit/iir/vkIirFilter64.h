@@ -429,39 +429,6 @@ template <class T> struct VkIirBiquad64Block {
 
 /// The drivers of the double kinds over float samples.
 template <class T> struct VkIirFilter64Driver {
-    /// Index 0, biquad: every sample through every section in double, each output rounded once.
-    static void PlainBiquad(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
-        for (int32_t i = 0; i < len; ++i) {
-            double v = vkIirGet<T>(src + i);
-            const double* taps = state->d.taps;
-            double* d = state->d.delayLine;
-            for (int32_t s = 0; s < state->sectionCount; ++s, taps += 5, d += 2) {
-                const double y = taps[0] * v + d[0];
-                d[0] = (taps[1] * v + d[1]) - taps[3] * y;
-                d[1] = taps[2] * v - taps[4] * y;
-                v = y;
-            }
-            vkIirPut<T>(dst + i, static_cast<float>(v));
-        }
-    }
-
-    /// Index 0, direct form: the recursion over the whole call in double; order 0 is the gain b0 x.
-    static void PlainDirect(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
-        const int32_t m = state->delayLength;
-        const double* taps = state->d.taps;
-        double* d = state->d.delayLine;
-        for (int32_t t = 0; t < len; ++t) {
-            const double x = vkIirGet<T>(src + t);
-            double y = taps[0] * x;
-            if (m > 0) {
-                y = y + d[0];
-                for (int32_t i = 0; i < m; ++i)
-                    d[i] = (taps[i + 1] * x - taps[m + 1 + i] * y) + d[i + 1];
-            }
-            vkIirPut<T>(dst + t, static_cast<float>(y));
-        }
-    }
-
     /// Indices 1 to 5, biquad: blocks of at most 1024 samples.
     static void Biquad(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
         const int64_t perSample = 4 * static_cast<int64_t>(state->sectionCount);
@@ -515,7 +482,7 @@ template <class T> struct VkIirFilter64Driver {
 template <class T>
 VkStatus vkIirFilterBiquad64(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
     if constexpr (vkGroupsPlainAndVector[T::kIndex] == vkIndexX87)
-        VkIirFilter64Driver<T>::PlainBiquad(src, dst, len, state);
+        VkIirPlain<T, double>::Cascade(src, dst, len, state);
     else
         VkIirFilter64Driver<T>::Biquad(src, dst, len, state);
     return vkOk;
@@ -524,7 +491,7 @@ VkStatus vkIirFilterBiquad64(const float* src, float* dst, int32_t len, VkIirSta
 template <class T>
 VkStatus vkIirFilterAr64(const float* src, float* dst, int32_t len, VkIirState* state) noexcept {
     if constexpr (vkGroupsPlainAndVector[T::kIndex] == vkIndexX87)
-        VkIirFilter64Driver<T>::PlainDirect(src, dst, len, state);
+        VkIirPlain<T, double>::Direct(src, dst, len, state);
     else
         VkIirFilter64Driver<T>::Direct(src, dst, len, state);
     return vkOk;
