@@ -34,7 +34,7 @@ protected:
     NSampleRing& operator=(const NSampleRing&) = default;
     NSampleRing(NSampleRing&&) noexcept = default;
     NSampleRing& operator=(NSampleRing&&) noexcept = default;
-    virtual ~NSampleRing() = default;
+    ~NSampleRing() = default;
 
     /// Makes room for at least `n` values; allocates when the buffer is smaller. Slots beyond the old
     /// buffer are zero.

@@ -133,6 +133,18 @@ TEST(GaussianKernel, RepeatedSmoothingReusesTheCachedSpectrumAndFollowsARadiusCh
     ExpectNear(dst, Oracle(a, 60.0, false, Mode::Mean), 2e-6f);
 }
 
+TEST(GaussianKernel, ACopySmoothsLikeItsSourceWithATransformOfItsOwn) {
+    NGaussianKernel kernel;
+    kernel.Build(40.0);
+    const std::vector<float> a = Noise(256, 2);
+    std::vector<float> expected(256), actual(256);
+    kernel.Apply(expected.data(), a.data(), 256, true);
+    NGaussianKernel copy = kernel;
+    kernel = NGaussianKernel(); // the source goes; the copy must not share its transform
+    copy.Apply(actual.data(), a.data(), 256, true);
+    EXPECT_EQ(actual, expected);
+}
+
 TEST(GaussianKernel, ExtendedSmoothingKeepsAConstant) {
     NGaussianKernel kernel;
     for (double width : {3.0, 50.0}) {
