@@ -1,5 +1,8 @@
+#include "../fft/AllocationCounter.h"
+#include "dsp/filters/NDelay.h"
 #include "dsp/filters/NOversampler.h"
 #include "dsp/filters/NOversamplerFIRStage.h"
+#include "dsp/queues/NArrayQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,41 @@ TEST(Oversampler, DownSampleAddsWhenAsked) {
     std::vector<float> y = {10, 20, 30};
     oversampler.DownSample(y.data(), 3, true);
     EXPECT_EQ(y, (std::vector<float>{11, 22, 33}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioPath, SteadyProcessingAllocatesNothing) {
+    std::vector<float> block(256, 0.25f);
+    NOversampler linear, iir;
+    linear.Update(4, 48000.0, true);
+    iir.Update(2, 48000.0, false);
+    NIIRCascade<10> cascade;
+    cascade.SetButterworth(NBiquadType::LowPass, 1000.0, 48000.0, 10);
+    NIIRCascade<10>::States states;
+    NAudioFilters::Delay<float> delay;
+    delay.SetLength(700);
+    NArrayQueue<float> queue;
+    const float zero = 0.0f;
+    queue.AppendRepeated(&zero, 300);
+    auto run = [&] {
+        for (NOversampler* o : {&linear, &iir}) {
+            o->UpSample(block.data(), 256);
+            o->DownSample(block.data(), 256, true);
+        }
+        cascade.Process(states, block.data(), block.data(), 256);
+        delay.Process(block.data(), block.data(), 256);
+        queue.Append(block.data(), 256);
+        queue.Read(block.data(), 256);
+    };
+    for (int i = 0; i < 40; ++i) // until the FIR queues and the filter states have settled
+        run();
+    ffttest::AllocationCounter counter;
+    for (int i = 0; i < 40; ++i)
+        run();
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 } // namespace
