@@ -10,6 +10,7 @@
 NGaussianKernel::NGaussianKernel() : taps_(1, 1.0f) {}
 
 void NGaussianKernel::Build(double width) {
+    width = std::min(width, static_cast<double>(kMaxRadius));
     const int32_t n = width > 0.0 ? static_cast<int32_t>(std::ceil(width)) : 0;
     if (n == radius_)
         return;

@@ -15,11 +15,15 @@
 /// than any before or the radius changed.
 class NGaussianKernel {
 public:
+    /// The largest radius; wider kernels are built at this width.
+    static constexpr int32_t kMaxRadius = 65536;
+
     /// Radius 0: one tap of 1, which smooths nothing.
     NGaussianKernel();
 
-    /// Radius n = ⌈width⌉ (0 for widths of 0 or less); nothing when the radius is unchanged. Otherwise the
-    /// centre tap is 1 and tap ±k is exp(−(2k / width)²) (1 ≤ k ≤ n), all divided by their sum, the total.
+    /// Radius n = ⌈width⌉ (0 for widths of 0 or less or NaN, at most `kMaxRadius`); nothing when the
+    /// radius is unchanged. Otherwise the centre tap is 1 and tap ±k is exp(−(2k / width)²) (1 ≤ k ≤ n),
+    /// all divided by their sum, the total.
     void Build(double width);
 
     int32_t Radius() const noexcept { return radius_; }

@@ -85,6 +85,11 @@ TEST(GaussianKernel, TapsAreTheNormalisedGaussianOfTheWidth) {
     EXPECT_NEAR(kernel.Total(), 1 / expected[3], 1e-6);
     kernel.Build(0.0);
     EXPECT_EQ(kernel.Taps(), std::vector<float>{1.0f});
+    kernel.Build(1.0);
+    kernel.Build(std::nan(""));
+    EXPECT_EQ(kernel.Radius(), 0);
+    kernel.Build(1e300);
+    EXPECT_EQ(kernel.Radius(), NGaussianKernel::kMaxRadius);
 }
 
 struct SmoothCase {
