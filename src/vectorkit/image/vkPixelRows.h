@@ -49,8 +49,13 @@ template <class T, size_t Pixel> struct VkRowFill {
         };
 
         if (n < 16) {
-            for (size_t i = 0; i < n; ++i)
-                dst[i] = cycle[i];
+            // Whole pixels at once (a 3-byte pixel as 2 + 1 bytes, a 12-byte one as 8 + 4), then what is
+            // left of a partial one.
+            size_t i = 0;
+            for (; i + Pixel <= n; i += Pixel)
+                __builtin_memcpy(dst + i, cycle, Pixel);
+            for (; i < n; ++i)
+                dst[i] = cycle[i % Pixel];
             return;
         }
         size_t i = 0;
