@@ -46,11 +46,19 @@ void Fill(std::vector<float>& values, int32_t n, double attenuation, Formula for
         values[i] = static_cast<float>(formula(i, n, attenuation));
 }
 
-/// The kit's windows multiply in place; they refuse fewer than three values and leave the ones.
-void FillKit(std::vector<float>& values, int32_t n, VkStatus (*window)(float*, int32_t) noexcept) {
-    std::fill(values.begin(), values.end(), 1.0f);
-    window(values.data(), n);
-}
+/// How a type is computed: by its formula, or by the kit's window applied to ones (the kit refuses fewer
+/// than three values and leaves the ones); neither for the rectangular window.
+struct WindowRow {
+    Formula formula;
+    VkStatus (*kit)(float* values, int32_t n) noexcept;
+};
+
+/// By `NSignalWindowType`.
+constexpr WindowRow kWindowRows[kSignalWindowTypeCount] = {
+    {nullptr, nullptr},          {Hamming, nullptr}, {nullptr, vkWindowHann},
+    {nullptr, vkWindowBlackman}, {Cosine, nullptr},  {Lanczos, nullptr},
+    {nullptr, vkWindowBartlett}, {Gauss, nullptr},   {Kaiser, nullptr},
+};
 
 } // namespace
 
@@ -73,44 +81,17 @@ void NComputeSignalWindow(NSignalWindow& window, int32_t length, NSignalWindowTy
     window.type = type;
     window.length = n;
     window.values.assign(n, 1.0f);
-    std::vector<float>& w = window.values;
-    // One value: the formulas over N − 1 would divide by zero, and Kaiser's would give its edge value;
-    // a window of one value is 1.
-    const bool single = n == 1;
-    switch (type) {
-    case NSignalWindowType::Rectangular:
-        break;
-    case NSignalWindowType::Hamming:
-        if (!single)
-            Fill(w, n, window.kaiserAttenuation, Hamming);
-        break;
-    case NSignalWindowType::Hann:
-        FillKit(w, n, vkWindowHann);
-        break;
-    case NSignalWindowType::Blackman:
-        FillKit(w, n, vkWindowBlackman);
-        break;
-    case NSignalWindowType::Cosine:
-        if (!single)
-            Fill(w, n, window.kaiserAttenuation, Cosine);
-        break;
-    case NSignalWindowType::Lanczos:
-        if (!single)
-            Fill(w, n, window.kaiserAttenuation, Lanczos);
-        break;
-    case NSignalWindowType::Bartlett:
-        FillKit(w, n, vkWindowBartlett);
-        break;
-    case NSignalWindowType::Gauss:
-        if (!single)
-            Fill(w, n, window.kaiserAttenuation, Gauss);
-        break;
-    case NSignalWindowType::Kaiser:
-        if (!single)
-            Fill(w, n, window.kaiserAttenuation, Kaiser);
-        break;
-    default:
+    const auto index = static_cast<int32_t>(type);
+    if (index < 0 || index >= kSignalWindowTypeCount)
         throw NException("Unknown signal window type.");
+    std::vector<float>& w = window.values;
+    const WindowRow& row = kWindowRows[index];
+    if (row.kit != nullptr) {
+        row.kit(w.data(), n);
+    } else if (row.formula != nullptr && n > 1) {
+        // A window of one value stays 1: the formulas over N − 1 would divide by zero there, and Kaiser's
+        // would give its edge value.
+        Fill(w, n, window.kaiserAttenuation, row.formula);
     }
     if (complementaryHalves) {
         const int32_t half = n / 2;
