@@ -11,9 +11,6 @@
 
 namespace {
 
-/// Installed by the MPEG reader.
-NMPEGReadFunction mpegReader = nullptr;
-
 using Loader = void (NAudioSample::*)(const NString& path);
 
 /// The readers tried, in this order, for an extension that names none.
@@ -50,10 +47,6 @@ Loader LoaderForExtension(const NString& extension) {
 }
 
 } // namespace
-
-void NSetMPEGReader(NMPEGReadFunction read) noexcept {
-    mpegReader = read;
-}
 
 void NAudioSample::LoadFile(const NString& path) {
     if (const Loader load = LoaderForExtension(NGetFileExtension(path))) {
@@ -97,7 +90,5 @@ void NAudioSample::LoadFLACFile(const NString& path) {
 
 void NAudioSample::LoadMPEGFile(const NString& path) {
     NStdFileStream stream(path, NStdFileStream::kRead);
-    if (!mpegReader)
-        ThrowUnknownFormat(path);
-    mpegReader(*this, stream);
+    ReadMPEG(stream);
 }

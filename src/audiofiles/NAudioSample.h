@@ -59,7 +59,7 @@ public:
                              bool isFloat);
 
     // Reading files. Failures throw `NException` (code 256 with "Invalid file contents. " and the reason,
-    // translated, for WAV, AIFF and NAF; code 0 and an untranslated text for FLAC).
+    // translated, for WAV, AIFF, NAF and MPEG; code 0 and an untranslated text for FLAC).
 
     /// A RIFF WAVE stream of integer PCM (8, 16, 24, 32 bits) or IEEE float samples.
     void ReadWAV(NStream& stream);
@@ -70,6 +70,11 @@ public:
     void ReadNAF(NStream& stream);
     /// A FLAC stream, decoded whole; its MD5 signature is checked.
     void ReadFLAC(NStream& stream);
+    /// MPEG audio of Layer I, II or III, decoded whole to 16-bit samples: raw frames (behind an ID3v2 tag
+    /// or an "INFO" block, or up to 1024 other bytes), the data chunk of a RIFF file, or the first audio
+    /// stream of an MPEG-1 system stream. Damaged frames inside the stream are skipped. A failure leaves
+    /// the sample as it was.
+    void ReadMPEG(NStream& stream);
 
     /// Loads a file by its extension ("mp3", "flac", "wav", "aif..." and "naf", in any case); any other
     /// extension tries the WAV, AIFF, NAF, FLAC and MPEG loaders in this order and throws "Unknown audio
@@ -81,8 +86,6 @@ public:
     void LoadAIFFFile(const NString& path);
     void LoadNAFFile(const NString& path);
     void LoadFLACFile(const NString& path);
-    /// Through the MPEG reader handed to `NSetMPEGReader`; without one the file does not load ("Unknown
-    /// audio format {0}.").
     void LoadMPEGFile(const NString& path);
 
     // Inspecting and setting the format.
@@ -137,11 +140,6 @@ private:
     NString name_;
     NObjectSlots<kAttachedSlots> attached_;
 };
-
-/// Reads MPEG audio from a stream into a sample, or throws `NException`.
-using NMPEGReadFunction = void (*)(NAudioSample& sample, NStream& stream);
-/// Hands the MPEG reader to `NAudioSample::LoadMPEGFile` (null: none). Set once before loading starts.
-void NSetMPEGReader(NMPEGReadFunction read) noexcept;
 
 // Conversions over float arrays. Counts are elements; a count of 0 or less writes nothing.
 

@@ -18,19 +18,8 @@ Bytes MpegInWav() {
     return b.LE16(0).Text("data").LE32(4).LE32(0xFFFB9064);
 }
 
-int mpegCalls = 0;
-
-/// Stands in for the MPEG reader: one channel of one sample.
-void FakeMPEGReader(NAudioSample& sample, NStream&) {
-    ++mpegCalls;
-    sample.Allocate(1, 1);
-    sample.GetChannelData(0)[0] = 0.25f;
-}
-
 class AudioFileLoader : public ::testing::Test {
 protected:
-    void TearDown() override { NSetMPEGReader(nullptr); }
-
     /// Loads `bytes` from a file of that name and gives the channel count, or the message it throws.
     std::string Load(const std::string& name, const Bytes& bytes) {
         NAudioSample sample;
@@ -92,16 +81,12 @@ TEST_F(AudioFileLoader, AFileWithoutSamplesIsEmpty) {
     EXPECT_EQ(Load("b.dat", b), "Empty audio file.");
 }
 
-TEST_F(AudioFileLoader, MPEGFilesGoToTheMPEGReaderOnceThereIsOne) {
-    const Bytes frames = {0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0};
-    const std::string path = Utf8(folder_.Path("a.mp3"));
-    EXPECT_EQ(Load("a.mp3", frames), "Unknown audio format " + path + ".");
-
-    NSetMPEGReader(FakeMPEGReader);
-    mpegCalls = 0;
-    EXPECT_EQ(Load("b.MP3", frames), "1 channels");
+TEST_F(AudioFileLoader, MPEGFilesGoToTheMPEGReader) {
+    EXPECT_EQ(Load("b.MP3", Fixture("l3_mono_48k.mp3")), "1 channels");
     // Last in the trial order: after the four others have refused the file.
-    EXPECT_EQ(Load("c.dat", frames), "1 channels");
+    EXPECT_EQ(Load("c.dat", Fixture("l2_stereo_44k.mp2")), "2 channels");
     EXPECT_EQ(Load("d.dat", Fixture("s16_stereo.wav")), "2 channels");
-    EXPECT_EQ(mpegCalls, 2);
+    EXPECT_EQ(Load("e.dat", Fixture("l3_in_riff.wav")), "1 channels");
+    EXPECT_EQ(Load("f.mp3", Fixture("s16_stereo.wav")),
+              "Invalid file contents. Error initializing MPEG decoder.");
 }
