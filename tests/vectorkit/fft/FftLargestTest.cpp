@@ -1,8 +1,11 @@
-// The largest real orders, 22 to 27 (up to 2^27 floats: several GiB with their specification), at index
-// 0: whole-array work the unit run leaves out. They are disabled there and run under the CTest label
-// `large` (configure with -DNTESSELLA_LARGEST_FFT_TESTS=ON, then ctest -L large). Without an oracle of that
-// length they check what needs none: impulse responses against their closed form, Parseval's sum, and
-// the round trip under every scaling flag.
+// The largest real orders, 22 to 27 (up to 2^27 floats: several GiB with their specification), at every
+// index: index 0's whole-array work and large levels, and at the vector indices the tiled bit reversal of
+// every size, the column phases of each index's plan and the inner level that orders 25 to 27 take
+// (complex order 24 at index 1, 25 at index 2, 26 at indices 3 to 5). The unit run leaves them out: they
+// are disabled there and run under the CTest label `large` (configure with
+// -DNTESSELLA_LARGEST_FFT_TESTS=ON, then ctest -L large). Without an oracle of that length they check what
+// needs none: an impulse against its closed form and back, Parseval's sum, and the round trip under every
+// scaling flag.
 
 #include "FftOracle.h"
 #include "FftTestSupport.h"
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -17,18 +23,25 @@ namespace {
 using namespace fft_oracle;
 using namespace fft_test;
 
-class FftLargest : public ::testing::TestWithParam<int32_t> {
+class FftLargest : public ::testing::TestWithParam<std::tuple<int32_t, int32_t>> {
 protected:
-    VkForcedCpuIndex forced_{vkIndexX87};
+    void SetUp() override {
+        if (Index() > vkSupportedCpuIndex())
+            GTEST_SKIP() << "this processor does not run index " << Index();
+        forced_ = std::make_unique<VkForcedCpuIndex>(Index());
+    }
+    int32_t Index() const { return std::get<0>(GetParam()); }
+    int32_t Order() const { return std::get<1>(GetParam()); }
+    std::unique_ptr<VkForcedCpuIndex> forced_;
 };
 
 TEST_P(FftLargest, ImpulseRespondsWithItsClosedFormAndReturns) {
-    const int32_t order = GetParam();
+    const int32_t order = Order();
     const int64_t n = int64_t{1} << order;
     const Spec spec = Create(order, 2);
     ASSERT_NE(spec, nullptr);
     std::vector<unsigned char> work = WorkBufferFor(spec.get());
-    const int64_t t0 = n / 2 + 12345;
+    const int64_t t0 = n / 4 + 777;
     std::vector<float> x(static_cast<size_t>(n), 0.0f);
     x[t0] = 1.0f;
     ASSERT_EQ(vkFftForward(x.data(), spec.get(), DataOrNull(work)), vkOk);
@@ -50,9 +63,9 @@ TEST_P(FftLargest, ImpulseRespondsWithItsClosedFormAndReturns) {
 }
 
 TEST_P(FftLargest, RandomSignalKeepsParsevalsSumAndReturnsUnderEveryFlag) {
-    const int32_t order = GetParam();
+    const int32_t order = Order();
     const size_t n = size_t{1} << order;
-    const std::vector<float> x = RandomSignal(n, 1000 + order);
+    const std::vector<float> x = RandomSignal(n, 2000 + order);
     long double energy = 0;
     for (const float v : x)
         energy += static_cast<long double>(v) * v;
@@ -77,7 +90,11 @@ TEST_P(FftLargest, RandomSignalKeepsParsevalsSumAndReturnsUnderEveryFlag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Orders, FftLargest, ::testing::Range(22, 28),
-                         [](const auto& info) { return "Order" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_Orders, FftLargest,
+                         ::testing::Combine(::testing::Range(0, vkIndexCount), ::testing::Range(22, 28)),
+                         [](const auto& info) {
+                             return std::string(vkCpuIndexSuffix(std::get<0>(info.param))) + "Order" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
