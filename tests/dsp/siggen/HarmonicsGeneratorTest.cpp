@@ -14,9 +14,15 @@ namespace {
 
 /// Bin k of the plain DFT of `period`, in long double.
 std::complex<Real> Dft(const std::vector<Real>& period, int k) {
+    static const std::vector<std::complex<Real>> twiddles = [] {
+        std::vector<std::complex<Real>> w(N);
+        for (int j = 0; j < N; ++j)
+            w[j] = std::polar(1.0L, -kTwoPi * j / N);
+        return w;
+    }();
     std::complex<Real> sum = 0;
     for (int i = 0; i < N; ++i)
-        sum += period[i] * std::polar(1.0L, -kTwoPi * k * (static_cast<int64_t>(i) * k % N) / (Real(N) * k));
+        sum += period[i] * twiddles[static_cast<int64_t>(i) * k % N];
     return sum;
 }
 

@@ -81,10 +81,14 @@ Real ShapeOracle(int shape, int i) {
     case 13:
         return 1 - i / 4096.0L;
     case 14: {
-        uint32_t x = 0;
-        for (int k = 0; k <= i; ++k)
-            x = x * 214013u + 2531011u;
-        return ((x >> 16) & 0x7fff) * 2.0L / 32767 - 1;
+        static const std::vector<uint32_t> states = [] {
+            std::vector<uint32_t> x(8192);
+            uint32_t state = 0;
+            for (uint32_t& s : x)
+                s = state = state * 214013u + 2531011u;
+            return x;
+        }();
+        return ((states[i] >> 16) & 0x7fff) * 2.0L / 32767 - 1;
     }
     default: {
         const uint32_t h = (static_cast<uint32_t>(i) * 0x4246859Au) ^ 0xCCDD1122u;
