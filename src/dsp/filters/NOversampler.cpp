@@ -40,7 +40,7 @@ void NOversampler::Reinit() {
             shortFir_.Reset(shortUp_);
             shortFir_.Reset(shortDown_);
         }
-    } else if (iirEnabled_) {
+    } else {
         NFreeIIRFilterStates(iirUp_);
         NFreeIIRFilterStates(iirDown_);
         iir_.SetButterworth(NBiquadType::LowPass, hostRate_ * kIirCutoff, processingRate, kIirSections);
@@ -99,7 +99,7 @@ void NOversampler::DownSample(float* output, int32_t frames, bool add) {
                 longFir_.Filter(longDown_, samples, samples, n);
             else
                 shortFir_.Filter(shortDown_, samples, samples, n);
-        } else if (iirEnabled_) {
+        } else {
             iir_.Process(iirDown_, samples, samples, n);
         }
     }

@@ -67,7 +67,5 @@ private:
     NIIRCascade<10> iir_;
     NIIRCascade<10>::States iirUp_;
     NIIRCascade<10>::States iirDown_;
-    /// The down-sampling stage filters with the IIR cascade only while set.
-    bool iirEnabled_ = true;
     bool linearPhase_ = true;
 };
