@@ -14,122 +14,63 @@
 
 #include <cstdint>
 
-/// A step's output converted into `out`.
-template <class T, class S>
-inline void vkIirPut64(S* out, double y, int32_t k = 0, uint32_t low = 0) noexcept {
-    VkIirOut64<T, S>(k, low).One(out, y);
-}
+/// The kernels for samples of type S (double, int32_t or int16_t; the order-2 forms also float), under the
+/// names of the row. The sample converts on entry; the output of the whole filter (after the last biquad
+/// section) converts on exit, an integer one scaled once by 2^-k. The steps take the low half of the
+/// multiplier's pattern as `scaleLow`; the feedback kernels use exactly 2^-k.
+template <class T, class S> struct VkIirOther64 {
+    using Out = VkIirOut64<T, S>;
+    using Output = VkIirFeedbackOutput<T, S>;
 
-// Per-sample steps: the sample converted on entry, the filter's output on exit.
+    static void DirectStep(S x, S* out, VkIirState* state) noexcept {
+        Out().One(out, VkIirStep64<T>::Direct(x, state));
+    }
+    static void DirectStepScaled(S x, S* out, VkIirState* state, uint32_t scaleLow, int32_t k) noexcept {
+        Out(k, scaleLow).One(out, VkIirStep64<T>::Direct(x, state));
+    }
+    /// Also stores the unscaled output at yd, for order 0 too.
+    static void DirectStepScaledAndDouble(S x, S* out, double* yd, VkIirState* state, uint32_t scaleLow,
+                                          int32_t k) noexcept {
+        const double y = VkIirStep64<T>::Direct(x, state);
+        VkIirOut64<T, double>().One(yd, y);
+        Out(k, scaleLow).One(out, y);
+    }
+    static void BiquadStep(S x, S* out, VkIirState* state) noexcept {
+        Out().One(out, VkIirStep64<T>::Biquad(x, state));
+    }
+    static void BiquadStepScaled(S x, S* out, VkIirState* state, uint32_t scaleLow, int32_t k) noexcept {
+        Out(k, scaleLow).One(out, VkIirStep64<T>::Biquad(x, state));
+    }
 
-template <class T> void vkIirDirectStep64Double(double x, double* out, VkIirState* state) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Direct(x, state));
-}
-template <class T>
-void vkIirDirectStep64Int32(int32_t x, int32_t* out, VkIirState* state, uint32_t scaleLow,
-                            int32_t k) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Direct(x, state), k, scaleLow);
-}
-/// Also stores the unscaled output at yd, for order 0 too.
-template <class T>
-void vkIirDirectStep64Int32AndDouble(int32_t x, int32_t* out, double* yd, VkIirState* state,
-                                     uint32_t scaleLow, int32_t k) noexcept {
-    const double y = VkIirStep64<T>::Direct(x, state);
-    vkIirPut64<T>(yd, y);
-    vkIirPut64<T>(out, y, k, scaleLow);
-}
-template <class T>
-void vkIirDirectStep64Int16(int16_t x, int16_t* out, VkIirState* state, uint32_t scaleLow,
-                            int32_t k) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Direct(x, state), k, scaleLow);
-}
-template <class T>
-void vkIirDirectStep64Int16AndDouble(int16_t x, int16_t* out, double* yd, VkIirState* state,
-                                     uint32_t scaleLow, int32_t k) noexcept {
-    const double y = VkIirStep64<T>::Direct(x, state);
-    vkIirPut64<T>(yd, y);
-    vkIirPut64<T>(out, y, k, scaleLow);
-}
-template <class T> void vkIirBiquadStep64Double(double x, double* out, VkIirState* state) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Biquad(x, state));
-}
-/// The scale applies once, to the last section's output.
-template <class T>
-void vkIirBiquadStep64Int32(int32_t x, int32_t* out, VkIirState* state, uint32_t scaleLow,
-                            int32_t k) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Biquad(x, state), k, scaleLow);
-}
-template <class T>
-void vkIirBiquadStep64Int16(int16_t x, int16_t* out, VkIirState* state, uint32_t scaleLow,
-                            int32_t k) noexcept {
-    vkIirPut64<T>(out, VkIirStep64<T>::Biquad(x, state), k, scaleLow);
-}
+    /// The order paths and groupings of vkIirFeedForward64; the order-2 form from one section's three pairs.
+    static void FeedForward(const S* src, double* w, int32_t count, const double* pairs,
+                            int32_t order) noexcept {
+        VkIirFeedForward64<T, S>::Run(src, w, count, pairs, order);
+    }
+    static void BiquadFeedForward(const S* src, double* w, int32_t count, const double* pairs) noexcept {
+        VkIirFeedForward64<T, S>::Run(src, w, count, pairs, 2);
+    }
 
-// Block feed-forward: the order paths and groupings of vkIirFeedForward64.
-
-template <class T>
-void vkIirFeedForward64Int32(const int32_t* src, double* w, int32_t count, const double* pairs,
-                             int32_t order) noexcept {
-    VkIirFeedForward64<T, int32_t>::Run(src, w, count, pairs, order);
-}
-template <class T>
-void vkIirFeedForward64Int16(const int16_t* src, double* w, int32_t count, const double* pairs,
-                             int32_t order) noexcept {
-    VkIirFeedForward64<T, int16_t>::Run(src, w, count, pairs, order);
-}
-/// One biquad section (order 2), from the section's three pairs.
-template <class T>
-void vkIirBiquadFeedForward64(const float* src, double* w, int32_t count, const double* pairs) noexcept {
-    VkIirFeedForward64<T, float>::Run(src, w, count, pairs, 2);
-}
-template <class T>
-void vkIirBiquadFeedForward64Int32(const int32_t* src, double* w, int32_t count,
-                                   const double* pairs) noexcept {
-    VkIirFeedForward64<T, int32_t>::Run(src, w, count, pairs, 2);
-}
-template <class T>
-void vkIirBiquadFeedForward64Int16(const int16_t* src, double* w, int32_t count,
-                                   const double* pairs) noexcept {
-    VkIirFeedForward64<T, int16_t>::Run(src, w, count, pairs, 2);
-}
-
-// Block feedback: the recursion of vkIirFeedback64, dst[m + j] the converted y[m + j] (dst[0 .. m-1] are the
-// caller's). The order-2 forms take one section's table.
-
-template <class T>
-void vkIirFeedback64Int32(const double* w, double* y, int32_t count, const double* table, int32_t order,
-                          int32_t* dst, int32_t k) noexcept {
-    VkIirFeedback64<T, int32_t>::Run(w, y, count, table, order,
-                                     VkIirFeedbackOutput<T, int32_t>{dst, VkIirOut64<T, int32_t>(k)});
-}
-template <class T>
-void vkIirFeedback64Int16(const double* w, double* y, int32_t count, const double* table, int32_t order,
-                          int16_t* dst, int32_t k) noexcept {
-    VkIirFeedback64<T, int16_t>::Run(w, y, count, table, order,
-                                     VkIirFeedbackOutput<T, int16_t>{dst, VkIirOut64<T, int16_t>(k)});
-}
-template <class T>
-void vkIirBiquadFeedback64Double(const double* w, double* y, int32_t count, const double* table) noexcept {
-    VkIirFeedback64<T, double, true>::Run(w, y, count, table, 2, VkIirFeedbackOutput<T, void>{});
-}
-template <class T>
-void vkIirBiquadFeedback64(const double* w, double* y, int32_t count, const double* table,
-                           float* dst) noexcept {
-    VkIirFeedback64<T, float, true>::Run(w, y, count, table, 2,
-                                         VkIirFeedbackOutput<T, float>{dst, VkIirOut64<T, float>()});
-}
-template <class T>
-void vkIirBiquadFeedback64Int32(const double* w, double* y, int32_t count, const double* table, int32_t* dst,
-                                int32_t k) noexcept {
-    VkIirFeedback64<T, int32_t, true>::Run(w, y, count, table, 2,
-                                           VkIirFeedbackOutput<T, int32_t>{dst, VkIirOut64<T, int32_t>(k)});
-}
-template <class T>
-void vkIirBiquadFeedback64Int16(const double* w, double* y, int32_t count, const double* table, int16_t* dst,
-                                int32_t k) noexcept {
-    VkIirFeedback64<T, int16_t, true>::Run(w, y, count, table, 2,
-                                           VkIirFeedbackOutput<T, int16_t>{dst, VkIirOut64<T, int16_t>(k)});
-}
+    /// The recursion of vkIirFeedback64, dst[m + j] the converted y[m + j] (dst[0 .. m-1] are the caller's);
+    /// the order-2 forms take one section's table.
+    static void Feedback(const double* w, double* y, int32_t count, const double* table, int32_t order,
+                         S* dst, int32_t k) noexcept {
+        VkIirFeedback64<T, S>::Run(w, y, count, table, order, Output{dst, Out(k)});
+    }
+    static void BiquadFeedback(const double* w, double* y, int32_t count, const double* table,
+                               S* dst) noexcept {
+        VkIirFeedback64<T, S, true>::Run(w, y, count, table, 2, Output{dst, Out()});
+    }
+    static void BiquadFeedbackScaled(const double* w, double* y, int32_t count, const double* table, S* dst,
+                                     int32_t k) noexcept {
+        VkIirFeedback64<T, S, true>::Run(w, y, count, table, 2, Output{dst, Out(k)});
+    }
+    /// Every output in y, which is the output.
+    static void BiquadFeedbackDouble(const double* w, double* y, int32_t count,
+                                     const double* table) noexcept {
+        VkIirFeedback64<T, double, true>::Run(w, y, count, table, 2, VkIirFeedbackOutput<T, void>{});
+    }
+};
 
 struct VkIirOther64Row {
     void (*directStep64Double)(double x, double* out, VkIirState* state) noexcept;
@@ -168,28 +109,34 @@ struct VkIirOther64Row {
                                   int16_t* dst, int32_t k) noexcept;
 };
 
-template <class T> struct VkIirOther64Kernels { static const VkIirOther64Row row; };
+template <class T> struct VkIirOther64Kernels {
+    using D = VkIirOther64<T, double>;
+    using I32 = VkIirOther64<T, int32_t>;
+    using I16 = VkIirOther64<T, int16_t>;
+    using F = VkIirOther64<T, float>;
+    static const VkIirOther64Row row;
+};
 
 template <class T>
-const VkIirOther64Row VkIirOther64Kernels<T>::row{&vkIirDirectStep64Double<T>,
-                                                  &vkIirDirectStep64Int32<T>,
-                                                  &vkIirDirectStep64Int32AndDouble<T>,
-                                                  &vkIirDirectStep64Int16<T>,
-                                                  &vkIirDirectStep64Int16AndDouble<T>,
-                                                  &vkIirBiquadStep64Double<T>,
-                                                  &vkIirBiquadStep64Int32<T>,
-                                                  &vkIirBiquadStep64Int16<T>,
-                                                  &vkIirFeedForward64Int32<T>,
-                                                  &vkIirFeedForward64Int16<T>,
-                                                  &vkIirBiquadFeedForward64<T>,
-                                                  &vkIirBiquadFeedForward64Int32<T>,
-                                                  &vkIirBiquadFeedForward64Int16<T>,
-                                                  &vkIirFeedback64Int32<T>,
-                                                  &vkIirFeedback64Int16<T>,
-                                                  &vkIirBiquadFeedback64Double<T>,
-                                                  &vkIirBiquadFeedback64<T>,
-                                                  &vkIirBiquadFeedback64Int32<T>,
-                                                  &vkIirBiquadFeedback64Int16<T>};
+const VkIirOther64Row VkIirOther64Kernels<T>::row{&D::DirectStep,
+                                                  &I32::DirectStepScaled,
+                                                  &I32::DirectStepScaledAndDouble,
+                                                  &I16::DirectStepScaled,
+                                                  &I16::DirectStepScaledAndDouble,
+                                                  &D::BiquadStep,
+                                                  &I32::BiquadStepScaled,
+                                                  &I16::BiquadStepScaled,
+                                                  &I32::FeedForward,
+                                                  &I16::FeedForward,
+                                                  &F::BiquadFeedForward,
+                                                  &I32::BiquadFeedForward,
+                                                  &I16::BiquadFeedForward,
+                                                  &I32::Feedback,
+                                                  &I16::Feedback,
+                                                  &D::BiquadFeedbackDouble,
+                                                  &F::BiquadFeedback,
+                                                  &I32::BiquadFeedbackScaled,
+                                                  &I16::BiquadFeedbackScaled};
 
 VK_VARIANTS_IN_INDEX_UNITS(VkIirOther64Kernels);
 
