@@ -87,7 +87,10 @@ std::vector<long double> OverlapAddOracle(const std::vector<float>& input, int n
     for (int i = 0; i < n; ++i)
         windowSum +=
             synthesis ? static_cast<long double>(window.values[i]) * window.values[i] : window.values[i];
-    const long double pi = std::numbers::pi_v<long double>;
+    // turn[m] = e^(−2πi m / N)
+    std::vector<Complex> turn(n);
+    for (int m = 0; m < n; ++m)
+        turn[m] = std::polar(1.0L, -2.0L * std::numbers::pi_v<long double> * m / n);
 
     std::vector<long double> output(input.size(), 0.0L);
     std::vector<Complex> spectrum(n);
@@ -99,7 +102,7 @@ std::vector<long double> OverlapAddOracle(const std::vector<float>& input, int n
         for (int k = 0; k < n; ++k) {
             Complex sum = 0.0L;
             for (int t = 0; t < n; ++t)
-                sum += frame[t] * std::polar(1.0L, -2.0L * pi * ((k * t) % n) / n);
+                sum += frame[t] * turn[(k * t) % n];
             const int bin = k <= n / 2 ? k : n - k;
             const Complex factor = filtering ? BinFactor(bin, n) : Complex(1.0L);
             spectrum[k] = sum * (k <= n / 2 ? factor : std::conj(factor));
@@ -107,7 +110,7 @@ std::vector<long double> OverlapAddOracle(const std::vector<float>& input, int n
         for (int t = 0; t < n; ++t) {
             Complex sum = 0.0L;
             for (int k = 0; k < n; ++k)
-                sum += spectrum[k] * std::polar(1.0L, 2.0L * pi * ((k * t) % n) / n);
+                sum += spectrum[k] * std::conj(turn[(k * t) % n]);
             long double y = sum.real() * scale;
             if (synthesis)
                 y *= window.values[t];

@@ -25,14 +25,20 @@ inline std::vector<float> Noise(int n, uint32_t seed) {
 inline std::vector<long double> PackedDft(const std::vector<float>& x) {
     const size_t n = x.size();
     std::vector<long double> packed(n);
-    const long double step = -2.0L * std::numbers::pi_v<long double> / static_cast<long double>(n);
+    // The cosine and sine of −2π m / N.
+    std::vector<long double> cosine(n);
+    std::vector<long double> sine(n);
+    for (size_t m = 0; m < n; ++m) {
+        const long double angle = -2.0L * std::numbers::pi_v<long double> * static_cast<long double>(m) / n;
+        cosine[m] = std::cos(angle);
+        sine[m] = std::sin(angle);
+    }
     for (size_t k = 0; k <= n / 2; ++k) {
         long double re = 0.0L;
         long double im = 0.0L;
         for (size_t t = 0; t < n; ++t) {
-            const long double angle = step * static_cast<long double>((k * t) % n);
-            re += x[t] * std::cos(angle);
-            im += x[t] * std::sin(angle);
+            re += x[t] * cosine[(k * t) % n];
+            im += x[t] * sine[(k * t) % n];
         }
         if (k == 0) {
             packed[0] = re;
