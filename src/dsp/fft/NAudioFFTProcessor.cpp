@@ -104,7 +104,8 @@ void NAudioFFTProcessor::EmitOutput(float* output, int count) noexcept {
 }
 
 void NAudioFFTProcessor::ProcessFrame() {
-    // The next frame is scheduled first, so that a callback that throws loses this frame only.
+    // The next frame is scheduled before the callback runs, so that the stream goes on after a callback
+    // that throws.
     const int gap = frameGap_;
     untilFrame_ = Hop();
     frameGap_ = untilFrame_;
@@ -116,7 +117,14 @@ void NAudioFFTProcessor::ProcessFrame() {
     });
     fft_.Forward(frame);
     vkAddConstantInPlace(kAntiDenormal, frame, size_);
-    ProcessSpectrum(size_, frame);
+    try {
+        ProcessSpectrum(size_, frame);
+    } catch (...) {
+        // The frame is lost, but the stream goes on: it contributes silence instead of stale slots.
+        vkZero(frame, size_);
+        OverlapAdd(gap);
+        throw;
+    }
     // Unscaled, so an untouched spectrum comes back as N times the windowed frame.
     fft_.Inverse(frame);
     if (synthesisWindow_)

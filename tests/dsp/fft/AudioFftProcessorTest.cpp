@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ Complex BinFactor(int k, int n) {
 class TestProcessor : public NAudioFFTProcessor {
 public:
     bool filtering = false;
+    /// The number of the frame whose callback throws (from 0); −1 for none.
+    int throwingFrame = -1;
 
 protected:
     void ProcessSpectrum(int size, float* spectrum) override {
+        if (frames_++ == throwingFrame) {
+            spectrum[5] = 1e30f;
+            throw std::runtime_error("callback failed");
+        }
         if (!filtering)
             return;
         spectrum[0] = static_cast<float>(spectrum[0] * BinFactor(0, size).real());
@@ -47,6 +54,9 @@ protected:
             spectrum[2 * k + 1] = static_cast<float>(value.imag());
         }
     }
+
+private:
+    int frames_ = 0;
 };
 
 std::unique_ptr<TestProcessor> MakeProcessor(int size, int overlap, bool filtering, bool synthesis = false) {
@@ -279,4 +289,26 @@ TEST(AudioFftProcessor, SteadyProcessingAllocatesNothing) {
     processor->SetSize(4096);
     processor->ApplySize();
     EXPECT_GT(counter.Count(), 0);
+}
+
+TEST(AudioFftProcessor, ACallbackThatThrowsLosesOnlyItsFrame) {
+    const int n = 64;
+    const int hop = 16;
+    const std::vector<float> input = Noise(12 * n, 88);
+    auto processor = MakeProcessor(n, 4, true);
+    processor->throwingFrame = 2;
+    std::vector<float> output(input.size());
+    // Blocks of one hop end where frames complete, so the throwing call has emitted all of its block.
+    int thrown = 0;
+    for (size_t position = 0; position < input.size(); position += hop) {
+        try {
+            processor->Process(output.data() + position, input.data() + position, hop);
+        } catch (const std::runtime_error&) {
+            ++thrown;
+        }
+    }
+    EXPECT_EQ(thrown, 1);
+    auto frames = FrameSchedule(input.size(), n, [](size_t) { return 4; });
+    frames.erase(frames.begin() + 2);
+    ExpectNearOracle(output, OverlapAddOracle(input, n, frames, true, false), "without frame 2");
 }
