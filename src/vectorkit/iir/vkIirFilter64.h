@@ -497,43 +497,75 @@ VkStatus vkIirFilterAr64(const float* src, float* dst, int32_t len, VkIirState* 
     return vkOk;
 }
 
-// The kernels under their own names, for the kernel row (indices 1 to 5).
+/// The kernels under the names of their rows (indices 1 to 5), for samples of type S: float here, double,
+/// int32_t and int16_t in vkIirOther64.h. The sample converts on entry; the output of the whole filter (after
+/// the last biquad section) converts on exit, an integer one scaled once by 2^-k. The integer steps take the
+/// low half of the multiplier's pattern as `scaleLow`; the feedback kernels use exactly 2^-k.
+template <class T, class S> struct VkIirKernels64 {
+    using Out = VkIirOut64<T, S>;
+    using Output = VkIirFeedbackOutput<T, S>;
 
-template <class T> void vkIirBiquadStep64(float x, float* y, VkIirState* state) noexcept {
-    vkIirPut<T>(y, static_cast<float>(VkIirStep64<T>::Biquad(x, state)));
-}
-template <class T> void vkIirDirectStep64(float x, float* y, VkIirState* state) noexcept {
-    vkIirPut<T>(y, static_cast<float>(VkIirStep64<T>::Direct(x, state)));
-}
-/// Also stores the output before rounding (for order 0 too).
-template <class T>
-void vkIirDirectStep64AndDouble(float x, float* y, double* yd, VkIirState* state) noexcept {
-    const double v = VkIirStep64<T>::Direct(x, state);
-    __builtin_memcpy(yd, &v, sizeof v);
-    vkIirPut<T>(y, static_cast<float>(v));
-}
-template <class T>
-void vkIirFeedForward64(const float* src, double* w, int32_t count, const double* table,
-                        int32_t order) noexcept {
-    VkIirFeedForward64<T, float>::Run(src, w, count, table, order);
-}
-template <class T>
-void vkIirFeedForward64Double(const double* src, double* w, int32_t count, const double* table,
-                              int32_t order) noexcept {
-    VkIirFeedForward64<T, double>::Run(src, w, count, table, order);
-}
-template <class T>
-void vkIirFeedback64Double(const double* w, double* y, int32_t count, const double* table,
-                           int32_t order) noexcept {
-    VkIirFeedback64<T, double>::Run(w, y, count, table, order, VkIirFeedbackOutput<T, void>{});
-}
-/// dst[m + j] = y[m + j] rounded to float; dst[0 .. m-1] are the caller's.
-template <class T>
-void vkIirFeedback64(const double* w, double* y, int32_t count, const double* table, int32_t order,
-                     float* dst) noexcept {
-    VkIirFeedback64<T, float>::Run(w, y, count, table, order,
-                                   VkIirFeedbackOutput<T, float>{dst, VkIirOut64<T, float>()});
-}
+    static void DirectStep(S x, S* out, VkIirState* state) noexcept {
+        Out().One(out, VkIirStep64<T>::Direct(x, state));
+    }
+    static void DirectStepScaled(S x, S* out, VkIirState* state, uint32_t scaleLow, int32_t k) noexcept {
+        Out(k, scaleLow).One(out, VkIirStep64<T>::Direct(x, state));
+    }
+    /// Also store the output before any conversion at yd, for order 0 too.
+    static void DirectStepAndDouble(S x, S* out, double* yd, VkIirState* state) noexcept {
+        const double y = VkIirStep64<T>::Direct(x, state);
+        VkIirOut64<T, double>().One(yd, y);
+        Out().One(out, y);
+    }
+    static void DirectStepScaledAndDouble(S x, S* out, double* yd, VkIirState* state, uint32_t scaleLow,
+                                          int32_t k) noexcept {
+        const double y = VkIirStep64<T>::Direct(x, state);
+        VkIirOut64<T, double>().One(yd, y);
+        Out(k, scaleLow).One(out, y);
+    }
+    static void BiquadStep(S x, S* out, VkIirState* state) noexcept {
+        Out().One(out, VkIirStep64<T>::Biquad(x, state));
+    }
+    static void BiquadStepScaled(S x, S* out, VkIirState* state, uint32_t scaleLow, int32_t k) noexcept {
+        Out(k, scaleLow).One(out, VkIirStep64<T>::Biquad(x, state));
+    }
+
+    /// The order paths and groupings of VkIirFeedForward64; the order-2 form from one section's three pairs.
+    static void FeedForward(const S* src, double* w, int32_t count, const double* pairs,
+                            int32_t order) noexcept {
+        VkIirFeedForward64<T, S>::Run(src, w, count, pairs, order);
+    }
+    static void BiquadFeedForward(const S* src, double* w, int32_t count, const double* pairs) noexcept {
+        VkIirFeedForward64<T, S>::Run(src, w, count, pairs, 2);
+    }
+
+    /// The recursion of VkIirFeedback64 with dst[m + j] the converted y[m + j] (dst[0 .. m-1] are the
+    /// caller's), or with y as the output; the order-2 forms take one section's table.
+    static void Feedback(const double* w, double* y, int32_t count, const double* table, int32_t order,
+                         S* dst) noexcept {
+        VkIirFeedback64<T, S>::Run(w, y, count, table, order, Output{dst, Out()});
+    }
+    static void FeedbackScaled(const double* w, double* y, int32_t count, const double* table, int32_t order,
+                               S* dst, int32_t k) noexcept {
+        VkIirFeedback64<T, S>::Run(w, y, count, table, order, Output{dst, Out(k)});
+    }
+    static void FeedbackDouble(const double* w, double* y, int32_t count, const double* table,
+                               int32_t order) noexcept {
+        VkIirFeedback64<T, double>::Run(w, y, count, table, order, VkIirFeedbackOutput<T, void>{});
+    }
+    static void BiquadFeedback(const double* w, double* y, int32_t count, const double* table,
+                               S* dst) noexcept {
+        VkIirFeedback64<T, S, true>::Run(w, y, count, table, 2, Output{dst, Out()});
+    }
+    static void BiquadFeedbackScaled(const double* w, double* y, int32_t count, const double* table, S* dst,
+                                     int32_t k) noexcept {
+        VkIirFeedback64<T, S, true>::Run(w, y, count, table, 2, Output{dst, Out(k)});
+    }
+    static void BiquadFeedbackDouble(const double* w, double* y, int32_t count,
+                                     const double* table) noexcept {
+        VkIirFeedback64<T, double, true>::Run(w, y, count, table, 2, VkIirFeedbackOutput<T, void>{});
+    }
+};
 
 struct VkIirFilter64Row {
     VkStatus (*filter64)(const float* src, float* dst, int32_t len, VkIirState* state) noexcept;
@@ -562,13 +594,16 @@ struct VkIirFilter64KernelRow {
                        float* dst) noexcept;
 };
 
-template <class T> struct VkIirFilter64Kernels { static const VkIirFilter64KernelRow row; };
+template <class T> struct VkIirFilter64Kernels {
+    using F = VkIirKernels64<T, float>;
+    using D = VkIirKernels64<T, double>;
+    static const VkIirFilter64KernelRow row;
+};
 
 template <class T>
 const VkIirFilter64KernelRow VkIirFilter64Kernels<T>::row{
-    &vkIirBiquadStep64<T>,  &vkIirDirectStep64<T>,        &vkIirDirectStep64AndDouble<T>,
-    &vkIirFeedForward64<T>, &vkIirFeedForward64Double<T>, &vkIirFeedback64Double<T>,
-    &vkIirFeedback64<T>};
+    &F::BiquadStep,     &F::DirectStep, &F::DirectStepAndDouble, &F::FeedForward, &D::FeedForward,
+    &D::FeedbackDouble, &F::Feedback};
 
 VK_VARIANTS_IN_INDEX_UNITS(VkIirFilter64Kernels);
 
