@@ -12,7 +12,8 @@
 /// The low-pass is linear phase (a FIR stage of 513 taps, or of 2049 above a processing rate of 200 kHz)
 /// or a 20th-order Butterworth IIR at 20 kHz for 44.1 kHz, which adds no latency. With a factor below 2
 /// nothing is filtered. `Reinit` allocates; `UpSample` and `DownSample` allocate only when the block
-/// grows beyond any before.
+/// grows beyond any before, or the IIR path makes its filter states in its first block (and throw
+/// "Out of memory." when those cannot be had).
 class NOversampler {
 public:
     /// Processing rates above this use the long FIR stage; Hz.
