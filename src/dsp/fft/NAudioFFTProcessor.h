@@ -17,8 +17,8 @@
 /// The output depends only on the stream, never on how it is cut into blocks. The latency is N samples:
 /// output sample t is processed input sample t − N, and the first N samples after a reset are zeros.
 ///
-/// Set-up (`SetSize`, `ApplySize`, `Reset`) allocates and belongs to the owner's preparation; `Process`
-/// allocates nothing. The processor takes no lock: the owner serialises set-up and processing.
+/// Only `ApplySize` allocates, and only for a new size; it belongs to the owner's preparation, with `Reset`.
+/// `Process` allocates nothing. The processor takes no lock: the owner serialises set-up and processing.
 class NAudioFFTProcessor : public NObject {
 public:
     static constexpr int kMinSize = 4;
