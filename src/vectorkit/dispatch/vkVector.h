@@ -23,11 +23,19 @@ template <class T> struct VkF32Wide {
     static constexpr int kLanes = 1;
     static constexpr int kBytes = 4;
 
-    static VkF32Wide Load(const float* p) noexcept { return {*p}; }
+    /// At any address: the kit's arrays need not be aligned to their elements.
+    static VkF32Wide Load(const float* p) noexcept {
+        float x;
+        __builtin_memcpy(&x, p, 4);
+        return {x};
+    }
     static VkF32Wide LoadAligned(const float* p) noexcept { return {*p}; }
     static VkF32Wide Splat(float x) noexcept { return {x}; }
     static VkF32Wide Zero() noexcept { return {0.0}; }
-    void Store(float* p) const noexcept { *p = static_cast<float>(v); }
+    void Store(float* p) const noexcept {
+        const auto x = static_cast<float>(v);
+        __builtin_memcpy(p, &x, 4);
+    }
     void StoreAligned(float* p) const noexcept { *p = static_cast<float>(v); }
     float First() const noexcept { return static_cast<float>(v); }
 
@@ -49,11 +57,16 @@ template <class T> struct VkF32x1 {
     static constexpr int kLanes = 1;
     static constexpr int kBytes = 4;
 
-    static VkF32x1 Load(const float* p) noexcept { return {*p}; }
+    /// At any address, as for VkF32Wide.
+    static VkF32x1 Load(const float* p) noexcept {
+        float x;
+        __builtin_memcpy(&x, p, 4);
+        return {x};
+    }
     static VkF32x1 LoadAligned(const float* p) noexcept { return {*p}; }
     static VkF32x1 Splat(float x) noexcept { return {x}; }
     static VkF32x1 Zero() noexcept { return {0.0f}; }
-    void Store(float* p) const noexcept { *p = v; }
+    void Store(float* p) const noexcept { __builtin_memcpy(p, &v, 4); }
     void StoreAligned(float* p) const noexcept { *p = v; }
     float First() const noexcept { return v; }
 

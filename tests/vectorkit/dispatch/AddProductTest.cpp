@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -62,6 +63,44 @@ TEST_P(AddProduct, MatchesTheOracleForEveryLengthAndAlignment) {
                 }
             }
             EXPECT_EQ(srcdst[len], 1234.5f) << "wrote past the end";
+        }
+    }
+}
+
+TEST_P(AddProduct, ArraysOffTheFourByteGridGiveTheSameResults) {
+    // No alignment is asked of the arrays, not even to their elements: a destination off the grid runs
+    // element by element, and nothing may be read or written through a misaligned float.
+    const int32_t index = GetParam();
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    for (const int32_t len : {3, 17, 100}) {
+        for (const size_t offset : {1, 2, 3}) {
+            std::vector<unsigned char> bytes(3 * 4 * static_cast<size_t>(len) + 16);
+            unsigned char* src1 = bytes.data() + offset;
+            unsigned char* src2 = src1 + 4 * static_cast<size_t>(len) + 1;
+            unsigned char* srcdst = src2 + 4 * static_cast<size_t>(len) + 2;
+            std::vector<float> a(len), b(len), d(len);
+            for (int32_t i = 0; i < len; ++i) {
+                a[i] = value(random);
+                b[i] = value(random);
+                d[i] = value(random);
+            }
+            std::memcpy(src1, a.data(), 4 * a.size());
+            std::memcpy(src2, b.data(), 4 * b.size());
+            std::memcpy(srcdst, d.data(), 4 * d.size());
+            ASSERT_EQ(vkAddProduct(reinterpret_cast<const float*>(src1), reinterpret_cast<const float*>(src2),
+                                   reinterpret_cast<float*>(srcdst), len),
+                      vkOk);
+            std::vector<float> result(len);
+            std::memcpy(result.data(), srcdst, 4 * result.size());
+            for (int32_t i = 0; i < len; ++i) {
+                const long double exact = d[i] + static_cast<long double>(a[i]) * b[i];
+                if (index == vkIndexX87)
+                    ASSERT_TRUE(RoundedOnce(result[i], exact)) << len << " " << offset << " at " << i;
+                else
+                    ASSERT_EQ(result[i], Oracle(index, a[i], b[i], d[i]))
+                        << len << " " << offset << " at " << i;
+            }
         }
     }
 }
