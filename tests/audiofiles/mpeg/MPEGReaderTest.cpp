@@ -19,17 +19,6 @@ std::string FailureOf(const Bytes& bytes) {
     return MessageOf([&] { Read(bytes); });
 }
 
-/// The fixture without its leading ID3v2 tag (10 bytes and the body).
-Bytes Frames(const std::string& name) {
-    Bytes bytes = Fixture(name);
-    if (bytes.size() > 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
-        const size_t size =
-            (size_t{bytes[6]} << 21) + (size_t{bytes[7]} << 14) + (size_t{bytes[8]} << 7) + bytes[9];
-        bytes.erase(bytes.begin(), bytes.begin() + 10 + static_cast<std::ptrdiff_t>(size));
-    }
-    return bytes;
-}
-
 Bytes Concatenate(const Bytes& a, const Bytes& b) {
     Bytes out = a;
     out.insert(out.end(), b.begin(), b.end());

@@ -19,13 +19,6 @@ NAudioSample Decode(const std::vector<uint8_t>& bytes) {
     return sample;
 }
 
-int32_t Peak(const std::vector<int16_t>& values) {
-    int32_t peak = 0;
-    for (const int16_t v : values)
-        peak = std::max(peak, std::abs(static_cast<int32_t>(v)));
-    return peak;
-}
-
 /// The code of 15-step subband sample number `slot` of subband 2.
 uint32_t SampleCode(int slot) {
     return static_cast<uint32_t>((slot * 5 + 3) % 15);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,25 @@ inline Alignment Align(const std::vector<int16_t>& ours, const std::vector<int16
         }
     }
     return best;
+}
+
+/// The fixture without its leading ID3v2 tag (10 bytes and the body).
+inline Bytes Frames(const std::string& name) {
+    Bytes bytes = audiotest::Fixture(name);
+    if (bytes.size() > 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
+        const size_t size =
+            (size_t{bytes[6]} << 21) + (size_t{bytes[7]} << 14) + (size_t{bytes[8]} << 7) + bytes[9];
+        bytes.erase(bytes.begin(), bytes.begin() + 10 + static_cast<std::ptrdiff_t>(size));
+    }
+    return bytes;
+}
+
+/// The largest magnitude.
+inline int32_t Peak(const std::vector<int16_t>& values) {
+    int32_t peak = 0;
+    for (const int16_t v : values)
+        peak = std::max(peak, std::abs(static_cast<int32_t>(v)));
+    return peak;
 }
 
 } // namespace mpegtest
