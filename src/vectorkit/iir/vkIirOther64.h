@@ -1,9 +1,10 @@
 #pragma once
 
 // The double-tap kernels for samples other than float: double, 32-bit and 16-bit integer samples through
-// the same states, tables and algorithms as the float kernels of vkIirFilter64.h, and the order-2 forms of
-// the feed-forward and feedback kernels for one biquad section. No operation calls them; their row lets
-// them be run per index. Indices 1 to 5 share one body; index 0 has none.
+// the same states, tables and algorithms as the float kernels (VkIirKernels64 of vkIirFilter64.h, over
+// these sample types), and the order-2 forms of the feed-forward and feedback kernels for one biquad
+// section. No operation calls them; their row lets them be run per index. Indices 1 to 5 share one body;
+// index 0 has none.
 //
 // The filter's own values are never scaled or limited: the delay line, the feed-forward sums, the outputs
 // that the recursion feeds back. Only the samples written out are converted (vkIirSamples64.h), by 2^-k
