@@ -207,7 +207,7 @@ bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
                                 sizeof(float) * (3 - part) * 12 * kSubbands);
                 return part > 0 ? (ended_ = true, true) : false;
             }
-            NMPEGDecodeLayer1(frame.header, frame.body, frame.bodyBytes, block, 12 * part);
+            NMPEGDecodeLayer1(frame.header, CopyBody(frame), frame.bodyBytes, block, 12 * part);
         }
         return true;
     case 1:
@@ -215,7 +215,7 @@ bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
             std::memset(block.samples, 0, sizeof block.samples);
             return false;
         }
-        NMPEGDecodeLayer2(frame.header, frame.body, frame.bodyBytes, block);
+        NMPEGDecodeLayer2(frame.header, CopyBody(frame), frame.bodyBytes, block);
         return true;
     default: {
         const int32_t frames = reference_.version == 0 ? 1 : 2;
@@ -235,6 +235,13 @@ bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
         return true;
     }
     }
+}
+
+const uint8_t* NMPEGAudioDecoder::CopyBody(const Frame& frame) {
+    const auto bytes = static_cast<size_t>(std::min(frame.bodyBytes, kLargestFrame));
+    std::memcpy(body_, frame.body, bytes);
+    std::memset(body_ + bytes, 0, sizeof body_ - bytes);
+    return body_;
 }
 
 void NMPEGAudioDecoder::SetUpStream(const NMPEGHeader& header) {

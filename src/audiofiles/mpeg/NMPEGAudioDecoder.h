@@ -103,6 +103,15 @@ private:
         int32_t bodyBytes;
     };
 
+    /// Bytes of the largest frame: Layer II at 384 kbit/s and 32 kHz, padded.
+    static constexpr int32_t kLargestFrame = 1729;
+    /// Room behind a copied frame body for the fields that a damaged Layer I or II frame claims beyond its
+    /// end (allocations and scale factors of every subband).
+    static constexpr int32_t kBodySlack = 512;
+
+    /// Copies the body of a Layer I or II frame into `body_`, zeros behind it: their allocation and scale
+    /// factor fields are read without checking the frame's end.
+    const uint8_t* CopyBody(const Frame& frame);
     void FillInput();
     /// Finds, checks and consumes the next frame; false when the stream has no further frame.
     bool NextFrame(Frame& frame);
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<NMPEGSubbandBlock> subbands_;
     std::unique_ptr<NMPEGLayer3> layer3_;
     NMPEGSynthesis synthesis_[2];
+    uint8_t body_[kLargestFrame + kBodySlack];
     /// The block that reads hand out.
     std::vector<uint8_t> block_;
 };

@@ -386,7 +386,8 @@ void NMPEGLayer3::ReadSpectrum(const Granule& g, const ScaleFactors& sf, NMPEGBi
         }
         const NMPEGHuffmanDecoder& decoder = NMPEGHuffmanDecoder::Pairs(g.tables[region]);
         const int32_t linbits = book.linbits;
-        for (; line < end; line += 2) {
+        // A damaged granule may claim more values than its bits hold; its decoding stops at its end.
+        for (; line < end && reader.Position() <= endBit; line += 2) {
             const int32_t symbol = decoder.Decode(reader);
             int32_t values[2] = {symbol >> 4, symbol & 15};
             for (int32_t i = 0; i < 2; ++i) {

@@ -200,8 +200,9 @@ TEST(MPEGDecoder, FloatAndDownSampledOutput) {
     for (size_t i = 0; i < ints.size(); ++i) {
         float value;
         std::memcpy(&value, floats.data() + 4 * i, 4);
-        if (std::abs(value) < 32767.0f)
+        if (std::abs(value) < 32767.0f) {
             ASSERT_EQ(static_cast<int16_t>(value), ints[i]) << i;
+        }
     }
     for (const int32_t shift : {1, 2}) {
         SCOPED_TRACE(shift);
@@ -217,9 +218,9 @@ TEST(MPEGDecoder, FloatAndDownSampledOutput) {
         // The tone and the chirp are below the lower Nyquist rates: the level stays within a few dB.
         double full = 0.0, reduced = 0.0;
         for (const int16_t v : ints)
-            full += double{v} * v;
+            full += static_cast<double>(v) * v;
         for (const int16_t v : low)
-            reduced += double{v} * v;
+            reduced += static_cast<double>(v) * v;
         EXPECT_NEAR(reduced / static_cast<double>(low.size()), full / static_cast<double>(ints.size()),
                     0.5 * full / static_cast<double>(ints.size()));
     }
