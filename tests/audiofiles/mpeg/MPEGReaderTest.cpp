@@ -133,6 +133,18 @@ TEST(MPEGReader, ReadsTheFirstAudioStreamOfASystemStream) {
     EXPECT_EQ(FailureOf(SystemStream(frames, 0xC1, 0)), InvalidContents("MPEG stream header error."));
 }
 
+TEST(MPEGReader, SkipsJunkAndFramesOfAnotherKindBetweenFrames) {
+    const Bytes frames = Frames("l2_stereo_44k.mp2");
+    const int32_t length = Read(frames).GetLength();
+    Bytes junk(300, 0x5A);
+    junk[100] = 0xFF;
+    junk[101] = 0xFD;
+    // Junk, even with a false sync in it, between two runs of frames.
+    EXPECT_EQ(Read(Concatenate(Concatenate(frames, junk), frames)).GetLength(), 2 * length - 1152);
+    // Frames of another rate and channel class after them are not of the stream.
+    EXPECT_EQ(Read(Concatenate(frames, Frames("l2_mono_48k.mp2"))).GetLength(), length);
+}
+
 TEST(MPEGReader, RefusesStreamsWithoutAValidFirstFrame) {
     // Free format (bit-rate index 0), then the reserved rate and an MPEG 2.5 header of Layer II.
     for (const uint32_t header : {0xFFFB00C4u, 0xFFFB9CC4u, 0xFFE594C4u}) {
