@@ -134,12 +134,8 @@ protected:
     /// What `NBitFile::DoClose` does: writes pending bits and bytes out and frees the buffers; 0.
     int32_t CloseBuffers();
 
-    void SetMode(int32_t mode) noexcept { mode_ = mode; }
-    int32_t RawMode() const noexcept { return mode_; }
+    /// Sets the length of this file (not of a redirection target).
     void SetLength(int64_t length) noexcept { length_ = length; }
-    void SetPosition(int64_t position) noexcept { position_ = position; }
-    int64_t RawPosition() const noexcept { return position_; }
-    int64_t RawLength() const noexcept { return length_; }
 
 private:
     NBitFile& Target() noexcept;

@@ -85,7 +85,6 @@ public:
     int32_t GetOutputRate() const noexcept { return outputRate_; }
     int32_t GetOutputChannels() const noexcept { return outputChannels_; }
     int32_t GetBlockBytes() const noexcept { return blockBytes_; }
-    int32_t GetStreamChannels() const noexcept { return streamChannels_; }
 
     int64_t Control(int32_t code, void* pointer, int64_t value) override;
 

@@ -74,9 +74,3 @@ int32_t NMPEGHeader::SideInfoBytes() const noexcept {
         return mode == kSingleChannel ? 17 : 32;
     return mode == kSingleChannel ? 9 : 17;
 }
-
-int32_t NMPEGHeader::FrameSamples() const noexcept {
-    if (layer == 0)
-        return 384;
-    return layer == 2 && version != 0 ? 576 : 1152;
-}

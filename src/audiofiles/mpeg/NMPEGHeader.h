@@ -34,8 +34,6 @@ struct NMPEGHeader {
     int32_t FrameBytes() const noexcept;
     /// Bytes of side information behind the header (and CRC) of a Layer III frame.
     int32_t SideInfoBytes() const noexcept;
-    /// Samples per channel that one frame holds: 384, 1152, or 576 for Layer III at the lower rates.
-    int32_t FrameSamples() const noexcept;
     /// Whether the frame header bytes start with the 11-bit sync.
     static bool IsSync(const uint8_t* bytes) noexcept { return bytes[0] == 0xFF && bytes[1] >= 0xE0; }
 };
