@@ -78,14 +78,30 @@ void WritePacked(NXMLItem& item, const float* values, int32_t count) {
     item.SetTextDataFromBuffer(values, count * static_cast<int32_t>(sizeof(float)), true);
 }
 
-/// Exactly `count` floats from the item's packed text (else "Value doesn't have correct format."); the ones
-/// that are not finite read as 0.
+/// Exactly `count` floats from the item's packed text (else "Value doesn't have correct format.", and the
+/// values stay as they were); the ones that are not finite read as 0.
 void ReadPacked(const NXMLItem& item, float* values, int32_t count) {
-    item.ReadTextDataToBuffer(values, count * static_cast<int32_t>(sizeof(float)), true);
+    std::vector<float> read(static_cast<size_t>(count));
+    item.ReadTextDataToBuffer(read.data(), count * static_cast<int32_t>(sizeof(float)), true);
     for (int32_t i = 0; i < count; ++i)
-        if (!std::isfinite(values[i]))
-            values[i] = 0.0f;
+        values[i] = std::isfinite(read[i]) ? read[i] : 0.0f;
 }
+
+/// Brings every step type into the table when it goes, also when a damaged list throws half-way.
+class StepTypesInRange {
+public:
+    explicit StepTypesInRange(std::array<int8_t, NStepSequence::kMaxSteps>& types) noexcept : types_(types) {}
+    ~StepTypesInRange() {
+        for (int8_t& type : types_)
+            if (type < 0 || type >= kStepTypeCount)
+                type = 0;
+    }
+    StepTypesInRange(const StepTypesInRange&) = delete;
+    StepTypesInRange& operator=(const StepTypesInRange&) = delete;
+
+private:
+    std::array<int8_t, NStepSequence::kMaxSteps>& types_;
+};
 
 void StoreEnvelope(NXMLItem& parent, const NString& name, NEnvelope& envelope) {
     NXMLItem& item = *parent.GetOrCreateSubItem(name);
@@ -185,17 +201,14 @@ void NSignalGenerator::LoadNormal(NXMLItem& item) {
         steps.baseLowest = baseLowest == nullptr || baseLowest->value.ToInteger(10) != 0;
         NStoreContext stepContext(NStoreContext::Direction::Load, *step);
         NStoreFloatList(stepContext, steps.values.data(), steps.count, "Item", 0);
+        // The types index the step shapes: one outside them loads as "Default".
+        const StepTypesInRange inRange(steps.types);
         NStoreByteList(stepContext, steps.types.data(), steps.count, "Types", 0, 0);
-        for (int8_t& type : steps.types)
-            if (type < 0 || type >= kStepTypeCount)
-                type = 0;
     }
 
     if (NXMLItem* custom = item.FindSubItem("CustomSample")) {
         ReadDouble(*custom, "Depth", customDepth);
-        std::vector<float> table(kTableSize);
-        ReadPacked(*custom, table.data(), kTableSize);
-        std::copy(table.begin(), table.end(), customSampleTable.begin());
+        ReadPacked(*custom, customSampleTable.data(), kTableSize);
         customSamplePresent = true;
     } else {
         customSamplePresent = false;

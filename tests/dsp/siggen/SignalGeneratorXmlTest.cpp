@@ -300,3 +300,19 @@ TEST(StoreLists, EntriesComeFromSubItemsOrAttributes) {
     EXPECT_TRUE(Has(out, "V31"));
     EXPECT_EQ(out.GetAttributeOr("V0", "").ToDouble(), 0.5);
 }
+
+TEST(SignalGeneratorXml, WhatLoadsBeforeAFailureIsInRange) {
+    NSignalGenerator generator;
+    generator.harmonics.magnitudes.fill(0.5f);
+    NXMLItem steps =
+        Parse(R"(<value><Step StepItemCount="3" Types0="99" Types1="5"><Types2/></Step></value>)");
+    EXPECT_THROW(generator.LoadFromXML(steps), NException);
+    EXPECT_EQ(generator.steps.types[0], 0);
+    EXPECT_EQ(generator.steps.types[1], 5);
+    // Packed data cut short leaves the values as they were.
+    NXMLItem harmonics = Parse(
+        R"(<value Mode="Harmonics"><Harmonics Count="256"><Magnitudes>789C6360A03D0000000001</Magnitudes></Harmonics></value>)");
+    EXPECT_THROW(generator.LoadFromXML(harmonics), NException);
+    for (const float m : generator.harmonics.magnitudes)
+        ASSERT_EQ(m, 0.5f);
+}
