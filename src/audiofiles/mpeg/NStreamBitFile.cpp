@@ -36,8 +36,10 @@ int32_t NStreamBitFile::ReadStream(uint8_t* buffer, int32_t count) {
 int32_t NStreamBitFile::DoRead(void* buffer, int32_t count) {
     auto* bytes = static_cast<uint8_t*>(buffer);
     const auto held = static_cast<int32_t>(std::min<size_t>(lookahead_.size(), static_cast<size_t>(count)));
-    std::memcpy(bytes, lookahead_.data(), static_cast<size_t>(held));
-    lookahead_.erase(lookahead_.begin(), lookahead_.begin() + held);
+    if (held > 0) {
+        std::memcpy(bytes, lookahead_.data(), static_cast<size_t>(held));
+        lookahead_.erase(lookahead_.begin(), lookahead_.begin() + held);
+    }
     return held + ReadStream(bytes + held, count - held);
 }
 

@@ -26,7 +26,8 @@ protected:
     }
     int32_t DoPeek(void* buffer, int32_t count) override {
         const auto got = static_cast<int32_t>(std::min<size_t>(count, bytes_.size() - at_));
-        std::memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(got));
+        if (got > 0)
+            std::memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(got));
         return got;
     }
     int32_t DoWrite(const void* buffer, int32_t count) override {
