@@ -3,6 +3,8 @@
 
 #include "AllocationCounter.h"
 
+#include "vectorkit/dispatch/vkMemory.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -10,6 +12,13 @@ namespace {
 
 thread_local bool counting = false;
 thread_local long allocations = 0;
+bool refusingKitBlocks = false;
+void* (*kitAllocate)(size_t) = nullptr;
+
+void* AllocateKitBlock(size_t size) {
+    ++allocations;
+    return refusingKitBlocks ? nullptr : kitAllocate(size);
+}
 
 void* Allocate(std::size_t size) {
     if (counting)
@@ -47,12 +56,17 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace ffttest {
 
-AllocationCounter::AllocationCounter() noexcept {
+AllocationCounter::AllocationCounter(bool refuseKitBlocks) noexcept {
     allocations = 0;
     counting = true;
+    refusingKitBlocks = refuseKitBlocks;
+    kitAllocate = vkAllocatorTable.allocate;
+    vkAllocatorTable.allocate = &AllocateKitBlock;
 }
 
 AllocationCounter::~AllocationCounter() {
+    vkAllocatorTable.allocate = kitAllocate;
+    refusingKitBlocks = false;
     counting = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "dsp/fft/NAudioFFTProcessor.h"
 #include "dsp/windows/NSignalWindow.h"
+#include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,29 @@ TEST(AudioFftProcessor, SteadyProcessingAllocatesNothing) {
     processor->SetSize(4096);
     processor->ApplySize();
     EXPECT_GT(counter.Count(), 0);
+}
+
+TEST(AudioFftProcessor, ASizeChangeThatFindsNoMemoryKeepsTheRunningSetUp) {
+    const int n = 256;
+    auto processor = MakeProcessor(n, 4, false);
+    const std::vector<float> input = Noise(8 * n, 99);
+    std::vector<float> output(input.size());
+    processor->Process(output.data(), input.data(), 4 * n);
+    processor->SetSize(2 * n);
+    {
+        ffttest::AllocationCounter exhausted(true);
+        try {
+            processor->ApplySize();
+            FAIL() << "no exception";
+        } catch (const NException& exception) {
+            EXPECT_EQ(ffttest::Utf8(exception.Message()), "Out of memory.");
+        }
+    }
+    EXPECT_EQ(processor->AppliedSize(), n);
+    // The stream goes on through the old window and transform, without a gap.
+    processor->Process(output.data() + 4 * n, input.data() + 4 * n, 4 * n);
+    for (size_t t = 2 * n; t < input.size(); ++t)
+        ASSERT_NEAR(output[t], input[t - n], 2e-6) << t;
 }
 
 TEST(AudioFftProcessor, ACallbackThatThrowsLosesOnlyItsFrame) {

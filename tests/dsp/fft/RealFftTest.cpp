@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "FftTestSupport.h"
 
 #include "dsp/fft/NRealFFT.h"
@@ -68,6 +69,11 @@ TEST(RealFft, SizeAndModeChangesRebuildTheTransform) {
 
     fft.SetSize(2048);
     EXPECT_EQ(fft.Order(), 11);
+    {
+        ffttest::AllocationCounter counter;
+        fft.SetSize(2048);
+        EXPECT_EQ(counter.Count(), 0);
+    }
     fft.SetSize(1024);
     EXPECT_EQ(fft.Order(), 10);
     EXPECT_EQ(fft.Size(), 1024);
@@ -95,21 +101,25 @@ TEST(RealFft, SizeAndModeChangesRebuildTheTransform) {
 }
 
 TEST(RealFft, FailedCreationThrowsAndLeavesNoTransform) {
-    NRealFFT fft;
-    fft.SetSize(64);
-    try {
-        fft.SetSize(1 << 30); // beyond the kit's largest order
-        FAIL() << "no exception";
-    } catch (const NException& exception) {
-        EXPECT_EQ(ffttest::Utf8(exception.Message()), "Out of memory.");
-    }
-    EXPECT_EQ(fft.Size(), 0);
-    std::vector<float> data = Noise(64, 3);
-    const std::vector<float> original = data;
-    fft.Forward(data.data());
-    fft.Inverse(data.data());
-    EXPECT_EQ(data, original);
+    // An order beyond the kit's largest, then a size the kit finds no memory for.
+    for (const bool exhausted : {false, true}) {
+        NRealFFT fft;
+        fft.SetSize(64);
+        try {
+            ffttest::AllocationCounter counter(exhausted);
+            fft.SetSize(exhausted ? 128 : 1 << 30);
+            FAIL() << "no exception";
+        } catch (const NException& exception) {
+            EXPECT_EQ(ffttest::Utf8(exception.Message()), "Out of memory.");
+        }
+        EXPECT_EQ(fft.Size(), 0) << exhausted;
+        std::vector<float> data = Noise(64, 3);
+        const std::vector<float> original = data;
+        fft.Forward(data.data());
+        fft.Inverse(data.data());
+        EXPECT_EQ(data, original) << exhausted;
 
-    fft.SetSize(64);
-    EXPECT_EQ(fft.Size(), 64);
+        fft.SetSize(64);
+        EXPECT_EQ(fft.Size(), 64);
+    }
 }
