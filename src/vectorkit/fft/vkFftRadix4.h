@@ -15,8 +15,9 @@
 // The stage of span L reads the twiddle section of span L (vkFftTables.h): L/4 records of 24 floats, each
 // the factors e^(-2πi·jk/4L), j = 1, 2, 3, of four consecutive butterflies k as cosines and negated
 // sines. A chunk restarts the twiddle reading at the table's start; the order of visits is the only thing
-// a chunk changes, so indices 2 to 5 give the same bits, and index 1 too for even orders. Sizes: n >= 8
-// for the complete transform, n >= 32 for the passes.
+// a chunk changes, so indices 2 to 5 give the same bits, and index 1 too for even orders. Index 5 works the
+// stages into W on 32-byte registers, one block each, with index 4's bits. Sizes: n >= 8 for the complete
+// transform, n >= 32 for the passes.
 
 #include "vectorkit/dispatch/vkTable.h"
 #include "vectorkit/fft/vkFftButterflies.h"
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 /// How an index shapes its radix-4 transforms.
 struct VkFftRadix4Shape {
@@ -44,23 +46,80 @@ const float* vkFftSection(const float* twiddles, int64_t firstSpan, int64_t span
     return twiddles + 2 * (span - firstSpan);
 }
 
+/// Index 5 holds a block of four elements in one 32-byte register, its real parts in the low half and its
+/// imaginary parts in the high half. LowSign and HighSign are -0 in one half: the lanes whose sign a
+/// product or a turn by i flips.
+template <class T> struct VkFftWideBlock {
+    using V = typename T::Float;
+
+    VK_FFT_VECTOR_INLINE static V Swapped(V x) noexcept { return {_mm256_permute2f128_ps(x.v, x.v, 0x01)}; }
+    VK_FFT_VECTOR_INLINE static V Flipped(V x, V sign) noexcept { return {_mm256_xor_ps(x.v, sign.v)}; }
+    VK_FFT_VECTOR_INLINE static V LowSign() noexcept {
+        return {_mm256_setr_ps(-0.0f, -0.0f, -0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f)};
+    }
+    VK_FFT_VECTOR_INLINE static V HighSign() noexcept { return Swapped(LowSign()); }
+
+    /// vkFftTwiddleBy of the block: forward (re·c + im·(-s), im·c + re·s), inverse (re·c + im·s,
+    /// im·c + re·(-s)), which are its products, sums and differences bit for bit.
+    template <VkFftDirection D> VK_FFT_VECTOR_INLINE static V Twiddled(V x, const float* part) noexcept {
+        const V c{_mm256_broadcast_ps(reinterpret_cast<const __m128*>(part))};
+        const V s{_mm256_broadcast_ps(reinterpret_cast<const __m128*>(part + 4))};
+        return x * c + Swapped(x) * Flipped(s, D == VkFftDirection::Forward ? LowSign() : HighSign());
+    }
+};
+
+/// The radix-4 stage into blocks at index 5: the butterfly of the 16-byte form, each part of a sum or product
+/// in the lane where that form has it, with x - y taken as x + (-y), which IEEE arithmetic makes identical.
+/// So index 5 gives index 4's bits.
+template <class T, VkFftDirection D>
+void vkFftRadix4StageWide(const float* w, float* out, int64_t count, int64_t span,
+                          const float* section) noexcept {
+    using B = VkFftWideBlock<T>;
+    using V = typename B::V;
+    const V highSign = B::HighSign();
+    for (int64_t b = 0; b < count; b += 4 * span) {
+        const float* record = section;
+        for (int64_t e = b; e < b + span; e += 4, record += 24) {
+            const V a = V::Load(w + 2 * e);
+            const V p = B::template Twiddled<D>(V::Load(w + 2 * (e + span)), record + 8);
+            const V q = B::template Twiddled<D>(V::Load(w + 2 * (e + 2 * span)), record);
+            const V r = B::template Twiddled<D>(V::Load(w + 2 * (e + 3 * span)), record + 16);
+            const V s0 = a + p;
+            const V d0 = a - p;
+            const V s1 = q + r;
+            // (d1.im, -d1.re): d0 plus it is d0 - i·d1, d0 minus it d0 + i·d1.
+            const V turned = B::Flipped(B::Swapped(q - r), highSign);
+            const V minusI = d0 + turned;
+            const V plusI = d0 - turned;
+            (s0 + s1).Store(out + 2 * e);
+            (D == VkFftDirection::Forward ? minusI : plusI).Store(out + 2 * (e + span));
+            (s0 - s1).Store(out + 2 * (e + 2 * span));
+            (D == VkFftDirection::Forward ? plusI : minusI).Store(out + 2 * (e + 3 * span));
+        }
+    }
+}
+
 /// A radix-4 stage of span `span` over `count` elements of W (whole blocks of 4·span, each reading the
 /// records from `section` on), written into `out`. Every butterfly reads its four elements before it writes
 /// them, so `out` may be W itself.
 template <class T, VkFftDirection D, class Out>
 void vkFftRadix4StageInto(const float* w, Out out, int64_t count, int64_t span,
                           const float* section) noexcept {
-    const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
-    for (int64_t b = 0; b < count; b += 4 * span) {
-        const float* record = section;
-        for (int64_t e = b; e < b + span; e += 4, record += 24) {
-            const auto y =
-                vkFftRadix4Butterfly<D, T>(blocks.Load(e), blocks.Load(e + span), blocks.Load(e + 2 * span),
-                                           blocks.Load(e + 3 * span), record);
-            out.Store(e, y.y0);
-            out.Store(e + span, y.y1);
-            out.Store(e + 2 * span, y.y2);
-            out.Store(e + 3 * span, y.y3);
+    if constexpr (T::kIndex == vkIndexAvx && std::is_same_v<Out, VkFftAlignedBlocks<T>>) {
+        vkFftRadix4StageWide<T, D>(w, out.p, count, span, section);
+    } else {
+        const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
+        for (int64_t b = 0; b < count; b += 4 * span) {
+            const float* record = section;
+            for (int64_t e = b; e < b + span; e += 4, record += 24) {
+                const auto y =
+                    vkFftRadix4Butterfly<D, T>(blocks.Load(e), blocks.Load(e + span),
+                                               blocks.Load(e + 2 * span), blocks.Load(e + 3 * span), record);
+                out.Store(e, y.y0);
+                out.Store(e + span, y.y1);
+                out.Store(e + 2 * span, y.y2);
+                out.Store(e + 3 * span, y.y3);
+            }
         }
     }
 }
