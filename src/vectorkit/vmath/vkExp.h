@@ -32,6 +32,11 @@ template <class T> struct VkExpSteps {
         return vkGreaterSigned(vkBits(x) & I::Splat(0x7FFFFFFF), I::Splat(bound - 1));
     }
 
+    /// Lanes that the table method's blocks leave to the element path.
+    template <class F> static VK_MATH_INLINE typename F::Int Special(F x) noexcept {
+        return Outside(x, kTableBound);
+    }
+
     // vkExp at indices 1 to 5: x = (128 m + j) ln 2/128 + r, e^x = 2^m T[j] (1 + t[j]) e^r.
 
     /// p and scale = 2^m with e^x = p × scale, for |x| below 88.7.
@@ -211,32 +216,7 @@ template <class T> struct VkExpSteps {
 };
 
 template <class T> VkStatus vkExpVariant(const float* src, float* dst, int32_t len) noexcept {
-    if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
-        return status;
-    using Steps = VkExpSteps<T>;
-    const VkMathGuard<T> guard;
-    VkMathCall<T> call{src, src, dst, dst};
-    if constexpr (T::kIndex == vkIndexX87) {
-        for (int32_t i = 0; i < len; ++i) {
-            VkStatus code = vkOk;
-            const float y = Steps::Plain(src[i], code);
-            call.Put(i, y, code);
-        }
-    } else {
-        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkStatus code = vkOk;
-            const float y = Steps::TableElement(src[i], code);
-            call.Put(i, y, code);
-        };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkMathBlock8<T>(
-                src, dst, i,
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Outside(x, Steps::kTableBound); },
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
-        };
-        vkMathWalk<8>(len, block, element, element);
-    }
-    return call.status;
+    return vkMathTableVariant<T, VkExpSteps<T>>(src, dst, len);
 }
 
 template <class T> VkStatus vkExpFastVariant(const float* src, float* dst, int32_t len) noexcept {

@@ -67,55 +67,28 @@ template <class T> struct VkLnSteps {
     /// The element path of vkLn's vector indices: every input.
     static VK_MATH_INLINE float TableElement(float x, VkStatus& code) noexcept {
         const uint32_t bits = vkMathBits<T>(x);
-        const uint32_t magnitude = bits & 0x7FFFFFFF;
         if (bits - 0x00800000u < 0x7F000000u)
             return Table(F1{x}).v;
-        if (magnitude == 0) {
-            code = vkWarnSingularity;
-            return vkMathX87ScaledLog2<T>(vkMathLn2Extended, x);
-        }
-        if (bits < 0x00800000) {
-            // The highest set bit b becomes the hidden bit with exponent field b + 1: x × 2^23.
+        if (bits - 1 < 0x007FFFFFu) {
+            // A positive subnormal. The highest set bit b becomes the hidden bit with exponent field b + 1: x
+            // × 2^23.
             const int top = 31 - __builtin_clz(bits);
             const uint32_t normal = ((bits << (23 - top)) & 0x007FFFFF) | static_cast<uint32_t>(top + 1)
                                                                               << 23;
             return TableParts<F1>(F1{vkMathFloat<T>(normal)}, I1{normal}, I1{127 + 23}, I1{0}).v;
         }
-        if (magnitude <= 0x7F800000 && bits >= 0x80000000)
-            code = vkWarnDomain;
-        return vkMathX87ScaledLog2<T>(vkMathLn2Extended, x);
+        return vkMathX87Log<T>(vkMathLn2Extended, x, code);
     }
 
     // vkLnFast at indices 1 to 5: x = 2^k m with m in [0.7071, 1.4142), ln x = k ln 2 + p(m - 1).
 
     template <class F> static VK_MATH_INLINE F Quintic(F x) noexcept {
-        using I = typename F::Int;
-        const I pattern = vkBits(x);
-        const I mantissa = pattern & I::Splat(0x007FFFFF);
-        const I carry = (mantissa + I::Splat(0x004AFB0D)) & I::Splat(0x00800000);
-        const F f = vkFloats(mantissa | (carry ^ I::Splat(0x3F800000))) - F::Splat(1.0f);
-        const F k =
-            vkFloats(I::Splat(0x4B000000) | vkShiftRight<23>((pattern & I::Splat(0x7F800000)) + carry)) -
-            F::Splat(vkMathFloat<T>(0x4B00007F));
-        const F p = ((((F::Splat(vkMathFloat<T>(0x3E3623C0)) * f + F::Splat(vkMathFloat<T>(0xBE8B912B))) * f +
-                       F::Splat(vkMathFloat<T>(0x3EAC4F2A))) *
-                          f +
-                      F::Splat(vkMathFloat<T>(0xBEFFACF8))) *
-                         f +
-                     F::Splat(vkMathFloat<T>(0x3F7FFD83))) *
-                    f;
-        return p + k * F::Splat(vkMathFloat<T>(0x3F317218));
+        return vkMathQuinticLog<T, 0x3E3623C0, 0xBE8B912B, 0x3EAC4F2A, 0xBEFFACF8, 0x3F7FFD83, 0x3F317218>(x);
     }
 
     /// The special-element path of vkLnFast: the x87 logarithm of any input, with its warning.
     static VK_MATH_INLINE float X87Element(float x, VkStatus& code) noexcept {
-        const uint32_t bits = vkMathBits<T>(x);
-        const uint32_t magnitude = bits & 0x7FFFFFFF;
-        if (magnitude == 0)
-            code = vkWarnSingularity;
-        else if (magnitude <= 0x7F800000 && bits >= 0x80000000)
-            code = vkWarnDomain;
-        return vkMathX87ScaledLog2<T>(vkMathLn2Extended, x);
+        return vkMathX87Log<T>(vkMathLn2Extended, x, code);
     }
 
     // Index 0, both operations, in double: near 1 a polynomial in x - 1; elsewhere x = 2^k m,
@@ -170,62 +143,11 @@ template <class T> struct VkLnSteps {
 };
 
 template <class T> VkStatus vkLnVariant(const float* src, float* dst, int32_t len) noexcept {
-    if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
-        return status;
-    using Steps = VkLnSteps<T>;
-    const VkMathGuard<T> guard;
-    VkMathCall<T> call{src, src, dst, dst};
-    if constexpr (T::kIndex == vkIndexX87) {
-        for (int32_t i = 0; i < len; ++i) {
-            VkStatus code = vkOk;
-            const float y = Steps::Plain(src[i], code);
-            call.Put(i, y, code);
-        }
-    } else {
-        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkStatus code = vkOk;
-            const float y = Steps::TableElement(src[i], code);
-            call.Put(i, y, code);
-        };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkMathBlock8<T>(
-                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
-        };
-        vkMathWalk<8, VkMathResume::AtMultiple>(len, block, element, element);
-    }
-    return call.status;
+    return vkMathTableVariant<T, VkLnSteps<T>, VkMathResume::AtMultiple>(src, dst, len);
 }
 
 template <class T> VkStatus vkLnFastVariant(const float* src, float* dst, int32_t len) noexcept {
-    if constexpr (T::kIndex == vkIndexX87) {
-        return vkLnVariant<T>(src, dst, len);
-    } else {
-        if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
-            return status;
-        using Steps = VkLnSteps<T>;
-        const VkMathGuard<T> guard;
-        VkMathCall<T> call{src, src, dst, dst};
-        const auto special = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkStatus code = vkOk;
-            const float y = Steps::X87Element(src[i], code);
-            call.Put(i, y, code);
-        };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkMathBlock8<T>(
-                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Quintic(x); });
-        };
-        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            const VkMathF1<T> x{src[i]};
-            if (vkAny(Steps::Special(x)))
-                special(i);
-            else
-                dst[i] = Steps::Quintic(x).v;
-        };
-        vkMathWalk<8>(len, block, special, tail);
-        return call.status;
-    }
+    return vkMathX87TwinVariant<T, VkLnSteps<T>>(src, dst, len);
 }
 
 /// The natural logarithm's two operations for one processor index.

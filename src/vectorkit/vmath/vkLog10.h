@@ -98,33 +98,13 @@ template <class T> struct VkLog10Steps {
     // vkLog10Fast at indices 1 to 5: x = 2^e m with m in [0.7071, 1.4142), log10 x = e log10 2 + p(m - 1).
 
     template <class F> static VK_MATH_INLINE F Quintic(F x) noexcept {
-        using I = typename F::Int;
-        const I pattern = vkBits(x);
-        const I fraction = pattern & I::Splat(0x007FFFFF);
-        const I carry = (fraction + I::Splat(0x004AFB0D)) & I::Splat(0x00800000);
-        const F t = vkFloats(fraction | (carry ^ I::Splat(0x3F800000))) - F::Splat(1.0f);
-        const F e =
-            vkFloats(I::Splat(0x4B000000) | vkShiftRight<23>((pattern & I::Splat(0x7F800000)) + carry)) -
-            F::Splat(vkMathFloat<T>(0x4B00007F));
-        const F p = ((((F::Splat(vkMathFloat<T>(0x3D9E345A)) * t + F::Splat(vkMathFloat<T>(0xBDF273ED))) * t +
-                       F::Splat(vkMathFloat<T>(0x3E15AA79))) *
-                          t +
-                      F::Splat(vkMathFloat<T>(0xBE5E13BA))) *
-                         t +
-                     F::Splat(vkMathFloat<T>(0x3EDE59AF))) *
-                    t;
-        return p + e * F::Splat(vkMathFloat<T>(0x3E9A209B));
+        return vkMathQuinticLog<T, 0x3D9E345A, 0xBDF273ED, 0x3E15AA79, 0xBE5E13BA, 0x3EDE59AF, 0x3E9A209B>(x);
     }
 
     /// The x87 element path of vkLog10Fast: log10 2 (as a float, widened) × log2 x in the x87 unit at the
     /// caller's precision, for any input, with its warning.
     static VK_MATH_INLINE float X87Element(float x, VkStatus& code) noexcept {
-        const uint32_t bits = vkMathBits<T>(x);
-        if ((bits & 0x7FFFFFFF) == 0)
-            code = vkWarnSingularity;
-        else if (bits >= 0x80000001 && bits <= 0xFF800000)
-            code = vkWarnDomain;
-        return vkMathX87ScaledLog2<T>(vkMathFloat<T>(0x3E9A209B), x);
+        return vkMathX87Log<T>(static_cast<long double>(vkMathFloat<T>(0x3E9A209B)), x, code);
     }
 
     // Index 0, both operations, in double: near 1 a polynomial; elsewhere x = 2^e m,
@@ -180,62 +160,11 @@ template <class T> struct VkLog10Steps {
 };
 
 template <class T> VkStatus vkLog10Variant(const float* src, float* dst, int32_t len) noexcept {
-    if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
-        return status;
-    using Steps = VkLog10Steps<T>;
-    const VkMathGuard<T> guard;
-    VkMathCall<T> call{src, src, dst, dst};
-    if constexpr (T::kIndex == vkIndexX87) {
-        for (int32_t i = 0; i < len; ++i) {
-            VkStatus code = vkOk;
-            const float y = Steps::Plain(src[i], code);
-            call.Put(i, y, code);
-        }
-    } else {
-        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkStatus code = vkOk;
-            const float y = Steps::TableElement(src[i], code);
-            call.Put(i, y, code);
-        };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkMathBlock8<T>(
-                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
-        };
-        vkMathWalk<8>(len, block, element, element);
-    }
-    return call.status;
+    return vkMathTableVariant<T, VkLog10Steps<T>>(src, dst, len);
 }
 
 template <class T> VkStatus vkLog10FastVariant(const float* src, float* dst, int32_t len) noexcept {
-    if constexpr (T::kIndex == vkIndexX87) {
-        return vkLog10Variant<T>(src, dst, len);
-    } else {
-        if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
-            return status;
-        using Steps = VkLog10Steps<T>;
-        const VkMathGuard<T> guard;
-        VkMathCall<T> call{src, src, dst, dst};
-        const auto x87 = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkStatus code = vkOk;
-            const float y = Steps::X87Element(src[i], code);
-            call.Put(i, y, code);
-        };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkMathBlock8<T>(
-                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
-                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Quintic(x); });
-        };
-        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            const VkMathF1<T> x{src[i]};
-            if (vkAny(Steps::Special(x)))
-                x87(i);
-            else
-                dst[i] = Steps::Quintic(x).v;
-        };
-        vkMathWalk<8>(len, block, x87, tail);
-        return call.status;
-    }
+    return vkMathX87TwinVariant<T, VkLog10Steps<T>>(src, dst, len);
 }
 
 /// The base-10 logarithm's two operations for one processor index.

@@ -136,6 +136,40 @@ template <class T> VK_MATH_INLINE float vkMathX87ScaledLog2(long double scale, f
 /// ln 2 to the x87 unit's 64 bits.
 inline constexpr long double vkMathLn2Extended = 0.693147180559945309417232121458176568L;
 
+/// The logarithms' x87 path for any input: scale × log2(x) as above, with its warning: 18 for ±0, 19 for
+/// negative numbers and -infinity; positive numbers, +infinity and NaNs are none.
+template <class T> VK_MATH_INLINE float vkMathX87Log(long double scale, float x, VkStatus& code) noexcept {
+    const uint32_t bits = vkMathBits<T>(x);
+    if ((bits & 0x7FFFFFFF) == 0)
+        code = vkWarnSingularity;
+    else if (bits >= 0x80000001 && bits <= 0xFF800000)
+        code = vkWarnDomain;
+    return vkMathX87ScaledLog2<T>(scale, x);
+}
+
+/// The logarithms' twins at the vector indices, for positive normal lanes: x = 2^e m with m in
+/// [0.7071, 1.4142) (the mantissa halved where it is at least that of √2), t = m - 1, and
+/// log x = p(t) + e log 2 with p(t) = ((((a5 t + a4) t + a3) t + a2) t + a1) t. The coefficients, a5 first,
+/// and log 2 of the base are given by their patterns.
+template <class T, uint32_t A5, uint32_t A4, uint32_t A3, uint32_t A2, uint32_t A1, uint32_t LogOf2, class F>
+VK_MATH_INLINE F vkMathQuinticLog(F x) noexcept {
+    using I = typename F::Int;
+    const I pattern = vkBits(x);
+    const I fraction = pattern & I::Splat(0x007FFFFF);
+    const I carry = (fraction + I::Splat(0x004AFB0D)) & I::Splat(0x00800000); // set from √2's mantissa on
+    const F t = vkFloats(fraction | (carry ^ I::Splat(0x3F800000))) - F::Splat(1.0f);
+    const F e = vkFloats(I::Splat(0x4B000000) | vkShiftRight<23>((pattern & I::Splat(0x7F800000)) + carry)) -
+                F::Splat(vkMathFloat<T>(0x4B00007F));
+    const F p = ((((F::Splat(vkMathFloat<T>(A5)) * t + F::Splat(vkMathFloat<T>(A4))) * t +
+                   F::Splat(vkMathFloat<T>(A3))) *
+                      t +
+                  F::Splat(vkMathFloat<T>(A2))) *
+                     t +
+                 F::Splat(vkMathFloat<T>(A1))) *
+                t;
+    return p + e * F::Splat(vkMathFloat<T>(LogOf2));
+}
+
 // The error hook.
 
 /// Keeps the compiler from folding an operation whose only purpose is the exception it raises.
@@ -283,4 +317,73 @@ VK_MATH_INLINE void vkMathWalk(int32_t len, Block&& block, Element&& element, Ta
     }
     for (; i < len; ++i)
         tail(i);
+}
+
+// The variants that several one-source families share.
+
+/// A family whose index 0 computes every element alone by `Steps::Plain(x, code)`, and whose vector indices
+/// take blocks of 8 by `Steps::Table(F)` where `Steps::Special(F)` marks no lane, sending every other
+/// element, the tail's included, through `Steps::TableElement(x, code)`; blocks resume as `Resume` says.
+/// Both element paths return the result and set `code` to the element's warning, if any.
+template <class T, class Steps, VkMathResume Resume = VkMathResume::NextBlock>
+VkStatus vkMathTableVariant(const float* src, float* dst, int32_t len) noexcept {
+    if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
+        return status;
+    const VkMathGuard<T> guard;
+    VkMathCall<T> call{src, src, dst, dst};
+    if constexpr (T::kIndex == vkIndexX87) {
+        for (int32_t i = 0; i < len; ++i) {
+            VkStatus code = vkOk;
+            const float y = Steps::Plain(src[i], code);
+            call.Put(i, y, code);
+        }
+    } else {
+        const auto element = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            VkStatus code = vkOk;
+            const float y = Steps::TableElement(src[i], code);
+            call.Put(i, y, code);
+        };
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Table(x); });
+        };
+        vkMathWalk<8, Resume>(len, block, element, element);
+    }
+    return call.status;
+}
+
+/// The twin of such a family (the logarithms') that runs the table variant at index 0 and, at the vector
+/// indices, a polynomial `Steps::Quintic(F)`: a block of 8 with a lane that `Steps::Special(F)` marks goes
+/// whole, ordinary elements included, through the x87 element path `Steps::X87Element(x, code)`; a tail
+/// element takes that path only when it is special itself.
+template <class T, class Steps>
+VkStatus vkMathX87TwinVariant(const float* src, float* dst, int32_t len) noexcept {
+    if constexpr (T::kIndex == vkIndexX87) {
+        return vkMathTableVariant<T, Steps>(src, dst, len);
+    } else {
+        if (const VkStatus status = vkMathCheck(len, src, dst); status != vkOk)
+            return status;
+        const VkMathGuard<T> guard;
+        VkMathCall<T> call{src, src, dst, dst};
+        const auto x87 = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            VkStatus code = vkOk;
+            const float y = Steps::X87Element(src[i], code);
+            call.Put(i, y, code);
+        };
+        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            return vkMathBlock8<T>(
+                src, dst, i, [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Special(x); },
+                [](auto x) VK_MATH_INLINE_LAMBDA { return Steps::Quintic(x); });
+        };
+        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+            const VkMathF1<T> x{src[i]};
+            if (vkAny(Steps::Special(x)))
+                x87(i);
+            else
+                dst[i] = Steps::Quintic(x).v;
+        };
+        vkMathWalk<8>(len, block, x87, tail);
+        return call.status;
+    }
 }
