@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -75,6 +76,7 @@ void NAudioFFTProcessor::ProcessSpectrum(int, float*) {}
 void NAudioFFTProcessor::Process(float* output, const float* input, int count) {
     // Each piece is read completely before the same number of samples is written, and the output never
     // runs ahead of the input, so `output` may be `input`.
+    std::exception_ptr failure;
     while (count > 0) {
         const int n = std::min(count, untilFrame_);
         CollectInput(input, n);
@@ -83,9 +85,18 @@ void NAudioFFTProcessor::Process(float* output, const float* input, int count) {
         output += n;
         count -= n;
         untilFrame_ -= n;
-        if (untilFrame_ == 0)
-            ProcessFrame();
+        if (untilFrame_ == 0) {
+            // A failed frame must not leave the rest of the host's buffer unwritten.
+            try {
+                ProcessFrame();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void NAudioFFTProcessor::CollectInput(const float* input, int count) noexcept {

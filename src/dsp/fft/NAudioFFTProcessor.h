@@ -59,8 +59,9 @@ public:
     bool HasSynthesisWindow() const noexcept { return synthesisWindow_; }
 
     /// Consumes `count` input samples and writes `count` output samples. `output` may be `input`; otherwise
-    /// the arrays must not overlap. A count of 0 or less does nothing. Allocates nothing; throws only what
-    /// `ProcessSpectrum` throws.
+    /// the arrays must not overlap. A count of 0 or less does nothing. Allocates nothing. When
+    /// `ProcessSpectrum` throws, that frame contributes silence and the block is still completed; the first
+    /// such exception is then rethrown.
     void Process(float* output, const float* input, int count);
 
 protected:

@@ -317,22 +317,27 @@ TEST(AudioFftProcessor, ASizeChangeThatFindsNoMemoryKeepsTheRunningSetUp) {
 
 TEST(AudioFftProcessor, ACallbackThatThrowsLosesOnlyItsFrame) {
     const int n = 64;
-    const int hop = 16;
     const std::vector<float> input = Noise(12 * n, 88);
-    auto processor = MakeProcessor(n, 4, true);
-    processor->throwingFrame = 2;
-    std::vector<float> output(input.size());
-    // Blocks of one hop end where frames complete, so the throwing call has emitted all of its block.
-    int thrown = 0;
-    for (size_t position = 0; position < input.size(); position += hop) {
-        try {
-            processor->Process(output.data() + position, input.data() + position, hop);
-        } catch (const std::runtime_error&) {
-            ++thrown;
+    // Blocks of 100 end away from where frames complete: the throwing call still fills its whole block.
+    for (bool inPlace : {false, true}) {
+        auto processor = MakeProcessor(n, 4, true);
+        processor->throwingFrame = 2;
+        std::vector<float> output(input.size(), 7.0f);
+        std::vector<float> work = input;
+        int thrown = 0;
+        for (size_t position = 0; position < input.size(); position += 100) {
+            const int length = std::min(100, static_cast<int>(input.size() - position));
+            float* target = (inPlace ? work.data() : output.data()) + position;
+            try {
+                processor->Process(target, work.data() + position, length);
+            } catch (const std::runtime_error&) {
+                ++thrown;
+            }
         }
+        EXPECT_EQ(thrown, 1);
+        auto frames = FrameSchedule(input.size(), n, [](size_t) { return 4; });
+        frames.erase(frames.begin() + 2);
+        ExpectNearOracle(inPlace ? work : output, OverlapAddOracle(input, n, frames, true, false),
+                         inPlace ? "without frame 2, in place" : "without frame 2");
     }
-    EXPECT_EQ(thrown, 1);
-    auto frames = FrameSchedule(input.size(), n, [](size_t) { return 4; });
-    frames.erase(frames.begin() + 2);
-    ExpectNearOracle(output, OverlapAddOracle(input, n, frames, true, false), "without frame 2");
 }
