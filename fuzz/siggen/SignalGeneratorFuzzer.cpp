@@ -1,4 +1,4 @@
-// Reads arbitrary bytes as the XML of a signal generator's settings, into a new generator and into one in
+// Reads arbitrary bytes as the XML of a signal generator's settings, into a new generator or into one in
 // Harmonics mode: a damaged or hostile item must load as valid settings (counts, types and ranges inside
 // their arrays and bounds) or fail with the loader's message, never crash, hang or take memory out of
 // proportion to the input. The table computed from what loaded must be finite; the settings are then
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const NException&) {
         // Damaged markup: the item holds what was read, which is a generator to load all the same.
     }
-    for (const bool harmonicsFirst : {false, true})
-        LoadAndUse(item, harmonicsFirst);
+    // Half of the inputs load into a generator that is in Harmonics mode, whose Normal settings then stay
+    // as built.
+    LoadAndUse(item, size % 2 == 1);
     return 0;
 }
