@@ -415,11 +415,18 @@ template <class T> VK_CHECK_INLINE VkStatus vkWindowChecks(float* srcdst, int32_
     return vkCheckLength(len, 3);
 }
 
+/// Writes +0 over the first and the last of three elements, at any address; the middle one stays.
+template <class T> VK_CHECK_INLINE void vkClearWindowEnds(float* srcdst) noexcept {
+    const float zero = 0.0f;
+    __builtin_memcpy(srcdst, &zero, sizeof zero);
+    __builtin_memcpy(srcdst + 2, &zero, sizeof zero);
+}
+
 template <class T> VkStatus vkWindowBartlettVariant(float* srcdst, int32_t len) noexcept {
     if (const VkStatus status = vkWindowChecks<T>(srcdst, len); status != vkOk)
         return status;
     if (len == 3)
-        srcdst[0] = srcdst[2] = 0.0f;
+        vkClearWindowEnds<T>(srcdst);
     else
         vkWindowBartlettKernel<T>(srcdst, len);
     return vkOk;
@@ -429,7 +436,7 @@ template <class T> VkStatus vkWindowBlackmanVariant(float* srcdst, int32_t len) 
     if (const VkStatus status = vkWindowChecks<T>(srcdst, len); status != vkOk)
         return status;
     if (len == 3)
-        srcdst[0] = srcdst[2] = 0.0f;
+        vkClearWindowEnds<T>(srcdst);
     else
         vkWindowBlackmanGeneralKernel<T>(srcdst, len, vkBlackmanAlpha);
     return vkOk;
@@ -439,7 +446,7 @@ template <class T> VkStatus vkWindowHannVariant(float* srcdst, int32_t len) noex
     if (const VkStatus status = vkWindowChecks<T>(srcdst, len); status != vkOk)
         return status;
     if (len == 3)
-        srcdst[0] = srcdst[2] = 0.0f;
+        vkClearWindowEnds<T>(srcdst);
     else
         vkWindowHannKernel<T>(srcdst, len);
     return vkOk;

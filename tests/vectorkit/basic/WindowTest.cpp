@@ -112,11 +112,17 @@ TEST_P(Window, EndsOfInfiniteDataFollowTheIndexsRule) {
 
 TEST_P(Window, ThreeElementsClearTheEndsAndShorterOnesAreRefused) {
     for (const Kind& kind : kKinds) {
-        float data[3] = {INFINITY, FloatOfBits(0x7FC54321u), -7.0f};
-        ASSERT_EQ(kind.apply(data, 3), vkOk);
-        EXPECT_EQ(BitsOf(data[0]), 0u);
-        EXPECT_EQ(BitsAt(data, 1), 0x7FC54321u);
-        EXPECT_EQ(BitsOf(data[2]), 0u);
+        for (const size_t offset : {0, 1}) {
+            Placed data(12, offset);
+            SetFloatAt(data.data(), 0, INFINITY);
+            std::memcpy(data.data() + 4, "\x21\x43\xC5\x7F", 4);
+            SetFloatAt(data.data(), 2, -7.0f);
+            ASSERT_EQ(kind.apply(data.As<float>(), 3), vkOk);
+            EXPECT_EQ(BitsAt(data.data(), 0), 0u);
+            EXPECT_EQ(BitsAt(data.data(), 1), 0x7FC54321u);
+            EXPECT_EQ(BitsAt(data.data(), 2), 0u);
+            EXPECT_TRUE(data.GuardsIntact());
+        }
         float two[2] = {5.0f, 6.0f};
         EXPECT_EQ(kind.apply(two, 2), vkErrSize);
         EXPECT_EQ(kind.apply(two, 0), vkErrSize);
