@@ -123,12 +123,23 @@ TEST_P(Sqrt, NegativeElementReportsOnceAndLeavesTheBlockAlone) {
     }
 }
 
-TEST_P(Sqrt, ReadsDenormalsAndSmallNumbersWhenTheCallerFlushesThem) {
+TEST_P(Sqrt, ReadsDenormalsAndTheSmallestAndLargestNumbersWhenTheCallerFlushesThem) {
     if (vkCpuHasDaz() == 0)
         GTEST_SKIP() << "no denormals-are-zero mode";
-    const std::vector<float> x = {
-        FromBits(1), FromBits(0x007FFFFF), FromBits(0x00800001), 0x1.8p-125f, 3e-38f, 4e-38f, 5e-38f,
-        1e-37f,      FromBits(0x00012345)};
+    // Denormal inputs, small numbers whose split terms are denormal, and large numbers whose estimate
+    // squared is (2e38 and up, in a block and in the tail).
+    const std::vector<float> x = {FromBits(1),
+                                  FromBits(0x007FFFFF),
+                                  FromBits(0x00800001),
+                                  0x1.8p-125f,
+                                  3e-38f,
+                                  4e-38f,
+                                  2e38f,
+                                  1e-37f,
+                                  FromBits(0x00012345),
+                                  2e38f,
+                                  3.4e38f,
+                                  FromBits(0x7F7FFFFF)};
     const Outcome plain = Apply(sqrt_, x);
     const uint32_t saved = vkGetMxcsr();
     vkLoadMxcsr(saved | 0x8040); // flush to zero and denormals are zero
@@ -138,6 +149,7 @@ TEST_P(Sqrt, ReadsDenormalsAndSmallNumbersWhenTheCallerFlushesThem) {
     EXPECT_EQ(after & ~0x3Fu, (saved | 0x8040) & ~0x3Fu);
     for (size_t i = 0; i < x.size(); ++i) {
         EXPECT_EQ(Bits(flushed.values[i]), Bits(plain.values[i])) << x[i];
+        EXPECT_LT(Ulps(flushed.values[i], sqrtl(static_cast<long double>(x[i]))), 1.0) << x[i];
     }
 }
 
