@@ -142,6 +142,30 @@ TEST_P(FftSmallKernels, ScaledEntriesArePlainOnesTimesTheScale) {
     }
 }
 
+TEST_P(FftSmallKernels, InverseRealKernelsGiveDcAndNyquistAloneExactly) {
+    const VkFftKernelTable& inverse = TableOf(GetParam(), false);
+    const float dc = 0.3f;
+    const float nyquist = -1.7f;
+    const float scale = 0.1f;
+    for (int32_t order = 1; order <= 5; ++order) {
+        SCOPED_TRACE(testing::Message() << "order " << order);
+        const size_t n = size_t{1} << order;
+        for (const bool alone : {true, false}) {
+            std::vector<float> spectrum(n, 0.0f);
+            spectrum[alone ? 0 : 1] = alone ? dc : nyquist;
+            std::vector<float> plain(n);
+            std::vector<float> scaled(n);
+            inverse.real[order](spectrum.data(), plain.data());
+            inverse.realScaled[order](spectrum.data(), scaled.data(), scale);
+            for (size_t t = 0; t < n; ++t) {
+                const float want = alone ? dc : (t % 2 == 0 ? nyquist : -nyquist);
+                EXPECT_EQ(plain[t], want) << t;
+                EXPECT_EQ(scaled[t], want * scale) << t;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryIndex, FftSmallKernels, ::testing::Range(0, vkIndexCount),
                          [](const auto& info) { return std::string(vkCpuIndexSuffix(info.param)); });
 
@@ -231,6 +255,46 @@ TEST_P(FftSmallVectorKernels, EightPointsGiveTheClosedFormsOfTheirConstants) {
     const float rotation[8] = {1, 0, 0, 1, -1, 0, 0, -1};
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(w[i], rotation[i]) << i;
+}
+
+/// The inverse real kernels of 4 and 8 points written out in their input words, each operation rounded to
+/// float in this grouping, 2·v as v + v; g multiplies the values formed straight from the input.
+std::vector<float> InverseRealWrittenOut(const std::vector<float>& p, float g) {
+    const auto twice = [](float v) { return v + v; };
+    const float sum = (p[0] + p[1]) * g;
+    const float difference = (p[0] - p[1]) * g;
+    if (p.size() == 4) {
+        const float u = twice(p[2]) * g;
+        const float v = twice(p[3]) * g;
+        return {sum + u, difference - v, sum - u, difference + v};
+    }
+    const float root2 = 1.4142135f;
+    const float u = twice(p[4]) * g;
+    const float v = twice(p[5]) * g;
+    const float sr = (p[2] + p[6]) * g;
+    const float dr = (p[2] - p[6]) * g;
+    const float si = (p[3] + p[7]) * g;
+    const float di = (p[3] - p[7]) * g;
+    const float odd[4] = {twice(sr), root2 * (dr - si), twice(di), root2 * (dr + si)};
+    const float even[4] = {sum + u, difference - v, sum - u, difference + v};
+    // The odd terms of outputs 2 and 3 enter with a minus sign, those of 6 and 7 with a plus sign.
+    return {even[0] + odd[0], even[1] + odd[1], even[2] - odd[2], even[3] - odd[3],
+            even[0] - odd[0], even[1] - odd[1], even[2] + odd[2], even[3] + odd[3]};
+}
+
+TEST_P(FftSmallVectorKernels, InverseRealKernelsOfFourAndEightPointsRoundInTheirWrittenOutGrouping) {
+    const VkFftKernelTable& inverse = TableOf(GetParam(), false);
+    for (const int32_t order : {2, 3}) {
+        for (uint32_t seed = 0; seed < 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << "order " << order << " seed " << seed);
+            const std::vector<float> p = RandomSignal(size_t{1} << order, 1000 + seed);
+            std::vector<float> y(p.size());
+            inverse.real[order](p.data(), y.data());
+            EXPECT_TRUE(SameBits(y, InverseRealWrittenOut(p, 1.0f)));
+            inverse.realScaled[order](p.data(), y.data(), 0.3f);
+            EXPECT_TRUE(SameBits(y, InverseRealWrittenOut(p, 0.3f))) << "scaled";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorIndices, FftSmallVectorKernels, ::testing::Range(1, vkIndexCount),
