@@ -2,7 +2,7 @@
 // Harmonics mode: a damaged or hostile item must load as valid settings (counts, types and ranges inside
 // their arrays and bounds) or fail with the loader's message, never crash, hang or take memory out of
 // proportion to the input. The table computed from what loaded must be finite; the settings are then
-// stored and loaded again, and their period analysed.
+// stored and loaded again, their period analysed, and their harmonics generated.
 
 #include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
@@ -79,6 +79,12 @@ void LoadAndUse(NXMLItem& input, bool harmonicsFirst) {
 
     back.SetHarmonicsFromPeriod(generator.GetTable());
     CheckTable(back);
+    // The loaded harmonics settings drive the generated spectrum and its post-processing.
+    generator.AnalyseCustomSample();
+    generator.mode = NSignalGeneratorMode::Harmonics;
+    generator.UpdateTable();
+    CheckValid(generator);
+    CheckTable(generator);
 }
 
 } // namespace

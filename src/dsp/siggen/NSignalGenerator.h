@@ -159,6 +159,12 @@ public:
     /// spectrum's magnitudes, normalised to 0..1; phases in periods where the magnitude exceeds 0.001, else
     /// 0. Switches to Harmonics mode and recomputes the table. The harmonic count stays.
     void SetHarmonicsFromPeriod(const float* period);
+    /// Cuts one period out of the source sample at the sample position, at a zero crossing after the
+    /// position and as long as the detected pitch asks, and takes its harmonics (`SetHarmonicsFromPeriod`);
+    /// then blends a pseudo-random spectrum from the generator settings in by 1 - `sampleRatio` (wholly when
+    /// there was no period), normalises the magnitudes and post-processes them. The status text tells what
+    /// came of the analysis. Throws nothing; recomputes the table only through `SetHarmonicsFromPeriod`.
+    void AnalyseCustomSample();
     /// Moves the harmonics generator's settings by `amount` (below 1), or draws new ones (1 or more), from
     /// the shared 32-bit random state.
     void Randomize(double amount);
@@ -211,6 +217,8 @@ private:
     void ApplySmoothness();
     void NormalizeIntoTable();
     void ApplyAmplitudeTransform();
+    /// The weight the generated spectrum gets: 1 without an analysed period, else 1 - `sampleRatio`.
+    double AnalyseSourcePeriod();
     void GenerateHarmonics(double weight);
     void PostProcessMagnitudes(uint64_t& random);
 
