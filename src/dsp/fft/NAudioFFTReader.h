@@ -48,7 +48,7 @@ public:
     virtual void ApplySize();
 
     /// Consumes `count` samples; calls `ProcessSpectrum` for every frame they complete. Allocates nothing;
-    /// throws only what `ProcessSpectrum` throws.
+    /// throws only what `ProcessSpectrum` throws, and then leaves the samples after that frame unread.
     void Process(const float* input, int count);
 
 protected:
