@@ -360,7 +360,8 @@ void* vkFftInitLargeTables(const VkFftPlan& plan, VkFftSpec* spec, int32_t m, co
     else
         vkFftInitTiledBitReverseTable(m, 6, permutation);
     void* end = InitVectorLevels(plan, spec, m, 0, sines, tables);
-    if (m >= 19)
-        spec->workBufferSize = std::max(spec->workBufferSize, 65536);
+    // The tiled permutation exchanges two 64 x 64 tiles of complex floats through the work buffer.
+    if (m >= plan.tiledOrder)
+        spec->workBufferSize = std::max(spec->workBufferSize, 2 * 64 * 64 * 8);
     return end;
 }

@@ -214,6 +214,13 @@ TEST(FftLargeDriver, EveryPathOfTheDecompositionGivesTheDft) {
     }
 }
 
+TEST(FftLargeDriver, TiledOrdersReserveTheTwoTilesOfThePermutationWhateverTheirSubBlocks) {
+    // The small plan's sub-blocks and column tiles need at most 4 KiB; its tiles of 64 x 64 points 64 KiB.
+    EXPECT_LT(SmallSpec(12, 8).spec.workBufferSize, 65536);
+    for (const int32_t m : {13, 14})
+        EXPECT_GE(SmallSpec(m, 8).spec.workBufferSize, 65536) << "order " << m;
+}
+
 TEST(FftLargeDriver, ScalingMultipliesEverySubBlockOnceAfterItsPasses) {
     const DriverPair& drivers = kSmallDrivers[0];
     for (const int32_t m : {9, 14}) {
