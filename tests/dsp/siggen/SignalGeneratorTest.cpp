@@ -2,6 +2,7 @@
 
 #include "SignalGeneratorTestSupport.h"
 #include "dsp/siggen/NStepSequence.h"
+#include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
@@ -377,4 +378,25 @@ TEST(SignalGenerator, SmoothnessConvolvesThePeriodCircularly) {
                     })),
                     2e-5L);
     }
+}
+
+TEST(SignalGenerator, CustomSampleTableComesFromASampleAndAnEmptyOneChangesNothing) {
+    NSignalGenerator generator;
+    NAudioSample empty;
+    EXPECT_THROW(generator.SetCustomSampleTable(empty), NException);
+    EXPECT_FALSE(generator.customSamplePresent);
+
+    NAudioSample sample;
+    sample.SetFormat(1, 48000.0, 4, false);
+    const float values[] = {0.5f, -0.25f, 0.125f, 0.0f};
+    std::copy(values, values + 4, sample.GetChannelData(0));
+    generator.SetCustomSampleTable(sample);
+    EXPECT_TRUE(generator.customSamplePresent);
+    // Four values repeated over the period, scaled to a peak of 1.
+    for (int k = 0; k < N; ++k)
+        ASSERT_EQ(generator.customSampleTable[k], values[k * 4 / N] * 2.0f) << k;
+    generator.customDepth = 1.0;
+    generator.UpdateTable();
+    EXPECT_EQ(generator.GetTable()[0], 1.0f);
+    EXPECT_EQ(generator.GetTable()[N / 4], -0.5f);
 }
