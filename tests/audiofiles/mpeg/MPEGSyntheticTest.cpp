@@ -184,6 +184,77 @@ TEST(MPEGSynthetic, IntensityPositionsWeighTheLeftSpectrumIntoBothChannels) {
     }
 }
 
+/// One MPEG-2 Layer III frame at 24 kHz, 64 kbit/s (192 bytes, one granule), stereo or joint stereo with
+/// intensity coding; long blocks only.
+std::vector<uint8_t> LowRateFrame(bool intensity, const Layer3Granule (&granules)[2],
+                                  const BitWriter& mainData) {
+    BitWriter w;
+    w.Put(intensity ? 0xFFF38454 : 0xFFF38404, 32);
+    w.Put(0, 8).Put(0, 2);
+    for (const Layer3Granule& g : granules) {
+        w.Put(g.part23, 12).Put(g.bigValues, 9).Put(g.globalGain, 8).Put(g.scaleCompress, 9).Put(0, 1);
+        w.Put(g.tables[0], 5).Put(g.tables[1], 5).Put(g.tables[2], 5).Put(g.region0, 4).Put(g.region1, 3);
+        w.Put(0, 2);
+    }
+    std::vector<uint8_t> frame = w.Bytes();
+    const std::vector<uint8_t> main = mainData.Bytes();
+    frame.insert(frame.end(), main.begin(), main.end());
+    frame.resize(192, 0);
+    return frame;
+}
+
+/// Four frames (two blocks): the first carries the coefficient at line 36 (long band 6 at 24 kHz) in both
+/// channels, or with `position` in the left one and the intensity position of its band in the right one,
+/// with the intensity scale bit `scale`; the others are silent.
+std::vector<uint8_t> LowRateStream(int position, int scale) {
+    Layer3Granule granules[2];
+    BitWriter main;
+    for (int ch = 0; ch < 2; ++ch) {
+        Layer3Granule& g = granules[ch];
+        g.globalGain = 196;
+        g.region0 = 15;
+        g.region1 = 7;
+        const int start = main.Count();
+        if (ch == 1 && position >= 0) {
+            // Compression 108 (before the scale bit): 3 bits for bands 0 to 6, none above.
+            g.scaleCompress = 108 << 1 | scale;
+            for (int band = 0; band < 7; ++band)
+                main.Put(band == 6 ? position : 7, 3);
+        } else {
+            OneAtLine(main, kIntensityLine, g.bigValues);
+        }
+        g.part23 = main.Count() - start;
+    }
+    std::vector<uint8_t> stream = LowRateFrame(position >= 0, granules, main);
+    Layer3Granule silent[2];
+    Repeat(stream, LowRateFrame(false, silent, BitWriter()), 3);
+    return stream;
+}
+
+TEST(MPEGSynthetic, LowRateIntensityPositionsWeighOneChannelByPowersOfTheScale) {
+    const NAudioSample reference = Decode(LowRateStream(-1, 0));
+    EXPECT_EQ(reference.GetSampleRate(), 24000);
+    const std::vector<int16_t> both = Interleaved(reference);
+    ASSERT_GT(Peak(both), 1000);
+    for (const int scale : {0, 1}) {
+        for (const int position : {0, 1, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << "position " << position << ", scale " << scale);
+            // ISO/IEC 13818-3: io = 2^(-1/4) or 2^(-1/2); odd positions weaken the left channel by
+            // io^((p + 1) / 2), even ones the right channel by io^(p / 2).
+            const double io = std::pow(2.0, scale == 0 ? -0.25 : -0.5);
+            const double weights[2] = {position % 2 == 1 ? std::pow(io, (position + 1) / 2) : 1.0,
+                                       position % 2 == 0 ? std::pow(io, position / 2) : 1.0};
+            const std::vector<int16_t> values = Interleaved(Decode(LowRateStream(position, scale)));
+            ASSERT_EQ(values.size(), both.size());
+            int32_t worst = 0;
+            for (size_t i = 0; i < values.size(); ++i)
+                worst = std::max(
+                    worst, static_cast<int32_t>(std::ceil(std::abs(values[i] - both[i] * weights[i % 2]))));
+            EXPECT_LE(worst, 2);
+        }
+    }
+}
+
 /// A mono stream of three frames whose first granule holds a value of 1 at `line`, in a block of the
 /// given type (window switching for 2), mixed or not; everything after it is silent.
 std::vector<uint8_t> MonoCoefficientStream(int line, int blockType, bool mixed) {
