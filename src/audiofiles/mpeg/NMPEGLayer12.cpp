@@ -93,19 +93,15 @@ void NMPEGDecodeLayer1(const NMPEGHeader& header, const uint8_t* body, int32_t b
         float* out[2] = {block.samples[0] + (firstSlot + slot) * kSubbands,
                          block.samples[1] + (firstSlot + slot) * kSubbands};
         for (int32_t sb = 0; sb < kSubbands; ++sb) {
-            for (int32_t ch = 0; ch < channels; ++ch) {
+            // Above the bound one sample serves both channels, each with its own scale factor.
+            const bool shared = sb >= bound;
+            for (int32_t ch = 0; ch < (shared ? 1 : channels); ++ch) {
                 const int32_t bits = allocation[ch][sb] + 1;
-                if (bits == 1 || reader.Position() >= endBit) {
-                    out[ch][sb] = 0.0f;
-                    continue;
-                }
-                if (sb >= bound && ch == 1) {
-                    // One sample for both channels, each with its own scale factor.
-                    out[1][sb] = scale[0][sb] != 0.0f ? out[0][sb] / scale[0][sb] * scale[1][sb] : 0.0f;
-                    continue;
-                }
-                const uint32_t code = reader.Read(bits);
-                out[ch][sb] = Dequantise(code, (1 << bits) - 1) * scale[ch][sb];
+                float fraction = 0.0f;
+                if (bits > 1 && reader.Position() < endBit)
+                    fraction = Dequantise(reader.Read(bits), (1 << bits) - 1);
+                for (int32_t target = ch; target < (shared ? channels : ch + 1); ++target)
+                    out[target][sb] = fraction * scale[target][sb];
             }
         }
     }
@@ -167,21 +163,12 @@ void NMPEGDecodeLayer2(const NMPEGHeader& header, const uint8_t* body, int32_t b
     for (int32_t group = 0; group < 12; ++group) {
         const int32_t part = group / 4;
         for (int32_t sb = 0; sb < limit; ++sb) {
-            for (int32_t ch = 0; ch < channels; ++ch) {
+            // Above the bound one triple serves both channels, each with its own scale factors.
+            const bool shared = sb >= bound;
+            for (int32_t ch = 0; ch < (shared ? 1 : channels); ++ch) {
                 const int32_t count = levels[ch][sb];
                 if (count == 0 || reader.Position() >= endBit)
                     continue;
-                float* out[3];
-                for (int32_t i = 0; i < 3; ++i)
-                    out[i] = block.samples[ch] + (3 * group + i) * kSubbands + sb;
-                if (sb >= bound && ch == 1) {
-                    // The samples of channel 0, with this channel's scale factors.
-                    const float ratio =
-                        scale[0][sb][part] != 0.0f ? scale[1][sb][part] / scale[0][sb][part] : 0.0f;
-                    for (int32_t i = 0; i < 3; ++i)
-                        *out[i] = block.samples[0][(3 * group + i) * kSubbands + sb] * ratio;
-                    continue;
-                }
                 uint32_t codes[3];
                 if (count == 3 || count == 5 || count == 9) {
                     // Three samples in one code word of base `count`.
@@ -195,8 +182,12 @@ void NMPEGDecodeLayer2(const NMPEGHeader& header, const uint8_t* body, int32_t b
                     for (uint32_t& code : codes)
                         code = reader.Read(bits);
                 }
-                for (int32_t i = 0; i < 3; ++i)
-                    *out[i] = Dequantise(codes[i], count) * scale[ch][sb][part];
+                for (int32_t i = 0; i < 3; ++i) {
+                    const float fraction = Dequantise(codes[i], count);
+                    for (int32_t target = ch; target < (shared ? channels : ch + 1); ++target)
+                        block.samples[target][(3 * group + i) * kSubbands + sb] =
+                            fraction * scale[target][sb][part];
+                }
             }
         }
     }

@@ -77,6 +77,32 @@ TEST(MPEGSynthetic, LayerOneDecodesLikeLayerTwoWithTheSameSubbandSamples) {
     EXPECT_EQ(a, Interleaved(two));
 }
 
+/// Stereo Layer I at 48 kHz, 384 kbit/s: subband 6 carries the same 4-bit samples in both channels, with
+/// scale factors 9 and 15. Joint stereo codes them once above the bound of subband 4.
+std::vector<uint8_t> LayerOneStereoStream(bool joint) {
+    std::vector<uint8_t> stream;
+    for (int frame = 0; frame < 3 * kBlocks; ++frame) {
+        BitWriter w;
+        w.Put(joint ? 0xFFFFC440 : 0xFFFFC400, 32);
+        for (int sb = 0; sb < 32; ++sb)
+            for (int ch = 0; ch < (joint && sb >= 4 ? 1 : 2); ++ch)
+                w.Put(sb == 6 ? 3 : 0, 4);
+        w.Put(9, 6).Put(15, 6);
+        for (int slot = 0; slot < 12; ++slot)
+            for (int ch = 0; ch < (joint ? 1 : 2); ++ch)
+                w.Put(SampleCode(12 * (frame % 3) + slot), 4);
+        const std::vector<uint8_t> bytes = w.Bytes(384);
+        stream.insert(stream.end(), bytes.begin(), bytes.end());
+    }
+    return stream;
+}
+
+TEST(MPEGSynthetic, LayerOneJointStereoSharesTheSamplesAboveItsBound) {
+    const std::vector<int16_t> plain = Interleaved(Decode(LayerOneStereoStream(false)));
+    EXPECT_GT(Peak(plain), 100);
+    EXPECT_EQ(Interleaved(Decode(LayerOneStereoStream(true))), plain);
+}
+
 /// One MPEG-1 Layer III frame at 48 kHz, 128 kbit/s (384 bytes), built from its side information and
 /// main data.
 struct Layer3Granule {
