@@ -216,14 +216,14 @@ TEST(MPEGDecoder, FloatAndDownSampledOutput) {
         const std::vector<int16_t> low =
             Int16s(DecodeAll(file, {NMPEGAudioDecoder::kStreamChannels, shift, 2}));
         EXPECT_EQ(low.size(), ints.size() >> shift);
-        // The tone and the chirp are below the lower Nyquist rates: the level stays within a few dB.
+        // Most of the signal lies below the lower Nyquist rates: the mean power stays within 10 %.
         double full = 0.0, reduced = 0.0;
         for (const int16_t v : ints)
             full += static_cast<double>(v) * v;
         for (const int16_t v : low)
             reduced += static_cast<double>(v) * v;
         EXPECT_NEAR(reduced / static_cast<double>(low.size()), full / static_cast<double>(ints.size()),
-                    0.5 * full / static_cast<double>(ints.size()));
+                    0.1 * full / static_cast<double>(ints.size()));
     }
 }
 
