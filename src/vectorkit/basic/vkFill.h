@@ -152,13 +152,15 @@ struct VkFillRow {
     VkStatus (*zero64)(uint64_t* dst, int32_t len) noexcept;
     /// The 16-byte fill: a kernel, no checks (dst valid, len at least 1).
     void (*set128)(VkElement16 value, VkElement16* dst, int32_t len) noexcept;
+    /// A byte count cleared: -8 for a null dst, -6 for a count of 0 or less. No entry point.
+    VkStatus (*zeroBytes)(void* dst, int32_t bytes) noexcept;
 };
 
 template <class T> struct VkFillVariants { static const VkFillRow row; };
 
 template <class T>
-const VkFillRow VkFillVariants<T>::row{&vkSetVariant<T>, &vkSet64Variant<T>, &vkZeroVariant<T>,
-                                       &vkZero64Variant<T>, &vkSet128Kernel<T>};
+const VkFillRow VkFillVariants<T>::row{&vkSetVariant<T>,    &vkSet64Variant<T>, &vkZeroVariant<T>,
+                                       &vkZero64Variant<T>, &vkSet128Kernel<T>, &vkZeroBytesVariant<T>};
 
 VK_VARIANTS_IN_INDEX_UNITS(VkFillVariants);
 

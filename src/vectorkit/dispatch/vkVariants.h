@@ -54,6 +54,14 @@ template <class T> VkStatus vkZeroVariant(float* dst, int32_t len) noexcept {
     return vkOk;
 }
 
+/// `bytes` bytes cleared from `dst`, at any address; no entry point (the clearing of a set-up's header).
+template <class T> VkStatus vkZeroBytesVariant(void* dst, int32_t bytes) noexcept {
+    if (const VkStatus status = vkCheckArguments(bytes, dst); status != vkOk)
+        return status;
+    vkZeroBytesKernel<T>(dst, static_cast<size_t>(bytes));
+    return vkOk;
+}
+
 template <class T> VkStatus vkZero64Variant(uint64_t* dst, int32_t len) noexcept {
     if (const VkStatus status = vkCheckArguments(len, dst); status != vkOk)
         return status;

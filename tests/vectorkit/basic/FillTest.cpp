@@ -59,6 +59,28 @@ TEST_P(Fill, Set128WritesTheSixteenBytePatternIntoEveryElement) {
     }
 }
 
+TEST_P(Fill, ZeroBytesClearsExactlyItsCountAndRefusesBadArguments) {
+    const auto zeroBytes = vkFillTable[Index()]->zeroBytes;
+    std::mt19937 random(15);
+    for (const int32_t bytes : {1, 3, 7, 15, 16, 17, 63, 84, 1000}) {
+        for (const size_t offset : kOffsets) {
+            Placed dst(static_cast<size_t>(bytes), offset);
+            dst.Randomise(random);
+            ASSERT_EQ(zeroBytes(dst.data(), bytes), vkOk);
+            for (const unsigned char byte : dst.Contents())
+                ASSERT_EQ(byte, 0) << bytes << " " << offset;
+            ASSERT_TRUE(dst.GuardsIntact()) << bytes << " " << offset;
+        }
+    }
+    Placed untouched(8, 0);
+    untouched.Randomise(random);
+    const auto before = untouched.Contents();
+    EXPECT_EQ(zeroBytes(nullptr, 0), vkErrNullPointer);
+    EXPECT_EQ(zeroBytes(untouched.data(), 0), vkErrSize);
+    EXPECT_EQ(zeroBytes(untouched.data(), -8), vkErrSize);
+    EXPECT_EQ(untouched.Contents(), before);
+}
+
 TEST_P(Fill, ZeroClearsExactlyFourOrEightBytesPerElement) {
     std::mt19937 random(21);
     for (const int32_t len : kLengths) {
