@@ -68,6 +68,16 @@ template <Direction D> Complex Rotate(Complex x) noexcept {
     return D == Direction::Forward ? Complex{x.im, -x.re} : Complex{-x.im, x.re};
 }
 
+/// x·e^(∓2πi·q/N). A quarter turn is an exchange of the parts and a change of sign, with no product, so
+/// that an infinite part meets no factor of 0.
+template <int N, Direction D> Complex Turn(Complex x, int q) noexcept {
+    const int k = (q * (32 / N)) & 31;
+    if (k % 8 != 0)
+        return x * Root<N, D>(q);
+    const Complex turned = k >= 16 ? Complex{-x.re, -x.im} : x;
+    return k % 16 == 0 ? turned : Rotate<D>(turned);
+}
+
 /// The complex DFT of N points in place, natural order in and out, unnormalised.
 template <int N, Direction D> void Dft(std::array<Complex, N>& z) noexcept {
     if constexpr (N == 2) {
@@ -88,7 +98,7 @@ template <int N, Direction D> void Dft(std::array<Complex, N>& z) noexcept {
             y[3][m] = difference - rotated;
             if (m != 0)
                 for (int p = 1; p < 4; ++p)
-                    y[p][m] = y[p][m] * Root<N, D>(p * m);
+                    y[p][m] = Turn<N, D>(y[p][m], p * m);
         }
         for (int p = 0; p < 4; ++p) {
             Dft<Q, D>(y[p]);
@@ -112,7 +122,7 @@ template <int N> void RealForward(const std::array<double, N>& x, std::array<dou
         for (int m = 0; m < H; ++m) {
             a[m] = x[m] + x[m + H];
             const double b = x[m] - x[m + H];
-            odd[m] = m == 0 ? Complex{b, 0.0} : Complex{b, 0.0} * Root<N, Direction::Forward>(m);
+            odd[m] = Turn<N, Direction::Forward>({b, 0.0}, m);
         }
         std::array<double, H> even;
         RealForward<H>(a, even);
@@ -155,7 +165,7 @@ template <int N> void RealInverse(const std::array<double, N>& in, std::array<do
         RealInverse<H>(even, a);
         Dft<H, Direction::Inverse>(odd);
         for (int m = 0; m < H; ++m) {
-            const double b = m == 0 ? odd[0].re : (odd[m] * Root<N, Direction::Inverse>(m)).re;
+            const double b = Turn<N, Direction::Inverse>(odd[m], m).re;
             y[m] = a[m] + b;
             y[m + H] = a[m] - b;
         }

@@ -219,6 +219,35 @@ TEST_F(PlainFft, ScaledKernelsKeepSumsBeyondTheFloatRangeFinite) {
     }
 }
 
+TEST_F(PlainFft, FixedKernelsTurnByQuarterTurnsWithoutAProduct) {
+    // In these kernels every path from an input to an output meets at most one factor other than a power
+    // of i, so an infinite impulse gives infinite or zero parts; a product by the 0 of a quarter turn would
+    // give NaN.
+    struct Kernel {
+        bool complex;
+        int32_t order;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool forward : {true, false}) {
+        const VkFftKernelTable& kernels =
+            forward ? vkFftForwardKernels<Plain>() : vkFftInverseKernels<Plain>();
+        for (const Kernel k :
+             {Kernel{false, 2}, Kernel{false, 3}, Kernel{true, 2}, Kernel{true, 3}, Kernel{true, 4}}) {
+            const size_t floats = (k.complex ? size_t{2} : size_t{1}) << k.order;
+            for (size_t at = 0; at < floats; ++at) {
+                SCOPED_TRACE(testing::Message()
+                             << (forward ? "forward " : "inverse ") << (k.complex ? "complex" : "real")
+                             << " order " << k.order << ", infinity at " << at);
+                std::vector<float> x(floats, 0.0f);
+                x[at] = inf;
+                (k.complex ? kernels.complex : kernels.real)[k.order](x.data(), x.data());
+                for (size_t i = 0; i < floats; ++i)
+                    EXPECT_FALSE(std::isnan(x[i])) << i;
+            }
+        }
+    }
+}
+
 TEST_F(PlainFft, WorkBufferIsTheCallersWhenGivenAndTheTransformsOwnOtherwise) {
     const int32_t order = 14; // the first order of index 0 that needs a work buffer
     const Spec spec = Create(order, 4);
