@@ -156,11 +156,10 @@ bool NMPEGAudioDecoder::NextFrame(Frame& frame) {
                 continue;
             const int32_t bytes = header.FrameBytes();
             if (i + bytes > inputFill_) {
-                // The frame is not all in the buffer: refill from its start, unless nothing more comes.
-                if (sourceEnded_) {
-                    inputPosition_ = inputFill_;
-                    return false;
-                }
+                // The frame is not all in the buffer: refill from its start. When nothing more comes, it
+                // is cut or a false sync, and the search goes on behind it.
+                if (sourceEnded_)
+                    continue;
                 inputPosition_ = i;
                 found = true;
                 break;

@@ -1,6 +1,7 @@
 #include "MPEGStreamBuilder.h"
 #include "MPEGTestSupport.h"
 
+#include "audiofiles/NAudioFileSupport.h"
 #include "audiofiles/mpeg/NStreamBitFile.h"
 
 using namespace audiotest;
@@ -141,6 +142,14 @@ TEST(MPEGReader, SkipsJunkAndFramesOfAnotherKindBetweenFrames) {
     junk[101] = 0xFD;
     // Junk, even with a false sync in it, between two runs of frames.
     EXPECT_EQ(Read(Concatenate(Concatenate(frames, junk), frames)).GetLength(), 2 * length - 1152);
+    // A false header whose frame would run past the end of the stream does not end it early.
+    Bytes falseEnd = frames;
+    const size_t last = falseEnd.size() - 836;
+    ASSERT_EQ(NLoadBE16(&falseEnd[last]), 0xFFFD);
+    const Bytes falseHeader = {0xFF, 0xFD, 0xE0, 0x04};
+    falseEnd.insert(falseEnd.begin() + static_cast<std::ptrdiff_t>(last), falseHeader.begin(),
+                    falseHeader.end());
+    EXPECT_EQ(Read(falseEnd).GetLength(), length);
     // Frames of another rate and channel class after them are not of the stream.
     EXPECT_EQ(Read(Concatenate(frames, Frames("l2_mono_48k.mp2"))).GetLength(), length);
 }
