@@ -34,6 +34,9 @@ int32_t NGaussianKernel::Prepare(int32_t count, bool fft) {
     if (fft) {
         length = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(length)));
         if (length != cachedFftLength_) {
+            // No cached spectrum until the new one is complete: a failed transform set-up must not leave
+            // an old length matching a spectrum that is not there.
+            cachedFftLength_ = 0;
             spectrum_.assign(length, 0.0f);
             std::copy(taps_.begin(), taps_.end(), spectrum_.begin());
             fft_.SetSize(length);
@@ -65,17 +68,27 @@ void NGaussianKernel::Convolve(float* dst, int32_t count, int32_t length, bool f
         NFloatArrayAddScaled(dst, p + k, count, taps_[k]);
 }
 
-void NGaussianKernel::ApplyExtended(float* dst, const float* src, int32_t count, bool allowFft) {
-    if (count <= 0)
-        return;
-    const bool fft = UsesFft(radius_, allowFft);
-    const int32_t length = Prepare(count, fft);
+void NGaussianKernel::PadExtended(const float* src, int32_t count, int32_t length) noexcept {
     float* p = padded_.data();
     const int32_t n = radius_;
     std::fill(p, p + n, src[0]);
     std::copy(src, src + count, p + n);
     std::fill(p + n + count, p + length, src[count - 1]);
+}
+
+void NGaussianKernel::ApplyExtended(float* dst, const float* src, int32_t count, bool allowFft) {
+    if (count <= 0)
+        return;
+    const bool fft = UsesFft(radius_, allowFft);
+    const int32_t length = Prepare(count, fft);
+    PadExtended(src, count, length);
     Convolve(dst, count, length, fft);
+}
+
+void NGaussianKernel::ApplyTimesTotal(float* dst, const float* src, int32_t count) {
+    ApplyExtended(dst, src, count, false);
+    if (count > 0)
+        NFloatArrayScale(dst, count, static_cast<float>(total_));
 }
 
 void NGaussianKernel::Apply(float* dst, const float* src, int32_t count, bool allowFft) {
@@ -101,13 +114,10 @@ void NGaussianKernel::MaxFilter(float* dst, const float* src, int32_t count) {
     const int32_t length = Prepare(count, false);
     if (static_cast<int32_t>(products_.size()) < count)
         products_.resize(count);
-    float* p = padded_.data();
-    const int32_t n = radius_;
-    std::fill(p, p + n, src[0]);
-    std::copy(src, src + count, p + n);
-    std::fill(p + n + count, p + length, src[count - 1]);
+    PadExtended(src, count, length);
+    const float* p = padded_.data();
     NFloatArrayScaleCopy(dst, p, count, taps_[0]);
-    for (int32_t k = 1; k <= 2 * n; ++k) {
+    for (int32_t k = 1; k <= 2 * radius_; ++k) {
         NFloatArrayScaleCopy(products_.data(), p + k, count, taps_[k]);
         vkMaxEveryInPlace(products_.data(), dst, count);
     }

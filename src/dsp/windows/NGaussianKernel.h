@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-/// A normalised Gaussian smoothing kernel of radius n (2n + 1 taps) and its three ways of smoothing a
-/// block: with the ends extended (`ApplyExtended`), as one period of a periodic signal (`Apply`), and as a
-/// weighted maximum that keeps peaks (`MaxFilter`).
+/// A normalised Gaussian smoothing kernel of radius n (2n + 1 taps) and its ways of smoothing a block:
+/// a weighted mean with the ends extended (`ApplyExtended`, also called `Smooth`) or as one period of a
+/// periodic signal (`Apply`), a weighted sum (`ApplyTimesTotal`), and a weighted maximum that keeps peaks
+/// (`MaxFilter`).
 ///
 /// Above radius 30, where the caller allows it, the smoothing is an FFT convolution whose kernel spectrum
 /// is cached per transform length, so repeated smoothing of equally long blocks costs one forward and one
@@ -39,6 +40,13 @@ public:
     /// Gaussian weighted mean of `count` values, the ends extended by the end values; by FFT when
     /// `allowFft` and the radius is above 30. `dst` may be `src`.
     void ApplyExtended(float* dst, const float* src, int32_t count, bool allowFft);
+    /// `ApplyExtended` under the name the analyser's post-processing uses; `fast` allows the FFT.
+    void Smooth(float* dst, const float* src, int32_t count, bool fast) {
+        ApplyExtended(dst, src, count, fast);
+    }
+    /// The Gaussian weighted sum, ends extended: the weighted mean by direct convolution times the total,
+    /// so that a flat run is raised by the total. `dst` may be `src`.
+    void ApplyTimesTotal(float* dst, const float* src, int32_t count);
     /// The same over `count` values taken as one period of a periodic signal. `dst` may be `src`.
     void Apply(float* dst, const float* src, int32_t count, bool allowFft);
     /// For each value the largest of its 2n + 1 neighbours (ends extended), each times its tap, then times
@@ -47,6 +55,8 @@ public:
 
 private:
     static bool UsesFft(int32_t radius, bool allowFft) noexcept { return allowFft && radius > 30; }
+    /// n copies of src[0], the `count` values, then copies of src[count − 1] up to `length`, into `padded_`.
+    void PadExtended(const float* src, int32_t count, int32_t length) noexcept;
     /// The padded input in `padded_`, convolved with the taps; the result lies at 2n .. 2n + count by FFT
     /// and at 0 .. count directly.
     void Convolve(float* dst, int32_t count, int32_t length, bool fft);
@@ -65,3 +75,8 @@ private:
     std::vector<float> spectrum_;
     double total_ = 1.0;
 };
+
+/// Sets the smoother's width: `NGaussianKernel::Build`.
+inline void NSetGaussianKernelWidth(NGaussianKernel& smoother, double width) {
+    smoother.Build(width);
+}

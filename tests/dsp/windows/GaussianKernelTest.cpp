@@ -1,4 +1,6 @@
+#include "../fft/AllocationCounter.h"
 #include "dsp/windows/NGaussianKernel.h"
+#include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ float At(const std::vector<float>& src, long j, bool periodic) {
     return src[std::clamp(j, 0L, count - 1)];
 }
 
-enum class Mode { Mean, Max };
+enum class Mode { Mean, Sum, Max };
 
 std::vector<float> Oracle(const std::vector<float>& src, double width, bool periodic, Mode mode) {
     const std::vector<long double> taps = OracleTaps(width);
@@ -43,10 +45,10 @@ std::vector<float> Oracle(const std::vector<float>& src, double width, bool peri
     const long double scale = 1 / taps[n]; // the total before normalisation
     std::vector<float> out(src.size());
     for (long i = 0; i < static_cast<long>(src.size()); ++i) {
-        long double acc = mode == Mode::Mean ? 0 : -INFINITY;
+        long double acc = mode == Mode::Max ? -INFINITY : 0;
         for (int k = -n; k <= n; ++k) {
             const long double v = taps[n + k] * At(src, i + k, periodic);
-            acc = mode == Mode::Mean ? acc + v : std::max(acc, v);
+            acc = mode == Mode::Max ? std::max(acc, v) : acc + v;
         }
         out[i] = static_cast<float>(mode == Mode::Mean ? acc / total : acc * scale);
     }
@@ -155,9 +157,41 @@ TEST(GaussianKernel, ExtendedSmoothingKeepsAConstant) {
     for (double width : {3.0, 50.0}) {
         kernel.Build(width);
         std::vector<float> v(100, 0.25f);
-        kernel.ApplyExtended(v.data(), v.data(), 100, true);
+        kernel.Smooth(v.data(), v.data(), 100, true);
         for (float x : v)
             ASSERT_NEAR(x, 0.25f, 1e-6f);
+    }
+}
+
+TEST(GaussianKernel, ATransformThatCannotBeMadeLeavesNoStaleSpectrum) {
+    NGaussianKernel kernel;
+    kernel.Build(40.0);
+    const std::vector<float> a = Noise(100, 4); // working length 256
+    std::vector<float> dst(100);
+    kernel.ApplyExtended(dst.data(), a.data(), 100, true);
+    {
+        ffttest::AllocationCounter refuse(true);
+        std::vector<float> b = Noise(300, 5); // working length 512: a new transform
+        EXPECT_THROW(kernel.ApplyExtended(b.data(), b.data(), 300, true), NException);
+    }
+    kernel.ApplyExtended(dst.data(), a.data(), 100, true);
+    ExpectNear(dst, Oracle(a, 40.0, false, Mode::Mean), 2e-6f);
+}
+
+TEST(GaussianKernel, ApplyTimesTotalIsTheWeightedSum) {
+    NGaussianKernel kernel;
+    for (double width : {2.5, 40.0}) {
+        SCOPED_TRACE(width);
+        kernel.Build(width);
+        const std::vector<float> src = Noise(300, 6);
+        std::vector<float> dst = src;
+        kernel.ApplyTimesTotal(dst.data(), dst.data(), 300);
+        ExpectNear(dst, Oracle(src, width, false, Mode::Sum), 2e-5f * static_cast<float>(kernel.Total()));
+        // A flat run is raised by the total, unlike the weighted mean and maximum.
+        std::vector<float> flat(50, 0.5f);
+        kernel.ApplyTimesTotal(flat.data(), flat.data(), 50);
+        for (float x : flat)
+            ASSERT_NEAR(x, 0.5 * kernel.Total(), 1e-5 * kernel.Total());
     }
 }
 
