@@ -55,6 +55,10 @@ template <class Real, int32_t kSections> struct NBiquadCascadeT {
     /// Sets the first `n` sections (clamped to 1 .. kSections) to `type` at one frequency with gain 0 dB
     /// and the Qs of a Butterworth filter of order 2n, largest first, and uses `n` sections.
     void SetButterworth(NBiquadType type, double frequency, double sampleRate, int32_t n);
+    /// `SetButterworth` under the name the analyser's filter banks use: `order` sections.
+    void Design(NBiquadType type, double frequency, double sampleRate, int32_t order) {
+        SetButterworth(type, frequency, sampleRate, order);
+    }
 
     /// Runs `n` samples through the sections in use, the first from `src` into `dst`, the others in place
     /// in `dst`, adding 1e-15 after each. With no section in use `dst` stays untouched. Throws as

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 template <int32_t kBlock> NOversamplerFIRStage<kBlock>::NOversamplerFIRStage() {
     window_.kaiserAttenuation = 170.0;
@@ -25,12 +26,16 @@ template <int32_t kBlock> void NOversamplerFIRStage<kBlock>::Design(double cutof
         NComputeSignalWindow(window_, kTaps, NSignalWindowType::Kaiser, false);
     NFloatArrayMultiply(kernel_.data(), kernel_.data(), window_.values.data(), kTaps);
 
-    spectrum_.assign(kFftSize, 0.0f);
-    NFloatArrayCopy(spectrum_.data(), kernel_.data(), kTaps);
+    // Undesigned (copying) until the spectrum is complete, so that a transform or buffer that cannot be
+    // had leaves no half-made stage behind.
+    spectrum_.clear();
+    std::vector<float> spectrum(kFftSize, 0.0f);
+    NFloatArrayCopy(spectrum.data(), kernel_.data(), kTaps);
     fft_.SetSize(kFftSize);
-    fft_.Forward(spectrum_.data());
-    vkAddConstantInPlace(1e-15f, spectrum_.data(), kFftSize);
     work_.assign(kFftSize, 0.0f);
+    fft_.Forward(spectrum.data());
+    vkAddConstantInPlace(1e-15f, spectrum.data(), kFftSize);
+    spectrum_ = std::move(spectrum);
 }
 
 template <int32_t kBlock>

@@ -22,7 +22,8 @@ public:
     NOversamplerFIRStage();
 
     /// The kernel for a cutoff of `cutoff` Hz at `sampleRate` Hz and its spectrum; allocates. The Kaiser
-    /// window (170 dB) is computed once.
+    /// window (170 dB) is computed once. Throws "Out of memory." when the transform cannot be made, and
+    /// then leaves the stage undesigned.
     void Design(double cutoff, double sampleRate);
     /// Starts a signal afresh.
     void Reset(State& state) const { state.Reset(); }

@@ -1,3 +1,4 @@
+#include "../fft/AllocationCounter.h"
 #include "dsp/filters/NBiquadCascade.h"
 #include "dsp/filters/NBiquadCoefficients.h"
 #include "foundation/NException.h"
@@ -192,8 +193,8 @@ TEST(BiquadCascade, ButterworthMagnitudeIsMaximallyFlatWithMinusThreeDecibelsAtT
 }
 
 TEST(BiquadCascade, FourFloatSectionsRollOffByFortyEightDecibelsPerOctave) {
-    NButterworthCascade bank;
-    bank.SetButterworth(NBiquadType::LowPass, 500.0, kRate, 4);
+    NBiquadBank bank;
+    bank.Design(NBiquadType::LowPass, 500.0, kRate, 4);
     const long double drop =
         20 * std::log10(CascadeMagnitude(bank, 2000.0L) / CascadeMagnitude(bank, 4000.0L));
     EXPECT_NEAR(drop, 20 * std::log10(ButterworthLowPass(2000, 500, 8) / ButterworthLowPass(4000, 500, 8)),
@@ -279,6 +280,29 @@ TEST(BiquadCascade, NewCoefficientsKeepTheFilterMemory) {
     cascade.Process(states, x.data() + 500, parts.data() + 500, 500);
     EXPECT_NE(states[0].Version(), version);
     EXPECT_EQ(parts, whole);
+}
+
+TEST(BiquadCascade, AStateThatCannotBeMadeThrowsAndIsMadeByALaterBlock) {
+    NIIRCascade<2> cascade;
+    cascade.SetButterworth(NBiquadType::LowPass, 2000.0, kRate, 2);
+    const std::vector<float> x = Sine(440.0L, 256);
+    std::vector<float> y(256);
+    NIIRCascade<2>::States states;
+    {
+        ffttest::AllocationCounter refuse(true);
+        try {
+            cascade.Process(states, x.data(), y.data(), 256);
+            FAIL() << "no exception";
+        } catch (const NException& e) {
+            EXPECT_EQ(e.Message(), NString("Out of memory."));
+        }
+        EXPECT_FALSE(states[0].HasState());
+    }
+    cascade.Process(states, x.data(), y.data(), 256);
+    NIIRCascade<2>::States fresh;
+    std::vector<float> expected(256);
+    cascade.Process(fresh, x.data(), expected.data(), 256);
+    EXPECT_EQ(y, expected);
 }
 
 TEST(BiquadCascade, WithoutSectionsTheDestinationIsUntouched) {

@@ -3,6 +3,7 @@
 #include "dsp/filters/NOversampler.h"
 #include "dsp/filters/NOversamplerFIRStage.h"
 #include "dsp/queues/NArrayQueue.h"
+#include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,19 @@ TEST(OversamplerFIRStage, IsTheWindowedSincConvolutionDelayedByOneBlock) {
     ExpectConvolvesWithItsKernelAfterItsBlock<NShortFIRStage>(false);
     ExpectConvolvesWithItsKernelAfterItsBlock<NShortFIRStage>(true);
     ExpectConvolvesWithItsKernelAfterItsBlock<NLongFIRStage>(true);
+}
+
+TEST(OversamplerFIRStage, ADesignWithoutMemoryLeavesAStageThatCopies) {
+    NShortFIRStage stage;
+    {
+        ffttest::AllocationCounter refuse(true);
+        EXPECT_THROW(stage.Design(0.49 * 48000.0, 96000.0), NException);
+    }
+    NShortFIRStage::State state;
+    const std::vector<float> x = {1, 2, 3, 4};
+    std::vector<float> y(4);
+    stage.Filter(state, x.data(), y.data(), 4);
+    EXPECT_EQ(y, x);
 }
 
 TEST(Oversampler, ReportsTheLatencyOfItsFirPasses) {
