@@ -38,6 +38,18 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 
+// The nothrow forms too: otherwise a sanitizer's own nothrow new would hand out blocks that the free
+// below does not own.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting)
+        ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+
 void operator delete(void* block) noexcept {
     std::free(block);
 }
