@@ -191,6 +191,14 @@ bool NMPEGAudioDecoder::NextFrame(Frame& frame) {
     }
 }
 
+bool NMPEGAudioDecoder::EndWithin(int32_t part) noexcept {
+    if (part == 0)
+        return false;
+    // The stream ended inside the block: it is given out completed, and it is the last.
+    ended_ = true;
+    return true;
+}
+
 bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
     NMPEGSubbandBlock& block = *subbands_;
     const int32_t shift = options_.downsampling;
@@ -204,7 +212,7 @@ bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
                 for (int32_t ch = 0; ch < 2; ++ch)
                     std::memset(block.samples[ch] + 12 * part * kSubbands, 0,
                                 sizeof(float) * (3 - part) * 12 * kSubbands);
-                return part > 0 ? (ended_ = true, true) : false;
+                return EndWithin(part);
             }
             NMPEGDecodeLayer1(frame.header, CopyBody(frame), frame.bodyBytes, block, 12 * part);
         }
@@ -223,7 +231,7 @@ bool NMPEGAudioDecoder::DecodeFrames(bool transform) {
             if (!NextFrame(frame)) {
                 layer3_->Flush(streamChannels_, block, 18 * granules * part, granules * (frames - part),
                                bands);
-                return part > 0 ? (ended_ = true, true) : false;
+                return EndWithin(part);
             }
             if (transform)
                 layer3_->DecodeFrame(frame.header, frame.body, frame.bodyBytes, block, 18 * granules * part,

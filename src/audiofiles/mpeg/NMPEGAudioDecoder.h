@@ -118,6 +118,9 @@ private:
     /// block's first frame (the block is then silence or the flushed overlap). `transform` false only
     /// refills the Layer III reservoir.
     bool DecodeFrames(bool transform);
+    /// Where the stream ended before frame `part` of a block: false at the block's start, else the block
+    /// is the last one.
+    bool EndWithin(int32_t part) noexcept;
     void SetUpStream(const NMPEGHeader& header);
     /// The frame-size constants, the estimated block count and the Layer III pre-roll; none without a bit
     /// rate.
