@@ -23,10 +23,12 @@ bool AllOnes(const float* values, int32_t count) noexcept {
     return std::all_of(values, values + count, [](float v) { return v == 1.0f; });
 }
 
-/// A 16-bit output value: truncated toward zero, clipped.
+/// A 16-bit output value: truncated toward zero, clipped; NaN from a damaged frame gives 0.
 int16_t ToInt16(float value) noexcept {
-    if (!(value > -32768.0f))
-        return value != value ? 0 : -32768;
+    if (std::isnan(value))
+        return 0;
+    if (value <= -32768.0f)
+        return -32768;
     if (value >= 32767.0f)
         return 32767;
     return static_cast<int16_t>(value);
