@@ -22,7 +22,7 @@ std::filesystem::path Folder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path();
 }
 
-/// Makes the file once: five minutes of two chirps with noise bursts, encoded by ffmpeg's LAME encoder.
+/// Makes the file once: five minutes of two chirps with noise bursts, encoded by ffmpeg's Layer III encoder.
 std::filesystem::path MakeFile() {
     const std::filesystem::path path = Folder() / "mp3_decode_5min.mp3";
     if (std::filesystem::exists(path))

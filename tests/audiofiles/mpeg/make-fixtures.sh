@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the MPEG audio fixtures in fixtures/ with Debian's ffmpeg program (its LAME, TwoLAME and native
-# MP2 encoders), and beside each file NAME.s16: ffmpeg's own decoding of it as interleaved signed 16-bit
+# Makes the MPEG audio fixtures in fixtures/ with Debian's ffmpeg program (its Layer III encoder and two
+# Layer II encoders), and beside each file NAME.s16: ffmpeg's own decoding of it as interleaved signed 16-bit
 # little-endian samples, the reference the decoder tests compare with.
 #
 #   tests/audiofiles/mpeg/make-fixtures.sh      (run once; the results are committed)
