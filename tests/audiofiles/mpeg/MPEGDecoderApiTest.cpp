@@ -108,6 +108,23 @@ TEST(MPEGDecoder, SeekingGivesTheBytesThatReadingThroughGives) {
                       0);
         }
     }
+    // A fast seek skips rebuilding the synthesis history and the last transform overlap: the block after
+    // the target comes out as reading through gives it.
+    for (const char* name : {"l2_stereo_44k.mp2", "l3_joint_44k.mp3"}) {
+        SCOPED_TRACE(name);
+        const Bytes file = Fixture(name);
+        const Bytes all = DecodeAll(file);
+        MemoryBitFile source(file, kSeekableSource);
+        NMPEGAudioDecoder decoder;
+        decoder.Prepare(source, 16384, 2048, {});
+        ASSERT_GT(decoder.DecodeBlock(nullptr), 0);
+        EXPECT_EQ(decoder.Control(NMPEGAudioDecoder::kSetFastSeek, nullptr, 1), 0);
+        const int32_t block = decoder.GetBlockBytes();
+        EXPECT_EQ(decoder.SeekTo(20 * int64_t{block}), 20 * int64_t{block});
+        Bytes two(2 * static_cast<size_t>(block));
+        ASSERT_EQ(decoder.ReadBytes(two.data(), 2 * block), 2 * block);
+        EXPECT_TRUE(std::equal(two.begin() + block, two.end(), all.begin() + 21 * block));
+    }
     // A source that cannot seek keeps its place.
     MemoryBitFile source(Fixture("l2_mono_48k.mp2"), NBitFile::kReadable);
     NMPEGAudioDecoder decoder;
