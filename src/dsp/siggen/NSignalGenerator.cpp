@@ -206,7 +206,6 @@ void NSignalGenerator::RenderEnvelopeLayer(float* destination) {
 void NSignalGenerator::RenderShapeMorph(float* destination) {
     const NSignalGeneratorTables& tables = NInitSignalGeneratorTables();
     const NShapeSplit split = NSplitShapePosition(shapePosition);
-    blendFraction_ = split.fraction;
     NFloatArrayLinearCombination(
         destination, tables.shapes[split.index].data(), static_cast<float>(1.0 - split.fraction),
         tables.shapes[split.index + 1].data(), static_cast<float>(split.fraction), N);

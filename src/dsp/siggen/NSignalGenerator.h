@@ -128,6 +128,8 @@ public:
     double secondRatio = 1.0;
     double GetPeriodRatio() const noexcept { return periodRatio_; }
     double GetTableStep() const noexcept { return tableStep_; }
+    /// The weight of the upper of the two shapes the last Normal-mode update morphed.
+    double GetBlendFraction() const noexcept { return blendFraction_; }
 
     // Normal-mode settings.
 

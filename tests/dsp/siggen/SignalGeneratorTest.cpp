@@ -149,6 +149,7 @@ TEST(SignalGenerator, ShapePositionIsClampedAndSplitIntoNeighbours) {
         generator.shapePosition = c.position;
         generator.UpdateTable();
         EXPECT_EQ(generator.shapePosition, c.stored);
+        EXPECT_EQ(generator.GetBlendFraction(), c.fraction);
         ExpectTable(generator, Normalized(ShapeMorph(c.index, c.fraction)), 1e-6L);
     }
 }
