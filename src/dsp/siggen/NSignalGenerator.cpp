@@ -90,7 +90,7 @@ NSignalGenerator::NSignalGenerator() : area_(std::make_unique<FloatArea>()) {
         envelope.GetPoint(i).flags |= NEnvelopePoint::kFixedX | NEnvelopePoint::kFixedY;
     envelope.InsertPoint(1, NEnvelopePoint{.x = 0.25, .y = 1.0});
     envelope.InsertPoint(2, NEnvelopePoint{.x = 0.75, .y = -1.0});
-    smoother_.Build(1.0);
+    NSetGaussianKernelWidth(smoother_, 1.0);
     Reset();
     lockLink_ = &lock_;
 }
@@ -390,7 +390,7 @@ void NSignalGenerator::ApplySmoothness() {
     if (!(std::fabs(smoothness) >= kZero))
         return;
     // With the editors' range 0..1 the kernel's radius is at most 256.
-    smoother_.Build(std::clamp(smoothness, 0.0, 1.0) * 256.0);
+    NSetGaussianKernelWidth(smoother_, std::clamp(smoothness, 0.0, 1.0) * 256.0);
     smoother_.Apply(area_->a.data(), area_->a.data(), N, true);
 }
 
