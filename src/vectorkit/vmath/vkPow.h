@@ -38,17 +38,7 @@ VkStatus vkPowVariant(const float* src1, const float* src2, float* dst, int32_t 
                                                   I::Splat(0x7F7FFFFF));
             return r;
         };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkPowBlock8<T, true>(src1, src2, dst, i, compute);
-        };
-        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkMathI1<T> rejected;
-            const VkMathF1<T> r = compute(VkMathF1<T>{src1[i]}, VkMathF1<T>{src2[i]}, rejected);
-            if (vkAny(rejected))
-                return element(i);
-            dst[i] = r.v;
-        };
-        vkMathWalk<8>(len, block, element, tail);
+        vkPowWalk<T, true>(src1, src2, dst, len, compute, element);
     }
     return call.status;
 }

@@ -250,6 +250,26 @@ VK_MATH_INLINE bool vkPowBlock8(const float* src1, const float* src2, float* dst
     return true;
 }
 
+/// The walk of a power's vector indices: blocks of 8 by `compute` (x, y, rejected), a rejected block
+/// element by element through `element`, the tail one at a time by `compute` and through `element` where
+/// it rejects the lane. Without `Exponents` there is no exponent array: `src2` is `src1`, and `compute`
+/// takes the exponent of the call instead of its y.
+template <class T, bool Exponents, class Compute, class Element>
+VK_MATH_INLINE void vkPowWalk(const float* src1, const float* src2, float* dst, int32_t len, Compute compute,
+                              Element element) noexcept {
+    const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+        return vkPowBlock8<T, Exponents>(src1, src2, dst, i, compute);
+    };
+    const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
+        VkMathI1<T> rejected;
+        const VkMathF1<T> r = compute(VkMathF1<T>{src1[i]}, VkMathF1<T>{src2[i]}, rejected);
+        if (vkAny(rejected))
+            return element(i);
+        dst[i] = r.v;
+    };
+    vkMathWalk<8>(len, block, element, tail);
+}
+
 /// A power computed as float products at every element: x x, (x x) x or (x x)(x x).
 template <class T, int Exponent>
 VK_MATH_INLINE void vkPowProducts(const float* src, float* dst, int32_t len) noexcept {
@@ -314,17 +334,7 @@ VkStatus vkPowConstantWalk(const float* src, float exponent, float* dst, int32_t
             using W = VkMathDoubles<decltype(x)>;
             return Steps::Block(x, W::Splat(yd), rejected);
         };
-        const auto block = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            return vkPowBlock8<T, false>(src, src, dst, i, compute);
-        };
-        const auto tail = [&](int32_t i) VK_MATH_INLINE_LAMBDA {
-            VkMathI1<T> rejected;
-            const VkMathF1<T> r = compute(VkMathF1<T>{src[i]}, VkMathF1<T>{exponent}, rejected);
-            if (vkAny(rejected))
-                return element(i);
-            dst[i] = r.v;
-        };
-        vkMathWalk<8>(len, block, element, tail);
+        vkPowWalk<T, false>(src, src, dst, len, compute, element);
     }
     return call.status;
 }
