@@ -126,6 +126,7 @@ void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, do
     const __m128d qx = _mm_set1_pd(b.qx);
     const __m128d qxSquared = _mm_set1_pd(b.qx * b.qx);
     const __m128d g = _mm_set1_pd(b.g);
+    const __m128d turn = _mm_set1_pd(b.turn);
     const __m128d ay = _mm_set1_pd(b.ay);
     const __m128d by = _mm_set1_pd(b.by);
     const __m128d y0 = _mm_set1_pd(b.y0);
@@ -135,12 +136,14 @@ void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, do
         const double next = u + dx;
         const __m128d offsets = _mm_set_pd(next, u);
         u = next + dx;
-        const __m128d radicand = _mm_max_pd(_mm_add_pd(qxSquared, _mm_mul_pd(g, offsets)), zero);
-        const __m128d denominator = _mm_add_pd(qx, _mm_sqrt_pd(radicand));
+        const __m128d radicand = _mm_add_pd(qxSquared, _mm_mul_pd(g, offsets));
+        const __m128d curved = _mm_cmpgt_pd(radicand, zero);
+        const __m128d denominator = _mm_add_pd(qx, _mm_sqrt_pd(_mm_and_pd(curved, radicand)));
         // Lanes without a positive denominator give 0 and divide by 1, raising no division by zero.
         const __m128d positive = _mm_cmpgt_pd(denominator, zero);
         const __m128d divisor = _mm_or_pd(_mm_and_pd(positive, denominator), _mm_andnot_pd(positive, one));
-        const __m128d s = _mm_and_pd(positive, _mm_div_pd(offsets, divisor));
+        const __m128d quotient = _mm_and_pd(positive, _mm_div_pd(offsets, divisor));
+        const __m128d s = _mm_or_pd(_mm_and_pd(curved, quotient), _mm_andnot_pd(curved, turn));
         Store2(dst + i, _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(ay, s), by), s), y0));
     }
     FillBezierFrom(b, dst + i, u, dx, count - i);
@@ -202,11 +205,13 @@ NEnvelopeCurves::Bezier::Bezier(Vertex start, Vertex control, Vertex end) noexce
     ay = (end.y - start.y) - 2.0 * qy;
     by = 2.0 * qy;
     linear = std::fabs(g) < kLinearBend;
+    turn = linear ? 0.0 : -qx / g;
 }
 
 double NEnvelopeCurves::Bezier::ParameterOf(double u) const noexcept {
-    double radicand = qx * qx + g * u;
-    radicand = radicand > 0.0 ? radicand : 0.0;
+    const double radicand = qx * qx + g * u;
+    if (!(radicand > 0.0))
+        return turn;
     const double denominator = qx + std::sqrt(radicand);
     return denominator > 0.0 ? u / denominator : 0.0;
 }
@@ -592,8 +597,10 @@ WaveLevels LevelsOf(Vertex p0, Vertex p1, double c) noexcept {
 NEnvelopeComputer::ItemSaw::ItemSaw(Vertex p0, Vertex p1, double c) noexcept : Item(p1.x), x0_(p0.x) {
     const WaveLevels levels = LevelsOf(p0, p1, c);
     low_ = levels.low;
+    high_ = levels.high;
     range_ = levels.high - levels.low;
-    rate_ = NCurvatureToCount(c) / (p1.x - p0.x);
+    teeth_ = NCurvatureToCount(c);
+    rate_ = teeth_ / (p1.x - p0.x);
 }
 std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemSaw::Clone() const {
     return std::make_unique<ItemSaw>(*this);
@@ -605,7 +612,10 @@ void NEnvelopeComputer::ItemSaw::FillDouble(double* dst, double x0, double dx, i
     FillByValue(dst, x0, dx, count);
 }
 double NEnvelopeComputer::ItemSaw::ValueAt(double x) const {
-    return low_ + range_ * std::fmod((x - x0_) * rate_, 1.0);
+    const double phase = (x - x0_) * rate_;
+    if (phase >= teeth_)
+        return high_;
+    return low_ + range_ * std::fmod(phase, 1.0);
 }
 
 NEnvelopeComputer::ItemTriangles::ItemTriangles(Vertex p0, Vertex p1, double c) noexcept

@@ -71,12 +71,16 @@ struct Bezier {
     double by = 0.0;
     /// |g| < 1e-10: x runs linearly in s, s = t, and the curve is a quadratic in t.
     bool linear = true;
+    /// -qx / g, the s at which x(s) turns back; beyond it (outside the segment, or by rounding at an end)
+    /// s stays there.
+    double turn = 0.0;
 
     Bezier() noexcept = default;
     Bezier(NEnvelopeComputer::Vertex start, NEnvelopeComputer::Vertex control,
            NEnvelopeComputer::Vertex end) noexcept;
     /// s at offset u = x - x0: u / (qx + sqrt(qx² + g u)), the root of g s² + 2 qx s = u without the
-    /// cancellation of the textbook form; a negative radicand (rounding at the ends) counts as 0.
+    /// cancellation of the textbook form; where the radicand is not positive, `turn`, the textbook
+    /// form's root of 0.
     double ParameterOf(double u) const noexcept;
     double ValueAt(double x) const noexcept;
 };
@@ -329,7 +333,8 @@ private:
 // The waves: low and high are y0 and y1 for c >= -1e-50, exchanged otherwise; n = NCurvatureToCount(c).
 // Slopes by differences.
 
-/// n teeth, each rising from low to high: low + (high - low) frac((x - x0) n / dx).
+/// n teeth, each rising from low to high: low + (high - low) frac((x - x0) n / dx). From the end of the
+/// last tooth on the value stays high, so that the value and the slope arriving at x1 are the tooth's.
 class NEnvelopeComputer::ItemSaw : public Item {
 public:
     ItemSaw(Vertex p0, Vertex p1, double c) noexcept;
@@ -341,8 +346,10 @@ public:
 private:
     double x0_;
     double low_;
+    double high_;
     double range_;
     double rate_;
+    double teeth_;
 };
 
 /// 2n - 1 half waves from low to high: low + (high - low)(1 - |fmod((x - x0) rate, 2) - 1|),

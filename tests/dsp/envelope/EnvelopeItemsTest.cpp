@@ -295,6 +295,48 @@ TEST(EnvelopeItems, BezierMeetsItsEndPoints) {
     EXPECT_NEAR(corner.DerivativeAt(0.6), -5.0, 1e-4);
 }
 
+TEST(EnvelopeItems, BezierStaysAtItsTurningPointWhereXTurnsBack) {
+    // Carried on past its ends, x(s) = x0 + g s² + 2 qx s turns back at s = -qx / g; beyond that x the
+    // parameter stays at the turn, in every class and fill.
+    const struct {
+        double cx;
+        double from;
+        double to;
+    } cases[] = {{-0.8, -2.0, -0.02}, {0.8, 1.3, 4.0}};
+    for (const auto& c : cases) {
+        const long double qx = (c.cx + 1.0L) / 2;
+        const long double qy = 0.75L;
+        const long double g = 1 - 2 * qx;
+        const long double turn = -qx / g;
+        const long double atTurn = (1 - 2 * qy) * turn * turn + 2 * qy * turn;
+        const NEnvelopeComputer::ItemBezier plain({0, 0}, {1, 1}, c.cx, 0.5);
+        const NEnvelopeComputer::ItemBezierSSE sse({0, 0}, {1, 1}, c.cx, 0.5);
+        double values[5];
+        double sseValues[5];
+        const double step = (c.to - c.from) / 4;
+        plain.FillDouble(values, c.from, step, 5);
+        sse.FillDouble(sseValues, c.from, step, 5);
+        for (int k = 0; k < 5; ++k) {
+            const double x = c.from + k * step;
+            EXPECT_NEAR(plain.ValueAt(x), static_cast<double>(atTurn), 1e-15) << "cx " << c.cx << " x " << x;
+            EXPECT_EQ(values[k], plain.ValueAt(x)) << "cx " << c.cx << " x " << x;
+            EXPECT_EQ(sseValues[k], values[k]) << "cx " << c.cx << " x " << x;
+        }
+    }
+}
+
+TEST(EnvelopeItems, SawArrivesAtItsEndOnTheLastToothsTop) {
+    // Slopes at a segment's end are backward differences: they must not reach over into a new tooth.
+    for (const double c : {0.4, -0.4}) {
+        const NEnvelopeComputer::ItemSaw saw({0.75, 0.1}, {0.8, 0.9}, c);
+        const double high = c > 0 ? 0.9 : 0.1;
+        const double toothSlope = (c > 0 ? 0.8 : -0.8) * OracleCount(c) / 0.05;
+        EXPECT_EQ(saw.ValueAt(0.8), high) << "c " << c;
+        EXPECT_NEAR(saw.DerivativeAt(0.8), toothSlope, 1e-5 * std::fabs(toothSlope)) << "c " << c;
+        EXPECT_NEAR(saw.DerivativeAfter(0.75), toothSlope, 1e-5 * std::fabs(toothSlope)) << "c " << c;
+    }
+}
+
 TEST(EnvelopeItems, ExponentialHoldsItsEndValuesOutsideItsSegment) {
     // Slopes by difference and rounded fills reach just past the segment's ends.
     for (const double c : {-1.0, -0.3, 0.4, 1.0}) {
