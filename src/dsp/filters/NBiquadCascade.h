@@ -25,6 +25,8 @@ public:
     /// differs from the one taken last; nothing otherwise. Throws "Out of memory." when the state cannot
     /// be made.
     void Apply(const NBiquadCoefficientsT<Real>& record);
+    /// `Apply` under the name the analyser's filter banks use.
+    void Update(const NBiquadCoefficientsT<Real>& record) { Apply(record); }
     /// `count` samples through the section; `dst` may be `src`. Nothing before the first `Apply`.
     void Filter(const float* src, float* dst, int32_t count) noexcept;
     /// Frees the kit state; the next `Apply` makes a new one with cleared memory.

@@ -7,3 +7,8 @@
 /// restores the level that the interpolation low-pass behind it spreads over the new samples; the small
 /// values stand in for zeros, against denormal numbers in that filter. `dst` must not overlap `src`.
 void NUpsampleZeroStuff(const float* src, int32_t count, float* dst, int32_t factor) noexcept;
+
+/// `NUpsampleZeroStuff` under the name the plug-in framework's oversampling uses.
+inline void NZeroStuffUpSample(const float* src, int32_t count, float* dst, int32_t factor) noexcept {
+    NUpsampleZeroStuff(src, count, dst, factor);
+}

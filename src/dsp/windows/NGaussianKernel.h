@@ -44,11 +44,11 @@ public:
     void Smooth(float* dst, const float* src, int32_t count, bool fast) {
         ApplyExtended(dst, src, count, fast);
     }
+    /// The weighted mean over `count` values taken as one period of a periodic signal. `dst` may be `src`.
+    void Apply(float* dst, const float* src, int32_t count, bool allowFft);
     /// The Gaussian weighted sum, ends extended: the weighted mean by direct convolution times the total,
     /// so that a flat run is raised by the total. `dst` may be `src`.
     void ApplyTimesTotal(float* dst, const float* src, int32_t count);
-    /// The same over `count` values taken as one period of a periodic signal. `dst` may be `src`.
-    void Apply(float* dst, const float* src, int32_t count, bool allowFft);
     /// For each value the largest of its 2n + 1 neighbours (ends extended), each times its tap, then times
     /// the total: a smoothing that keeps peaks and the level of a flat run. `dst` may be `src`.
     void MaxFilter(float* dst, const float* src, int32_t count);

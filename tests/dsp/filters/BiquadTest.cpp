@@ -73,11 +73,13 @@ TYPED_TEST(BiquadDesign, ReachesTheGainsOfItsTypeAtTheDesignFrequencyAndTheBandE
         SCOPED_TRACE(static_cast<int>(c.type));
         NBiquadCoefficientsT<TypeParam> r;
         r.Set(c.type, c.gainDb, f0, kRate, c.q);
-        if (c.atF0 >= 0)
+        if (c.atF0 >= 0) {
             EXPECT_NEAR(Magnitude(r, f0), c.atF0, tolerance * (1 + c.atF0));
+        }
         EXPECT_NEAR(Magnitude(r, 0.0L), c.atDc, tolerance * 10);
-        if (c.atNyquist >= 0)
+        if (c.atNyquist >= 0) {
             EXPECT_NEAR(Magnitude(r, kRate / 2), c.atNyquist, tolerance * 10);
+        }
     }
 }
 
