@@ -129,6 +129,9 @@ TEST(DelayLine, LinearizePutsTheRingInAgeOrder) {
 
 TEST(DelayLine, ChangingTheLengthStretchesTheBufferedAudio) {
     NAudioFilters::Delay<float> delay;
+    std::vector<float> through = {1, 2, 3};
+    delay.Process(through.data(), through.data(), 3);
+    EXPECT_EQ(through, (std::vector<float>{1, 2, 3})) << "a line without a length passes the signal";
     EXPECT_TRUE(delay.SetLength(0)) << "0 means one sample";
     EXPECT_EQ(delay.Length(), 1);
     EXPECT_FALSE(delay.SetLength(1));
@@ -208,6 +211,8 @@ TEST(ResampleLinear, SmallCountsTable) {
     const float two[] = {1, 5};
     NResampleLinear(dst.data(), 1, two, 2);
     EXPECT_EQ(dst[0], 1.0f);
+    NResampleLinear(dst.data(), 4, nullptr, 0);
+    EXPECT_EQ(dst, (std::vector<float>{0, 0, 0, 0})) << "no source: silence";
 }
 
 TEST(UpsampleZeroStuff, ScalesEachSampleAndFillsTheGapsWithTheDenormalGuard) {
