@@ -243,6 +243,32 @@ TEST(EnvelopeComputer, RoundedCornerJoinsBothSegmentsWithTheirSlopes) {
     }
 }
 
+TEST(EnvelopeComputer, CornerOfTwoLinesFollowsItsClosedForm) {
+    // A peak at (0.5, 1) between lines of slope 2 and -2 (span 0.25..0.75), rounded from 0.375 to 0.6875:
+    // "Mode 1" is the Bezier over the tangents' meeting point (0.5, 1), "Mode 2" the Hermite cubic.
+    const ForcedSSE2 forced(true);
+    for (const auto smoothing : {NEnvelopeSmoothingType::Mode1, NEnvelopeSmoothingType::Mode2}) {
+        NEnvelope envelope;
+        AddPoint(envelope, 0.0, 0.0);
+        NEnvelopePoint& peak = AddPoint(envelope, 0.5, 1.0);
+        peak.smoothX1 = 0.5;
+        peak.smoothX2 = 0.75;
+        peak.smoothingType = smoothing;
+        AddPoint(envelope, 1.0, 0.0);
+        NEnvelopeComputer computer(envelope);
+        const Segment cubic{Type::Smooth2, 0.375L, 0.75L, 0.6875L, 0.625L, 0, 0, 2, -2};
+        std::vector<double> filled(32);
+        computer.FillDouble(filled.data(), 0.38, 0.3 / 32, 32);
+        for (int k = 0; k < 32; ++k) {
+            const double x = 0.38 + k * (0.3 / 32);
+            const long double expected = smoothing == NEnvelopeSmoothingType::Mode1
+                                             ? BezierOf(0.375L, 0.75L, 0.5L, 1.0L, 0.6875L, 0.625L, x)
+                                             : OracleValue(cubic, x);
+            EXPECT_NEAR(filled[k], static_cast<double>(expected), 1e-13) << "x " << x;
+        }
+    }
+}
+
 TEST(EnvelopeComputer, CornerWithoutBendOrOfUnknownKindInsertsNoBezier) {
     // On a straight line the tangents are parallel: the corner is a cubic, which is the line itself.
     NEnvelope line;
