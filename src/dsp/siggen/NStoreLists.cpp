@@ -29,7 +29,7 @@ void NStoreByteList(NStoreContext& context, int8_t* bytes, int32_t count, const 
     for (int32_t i = 0; i < count; ++i) {
         const NString key = name + NIntToString(start + i);
         if (context.IsStoring()) {
-            if ((bytes[i] == 0) != (defaultValue == 0))
+            if (bytes[i] != defaultValue)
                 item.SetAttributeInt(key, bytes[i]);
             else
                 item.RemoveAttribute(key);

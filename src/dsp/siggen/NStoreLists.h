@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-/// Bytes as signed integers. Storing writes an entry only when its being zero differs from the default's
-/// and removes the attribute otherwise; loading keeps the low byte of the stored integer, and an entry
-/// without one gets the default. A sub-item without "value" throws "Could not find required attribute
-/// ({0}).".
+/// Bytes as signed integers. Storing writes an entry only when it differs from the default and removes the
+/// attribute otherwise, so that every entry loads back as it was; loading keeps the low byte of the stored
+/// integer, and an entry without one gets the default. A sub-item without "value" throws "Could not find
+/// required attribute ({0}).".
 void NStoreByteList(NStoreContext& context, int8_t* bytes, int32_t count, const NString& name, int32_t start,
                     int8_t defaultValue);
 /// Floats, every entry written; loading reads a missing entry, and one that is not a finite float, as 0. A
