@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 using namespace siggentest;
@@ -190,6 +191,41 @@ TEST(SignalGeneratorXml, DamagedValuesLoadInsideTheirRanges) {
     EXPECT_EQ(generator.operations.halve, -1.0);
 }
 
+TEST(SignalGeneratorXml, PackedValuesThatAreNotFiniteLoadAsZero) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> packed(N, 0.5f);
+    packed[0] = std::numeric_limits<float>::quiet_NaN();
+    packed[1] = inf;
+    packed[2] = -inf;
+    NXMLItem normal("value");
+    NXMLItem& custom = *normal.AddSubItem("CustomSample");
+    custom.SetAttribute("Depth", "1");
+    custom.SetTextDataFromBuffer(packed.data(), N * 4, true);
+    NXMLItem harmonics("value");
+    harmonics.SetAttribute("Mode", "Harmonics");
+    NXMLItem& h = *harmonics.AddSubItem("Harmonics");
+    h.SetAttribute("Count", "4");
+    h.AddSubItem("Magnitudes")->SetTextDataFromBuffer(packed.data(), 16, true);
+    h.AddSubItem("Phases")->SetTextDataFromBuffer(packed.data() + 1, 16, true);
+
+    NSignalGenerator generator;
+    generator.LoadFromXML(normal);
+    EXPECT_EQ(generator.customSampleTable[0], 0.0f);
+    EXPECT_EQ(generator.customSampleTable[1], 0.0f);
+    EXPECT_EQ(generator.customSampleTable[2], 0.0f);
+    EXPECT_EQ(generator.customSampleTable[3], 0.5f);
+    EXPECT_EQ(generator.GetTable()[3], 1.0f);
+    generator.LoadFromXML(harmonics);
+    const float magnitudes[4] = {0, 0, 0, 0.5f};
+    const float phases[4] = {0, 0, 0.5f, 0.5f};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(generator.harmonics.magnitudes[k], magnitudes[k]) << k;
+        EXPECT_EQ(generator.harmonics.phases[k], phases[k]) << k;
+    }
+    // The fourth harmonic alone, at half a period's phase.
+    ExpectTable(generator, PeriodOf([](int i) { return -std::sin(kTwoPi * 4 * i / N); }), 1e-6L);
+}
+
 TEST(SignalGeneratorXml, HarmonicsRoundTripAndLeaveTheNormalSettings) {
     NSignalGenerator source;
     source.mode = NSignalGeneratorMode::Harmonics;
@@ -282,19 +318,26 @@ TEST(StoreLists, EntriesComeFromSubItemsOrAttributes) {
     EXPECT_EQ(floats[0], 0.0f);
     EXPECT_EQ(floats[1], 0.25f);
 
-    // Storing against a default of 0 writes the non-zero entries and removes the others; against a
-    // non-zero default the reverse.
+    // Storing writes the entries that differ from the default and removes the others, so that every entry
+    // loads back as it was.
     NXMLItem out("list");
     out.SetAttribute("T1", "3");
+    out.SetAttribute("U11", "3");
     NStoreContext store(NStoreContext::Direction::Store, out);
     int8_t types[3] = {0, 0, -4};
     NStoreByteList(store, types, 3, "T", 0, 0);
     EXPECT_FALSE(Has(out, "T0"));
     EXPECT_FALSE(Has(out, "T1"));
     EXPECT_EQ(out.GetAttributeOr("T2", ""), NString("-4"));
-    NStoreByteList(store, types, 3, "U", 10, 1);
-    EXPECT_TRUE(Has(out, "U10"));
-    EXPECT_FALSE(Has(out, "U12"));
+    int8_t againstOne[3] = {0, 1, -4};
+    NStoreByteList(store, againstOne, 3, "U", 10, 1);
+    EXPECT_EQ(out.GetAttributeOr("U10", ""), NString("0"));
+    EXPECT_FALSE(Has(out, "U11"));
+    EXPECT_EQ(out.GetAttributeOr("U12", ""), NString("-4"));
+    int8_t reloaded[3] = {9, 9, 9};
+    NStoreContext reload(NStoreContext::Direction::Load, out);
+    NStoreByteList(reload, reloaded, 3, "U", 10, 1);
+    EXPECT_TRUE(std::equal(reloaded, reloaded + 3, againstOne));
     float values[32] = {0.5f};
     NStoreFloatArray32(store, values, "V", 0);
     EXPECT_TRUE(Has(out, "V31"));
