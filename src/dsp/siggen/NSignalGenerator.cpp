@@ -31,15 +31,24 @@ int32_t Wrap(int64_t index) noexcept {
     return static_cast<int32_t>(r < 0 ? r + N : r);
 }
 
-/// `buffer` at position q, interpolated between sample trunc(q) and the next, indices wrapped into the
-/// period. A position that is not finite, or further away than any warp reaches, reads sample 0.
+/// `buffer` at position q, interpolated between sample floor(q) and the next, indices wrapped into the
+/// period, so that a position before the start reads the end of the period. A position that is not
+/// finite, or further away than any warp reaches, reads sample 0.
 float Lookup(const float* buffer, double q) noexcept {
     if (!(std::fabs(q) < kLargestPosition))
         return buffer[0];
-    const double m = std::trunc(q);
+    const double m = std::floor(q);
     const double t = q - m;
     const int64_t i = static_cast<int64_t>(m);
     return static_cast<float>(buffer[Wrap(i)] * (1.0 - t) + buffer[Wrap(i + 1)] * t);
+}
+
+/// `a` read at its time axis warped by `curve`, a map of 0..1 into 0..1: a[i] becomes the lookup of the
+/// unwarped period at curve(i / 8191) × 8191. `b` is the scratch that holds the unwarped period.
+template <class Curve> void WarpTimeAxis(float* a, float* b, const Curve& curve) {
+    NFloatArrayCopy(b, a, N);
+    for (int32_t i = 0; i < N; ++i)
+        a[i] = Lookup(b, curve(i / 8191.0) * 8191.0);
 }
 
 float PeakOf(const float* values, int32_t n) noexcept {
@@ -178,7 +187,8 @@ float NSignalGenerator::GetValue(double x) const noexcept {
     const double p = N * x;
     if (!(std::fabs(p) < kLargestPosition))
         return area_->table[0];
-    const double whole = std::trunc(p);
+    // Below the sample, also for a negative phase, so that t lies in 0..1.
+    const double whole = std::floor(p);
     const int32_t i = Wrap(static_cast<int64_t>(whole));
     const float t = static_cast<float>(p - whole);
     return area_->table[i] * (1.0f - t) + t * area_->table[i + 1];
@@ -296,33 +306,23 @@ void NSignalGenerator::ApplySkew() {
     const double skew = operations.skew;
     if (!(std::fabs(skew) >= kZero))
         return;
-    float* a = area_->a.data();
-    float* b = area_->b.data();
-    NFloatArrayCopy(b, a, N);
     // The cubic through (0, 0) and (1, 1) with slope k at both ends.
     const double k = std::pow(3.0, skew);
     double h[4];
     NComputeCubicThroughPoints({0.0, 0.0}, k, {1.0, 1.0}, k, h);
-    for (int32_t i = 0; i < N; ++i) {
-        const double x = i / 8191.0;
-        const float y = static_cast<float>(((h[0] * x + h[1]) * x + h[2]) * x + h[3]);
-        a[i] = Lookup(b, y * 8191.0);
-    }
+    WarpTimeAxis(area_->a.data(), area_->b.data(), [&h](double x) {
+        return static_cast<double>(static_cast<float>(((h[0] * x + h[1]) * x + h[2]) * x + h[3]));
+    });
 }
 
 void NSignalGenerator::ApplyFullSkew() {
     const double fullSkew = operations.fullSkew;
     if (!(std::fabs(fullSkew) >= kZero))
         return;
-    float* a = area_->a.data();
-    float* b = area_->b.data();
-    NFloatArrayCopy(b, a, N);
     const double p = std::pow(10.0, std::fabs(fullSkew));
-    for (int32_t i = 0; i < N; ++i) {
-        const double x = i / 8191.0;
-        const double y = fullSkew > 0.0 ? std::pow(x, p) : 1.0 - std::pow(1.0 - x, p);
-        a[i] = Lookup(b, y * 8191.0);
-    }
+    WarpTimeAxis(area_->a.data(), area_->b.data(), [fullSkew, p](double x) {
+        return fullSkew > 0.0 ? std::pow(x, p) : 1.0 - std::pow(1.0 - x, p);
+    });
 }
 
 void NSignalGenerator::ApplyHalve() {

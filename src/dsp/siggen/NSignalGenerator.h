@@ -110,12 +110,15 @@ public:
     /// harmonics generator's defaults with a new seed from the shared 64-bit state; then `UpdateTable`.
     /// The shape position, the drawn curves, the steps, the custom sample table and the samples stay.
     void Reset();
+    /// `Reset` under the name the editors use.
+    void SetDefaults() { Reset(); }
 
     // The table.
 
     /// Recomputes the table from the settings, under the lock.
     void UpdateTable();
     /// The table at phase x (0..1), interpolated linearly; x = 1 reads the guard sample, equal to sample 0.
+    /// Phases outside 0..1 read the period they fall in.
     float GetValue(double x) const noexcept;
     /// 8193 values: one period and a repeat of its first sample.
     const float* GetTable() const noexcept { return area_->table.data(); }
@@ -161,6 +164,8 @@ public:
     /// spectrum's magnitudes, normalised to 0..1; phases in periods where the magnitude exceeds 0.001, else
     /// 0. Switches to Harmonics mode and recomputes the table. The harmonic count stays.
     void SetHarmonicsFromPeriod(const float* period);
+    /// `SetHarmonicsFromPeriod` under the name of the editors' convert button; `period` may be `GetTable()`.
+    void ShapeToHarmonics(const float* period) { SetHarmonicsFromPeriod(period); }
     /// Cuts one period out of the source sample at the sample position, at a zero crossing after the
     /// position and as long as the detected pitch asks, and takes its harmonics (`SetHarmonicsFromPeriod`);
     /// then blends a pseudo-random spectrum from the generator settings in by 1 - `sampleRatio` (wholly when

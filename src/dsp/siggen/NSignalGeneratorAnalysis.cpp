@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The analysis of a loaded sample: its pitch, one period cut out at a zero crossing and stretched to the
@@ -57,6 +58,10 @@ void NSignalGenerator::AnalyseCustomSample() {
         generatedWeight = AnalyseSourcePeriod();
     } catch (const NException& error) {
         harmonics.status = error.Message();
+    } catch (const std::bad_alloc&) {
+        // The detector and the work buffer are the only large blocks; without them the settings alone
+        // make the spectrum.
+        harmonics.status = NTranslate("Out of memory.");
     }
     GenerateHarmonics(generatedWeight);
 }

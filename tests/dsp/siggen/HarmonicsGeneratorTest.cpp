@@ -1,6 +1,7 @@
 #include "dsp/siggen/NSignalGenerator.h"
 
 #include "SignalGeneratorTestSupport.h"
+#include "dsp/siggen/NUnitRange.h"
 #include "foundation/NRuntime.h"
 #include "foundation/time/NRandom.h"
 
@@ -82,6 +83,13 @@ TEST(HarmonicsGenerator, PureSineHasOneHarmonic) {
         ASSERT_LT(generator.harmonics.magnitudes[k], 0.001f) << k;
         ASSERT_EQ(generator.harmonics.phases[k], 0.0f) << k;
     }
+    // The convert button takes the generator's own table, a sine after construction.
+    NSignalGenerator own;
+    own.ShapeToHarmonics(own.GetTable());
+    EXPECT_EQ(own.harmonics.magnitudes[0], 1.0f);
+    for (int k = 1; k < 256; ++k)
+        ASSERT_LT(own.harmonics.magnitudes[k], 0.001f) << k;
+    ExpectTable(own, std::vector<Real>(sine.begin(), sine.end()), 1e-5L);
 }
 
 TEST(HarmonicsGenerator, RandomizeByNothingOnlyAdvancesTheSharedState) {
@@ -296,4 +304,25 @@ TEST(HarmonicsGenerator, SampleAnalysisCutsOnePeriodAtItsPitch) {
     silent.harmonics.source.SetFormat(1, 44100.0, 8000, true);
     silent.AnalyseCustomSample();
     EXPECT_EQ(silent.harmonics.status, NString("Sample not loaded or too short."));
+}
+
+TEST(HarmonicsGenerator, UnitRangeNormalisingSpansTheExtremesAndLeavesAConstantArray) {
+    const float ramp[4] = {-2.0f, 0.0f, 1.0f, 6.0f};
+    float out[4] = {9, 9, 9, 9};
+    NNormalizeToUnitRange(out, ramp, 4);
+    const float expected[4] = {0.0f, 0.25f, 0.375f, 1.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+    float constant[3] = {0.5f, 0.5f, 0.5f};
+    float untouched[3] = {9, 9, 9};
+    NNormalizeToUnitRange(untouched, constant, 3);
+    NNormalizeToUnitRange(constant, constant, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(untouched[i], 9.0f) << i;
+        EXPECT_EQ(constant[i], 0.5f) << i;
+    }
+    float inPlace[2] = {3.0f, 1.0f};
+    NNormalizeToUnitRange(inPlace, inPlace, 2);
+    EXPECT_EQ(inPlace[0], 1.0f);
+    EXPECT_EQ(inPlace[1], 0.0f);
 }

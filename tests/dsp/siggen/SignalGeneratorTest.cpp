@@ -49,6 +49,11 @@ TEST(SignalGenerator, NewGeneratorHoldsANormalisedSineAndStandsForItself) {
     const float t = static_cast<float>(p - 8191);
     EXPECT_FLOAT_EQ(generator.GetValue(0.99999), table[8191] * (1 - t) + t * table[0]);
     EXPECT_FLOAT_EQ(generator.GetValue(0.25), 1.0f);
+    // A negative phase reads the period it falls in, between the two samples around it.
+    EXPECT_FLOAT_EQ(generator.GetValue(-0.25), table[6144]);
+    const double q = 0.7 * N; // -0.3 is 0.7 of a period
+    const float f = static_cast<float>(q - 5734);
+    EXPECT_FLOAT_EQ(generator.GetValue(-0.3), table[5734] * (1 - f) + f * table[5735]);
 }
 
 TEST(SignalGenerator, ResetDrawsANewSeedAndKeepsTheShape) {
@@ -177,8 +182,9 @@ TEST(SignalGenerator, PhaseRotatesByWholeSamples) {
 TEST(SignalGenerator, WarpsReadThePeriodAtTheirCurve) {
     const NSignalGeneratorTables& tables = NInitSignalGeneratorTables();
     const auto& sine = tables.shapes[5];
+    // Periodic: a position before the start reads the end of the period.
     const auto lookup = [&](Real q) {
-        const Real m = std::trunc(q);
+        const Real m = std::floor(q);
         const Real t = q - m;
         const int i = static_cast<int>(m);
         return sine[((i % N) + N) % N] * (1 - t) + sine[(((i + 1) % N) + N) % N] * t;
@@ -188,12 +194,15 @@ TEST(SignalGenerator, WarpsReadThePeriodAtTheirCurve) {
         double skew, fullSkew;
         std::function<Real(Real)> y;
     };
+    const auto cubic = [](Real skew) {
+        return [skew](Real x) {
+            const Real k = std::pow(3.0L, skew);
+            return static_cast<float>((2 * k - 2) * x * x * x + (3 - 3 * k) * x * x + k * x);
+        };
+    };
     const Case cases[] = {
-        {"skew", 0.5, 0,
-         [](Real x) {
-             const Real k = std::pow(3.0L, 0.5L);
-             return static_cast<float>((2 * k - 2) * x * x * x + (3 - 3 * k) * x * x + k * x);
-         }},
+        {"skew", 0.5, 0, cubic(0.5L)},
+        {"skew whose cubic leaves 0..1", 3.0, 0, cubic(3.0L)},
         {"full skew up", 0, 0.3, [](Real x) { return std::pow(x, std::pow(10.0L, 0.3L)); }},
         {"full skew down", 0, -0.3, [](Real x) { return 1 - std::pow(1 - x, std::pow(10.0L, 0.3L)); }},
     };
