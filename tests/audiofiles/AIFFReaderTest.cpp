@@ -58,20 +58,6 @@ std::string ReadError(const Bytes& file) {
     return MessageOf([&] { sample.ReadAIFF(stream); });
 }
 
-/// Our value of a sample that sox decoded to `s` at 32-bit full scale, for a file of `bits` bits.
-float FromSox(int32_t s, int32_t bits) {
-    switch (bits) {
-    case 8:
-        return static_cast<float>(s >> 24) * 0.0078740157f;
-    case 16:
-        return static_cast<float>(s >> 16) * 3.0518509e-05f;
-    case 24:
-        return static_cast<float>(s >> 8) * 1.1920930e-07f;
-    default:
-        return static_cast<float>(s) * 4.6566134e-10f;
-    }
-}
-
 } // namespace
 
 TEST(AIFFReader, DecodesWhatSoxDecodes) {
@@ -97,7 +83,7 @@ TEST(AIFFReader, DecodesWhatSoxDecodes) {
             const std::vector<float> ours = Channel(sample, c);
             ASSERT_EQ(ours.size(), sox.size());
             for (size_t k = 0; k < sox.size(); ++k)
-                EXPECT_EQ(ours[k], FromSox(sox[k], test.bits)) << "channel " << c << " sample " << k;
+                EXPECT_EQ(ours[k], FromSox(sox[k], test.bits, false)) << "channel " << c << " sample " << k;
         }
     }
 }

@@ -47,6 +47,21 @@ inline std::vector<float> SoxFloats(const std::string& name) {
     return values;
 }
 
+/// Our value of a sample that sox decoded to `s` at 32-bit full scale, from a file of `bits` bits. Unsigned
+/// 8-bit bytes (WAV) centre on 127 here and on 128 in sox; signed ones (AIFF) are taken as they are.
+inline float FromSox(int32_t s, int32_t bits, bool unsignedBytes) {
+    switch (bits) {
+    case 8:
+        return static_cast<float>((s >> 24) + (unsignedBytes ? 1 : 0)) * 0.0078740157f;
+    case 16:
+        return static_cast<float>(s >> 16) * 3.0518509e-05f;
+    case 24:
+        return static_cast<float>(s >> 8) * 1.1920930e-07f;
+    default:
+        return static_cast<float>(s) * 4.6566134e-10f;
+    }
+}
+
 /// A memory stream holding a copy of `bytes`, positioned at the start.
 class ByteStream : public NMemoryStream {
 public:
