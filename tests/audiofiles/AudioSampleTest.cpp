@@ -75,11 +75,17 @@ TEST(AudioSample, ChannelBlocksBeyondTheAddressSpaceAreOutOfMemoryAndLeaveTheSam
     if constexpr (sizeof(size_t) > 4) {
         GTEST_SKIP() << "every length fits a 64-bit address space";
     } else {
-        NAudioSample sample = Ramp(1, 3);
-        const NException thrown = Thrown([&] { sample.Allocate(2, std::numeric_limits<int32_t>::max()); });
-        EXPECT_EQ(Utf8(thrown.Message()), "Out of memory.");
-        EXPECT_EQ(sample.GetLength(), 0);
-        EXPECT_EQ(sample.GetChannelData(0), nullptr);
+        // A block whose size wraps, and eight blocks of 2 GiB each, which no 32-bit heap can give: the
+        // channels allocated before the refusal are released.
+        for (const int32_t length : {std::numeric_limits<int32_t>::max(), int32_t{0x20000000}}) {
+            NAudioSample sample = Ramp(1, 3);
+            const NException thrown = Thrown([&] { sample.Allocate(8, length); });
+            EXPECT_EQ(Utf8(thrown.Message()), "Out of memory.");
+            EXPECT_EQ(sample.GetLength(), 0);
+            EXPECT_EQ(sample.GetAllocatedLength(), 0);
+            for (int32_t c = 0; c < NAudioSample::kMaxChannels; ++c)
+                EXPECT_EQ(sample.GetChannelData(c), nullptr);
+        }
     }
 }
 
