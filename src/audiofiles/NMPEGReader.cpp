@@ -32,17 +32,22 @@ bool Is(const uint8_t* bytes, const char* tag) noexcept {
     return std::memcmp(bytes, tag, std::strlen(tag)) == 0;
 }
 
-/// Whether a raw stream's frames may start here: the sync with the MPEG-1 or MPEG-2 version bits (0xFFF0
-/// and above), or a valid MPEG 2.5 header.
+/// The first two bytes of a raw stream, big-endian, from which its frames start at once: the sync with the
+/// MPEG-1 or MPEG-2 version bits.
+constexpr uint32_t kFrameStart = 0xFFF0;
+
+/// Whether the search for a raw stream's first frame stops here: the sync with the MPEG-1 or MPEG-2 version
+/// bits, but not inside a run of 0xFF bytes, whose last one begins the frame; or any valid header, which
+/// takes in MPEG 2.5 and a Layer I header without CRC (0xFFFF).
 bool MayStartFrames(NBitFile& file) {
     uint8_t bytes[4] = {};
     if (file.PeekBytes(bytes, 4) < 2)
         return false;
     const uint32_t first = static_cast<uint32_t>(bytes[0]) << 8 | bytes[1];
-    if (first >= 0xFFF0)
+    if (first >= kFrameStart && first != 0xFFFF)
         return true;
     NMPEGHeader header;
-    return header.Parse(bytes) && header.version == 2;
+    return header.Parse(bytes);
 }
 
 /// Skips `count` bytes; false when the file ends first.
@@ -112,6 +117,8 @@ NBitFile& PositionOnFrames(NStreamBitFile& file, NBitFileWindow& window, NMPEGSy
         Skip(file, size);
         return file;
     }
+    if (NLoadBE16(start) >= kFrameStart)
+        return file;
     for (int32_t skipped = 0; skipped < kRawSearchBytes && !MayStartFrames(file); ++skipped) {
         if (file.ReadBytes(nullptr, 1) < 1)
             break;

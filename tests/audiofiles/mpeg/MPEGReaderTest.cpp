@@ -52,6 +52,10 @@ TEST(MPEGReader, FindsTheFirstFrameOfARawStreamWithinItsFirst1024Bytes) {
     // MPEG 2.5 headers begin below 0xFFF0.
     ASSERT_LT(mpeg25[1], 0xF0);
     EXPECT_EQ(Read(Concatenate(Bytes(500, 0), mpeg25)).GetLength(), Read(mpeg25).GetLength());
+    // In a run of 0xFF bytes the last one begins the frame.
+    Bytes padded(100, 0);
+    padded.insert(padded.end(), 7, 0xFF);
+    EXPECT_EQ(Read(Concatenate(padded, mpeg1)).GetLength(), length);
 }
 
 TEST(MPEGReader, SkipsTagsAndBlocksInFrontOfTheFrames) {
