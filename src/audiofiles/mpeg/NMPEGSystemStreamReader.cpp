@@ -105,20 +105,21 @@ bool NMPEGSystemStreamReader::NextPacket() {
                 continue;
             }
             source_->ReadBytes(nullptr, kSystemHeaderFixed);
-            bool listed = false;
+            // The stream entries, 3 bytes each, begin with a byte of 0x80 or more; the walk stops at the
+            // wanted stream or at a byte that begins no entry. Only a walk to the header's end shows that
+            // the stream is not there.
             while (length > 2) {
                 uint8_t entry = 0;
                 if (source_->PeekBytes(&entry, 1) < 1)
                     return false;
-                if (entry < 0x80 || entry == streamId_) {
-                    listed = entry == streamId_;
+                if (entry < 0x80 || entry == streamId_)
                     break;
-                }
                 source_->ReadBytes(nullptr, 3);
                 length -= 3;
             }
+            const bool unlisted = length <= 2;
             Skip(length);
-            if (!listed)
+            if (unlisted)
                 return false;
         } else if (id >= kFirstPacketCode) {
             Skip(static_cast<uint16_t>(source_->ReadBE16()));

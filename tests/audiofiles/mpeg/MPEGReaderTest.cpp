@@ -136,6 +136,8 @@ TEST(MPEGReader, ReadsTheFirstAudioStreamOfASystemStream) {
     EXPECT_EQ(Interleaved(Read(SystemStream(frames, 0xC0, 2))), plain);
     // A system header that lists another audio stream only.
     EXPECT_EQ(FailureOf(SystemStream(frames, 0xC1, 0)), InvalidContents("MPEG stream header error."));
+    // One whose list breaks off before its end does not tell, and the packets are looked for.
+    EXPECT_EQ(Interleaved(Read(SystemStream(frames, 0x7F, 0))), plain);
 }
 
 TEST(MPEGReader, SkipsJunkAndFramesOfAnotherKindBetweenFrames) {
