@@ -26,6 +26,9 @@ struct NMPEGHeader {
     bool Matches(const NMPEGHeader& other) const noexcept;
 
     int32_t ChannelCount() const noexcept { return mode == kSingleChannel ? 1 : 2; }
+    /// The stereo coding of the mode extension, which only joint stereo carries.
+    bool IntensityStereo() const noexcept { return mode == kJointStereo && (modeExtension & 1) != 0; }
+    bool MidSideStereo() const noexcept { return mode == kJointStereo && (modeExtension & 2) != 0; }
     /// In Hz.
     int32_t SampleRate() const noexcept;
     /// In bits per second.

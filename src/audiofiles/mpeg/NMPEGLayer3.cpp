@@ -212,7 +212,10 @@ bool NMPEGLayer3::ReadSideInfo(const NMPEGHeader& header, const uint8_t* body, i
                 g.region0 = static_cast<int32_t>(reader.Read(4));
                 g.region1 = static_cast<int32_t>(reader.Read(3));
             }
-            g.preflag = mpeg1 ? reader.ReadFlag() : g.scaleCompress >= 500;
+            // The lower rates imply pre-emphasis by the compression value, except in the intensity-coded
+            // channel, whose compression is read otherwise.
+            g.preflag =
+                mpeg1 ? reader.ReadFlag() : g.scaleCompress >= 500 && !(ch == 1 && header.IntensityStereo());
             g.scaleShift = reader.ReadFlag();
             g.quadTable = static_cast<int32_t>(reader.Read(1));
         }
@@ -279,7 +282,7 @@ void NMPEGLayer3::ReadScaleFactors(const NMPEGHeader& header, int32_t granule, i
     int32_t bits[4] = {0, 0, 0, 0};
     int32_t tableClass = 0;
     const int32_t compress = g.scaleCompress;
-    if (channel == 1 && (header.modeExtension & 1) != 0) {
+    if (channel == 1 && header.IntensityStereo()) {
         const int32_t value = compress >> 1;
         sf.intensityScale = (compress & 1) != 0;
         if (value < 180) {
@@ -444,20 +447,19 @@ void NMPEGLayer3::Stereo(const NMPEGHeader& header, const Granule& right) noexce
     const NMPEGScaleBands& bands = kMPEGScaleBands[rateIndex_];
     float* left = spectra_[0].lines;
     float* rightLines = spectra_[1].lines;
-    const bool midSide = (header.modeExtension & 2) != 0;
-    const bool intensity = (header.modeExtension & 1) != 0;
+    const bool midSide = header.MidSideStereo();
+    const bool intensity = header.IntensityStereo();
     const ScaleFactors& sf = scales_[1];
     const bool mpeg1 = header.version == 0;
 
     // Applies the stereo processing to `count` lines from `start`, `stride` apart, of one band whose
-    // intensity position is `position` (negative: no intensity).
+    // intensity position is `position` (negative: no intensity). A position of `limit` or more is illegal:
+    // the band is then coded as without intensity.
     const auto process = [&](int32_t start, int32_t count, int32_t stride, int32_t position, int32_t limit) {
-        if (intensity && position >= 0 && position != limit) {
+        if (intensity && position >= 0 && position < limit) {
             float l = 0.0f;
             float r = 0.0f;
             if (mpeg1) {
-                if (position > 6)
-                    return;
                 l = tables.intensityLeft[position];
                 r = tables.intensityRight[position];
             } else {

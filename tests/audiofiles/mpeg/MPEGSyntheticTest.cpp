@@ -157,13 +157,16 @@ void OneAtLine(BitWriter& w, int line, int& bigValues) {
 
 constexpr uint32_t kStereoHeader = 0xFFFB9404;
 constexpr uint32_t kJointIntensityHeader = 0xFFFB9454;
+constexpr uint32_t kJointBothHeader = 0xFFFB9474;
 constexpr uint32_t kMonoHeader = 0xFFFB94C4;
 /// Line 36 opens long band 8 at 48 kHz, whose intensity position takes 3 bits with compression 4.
 constexpr int kIntensityLine = 36;
 
 /// Two frames: the first carries the coefficient in both channels (or, with `position`, in the left one
-/// and the intensity position of its band in the right one), the second is silent.
-std::vector<uint8_t> StereoCoefficientStream(int position) {
+/// and the intensity position of its band in the right one, a field of `positionBits`, 3 or 4), the second
+/// is silent.
+std::vector<uint8_t> StereoCoefficientStream(int position, uint32_t header = kJointIntensityHeader,
+                                             int positionBits = 3) {
     Layer3Granule granules[2][2];
     BitWriter main;
     for (int ch = 0; ch < 2; ++ch) {
@@ -171,9 +174,12 @@ std::vector<uint8_t> StereoCoefficientStream(int position) {
         g.globalGain = 196;
         const int start = main.Count();
         if (ch == 1 && position >= 0) {
-            g.scaleCompress = 4;
+            // Compression 4: 3 bits for bands 0 to 10, none above; 14: 4 bits, then 2.
+            g.scaleCompress = positionBits == 3 ? 4 : 14;
             for (int band = 0; band < 11; ++band)
-                main.Put(band == 8 ? position : 7, 3);
+                main.Put(band == 8 ? position : 7, positionBits);
+            if (positionBits == 4)
+                main.Put(0, 2 * 10);
         } else {
             OneAtLine(main, kIntensityLine, g.bigValues);
             g.region0 = 15;
@@ -181,8 +187,7 @@ std::vector<uint8_t> StereoCoefficientStream(int position) {
         }
         g.part23 = main.Count() - start;
     }
-    std::vector<uint8_t> stream =
-        Layer3Frame(position >= 0 ? kJointIntensityHeader : kStereoHeader, 2, granules, main);
+    std::vector<uint8_t> stream = Layer3Frame(position >= 0 ? header : kStereoHeader, 2, granules, main);
     Layer3Granule silent[2][2];
     Repeat(stream, Layer3Frame(kStereoHeader, 2, silent, BitWriter()), 2);
     return stream;
@@ -210,12 +215,34 @@ TEST(MPEGSynthetic, IntensityPositionsWeighTheLeftSpectrumIntoBothChannels) {
     }
 }
 
+TEST(MPEGSynthetic, AnIllegalIntensityPositionLeavesItsBandToMidSideCoding) {
+    const std::vector<int16_t> left = Interleaved(Decode(StereoCoefficientStream(-1)));
+    ASSERT_GT(Peak(left), 1000);
+    // 7, and the 4-bit fields' 8 to 15, are no positions: with a silent side channel, mid/side gives
+    // each channel the mid spectrum over the square root of 2.
+    for (const int bits : {3, 4}) {
+        const int position = bits == 3 ? 7 : 9;
+        SCOPED_TRACE(position);
+        const std::vector<int16_t> values =
+            Interleaved(Decode(StereoCoefficientStream(position, kJointBothHeader, bits)));
+        ASSERT_EQ(values.size(), left.size());
+        int32_t worst = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+            worst = std::max(worst,
+                             static_cast<int32_t>(std::ceil(std::abs(values[i] - left[i] / std::sqrt(2.0)))));
+        EXPECT_LE(worst, 2);
+    }
+}
+
 /// One MPEG-2 Layer III frame at 24 kHz, 64 kbit/s (192 bytes, one granule), stereo or joint stereo with
 /// intensity coding; long blocks only.
-std::vector<uint8_t> LowRateFrame(bool intensity, const Layer3Granule (&granules)[2],
+constexpr uint32_t kLowRateStereoHeader = 0xFFF38404;
+constexpr uint32_t kLowRateIntensityHeader = 0xFFF38454;
+
+std::vector<uint8_t> LowRateFrame(uint32_t header, const Layer3Granule (&granules)[2],
                                   const BitWriter& mainData) {
     BitWriter w;
-    w.Put(intensity ? 0xFFF38454 : 0xFFF38404, 32);
+    w.Put(header, 32);
     w.Put(0, 8).Put(0, 2);
     for (const Layer3Granule& g : granules) {
         w.Put(g.part23, 12).Put(g.bigValues, 9).Put(g.globalGain, 8).Put(g.scaleCompress, 9).Put(0, 1);
@@ -251,10 +278,43 @@ std::vector<uint8_t> LowRateStream(int position, int scale) {
         }
         g.part23 = main.Count() - start;
     }
-    std::vector<uint8_t> stream = LowRateFrame(position >= 0, granules, main);
+    std::vector<uint8_t> stream =
+        LowRateFrame(position >= 0 ? kLowRateIntensityHeader : kLowRateStereoHeader, granules, main);
     Layer3Granule silent[2];
-    Repeat(stream, LowRateFrame(false, silent, BitWriter()), 3);
+    Repeat(stream, LowRateFrame(kLowRateStereoHeader, silent, BitWriter()), 3);
     return stream;
+}
+
+/// Four frames of plain stereo whose first carries the coefficient at line 36 in both channels, the right
+/// one behind scale factors of compression 16 (one bit for bands 6 to 10), with the mode-extension bits
+/// `extension`.
+std::vector<uint8_t> LowRateStereoStream(uint32_t extension) {
+    Layer3Granule granules[2];
+    BitWriter main;
+    for (int ch = 0; ch < 2; ++ch) {
+        Layer3Granule& g = granules[ch];
+        g.globalGain = 196;
+        g.region0 = 15;
+        g.region1 = 7;
+        const int start = main.Count();
+        if (ch == 1) {
+            g.scaleCompress = 16;
+            main.Put(0, 5);
+        }
+        OneAtLine(main, kIntensityLine, g.bigValues);
+        g.part23 = main.Count() - start;
+    }
+    std::vector<uint8_t> stream = LowRateFrame(kLowRateStereoHeader | extension << 4, granules, main);
+    Layer3Granule silent[2];
+    Repeat(stream, LowRateFrame(kLowRateStereoHeader, silent, BitWriter()), 3);
+    return stream;
+}
+
+TEST(MPEGSynthetic, ModeExtensionBitsOutsideJointStereoChangeNothing) {
+    const std::vector<int16_t> plain = Interleaved(Decode(LowRateStereoStream(0)));
+    ASSERT_GT(Peak(plain), 1000);
+    for (const uint32_t extension : {1u, 2u, 3u})
+        EXPECT_EQ(Interleaved(Decode(LowRateStereoStream(extension))), plain) << extension;
 }
 
 TEST(MPEGSynthetic, LowRateIntensityPositionsWeighOneChannelByPowersOfTheScale) {
