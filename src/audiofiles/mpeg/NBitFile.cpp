@@ -110,8 +110,10 @@ int32_t NBitFile::BufferedRead(uint8_t* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
         if (ReadBufferEmpty()) {
-            // Large reads bypass the buffer.
+            // Large reads bypass the buffer, which is then empty at the position behind them.
             if (count - done >= readSize_) {
+                readFilePosition_ += readFill_;
+                readFill_ = readPosition_ = 0;
                 const int32_t got = DoRead(buffer + done, count - done);
                 if (got <= 0)
                     break;

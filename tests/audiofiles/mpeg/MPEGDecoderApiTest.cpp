@@ -309,6 +309,24 @@ TEST(MPEGBitFiles, AWindowEndsWhereItsLengthSaysWhileItsSourceGoesOn) {
     EXPECT_EQ(file.ReadBytes(nullptr, 500), 190);
 }
 
+TEST(MPEGBitFiles, ASeekableFileWithAReadBufferReadsWhereItWasMoved) {
+    Bytes bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    MemoryBitFile file(bytes, kSeekableSource);
+    ASSERT_TRUE(file.SetReadBuffer(8));
+    uint8_t read[20];
+    // Through the buffer, then past it in one large read.
+    EXPECT_EQ(file.ReadBytes(read, 4), 4);
+    EXPECT_EQ(file.ReadBytes(read, 4), 4);
+    EXPECT_EQ(file.ReadBytes(read, 20), 20);
+    EXPECT_EQ(read[0], 8);
+    for (const int64_t position : {22, 3, 27, 50, 2}) {
+        EXPECT_EQ(file.SeekTo(position), position);
+        EXPECT_EQ(file.ReadByte(), position) << position;
+    }
+}
+
 TEST(MPEGBitFiles, BitsAreWrittenInTheFilesBitOrderAndCompletedWithTheBitFill) {
     for (const int order : {0, 1}) {
         MemoryBitFile file({}, NBitFile::kWritable | NBitFile::kSeekable);
