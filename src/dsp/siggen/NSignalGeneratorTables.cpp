@@ -201,6 +201,10 @@ NString NStandardShapeName(int32_t index) {
     return NameAt(kShapeNames, index);
 }
 
+std::span<const char* const, kStandardShapeCount> NStandardShapeNames() noexcept {
+    return kShapeNames;
+}
+
 NString NStepTypeName(int32_t type) {
     return NameAt(kStepTypeNames, type);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 /// Samples in one period of a wave table.
 inline constexpr int32_t kSignalTableSize = 8192;
@@ -34,6 +35,8 @@ const NSignalGeneratorTables& NInitSignalGeneratorTables();
 
 /// "Exponencial" ... "Mess"; empty outside 0..15.
 NString NStandardShapeName(int32_t index);
+/// The same 16 names as one table of static texts, the form a shape value's display text reads them in.
+std::span<const char* const, kStandardShapeCount> NStandardShapeNames() noexcept;
 /// "Default" ... "Wobble 4 mirror"; empty outside 0..36.
 NString NStepTypeName(int32_t type);
 

@@ -1,5 +1,6 @@
 #include "dsp/siggen/NSignalGeneratorTables.h"
 #include "dsp/siggen/NStepSequence.h"
+#include "values/NUnitTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,9 @@ TEST(SignalGeneratorTables, StandardShapesMatchTheirDefinitions) {
     EXPECT_EQ(NStandardShapeName(5), NString("Sine"));
     EXPECT_EQ(NStandardShapeName(15), NString("Mess"));
     EXPECT_TRUE(NStandardShapeName(16).IsEmpty());
+    // The table in the form the shape value's display text reads.
+    EXPECT_EQ(NSignalGeneratorShapeToText(5.3, NStandardShapeNames()), NString("70% Sine, 30% Harmonics"));
+    EXPECT_EQ(NSignalGeneratorShapeToText(40.0, NStandardShapeNames()), NString("Mess"));
 }
 
 TEST(SignalGeneratorTables, ShapesHoldExactValuesWhereTheyCross) {
