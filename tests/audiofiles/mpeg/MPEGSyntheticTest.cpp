@@ -285,10 +285,9 @@ std::vector<uint8_t> LowRateStream(int position, int scale) {
     return stream;
 }
 
-/// Four frames of plain stereo whose first carries the coefficient at line 36 in both channels, the right
-/// one behind scale factors of compression 16 (one bit for bands 6 to 10), with the mode-extension bits
-/// `extension`.
-std::vector<uint8_t> LowRateStereoStream(uint32_t extension) {
+/// Four frames whose first carries the coefficient at `line` in both channels, the right one behind
+/// `scaleBits` zero bits of scale factors of compression `compress`; the others are silent.
+std::vector<uint8_t> LowRateTwoChannelStream(uint32_t header, int compress, int scaleBits, int line) {
     Layer3Granule granules[2];
     BitWriter main;
     for (int ch = 0; ch < 2; ++ch) {
@@ -298,23 +297,39 @@ std::vector<uint8_t> LowRateStereoStream(uint32_t extension) {
         g.region1 = 7;
         const int start = main.Count();
         if (ch == 1) {
-            g.scaleCompress = 16;
-            main.Put(0, 5);
+            g.scaleCompress = compress;
+            main.Put(0, scaleBits);
         }
-        OneAtLine(main, kIntensityLine, g.bigValues);
+        OneAtLine(main, line, g.bigValues);
         g.part23 = main.Count() - start;
     }
-    std::vector<uint8_t> stream = LowRateFrame(kLowRateStereoHeader | extension << 4, granules, main);
+    std::vector<uint8_t> stream = LowRateFrame(header, granules, main);
     Layer3Granule silent[2];
     Repeat(stream, LowRateFrame(kLowRateStereoHeader, silent, BitWriter()), 3);
     return stream;
 }
 
 TEST(MPEGSynthetic, ModeExtensionBitsOutsideJointStereoChangeNothing) {
-    const std::vector<int16_t> plain = Interleaved(Decode(LowRateStereoStream(0)));
+    // Compression 16: one bit for bands 6 to 10.
+    const std::vector<int16_t> plain =
+        Interleaved(Decode(LowRateTwoChannelStream(kLowRateStereoHeader, 16, 5, kIntensityLine)));
     ASSERT_GT(Peak(plain), 1000);
-    for (const uint32_t extension : {1u, 2u, 3u})
-        EXPECT_EQ(Interleaved(Decode(LowRateStereoStream(extension))), plain) << extension;
+    for (const uint32_t extension : {1u, 2u, 3u}) {
+        const uint32_t header = kLowRateStereoHeader | extension << 4;
+        EXPECT_EQ(Interleaved(Decode(LowRateTwoChannelStream(header, 16, 5, kIntensityLine))), plain)
+            << extension;
+    }
+}
+
+TEST(MPEGSynthetic, TheIntensityCodedChannelTakesNoPreEmphasisFromItsCompression) {
+    // Line 96 opens long band 11 at 24 kHz, the first that pre-emphasis raises. Intensity compression 500
+    // (250 before the scale bit): 2 bits for bands 0 to 7, none above; the right channel's own coefficient
+    // keeps its band below the intensity bound.
+    constexpr int kLine = 96;
+    const std::vector<int16_t> plain =
+        Interleaved(Decode(LowRateTwoChannelStream(kLowRateStereoHeader, 0, 0, kLine)));
+    ASSERT_GT(Peak(plain), 1000);
+    EXPECT_EQ(Interleaved(Decode(LowRateTwoChannelStream(kLowRateIntensityHeader, 500, 16, kLine))), plain);
 }
 
 TEST(MPEGSynthetic, LowRateIntensityPositionsWeighOneChannelByPowersOfTheScale) {
