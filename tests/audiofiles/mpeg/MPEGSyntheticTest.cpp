@@ -118,6 +118,15 @@ struct Layer3Granule {
     int region1 = 0;
 };
 
+/// A Layer III frame of `bytes`: header and side information, then the main data, then zeros.
+std::vector<uint8_t> Framed(const BitWriter& sideInfo, const BitWriter& mainData, size_t bytes) {
+    std::vector<uint8_t> frame = sideInfo.Bytes();
+    const std::vector<uint8_t> main = mainData.Bytes();
+    frame.insert(frame.end(), main.begin(), main.end());
+    frame.resize(bytes, 0);
+    return frame;
+}
+
 std::vector<uint8_t> Layer3Frame(uint32_t header, int channels, const Layer3Granule (&granules)[2][2],
                                  const BitWriter& mainData) {
     BitWriter w;
@@ -139,11 +148,7 @@ std::vector<uint8_t> Layer3Frame(uint32_t header, int channels, const Layer3Gran
             w.Put(0, 3);
         }
     }
-    std::vector<uint8_t> frame = w.Bytes();
-    const std::vector<uint8_t> main = mainData.Bytes();
-    frame.insert(frame.end(), main.begin(), main.end());
-    frame.resize(384, 0);
-    return frame;
+    return Framed(w, mainData, 384);
 }
 
 /// Table 1 codes for a value of 1 at spectral line `line` (even) and zeros before it: the pairs before,
@@ -249,11 +254,7 @@ std::vector<uint8_t> LowRateFrame(uint32_t header, const Layer3Granule (&granule
         w.Put(g.tables[0], 5).Put(g.tables[1], 5).Put(g.tables[2], 5).Put(g.region0, 4).Put(g.region1, 3);
         w.Put(0, 2);
     }
-    std::vector<uint8_t> frame = w.Bytes();
-    const std::vector<uint8_t> main = mainData.Bytes();
-    frame.insert(frame.end(), main.begin(), main.end());
-    frame.resize(192, 0);
-    return frame;
+    return Framed(w, mainData, 192);
 }
 
 /// Four frames (two blocks): the first carries the coefficient at line 36 (long band 6 at 24 kHz) in both
