@@ -1,0 +1,232 @@
+#include "presets/NPresetManager.h"
+
+#include "data/files/NFileSystem.h"
+#include "data/files/NSystemFolders.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
+#include "foundation/text/NPathText.h"
+#include "foundation/time/NRandom.h"
+#include "presets/NPresetLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const NString kPreset("preset");
+const NString kDirectory("Directory");
+const NString kFolderName("Name");
+const NString kCompressed("compressed");
+
+/// How many backup names are tried for a library file at the older place.
+constexpr int32_t kMaxBackupNames = 100;
+
+/// Moves a library file at the older place out of the way once merged: deleted when everything in it was
+/// taken over, else kept under the first free backup name.
+void RetireOlderLibrary(const NString& olderPath, const NPresetMergeCount& merged) {
+    if (merged.skipped == 0) {
+        NDeleteFile(olderPath);
+        return;
+    }
+    for (int32_t attempt = 1; attempt <= kMaxBackupNames; ++attempt) {
+        const NString backup =
+            olderPath + NString(".bak") + (attempt > 1 ? NIntegerToString(attempt) : NString());
+        if (!NPathExists(backup)) {
+            NRenameFile(olderPath, backup);
+            return;
+        }
+    }
+}
+
+/// The draw of the shared random state that the preset choices use: 0-65535.
+uint32_t DrawRandom() noexcept {
+    return NRandom32() >> 16;
+}
+
+int32_t DrawIndex(int32_t count) noexcept {
+    return static_cast<int32_t>(DrawRandom() % static_cast<uint32_t>(count));
+}
+
+} // namespace
+
+NPresetManagerBase::~NPresetManagerBase() = default;
+
+NString NPresetManagerBase::GetPresetFileName() const {
+    return libraryName_ + NString("presets.xml");
+}
+
+NString NPresetManagerBase::GetPresetFilePath() const {
+    const NString folder = NGetSystemPath(NSystemFolder::UserData);
+    const NString fileName = GetPresetFileName();
+    const NString path = NJoinPath(folder, fileName);
+    const NString olderPath = NJoinPath(NGetDirectoryFromPath(folder), fileName);
+    try {
+        if (NPathExists(olderPath))
+            RetireOlderLibrary(olderPath, NMergePresetLibraryFile(path, olderPath, 0));
+    } catch (const NException&) {
+        // No library here yet, or either file unreadable: both stay, and the next call tries again.
+    } catch (...) {
+        NReportError(NString("SYSTEM EXCEPTION! Merge ") + olderPath);
+    }
+    return path;
+}
+
+bool NPresetManagerBase::ReadLibrary(NXMLItem& library, NList<NXMLItem*>& presets) const {
+    try {
+        library.SetName(libraryName_ + NString("presets"));
+        if (!library.LoadFromFile(GetPresetFilePath()))
+            return false;
+        NCollectPresetItems(library, presets);
+        return true;
+    } catch (const NException&) {
+        return false;
+    }
+}
+
+void NPresetManagerBase::OpenForChange(NXMLItem& library, const NString& path) const {
+    library.SetName(libraryName_ + NString("presets"));
+    if (!NPathExists(path))
+        return;
+    // An existing library is read whole or not at all: a save after a partial read would drop presets.
+    if (!library.LoadFromFile(path))
+        throw NException(NTranslate("The XML does not contain any elements."));
+    NCheckPresetFolderDepth(library);
+}
+
+void NPresetManagerBase::AnnounceLoaded() {
+    presetLoaded.Post(&gEventProcessor, NOnNotifyParams{nullptr, GetSender()});
+    if (display_ != nullptr)
+        display_->RepaintAfterPreset();
+}
+
+bool NPresetManagerBase::LoadPlain(NXMLItem& item, NObject* parent) {
+    const bool loaded = LoadManaged(item, parent);
+    if (loaded)
+        AnnounceLoaded();
+    return loaded;
+}
+
+bool NPresetManagerBase::LoadPresetItem(const NXMLItem& item, NObject* parent) {
+    // The managed object gets a plain temporary in either case, so that it cannot change the library.
+    NXMLItem plain;
+    NExpandPresetItem(item, plain);
+    return LoadPlain(plain, parent);
+}
+
+bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
+    NXMLItem library;
+    NList<NXMLItem*> presets;
+    if (!ReadLibrary(library, presets) || presets.IsEmpty())
+        return false;
+    const int64_t count = presets.GetCount();
+    // In 64 bits: `currentPreset` may be any stored value.
+    int64_t index = int64_t{currentPreset_} + delta;
+    if (index < 0)
+        index += 100 * count;
+    index = std::max<int64_t>(index, 0) % count;
+    LoadPresetItem(*presets[static_cast<int32_t>(index)], parent);
+    currentPreset_ = static_cast<int32_t>(index);
+    return true;
+}
+
+bool NPresetManagerBase::SelectRandomPreset(NObject* parent) {
+    NXMLItem library;
+    NList<NXMLItem*> presets;
+    if (!ReadLibrary(library, presets) || presets.IsEmpty())
+        return false;
+    const int32_t index = DrawIndex(presets.GetCount());
+    LoadPresetItem(*presets[index], parent);
+    currentPreset_ = index;
+    return true;
+}
+
+int32_t NPresetManagerBase::GetPresetCount() const {
+    NXMLItem library;
+    NList<NXMLItem*> presets;
+    return ReadLibrary(library, presets) ? presets.GetCount() : 0;
+}
+
+bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
+    NXMLItem library;
+    NList<NXMLItem*> presets;
+    if (!ReadLibrary(library, presets) || index < 0 || index >= presets.GetCount())
+        return false;
+    LoadPresetItem(*presets[index], parent);
+    currentPreset_ = index;
+    return true;
+}
+
+bool NPresetManagerBase::StoreCurrentPreset(NObject* parent) {
+    NXMLItem library;
+    NList<NXMLItem*> presets;
+    if (!ReadLibrary(library, presets) || currentPreset_ < 0 || currentPreset_ >= presets.GetCount())
+        return false;
+    NXMLItem& preset = *presets[currentPreset_];
+    // The new content is made beside the old one and replaces it only when the store succeeded.
+    NXMLItem replacement(preset.GetName());
+    for (const NAttribute* attribute : preset.GetAttributes())
+        replacement.SetAttribute(attribute->name, attribute->value);
+    replacement.RemoveAttribute(kCompressed);
+    if (!StoreManaged(replacement, presets.GetCount(), parent, true))
+        return false;
+    preset = replacement;
+    NSavePresetLibrary(library, GetPresetFilePath());
+    return true;
+}
+
+bool NPresetManagerBase::AddPreset() {
+    const NString path = GetPresetFilePath();
+    NXMLItem library;
+    OpenForChange(library, path);
+    NXMLItem* preset = library.AddSubItem(kPreset);
+    if (!StoreManaged(*preset, 0, nullptr, false))
+        return false;
+    NSavePresetLibrary(library, path);
+    return true;
+}
+
+int32_t NPresetManagerBase::LoadRandomPreset() {
+    NXMLItem library;
+    NList<NXMLItem*> unused;
+    if (!ReadLibrary(library, unused))
+        return 0;
+    NXMLItem* source = library.FindSubItemByAttribute(kDirectory, kFolderName, NString("Randomizer"));
+    bool multi = false;
+    if (source == nullptr || (DrawRandom() & 1) != 0) {
+        if (NXMLItem* folder =
+                library.FindSubItemByAttribute(kDirectory, kFolderName, NString("Randomizer Multi"))) {
+            source = folder;
+            multi = true;
+        }
+    }
+    NList<NXMLItem*> presets;
+    NCollectPresetItems(source != nullptr ? *source : library, presets);
+    const int32_t n = presets.GetCount();
+    if (n <= 1)
+        return 0;
+    // The exponent is 0.3333, not a third: 8 presets give 1 extra, 27 give 2, 64 give 3.
+    const int32_t extra =
+        multi ? std::clamp(n / 2, 1, 8)
+              : std::clamp(static_cast<int32_t>(std::pow(static_cast<double>(n), 0.3333)), 1, 5);
+
+    NXMLItem mixture;
+    const int32_t first = DrawIndex(presets.GetCount());
+    NExpandPresetItem(*presets[first], mixture);
+    presets.RemoveAt(first);
+    for (int32_t i = 0; i < extra; ++i) {
+        const int32_t drawn = DrawIndex(presets.GetCount());
+        NXMLItem other;
+        NExpandPresetItem(*presets[drawn], other);
+        presets.RemoveAt(drawn);
+        mixture.MixRandomly(other, true);
+    }
+    mixture.GetOrCreateSubItem(NString("ActivePreset"))->SetAttribute(NString("Edit"), NString("1"));
+
+    if (!LoadPlain(mixture, display_ != nullptr ? display_->GetPresetParent() : nullptr))
+        return 0;
+    const int64_t drawnFrom = multi ? int64_t{n} * n : n;
+    return static_cast<int32_t>(std::min<int64_t>(drawnFrom, INT32_MAX));
+}

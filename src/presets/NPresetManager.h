@@ -1,0 +1,120 @@
+#pragma once
+
+#include "foundation/containers/NList.h"
+#include "foundation/events/NEvent.h"
+#include "foundation/events/NEventParams.h"
+#include "foundation/events/NEventTarget.h"
+#include "foundation/text/NString.h"
+
+#include <cstdint>
+
+class NObject;
+class NXMLItem;
+
+/// What a preset manager needs of the control that shows its object: the parent of the loads it starts
+/// itself, and a repaint after every successful load. The window layer implements it.
+class NPresetDisplay {
+public:
+    virtual NObject* GetPresetParent() noexcept = 0;
+    virtual void RepaintAfterPreset() = 0;
+
+protected:
+    NPresetDisplay() = default;
+    NPresetDisplay(const NPresetDisplay&) = default;
+    NPresetDisplay& operator=(const NPresetDisplay&) = default;
+    ~NPresetDisplay() = default;
+};
+
+/// Keeps the named presets of one object in its library file (see NPresetLibrary.h): loads a stored
+/// preset into the object, stores the object's state as a new or replacing preset, steps through the
+/// presets, picks or mixes random ones. `NPresetManagerT` ties it to the managed class.
+///
+/// The manager keeps no library in memory: every operation reads the file anew, and those that change it
+/// write it back at once, by temporary file and replacement. Only `currentPreset` carries over. A library
+/// that is missing starts empty; one that exists but cannot be read is never written over.
+///
+/// Operations run on the caller's thread, are not re-entrant for one manager and take no lock: the
+/// managed object's load and store take its own. They report failure by their result, except that a
+/// damaged compressed preset throws the `NException` of `NExpandPresetItem` out of every load, leaving
+/// `currentPreset` as it was, and a failed save throws the file's `NException`.
+class NPresetManagerBase : public NEventTarget {
+public:
+    NPresetManagerBase() = default;
+    ~NPresetManagerBase() override;
+
+    /// The start of the library file's name and of its root element's name; the owner sets it.
+    const NString& GetLibraryName() const noexcept { return libraryName_; }
+    void SetLibraryName(const NString& name) { libraryName_ = name; }
+    /// Address of the online exchange this library takes part in; empty for none.
+    const NString& GetExchangeAddress() const noexcept { return exchangeAddress_; }
+    void SetExchangeAddress(const NString& address) { exchangeAddress_ = address; }
+    /// Least number of whole days between two online exchanges.
+    int32_t GetExchangeIntervalDays() const noexcept { return exchangeIntervalDays_; }
+    void SetExchangeIntervalDays(int32_t days) noexcept { exchangeIntervalDays_ = days; }
+    /// Index in library order of the preset last loaded by step, random selection or index; the preset
+    /// window sets it too, -1 for a preset not in the library. Any value is accepted.
+    int32_t GetCurrentPreset() const noexcept { return currentPreset_; }
+    void SetCurrentPreset(int32_t index) noexcept { currentPreset_ = index; }
+    /// Repainted after every successful load; null for none. Borrowed.
+    void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
+
+    /// `libraryName` followed directly by "presets.xml".
+    NString GetPresetFileName() const;
+    /// The library file in the user's application-data folder of the maker. A library found at the older
+    /// place, the application-data folder itself, is first merged into an existing library at this place;
+    /// the older file is then deleted, or renamed to a backup name when presets of it were left out because
+    /// their names were taken. Any failure of that merge leaves both files for the next call.
+    NString GetPresetFilePath() const;
+
+    /// Loads one library item, plain or compressed, into the managed object; on success posts
+    /// `presetLoaded` and repaints the display. The managed object's result.
+    bool LoadPresetItem(const NXMLItem& item, NObject* parent);
+    /// Loads the preset `delta` places after `currentPreset`, wrapping at both ends, and makes it current.
+    /// False when the library has no preset or cannot be read.
+    bool StepPreset(NObject* parent, int32_t delta);
+    /// Loads a preset drawn from the shared random state and makes it current; false as `StepPreset`.
+    bool SelectRandomPreset(NObject* parent);
+    /// The number of presets; 0 when the library cannot be read.
+    int32_t GetPresetCount() const;
+    /// Loads the preset at `index` in library order and makes it current; false outside 0 to count - 1.
+    bool LoadPresetByIndex(NObject* parent, int32_t index);
+    /// Replaces the content of the current preset by the object's present state, keeping the preset's
+    /// attributes (its name), and saves the library. False, with the file untouched, when the library
+    /// cannot be read, `currentPreset` lies outside it, or the object stores nothing.
+    bool StoreCurrentPreset(NObject* parent);
+    /// Appends the object's present state as a new preset at the top level and saves the library; false,
+    /// with the file untouched, when the object stores nothing (the name prompt was cancelled). A library
+    /// that exists but cannot be read throws its load error and stays as it is.
+    bool AddPreset();
+    /// Mixes several stored presets into a new one and loads it (not stored). The presets come from the
+    /// top-level folder "Randomizer" or, about every other time or without it, "Randomizer Multi", else
+    /// from the whole library. The number of presets drawn from (squared for "Randomizer Multi"), or 0
+    /// when nothing was loaded.
+    int32_t LoadRandomPreset();
+
+    /// Posted to the library's event processor after every successful load; the sender is the managed
+    /// object when it is an `NObject`, else the manager.
+    NEvent<NOnNotifyParams> presetLoaded;
+
+protected:
+    /// Applies a plain preset item to the managed object (which must not keep it); false when declined.
+    virtual bool LoadManaged(NXMLItem& item, NObject* parent) = 0;
+    /// Writes the managed object's present state into `item`; false when nothing was stored.
+    virtual bool StoreManaged(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) = 0;
+    virtual NObject* GetSender() noexcept = 0;
+
+private:
+    /// Reads the library and collects its presets; false on any failure.
+    bool ReadLibrary(NXMLItem& library, NList<NXMLItem*>& presets) const;
+    /// Reads the library for a change: a missing file gives the empty library, any other failure throws.
+    void OpenForChange(NXMLItem& library, const NString& path) const;
+    /// Loads `item` (plain) and announces it.
+    bool LoadPlain(NXMLItem& item, NObject* parent);
+    void AnnounceLoaded();
+
+    NString libraryName_;
+    NString exchangeAddress_;
+    int32_t exchangeIntervalDays_ = 7;
+    int32_t currentPreset_ = 0;
+    NPresetDisplay* display_ = nullptr;
+};
