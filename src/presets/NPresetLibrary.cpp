@@ -2,7 +2,11 @@
 
 #include "data/files/NFileSystem.h"
 #include "data/streams/NMemoryStream.h"
+#include "data/streams/NStdFileStream.h"
 #include "data/streams/NZLibStream.h"
+#include "data/xml/NMLStreamText.h"
+#include "data/xml/NMLTokenizer.h"
+#include "data/xml/NXMLParser.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
@@ -184,7 +188,40 @@ int32_t MarkExchangeIndex(NXMLItem& folder, bool all, const NString& index, int3
     return count;
 }
 
+/// The document reader's parser, noting whether the root element was closed.
+class WholeDocumentParser final : public NMLParser<NAttribute, NXMLItem::Attributes> {
+public:
+    explicit WholeDocumentParser(NXMLItem& root) noexcept : builder_(root) {}
+
+    bool OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) override {
+        const bool rootClosed = builder_.OnElement(name, attributes, closing);
+        complete_ = complete_ || (closing && rootClosed);
+        return rootClosed;
+    }
+    bool OnText(const NString& text) override { return builder_.OnText(text); }
+    bool IsComplete() const noexcept { return complete_; }
+
+private:
+    NLibraryInternals::NXMLParser builder_;
+    bool complete_ = false;
+};
+
 } // namespace
+
+void NLoadPresetLibraryFile(NXMLItem& library, const NString& path) {
+    NStdFileStream file(path, NStdFileStream::kRead);
+    library.Clear();
+    WholeDocumentParser parser(library);
+    NMLStreamReader reader(file, NString("utf-8"), 1024);
+    NMLTokenizer tokenizer(reader);
+    parser.Parse(tokenizer);
+    reader.Close();
+    if (library.Name().IsEmpty())
+        throw NException(NTranslate("The XML does not contain any elements."));
+    if (!parser.IsComplete())
+        throw NException(
+            NFormatter(NTranslate("The preset library \"{0}\" is incomplete.")).Arg(path).GetText());
+}
 
 void NCollectPresetItems(NXMLItem& folder, NPresetItemList& list) {
     CollectPresets(folder, list, 1);
@@ -228,9 +265,9 @@ int32_t NMarkExchangeIndex(NXMLItem& folder, bool all, const NString& index) {
 NPresetMergeCount NMergePresetLibraryFile(const NString& libraryPath, const NString& otherPath,
                                           int32_t exchangeIndex) {
     NXMLItem library;
-    library.LoadFromFile(libraryPath);
+    NLoadPresetLibraryFile(library, libraryPath);
     NXMLItem other;
-    other.LoadFromFile(otherPath);
+    NLoadPresetLibraryFile(other, otherPath);
     const NPresetMergeCount count = NMergePresetFolder(library, other, exchangeIndex);
     // The merge does not compress: presets taken over keep the form they had.
     if (count.added > 0)

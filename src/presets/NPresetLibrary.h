@@ -67,6 +67,11 @@ int32_t NMarkExchangeIndex(NXMLItem& folder, bool all, const NString& index);
 NPresetMergeCount NMergePresetLibraryFile(const NString& libraryPath, const NString& otherPath,
                                           int32_t exchangeIndex);
 
+/// Reads the library file at `path` into `library`, which takes the root element's name. Throws the open
+/// error, the parser's errors, and `NException` for a file without an element or whose root element is
+/// never closed (a file cut short): a library is read whole or not at all.
+void NLoadPresetLibraryFile(NXMLItem& library, const NString& path);
+
 /// Writes a library: compresses its presets (`NCompressPresetItems`), creates the folder of `path` when
 /// missing and saves the document indented in "utf-8" by temporary file and replacement, so that a failed
 /// write leaves the old file whole.

@@ -76,9 +76,7 @@ NString NPresetManagerBase::GetPresetFilePath() const {
 
 bool NPresetManagerBase::ReadLibrary(NXMLItem& library, NList<NXMLItem*>& presets) const {
     try {
-        library.SetName(libraryName_ + NString("presets"));
-        if (!library.LoadFromFile(GetPresetFilePath()))
-            return false;
+        NLoadPresetLibraryFile(library, GetPresetFilePath());
         NCollectPresetItems(library, presets);
         return true;
     } catch (const NException&) {
@@ -91,8 +89,7 @@ void NPresetManagerBase::OpenForChange(NXMLItem& library, const NString& path) c
     if (!NPathExists(path))
         return;
     // An existing library is read whole or not at all: a save after a partial read would drop presets.
-    if (!library.LoadFromFile(path))
-        throw NException(NTranslate("The XML does not contain any elements."));
+    NLoadPresetLibraryFile(library, path);
     NCheckPresetFolderDepth(library);
 }
 

@@ -176,9 +176,13 @@ TEST_F(PresetManager, LibraryThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_EQ(manager.GetPresetCount(), 0);
     EXPECT_EQ(ReadTextFile(path), damaged);
 
-    WriteTextFile(path, "");
-    EXPECT_THROW(manager.AddPreset(), NException);
-    EXPECT_EQ(ReadTextFile(path), "");
+    for (const std::string& text :
+         {std::string(), std::string("<Fakepresets><preset name=\"A\" value=\"a\"/>")}) {
+        WriteTextFile(path, text); // empty, or cut short after a preset
+        EXPECT_THROW(manager.AddPreset(), NException);
+        EXPECT_FALSE(manager.StoreCurrentPreset(nullptr));
+        EXPECT_EQ(ReadTextFile(path), text);
+    }
 }
 
 TEST_F(PresetManager, DamagedCompressedPresetThrowsAndKeepsTheCurrentIndex) {
