@@ -116,7 +116,7 @@ bool NMIDIProcessor::HandleController(int32_t offset, double position, int32_t c
     PassOn(channel, [&](NMIDIProcessor& processor) {
         processor.ProcessMIDIController(offset, position, channel, controller, value);
     });
-    switch (static_cast<int8_t>(controller)) {
+    switch (controller) {
     case kVolumeController:
         ProcessVolume(offset, position, channel, value);
         return true;
