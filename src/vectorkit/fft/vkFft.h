@@ -129,7 +129,9 @@ VkStatus vkFftTransformKernel(const float* src, float* dst, const VkFftSpec* spe
     const int32_t order = spec->order;
     const bool scaled = (kForward ? spec->scaleForward : spec->scaleInverse) != 0;
     const VkFftKernelTable& kernels = kForward ? vkFftForwardKernels<T>() : vkFftInverseKernels<T>();
-    if (order <= vkFftPlans[T::kIndex].smallOrderLimit) {
+    // A constant copy of the plan: reading the table at run time would give every index unit its own copy.
+    constexpr int32_t kSmallOrderLimit = vkFftPlans[T::kIndex].smallOrderLimit;
+    if (order <= kSmallOrderLimit) {
         if (scaled)
             kernels.realScaled[order](src, dst, spec->scale);
         else
