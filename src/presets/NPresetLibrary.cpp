@@ -74,6 +74,36 @@ void CompressPreset(NXMLItem& preset) {
     preset.SetTextData(packed, false);
 }
 
+/// The document reader's parser, noting whether the root element was closed.
+class WholeDocumentParser final : public NMLParser<NAttribute, NXMLItem::Attributes> {
+public:
+    explicit WholeDocumentParser(NXMLItem& root) noexcept : builder_(root) {}
+
+    bool OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) override {
+        const bool rootClosed = builder_.OnElement(name, attributes, closing);
+        complete_ = complete_ || (closing && rootClosed);
+        return rootClosed;
+    }
+    bool OnText(const NString& text) override { return builder_.OnText(text); }
+    bool IsComplete() const noexcept { return complete_; }
+
+private:
+    NLibraryInternals::NXMLParser builder_;
+    bool complete_ = false;
+};
+
+/// Reads a document from `stream` into `root`; true only when its root element was closed, so that a
+/// document cut short is never taken for a smaller one.
+bool ReadWholeDocument(NXMLItem& root, NStream& stream) {
+    root.Clear();
+    WholeDocumentParser parser(root);
+    NMLStreamReader reader(stream, kEncoding, 1024);
+    NMLTokenizer tokenizer(reader);
+    parser.Parse(tokenizer);
+    reader.Close();
+    return parser.IsComplete();
+}
+
 [[noreturn]] void ThrowDamagedPreset() {
     throw NException(NString());
 }
@@ -105,7 +135,7 @@ void ExpandCompressed(const NXMLItem& preset, NXMLItem& target) {
         NMemoryStream packed;
         preset.ReadTextData(packed, false);
         InflateBounded(packed, plain);
-        if (!expanded.LoadFromStream(plain))
+        if (!ReadWholeDocument(expanded, plain) || expanded.Name().IsEmpty())
             ThrowDamagedPreset();
     } catch (const NException&) {
         ThrowDamagedPreset();
@@ -188,37 +218,14 @@ int32_t MarkExchangeIndex(NXMLItem& folder, bool all, const NString& index, int3
     return count;
 }
 
-/// The document reader's parser, noting whether the root element was closed.
-class WholeDocumentParser final : public NMLParser<NAttribute, NXMLItem::Attributes> {
-public:
-    explicit WholeDocumentParser(NXMLItem& root) noexcept : builder_(root) {}
-
-    bool OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) override {
-        const bool rootClosed = builder_.OnElement(name, attributes, closing);
-        complete_ = complete_ || (closing && rootClosed);
-        return rootClosed;
-    }
-    bool OnText(const NString& text) override { return builder_.OnText(text); }
-    bool IsComplete() const noexcept { return complete_; }
-
-private:
-    NLibraryInternals::NXMLParser builder_;
-    bool complete_ = false;
-};
-
 } // namespace
 
 void NLoadPresetLibraryFile(NXMLItem& library, const NString& path) {
     NStdFileStream file(path, NStdFileStream::kRead);
-    library.Clear();
-    WholeDocumentParser parser(library);
-    NMLStreamReader reader(file, NString("utf-8"), 1024);
-    NMLTokenizer tokenizer(reader);
-    parser.Parse(tokenizer);
-    reader.Close();
+    const bool complete = ReadWholeDocument(library, file);
     if (library.Name().IsEmpty())
         throw NException(NTranslate("The XML does not contain any elements."));
-    if (!parser.IsComplete())
+    if (!complete)
         throw NException(
             NFormatter(NTranslate("The preset library \"{0}\" is incomplete.")).Arg(path).GetText());
 }

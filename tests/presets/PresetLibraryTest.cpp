@@ -110,6 +110,19 @@ TEST(PresetLibrary, DamagedOrOversizedCompressedPresetThrowsTheDamagedPresetErro
     bombPreset.SetAttribute(NString("compressed"), NString("1"));
     NXMLItem target;
     EXPECT_THROW(NExpandPresetItem(bombPreset, target), NException);
+
+    // A whole zlib stream of a document cut short inside its root element: not a smaller preset.
+    NMemoryStream cut;
+    {
+        NZLibStream deflater(&cut, true, 100);
+        const std::string text = "<preset name=\"x\"><Band Gain=\"3\"/>";
+        deflater.Write(text.data(), static_cast<int32_t>(text.size()));
+        deflater.Finish();
+    }
+    NXMLItem cutPreset(NString("preset"));
+    cutPreset.SetTextData(cut, false);
+    cutPreset.SetAttribute(NString("compressed"), NString("1"));
+    EXPECT_THROW(NExpandPresetItem(cutPreset, target), NException);
 }
 
 TEST(PresetLibrary, MergeAddsWhatIsMissingByCaseInsensitiveNamesAndCountsTheRest) {
