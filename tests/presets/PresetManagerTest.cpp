@@ -258,3 +258,43 @@ TEST_F(PresetManager, RandomMixAlwaysMarksTheActivePresetForEditing) {
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(Narrow(active->GetAttributeOr(NString("Edit"), NString())), "1");
 }
+
+TEST_F(PresetManager, RandomMixTakesOnlyTopLevelSpecialFoldersAndAlternatesBetweenThem) {
+    const auto presets = [](const char* prefix, const char* value, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text +=
+                std::string("<preset name=\"") + prefix + std::to_string(i) + "\" value=\"" + value + "\"/>";
+        return text;
+    };
+    WriteTextFile(path, "<Fakepresets>" + presets("T", "t", 2) + "<Directory Name=\"Randomizer\">" +
+                            presets("R", "r", 3) + "</Directory><Directory Name=\"Randomizer Multi\">" +
+                            presets("M", "m", 4) + "</Directory></Fakepresets>");
+    int single = 0;
+    int multi = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int32_t drawnFrom = manager.LoadRandomPreset();
+        const std::string value = Narrow(settings.value);
+        if (drawnFrom == 3 && value == "r")
+            ++single;
+        else if (drawnFrom == 16 && value == "m")
+            ++multi;
+        else
+            ADD_FAILURE() << drawnFrom << " " << value;
+    }
+    EXPECT_GT(single, 0);
+    EXPECT_GT(multi, 0);
+
+    // Below the top level the folder is an ordinary one: the whole library is drawn from.
+    WriteTextFile(path, "<Fakepresets>" + presets("T", "t", 2) +
+                            "<Directory Name=\"Other\"><Directory Name=\"Randomizer\">" +
+                            presets("R", "t", 2) + "</Directory></Directory></Fakepresets>");
+    EXPECT_EQ(manager.LoadRandomPreset(), 4);
+
+    // A special folder of one preset is not mixed from, and the object keeps its settings.
+    WriteTextFile(path, "<Fakepresets>" + presets("T", "t", 5) + "<Directory Name=\"Randomizer Multi\">" +
+                            presets("M", "m", 1) + "</Directory></Fakepresets>");
+    settings.value = NString("kept");
+    EXPECT_EQ(manager.LoadRandomPreset(), 0);
+    EXPECT_EQ(Narrow(settings.value), "kept");
+}
