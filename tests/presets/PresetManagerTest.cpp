@@ -216,7 +216,16 @@ TEST_F(PresetManager, LibraryAtTheOlderPlaceIsMergedThenDeletedOrKeptAsBackup) {
     EXPECT_FALSE(NPathExists(older));
     EXPECT_FALSE(NPathExists(older + NString(".bak2")));
     EXPECT_EQ(manager.GetPresetCount(), 3);
+
+    // Nothing to gain: the library is not rewritten, and the older file is kept under the next backup name.
+    const std::string library = ReadTextFile(path);
+    WriteTextFile(older, R"(<x><preset name="q" value="changed"/></x>)");
+    manager.GetPresetFilePath();
+    EXPECT_EQ(ReadTextFile(path), library);
+    EXPECT_FALSE(NPathExists(older));
+    EXPECT_TRUE(NPathExists(older + NString(".bak2")));
     NDeleteFile(older + NString(".bak"));
+    NDeleteFile(older + NString(".bak2"));
 }
 
 TEST_F(PresetManager, RandomMixDrawsFromTheWholeLibraryOrTheMultiFolder) {
