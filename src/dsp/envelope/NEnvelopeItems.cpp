@@ -60,7 +60,7 @@ void Ramp(const Polynomial<4>& p, float* out, const double* t0, const double* dt
 
 /// The polynomial per value, its parameter advanced by adding the grid step in t.
 template <int Degree, class Sample>
-void FillPolynomial(const Polynomial<Degree>& p, Sample* dst, double x0, double dx, int32_t count) noexcept {
+void FillCurve(const Polynomial<Degree>& p, Sample* dst, double x0, double dx, int32_t count) noexcept {
     double t = p.ParameterOf(x0);
     const double dt = dx / p.dx;
     for (int32_t i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ void FillPolynomial(const Polynomial<Degree>& p, Sample* dst, double x0, double 
 
 /// The same values through the ramp evaluator.
 template <int Degree, class Sample>
-void RampPolynomial(const Polynomial<Degree>& p, Sample* dst, double x0, double dx, int32_t count) {
+void RampCurve(const Polynomial<Degree>& p, Sample* dst, double x0, double dx, int32_t count) {
     if (count <= 0)
         return;
     const double t = p.ParameterOf(x0);
@@ -96,9 +96,9 @@ void FillBezierFrom(const NEnvelopeCurves::Bezier& b, Sample* dst, double u, dou
 }
 
 template <class Sample>
-void FillBezier(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, double dx, int32_t count) noexcept {
+void FillCurve(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, double dx, int32_t count) noexcept {
     if (b.linear)
-        FillPolynomial(LinearBezier(b), dst, x0, dx, count);
+        FillCurve(LinearBezier(b), dst, x0, dx, count);
     else
         FillBezierFrom(b, dst, x0 - b.x0, dx, count);
 }
@@ -114,11 +114,12 @@ void Store2(float* dst, __m128d values) noexcept {
     dst[1] = static_cast<float>(lanes[1]);
 }
 
-/// `FillBezier` two values at a time; the same operations in the same order, so the same values.
+/// The curved Bezier of `FillCurve` two values at a time; the same operations in the same order, so the same
+/// values.
 template <class Sample>
-void FillBezierSSE2(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, double dx, int32_t count) {
+void RampCurve(const NEnvelopeCurves::Bezier& b, Sample* dst, double x0, double dx, int32_t count) {
     if (b.linear) {
-        RampPolynomial(LinearBezier(b), dst, x0, dx, count);
+        RampCurve(LinearBezier(b), dst, x0, dx, count);
         return;
     }
     const __m128d zero = _mm_setzero_pd();
@@ -249,6 +250,70 @@ void NEnvelopeComputer::Item::FillByValue(Sample* dst, double x0, double dx, int
         dst[i] = static_cast<Sample>(ValueAt(x0 + i * dx));
 }
 
+// The curve items.
+
+namespace {
+
+/// The curves that give their slope in closed form.
+template <class Curve>
+concept HasSlope = requires(const Curve& curve, double x) {
+    curve.SlopeAt(x);
+};
+
+} // namespace
+
+template <class Self, class Curve>
+std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeCurveItem<Self, Curve>::Clone() const {
+    return std::make_unique<Self>(static_cast<const Self&>(*this));
+}
+template <class Self, class Curve>
+void NEnvelopeCurveItem<Self, Curve>::FillFloat(float* dst, double x0, double dx, int32_t count) const {
+    FillCurve(curve_, dst, x0, dx, count);
+}
+template <class Self, class Curve>
+void NEnvelopeCurveItem<Self, Curve>::FillDouble(double* dst, double x0, double dx, int32_t count) const {
+    FillCurve(curve_, dst, x0, dx, count);
+}
+template <class Self, class Curve> double NEnvelopeCurveItem<Self, Curve>::ValueAt(double x) const {
+    return curve_.ValueAt(x);
+}
+template <class Self, class Curve> double NEnvelopeCurveItem<Self, Curve>::DerivativeAt(double x) const {
+    if constexpr (HasSlope<Curve>)
+        return curve_.SlopeAt(x);
+    else
+        return Item::DerivativeAt(x);
+}
+template <class Self, class Curve> double NEnvelopeCurveItem<Self, Curve>::DerivativeAfter(double x) const {
+    if constexpr (HasSlope<Curve>)
+        return curve_.SlopeAt(x);
+    else
+        return Item::DerivativeAfter(x);
+}
+
+template <class Self, class Plain>
+std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeCurveItemSSE<Self, Plain>::Clone() const {
+    return std::make_unique<Self>(static_cast<const Self&>(*this));
+}
+template <class Self, class Plain>
+void NEnvelopeCurveItemSSE<Self, Plain>::FillFloat(float* dst, double x0, double dx, int32_t count) const {
+    RampCurve(this->curve_, dst, x0, dx, count);
+}
+template <class Self, class Plain>
+void NEnvelopeCurveItemSSE<Self, Plain>::FillDouble(double* dst, double x0, double dx, int32_t count) const {
+    RampCurve(this->curve_, dst, x0, dx, count);
+}
+
+// The curve item kinds, a row each: the templates' members are defined in this file only.
+template class NEnvelopeCurveItem<NEnvelopeComputer::ItemQuadratic, Polynomial<2>>;
+template class NEnvelopeCurveItemSSE<NEnvelopeComputer::ItemQuadraticSSE, NEnvelopeComputer::ItemQuadratic>;
+template class NEnvelopeCurveItem<NEnvelopeComputer::ItemFourthOrder, Polynomial<4>>;
+template class NEnvelopeCurveItemSSE<NEnvelopeComputer::ItemFourthOrderSSE,
+                                     NEnvelopeComputer::ItemFourthOrder>;
+template class NEnvelopeCurveItem<NEnvelopeComputer::ItemBezier, NEnvelopeCurves::Bezier>;
+template class NEnvelopeCurveItemSSE<NEnvelopeComputer::ItemBezierSSE, NEnvelopeComputer::ItemBezier>;
+template class NEnvelopeCurveItem<NEnvelopeComputer::ItemCubic, Polynomial<3>>;
+template class NEnvelopeCurveItemSSE<NEnvelopeComputer::ItemCubicSSE, NEnvelopeComputer::ItemCubic>;
+
 // ItemConstant.
 
 std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemConstant::Clone() const {
@@ -307,69 +372,12 @@ double NEnvelopeComputer::ItemLinear::DerivativeAfter(double) const {
 // ItemQuadratic.
 
 NEnvelopeComputer::ItemQuadratic::ItemQuadratic(Vertex p0, Vertex p1, double c) noexcept
-    : Item(p1.x), curve_{p0.x, p1.x - p0.x, {(p1.y - p0.y) * c, (p1.y - p0.y) * (1.0 - c), p0.y}} {}
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemQuadratic::Clone() const {
-    return std::make_unique<ItemQuadratic>(*this);
-}
-void NEnvelopeComputer::ItemQuadratic::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemQuadratic::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-double NEnvelopeComputer::ItemQuadratic::ValueAt(double x) const {
-    return curve_.ValueAt(x);
-}
-double NEnvelopeComputer::ItemQuadratic::DerivativeAt(double x) const {
-    return curve_.SlopeAt(x);
-}
-double NEnvelopeComputer::ItemQuadratic::DerivativeAfter(double x) const {
-    return curve_.SlopeAt(x);
-}
-
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemQuadraticSSE::Clone() const {
-    return std::make_unique<ItemQuadraticSSE>(*this);
-}
-void NEnvelopeComputer::ItemQuadraticSSE::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemQuadraticSSE::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
+    : NEnvelopeCurveItem(p1.x, {p0.x, p1.x - p0.x, {(p1.y - p0.y) * c, (p1.y - p0.y) * (1.0 - c), p0.y}}) {}
 
 // ItemFourthOrder.
 
 NEnvelopeComputer::ItemFourthOrder::ItemFourthOrder(Vertex p0, Vertex p1, double c) noexcept
-    : Item(p1.x), curve_(NEnvelopeCurves::FourthOrder(p0, p1, c)) {}
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemFourthOrder::Clone() const {
-    return std::make_unique<ItemFourthOrder>(*this);
-}
-void NEnvelopeComputer::ItemFourthOrder::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemFourthOrder::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-double NEnvelopeComputer::ItemFourthOrder::ValueAt(double x) const {
-    return curve_.ValueAt(x);
-}
-double NEnvelopeComputer::ItemFourthOrder::DerivativeAt(double x) const {
-    return curve_.SlopeAt(x);
-}
-double NEnvelopeComputer::ItemFourthOrder::DerivativeAfter(double x) const {
-    return curve_.SlopeAt(x);
-}
-
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemFourthOrderSSE::Clone() const {
-    return std::make_unique<ItemFourthOrderSSE>(*this);
-}
-void NEnvelopeComputer::ItemFourthOrderSSE::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemFourthOrderSSE::FillDouble(double* dst, double x0, double dx,
-                                                       int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
+    : NEnvelopeCurveItem(p1.x, NEnvelopeCurves::FourthOrder(p0, p1, c)) {}
 
 // ItemDouble.
 
@@ -389,8 +397,8 @@ void NEnvelopeComputer::ItemDouble::FillHalves(Sample* dst, double x0, double dx
     int32_t firstCount = 0;
     if (x0 < splitX_)
         firstCount = dx > 0.0 ? RunLength((splitX_ - x0) / dx, count) : count;
-    RampPolynomial(first_, dst, x0, dx, firstCount);
-    RampPolynomial(second_, dst + firstCount, x0 + firstCount * dx, dx, count - firstCount);
+    RampCurve(first_, dst, x0, dx, firstCount);
+    RampCurve(second_, dst + firstCount, x0 + firstCount * dx, dx, count - firstCount);
 }
 void NEnvelopeComputer::ItemDouble::FillFloat(float* dst, double x0, double dx, int32_t count) const {
     FillHalves(dst, x0, dx, count);
@@ -436,64 +444,14 @@ Vertex ControlOf(Vertex p0, Vertex p1, double cx, double c) noexcept {
 } // namespace
 
 NEnvelopeComputer::ItemBezier::ItemBezier(Vertex p0, Vertex p1, double cx, double c) noexcept
-    : Item(p1.x), curve_(p0, ControlOf(p0, p1, cx, c), p1) {}
+    : NEnvelopeCurveItem(p1.x, NEnvelopeCurves::Bezier(p0, ControlOf(p0, p1, cx, c), p1)) {}
 NEnvelopeComputer::ItemBezier::ItemBezier(Vertex start, Vertex control, Vertex end) noexcept
-    : Item(end.x), curve_(start, control, end) {}
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemBezier::Clone() const {
-    return std::make_unique<ItemBezier>(*this);
-}
-void NEnvelopeComputer::ItemBezier::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    FillBezier(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemBezier::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    FillBezier(curve_, dst, x0, dx, count);
-}
-double NEnvelopeComputer::ItemBezier::ValueAt(double x) const {
-    return curve_.ValueAt(x);
-}
-
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemBezierSSE::Clone() const {
-    return std::make_unique<ItemBezierSSE>(*this);
-}
-void NEnvelopeComputer::ItemBezierSSE::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    FillBezierSSE2(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemBezierSSE::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    FillBezierSSE2(curve_, dst, x0, dx, count);
-}
+    : NEnvelopeCurveItem(end.x, NEnvelopeCurves::Bezier(start, control, end)) {}
 
 // ItemCubic.
 
 NEnvelopeComputer::ItemCubic::ItemCubic(Vertex p0, double s0, Vertex p1, double s1) noexcept
-    : Item(p1.x), curve_(Hermite(p0, s0, p1, s1)) {}
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemCubic::Clone() const {
-    return std::make_unique<ItemCubic>(*this);
-}
-void NEnvelopeComputer::ItemCubic::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemCubic::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    FillPolynomial(curve_, dst, x0, dx, count);
-}
-double NEnvelopeComputer::ItemCubic::ValueAt(double x) const {
-    return curve_.ValueAt(x);
-}
-double NEnvelopeComputer::ItemCubic::DerivativeAt(double x) const {
-    return curve_.SlopeAt(x);
-}
-double NEnvelopeComputer::ItemCubic::DerivativeAfter(double x) const {
-    return curve_.SlopeAt(x);
-}
-
-std::unique_ptr<NEnvelopeComputer::Item> NEnvelopeComputer::ItemCubicSSE::Clone() const {
-    return std::make_unique<ItemCubicSSE>(*this);
-}
-void NEnvelopeComputer::ItemCubicSSE::FillFloat(float* dst, double x0, double dx, int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
-void NEnvelopeComputer::ItemCubicSSE::FillDouble(double* dst, double x0, double dx, int32_t count) const {
-    RampPolynomial(curve_, dst, x0, dx, count);
-}
+    : NEnvelopeCurveItem(p1.x, Hermite(p0, s0, p1, s1)) {}
 
 // ItemStairs.
 

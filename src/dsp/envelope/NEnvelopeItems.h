@@ -154,11 +154,11 @@ private:
     double slope_;
 };
 
-/// "Mode 1": the parabola leaving P0 with slope (dy / dx)(1 - c) and arriving with (dy / dx)(1 + c):
-/// y0 + dy (c t² + (1 - c) t).
-class NEnvelopeComputer::ItemQuadratic : public Item {
+/// The item of one `NEnvelopeCurves` curve: values from the curve, slopes from it where it gives them in
+/// closed form and by differences otherwise, fills per value, the parameter advanced by adding the step.
+/// `Self` is the final class, the one `Clone` copies.
+template <class Self, class Curve> class NEnvelopeCurveItem : public NEnvelopeComputer::Item {
 public:
-    ItemQuadratic(Vertex p0, Vertex p1, double c) noexcept;
     std::unique_ptr<Item> Clone() const override;
     void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
@@ -167,38 +167,45 @@ public:
     double DerivativeAfter(double x) const override;
 
 protected:
-    NEnvelopeCurves::Polynomial<2> curve_;
+    NEnvelopeCurveItem(double endX, const Curve& curve) noexcept : Item(endX), curve_(curve) {}
+
+    Curve curve_;
 };
 
-class NEnvelopeComputer::ItemQuadraticSSE : public ItemQuadratic {
+/// The curve item `Plain` filling through the ramp evaluators (a curved Bezier two values at a time), to
+/// the same values; `Self` is the final class.
+template <class Self, class Plain> class NEnvelopeCurveItemSSE : public Plain {
 public:
-    using ItemQuadratic::ItemQuadratic;
-    std::unique_ptr<Item> Clone() const override;
+    using Plain::Plain;
+    std::unique_ptr<NEnvelopeComputer::Item> Clone() const override;
     void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
+};
+
+/// "Mode 1": the parabola leaving P0 with slope (dy / dx)(1 - c) and arriving with (dy / dx)(1 + c):
+/// y0 + dy (c t² + (1 - c) t).
+class NEnvelopeComputer::ItemQuadratic
+    : public NEnvelopeCurveItem<ItemQuadratic, NEnvelopeCurves::Polynomial<2>> {
+public:
+    ItemQuadratic(Vertex p0, Vertex p1, double c) noexcept;
+};
+
+class NEnvelopeComputer::ItemQuadraticSSE : public NEnvelopeCurveItemSSE<ItemQuadraticSSE, ItemQuadratic> {
+public:
+    using NEnvelopeCurveItemSSE::NEnvelopeCurveItemSSE;
 };
 
 /// "Mode 2": `NEnvelopeCurves::FourthOrder`; c and -c are point reflections through the segment's centre.
-class NEnvelopeComputer::ItemFourthOrder : public Item {
+class NEnvelopeComputer::ItemFourthOrder
+    : public NEnvelopeCurveItem<ItemFourthOrder, NEnvelopeCurves::Polynomial<4>> {
 public:
     ItemFourthOrder(Vertex p0, Vertex p1, double c) noexcept;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
-    double ValueAt(double x) const override;
-    double DerivativeAt(double x) const override;
-    double DerivativeAfter(double x) const override;
-
-protected:
-    NEnvelopeCurves::Polynomial<4> curve_;
 };
 
-class NEnvelopeComputer::ItemFourthOrderSSE : public ItemFourthOrder {
+class NEnvelopeComputer::ItemFourthOrderSSE
+    : public NEnvelopeCurveItemSSE<ItemFourthOrderSSE, ItemFourthOrder> {
 public:
-    using ItemFourthOrder::ItemFourthOrder;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
+    using NEnvelopeCurveItemSSE::NEnvelopeCurveItemSSE;
 };
 
 /// "Double 1": the fourth-order curve with c from P0 to the midpoint M, then the one with -c from M to P1.
@@ -243,49 +250,27 @@ private:
 /// "Free 1": the quadratic Bezier over the control point (x0 + dx (cx + 1) / 2, y0 + dy (c + 1) / 2), or,
 /// for a rounded corner, through a given start, control and end point (end x = the end point's x). With
 /// cx = c = 0 it is the straight line. Slopes by differences.
-class NEnvelopeComputer::ItemBezier : public Item {
+class NEnvelopeComputer::ItemBezier : public NEnvelopeCurveItem<ItemBezier, NEnvelopeCurves::Bezier> {
 public:
     ItemBezier(Vertex p0, Vertex p1, double cx, double c) noexcept;
     ItemBezier(Vertex start, Vertex control, Vertex end) noexcept;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
-    double ValueAt(double x) const override;
-
-protected:
-    NEnvelopeCurves::Bezier curve_;
 };
 
-class NEnvelopeComputer::ItemBezierSSE : public ItemBezier {
+class NEnvelopeComputer::ItemBezierSSE : public NEnvelopeCurveItemSSE<ItemBezierSSE, ItemBezier> {
 public:
-    using ItemBezier::ItemBezier;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
+    using NEnvelopeCurveItemSSE::NEnvelopeCurveItemSSE;
 };
 
 /// The cubic through P0 with slope s0 and P1 with slope s1 (`NComputeCubicThroughPoints`): the smooth
 /// point types and rounded corners.
-class NEnvelopeComputer::ItemCubic : public Item {
+class NEnvelopeComputer::ItemCubic : public NEnvelopeCurveItem<ItemCubic, NEnvelopeCurves::Polynomial<3>> {
 public:
     ItemCubic(Vertex p0, double s0, Vertex p1, double s1) noexcept;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
-    double ValueAt(double x) const override;
-    double DerivativeAt(double x) const override;
-    double DerivativeAfter(double x) const override;
-
-protected:
-    NEnvelopeCurves::Polynomial<3> curve_;
 };
 
-class NEnvelopeComputer::ItemCubicSSE : public ItemCubic {
+class NEnvelopeComputer::ItemCubicSSE : public NEnvelopeCurveItemSSE<ItemCubicSSE, ItemCubic> {
 public:
-    using ItemCubic::ItemCubic;
-    std::unique_ptr<Item> Clone() const override;
-    void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
-    void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
+    using NEnvelopeCurveItemSSE::NEnvelopeCurveItemSSE;
 };
 
 /// "Stairs": n = NCurvatureToCount(c) steps of width dx / n and height dy / n, y0 + trunc((x - x0) / w) h;
