@@ -35,8 +35,9 @@ protected:
 ///
 /// Operations run on the caller's thread, are not re-entrant for one manager and take no lock: the
 /// managed object's load and store take its own. They report failure by their result, except that a
-/// damaged compressed preset throws the `NException` of `NExpandPresetItem` out of every load, leaving
-/// `currentPreset` as it was, and a failed save throws the file's `NException`.
+/// damaged compressed preset throws the `NException` of `NExpandPresetItem` out of every load, as does a
+/// managed object's load that throws on a damaged plain preset, leaving `currentPreset` as it was; a
+/// failed save throws the file's `NException`.
 class NPresetManagerBase : public NEventTarget {
 public:
     NPresetManagerBase() = default;
