@@ -56,6 +56,7 @@ void NGainCompensation::Setup(double sampleRate, int32_t channels) {
         if (latency_ > 0)
             alignment_[i].SetLength(latency_);
     }
+    alignInput_ = latency_ > 0;
     currentGain_.store(0.0, std::memory_order_relaxed);
     warmUp_ = static_cast<int32_t>(sampleRate * kWarmUpSeconds);
     channels_ = measured;
@@ -95,7 +96,7 @@ void NGainCompensation::Measure(const float* const* channels, int32_t frames, in
 }
 
 void NGainCompensation::MeasureInput(const float* const* inputs, int32_t frames, int32_t channels) noexcept {
-    Measure(inputs, frames, channels, inputStates_, inputLevel_, latency_ > 0);
+    Measure(inputs, frames, channels, inputStates_, inputLevel_, alignInput_);
 }
 
 void NGainCompensation::SetFixedInputLevel() noexcept {

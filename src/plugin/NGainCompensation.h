@@ -89,4 +89,6 @@ private:
     int32_t channels_ = 0;
     std::atomic<double> currentGain_{0.0};
     int32_t latency_ = 0;
+    /// Whether the input passes the alignment delays: the latency at the last `Setup` was above 0.
+    bool alignInput_ = false;
 };
