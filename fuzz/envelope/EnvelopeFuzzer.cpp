@@ -3,12 +3,11 @@
 // their ranges), never crash, hang or take memory out of proportion to the input. The loaded curve then
 // builds, is evaluated, filled and edited, and is stored and loaded again.
 
-#include "data/streams/NMemoryStream.h"
+#include "../XmlSettingsFuzz.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
 #include "dsp/envelope/NEnvelopeItems.h"
-#include "foundation/NException.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -117,17 +116,9 @@ void LoadAndUse(NXMLItem& item, bool storeRanges) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16)
-        return 0;
-    NMemoryStream stream;
-    stream.AttachBuffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     NXMLItem item;
-    try {
-        if (!item.LoadFromStream(stream))
-            return 0;
-    } catch (const NException&) {
-        // Damaged markup: the item holds what was read, which is an envelope to load all the same.
-    }
+    if (!NFuzzReadSettingsXml(data, size, item))
+        return 0;
     for (const bool storeRanges : {false, true})
         LoadAndUse(item, storeRanges);
     return 0;

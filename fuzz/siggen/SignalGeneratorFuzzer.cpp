@@ -4,7 +4,7 @@
 // proportion to the input. The table computed from what loaded must be finite; the settings are then
 // stored and loaded again, their period analysed, and their harmonics generated.
 
-#include "data/streams/NMemoryStream.h"
+#include "../XmlSettingsFuzz.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/NException.h"
@@ -90,17 +90,9 @@ void LoadAndUse(NXMLItem& input, bool harmonicsFirst) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16)
-        return 0;
-    NMemoryStream stream;
-    stream.AttachBuffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     NXMLItem item;
-    try {
-        if (!item.LoadFromStream(stream))
-            return 0;
-    } catch (const NException&) {
-        // Damaged markup: the item holds what was read, which is a generator to load all the same.
-    }
+    if (!NFuzzReadSettingsXml(data, size, item))
+        return 0;
     // Half of the inputs load into a generator that is in Harmonics mode, whose Normal settings then stay
     // as built.
     LoadAndUse(item, size % 2 == 1);
