@@ -62,6 +62,20 @@ inline std::vector<Complex> Dft(const std::vector<Complex>& x, int sign) {
     return y;
 }
 
+/// The packed spectrum of a unit impulse at t0 among n points: X[k] = e^(-2πi·k·t0/n), so every bin
+/// exercises a different product of factors, at sizes where the DFT itself would be too slow.
+inline std::vector<long double> ImpulseSpectrum(int64_t n, int64_t t0) {
+    std::vector<long double> want(static_cast<size_t>(n));
+    want[0] = 1;
+    want[1] = t0 % 2 == 0 ? 1 : -1;
+    for (int64_t k = 1; k < n / 2; ++k) {
+        const Complex w = Root(k * t0, n, -1);
+        want[2 * k] = w.real();
+        want[2 * k + 1] = w.imag();
+    }
+    return want;
+}
+
 /// The packed spectrum of real x with the exponent's sign `sign`: X[0], X[N/2], then (re, im) of X[1] ..
 /// X[N/2 - 1]; for one point the point itself.
 inline std::vector<long double> PackedSpectrum(const std::vector<float>& x, int sign = -1) {

@@ -113,15 +113,7 @@ TEST_F(PlainFft, ImpulsesGiveTheirExactSpectraAtOrdersTheOracleDoesNotReach) {
             std::vector<float> x(static_cast<size_t>(n), 0.0f);
             x[t0] = 1.0f;
             ASSERT_EQ(vkFftForward(x.data(), spec.get(), DataOrNull(work)), vkOk);
-            std::vector<long double> want(static_cast<size_t>(n));
-            want[0] = 1;
-            want[1] = t0 % 2 == 0 ? 1 : -1;
-            for (int64_t k = 1; k < n / 2; ++k) {
-                const Complex w = Root(k * t0, n, -1);
-                want[2 * k] = w.real();
-                want[2 * k + 1] = w.imag();
-            }
-            EXPECT_LE(RelativeError(x.data(), want), Bound(order));
+            EXPECT_LE(RelativeError(x.data(), ImpulseSpectrum(n, t0)), Bound(order));
             ASSERT_EQ(vkFftInverse(x.data(), spec.get(), DataOrNull(work)), vkOk);
             std::vector<long double> impulse(static_cast<size_t>(n), 0);
             impulse[t0] = n;
