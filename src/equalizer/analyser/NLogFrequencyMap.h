@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/// Maps the bins of one FFT onto display points spaced evenly on a logarithmic frequency axis.
+///
+/// Point i of n stands for the centre of the i-th of n equal cells between fa and fb on the log axis. Low
+/// points, closer together than one bin, are read between their two neighbouring bins, interpolated on the
+/// level scale; higher points, where a point spans more than one bin, take the loudest bin since the point
+/// before. Points at or above the highest usable frequency, fs / 2 − 1 Hz, read 0: the transform knows
+/// nothing there. No point reads past the last bin.
+///
+/// `Build` precomputes every bin position and allocates nothing; `MapToDisplay` allocates nothing.
+class NLogFrequencyMap {
+public:
+    static constexpr int32_t kMaxPoints = 1024;
+
+    /// Sets the range and point count; nothing when they are unchanged (within 1e-50). Keeps fa > 0 and
+    /// fb > fa, and n within 1 … kMaxPoints.
+    void SetRange(double fa, double fb, int32_t n) noexcept;
+    /// `SetRange`, then the bin positions for an FFT of `fftSize` points at `sampleRate` Hz; nothing more
+    /// when the size and rate are unchanged since the last build for this range.
+    void Build(int32_t fftSize, double sampleRate, double fa, double fb, int32_t n) noexcept;
+
+    /// Writes the `Points()` display values from `values`, the linear magnitudes of fftSize / 2 bins. With
+    /// `useMaximum` off, a point that spans several bins takes their mean instead of their maximum.
+    void MapToDisplay(const float* values, float* out, bool useMaximum) const noexcept;
+
+    int32_t Points() const noexcept { return n_; }
+    /// Hz of point i.
+    float Frequency(int32_t i) const noexcept { return freq_[i]; }
+    /// The fractional bin of point i.
+    float BinPosition(int32_t i) const noexcept { return binpos_[i]; }
+    double LowFrequency() const noexcept { return fa_; }
+    double HighFrequency() const noexcept { return fb_; }
+    double PointsPerDecade() const noexcept { return pointsPerDecade_; }
+    int32_t FftSize() const noexcept { return fftSize_; }
+    double SampleRate() const noexcept { return sampleRate_; }
+
+private:
+    void BuildPositions() noexcept;
+
+    std::array<float, kMaxPoints> freq_{};
+    std::array<float, kMaxPoints> binpos_{};
+    int32_t n_ = 0;
+    double fa_ = 0.0;
+    double fb_ = 0.0;
+    double pointsPerDecade_ = 0.0;
+    /// Points from this one on read 0.
+    int32_t firstSilent_ = 0;
+    int32_t fftSize_ = 1;
+    double sampleRate_ = 0.0;
+};

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "dsp/fft/NRealFFT.h"
+#include "dsp/filters/NBiquadCascade.h"
+#include "dsp/windows/NSignalWindow.h"
+#include "equalizer/analyser/NLogFrequencyMap.h"
+#include "equalizer/analyser/NSpectralAnalysisChain.h"
+#include "equalizer/analyser/NSpectralAnalyzerSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class NSynchronizer;
+
+/// What the analyser needs of the control that shows it (the graph editor, while the editor is open).
+class NSpectralAnalyzerDisplay {
+public:
+    /// The analyser's configuration changed: the display takes the new graph visibility, appearance and
+    /// level range. Called at the end of every `Configure`, with the analyser's lock held.
+    virtual void OnAnalyzerConfigured() = 0;
+    /// New spectra are waiting: repaint soon. Called from the periodic update, off the audio thread.
+    virtual void InvalidateAnalyzer() = 0;
+
+protected:
+    ~NSpectralAnalyzerDisplay() = default;
+};
+
+template <class Sample, int kPoints> class NSpectralAnalyzerT;
+
+/// The analysis engine of the spectrum analyser: it turns blocks of audio into spectra of 1024 display
+/// points from 20 Hz to 20 kHz.
+///
+/// Each of two analysis chains collects samples into frames of N samples; consecutive frames share `keep`
+/// samples. A frame is windowed (the window may be shorter than N, the rest zero padding), transformed,
+/// turned into magnitudes scaled by 1 / (sum of the window), optionally stripped of everything but
+/// separate peaks, floored at 1e-10 and turned into natural logarithms, and handed to the chain's block
+/// processors. Above 100 kHz the input is first low-passed and decimated by a power of two D, so that the
+/// chains run at fs / D, between 50 and 100 kHz. In super-resolution mode each chain analyses five levels
+/// an octave apart and the read-out blends them, the lowest octaves from the finest bins.
+///
+/// Threads: `Feed` and `FeedSilence` run on the audio thread and allocate nothing; they hold the
+/// analyser's lock (the plug-in lock, once the owner lends it) while they work, and each frame analysis
+/// also holds its chain's lock. Set-up (`SetupAnalysis`, `ApplyTimeResolution`, `ConfigureChain`) takes
+/// the same locks and allocates. Read-outs take the chain's lock only and use the chain's own scratch.
+///
+/// `NSpectralAnalyzerAdvanced` adds the user's settings and turns them into this set-up.
+template <> class NSpectralAnalyzerT<float, 1024> {
+public:
+    static constexpr int32_t kPoints = 1024;
+    static constexpr int32_t kLevels = NSpectralAnalysisChain::kLevels;
+    static constexpr int32_t kChains = 2;
+    /// Chain A analyses the first channel, the right one or the mix; chain B the right channel in
+    /// "Left and right" mode.
+    static constexpr int32_t kChainA = 0;
+    static constexpr int32_t kChainB = 1;
+    /// Display points covered by each super-resolution level: level i spans kLevelBounds[i + 1] …
+    /// kLevelBounds[i], and neighbouring levels overlap where one fades in and the other out.
+    static constexpr std::array<int32_t, kLevels + 1> kLevelBounds{1023, 818, 613, 408, 203, 0};
+    /// The display range, Hz.
+    static constexpr double kMinFrequency = 20.0;
+    static constexpr double kMaxFrequency = 20000.0;
+    /// Input above this rate is decimated, Hz.
+    static constexpr double kDecimationThreshold = 100000.0;
+
+    using BlockProcessor = NSpectralBlockProcessor;
+    using LogFrequencyMap = NLogFrequencyMap;
+    using AnalysisChain = NSpectralAnalysisChain;
+    using Listener = NSpectralAnalysisListener;
+
+    /// What `ConfigureChain` sets up.
+    struct ChainSettings {
+        /// Seconds.
+        double averagingTime = 0.1;
+        /// The share of a frame that the next frame repeats, 0 … 1 − 1/4096.
+        double overlapFraction = 0.75;
+        bool superResolution = false;
+        /// Bit k set: a processor of kind k runs.
+        uint32_t wantedKinds = 1;
+    };
+
+    /// 44100 Hz, D = 1, Hann window, no peak detection, nothing set up: chains are fed only after the
+    /// first `ConfigureChain`.
+    NSpectralAnalyzerT();
+    virtual ~NSpectralAnalyzerT();
+    NSpectralAnalyzerT(const NSpectralAnalyzerT&) = delete;
+    NSpectralAnalyzerT& operator=(const NSpectralAnalyzerT&) = delete;
+
+    // The lock and the display.
+
+    /// The lock under which set-up, feeding and settings change: the owner's plug-in lock. Null (the
+    /// initial state) locks nothing.
+    void SetLock(NSynchronizer* lock) noexcept { lock_ = lock; }
+    NSynchronizer* GetLock() const noexcept { return lock_; }
+    /// The control that shows the analyser, or null while no editor is open. Nothing is analysed without
+    /// one.
+    void SetDisplay(NSpectralAnalyzerDisplay* display) noexcept;
+    NSpectralAnalyzerDisplay* GetDisplay() const noexcept { return display_; }
+
+    // Feeding (audio thread).
+
+    /// Hands a block of `frames` samples per channel to the chains: with one channel that channel to chain
+    /// A; with more, by the channel mode of the last rebuilding set-up (left, right or the mix to chain A,
+    /// or left to A and right to B). Nothing while neither the analyser nor the sonogram runs, no display
+    /// exists, or the analysis is frozen.
+    void Feed(const float* const* channels, int32_t frames, int32_t channelCount) noexcept;
+    /// Advances the chains by `frames` zero samples, under the same conditions as `Feed`.
+    void FeedSilence(int32_t frames) noexcept;
+
+    // Set-up (GUI thread; allocates).
+
+    /// Takes the sample rate (deciding the decimation), the FFT size N (a power of two, 1024 … 262144),
+    /// the highest display frequency and the time resolution, and builds the window, the maps and the
+    /// filters for them. The display always ends at `maxFrequency`; points beyond the effective rate's
+    /// Nyquist frequency read 0. The chains keep their set-up until `ConfigureChain`.
+    void SetupAnalysis(double sampleRate, int32_t fftSize, double maxFrequency, double timeResolution);
+    /// Window length W = r + (N − r)(1 − x)² with r = 20 ms of audio, both at most N: 0 windows the whole
+    /// frame, 1 only 20 ms of it, zero-padding the rest. `x` is limited to 0 … 1.
+    void ApplyTimeResolution(double x);
+    /// Sets a chain up for the current FFT size: keep, averaging, processors of the wanted kinds on every
+    /// level in use, and empty sample buffers and filter states. Processors of kinds that stay keep what
+    /// they accumulated unless their size or averaging length changed.
+    void ConfigureChain(int32_t chain, const ChainSettings& settings);
+    /// Peak detection: `amount` 0 … 1 lowers everything but separate peaks by 120 × amount dB; a peak must
+    /// lie within `thresholdDb` (−100 … 0) of the loudest bin. Both are limited to their ranges.
+    void SetPeakDetection(double amount, double thresholdDb) noexcept;
+    /// The channel mode `Feed` follows; anything outside 0 … 3 feeds nothing from a multi-channel block.
+    void SetAppliedChannelMode(int32_t mode) noexcept { appliedChannelMode_ = mode; }
+
+    // Read-out (GUI thread, or a listener inside the frame analysis).
+
+    /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,
+    /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor.
+    virtual void GetSpectrum(int32_t chain, float* out, NSpectralProcessorKind kind, double deharmonize);
+    /// Weights 1024 display values by the prefilter curve; nothing here.
+    virtual void ApplyPrefilter(float* values);
+    /// Forgets the frames of every processor of `chain`.
+    void ResetChain(int32_t chain);
+
+    /// Weights each of `count` linear values by the levels found at its harmonics 2, 3 and 4 in the
+    /// spectrum as it was, by `amount` (0 … 1), then restores the largest value. `scratch` holds `count`.
+    static void Deharmonize(float* values, int32_t count, double amount, float* scratch) noexcept;
+    /// Multiplies level `level`'s contribution by the cross-fade weights of its display range.
+    static void CrossfadeLevel(int32_t level, float* work) noexcept;
+
+    // State.
+
+    double GetSampleRate() const noexcept { return sampleRate_; }
+    int32_t GetDecimation() const noexcept { return decimation_; }
+    double GetEffectiveSampleRate() const noexcept { return effectiveRate_; }
+    int32_t GetFftSize() const noexcept { return fft_.Size(); }
+    const NSignalWindow& GetWindow() const noexcept { return window_; }
+    /// 1 / (sum of the window).
+    float GetMagnitudeScale() const noexcept { return magnitudeScale_; }
+    const LogFrequencyMap& GetMainMap() const noexcept { return mainMap_; }
+    const LogFrequencyMap& GetLevelMap(int32_t level) const noexcept { return levelMaps_[level]; }
+    AnalysisChain& GetChain(int32_t chain) noexcept { return chains_[chain]; }
+    const AnalysisChain& GetChain(int32_t chain) const noexcept { return chains_[chain]; }
+    int32_t GetAppliedChannelMode() const noexcept { return appliedChannelMode_; }
+    /// dB: the lowest level shown, from the settings' "ResolutiondB" (−120 until the first set-up).
+    double GetDisplayFloor() const noexcept { return displayFloorDb_; }
+
+protected:
+    /// Whether `Feed` passes audio on: the analyser or the sonogram runs, a display exists, and the
+    /// analysis is not frozen.
+    virtual bool IsListening() const noexcept;
+
+    NSynchronizer* lock_ = nullptr;
+    NSpectralAnalyzerDisplay* display_ = nullptr;
+    /// Copies of the analyser's and the sonogram's switches as of the last `Configure`.
+    bool analyzerRunning_ = false;
+    bool sonogramRunning_ = false;
+    double displayFloorDb_ = -120.0;
+
+private:
+    /// Samples that the feeding handles at a time: the size of its scratch buffers.
+    static constexpr int32_t kFeedChunk = 512;
+
+    void FeedChain(AnalysisChain& chain, const float* samples, int32_t n) noexcept;
+    void FeedChainSilence(AnalysisChain& chain, int32_t n) noexcept;
+    /// Appends samples at the chain's rate to level 0, analysing each frame that fills.
+    void AppendToLevel(AnalysisChain& chain, int32_t level, const float* samples, int32_t n) noexcept;
+    void ProcessFrame(AnalysisChain& chain, int32_t level) noexcept;
+    void PassDown(AnalysisChain& chain, int32_t level) noexcept;
+    void AnalyseFrame(const float* samples) noexcept;
+    void DetectPeaks() noexcept;
+    void ConfigureChainLevel(AnalysisChain& chain, int32_t level, int32_t frames, int32_t fftSize,
+                             double frameRate);
+    void ReleaseChainLevel(AnalysisChain& chain, int32_t level) noexcept;
+    void SetProcessors(AnalysisChain& chain, int32_t level, uint32_t wantedKinds);
+
+    double sampleRate_ = 44100.0;
+    int32_t decimation_ = 1;
+    double effectiveRate_ = 44100.0;
+    NRealFFT fft_;
+    NSignalWindow window_;
+    float magnitudeScale_ = 1.0f;
+    /// N floats: the windowed frame and its spectrum.
+    std::vector<float> frame_;
+    /// N / 2 floats.
+    std::vector<float> magnitudes_;
+    double peakDetection_ = 0.0;
+    double peakThresholdDb_ = -40.0;
+    LogFrequencyMap mainMap_;
+    std::array<LogFrequencyMap, kLevels> levelMaps_;
+    /// Eighth-order low-pass at 24.9 kHz ahead of the decimation.
+    NBiquadBank decimationFilter_;
+    /// Eighth-order low-pass at a quarter of a level's rate, ahead of the next level.
+    NBiquadBank halfBandFilter_;
+    /// `kFeedChunk` floats: the decimation's filtered input, and the mix of the channels.
+    std::vector<float> decimationScratch_;
+    std::vector<float> mixScratch_;
+    /// N floats: a level's samples low-passed on their way down.
+    std::vector<float> passDownScratch_;
+    int32_t appliedChannelMode_ = static_cast<int32_t>(NSpectralAnalyzerChannelMode::Mix);
+    std::array<AnalysisChain, kChains> chains_;
+};
+
+using NSpectralAnalyzer = NSpectralAnalyzerT<float, 1024>;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "dsp/windows/NGaussianKernel.h"
+#include "equalizer/analyser/NSpectralAnalyzer.h"
+#include "equalizer/analyser/NSpectralAnalyzerSettings.h"
+
+#include <array>
+#include <cstdint>
+
+class NStoreContext;
+
+/// Where the equalizer taps its signal for the analyser.
+enum class NSpectralAnalyzerTap {
+    /// Before the filter: analysed while "Pre" is on.
+    Input,
+    /// After the filter and the output gain: analysed while "Pre" is off.
+    Output,
+};
+
+template <class Sample, int kPoints> class NSpectralAnalyzerAdvancedT;
+
+/// The equalizer's spectrum analyser: the analysis engine with the user's settings, the prefilter curve,
+/// the comparison spectrum and the sonogram switches, and their stored form.
+///
+/// The settings are plain data (`Settings()`), edited in place under the plug-in lock; a change takes
+/// effect at the next `Configure`, which turns them into the engine's set-up. The graphs and the sonogram
+/// that show the analyser live with the editor and reach it through `NSpectralAnalyzerDisplay`.
+template <> class NSpectralAnalyzerAdvancedT<float, 1024> : public NSpectralAnalyzerT<float, 1024> {
+public:
+    using NAdvancedSettings = NSpectralAnalyzerSettings;
+
+    /// Which graphs `Configure` left visible.
+    struct GraphVisibility {
+        /// [kind][chain]: a processor's graph of chain A, and of chain B in "Left and right" mode.
+        std::array<std::array<bool, kChains>, kSpectralProcessorKinds> processors{};
+        bool sonogram = false;
+        bool comparison = false;
+    };
+
+    /// The initial settings, a smoothing kernel for them, and nothing set up (see `Configure`).
+    NSpectralAnalyzerAdvancedT();
+    ~NSpectralAnalyzerAdvancedT() override;
+
+    NAdvancedSettings& Settings() noexcept { return settings_; }
+    const NAdvancedSettings& Settings() const noexcept { return settings_; }
+
+    /// The editor's control kind (0 trackers, 1 knobs, 2 value buttons), which the settings window follows;
+    /// null counts as 0. The owner hands it over with the lock when it prepares processing.
+    void SetControlKind(const int32_t* controlKind) noexcept { controlKind_ = controlKind; }
+    int32_t GetControlKind() const noexcept { return controlKind_ != nullptr ? *controlKind_ : 0; }
+
+    /// Applies the settings for `sampleRate` Hz, under the analyser's lock: FFT size, window, time
+    /// resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains` also
+    /// the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts their
+    /// sample buffers. Ends by telling the display. Allocates: not for the audio thread.
+    void Configure(double sampleRate, bool rebuildChains);
+
+    /// The owner's feeding: `Feed` when the analyser listens at `tap` and the editor is open or
+    /// "EnableWhenHidden" is on. Reads the settings under the analyser's lock, so it is safe while another
+    /// thread loads a state.
+    void FeedTap(NSpectralAnalyzerTap tap, const float* const* channels, int32_t frames, int32_t channelCount,
+                 bool editorOpen) noexcept;
+    /// Whether the periodic update should repaint: a display exists and the analyser or the sonogram is on.
+    /// Asks the display to repaint then.
+    void UpdateDisplay();
+
+    /// Saves the settings into the context's item, or loads them from it, under the analyser's lock. A load
+    /// reads into a copy and takes it only when it went through, then rebuilds the smoothing kernel; it
+    /// does not re-apply the configuration (the caller runs `Configure`).
+    void Store(NStoreContext& context);
+    /// Saves or loads 1024 floats as the item's text: 4096 bytes of little-endian IEEE singles in
+    /// upper-case hexadecimal. A text that is not exactly 4096 bytes loads 1024 zeros.
+    static void StoreSpectrum(float* values, NStoreContext& context);
+
+    /// Multiplies the 1024 display values by the prefilter's factors, when the analyser or the sonogram ran
+    /// at the last `Configure` and the prefilter was in use then.
+    void ApplyPrefilter(float* values) override;
+    bool IsPrefilterInUse() const noexcept { return prefilterInUse_; }
+    const std::array<float, kPoints>& PrefilterFactors() const noexcept { return prefilterFactors_; }
+
+    /// Stores "Smoothness" and rebuilds the smoothing kernel for it, under the analyser's lock.
+    void SetSmoothness(double x);
+    const NGaussianKernel& SmoothingKernel() const noexcept { return smoothingKernel_; }
+
+    /// Bit k set: processor kind k was wanted at the last rebuilding `Configure` (the graphs update only
+    /// these).
+    uint32_t GetActiveProcessors() const noexcept { return activeProcessors_; }
+    const GraphVisibility& GetGraphVisibility() const noexcept { return visibility_; }
+    bool IsAnalyzerRunning() const noexcept { return analyzerRunning_; }
+    bool IsSonogramRunning() const noexcept { return sonogramRunning_; }
+
+    /// Copies the appearance settings where the display reads them (the display floor) and tells the
+    /// display; `Configure` ends with it.
+    void UpdateGraphAppearance();
+
+protected:
+    bool IsListening() const noexcept override;
+
+private:
+    void BuildPrefilter();
+    ChainSettings MakeChainSettings() const noexcept;
+
+    NAdvancedSettings settings_;
+    const int32_t* controlKind_ = nullptr;
+    NGaussianKernel smoothingKernel_;
+    bool prefilterInUse_ = false;
+    std::array<float, kPoints> prefilterFactors_{};
+    uint32_t activeProcessors_ = 0;
+    GraphVisibility visibility_;
+};
+
+using NSpectralAnalyzerAdvanced = NSpectralAnalyzerAdvancedT<float, 1024>;
