@@ -1,0 +1,505 @@
+#pragma once
+
+#include "data/xml/NXMLItem.h"
+#include "dsp/queues/NArrayQueue.h"
+#include "foundation/containers/NList.h"
+#include "foundation/containers/NStringList.h"
+#include "foundation/threads/NLock.h"
+#include "plugin/NAudioPluginConfiguration.h"
+#include "plugin/NGainCompensation.h"
+#include "plugin/NMIDIProcessor.h"
+#include "plugin/NParameterIdentifierLookup.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginAutomation.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
+#include "plugin/audio/NChannelMode.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class NStoreContext;
+
+/// What the host's transport says beyond the musical state (tempo, position, bar, signature and cycle
+/// live in `NMIDIState`). The host adapters write it before each block.
+struct NHostTransport {
+    bool playing = false;
+    /// The position jumped while playing.
+    bool repositioned = false;
+    /// `playing` differs from the previous block's.
+    bool playingChanged = false;
+    /// Set by the adapters whenever they have read the host's position, and its tempo, for the block.
+    bool positionUpdated = false;
+    bool tempoUpdated = false;
+};
+
+/// The object on which the host adapters and the plug-in implementations meet.
+///
+/// A host adapter wraps one plug-in and feeds it the sample rate, the channel layout, audio blocks,
+/// parameter changes, MIDI and transport; it asks for latency and tail and opens the editor. The plug-in
+/// talks back only through `NAudioPluginAdapter`. A derived class does the actual processing (`Process`)
+/// and holds the parameters in automation adapters.
+///
+/// Channels. Host channel pointers arrive in arrays of groups of `kGroupStride` entries: the first pointer
+/// of group g is at g x 8, whatever the channels per group (2, or 8 for surround); group 0 is the main bus,
+/// group 1 a side chain. Every per-channel array here has `kChannelSlots` slots, g x 8 + channel. The
+/// host's input and output channel counts are the lengths of the two channel-name lists.
+///
+/// Processing (`ProcessAudio`) never writes the host's input buffers: inputs are copied, with the
+/// anti-denormal offset, into buffers of the plug-in, where the channel modes are applied. A block takes
+/// the processing lock without waiting (a block that finds it busy comes out silent) and then the plug-in
+/// lock. Bypassed audio and channels that a mode passes through are delayed by the latency, so that
+/// switching keeps the audio aligned. Long blocks are split into sub-blocks over which interpolated
+/// parameters glide. Buffers are sized by `InitProcessing` for the largest block announced with
+/// `SetMaxBlockSize`; a longer host block is processed in pieces of that size, so the audio thread never
+/// allocates.
+///
+/// Locks: processing, editor and plug-in lock, always taken in that order where several are held. The
+/// plug-in lock guards processing, parameter changes, MIDI handling, the automation adapter list and
+/// `InitProcessing`; the editor lock guards the editor's creation, rebuilding, sizing and destruction.
+///
+/// No exception leaves a host-facing operation: an `NException` is swallowed, any other is reported as
+/// "SYSTEM EXCEPTION! " with the operation's name, and the operation returns its neutral result.
+class NAudioPlugin : public NAudioPluginAutomation<NMIDIProcessor>,
+                     public NPluginState,
+                     private NParameterIdentifiers {
+public:
+    class AutomationAdapter;
+
+    static constexpr int32_t kGroupStride = 8;
+    static constexpr int32_t kMaxGroups = 16;
+    static constexpr int32_t kChannelSlots = kGroupStride * kMaxGroups;
+    static constexpr int32_t kSurroundChannels = 8;
+    /// Frames per block prepared until a host announces its own (`SetMaxBlockSize`).
+    static constexpr int32_t kDefaultMaxBlockSize = 4096;
+    /// The largest block prepared for; longer host blocks are processed in pieces.
+    static constexpr int32_t kMaxBlockSizeLimit = 65536;
+    /// Blocks longer than this are split for gliding parameters, by default.
+    static constexpr int32_t kDefaultInterpolationThreshold = 256;
+
+    NAudioPlugin();
+    /// Deletes the editor, stops the automation update thread and deletes the owned automation adapters
+    /// that are still listed.
+    ~NAudioPlugin() override;
+
+    NAudioPlugin(const NAudioPlugin&) = delete;
+    NAudioPlugin& operator=(const NAudioPlugin&) = delete;
+
+    // Identity.
+
+    const NString& GetProductName() const noexcept { return productName_; }
+    void SetProductName(const NString& name) { productName_ = name; }
+    const NString& GetMakerName() const noexcept { return makerName_; }
+    void SetMakerName(const NString& name) { makerName_ = name; }
+    /// The product name without characters of code 32 or less: the key of per-product configuration.
+    NString GetProductKey() const;
+    /// "VST" or "VST3": set by the host adapter.
+    const NString& GetHostFormat() const noexcept { return hostFormat_; }
+    void SetHostFormat(const NString& format) { hostFormat_ = format; }
+
+    // The host adapter.
+
+    /// Set by the host adapter when it wraps the plug-in; not owned.
+    void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_ = adapter; }
+    NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_; }
+
+    // Channel layout.
+
+    /// One name per host input channel (main bus first, then the side chain); filled before
+    /// `InitProcessing`. Its length is the host's input channel count.
+    NStringList& GetInputChannelNames() noexcept { return inputChannelNames_; }
+    const NStringList& GetInputChannelNames() const noexcept { return inputChannelNames_; }
+    NStringList& GetOutputChannelNames() noexcept { return outputChannelNames_; }
+    const NStringList& GetOutputChannelNames() const noexcept { return outputChannelNames_; }
+    /// Channels of one bus as the plug-in sees it: 2, or 8 for surround; limited to 1 ... 8.
+    int32_t GetChannelsPerGroup() const noexcept { return channelsPerGroup_; }
+    void SetChannelsPerGroup(int32_t channels) noexcept;
+
+    /// The channels per group that the host offers (0 = none); an input count of -1 keeps the input count.
+    /// When the larger of the two differs from the processing channel count, stores it and runs
+    /// `InitProcessing`.
+    void SetChannelCounts(int32_t inputs, int32_t outputs);
+    /// -1 before the first `SetChannelCounts`.
+    int32_t GetHostInputChannels() const noexcept { return hostInputChannels_; }
+    int32_t GetHostOutputChannels() const noexcept { return hostOutputChannels_; }
+    /// The larger of the host's two channel counts; -1 before the first `SetChannelCounts`.
+    int32_t GetProcessingChannelCount() const noexcept { return processingChannelCount_; }
+
+    /// Host input channels in groups of `GetChannelsPerGroup`; a partly filled group counts.
+    virtual int32_t GetInputGroupCount() const;
+    virtual int32_t GetOutputGroupCount() const;
+    /// Channels per group that the effect processes: 0 without host inputs, else the processing channel
+    /// count within the effect channel limit of the mode.
+    virtual int32_t GetEffectInputChannels() const;
+    /// In mid, side, mid + side and inverted-right mode with two plug-in input channels, the mode's effect
+    /// channel limit; with fewer, these modes do not apply and all channels are processed.
+    virtual int32_t GetEffectOutputChannels() const;
+    /// Channels per group that the plug-in handles (processed or passed through): 0 without host inputs,
+    /// else the processing channel count within the plug-in channel limit of the mode.
+    virtual int32_t GetPluginInputChannels() const;
+    virtual int32_t GetPluginOutputChannels() const;
+    /// The four counts as the last `InitProcessing` kept them.
+    int32_t GetProcessingInputChannels() const noexcept { return pluginInputs_; }
+    int32_t GetProcessingOutputChannels() const noexcept { return pluginOutputs_; }
+    int32_t GetProcessingEffectInputChannels() const noexcept { return effectInputs_; }
+    int32_t GetProcessingEffectOutputChannels() const noexcept { return effectOutputs_; }
+
+    // Capabilities and transport.
+
+    bool AcceptsMIDIInput() const noexcept { return acceptsMIDIInput_; }
+    void SetAcceptsMIDIInput(bool accepts) noexcept { acceptsMIDIInput_ = accepts; }
+    bool ProducesMIDIOutput() const noexcept { return producesMIDIOutput_; }
+    void SetProducesMIDIOutput(bool produces) noexcept { producesMIDIOutput_ = produces; }
+    /// Whether the host adapters read the host's transport for each block (true by default); sub-blocks
+    /// then advance the position.
+    bool NeedsTransport() const noexcept { return needsTransport_; }
+    void SetNeedsTransport(bool needs) noexcept { needsTransport_ = needs; }
+    NHostTransport& GetTransport() noexcept { return transport_; }
+    const NHostTransport& GetTransport() const noexcept { return transport_; }
+
+    // Rates and block sizes.
+
+    /// Hz. Also the processing rate (`NMIDIState::sampleRate`). Does not re-initialise.
+    void SetSampleRate(double rate) noexcept;
+    double GetHostSampleRate() const noexcept { return hostSampleRate_; }
+    /// The longest block the host will send, for the next `InitProcessing` (limited to 1 ...
+    /// `kMaxBlockSizeLimit`).
+    void SetMaxBlockSize(int32_t frames) noexcept;
+    int32_t GetMaxBlockSize() const noexcept { return maxBlockSize_; }
+
+    // Processing.
+
+    /// (Re)initialises processing for the current rate, channel layout, channel mode, surround selection
+    /// and block size; safe to call repeatedly. Takes the editor and the plug-in lock. Derived classes
+    /// that override it call this body.
+    void InitProcessing() override;
+
+    /// Processes one block. `inputs` and `outputs` hold `kGroupStride` pointers per group (null for absent
+    /// channels or buses; `inputs` may be null). With `replacing` false the result is added to what the
+    /// outputs hold. The host's input buffers are only read; they may be the output buffers. Never throws:
+    /// a block that cannot be processed puts out silence (replacing) or adds nothing.
+    void ProcessAudio(const float* const* inputs, float* const* outputs, int32_t frames,
+                      bool replacing) noexcept;
+
+    bool IsBypassed() const noexcept { return bypass_.load(std::memory_order_relaxed); }
+    /// Bypassed audio is the input delayed by the latency.
+    void SetBypass(bool bypass) noexcept { bypass_.store(bypass, std::memory_order_relaxed); }
+    /// Whether `Process` adds its result into the outputs instead of writing them; the outputs are then
+    /// cleared before it runs.
+    bool IsAccumulatingProcessing() const noexcept { return accumulatingProcessing_; }
+    void SetAccumulatingProcessing(bool accumulating) noexcept { accumulatingProcessing_ = accumulating; }
+
+    /// The mode chosen by the user; takes effect at the next `InitProcessing`. Stored in the plug-in state.
+    NChannelMode GetChannelMode() const noexcept { return requestedMode_; }
+    void SetChannelMode(NChannelMode mode) noexcept;
+    /// The mode that processing applies.
+    NChannelMode GetActiveChannelMode() const noexcept { return activeMode_; }
+    /// Which of the 8 surround channels are processed (0 ... 7; others read false and are ignored); the
+    /// rest pass through delayed. Takes effect at the next `InitProcessing`.
+    bool IsSurroundChannelEnabled(int32_t channel) const noexcept;
+    void SetSurroundChannelEnabled(int32_t channel, bool enabled) noexcept;
+    /// Enabled surround channels among the processed ones, as the last `InitProcessing` counted them.
+    int32_t GetActiveSurroundCount() const noexcept { return activeSurroundCount_; }
+
+    /// Automatic gain compensation, wanted from the next `InitProcessing` on.
+    bool IsGainCompensationRequested() const noexcept { return gainCompensationRequested_; }
+    void SetGainCompensationRequested(bool requested) noexcept { gainCompensationRequested_ = requested; }
+    bool IsGainCompensationActive() const noexcept { return gainCompensationActive_; }
+    const NGainCompensation& GetGainCompensation() const noexcept { return gainCompensation_; }
+    /// Folds a gain `factor` (linear) into the plug-in's output gain parameter. False, with nothing
+    /// changed, for a factor that is not positive and finite, or when the plug-in has no such parameter.
+    /// GUI thread.
+    bool ApplyGainCorrection(double factor);
+
+    /// The longest piece `Process` is given (at least 1; 0 or less reads as 256).
+    int32_t GetMaximalSubBlockLength() const noexcept { return maximalSubBlockLength_; }
+    void SetMaximalSubBlockLength(int32_t frames) noexcept { maximalSubBlockLength_ = frames; }
+    /// Blocks longer than this are split into sub-blocks of this length over which changed interpolated
+    /// parameters glide.
+    int32_t GetInterpolationThreshold() const noexcept { return interpolationThreshold_; }
+    void SetInterpolationThreshold(int32_t frames) noexcept { interpolationThreshold_ = frames; }
+    /// The next block takes the current parameter values as its starting values, without gliding.
+    void RequestInterpolationRestart() noexcept { rereadInterpolationStart_ = true; }
+
+    /// Latency in samples at the host rate.
+    int32_t GetLatency() const;
+    /// Tells the host adapter when the latency differs from the one last reported.
+    virtual void UpdateLatency();
+    int32_t GetReportedLatency() const noexcept { return reportedLatency_; }
+    /// The delay of bypassed audio, set by `InitProcessing`: the latency.
+    int32_t GetBypassDelayLength() const noexcept { return bypassDelayLength_; }
+    /// The tail for hosts: the effect's tail, negative for none.
+    int32_t GetHostTailSize() const;
+
+    // Plug-in state.
+
+    /// Stores the state into the context's item or loads it; the base repaints the editor after a load.
+    /// Derived classes write and read the state and call this body.
+    void Store(NStoreContext& context) override;
+
+    // Parameters, by global index. Parameter sets take the plug-in lock; an index outside
+    // 0 ... total - 1 answers the neutral result and sets nothing.
+
+    /// The parameters shown to the host.
+    int32_t GetParameterCount() const override { return hostParameterCount_; }
+    /// Every parameter, the supplementary (temporary) ones included.
+    int32_t GetTotalParameterCount() const override { return totalParameterCount_; }
+    void SetParameter(int32_t index, double value, bool silent) override;
+    /// Sets only when `value` differs from the current value by more than 1e-7.
+    void SetParameterIfChanged(int32_t index, double value, bool silent) override;
+    double GetParameter(int32_t index) const override;
+    NString GetParameterName(int32_t index) const override;
+    /// The adapter's prefix, the group and the name, joined by " - " where not empty.
+    NString GetParameterID(int32_t index) const override;
+    NString GetParameterValueName(int32_t index) const override;
+    NString GetParameterValueNameFrom01(int32_t index, double value) const override;
+    double ParseParameterValueName(int32_t index, const NString& text) const override;
+    NString GetParameterUnitsName(int32_t index) const override;
+    int32_t GetParameterType(int32_t index) const override;
+    double GetParameterDefaultValue(int32_t index) const override;
+
+    /// Passes (index, value) to the host adapter's `SendAutomation` when one is set.
+    virtual void SendAutomationToHost(int32_t index, double value);
+    /// Sends every host parameter's current value to the host.
+    void SendAllParametersToHost();
+
+    // Automation adapters.
+
+    /// Appends an adapter that the plug-in owns; `RebuildParameterIndex` then gives it its indices.
+    void AddAutomationAdapter(std::unique_ptr<AutomationAdapter> adapter);
+    /// Appends an adapter that stays its caller's; it must outlive its place in the list.
+    void AddAutomationAdapter(AutomationAdapter& adapter);
+    int32_t GetAutomationAdapterCount() const noexcept { return adapters_.GetCount(); }
+    /// The adapter at `position` in index order; null outside the list.
+    AutomationAdapter* GetAutomationAdapter(int32_t position) const noexcept;
+    /// The position of the adapter that covers global `index`, -1 when none does.
+    int32_t FindAutomationAdapter(int32_t index) const noexcept;
+    /// Sorts the adapters by order key (stably), gives each its first index, counts all and the host's
+    /// parameters, and prepares the interpolation of the interpolated ones. Under the plug-in lock.
+    void RebuildParameterIndex();
+    /// Removes the temporary adapters (deleting the owned ones), forgets the pending editor updates and
+    /// the identifier tables, and empties the interpolation table. Under the plug-in lock; the caller
+    /// rebuilds the index afterwards.
+    void DestroyTemporaryAutomationAdapters() noexcept;
+    /// Removes every adapter, deleting the owned ones. For derived destructors.
+    void DestroyAutomationAdapters() noexcept;
+    /// Replaces the temporary adapters by new ones: under the plug-in lock, removes them, has
+    /// `AddTemporaryAutomationAdapters` add new ones, rebuilds the index, runs `OnParameterIndexRebuilt`,
+    /// then connects every adapter's events.
+    void RebuildTemporaryAutomationAdapters();
+    /// `ConnectEvents` on every adapter, in list order.
+    void ConnectAutomationEvents();
+    /// Queues `adapter` for a refresh of its controls on the GUI thread (once, however often it changes).
+    void NeedUpdateEditor(AutomationAdapter* adapter) noexcept;
+
+    /// The global index of a stored identifier (`NParameterIdentifierLookup::Find`); -1 when none.
+    int32_t FindParameterByIdentifier(const NString& identifier);
+    /// The tolerant lookup (`NParameterIdentifierLookup::FindLoose`).
+    int32_t FindParameterByIdentifierLoose(const NString& identifier, NString* matched = nullptr);
+
+    // MIDI. The host entries take the plug-in lock; derived classes that override them call these bodies.
+
+    bool ProcessMIDIEvent(int32_t offset, const uint8_t message[4]) override;
+    bool ProcessMIDIController(int32_t offset, double position, int32_t channel, int32_t controller,
+                               double value) override;
+    void ProcessPitchBend(int32_t offset, double position, int32_t channel, double value) override;
+    void ProcessAftertouch(int32_t offset, double position, int32_t channel, int32_t note,
+                           double value) override;
+    void ProcessProgramChange(int32_t offset, double position, int32_t channel, int32_t program) override;
+    /// `NMIDIProcessor::ProcessNotePerform` under the plug-in lock.
+    void ProcessNotePerform(NMIDINote* note);
+    /// Passes the message to the host adapter when one is set.
+    void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override;
+
+    // Editor. Every editor operation runs on the GUI thread.
+
+    /// Makes the window system when there is none (through the editor link); false without a link.
+    virtual bool InitializeNWindows();
+    /// Creates, builds and starts the editor when there is none: false when it exists already, when there
+    /// is no editor link or window system, or when creation fails. Takes the editor lock.
+    virtual bool CreateEditor();
+    /// Builds the editor's contents anew (or creates it when there is none) and sizes it again.
+    bool RebuildEditor();
+    /// Sizes a new editor for its host window: its stored default size, never below what its contents
+    /// need; marks the editor initialised. Nothing without an editor.
+    void ApplyDefaultSize();
+    /// Releases and deletes the editor; nothing when there is none. Takes the editor lock.
+    void DestroyEditor() noexcept;
+    /// Asks the host for `size` and applies it when granted.
+    virtual bool ResizeEditor(NEditorSize size);
+    virtual void SetEditorOpen(bool open);
+    bool IsEditorOpen() const noexcept { return editorOpen_.load(std::memory_order_relaxed); }
+    bool HasEditor() const noexcept { return editor_ != nullptr; }
+    /// The editor while it exists; null otherwise.
+    NAudioPluginEditor* GetEditor() const noexcept { return editor_.get(); }
+    /// Set by the first `ApplyDefaultSize`, for the rest of the plug-in's life.
+    bool IsEditorInitialised() const noexcept { return editorInitialised_; }
+    /// The least size of the editor and its size when none is stored (550 x 400 for the shell).
+    NEditorSize GetDefaultEditorSize() const noexcept { return defaultEditorSize_; }
+    void SetDefaultEditorSize(NEditorSize size) noexcept { defaultEditorSize_ = size; }
+    /// Invalidates the editor; nothing in the base.
+    virtual void RefreshEditor();
+    /// The periodic refresh on the GUI thread (the editor's timer, the host's idle); nothing in the base.
+    virtual void ProcessUpdate();
+
+    // User configuration (through `NAudioPluginConfiguration`). The getters answer their defaults when the
+    // files cannot be read; the setters report failures by returning false.
+
+    /// The stored editor mode, or the default editor mode.
+    NEditorMode GetEditorMode() const;
+    bool SetEditorMode(NEditorMode mode);
+    NEditorMode GetDefaultEditorMode() const noexcept { return defaultEditorMode_; }
+    void SetDefaultEditorMode(NEditorMode mode) noexcept { defaultEditorMode_ = mode; }
+    bool GetSurround() const;
+    bool SetSurround(bool surround);
+    bool GetConfirmationEnabled() const;
+    bool SetConfirmationEnabled(bool enabled);
+    /// Takes the stored tablet mode into the controls' flag (nothing without editor link or stored mode).
+    void LoadTabletMode();
+    bool SaveTabletMode();
+    /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read.
+    void LoadConfiguration(NXMLItem& item) const;
+    /// Stores the editor's current size as the default editor size; nothing without editor.
+    bool SaveDefaultEditorSize();
+    bool ResetDefaultEditorSize();
+    /// Keeps the current state as the default settings.
+    bool SetDefaultSettingsToCurrent();
+    /// Loads the default settings; false when there are none or they cannot be loaded.
+    bool LoadDefaultSettings();
+
+    // Factory presets.
+
+    /// Reads the file at `path` as the factory preset document when it exists; keeps the former one when
+    /// it cannot be read.
+    void LoadFactoryPresets(const NString& path);
+    /// The "preset" items of the factory preset document, in document order.
+    const NList<const NXMLItem*>& GetFactoryPresets() const noexcept { return factoryPresets_; }
+
+    // Locks.
+
+    NLock& GetProcessingLock() noexcept { return processingLock_; }
+    NLock& GetPluginLock() noexcept { return pluginLock_; }
+    NLock& GetEditorLock() noexcept { return editorLock_; }
+
+protected:
+    /// Latency of the processing in samples; 0 in the base.
+    virtual int32_t GetEffectLatency() const;
+    /// Tail of the processing in samples, negative for none; -1 in the base.
+    virtual int32_t GetEffectTailSize() const;
+
+    /// Processes one (sub-)block: `inputs` and `outputs` hold `kGroupStride` pointers per group, for the
+    /// processing's groups and channels. Audio thread, under both processing locks.
+    virtual void Process(float* const* inputs, float* const* outputs, int32_t frames);
+    /// Called on the channel that a one-channel mode passes through unprocessed, after its delay.
+    virtual void ProcessPassThroughChannel(float* buffer, int32_t frames, bool delayed);
+    /// Called before each block, so that a derived class can set the sub-block length and the threshold.
+    virtual void SetProcessingLimits(const float* const* inputs, float* const* outputs, int32_t frames,
+                                     bool replacing);
+    /// Called after each block.
+    virtual void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
+                                 bool replacing);
+    /// Called once per block before it is split.
+    virtual void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames);
+
+    /// Folds a positive, finite gain factor into the output gain parameter; false when there is none.
+    virtual bool FoldGainCorrection(double factor);
+
+    /// Makes the editor root; the base asks the editor link. Throws `NException` on failure.
+    virtual std::unique_ptr<NAudioPluginEditor> CreateEditorWindow();
+    /// Fills the editor with its controls; nothing in the base.
+    virtual void BuildEditor();
+    /// Called before the editor's controls are removed; nothing in the base.
+    virtual void ReleaseEditor();
+
+    /// Adds the temporary adapters anew during `RebuildTemporaryAutomationAdapters`; nothing in the base.
+    virtual void AddTemporaryAutomationAdapters();
+    /// Called after the parameter index was rebuilt at run time, so that stored identifiers can be looked
+    /// up again; nothing in the base.
+    virtual void OnParameterIndexRebuilt();
+
+private:
+    class UpdateThread;
+    struct InterpolationRecord;
+    struct Processing;
+
+    NAudioPluginConfiguration Configuration() const;
+    void InitProcessingLocked();
+    void ParseFactoryPresets(const NString& text);
+
+    NString productName_;
+    NString makerName_;
+    NString hostFormat_;
+    NAudioPluginAdapter* hostAdapter_ = nullptr;
+
+    NStringList inputChannelNames_;
+    NStringList outputChannelNames_;
+    int32_t processingChannelCount_ = -1;
+    int32_t hostInputChannels_ = -1;
+    int32_t hostOutputChannels_ = -1;
+    int32_t channelsPerGroup_ = 2;
+
+    bool acceptsMIDIInput_ = false;
+    bool producesMIDIOutput_ = false;
+    bool accumulatingProcessing_ = false;
+    bool needsTransport_ = true;
+    NHostTransport transport_;
+    std::atomic<bool> bypass_{false};
+
+    double hostSampleRate_ = 44100.0;
+    int32_t maxBlockSize_ = kDefaultMaxBlockSize;
+
+    NChannelMode requestedMode_ = NChannelMode::LeftRight;
+    NChannelMode activeMode_ = NChannelMode::LeftRight;
+    std::array<bool, kSurroundChannels> requestedSurround_;
+    std::array<bool, kSurroundChannels> activeSurround_;
+    int32_t activeSurroundCount_ = 0;
+    int32_t effectChannelLimit_ = 0;
+    int32_t pluginChannelLimit_ = 0;
+    int32_t effectInputs_ = 0;
+    int32_t effectOutputs_ = 0;
+    int32_t pluginInputs_ = 0;
+    int32_t pluginOutputs_ = 0;
+
+    bool gainCompensationRequested_ = false;
+    bool gainCompensationActive_ = false;
+    NGainCompensation gainCompensation_;
+
+    int32_t maximalSubBlockLength_ = 2147483647;
+    int32_t interpolationThreshold_ = kDefaultInterpolationThreshold;
+    bool rereadInterpolationStart_ = true;
+    int32_t bypassDelayLength_ = 0;
+    int32_t modeDelayLength_ = 0;
+    int32_t reportedLatency_ = 0;
+    /// Buffers, queues and pointer arrays of the audio thread.
+    std::unique_ptr<Processing> processing_;
+
+    int32_t totalParameterCount_ = 0;
+    int32_t hostParameterCount_ = 0;
+    /// In index order after `RebuildParameterIndex`; owned adapters are deleted when removed.
+    NList<AutomationAdapter*> adapters_;
+    std::vector<InterpolationRecord> interpolation_;
+    /// Global indices of the interpolated parameters, in index order.
+    std::vector<int32_t> interpolated_;
+    NParameterIdentifierLookup identifierLookup_;
+
+    NLock pendingUpdateLock_;
+    /// Adapters whose controls wait for a refresh, each at most once.
+    NList<AutomationAdapter*> pendingUpdates_;
+    std::unique_ptr<UpdateThread> updateThread_;
+
+    std::unique_ptr<NAudioPluginEditor> editor_;
+    bool editorInitialised_ = false;
+    std::atomic<bool> editorOpen_{false};
+    NEditorSize defaultEditorSize_;
+    NEditorMode defaultEditorMode_ = NEditorMode::Sliders;
+
+    std::unique_ptr<NXMLItem> factoryPresetDocument_;
+    NList<const NXMLItem*> factoryPresets_;
+
+    // The locks go last, so that they guard everything above up to its destruction.
+    NLock editorLock_;
+    NLock pluginLock_;
+    NLock processingLock_;
+};
