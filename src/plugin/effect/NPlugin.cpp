@@ -1,0 +1,387 @@
+#include "plugin/effect/NPlugin.h"
+
+#include "data/xml/NXMLItem.h"
+#include "dsp/siggen/NSignalGenerator.h"
+#include "foundation/NException.h"
+#include "foundation/text/NFormatter.h"
+#include "foundation/time/NRandom.h"
+#include "plugin/effect/NParameterRandomizer.h"
+#include "presets/NPresetManager.h"
+#include "presets/NPresetManagerT.h"
+#include "values/NStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+/// A generator's presets, loaded all or nothing: the preset goes into a copy, which replaces the settings
+/// only when it was read whole.
+struct SignalGeneratorPresetContent {
+    static bool Load(NSignalGenerator& generator, NXMLItem& item, NObject*) {
+        NSignalGenerator trial;
+        trial = generator;
+        trial.LoadFromXML(item);
+        NSynchronizerLocker lock(generator.GetLock());
+        generator = trial;
+        return true;
+    }
+    static bool Store(NSignalGenerator&, NXMLItem&, int32_t, NObject*, bool) { return false; }
+};
+
+/// The part of a declaration that loading changes, kept to undo a load that failed half-way.
+struct DeclarationValues {
+    explicit DeclarationValues(const NParameterDeclaration& declaration)
+        : number(declaration.number), integer(declaration.integer), list(declaration.list),
+          toggle(declaration.toggle),
+          groupEnable(declaration.group.enable != nullptr && *declaration.group.enable),
+          textValue(declaration.textValue) {}
+
+    void Restore(NParameterDeclaration& declaration) const noexcept {
+        declaration.number = number;
+        declaration.integer = integer;
+        declaration.list = list;
+        declaration.toggle = toggle;
+        if (declaration.group.enable != nullptr)
+            *declaration.group.enable = groupEnable;
+        declaration.textValue = textValue;
+    }
+
+    NParameterDeclaration::NumberPart number;
+    NParameterDeclaration::IntegerPart integer;
+    NParameterDeclaration::ListPart list;
+    NParameterDeclaration::SwitchPart toggle;
+    bool groupEnable;
+    NString textValue;
+};
+
+/// The declarations of the group that starts at `first`: up to the next group start after it.
+std::span<NParameterDeclaration> GroupAt(std::span<NParameterDeclaration> declarations, int32_t first) {
+    if (first < 0 || static_cast<size_t>(first) >= declarations.size())
+        return {};
+    size_t end = static_cast<size_t>(first) + 1;
+    while (end < declarations.size() && declarations[end].type != NParameterType::GroupStart)
+        ++end;
+    return declarations.subspan(static_cast<size_t>(first), end - static_cast<size_t>(first));
+}
+
+int32_t ClampToInt32(int64_t value, int32_t minimum, int32_t maximum) noexcept {
+    // The maximum first, so that the minimum wins for a reversed range.
+    return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(value, maximum), minimum));
+}
+
+bool SameNameNoCase(const NString& a, const NString& b) {
+    return a.GetLength() == b.GetLength() && a.ToLower() == b.ToLower();
+}
+
+} // namespace
+
+NPlugin::~NPlugin() = default;
+
+intptr_t NPlugin::Dispatch(intptr_t command, NPluginCallArgs* args) {
+    NPluginCallArgs none;
+    NPluginCallArgs& a = args != nullptr ? *args : none;
+    switch (static_cast<NPluginCommand>(command)) {
+    case NPluginCommand::SetHostCallback:
+        return reinterpret_cast<intptr_t>(
+            SetHostCallback(a.GetValue(0), reinterpret_cast<NPluginHostCallbackFunction>(a.GetValue(1))));
+    case NPluginCommand::Destroy: {
+        // Waits until no other thread is inside the effect.
+        GetLock().Lock(NSynchronizer::kWaitForever);
+        GetLock().Unlock();
+        delete this;
+        return 0;
+    }
+    case NPluginCommand::GetInfo:
+        return reinterpret_cast<intptr_t>(&info_);
+    case NPluginCommand::HostAttached:
+        OnHostAttached();
+        return 0;
+    case NPluginCommand::ParameterChanged: {
+        const intptr_t index = a.GetValue(0);
+        const auto declarations = info_.GetDeclarations();
+        const bool known = index >= 0 && static_cast<size_t>(index) < declarations.size();
+        OnParameterChanged(known ? static_cast<int32_t>(index) : -1);
+        if (!known || declarations[static_cast<size_t>(index)].HasFlag(NParameterFlag::kNeedsUpdate))
+            UpdateFromParameters();
+        return 0;
+    }
+    case NPluginCommand::CreateEditor:
+        CreateEditor(static_cast<NPluginEditorParents*>(a.GetPointer(0)));
+        return 0;
+    case NPluginCommand::DestroyEditor:
+        DestroyEditor(static_cast<NPluginEditorParents*>(a.GetPointer(0)));
+        return 0;
+    case NPluginCommand::Store:
+        if (a.GetPointer(0) == nullptr)
+            return 0;
+        return Store(*static_cast<NXMLItem*>(a.GetPointer(0))) ? 1 : 0;
+    case NPluginCommand::Load:
+        if (a.GetPointer(0) == nullptr)
+            return 0;
+        return Load(*static_cast<NXMLItem*>(a.GetPointer(0))) ? 1 : 0;
+    case NPluginCommand::CustomCommand:
+        CustomCommand();
+        return 0;
+    case NPluginCommand::CustomQuery:
+        return CustomQuery(a.GetValue(0));
+    case NPluginCommand::Randomize:
+        if (a.GetPointer(0) == nullptr)
+            return -1;
+        return Randomize(*static_cast<const double*>(a.GetPointer(0)));
+    case NPluginCommand::CustomQuery2:
+        return CustomQuery2(a.GetValue(0), a.GetValue(1));
+    default:
+        return -1;
+    }
+}
+
+NPlugin* NPlugin::SetHostCallback(intptr_t userData, NPluginHostCallbackFunction callback) {
+    hostUserData_ = userData;
+    hostCallback_ = callback;
+    return this;
+}
+
+void NPlugin::SyncParameterValues() {
+    for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
+        if (declaration.type == NParameterType::Number)
+            declaration.number.processingValue = declaration.number.value;
+    }
+}
+
+void NPlugin::OnParameterChanged(int32_t) {}
+
+void NPlugin::CreateEditor(NPluginEditorParents*) {}
+
+void NPlugin::DestroyEditor(NPluginEditorParents*) {}
+
+bool NPlugin::Store(NXMLItem& item) {
+    NPluginLockGuard lock(*this);
+    for (const NParameterDeclaration& declaration : info_.GetDeclarations())
+        NStoreParameter(item, declaration, false);
+    NStoreContext context(NStoreContext::Direction::Store, item);
+    StoreCustomState(context);
+    return true;
+}
+
+bool NPlugin::Load(NXMLItem& item) {
+    {
+        NPluginLockGuard lock(*this);
+        const auto declarations = info_.GetDeclarations();
+        std::vector<DeclarationValues> before;
+        before.reserve(declarations.size());
+        for (const NParameterDeclaration& declaration : declarations)
+            before.emplace_back(declaration);
+        try {
+            for (NParameterDeclaration& declaration : declarations)
+                NLoadParameter(item, declaration, false);
+            NStoreContext context(NStoreContext::Direction::Load, item);
+            StoreCustomState(context);
+        } catch (...) {
+            for (size_t i = 0; i < declarations.size(); ++i)
+                before[i].Restore(declarations[i]);
+            throw;
+        }
+    }
+    OnLoaded();
+    UpdateFromParameters();
+    SyncParameterValues();
+    return true;
+}
+
+void NPlugin::StoreCustomState(NStoreContext&) {}
+
+void NPlugin::StoreParameterGroup(int32_t first, NXMLItem& item) {
+    NPluginLockGuard lock(*this);
+    for (const NParameterDeclaration& declaration : GroupAt(info_.GetDeclarations(), first))
+        NStoreParameter(item, declaration, true);
+}
+
+void NPlugin::LoadParameterGroup(int32_t first, NXMLItem& item) {
+    {
+        NPluginLockGuard lock(*this);
+        for (NParameterDeclaration& declaration : GroupAt(info_.GetDeclarations(), first))
+            NLoadParameter(item, declaration, true);
+    }
+    OnLoaded();
+    UpdateFromParameters();
+    SyncParameterValues();
+    NotifyHostParametersLoaded();
+}
+
+intptr_t NPlugin::CustomQuery(intptr_t) {
+    return -1;
+}
+
+int32_t NPlugin::Randomize(double amount) {
+    for (NParameterDeclaration& declaration : info_.GetDeclarations())
+        NRandomizeDeclaration(declaration, false, amount);
+    if (NIsFullRandomAmount(amount))
+        RandomizePresets();
+    UpdateFromParameters();
+    return 0;
+}
+
+void NPlugin::RandomizePresets() {
+    for (NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
+        const uint32_t state = NRandom32();
+        const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
+                               special.kind == NSpecialParameterKind::SignalGeneratorWithHarmonics;
+        if (!generator || special.object == nullptr || special.randomPresetChance <= 0)
+            continue;
+        if (NRandomChoice(state, special.randomPresetChance) != 0)
+            continue;
+        NPresetManagerT<NSignalGenerator, SignalGeneratorPresetContent> manager;
+        manager.SetLibraryName("NSignalGenerator");
+        manager.SetManagedObject(static_cast<NSignalGenerator*>(special.object));
+        manager.LoadRandomPreset();
+    }
+}
+
+void NPlugin::RandomizeParameterPresets() {
+    for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
+        if (NPresetManagerBase* manager = declaration.GetPresetManager())
+            manager->LoadRandomPreset();
+    }
+}
+
+intptr_t NPlugin::CustomQuery2(intptr_t, intptr_t) {
+    return -1;
+}
+
+void NPlugin::NotifyHostStateChanged() {
+    SendHostRequest(NPluginRequest::StateChanged, nullptr);
+}
+
+void NPlugin::NotifyHostParametersLoaded() {
+    SendHostRequest(NPluginRequest::ParametersLoaded, nullptr);
+}
+
+void NPlugin::NotifyHostPresetLoaded(intptr_t index) {
+    NPluginCallArgs args(NPluginCallArgs::Kind::Plain, index);
+    SendHostRequest(NPluginRequest::PresetLoaded, &args);
+}
+
+intptr_t NPlugin::SendHostRequest(NPluginRequest request, NPluginCallArgs* args) {
+    if (hostCallback_ == nullptr)
+        return 0;
+    NPluginCallArgs none;
+    return hostCallback_(hostUserData_, static_cast<intptr_t>(request), args != nullptr ? args : &none);
+}
+
+NPluginLockGuard::NPluginLockGuard(const NPlugin& plugin, int waitMs) : lock_(plugin.GetLock()) {
+    if (lock_.Lock(waitMs) != 0)
+        throw NException("Could not acquire mutex.");
+}
+
+NPluginLockGuard::~NPluginLockGuard() {
+    lock_.Unlock();
+}
+
+NString NParameterStoreKey(const NParameterDeclaration& declaration, bool shortKey) {
+    NString key = "parameter" + declaration.identifier;
+    if (shortKey) {
+        key.TrimLeftBlanksAndDigits();
+        key.TrimRightBlanksAndDigits();
+    }
+    return key;
+}
+
+void NStoreParameter(NXMLItem& item, const NParameterDeclaration& declaration, bool shortKey) {
+    const NString key = NParameterStoreKey(declaration, shortKey);
+    switch (declaration.type) {
+    case NParameterType::Number:
+        item.SetAttribute(key, NDoubleToString(declaration.number.value, 12));
+        break;
+    case NParameterType::Integer:
+        item.SetAttributeInt(key, declaration.integer.value);
+        break;
+    case NParameterType::List:
+        item.SetAttribute(key + "Enum", declaration.GetListName(declaration.list.index));
+        break;
+    case NParameterType::Switch:
+        item.SetAttributeInt(key, declaration.toggle.value ? 1 : 0);
+        break;
+    case NParameterType::GroupStart:
+        if (declaration.group.enable != nullptr)
+            item.SetAttributeInt(key, *declaration.group.enable ? 1 : 0);
+        break;
+    case NParameterType::Text:
+        item.SetAttribute(key, declaration.textValue);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+int64_t ReadInteger(const NXMLItem& item, const NString& key, int64_t fallback) {
+    const NAttribute* attribute = item.FindAttribute(key);
+    return attribute != nullptr ? attribute->value.ToInteger(10) : fallback;
+}
+
+void LoadNumber(const NXMLItem& item, const NString& key, NParameterDeclaration::NumberPart& number) {
+    const NAttribute* attribute = item.FindAttribute(key);
+    double value = attribute != nullptr ? attribute->value.ToDouble() : number.defaultValue;
+    // A number that does not read as a finite one must not reach the processing.
+    if (!std::isfinite(value))
+        value = number.defaultValue;
+    number.value = std::max(std::min(value, number.maximum), number.minimum);
+}
+
+void LoadList(const NXMLItem& item, const NString& key, NParameterDeclaration& declaration) {
+    auto& list = declaration.list;
+    if (const NAttribute* named = item.FindAttribute(key + "Enum")) {
+        list.index = list.defaultIndex;
+        list.loadedByName = true;
+        for (int32_t i = 0; i < list.count; ++i) {
+            if (SameNameNoCase(declaration.GetListName(i), named->value)) {
+                list.index = i;
+                break;
+            }
+        }
+    } else {
+        list.loadedByName = false;
+        list.index = ClampToInt32(ReadInteger(item, key, list.defaultIndex), 0, std::max(list.count - 1, 0));
+    }
+    declaration.Clamp();
+}
+
+} // namespace
+
+void NLoadParameter(const NXMLItem& item, NParameterDeclaration& declaration, bool shortKey) {
+    const NString key = NParameterStoreKey(declaration, shortKey);
+    switch (declaration.type) {
+    case NParameterType::Number:
+        LoadNumber(item, key, declaration.number);
+        break;
+    case NParameterType::Integer: {
+        auto& integer = declaration.integer;
+        integer.value =
+            ClampToInt32(ReadInteger(item, key, integer.defaultValue), integer.minimum, integer.maximum);
+        break;
+    }
+    case NParameterType::List:
+        LoadList(item, key, declaration);
+        break;
+    case NParameterType::Switch:
+        declaration.toggle.value =
+            (ReadInteger(item, key, declaration.toggle.defaultValue ? 1 : 0) & 0xFF) != 0;
+        break;
+    case NParameterType::GroupStart:
+        if (declaration.group.enable != nullptr)
+            *declaration.group.enable =
+                (ReadInteger(item, key, declaration.group.defaultValue ? 1 : 0) & 0xFF) != 0;
+        break;
+    case NParameterType::Text: {
+        const NAttribute* attribute = item.FindAttribute(key);
+        declaration.textValue = attribute != nullptr ? attribute->value : NString();
+        break;
+    }
+    default:
+        break;
+    }
+}

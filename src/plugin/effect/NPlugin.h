@@ -1,0 +1,169 @@
+#pragma once
+
+#include "data/module/NPluginCallArgs.h"
+#include "foundation/events/NEventTarget.h"
+#include "foundation/threads/NLock.h"
+#include "plugin/effect/NParameterDeclaration.h"
+
+#include <cstdint>
+
+class NObject;
+class NStoreContext;
+class NXMLItem;
+
+/// The commands of an effect's `Dispatch`; the stored numbers are those every host sends.
+enum class NPluginCommand : intptr_t {
+    SetHostCallback = 0,
+    Destroy = 1,
+    GetInfo = 2,
+    HostAttached = 3,
+    ParameterChanged = 4,
+    CreateEditor = 5,
+    DestroyEditor = 6,
+    GetEffectObject = 7,
+    Store = 11,
+    Load = 12,
+    CustomCommand = 13,
+    CustomQuery = 14,
+    Randomize = 15,
+    CustomQuery2 = 20,
+    InitProcessing = 100,
+    Process = 101,
+    GetEffectStatus = 102,
+    GetLatency = 103,
+    ProcessSilence = 104,
+    GetTailSize = 105,
+    ProcessUpdate = 106,
+    InitProcessingGUI = 107,
+};
+
+/// The requests an effect sends to its host.
+enum class NPluginRequest : intptr_t {
+    HandleRequest0 = 0,
+    StateChanged = 1,
+    ParametersLoaded = 2,
+    PresetLoaded = 3,
+    DestroyTemporaryParameters = 4,
+    RebuildParameters = 5,
+    ReconnectParameters = 6,
+    UpdateMaxBlockSize = 7,
+};
+
+/// The host's call-back: (user data, request, arguments) → answer.
+using NPluginHostCallbackFunction = intptr_t (*)(intptr_t userData, intptr_t request, NPluginCallArgs* args);
+
+/// The plug-in interface function an effect's library exports: (plug-in handle, command, arguments) →
+/// answer. Everything is pointer-sized, so that answers can carry addresses.
+using NPluginInterfaceFunction = intptr_t (*)(intptr_t plugin, intptr_t command, NPluginCallArgs* args);
+
+/// The two containers an effect builds its own editor controls into (user, right); either may be null.
+struct NPluginEditorParents {
+    NObject* userContainer = nullptr;
+    NObject* rightContainer = nullptr;
+};
+
+/// The effect-side plug-in object: a lock, the host's call-back and the plug-in information that lists
+/// the effect's parameter declarations. Everything a host does with an effect goes through `Dispatch`, so
+/// that the effect can live behind one plain exported function; the effect talks back through the host
+/// call-back. On the declarations it stores, loads and randomizes its parameters.
+///
+/// The operations have no exception guard of their own: exceptions pass to the caller.
+class NPlugin : public NEventTarget {
+public:
+    NPlugin() = default;
+    ~NPlugin() override;
+
+    /// The command table (`NPluginCommand`); −1 for a command it does not know.
+    virtual intptr_t Dispatch(intptr_t command, NPluginCallArgs* args);
+    /// Stores both; returns the plug-in.
+    virtual NPlugin* SetHostCallback(intptr_t userData, NPluginHostCallbackFunction callback);
+    /// Called after the host has read the plug-in information.
+    virtual void OnHostAttached() {}
+    /// Every number declaration: processing value := value.
+    virtual void SyncParameterValues();
+    /// `index` is a declaration index, −1 for several or unknown.
+    virtual void OnParameterChanged(int32_t index);
+    /// Recomputes the effect's processing state from its parameters.
+    virtual void UpdateFromParameters() {}
+    /// Builds the effect's own controls into the containers; none here.
+    virtual void CreateEditor(NPluginEditorParents* parents);
+    virtual void DestroyEditor(NPluginEditorParents* parents);
+    /// Writes every declaration as an attribute of `item`, then the custom state. True.
+    virtual bool Store(NXMLItem& item);
+    /// Reads every declaration from `item` (a missing or unreadable value restores the default), then the
+    /// custom state, under the lock reference; then `OnLoaded`, `UpdateFromParameters` and
+    /// `SyncParameterValues`. When the custom state throws, the declarations return to the values they had
+    /// and the exception passes on. True.
+    virtual bool Load(NXMLItem& item);
+    /// Stores or loads the effect's own data in the direction of the context.
+    virtual void StoreCustomState(NStoreContext& context);
+    /// The group that starts at declaration `first`, up to the next group start, with short keys, so
+    /// that a group stored from one band loads into another.
+    virtual void StoreParameterGroup(int32_t first, NXMLItem& item);
+    /// Loads such a group, then `OnLoaded`, `UpdateFromParameters`, `SyncParameterValues` and host
+    /// request 2.
+    virtual void LoadParameterGroup(int32_t first, NXMLItem& item);
+    virtual void OnLoaded() {}
+    virtual void CustomCommand() {}
+    virtual intptr_t CustomQuery(intptr_t argument);
+    /// Moves every randomizable declaration by a step that grows with `amount` (0 ... 1); an amount of 1
+    /// draws each afresh and loads random presets into the signal generators. Then
+    /// `UpdateFromParameters`. Takes no lock and tells the host nothing. 0.
+    virtual int32_t Randomize(double amount);
+    /// Each special declaration draws once; a signal generator whose draw hits its chance loads a random
+    /// preset.
+    virtual void RandomizePresets();
+    /// Every declaration with its own preset manager loads a random preset.
+    virtual void RandomizeParameterPresets();
+    virtual intptr_t CustomQuery2(intptr_t first, intptr_t second);
+
+    NPluginInfo& GetInfo() noexcept { return info_; }
+    const NPluginInfo& GetInfo() const noexcept { return info_; }
+
+    /// The lock every locking operation of the effect takes: the own lock until the parameter builder
+    /// points it at the adapter's plug-in lock, so that effect and adapter share one.
+    NSynchronizer& GetLock() const noexcept { return *lockReference_; }
+    /// Null restores the own lock.
+    void SetLockReference(NSynchronizer* lock) noexcept {
+        lockReference_ = lock != nullptr ? lock : &ownLock_;
+    }
+
+    /// Request 1 (the effect's state changed); nothing without a call-back.
+    void NotifyHostStateChanged();
+    /// Request 2 (a parameter group was loaded).
+    void NotifyHostParametersLoaded();
+    /// Request 3 with `index` (a preset was loaded; preset managers send −1).
+    void NotifyHostPresetLoaded(intptr_t index);
+    /// Sends a request with `args` (may be null); 0 without a call-back.
+    intptr_t SendHostRequest(NPluginRequest request, NPluginCallArgs* args);
+
+private:
+    intptr_t hostUserData_ = 0;
+    NPluginHostCallbackFunction hostCallback_ = nullptr;
+    NLock ownLock_;
+    NSynchronizer* lockReference_ = &ownLock_;
+    NPluginInfo info_;
+};
+
+/// Holds an effect's lock reference for its lifetime. `waitMs` −1 waits without limit, 0 makes one try;
+/// a lock not acquired throws `NException` "Could not acquire mutex.".
+class NPluginLockGuard {
+public:
+    explicit NPluginLockGuard(const NPlugin& plugin, int waitMs = NSynchronizer::kWaitForever);
+    ~NPluginLockGuard();
+    NPluginLockGuard(const NPluginLockGuard&) = delete;
+    NPluginLockGuard& operator=(const NPluginLockGuard&) = delete;
+
+private:
+    NSynchronizer& lock_;
+};
+
+/// The XML attribute key of a declaration: "parameter" + identifier; with `shortKey` the trailing blanks,
+/// control characters and digits are removed, so that the bands of a group share their keys.
+NString NParameterStoreKey(const NParameterDeclaration& declaration, bool shortKey);
+/// Writes one declaration's value as an attribute of `item` (a list by the name of its entry, under the key
+/// + "Enum"). Types 0 and 6 write nothing.
+void NStoreParameter(NXMLItem& item, const NParameterDeclaration& declaration, bool shortKey);
+/// Reads one declaration's value from `item`. A missing attribute, a list name that matches no entry and
+/// a number that does not read as a finite number restore the default; values are clamped into range.
+void NLoadParameter(const NXMLItem& item, NParameterDeclaration& declaration, bool shortKey);
