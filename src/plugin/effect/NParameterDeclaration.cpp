@@ -104,13 +104,13 @@ NString NParameterDeclaration::GetIDQualifier() const {
 
 void NParameterDeclaration::Clamp() noexcept {
     switch (type) {
-    case NParameterType::Number:
+    case NDeclarationType::Number:
         number.value = std::max(std::min(number.value, number.maximum), number.minimum);
         break;
-    case NParameterType::Integer:
+    case NDeclarationType::Integer:
         integer.value = std::max(std::min(integer.value, integer.maximum), integer.minimum);
         break;
-    case NParameterType::List:
+    case NDeclarationType::List:
         list.index = std::max(std::min(list.index, list.count - 1), 0);
         break;
     default:
@@ -135,7 +135,7 @@ void NDeclareNumberParameter(NParameterDeclaration& declaration, const NString& 
                              const NString& identifier, const NString& help, double minimum, double maximum,
                              double defaultValue, const NString& displayFormat,
                              NParameterTextFunction textFunction) {
-    declaration.type = NParameterType::Number;
+    declaration.type = NDeclarationType::Number;
     declaration.name = name;
     declaration.identifier = identifier;
     declaration.help = help;
@@ -152,7 +152,7 @@ void NDeclareNumberParameter(NParameterDeclaration& declaration, const NString& 
 
 void NDeclareBoolParameter(NParameterDeclaration& declaration, const NString& name, const NString& identifier,
                            const NString& help, bool defaultValue, bool inCaption) {
-    declaration.type = NParameterType::Switch;
+    declaration.type = NDeclarationType::Switch;
     declaration.name = name;
     declaration.identifier = identifier;
     declaration.help = help;
@@ -164,7 +164,7 @@ void NDeclareBoolParameter(NParameterDeclaration& declaration, const NString& na
 void NDeclareListParameter(NParameterDeclaration& declaration, const NString& name, const NString& identifier,
                            const NString& help, const char* const* names, int32_t count,
                            int32_t defaultIndex) {
-    declaration.type = NParameterType::List;
+    declaration.type = NDeclarationType::List;
     declaration.name = name;
     declaration.identifier = identifier;
     declaration.help = help;

@@ -18,7 +18,7 @@ struct NParameterDeclaration;
 NString NComposeParameterName(const NString& first, const NString& second);
 
 /// What a declaration holds; the stored number is the type code an effect declares.
-enum class NParameterType : int32_t {
+enum class NDeclarationType : int32_t {
     None = 0,
     Number = 1,
     Integer = 2,
@@ -141,7 +141,7 @@ struct NParameterDeclaration {
     NPresetManagerBase* GetPresetManager() const noexcept { return presetManager_; }
 
     uint32_t flags = NParameterFlag::kDefault;
-    NParameterType type = NParameterType::None;
+    NDeclarationType type = NDeclarationType::None;
     /// Display name ("Gain").
     NString name;
     /// Storage key: the XML attribute is "parameter" + identifier.

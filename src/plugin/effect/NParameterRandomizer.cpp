@@ -49,13 +49,13 @@ void NRandomizeDeclaration(NParameterDeclaration& declaration, bool force, doubl
     amount = std::clamp(amount, 0.0, 1.0);
     const bool full = NIsFullRandomAmount(amount);
     switch (declaration.type) {
-    case NParameterType::Number: {
+    case NDeclarationType::Number: {
         RandomizeNumber(declaration.number, full, amount, DrawUnit(NRandom32()));
         if (declaration.HasFlag(NParameterFlag::kWholeNumber))
             declaration.number.value = NRoundHalfUp(declaration.number.value);
         break;
     }
-    case NParameterType::Integer: {
+    case NDeclarationType::Integer: {
         auto& integer = declaration.integer;
         const double n = DrawUnit(NRandom32());
         const double span = static_cast<double>(integer.maximum) - integer.minimum;
@@ -65,7 +65,7 @@ void NRandomizeDeclaration(NParameterDeclaration& declaration, bool force, doubl
             integer.value = AddStep(integer.value, NRoundHalfUp(amount * span * (2.0 * n - 1.0)));
         break;
     }
-    case NParameterType::List: {
+    case NDeclarationType::List: {
         auto& list = declaration.list;
         const double n = DrawUnit(NRandom32());
         if (full)
@@ -74,11 +74,11 @@ void NRandomizeDeclaration(NParameterDeclaration& declaration, bool force, doubl
             list.index = AddStep(list.index, NRoundHalfUp(amount * list.count * (2.0 * n - 1.0)));
         break;
     }
-    case NParameterType::Switch:
+    case NDeclarationType::Switch:
         if (SwitchesDraw(amount))
             declaration.toggle.value = (NRandomValue(NRandom32()) & 1) != 0;
         break;
-    case NParameterType::GroupStart:
+    case NDeclarationType::GroupStart:
         if (declaration.group.enable != nullptr && SwitchesDraw(amount))
             *declaration.group.enable = (NRandomValue(NRandom32()) & 1) != 0;
         break;
@@ -86,6 +86,6 @@ void NRandomizeDeclaration(NParameterDeclaration& declaration, bool force, doubl
         break;
     }
     declaration.Clamp();
-    if (declaration.type == NParameterType::Number)
+    if (declaration.type == NDeclarationType::Number)
         declaration.number.processingValue = declaration.number.value;
 }

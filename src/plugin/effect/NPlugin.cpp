@@ -62,7 +62,7 @@ std::span<NParameterDeclaration> GroupAt(std::span<NParameterDeclaration> declar
     if (first < 0 || static_cast<size_t>(first) >= declarations.size())
         return {};
     size_t end = static_cast<size_t>(first) + 1;
-    while (end < declarations.size() && declarations[end].type != NParameterType::GroupStart)
+    while (end < declarations.size() && declarations[end].type != NDeclarationType::GroupStart)
         ++end;
     return declarations.subspan(static_cast<size_t>(first), end - static_cast<size_t>(first));
 }
@@ -146,7 +146,7 @@ NPlugin* NPlugin::SetHostCallback(intptr_t userData, NPluginHostCallbackFunction
 
 void NPlugin::SyncParameterValues() {
     for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
-        if (declaration.type == NParameterType::Number)
+        if (declaration.type == NDeclarationType::Number)
             declaration.number.processingValue = declaration.number.value;
     }
 }
@@ -292,23 +292,23 @@ NString NParameterStoreKey(const NParameterDeclaration& declaration, bool shortK
 void NStoreParameter(NXMLItem& item, const NParameterDeclaration& declaration, bool shortKey) {
     const NString key = NParameterStoreKey(declaration, shortKey);
     switch (declaration.type) {
-    case NParameterType::Number:
+    case NDeclarationType::Number:
         item.SetAttribute(key, NDoubleToString(declaration.number.value, 12));
         break;
-    case NParameterType::Integer:
+    case NDeclarationType::Integer:
         item.SetAttributeInt(key, declaration.integer.value);
         break;
-    case NParameterType::List:
+    case NDeclarationType::List:
         item.SetAttribute(key + "Enum", declaration.GetListName(declaration.list.index));
         break;
-    case NParameterType::Switch:
+    case NDeclarationType::Switch:
         item.SetAttributeInt(key, declaration.toggle.value ? 1 : 0);
         break;
-    case NParameterType::GroupStart:
+    case NDeclarationType::GroupStart:
         if (declaration.group.enable != nullptr)
             item.SetAttributeInt(key, *declaration.group.enable ? 1 : 0);
         break;
-    case NParameterType::Text:
+    case NDeclarationType::Text:
         item.SetAttribute(key, declaration.textValue);
         break;
     default:
@@ -355,28 +355,28 @@ void LoadList(const NXMLItem& item, const NString& key, NParameterDeclaration& d
 void NLoadParameter(const NXMLItem& item, NParameterDeclaration& declaration, bool shortKey) {
     const NString key = NParameterStoreKey(declaration, shortKey);
     switch (declaration.type) {
-    case NParameterType::Number:
+    case NDeclarationType::Number:
         LoadNumber(item, key, declaration.number);
         break;
-    case NParameterType::Integer: {
+    case NDeclarationType::Integer: {
         auto& integer = declaration.integer;
         integer.value =
             ClampToInt32(ReadInteger(item, key, integer.defaultValue), integer.minimum, integer.maximum);
         break;
     }
-    case NParameterType::List:
+    case NDeclarationType::List:
         LoadList(item, key, declaration);
         break;
-    case NParameterType::Switch:
+    case NDeclarationType::Switch:
         declaration.toggle.value =
             (ReadInteger(item, key, declaration.toggle.defaultValue ? 1 : 0) & 0xFF) != 0;
         break;
-    case NParameterType::GroupStart:
+    case NDeclarationType::GroupStart:
         if (declaration.group.enable != nullptr)
             *declaration.group.enable =
                 (ReadInteger(item, key, declaration.group.defaultValue ? 1 : 0) & 0xFF) != 0;
         break;
-    case NParameterType::Text: {
+    case NDeclarationType::Text: {
         const NAttribute* attribute = item.FindAttribute(key);
         declaration.textValue = attribute != nullptr ? attribute->value : NString();
         break;
