@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostAudio.h"
+
+namespace nthost {
+
+/// The library entry through which an effect is made.
+enum class Entry { Vst2, Vst3, Interface };
+
+/// "vst2", "vst3", "interface"; the parse answers false for any other name.
+const char* EntryName(Entry entry) noexcept;
+bool ParseEntry(const std::string& name, Entry& entry) noexcept;
+
+/// What a plug-in asked of its host besides processing, for the tests.
+struct HostRecord {
+    /// Automation reports: parameter index and normalised value, in order.
+    std::vector<std::pair<int, double>> automation;
+    /// Latency-change reports (VST 2.4: input/output changed; VST 3: restart with the latency flag).
+    int latencyReports = 0;
+};
+
+/// One instance of the plug-in, made through one entry, presented the same way whatever the entry.
+/// Failures throw `std::runtime_error` with a message for the user.
+class Effect {
+public:
+    virtual ~Effect() = default;
+
+    Entry GetEntry() const noexcept { return entry_; }
+    /// The names the plug-in gives itself through this entry, for the user.
+    virtual std::string Describe() = 0;
+    virtual int ParameterCount() = 0;
+    /// The normalised value of a parameter (0..1) and its setter.
+    virtual double GetParameter(int index) = 0;
+    virtual void SetParameter(int index, double value) = 0;
+
+    /// The state as the plug-in gives it to a host, and the way back; the load answers whether the plug-in
+    /// accepted it. An entry without a state throws.
+    virtual std::vector<uint8_t> GetState() = 0;
+    virtual bool SetState(std::span<const uint8_t> state) = 0;
+
+    /// Switches processing on for stereo blocks of at most `maxBlock` frames at `rate`.
+    virtual void Start(double rate, int maxBlock) = 0;
+    /// The latency in samples that the plug-in reports now.
+    virtual int Latency() = 0;
+    /// One block; `outputs` may be `inputs` (in place).
+    virtual void Process(float* const* inputs, float* const* outputs, int frames) = 0;
+    virtual void Stop() = 0;
+
+    /// What this instance asked of the host so far. Host callbacks write it on the caller's thread.
+    const HostRecord& Record() const noexcept { return record_; }
+
+protected:
+    explicit Effect(Entry entry) noexcept : entry_(entry) {}
+
+    HostRecord record_;
+
+private:
+    Entry entry_;
+};
+
+/// Processes `input` (its first two channels; a mono input feeds both) followed by `tail` frames of
+/// silence in blocks of `block` frames, and returns the two output channels, `input.Frames() + tail`
+/// frames long. With `inPlace` the outputs are written into the input buffers.
+Audio Filter(Effect& effect, const Audio& input, int block, std::size_t tail, bool inPlace = false);
+
+} // namespace nthost

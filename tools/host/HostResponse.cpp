@@ -1,0 +1,81 @@
+#include "HostResponse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <utility>
+
+namespace nthost {
+
+void Fft(std::span<std::complex<double>> data) {
+    const std::size_t n = data.size();
+    if (n == 0 || (n & (n - 1)) != 0)
+        throw std::invalid_argument("FFT length must be a power of two");
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j |= bit;
+        if (i < j)
+            std::swap(data[i], data[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const double angle = -2.0 * std::numbers::pi / double(length);
+        for (std::size_t start = 0; start < n; start += length)
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                // Each twiddle from libm directly, so that errors do not accumulate along a stage.
+                const std::complex<double> w(std::cos(angle * double(k)), std::sin(angle * double(k)));
+                const std::complex<double> odd = w * data[start + k + length / 2];
+                data[start + k + length / 2] = data[start + k] - odd;
+                data[start + k] += odd;
+            }
+    }
+}
+
+MeasuredResponse::MeasuredResponse(std::span<const float> input, std::span<const float> output,
+                                   std::size_t delay, int rate, std::size_t size)
+    : rate_(rate), size_(size), cross_(size / 2 + 1), inputPower_(size / 2 + 1) {
+    std::vector<double> window(size);
+    for (std::size_t i = 0; i < size; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(size));
+    std::vector<std::complex<double>> x(size), y(size);
+    for (std::size_t start = 0; start + size <= input.size() && start + delay + size <= output.size();
+         start += size / 2) {
+        for (std::size_t i = 0; i < size; ++i) {
+            x[i] = window[i] * input[start + i];
+            y[i] = window[i] * output[start + delay + i];
+        }
+        Fft(x);
+        Fft(y);
+        for (std::size_t k = 0; k <= size / 2; ++k) {
+            cross_[k] += y[k] * std::conj(x[k]);
+            inputPower_[k] += std::norm(x[k]);
+        }
+        ++windows_;
+    }
+}
+
+std::complex<double> MeasuredResponse::At(double frequency) const {
+    const auto bin =
+        std::size_t(std::clamp(std::lround(frequency * double(size_) / rate_), 0l, long(size_ / 2)));
+    return inputPower_[bin] > 0.0 ? cross_[bin] / inputPower_[bin] : std::complex<double>();
+}
+
+double MeasuredResponse::GainDb(double frequency, double octaves) const {
+    const double half = std::exp2(octaves / 2.0);
+    const double binWidth = double(rate_) / double(size_);
+    const auto last = long(size_ / 2);
+    long low = std::clamp(long(std::ceil(frequency / half / binWidth)), 0l, last);
+    long high = std::clamp(long(std::floor(frequency * half / binWidth)), 0l, last);
+    if (high < low)
+        low = high = std::clamp(std::lround(frequency / binWidth), 0l, last);
+    double power = 0.0;
+    for (long k = low; k <= high; ++k)
+        if (inputPower_[std::size_t(k)] > 0.0)
+            power += std::norm(cross_[std::size_t(k)] / inputPower_[std::size_t(k)]);
+    power /= double(high - low + 1);
+    return power > 0.0 ? 10.0 * std::log10(power) : -400.0;
+}
+
+} // namespace nthost

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace nthost {
+
+/// In-place complex FFT of a power-of-two length (forward: e^-i), radix 2, in double.
+void Fft(std::span<std::complex<double>> data);
+
+/// The transfer function of a system, measured from its input and output: spectra of Hann windows of
+/// `size` samples, half overlapped, averaged as the cross spectrum over the input's power per bin
+/// (H = Sxy / Sxx). The output is read `delay` samples later than the input.
+class MeasuredResponse {
+public:
+    /// `size` is a power of two; `output` needs at least `delay` more samples than `input` holds for a
+    /// window to count. No window fits: every bin reads 0.
+    MeasuredResponse(std::span<const float> input, std::span<const float> output, std::size_t delay, int rate,
+                     std::size_t size = 8192);
+
+    int WindowCount() const noexcept { return windows_; }
+    /// The gain in dB of the band from `frequency` / 2^(octaves / 2) to `frequency` * 2^(octaves / 2): the
+    /// power mean of |H| over its bins (at least the nearest one).
+    double GainDb(double frequency, double octaves = 1.0 / 6.0) const;
+    /// The transfer function at the bin nearest to `frequency`.
+    std::complex<double> At(double frequency) const;
+
+private:
+    int rate_;
+    std::size_t size_;
+    int windows_ = 0;
+    std::vector<std::complex<double>> cross_;
+    std::vector<double> inputPower_;
+};
+
+} // namespace nthost

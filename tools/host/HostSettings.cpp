@@ -1,0 +1,227 @@
+#include "HostSettings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace nthost {
+namespace {
+
+bool SameNoCase(std::string_view a, std::string_view b) noexcept {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+/// Reads elements from markup, keeping only names, attributes and nesting.
+class XmlReader {
+public:
+    explicit XmlReader(std::string_view text) : text_(text) {}
+
+    std::unique_ptr<XmlElement> ReadDocument() {
+        SkipMisc();
+        if (!Peek('<'))
+            Fail("no root element");
+        auto root = ReadElement(0);
+        SkipMisc();
+        if (at_ != text_.size())
+            Fail("text after the root element");
+        return root;
+    }
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw std::runtime_error("XML: " + what + " at offset " + std::to_string(at_));
+    }
+    bool Peek(char c) const noexcept { return at_ < text_.size() && text_[at_] == c; }
+    bool StartsWith(std::string_view s) const noexcept { return text_.substr(at_).starts_with(s); }
+    void SkipSpace() noexcept {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n'))
+            ++at_;
+    }
+    void SkipPast(std::string_view end) {
+        const std::size_t found = text_.find(end, at_);
+        if (found == std::string_view::npos)
+            Fail("unterminated markup");
+        at_ = found + end.size();
+    }
+    /// Declarations, comments, processing instructions and the byte-order mark between elements.
+    void SkipMisc() {
+        if (StartsWith("\xEF\xBB\xBF"))
+            at_ += 3;
+        for (;;) {
+            SkipSpace();
+            if (StartsWith("<?"))
+                SkipPast("?>");
+            else if (StartsWith("<!--"))
+                SkipPast("-->");
+            else if (StartsWith("<!"))
+                SkipPast(">");
+            else
+                return;
+        }
+    }
+    std::string ReadName() {
+        const std::size_t start = at_;
+        while (at_ < text_.size() &&
+               std::string_view(" \t\r\n/>=").find(text_[at_]) == std::string_view::npos)
+            ++at_;
+        if (at_ == start)
+            Fail("a name is missing");
+        return std::string(text_.substr(start, at_ - start));
+    }
+    static std::string Decode(std::string_view raw) {
+        std::string out;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                out += raw[i];
+                continue;
+            }
+            static constexpr std::pair<std::string_view, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool known = false;
+            for (auto [entity, c] : kEntities)
+                if (raw.substr(i).starts_with(entity)) {
+                    out += c;
+                    i += entity.size() - 1;
+                    known = true;
+                    break;
+                }
+            if (!known)
+                out += '&'; // numeric references stay as written; nothing here needs them
+        }
+        return out;
+    }
+
+    std::unique_ptr<XmlElement> ReadElement(int depth) {
+        if (depth > kMaxDepth)
+            Fail("elements nested too deeply");
+        ++at_; // '<'
+        auto element = std::make_unique<XmlElement>();
+        element->name = ReadName();
+        for (;;) {
+            SkipSpace();
+            if (StartsWith("/>")) {
+                at_ += 2;
+                return element;
+            }
+            if (Peek('>')) {
+                ++at_;
+                break;
+            }
+            std::string name = ReadName();
+            SkipSpace();
+            if (!Peek('='))
+                Fail("attribute without a value");
+            ++at_;
+            SkipSpace();
+            if (!Peek('"') && !Peek('\''))
+                Fail("attribute value without quotes");
+            const char quote = text_[at_++];
+            const std::size_t end = text_.find(quote, at_);
+            if (end == std::string_view::npos)
+                Fail("unterminated attribute value");
+            element->attributes.emplace_back(std::move(name), Decode(text_.substr(at_, end - at_)));
+            at_ = end + 1;
+        }
+        for (;;) {
+            const std::size_t next = text_.find('<', at_);
+            if (next == std::string_view::npos)
+                Fail("element " + element->name + " is not closed");
+            at_ = next;
+            if (StartsWith("</")) {
+                at_ += 2;
+                if (ReadName() != element->name)
+                    Fail("mismatched end tag of " + element->name);
+                SkipSpace();
+                if (!Peek('>'))
+                    Fail("malformed end tag");
+                ++at_;
+                return element;
+            }
+            if (StartsWith("<!--"))
+                SkipPast("-->");
+            else if (StartsWith("<![CDATA["))
+                SkipPast("]]>");
+            else if (StartsWith("<?"))
+                SkipPast("?>");
+            else
+                element->children.push_back(ReadElement(depth + 1));
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+double ToNumber(const std::string& text, double fallback) {
+    double value = fallback;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && *begin == ' ')
+        ++begin;
+    if (begin < end && *begin == '+')
+        ++begin;
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && std::isfinite(value) ? value : fallback;
+}
+
+} // namespace
+
+const std::string* XmlElement::Attribute(std::string_view attribute) const noexcept {
+    for (const auto& [name, value] : attributes)
+        if (name == attribute)
+            return &value;
+    return nullptr;
+}
+
+const XmlElement* XmlElement::Child(std::string_view child) const noexcept {
+    for (const auto& element : children)
+        if (SameNoCase(element->name, child))
+            return element.get();
+    return nullptr;
+}
+
+std::unique_ptr<XmlElement> ParseXml(std::string_view text) {
+    return XmlReader(text).ReadDocument();
+}
+
+double DrawnCurve::GainDb(double frequency) const noexcept {
+    if (points.empty() || !(frequency > 0.0))
+        return 0.0;
+    const double x = std::log10(frequency);
+    if (x <= points.front().first)
+        return rangeDb * points.front().second;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto [x0, y0] = points[i - 1];
+        const auto [x1, y1] = points[i];
+        if (x <= x1)
+            return rangeDb * (x1 > x0 ? y0 + (y1 - y0) * (x - x0) / (x1 - x0) : y1);
+    }
+    return rangeDb * points.back().second;
+}
+
+DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
+    const XmlElement* graph = settings.Child("graph");
+    if (graph == nullptr)
+        throw std::runtime_error("the settings hold no \"graph\" item");
+    DrawnCurve curve;
+    if (const std::string* range = settings.Attribute("parameterRange"))
+        curve.rangeDb = ToNumber(*range, curve.rangeDb);
+    for (const auto& child : graph->children) {
+        if (!SameNoCase(child->name, "Point"))
+            continue;
+        const std::string* x = child->Attribute("x");
+        const std::string* y = child->Attribute("y");
+        curve.points.emplace_back(x ? ToNumber(*x, 0.0) : 0.0, y ? ToNumber(*y, 0.0) : 0.0);
+    }
+    std::ranges::stable_sort(curve.points, {}, &std::pair<double, double>::first);
+    return curve;
+}
+
+} // namespace nthost

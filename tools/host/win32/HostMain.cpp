@@ -1,0 +1,186 @@
+// The test host's command line: makes a demonstration signal, filters WAV files through the plug-in
+// library by any of its three entries, and compares a measured response with the drawn one.
+
+#include "HostEntries.h"
+#include "HostResponse.h"
+#include "HostSettings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nthost;
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  ntessella-host noise OUTPUT.wav [--seconds S] [--rate R]\n"
+    "      white noise at -12 dBFS, stereo, 32-bit float\n"
+    "  ntessella-host filter LIBRARY.dll --entry vst2|vst3|interface [--state SETTINGS.xml] [--block N]\n"
+    "                 [--compare] INPUT.wav OUTPUT.wav\n"
+    "      filters INPUT through the library (with the state, if given) into OUTPUT, which is longer by the\n"
+    "      latency; --compare prints the measured response against the drawn one\n"
+    "  ntessella-host compare [--state SETTINGS.xml] --latency N INPUT.wav OUTPUT.wav\n"
+    "      the same comparison for files filtered before\n";
+
+struct Arguments {
+    std::vector<std::string> files;
+    std::optional<std::string> entry, state;
+    double seconds = 10.0;
+    int rate = 44100;
+    int block = 512;
+    int latency = -1;
+    bool compare = false;
+};
+
+int ToInt(const std::string& text, const char* what) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || value < 0 || value > 100000000)
+        throw std::invalid_argument(std::string("bad ") + what + ": " + text);
+    return int(value);
+}
+
+Arguments Parse(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::invalid_argument(option + " needs a value");
+            return argv[++i];
+        };
+        if (option == "--entry")
+            arguments.entry = value();
+        else if (option == "--state")
+            arguments.state = value();
+        else if (option == "--block")
+            arguments.block = ToInt(value(), "block size");
+        else if (option == "--rate")
+            arguments.rate = ToInt(value(), "sample rate");
+        else if (option == "--latency")
+            arguments.latency = ToInt(value(), "latency");
+        else if (option == "--seconds")
+            arguments.seconds = ToInt(value(), "duration");
+        else if (option == "--compare")
+            arguments.compare = true;
+        else if (option.starts_with("--"))
+            throw std::invalid_argument("unknown option " + option);
+        else
+            arguments.files.push_back(option);
+    }
+    return arguments;
+}
+
+DrawnCurve CurveOf(const std::optional<std::string>& state) {
+    if (!state)
+        return {};
+    const std::vector<uint8_t> bytes = ReadFile(*state);
+    return ReadDrawnCurve(
+        *ParseXml(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+void Compare(const Audio& input, const Audio& output, int latency, const DrawnCurve& curve) {
+    const MeasuredResponse response(input.channels.front(), output.channels.front(), std::size_t(latency),
+                                    input.rate);
+    if (response.WindowCount() == 0)
+        throw std::runtime_error("the signal is too short to measure a response");
+    static const double kFrequencies[] = {25,   31.5, 40,   50,   63,   80,   100,   125,   160,  200,
+                                          250,  315,  400,  500,  630,  800,  1000,  1250,  1600, 2000,
+                                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
+    std::printf("Response of the left channel, output %d samples after the input (%d windows):\n", latency,
+                response.WindowCount());
+    std::printf("  frequency      drawn   measured  difference\n");
+    double worst = 0.0;
+    for (double frequency : kFrequencies) {
+        if (frequency >= input.rate / 2.0)
+            break;
+        const double drawn = curve.GainDb(frequency);
+        const double measured = response.GainDb(frequency);
+        const double difference = measured - drawn;
+        if (frequency >= 40.0)
+            worst = std::max(worst, std::fabs(difference));
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", frequency, drawn, measured, difference);
+    }
+    std::printf("Largest difference from 40 Hz up: %.2f dB\n", worst);
+}
+
+int Noise(const Arguments& arguments) {
+    if (arguments.files.size() != 1)
+        throw std::invalid_argument("noise takes one output file");
+    const auto frames = std::size_t(arguments.seconds * arguments.rate);
+    const Audio noise = MakeNoise(arguments.rate, frames, 2, 0.25f);
+    WriteFile(arguments.files[0], FormatWave(noise));
+    std::printf("Wrote %s: %zu frames of white noise at %d Hz\n", arguments.files[0].c_str(), frames,
+                arguments.rate);
+    return 0;
+}
+
+int FilterFile(const Arguments& arguments) {
+    if (arguments.files.size() != 3)
+        throw std::invalid_argument("filter takes the library, the input and the output file");
+    Entry entry;
+    if (!arguments.entry || !ParseEntry(*arguments.entry, entry))
+        throw std::invalid_argument("filter needs --entry vst2, vst3 or interface");
+    const Audio input = ParseWave(ReadFile(arguments.files[1]));
+
+    const Library library(arguments.files[0]);
+    const std::unique_ptr<Effect> effect = OpenEffect(library, entry);
+    std::printf("Entry %s: %s\n", EntryName(entry), effect->Describe().c_str());
+    if (arguments.state) {
+        if (!effect->SetState(ReadFile(*arguments.state)))
+            throw std::runtime_error("the plug-in refused the state " + *arguments.state);
+        std::printf("State loaded from %s\n", arguments.state->c_str());
+    }
+    effect->Start(input.rate, arguments.block);
+    const int latency = effect->Latency();
+    const Audio output = Filter(*effect, input, arguments.block, std::size_t(latency));
+    effect->Stop();
+    WriteFile(arguments.files[2], FormatWave(output));
+    std::printf("Wrote %s: %zu frames in blocks of %d, latency %d samples\n", arguments.files[2].c_str(),
+                output.Frames(), arguments.block, latency);
+    if (arguments.compare)
+        Compare(input, output, latency, CurveOf(arguments.state));
+    return 0;
+}
+
+int CompareFiles(const Arguments& arguments) {
+    if (arguments.files.size() != 2 || arguments.latency < 0)
+        throw std::invalid_argument("compare takes --latency and the input and the output file");
+    Compare(ParseWave(ReadFile(arguments.files[0])), ParseWave(ReadFile(arguments.files[1])),
+            arguments.latency, CurveOf(arguments.state));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    try {
+        const Arguments arguments = Parse(argc, argv);
+        if (command == "noise")
+            return Noise(arguments);
+        if (command == "filter")
+            return FilterFile(arguments);
+        if (command == "compare")
+            return CompareFiles(arguments);
+        throw std::invalid_argument("unknown command " + command);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "ntessella-host: %s\n%s", error.what(), kUsage);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ntessella-host: %s\n", error.what());
+        return 1;
+    }
+}
