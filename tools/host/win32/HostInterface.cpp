@@ -18,6 +18,17 @@ static_assert(sizeof(CallArgs) == 8 * sizeof(intptr_t));
 
 constexpr int32_t kPlain = 1;
 
+/// The musical position handed to the effect with every block: the transport is stopped and nothing is
+/// known of it.
+struct Transport {
+    double tempo = -1.0;
+    double position = -1.0;
+    double barStart = -1.0;
+    int32_t timeSignatureNumerator = -1;
+    int32_t timeSignatureDenominator = -1;
+};
+static_assert(sizeof(Transport) == 32);
+
 using InterfaceFunction = intptr_t (*)(intptr_t plugin, intptr_t command, CallArgs* args);
 using HostCallback = intptr_t (*)(intptr_t userData, intptr_t request, CallArgs* args);
 
@@ -99,8 +110,7 @@ private:
     InterfaceFunction function_ = nullptr;
     intptr_t handle_ = 0;
     double rate_ = 44100.0;
-    /// The transport handed with every block: stopped, no tempo, nothing changed.
-    alignas(16) uint8_t transport_[512] = {};
+    Transport transport_;
 };
 
 } // namespace
