@@ -4,6 +4,8 @@
 #   make bench   optimised benchmarks, figures in build/bench.txt
 #   make fuzz    libFuzzer targets, FUZZ_SECONDS each (default 60)
 #   make lint    format and layer rules
+#   make run     the test host under Wine filters a demonstration signal through each entry of the
+#                64-bit library with the curve of examples/demo-settings.xml
 #   make clean   removes build/ and dist/
 JOBS ?= $(shell n=$$(nproc); echo $$((n > 8 ? 8 : n)))
 FUZZ_SECONDS ?= 60
@@ -12,7 +14,7 @@ export FUZZ_SECONDS
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: test dist bench fuzz lint clean
+.PHONY: test dist bench fuzz lint run clean
 test:
 	tools/test
 dist:
@@ -23,5 +25,7 @@ fuzz:
 	tools/fuzz
 lint:
 	tools/lint
+run:
+	tools/host/run
 clean:
 	rm -rf build dist
