@@ -121,6 +121,8 @@ public:
     /// level in use, and empty sample buffers and filter states. Processors of kinds that stay keep what
     /// they accumulated unless their size or averaging length changed.
     void ConfigureChain(int32_t chain, const ChainSettings& settings);
+    /// The analysis window's kind; it keeps its length.
+    void SetWindowType(NSignalWindowType type);
     /// Peak detection: `amount` 0 … 1 lowers everything but separate peaks by 120 × amount dB; a peak must
     /// lie within `thresholdDb` (−100 … 0) of the loudest bin. Both are limited to their ranges.
     void SetPeakDetection(double amount, double thresholdDb) noexcept;
@@ -176,6 +178,8 @@ private:
     /// Samples that the feeding handles at a time: the size of its scratch buffers.
     static constexpr int32_t kFeedChunk = 512;
 
+    /// The mix of the channels' samples offset … offset + n into `mixScratch_`.
+    void MixChannels(const float* const* channels, int32_t channelCount, int32_t offset, int32_t n) noexcept;
     void FeedChain(AnalysisChain& chain, const float* samples, int32_t n) noexcept;
     void FeedChainSilence(AnalysisChain& chain, int32_t n) noexcept;
     /// Appends samples at the chain's rate to level 0, analysing each frame that fills.
@@ -188,6 +192,7 @@ private:
                              double frameRate);
     void ReleaseChainLevel(AnalysisChain& chain, int32_t level) noexcept;
     void SetProcessors(AnalysisChain& chain, int32_t level, uint32_t wantedKinds);
+    void UpdateMagnitudeScale() noexcept;
 
     double sampleRate_ = 44100.0;
     int32_t decimation_ = 1;
@@ -210,8 +215,11 @@ private:
     /// `kFeedChunk` floats: the decimation's filtered input, and the mix of the channels.
     std::vector<float> decimationScratch_;
     std::vector<float> mixScratch_;
-    /// N floats: a level's samples low-passed on their way down.
-    std::vector<float> passDownScratch_;
+    /// `kFeedChunk` zeros: what silence feeds.
+    std::vector<float> zeros_;
+    /// N floats per level: the level's samples low-passed on their way down (one each, since a frame of
+    /// one level completes frames of the next inside it).
+    std::array<std::vector<float>, kLevels - 1> passDownScratch_;
     int32_t appliedChannelMode_ = static_cast<int32_t>(NSpectralAnalyzerChannelMode::Mix);
     std::array<AnalysisChain, kChains> chains_;
 };

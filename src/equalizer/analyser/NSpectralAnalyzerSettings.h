@@ -158,6 +158,8 @@ struct NSpectralAnalyzerSettings {
     int32_t AppliedViewType() const noexcept;
     /// The number of bands drawn: 0 for "Normal", 30 for "1/3 oct", 10 for "1 oct".
     int32_t BandCount() const noexcept;
+    /// `windowType` when it names a window, else Hann.
+    NSignalWindowType AppliedWindowType() const noexcept;
     /// `channelMode` in 0 … 3 (any other value as "Mix").
     NSpectralAnalyzerChannelMode AppliedChannelMode() const noexcept;
 };

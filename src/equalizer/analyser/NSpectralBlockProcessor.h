@@ -51,7 +51,8 @@ public:
     int32_t Held() const noexcept { return held_; }
 
 private:
-    std::vector<float> sum_;
+    /// Double: see the .cpp.
+    std::vector<double> sum_;
     /// `ringLength_` frames of `bins_` values, one after the other.
     std::vector<float> ring_;
     int32_t ringLength_ = 0;
@@ -69,7 +70,7 @@ public:
     void Output(float* out) const noexcept override;
 
 private:
-    std::vector<float> sum_;
+    std::vector<double> sum_;
     int64_t count_ = 0;
 };
 

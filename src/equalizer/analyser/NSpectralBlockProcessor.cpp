@@ -1,0 +1,151 @@
+#include "equalizer/analyser/NSpectralBlockProcessor.h"
+
+#include "vectorkit/dispatch/vkOperations.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t BinsOf(int32_t fftSize) noexcept {
+    return std::max(fftSize / 2, 0);
+}
+
+} // namespace
+
+// Average. The running sum is kept in double precision: it adds one frame and takes one away for every new
+// frame, for hours, and in single precision the rounding of those steps would walk away from the true sum.
+
+void NSpectralAverageProcessor::Configure(int32_t frames, int32_t fftSize, double) {
+    const int32_t bins = BinsOf(fftSize);
+    const int32_t length = std::max(frames, 1);
+    if (bins == bins_ && length == ringLength_)
+        return;
+    bins_ = bins;
+    ringLength_ = length;
+    sum_.assign(static_cast<size_t>(bins), 0.0);
+    ring_.assign(static_cast<size_t>(bins) * static_cast<size_t>(length), 0.0f);
+    position_ = 0;
+    held_ = 0;
+}
+
+void NSpectralAverageProcessor::Reset() noexcept {
+    std::fill(sum_.begin(), sum_.end(), 0.0);
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    position_ = 0;
+    held_ = 0;
+}
+
+void NSpectralAverageProcessor::Process(const float* magnitudes) noexcept {
+    if (ringLength_ == 0)
+        return;
+    float* slot = ring_.data() + static_cast<size_t>(position_) * static_cast<size_t>(bins_);
+    for (int32_t i = 0; i < bins_; ++i) {
+        sum_[i] += static_cast<double>(magnitudes[i]) - static_cast<double>(slot[i]);
+        slot[i] = magnitudes[i];
+    }
+    position_ = (position_ + 1) % ringLength_;
+    held_ = std::min(held_ + 1, ringLength_);
+}
+
+void NSpectralAverageProcessor::Output(float* out) const noexcept {
+    if (held_ == 0) {
+        vkSet(kSilence, out, bins_);
+        return;
+    }
+    const double scale = 1.0 / held_;
+    for (int32_t i = 0; i < bins_; ++i)
+        out[i] = static_cast<float>(sum_[i] * scale);
+}
+
+// Infinite average: the sum grows without end, so it is a double as well; a float sum would stop taking in
+// new frames once it is some ten million times larger than one of them.
+
+void NSpectralAverageInfiniteProcessor::Configure(int32_t, int32_t fftSize, double) {
+    const int32_t bins = BinsOf(fftSize);
+    if (bins == bins_)
+        return;
+    bins_ = bins;
+    sum_.assign(static_cast<size_t>(bins), 0.0);
+    count_ = 0;
+}
+
+void NSpectralAverageInfiniteProcessor::Reset() noexcept {
+    std::fill(sum_.begin(), sum_.end(), 0.0);
+    count_ = 0;
+}
+
+void NSpectralAverageInfiniteProcessor::Process(const float* magnitudes) noexcept {
+    for (int32_t i = 0; i < bins_; ++i)
+        sum_[i] += magnitudes[i];
+    ++count_;
+}
+
+void NSpectralAverageInfiniteProcessor::Output(float* out) const noexcept {
+    if (count_ == 0) {
+        vkSet(kSilence, out, bins_);
+        return;
+    }
+    const double scale = 1.0 / static_cast<double>(count_);
+    for (int32_t i = 0; i < bins_; ++i)
+        out[i] = static_cast<float>(sum_[i] * scale);
+}
+
+// Maximum.
+
+void NSpectralMaximumProcessor::Configure(int32_t, int32_t fftSize, double frameRate) {
+    const int32_t bins = BinsOf(fftSize);
+    if (bins != bins_) {
+        bins_ = bins;
+        held_.assign(static_cast<size_t>(bins), kNoMaximum);
+    }
+    fall_ = frameRate > 0.0 ? static_cast<float>(-1.0 / frameRate) : 0.0f;
+}
+
+void NSpectralMaximumProcessor::Reset() noexcept {
+    std::fill(held_.begin(), held_.end(), kNoMaximum);
+}
+
+void NSpectralMaximumProcessor::Process(const float* magnitudes) noexcept {
+    vkAddConstantInPlace(fall_, held_.data(), bins_);
+    vkMaxEveryInPlace(magnitudes, held_.data(), bins_);
+}
+
+void NSpectralMaximumProcessor::Output(float* out) const noexcept {
+    vkCopy(held_.data(), out, bins_);
+}
+
+// Infinite maximum.
+
+void NSpectralMaximumInfiniteProcessor::Configure(int32_t, int32_t fftSize, double) {
+    const int32_t bins = BinsOf(fftSize);
+    if (bins == bins_)
+        return;
+    bins_ = bins;
+    held_.assign(static_cast<size_t>(bins), kNoMaximum);
+}
+
+void NSpectralMaximumInfiniteProcessor::Reset() noexcept {
+    std::fill(held_.begin(), held_.end(), kNoMaximum);
+}
+
+void NSpectralMaximumInfiniteProcessor::Process(const float* magnitudes) noexcept {
+    vkMaxEveryInPlace(magnitudes, held_.data(), bins_);
+}
+
+void NSpectralMaximumInfiniteProcessor::Output(float* out) const noexcept {
+    vkCopy(held_.data(), out, bins_);
+}
+
+std::unique_ptr<NSpectralBlockProcessor> NCreateSpectralBlockProcessor(NSpectralProcessorKind kind) {
+    switch (kind) {
+    case NSpectralProcessorKind::Average:
+        return std::make_unique<NSpectralAverageProcessor>();
+    case NSpectralProcessorKind::AverageInfinite:
+        return std::make_unique<NSpectralAverageInfiniteProcessor>();
+    case NSpectralProcessorKind::Maximum:
+        return std::make_unique<NSpectralMaximumProcessor>();
+    case NSpectralProcessorKind::MaximumInfinite:
+        return std::make_unique<NSpectralMaximumInfiniteProcessor>();
+    }
+    return nullptr;
+}
