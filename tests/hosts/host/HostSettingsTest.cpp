@@ -1,0 +1,49 @@
+#include "HostSettings.h"
+#include "HostAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+TEST(HostSettings, TheExampleDrawsItsThreeBandsOverLogFrequency) {
+    const auto bytes = nthost::ReadFile(NT_EXAMPLE_SETTINGS);
+    const auto settings =
+        nthost::ParseXml(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ASSERT_EQ(settings->name, "settings");
+    const nthost::DrawnCurve curve = nthost::ReadDrawnCurve(*settings);
+    EXPECT_EQ(curve.points.size(), 8u);
+    EXPECT_EQ(curve.rangeDb, 24.0);
+    EXPECT_NEAR(curve.GainDb(80.0), 6.0, 1e-9);
+    EXPECT_NEAR(curve.GainDb(2500.0), -6.0, 1e-9);
+    EXPECT_NEAR(curve.GainDb(1000.0), 0.0, 1e-9);
+    EXPECT_NEAR(curve.GainDb(std::sqrt(80.0 * 250.0)), 3.0, 1e-9); // halfway in log frequency
+    EXPECT_NEAR(curve.GainDb(10.0), 0.0, 1e-9);                    // the end points continue flat
+    EXPECT_NEAR(curve.GainDb(22000.0), 6.0, 1e-9);
+}
+
+TEST(HostSettings, ReadsItemsAsThePlugInDoes) {
+    const auto settings = nthost::ParseXml(
+        "<?xml version=\"1.0\"?><!-- c --><settings parameterGain='3'><Graph>"
+        "<point x=\"3\" y=\"0.5\"/><Other x=\"2\" y=\"1\"/><Point x=\"2\" y='-0.5'>text &amp; more</Point>"
+        "</Graph></settings>");
+    const nthost::DrawnCurve curve = nthost::ReadDrawnCurve(*settings);
+    ASSERT_EQ(curve.points.size(), 2u); // names of items without regard to case, sorted by x
+    EXPECT_EQ(curve.points[0], (std::pair<double, double>(2.0, -0.5)));
+    EXPECT_EQ(curve.rangeDb, 24.0); // no range stored: the default
+    EXPECT_NEAR(curve.GainDb(std::pow(10.0, 2.5)), 0.0, 1e-12);
+    EXPECT_THROW(nthost::ReadDrawnCurve(*nthost::ParseXml("<settings/>")), std::runtime_error);
+}
+
+TEST(HostSettings, RefusesMalformedMarkup) {
+    for (const char* text : {"", "<settings", "<a><b></a></b>", "<a x=1/>", "<a x=\"1/>", "<a/><b/>", "<a>"})
+        EXPECT_THROW(nthost::ParseXml(text), std::runtime_error) << text;
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    EXPECT_THROW(nthost::ParseXml(deep), std::runtime_error);
+}
+
+} // namespace
