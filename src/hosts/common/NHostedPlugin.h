@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/module/NLibraryEntry.h"
+
+#include <memory>
+
+class NAudioPlugin;
+
+/// The plug-in instance that a host adapter owns, with its share in the module.
+///
+/// Every instance of either adapter family counts as one user of the library's module (`NModuleUser`: one
+/// count for all, changed under the module-initialisation lock), from the adapter's construction on. The
+/// plug-in is deleted first, and the count falls afterwards, so the last instance to go destroys the
+/// module only after its plug-in no longer uses it.
+class NHostedPlugin {
+public:
+    /// Counts the instance (making the module when there is none) and takes the plug-in over; it may be
+    /// null, for an adapter whose plug-in could not be made.
+    explicit NHostedPlugin(std::unique_ptr<NAudioPlugin> plugin) noexcept;
+    /// Deletes the plug-in under the boundary convention, then gives up the share in the module.
+    ~NHostedPlugin();
+    NHostedPlugin(const NHostedPlugin&) = delete;
+    NHostedPlugin& operator=(const NHostedPlugin&) = delete;
+
+    NAudioPlugin* Get() const noexcept { return plugin_.get(); }
+    NAudioPlugin& operator*() const noexcept { return *plugin_; }
+    NAudioPlugin* operator->() const noexcept { return plugin_.get(); }
+    explicit operator bool() const noexcept { return plugin_ != nullptr; }
+
+private:
+    // Declared in this order so that the plug-in goes before the module share.
+    NModuleUser moduleUser_;
+    std::unique_ptr<NAudioPlugin> plugin_;
+};
