@@ -13,7 +13,7 @@ bool NAudioEffectPluginHost::Connect() {
                          NPluginCallArgs::Kind::Plain, reinterpret_cast<intptr_t>(&NPluginHostCallbackEntry));
     const intptr_t answer = SendCommand(NPluginCommand::SetHostCallback, &args);
     SetPluginHandle(answer);
-    return answer != 0;
+    return GetPluginFunction() != nullptr && answer != 0;
 }
 
 NAudioEffectPlugin* NAudioEffectPluginHost::GetEffectObject() const {

@@ -35,7 +35,7 @@ public:
     ~NPluginHost() override;
 
     /// Command 0 with this host and `NPluginHostCallbackEntry`; the answer becomes the plug-in handle.
-    /// True when connected (the answer was not 0).
+    /// True when connected: a function is stored and its answer was not 0.
     virtual bool Connect() = 0;
     /// Called after the plug-in information was read.
     virtual void OnPluginAttached() {}
