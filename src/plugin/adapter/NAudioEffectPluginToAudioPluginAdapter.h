@@ -1,0 +1,291 @@
+#pragma once
+
+#include "foundation/events/NEvent.h"
+#include "foundation/events/NEventParams.h"
+#include "foundation/events/NEventTarget.h"
+#include "plugin/adapter/NMIDIControllers.h"
+#include "plugin/audio/NAudioPlugin.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
+#include "plugin/effect/NParameterDeclaration.h"
+#include "plugin/params/NParameterBuilder.h"
+#include "presets/NPresetManagerT.h"
+#include "values/NVector2D.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class NAudioEffectPluginHost;
+class NObject;
+class NParameterPanel;
+class NStoreContext;
+class NXMLItem;
+
+/// Turns an audio effect written against the small effect interface into a complete plug-in that host
+/// adapters drive. The effect never sees the host: it is created through its library's plug-in interface
+/// function and reached through an effect host. On top of the effect the adapter adds what a host-facing
+/// plug-in needs: MIDI controllers and note controllers that move parameters, preset switching by MIDI and
+/// by two automatable trigger parameters, the plug-in state that hosts store, its own presets, and random
+/// settings. The maker's effect shell derives from it.
+///
+/// Host parameters: the effect's parameters first, then 160 MIDI controller parameters (five per entry,
+/// "Controller 1 Enabled" ...), 96 note controller parameters and the two triggers "Preset trigger -
+/// previous" and "Preset trigger - next".
+///
+/// The plug-in state ("settings" when a host stores it), in store order: "Version", "ChannelMode",
+/// "SurroundChannelsEnable" (surround only), "ControllersEnabled", "NoteControllersEnabled", the child
+/// "PreviousNextPresetController", "Bypass", "MaxLFOBlockSize", the effect's parameters and custom state,
+/// the children "Controllers" and "NoteControllers", and "CurrentPresetIndex". A preset holds the part from
+/// the effect's state on. A state or preset that cannot be read leaves the settings as they were.
+///
+/// Locks, in this order wherever several are held: processing, editor, plug-in. Set-up, state loading and
+/// random settings hold all three; storing holds the plug-in lock, so that processing goes on. Every public
+/// operation that a host or the GUI reaches catches what is thrown: an `NException` quietly, anything else
+/// reported with the operation's name.
+class NAudioEffectPluginToAudioPluginAdapter : public NEventTarget,
+                                               public NAudioPlugin,
+                                               private NMIDIControllerTarget {
+public:
+    using NController = NMIDIController;
+    using NNoteController = ::NNoteController;
+    using NRangeMode = ::NRangeMode;
+    using NNoteControllerMode = ::NNoteControllerMode;
+    using PresetManager = NPresetManagerT<NAudioEffectPluginToAudioPluginAdapter>;
+
+    /// The state version written with every state: 7.10.0 as major x 65536 + minor x 256 + patch.
+    static constexpr int32_t kStateVersion = 461312;
+    /// The version of a state that names none: 5.3.0.
+    static constexpr int32_t kUnversionedStateVersion = 328448;
+    /// The order key of the MIDI controller and trigger parameters: after the effect's own.
+    static constexpr int32_t kMIDIParameterOrderKey = 73;
+    /// The interpolation threshold of a new adapter, and the one of a state that stores none.
+    static constexpr int32_t kInitialMaxLFOBlockSize = 32;
+    static constexpr int32_t kDefaultMaxLFOBlockSize = 256;
+
+    /// Builds the tables and triggers with their initial values; the effect does not exist yet.
+    NAudioEffectPluginToAudioPluginAdapter();
+    /// Destroys the editor, the automation adapters and then the effect with its host.
+    ~NAudioEffectPluginToAudioPluginAdapter() override;
+
+    /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect
+    /// host, builds the automation adapters and the MIDI parameters, loads the default settings. The effect
+    /// shell calls it once, right after construction. Throws `NException` "Error creating plugin." when the
+    /// effect cannot be created.
+    void Initialize(const NString& productName, const NString& makerName, NPluginInterfaceFunction function,
+                    NEditorSize defaultEditorSize);
+
+    // Hooks of the effect shell, run by `Initialize`.
+
+    /// Names the host's channels for `inputBusCount` input buses (the main input, then side chains) and
+    /// sets the channels per group. Here stereo: "In L", "In R", "Sidechain L", "Sidechain R" (numbered
+    /// by bus from the third bus on), "Out L", "Out R"; 2 channels per group.
+    virtual void SetupBuses(int32_t inputBusCount);
+    /// Lets the effect's requests reach this plug-in: installs the handlers of the effect host's requests
+    /// 4 to 7, enters the plug-in under tag 0 of the host's tagged data, and adds the effect's own MIDI
+    /// processor, when it names one, as a sub-processor for every channel.
+    virtual void AttachEffectHost(NAudioEffectPluginHost& host);
+
+    // The effect.
+
+    /// Null before `Initialize`.
+    NAudioEffectPlugin* GetEffect() const noexcept { return effect_; }
+    NAudioEffectPluginHost* GetEffectHost() const noexcept { return effectHost_.get(); }
+    /// Shared with the effect.
+    NProcessingContext& GetProcessingContext() noexcept { return context_; }
+    const NProcessingContext& GetProcessingContext() const noexcept { return context_; }
+    /// The host transport as the effect receives it with each block.
+    const NEffectTransport& GetEffectTransport() const noexcept { return effectTransport_; }
+    /// The effect's declarations by index, for the main parameter panel.
+    const NParameterControlTable& GetParameterControlTable() const noexcept { return controlTable_; }
+    /// The field in which the editor keeps its main parameter panel while it exists.
+    NParameterPanel*& MainParameterPanel() noexcept { return mainPanel_; }
+    /// Whether the effect's parameter list can change while it runs.
+    bool HasDynamicParameters() const noexcept { return dynamicParameters_; }
+    /// Makes the automation adapters of the effect's special declarations (envelopes, signal generators);
+    /// without one they get none. Set before `Initialize`.
+    void SetSpecialParameterFactory(NSpecialParameterWrapperFactory factory) noexcept {
+        specialFactory_ = factory;
+    }
+
+    // Own operations.
+
+    /// Builds the automation adapters of the effect's declarations, both lists.
+    virtual void CreateAutomationAdapters();
+    /// The set-up that runs under the three locks: the plug-in's own, then the effect's for the channels and
+    /// the rate it processes, then the delays for the latency that the effect now has.
+    virtual void InitProcessing_LockedPart();
+    /// Called after the set-up, with the locks released; nothing here.
+    virtual void AfterInitProcessing();
+    /// The part of the effect's set-up that belongs on the GUI thread.
+    virtual void InitProcessingGUI();
+    /// Takes the effect's largest block again (at least 1) and returns it.
+    virtual int32_t UpdateMaxBlockSize();
+    /// Called after every block or sub-block with the outputs; nothing here.
+    virtual void AfterProcess(float* const* outputs, int32_t frames);
+
+    /// Stores the settings that presets hold (the effect's state, the controller tables and the current
+    /// preset index), or loads them and sets processing up for them. A load that fails restores the
+    /// settings as they were, sets processing up again and throws the failure.
+    virtual void StoreSettings(NStoreContext& context);
+    /// The controller tables, then "CurrentPresetIndex".
+    void StoreStandardSettings(NStoreContext& context);
+    /// The children "Controllers" and "NoteControllers".
+    void StoreControllers(NStoreContext& context);
+    /// Repaints the editor, when there is one.
+    void ActualiseAfterLoading();
+
+    // Presets. The adapter is the managed object of its preset manager.
+
+    PresetManager& GetPresetManager() noexcept { return presetManager_; }
+    /// The display text of a preset item: its "name".
+    virtual NString GetPresetName(const NXMLItem& item) const;
+    /// Asks for the new preset's name (unless `keepName`) and stores the settings into `item`; false when
+    /// the name was not given or storing failed.
+    virtual bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
+    /// Loads the settings from `item` and sends every parameter's value to the host; false, with the
+    /// settings as they were, when the preset cannot be read.
+    virtual bool LoadPreset(NXMLItem& item, NObject* parent);
+    /// Steps the preset by `step` (+1 or -1) on the GUI thread when the window system exists; otherwise
+    /// keeps the step, which the next host block applies. Any thread.
+    void StepPresetRequest(int32_t step) noexcept;
+
+    // Random settings. Both hold the three locks while they change the settings, set processing up
+    // again, restart the parameter glide from the new values and send every value to the host.
+
+    /// Moves every automatable parameter at random by up to `amount` (0 ... 1); 1 draws every value afresh.
+    virtual void GenerateRandomSettings(double amount);
+    /// Mixes a few random presets of the library into new settings (steered by its folders "Randomizer"
+    /// and "Randomizer Multi"), then lets the effect draw its own preset-backed objects. The number of
+    /// presets drawn from (squared for "Randomizer Multi"), 0 when nothing was loaded.
+    virtual int32_t GenerateRandomSettingsSmart();
+
+    // MIDI control.
+
+    NMIDIControllerSet& GetControllers() noexcept { return controllers_; }
+    const NMIDIControllerSet& GetControllers() const noexcept { return controllers_; }
+    /// Posted to the global event processor, while the window system exists, with (channel 1 ... 16,
+    /// source 0 ... 131) for every controller, aftertouch, pitch-bend and note message.
+    NEvent<NOnItemParams<NVector2DT<int>>>& GetControllerLearnEvent() noexcept {
+        return controllerLearnEvent_;
+    }
+    /// The same with (channel 1 ... 16, note 0 ... 127) for every note.
+    NEvent<NOnItemParams<NVector2DT<int>>>& GetNoteLearnEvent() noexcept { return noteLearnEvent_; }
+    /// The interpolation threshold handed to the plug-in: while parameters glide, blocks are split into
+    /// sub-blocks of at most this many frames. Stored with the state.
+    int32_t GetMaxLFOBlockSize() const noexcept { return maxLFOBlockSize_; }
+    void SetMaxLFOBlockSize(int32_t frames) noexcept;
+    /// "Preset trigger - previous" and "Preset trigger - next".
+    NParameterDeclaration& GetPreviousPresetTrigger() noexcept { return previousTrigger_.declaration; }
+    NParameterDeclaration& GetNextPresetTrigger() noexcept { return nextTrigger_.declaration; }
+
+    /// Removes every automation adapter after stopping the automation update thread.
+    void ClearAutomationAdapters() noexcept;
+
+    // Plug-in operations.
+
+    /// "Version" to "MaxLFOBlockSize", then `StoreSettings`. A load that fails leaves every setting as it
+    /// was and throws the failure.
+    void Store(NStoreContext& context) override;
+    /// Sets processing up under the three locks (`InitProcessing_LockedPart`), then reports the latency and
+    /// has `InitProcessingGUI` run on the GUI thread once the editor was shown in a host window.
+    void InitProcessing() override;
+    void UpdateFromParameters() override;
+    void ProcessUpdate() override;
+    void RefreshEditor() override;
+    void SetEditorOpen(bool open) override;
+    /// The plug-in's counts, but at least 1.
+    int32_t GetEffectInputChannels() const override;
+    int32_t GetEffectOutputChannels() const override;
+    int32_t GetPluginInputChannels() const override;
+    int32_t GetPluginOutputChannels() const override;
+    /// The plug-in's count within the effect's largest input group count.
+    int32_t GetInputGroupCount() const override;
+
+    /// The `NMIDIProcessor` handling first, then controllers, note controllers and preset switching.
+    void ProcessNote(NMIDINote* note) override;
+    void ProcessAftertouch(int32_t offset, double position, int32_t channel, int32_t note,
+                           double value) override;
+    void ProcessPitchBend(int32_t offset, double position, int32_t channel, double value) override;
+    bool ProcessMIDIController(int32_t offset, double position, int32_t channel, int32_t controller,
+                               double value) override;
+
+protected:
+    int32_t GetEffectLatency() const override;
+    int32_t GetEffectTailSize() const override;
+    /// The host transport into the effect's transport record (when the effect wants it), the effect's
+    /// update from changed parameters, the effect's processing, then `AfterProcess`.
+    void Process(float* const* inputs, float* const* outputs, int32_t frames) override;
+    /// The adapter's largest block as the longest sub-block, `MaxLFOBlockSize` as the threshold.
+    void SetProcessingLimits(const float* const* inputs, float* const* outputs, int32_t frames,
+                             bool replacing) override;
+    /// The trigger parameters and the preset steps waiting for a block.
+    void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) override;
+    /// Adds the factor in dB to the first effect parameter that declares itself the gain.
+    bool FoldGainCorrection(double factor) override;
+    /// The effect's supplementary parameters, as temporary adapters.
+    void AddTemporaryAutomationAdapters() override;
+    /// Every controller entry finds its parameter again.
+    void OnParameterIndexRebuilt() override;
+
+private:
+    /// A trigger parameter with the value it had at the previous block.
+    struct PresetTrigger {
+        NParameterDeclaration declaration;
+        double previous = 0.0;
+    };
+
+    // What the controllers act on.
+    void SetControlledParameter(int32_t index, double value) override;
+    double GetControlledParameter(int32_t index) override;
+    void RequestPresetStep(int32_t step) override;
+    int32_t FindControlledParameter(const NString& identifier) override;
+
+    NParameterBuildTarget BuildTarget();
+    void CreateEffect(NPluginInterfaceFunction function, const NString& name);
+    void RegisterControllerParameters();
+    void RegisterMIDIParameters();
+    void CopyTransport() noexcept;
+    void CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept;
+    void ApplyPendingPresetStep();
+    void StepPreset(int32_t step);
+    void OnProcessingGUI(NOnNotifyParams& params);
+    void OnPresetStep(NOnItemParams<int32_t>& params);
+    void PostLearn(NEvent<NOnItemParams<NVector2DT<int>>>& event, int32_t channel, int32_t value) noexcept;
+    /// The root-level keys, "Version" to "MaxLFOBlockSize".
+    void StoreRootKeys(NStoreContext& context);
+    void StoreChannelMode(NStoreContext& context);
+    /// `StoreSettings` for either direction, without its guard and locks.
+    void TransferSettings(NStoreContext& context);
+    /// Runs `load`; when it throws, loads `backup` back (a copy of the settings taken before), sets
+    /// processing up again and throws on.
+    template <class Load> void LoadAllOrNothing(NStoreContext& context, Load&& load);
+    template <class Change> void ChangeSettingsAtRandom(Change&& change);
+
+    NEvent<NOnItemParams<NVector2DT<int>>> controllerLearnEvent_;
+    NEvent<NOnItemParams<NVector2DT<int>>> noteLearnEvent_;
+    NEvent<NOnNotifyParams> processingGUIEvent_;
+    NEvent<NOnItemParams<int32_t>> presetStepEvent_;
+
+    NParameterPanel* mainPanel_ = nullptr;
+    NSpecialParameterWrapperFactory specialFactory_ = nullptr;
+    NParameterControlTable controlTable_;
+    /// The editor mode at initialisation, which the processing context refers to.
+    int32_t editorMode_ = 0;
+
+    NEffectTransport effectTransport_;
+    bool wantsTransport_ = false;
+    bool dynamicParameters_ = false;
+    int32_t maxBlockLength_ = 1;
+    int32_t maxLFOBlockSize_ = kInitialMaxLFOBlockSize;
+
+    NMIDIControllerSet controllers_;
+    PresetTrigger previousTrigger_;
+    PresetTrigger nextTrigger_;
+    /// +1 or -1 waiting for the next block; 0 for none.
+    std::atomic<int32_t> pendingPresetStep_{0};
+
+    NProcessingContext context_;
+    std::unique_ptr<NAudioEffectPluginHost> effectHost_;
+    NAudioEffectPlugin* effect_ = nullptr;
+    PresetManager presetManager_;
+};
