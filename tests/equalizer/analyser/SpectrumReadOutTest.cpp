@@ -1,0 +1,282 @@
+// Block processors, the logarithmic map, the super-resolution blend, deharmonizing, peaks and the prefilter.
+
+#include "AnalyzerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace analysertest;
+
+namespace {
+
+using Kind = NSpectralProcessorKind;
+
+/// A frame of 4 bins, all at `value`.
+std::vector<float> Frame(float value) {
+    return std::vector<float>(4, value);
+}
+
+float OutputOf(const NSpectralBlockProcessor& processor) {
+    std::vector<float> out(static_cast<size_t>(processor.Bins()));
+    processor.Output(out.data());
+    return out[0];
+}
+
+} // namespace
+
+TEST(BlockProcessors, AccumulateTheirFramesEachInItsWay) {
+    // Frames of the values 1 … 6 in turn (natural-log units), into processors of a ring of 4 frames at a
+    // frame rate of 2 per second (the maximum falls by 0.5 per frame).
+    struct Case {
+        Kind kind;
+        float fresh, afterTwo, afterSix;
+    };
+    for (const Case c : {Case{Kind::Average, NSpectralBlockProcessor::kSilence, 1.5f, 4.5f},
+                         Case{Kind::AverageInfinite, NSpectralBlockProcessor::kSilence, 1.5f, 3.5f},
+                         Case{Kind::Maximum, NSpectralBlockProcessor::kNoMaximum, 2.0f, 6.0f},
+                         Case{Kind::MaximumInfinite, NSpectralBlockProcessor::kNoMaximum, 2.0f, 6.0f}}) {
+        auto processor = NCreateSpectralBlockProcessor(c.kind);
+        processor->Configure(4, 8, 2.0);
+        ASSERT_EQ(processor->Bins(), 4);
+        EXPECT_EQ(OutputOf(*processor), c.fresh);
+        for (int frame = 1; frame <= 6; ++frame) {
+            processor->Process(Frame(static_cast<float>(frame)).data());
+            if (frame == 2) {
+                EXPECT_FLOAT_EQ(OutputOf(*processor), c.afterTwo) << static_cast<int>(c.kind);
+            }
+        }
+        EXPECT_FLOAT_EQ(OutputOf(*processor), c.afterSix) << static_cast<int>(c.kind);
+        processor->Reset();
+        EXPECT_EQ(OutputOf(*processor), c.fresh);
+    }
+}
+
+TEST(BlockProcessors, TheMaximumFallsByOneUnitPerSecondAndKeepsItsValuesAcrossASetUp) {
+    NSpectralMaximumProcessor maximum;
+    maximum.Configure(1, 8, 43.06640625);
+    maximum.Process(Frame(0.0f).data());
+    for (int frame = 0; frame < 43; ++frame)
+        maximum.Process(Frame(-30.0f).data());
+    EXPECT_NEAR(OutputOf(maximum), -43 / 43.06640625, 1e-4);
+    // Same size, new rate: the held values stay, the fall changes.
+    maximum.Configure(1, 8, 1.0);
+    const float held = OutputOf(maximum);
+    maximum.Process(Frame(-30.0f).data());
+    EXPECT_FLOAT_EQ(OutputOf(maximum), held - 1.0f);
+}
+
+TEST(BlockProcessors, TheAverageStartsOverWhenItsRingChangesAndOnlyThen) {
+    NSpectralAverageProcessor average;
+    average.Configure(4, 8, 10.0);
+    average.Process(Frame(2.0f).data());
+    average.Configure(4, 8, 20.0);
+    EXPECT_FLOAT_EQ(OutputOf(average), 2.0f);
+    average.Configure(5, 8, 20.0);
+    EXPECT_EQ(OutputOf(average), NSpectralBlockProcessor::kSilence);
+}
+
+TEST(BlockProcessors, TheRunningMeanDoesNotDriftOverManyFrames) {
+    // Two million frames through a ring of 3: the mean of the last three is still exact.
+    NSpectralAverageProcessor average;
+    average.Configure(3, 2, 1.0);
+    float frame[1];
+    for (int i = 0; i < 2000000; ++i) {
+        frame[0] = -20.0f + static_cast<float>(i % 7) * 3.3f;
+        average.Process(frame);
+    }
+    const double expected =
+        (-20.0 + (1999997 % 7) * 3.3 + -20.0 + (1999998 % 7) * 3.3 + -20.0 + (1999999 % 7) * 3.3) / 3.0;
+    float out[1];
+    average.Output(out);
+    EXPECT_NEAR(out[0], expected, 1e-5);
+}
+
+TEST(LogFrequencyMap, PointsAreCellCentresOnALogAxisAndReadZeroAboveTheTopBin) {
+    NLogFrequencyMap map;
+    map.Build(4096, 32000.0, 20.0, 20000.0, 1024);
+    // The centre of cell i of 1024 equal cells between log10 20 and log10 20000.
+    for (int i : {0, 511, 1023}) {
+        const long double expected = std::pow(10.0L, std::log10(20.0L) + (i + 0.5L) * 3.0L / 1024);
+        EXPECT_NEAR(map.Frequency(i), static_cast<double>(expected), 1e-3 * static_cast<double>(expected));
+    }
+    EXPECT_NEAR(map.PointsPerDecade(), 1024.0 / 3.0, 1e-9);
+    std::vector<float> bins(2048, 0.5f);
+    std::vector<float> out(1024, -1.0f);
+    map.MapToDisplay(bins.data(), out.data(), true);
+    for (int i = 0; i < 1024; ++i)
+        EXPECT_EQ(out[i], map.Frequency(i) > 15999.0f ? 0.0f : 0.5f) << i << " at " << map.Frequency(i);
+}
+
+TEST(LogFrequencyMap, InterpolatesOnTheLevelScaleAndGathersTheLoudestBinAbove) {
+    // 44.1 kHz, N = 4096: 10.77 Hz per bin. Low points lie between two bins and read their geometric
+    // blend; high points span several bins and read the loudest.
+    NLogFrequencyMap map;
+    map.Build(4096, 44100.0, 20.0, 20000.0, 1024);
+    std::vector<float> bins(2048);
+    for (int k = 0; k < 2048; ++k)
+        bins[k] = static_cast<float>(std::exp(-0.01 * k) * (k % 2 == 0 ? 1.0 : 0.5));
+    std::vector<float> out(1024);
+    map.MapToDisplay(bins.data(), out.data(), true);
+    const double binsPerHz = 4096.0 / 44100.0;
+    for (int i : {0, 300, 649}) {
+        const double position = map.Frequency(i) * binsPerHz;
+        const int k = static_cast<int>(position);
+        const double t = position - k;
+        EXPECT_NEAR(out[i], std::pow(bins[k], 1 - t) * std::pow(bins[k + 1], t), 1e-5 * bins[k]) << i;
+    }
+    for (int i : {700, 800, 1000}) {
+        const int lo = static_cast<int>(map.Frequency(i - 1) * binsPerHz);
+        const int hi = static_cast<int>(map.Frequency(i) * binsPerHz);
+        ASSERT_GE(hi - lo, 1) << i;
+        EXPECT_FLOAT_EQ(out[i], *std::max_element(bins.begin() + lo, bins.begin() + hi)) << i;
+    }
+}
+
+TEST(LogFrequencyMap, NeverReadsPastTheLastBin) {
+    // 16 points at 40.1 kHz: the display's top at 20 kHz lies above the last bin but below the ceiling.
+    NLogFrequencyMap map;
+    map.Build(16, 40100.0, 20.0, 20000.0, 1024);
+    std::vector<float> bins(8);
+    std::iota(bins.begin(), bins.end(), 1.0f);
+    std::vector<float> out(1024);
+    map.MapToDisplay(bins.data(), out.data(), true);
+    EXPECT_FLOAT_EQ(out[1023], 8.0f);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v >= 1.0f && v <= 8.0f; }));
+}
+
+TEST(SuperResolution, TheCrossfadeWeightsOfTheFiveLevelsSumToOne) {
+    std::vector<double> total(1024, 0.0);
+    for (int level = 0; level < NSpectralAnalyzer::kLevels; ++level) {
+        std::vector<float> work(1024, 1.0f);
+        NSpectralAnalyzer::CrossfadeLevel(level, work.data());
+        const int lo = NSpectralAnalyzer::kLevelBounds[std::min(level + 2, 5)];
+        const int hi = NSpectralAnalyzer::kLevelBounds[level];
+        for (int i = lo; i <= hi; ++i)
+            total[i] += work[i];
+    }
+    for (int i = 0; i < 1024; ++i)
+        EXPECT_NEAR(total[i], 1.0, 1e-5) << i;
+}
+
+TEST(SuperResolution, AToneReadsTheSameLevelWhereverTheLevelsBlend) {
+    // Tones on a bin of every level (multiples of the top level's 23.4 Hz) read −6 dB through the blend,
+    // less what a display point between two bins loses on the level scale: at most half a bin's fall of the
+    // Hann window's main lobe, 3 dB.
+    for (const int bin : {4, 17, 64, 341}) {
+        const double frequency = bin * 48000.0 / 2048;
+        Rig rig;
+        rig.Settings().superResolution = true;
+        rig.Settings().averageLength = 1.0;
+        rig.Configure(48000.0);
+        rig.FeedMono(Sine(frequency, 48000.0, 48000 * 4, 1.0));
+        const std::vector<float> display = rig.Spectrum();
+        const auto loudest = std::max_element(display.begin(), display.end());
+        EXPECT_LE(Db(*loudest), -6.02 + 0.01) << frequency;
+        EXPECT_GE(Db(*loudest), -9.04) << frequency;
+        const double shownAt =
+            rig.analyser.GetMainMap().Frequency(static_cast<int>(loudest - display.begin()));
+        EXPECT_NEAR(shownAt / frequency, 1.0, 0.02) << frequency;
+    }
+}
+
+TEST(Deharmonize, KeepsFundamentalsAndRemovesTheirHarmonics) {
+    // A note at bin 5 with harmonics at 10, 15 and 20, over a floor of 1e-3.
+    std::vector<float> values(64, 1e-3f);
+    values[5] = 1.0f;
+    values[10] = 0.8f;
+    values[15] = 0.6f;
+    values[20] = 0.4f;
+    std::vector<float> scratch(64);
+    std::vector<float> untouched = values;
+    NSpectralAnalyzer::Deharmonize(untouched.data(), 64, 0.0, scratch.data());
+    EXPECT_EQ(untouched, values);
+
+    std::vector<float> full = values;
+    NSpectralAnalyzer::Deharmonize(full.data(), 64, 1.0, scratch.data());
+    EXPECT_FLOAT_EQ(full[5], 1.0f);
+    EXPECT_EQ(std::max_element(full.begin(), full.end()) - full.begin(), 5);
+    // The second harmonic's own harmonics are weak: it drops far below the fundamental.
+    EXPECT_LT(full[10], 1e-3f);
+    EXPECT_LT(full[30], 1e-6f);
+
+    std::vector<float> half = values;
+    NSpectralAnalyzer::Deharmonize(half.data(), 64, 0.5, scratch.data());
+    EXPECT_FLOAT_EQ(half[5], 1.0f);
+    EXPECT_GT(half[10], full[10]);
+    EXPECT_LT(half[10], values[10]);
+}
+
+TEST(PeakDetection, LowersEverythingButSeparatePeaks) {
+    auto bins = [](double amount) {
+        Rig rig;
+        rig.Settings().averageLength = 0.0;
+        rig.Settings().peakDetection = amount;
+        rig.Configure(48000.0);
+        std::vector<float> samples = Sine(100.0 * 48000 / 4096, 48000.0, 4096, 1.0);
+        const std::vector<float> second = Sine(300.0 * 48000 / 4096, 48000.0, 4096, 0.1);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] += second[i];
+        rig.FeedMono(samples);
+        return rig.Bins();
+    };
+    const std::vector<double> plain = bins(0.0);
+    const std::vector<double> half = bins(0.5);
+    // The peaks keep their level; their Hann skirts (one bin beside) drop by 60 dB.
+    EXPECT_NEAR(half[100], plain[100], 1e-6);
+    EXPECT_NEAR(half[300], plain[300], 1e-6);
+    EXPECT_NEAR(Db(half[101]) - Db(plain[101]), -60.0, 0.01);
+    EXPECT_NEAR(Db(half[299]) - Db(plain[299]), -60.0, 0.01);
+}
+
+TEST(PeakDetection, APeakBelowTheThresholdIsLoweredToo) {
+    Rig rig;
+    rig.Settings().averageLength = 0.0;
+    rig.Settings().peakDetection = 1.0;
+    rig.Settings().peakDetectionThreshold = -10.0;
+    rig.Configure(48000.0);
+    std::vector<float> samples = Sine(100.0 * 48000 / 4096, 48000.0, 4096, 1.0);
+    const std::vector<float> quiet = Sine(300.0 * 48000 / 4096, 48000.0, 4096, 0.1);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] += quiet[i];
+    rig.FeedMono(samples);
+    const std::vector<double> bins = rig.Bins();
+    EXPECT_NEAR(Db(bins[100]), -6.02, 0.01);
+    EXPECT_LT(Db(bins[300]), -26.0 - 100.0);
+}
+
+TEST(Prefilter, WeightsTheDisplayByTheCurveAndDepth) {
+    struct Case {
+        double curveDb, depth;
+        bool inUse;
+        float factor;
+    };
+    for (const Case c : {Case{-20.0, 1.0, true, 10.0f}, Case{6.0, 0.5, true, 0.70794578f},
+                         Case{0.0, 1.0, false, 1.0f}, Case{-20.0, 0.0, false, 1.0f}}) {
+        Rig rig;
+        NEnvelope& curve = rig.Settings().prefilter;
+        curve.ClearPoints();
+        curve.AddEndPoints(c.curveDb, c.curveDb);
+        rig.Settings().prefilterDepth = c.depth;
+        rig.Configure(44100.0);
+        EXPECT_EQ(rig.analyser.IsPrefilterInUse(), c.inUse) << c.curveDb << "/" << c.depth;
+        std::vector<float> values(1024, 2.0f);
+        rig.analyser.ApplyPrefilter(values.data());
+        EXPECT_NEAR(values[0], 2.0f * c.factor, 1e-5) << c.curveDb << "/" << c.depth;
+        EXPECT_NEAR(values[1023], 2.0f * c.factor, 1e-5) << c.curveDb << "/" << c.depth;
+    }
+}
+
+TEST(Prefilter, ActsOnlyWhileTheAnalyserOrTheSonogramRuns) {
+    Rig rig;
+    rig.Settings().prefilter.ClearPoints();
+    rig.Settings().prefilter.AddEndPoints(-20.0, -20.0);
+    rig.Configure(44100.0);
+    rig.Settings().enabled = false;
+    rig.analyser.Configure(44100.0, false);
+    std::vector<float> values(1024, 1.0f);
+    rig.analyser.ApplyPrefilter(values.data());
+    EXPECT_EQ(values[512], 1.0f);
+}
