@@ -125,6 +125,16 @@ ParameterBase* NParameterControlTable::Find(int32_t declarationIndex) const noex
     return found != list.end() && found->declarationIndex == declarationIndex ? found->wrapper : nullptr;
 }
 
+void NParameterControlTable::RemoveFrom(int32_t firstIndex) noexcept {
+    for (std::vector<Entry>& list : lists_) {
+        const auto first = std::find_if(list.begin(), list.end(), [firstIndex](const Entry& entry) {
+            return entry.declarationIndex >= firstIndex;
+        });
+        count_ -= static_cast<int32_t>(list.end() - first);
+        list.erase(first, list.end());
+    }
+}
+
 void NParameterControlTable::Clear() noexcept {
     for (std::vector<Entry>& list : lists_)
         list = {};
@@ -148,6 +158,8 @@ NParameterBuildResult NBuildParameterWrappers(const NParameterBuildTarget& targe
     const bool permanent = scope == NParameterBuildScope::All;
     if (permanent)
         target.controlTable.Clear();
+    else
+        target.controlTable.RemoveFrom(static_cast<int32_t>(info.GetDeclarations().size()));
 
     DeclarationWalk walk(target, effect);
     int32_t index = 0;
@@ -161,7 +173,8 @@ NParameterBuildResult NBuildParameterWrappers(const NParameterBuildTarget& targe
         }
     }
 
-    if (permanent) {
+    // A dynamic effect's special wrappers are all temporary, so a rebuild makes them all anew.
+    if (permanent || result.dynamicParameters) {
         for (const NSpecialParameterDeclaration& special : info.GetSpecialDeclarations())
             AddSpecialWrappers(target, effect, special, result.dynamicParameters);
     }

@@ -29,6 +29,8 @@ public:
     void Add(int32_t declarationIndex, ParameterBase* wrapper);
     /// The wrapper entered for the index (the latest for a repeated index), or null.
     ParameterBase* Find(int32_t declarationIndex) const noexcept;
+    /// Removes the entries of `firstIndex` and above (the wrappers of the extra list).
+    void RemoveFrom(int32_t firstIndex) noexcept;
     void Clear() noexcept;
     int32_t GetCount() const noexcept { return count_; }
 
@@ -52,7 +54,8 @@ using NSpecialParameterWrapperFactory = std::vector<std::unique_ptr<NAudioPlugin
 enum class NParameterBuildScope {
     /// Both lists: the first as permanent adapters, the extra ones (dynamic effects only) as temporary.
     All,
-    /// Only the extra lists, as temporary adapters: the rebuild after the permanent ones were kept.
+    /// Only the temporary adapters anew, after the old ones were removed and the permanent ones kept:
+    /// the extra lists and, for a dynamic effect, the special declarations.
     TemporaryOnly,
 };
 
