@@ -36,6 +36,8 @@ private:
 /// ln 1e-10, the analysis floor.
 constexpr float kFloorLog = NSpectralBlockProcessor::kSilence;
 constexpr float kFloor = 1e-10f;
+/// +120 dB: far above any real signal, and low enough that the products of deharmonizing stay finite.
+constexpr float kCeiling = 1e6f;
 /// Keeps the filter memories and spectra out of denormal numbers.
 constexpr float kAntiDenormal = 1e-15f;
 /// Rows of the half-band and decimation low-passes: Butterworth of order 8.
@@ -50,6 +52,15 @@ int32_t LevelLow(int32_t level) noexcept {
 
 int32_t LevelHigh(int32_t level) noexcept {
     return NSpectralAnalyzer::kLevelBounds[level];
+}
+
+/// Raises magnitudes below the floor to it and lowers those above the ceiling; a NaN (from a NaN or an
+/// infinity in the input) reads as the floor, so that no processor accumulates it for good.
+void LimitMagnitudes(float* magnitudes, int32_t count) noexcept {
+    for (int32_t i = 0; i < count; ++i) {
+        const float m = magnitudes[i];
+        magnitudes[i] = m >= kFloor ? std::min(m, kCeiling) : kFloor;
+    }
 }
 
 bool Wants(uint32_t kinds, int32_t kind) noexcept {
@@ -263,7 +274,7 @@ void NSpectralAnalyzerT<float, 1024>::AnalyseFrame(const float* samples) noexcep
     vkMulConstantInPlace(magnitudeScale_, magnitudes_.data(), bins);
     if (peakDetection_ > 1e-20)
         DetectPeaks();
-    vkThresholdBelowInPlace(magnitudes_.data(), bins, kFloor);
+    LimitMagnitudes(magnitudes_.data(), bins);
     vkLn(magnitudes_.data(), magnitudes_.data(), bins);
 }
 

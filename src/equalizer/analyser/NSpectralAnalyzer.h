@@ -34,10 +34,11 @@ template <class Sample, int kPoints> class NSpectralAnalyzerT;
 /// Each of two analysis chains collects samples into frames of N samples; consecutive frames share `keep`
 /// samples. A frame is windowed (the window may be shorter than N, the rest zero padding), transformed,
 /// turned into magnitudes scaled by 1 / (sum of the window), optionally stripped of everything but
-/// separate peaks, floored at 1e-10 and turned into natural logarithms, and handed to the chain's block
-/// processors. Above 100 kHz the input is first low-passed and decimated by a power of two D, so that the
-/// chains run at fs / D, between 50 and 100 kHz. In super-resolution mode each chain analyses five levels
-/// an octave apart and the read-out blends them, the lowest octaves from the finest bins.
+/// separate peaks, kept within 1e-10 … 1e6 (a NaN of the input reads as 1e-10), turned into natural
+/// logarithms, and handed to the chain's block processors. Above 100 kHz the input is first low-passed and
+/// decimated by a power of two D, so that the chains run at fs / D, between 50 and 100 kHz. In
+/// super-resolution mode each chain analyses five levels an octave apart and the read-out blends them, the
+/// lowest octaves from the finest bins.
 ///
 /// Threads: `Feed` and `FeedSilence` run on the audio thread and allocate nothing; they hold the
 /// analyser's lock (the plug-in lock, once the owner lends it) while they work, and each frame analysis

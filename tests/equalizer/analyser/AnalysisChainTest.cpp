@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace analysertest;
 
@@ -331,4 +332,41 @@ TEST(AnalyserFeeding, FeedingAllocatesNothing) {
         EXPECT_EQ(allocations.Count(), 0) << c.rate;
         EXPECT_GT(counter.frames, 0);
     }
+}
+
+TEST(AnalyserFraming, TimeResolutionShortensTheWindowDownTo20Milliseconds) {
+    struct Case {
+        double timeResolution, rate;
+        int fftSizePow, window;
+    };
+    // W = r + (N − r)(1 − x)², r = 20 ms of the chains' rate.
+    for (const Case c :
+         {Case{1.0, 48000, 12, 960}, Case{0.0, 48000, 12, 4096}, Case{0.5, 48000, 12, 1744},
+          Case{1.0, 192000, 12, 1920}, Case{1.0, 48000, 10, 960}, Case{1.0, 96000, 10, 1024}}) {
+        Rig rig;
+        rig.Settings().timeResolution = c.timeResolution;
+        rig.Settings().fftSizePow = c.fftSizePow;
+        rig.Configure(c.rate);
+        EXPECT_EQ(rig.analyser.GetWindow().length, c.window) << c.timeResolution << " at " << c.rate;
+        EXPECT_FLOAT_EQ(rig.analyser.GetMagnitudeScale(), 1.0f / rig.analyser.GetWindow().sum);
+    }
+}
+
+TEST(AnalyserFeeding, NonFiniteInputLeavesNoLastingTrace) {
+    // A NaN or an infinity in one frame reads as silence or as the ceiling there; the frames after it
+    // analyse as if it had never come.
+    Rig rig(kAllKinds);
+    rig.Settings().averageLength = 0.0;
+    rig.Configure(48000.0);
+    std::vector<float> poisoned(4096, 0.0f);
+    poisoned[100] = std::numeric_limits<float>::quiet_NaN();
+    poisoned[200] = std::numeric_limits<float>::infinity();
+    rig.FeedMono(poisoned);
+    rig.FeedMono(Sine(300.0 * 48000 / 4096, 48000.0, 4096, 1.0));
+    for (int kind = 0; kind < kSpectralProcessorKinds; ++kind) {
+        const std::vector<float> display = rig.Spectrum(static_cast<Kind>(kind));
+        EXPECT_TRUE(std::all_of(display.begin(), display.end(), [](float v) { return std::isfinite(v); }))
+            << kind;
+    }
+    EXPECT_NEAR(Db(rig.Bins()[300]), -6.02, 0.01);
 }
