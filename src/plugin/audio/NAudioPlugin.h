@@ -426,7 +426,27 @@ private:
 
     NAudioPluginConfiguration Configuration() const;
     void InitProcessingLocked();
-    void ParseFactoryPresets(const NString& text);
+    void PrepareQueues(int32_t latency);
+    void ProcessPiece(const float* const* inputs, float* const* outputs, int32_t offset, int32_t frames,
+                      bool replacing);
+    void ProcessBypassed(int32_t frames, bool replacing);
+    void ProcessBlock(int32_t frames);
+    bool ApplyChannelMode(int32_t frames);
+    void CompleteChannelMode(int32_t frames);
+    void SelectSurroundChannels(int32_t frames);
+    void ResolveChannels(const float* const* inputs, float* const* outputs, int32_t offset) noexcept;
+    void ProcessSubBlocks(float* const* inputs, float* const* outputs, int32_t frames, bool runEffect);
+    bool InterpolationPrepare(int32_t frames);
+    void InterpolationProcess(int32_t frames);
+    void InterpolationFinish();
+    void InterpolationKeepStart();
+    void SilenceOutputs(float* const* outputs, int32_t frames) const noexcept;
+    /// The adapter covering global `index` and the local index there; null outside every adapter.
+    AutomationAdapter* FindAdapter(int32_t index, int32_t& local) const noexcept;
+    void RemoveAdapterAt(int32_t position) noexcept;
+    void StartUpdateThread();
+    void LoadFactoryPresetResource();
+    void SetFactoryPresetDocument(std::unique_ptr<NXMLItem> document);
 
     NString productName_;
     NString makerName_;
@@ -474,6 +494,8 @@ private:
     int32_t reportedLatency_ = 0;
     /// Buffers, queues and pointer arrays of the audio thread.
     std::unique_ptr<Processing> processing_;
+    /// Output groups that a failed block silences; read without the locks, which the block may not have.
+    std::atomic<int32_t> silencedGroups_{1};
 
     int32_t totalParameterCount_ = 0;
     int32_t hostParameterCount_ = 0;
@@ -485,9 +507,13 @@ private:
     NParameterIdentifierLookup identifierLookup_;
 
     NLock pendingUpdateLock_;
-    /// Adapters whose controls wait for a refresh, each at most once.
-    NList<AutomationAdapter*> pendingUpdates_;
+    /// Adapters whose controls wait for a refresh, each at most once; room for every adapter is reserved
+    /// when the index is built, so that queueing allocates nothing.
+    std::vector<AutomationAdapter*> pendingUpdates_;
+    /// The list's length, for the update thread's look without the lock.
+    std::atomic<int32_t> pendingCount_{0};
     std::unique_ptr<UpdateThread> updateThread_;
+    bool updateThreadStarted_ = false;
 
     std::unique_ptr<NAudioPluginEditor> editor_;
     bool editorInitialised_ = false;
@@ -500,6 +526,6 @@ private:
 
     // The locks go last, so that they guard everything above up to its destruction.
     NLock editorLock_;
-    NLock pluginLock_;
+    mutable NLock pluginLock_;
     NLock processingLock_;
 };

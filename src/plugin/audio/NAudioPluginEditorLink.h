@@ -9,7 +9,8 @@
 class NAudioPlugin;
 
 /// A plug-in's editor root as the plug-in sees it. The window layer's root control implements it; the
-/// plug-in owns it and deletes it through this interface. Every operation runs on the GUI thread.
+/// plug-in owns it and deletes it through this interface. Every operation but `Repaint` runs on the GUI
+/// thread.
 class NAudioPluginEditor {
 public:
     virtual ~NAudioPluginEditor() = default;
@@ -17,6 +18,7 @@ public:
     /// The size of its current state (maximised or normal); pixels.
     virtual NEditorSize GetSize() const = 0;
     virtual void SetSize(NEditorSize size) = 0;
+    /// Asks for a repaint; any thread (a state loaded by the host).
     virtual void Repaint() = 0;
     /// Removes every child control, layout and attached item, so that the plug-in can build it anew.
     virtual void ClearContents() = 0;

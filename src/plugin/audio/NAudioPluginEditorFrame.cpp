@@ -1,0 +1,213 @@
+// The editor of `NAudioPlugin` (through the process's editor link) and the user's configuration.
+
+#include "data/module/NLibraryEntry.h"
+#include "foundation/NException.h"
+#include "plugin/audio/NAudioPluginInternals.h"
+
+#include <algorithm>
+
+NAudioPluginConfiguration NAudioPlugin::Configuration() const {
+    const NModule* module = NGetModule();
+    if (module == nullptr)
+        throw NException("The configuration cannot be reached without the module.");
+    return NAudioPluginConfiguration(*module, GetProductKey(), defaultEditorMode_);
+}
+
+bool NAudioPlugin::InitializeNWindows() {
+    return NCatchAllResult("InitializeNWindows", false, [] {
+        NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+        return link != nullptr && link->InitializeWindowSystem();
+    });
+}
+
+std::unique_ptr<NAudioPluginEditor> NAudioPlugin::CreateEditorWindow() {
+    NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+    if (link == nullptr)
+        return nullptr;
+    return link->CreateEditor(*this);
+}
+
+void NAudioPlugin::BuildEditor() {}
+
+void NAudioPlugin::ReleaseEditor() {}
+
+void NAudioPlugin::RefreshEditor() {}
+
+void NAudioPlugin::ProcessUpdate() {}
+
+bool NAudioPlugin::CreateEditor() {
+    return NCatchAllResult("NAudioPlugin::CreateEditor", false, [this] {
+        LoadTabletMode();
+        NSynchronizerLocker lock(editorLock_);
+        NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+        if (editor_ != nullptr || link == nullptr)
+            return false;
+        if (!link->HasWindowSystem() && !InitializeNWindows())
+            return false;
+        editor_ = CreateEditorWindow();
+        if (editor_ == nullptr)
+            return false;
+        BuildEditor();
+        StartUpdateThread();
+        return true;
+    });
+}
+
+void NAudioPlugin::StartUpdateThread() {
+    // Runs from the first editor on until the plug-in goes; later editors find it running.
+    if (updateThreadStarted_)
+        return;
+    updateThread_->SetPriority(NThread::Priority::Lowest);
+    updateThread_->Start();
+    updateThreadStarted_ = true;
+}
+
+bool NAudioPlugin::RebuildEditor() {
+    return NCatchAllResult("NAudioPlugin::CreateEditor", false, [this] {
+        {
+            NSynchronizerLocker lock(editorLock_);
+            if (editor_ != nullptr) {
+                ReleaseEditor();
+                editor_->ClearContents();
+                BuildEditor();
+                editor_->ResetSize();
+                ApplyDefaultSize();
+                return true;
+            }
+        }
+        return CreateEditor();
+    });
+}
+
+void NAudioPlugin::ApplyDefaultSize() {
+    NCatchAll("NAudioPlugin::ApplyDefaultSize", [this] {
+        NSynchronizerLocker lock(editorLock_);
+        if (editor_ == nullptr)
+            return;
+        editorInitialised_ = true;
+        editor_->PrepareForHost(defaultEditorSize_);
+        const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+        NEditorSize size =
+            Configuration().GetDefaultSize(link != nullptr ? link->GetWorkAreaWidth() : std::nullopt);
+        if (size.width > 0) {
+            const NEditorSize minimal = editor_->ComputeMinimalSize();
+            size.width = std::max(size.width, minimal.width);
+            size.height = std::max(size.height, minimal.height);
+            editor_->SetSize(size);
+        }
+        editor_->FocusInitialControl();
+    });
+}
+
+void NAudioPlugin::DestroyEditor() noexcept {
+    NCatchAll("NAudioPlugin::DestroyEditor", [this] {
+        NSynchronizerLocker lock(editorLock_);
+        if (editor_ == nullptr)
+            return;
+        ReleaseEditor();
+        editor_.reset();
+    });
+}
+
+bool NAudioPlugin::ResizeEditor(NEditorSize size) {
+    return NCatchAllResult("NAudioPlugin::ResizeEditor", false, [this, size] {
+        if (hostAdapter_ == nullptr || !hostAdapter_->ChangeEditorSize(size))
+            return false;
+        if (editor_ != nullptr)
+            editor_->SetSize(size);
+        return true;
+    });
+}
+
+void NAudioPlugin::SetEditorOpen(bool open) {
+    editorOpen_.store(open, std::memory_order_relaxed);
+}
+
+// Configuration. Getters fall back on their defaults; setters answer whether the change was written.
+
+namespace {
+
+template <class Call> bool Written(const char* context, Call&& call) {
+    return NCatchAllResult(context, false, [&call] {
+        call();
+        return true;
+    });
+}
+
+} // namespace
+
+NEditorMode NAudioPlugin::GetEditorMode() const {
+    return NCatchAllResult("NAudioPlugin::GetEditorMode", defaultEditorMode_,
+                           [this] { return Configuration().GetEditorMode(); });
+}
+
+bool NAudioPlugin::SetEditorMode(NEditorMode mode) {
+    return Written("NAudioPlugin::SetEditorMode", [this, mode] { Configuration().SetEditorMode(mode); });
+}
+
+bool NAudioPlugin::GetSurround() const {
+    return NCatchAllResult("NAudioPlugin::GetSurround", false,
+                           [this] { return Configuration().GetSurround(); });
+}
+
+bool NAudioPlugin::SetSurround(bool surround) {
+    return Written("NAudioPlugin::SetSurround", [this, surround] { Configuration().SetSurround(surround); });
+}
+
+bool NAudioPlugin::GetConfirmationEnabled() const {
+    return NCatchAllResult("NAudioPlugin::GetConfirmationEnabled", true,
+                           [this] { return Configuration().GetConfirmationEnabled(); });
+}
+
+bool NAudioPlugin::SetConfirmationEnabled(bool enabled) {
+    return Written("NAudioPlugin::SetConfirmationEnabled",
+                   [this, enabled] { Configuration().SetConfirmationEnabled(enabled); });
+}
+
+void NAudioPlugin::LoadTabletMode() {
+    NCatchAll("NAudioPlugin::LoadTabletMode", [this] {
+        NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+        if (link == nullptr)
+            return;
+        if (const std::optional<bool> tabletMode = Configuration().LoadTabletMode())
+            link->SetTabletMode(*tabletMode);
+    });
+}
+
+bool NAudioPlugin::SaveTabletMode() {
+    const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+    if (link == nullptr)
+        return false;
+    return Written("NAudioPlugin::SaveTabletMode",
+                   [this, link] { Configuration().StoreTabletMode(link->GetTabletMode()); });
+}
+
+void NAudioPlugin::LoadConfiguration(NXMLItem& item) const {
+    NCatchAll("NAudioPlugin::LoadConfiguration", [this, &item] {
+        item = NXMLItem(NString("Configuration"));
+        Configuration().LoadPluginConfiguration(item);
+    });
+}
+
+bool NAudioPlugin::SaveDefaultEditorSize() {
+    return Written("NAudioPlugin::SaveDefaultEditorSize", [this] {
+        NSynchronizerLocker lock(editorLock_);
+        if (editor_ == nullptr)
+            throw NException("There is no editor.");
+        Configuration().SetDefaultSize(editor_->GetSize());
+    });
+}
+
+bool NAudioPlugin::ResetDefaultEditorSize() {
+    return Written("NAudioPlugin::ResetDefaultEditorSize", [this] { Configuration().ResetDefaultSize(); });
+}
+
+bool NAudioPlugin::SetDefaultSettingsToCurrent() {
+    return NCatchAllResult("NAudioPlugin::SetDefaultSettingsToCurrent", false,
+                           [this] { return Configuration().SetDefaultSettingsToCurrent(*this); });
+}
+
+bool NAudioPlugin::LoadDefaultSettings() {
+    return NCatchAllResult("NAudioPlugin::LoadDefaultSettings", false,
+                           [this] { return Configuration().LoadDefaultSettings(*this); });
+}

@@ -1,0 +1,394 @@
+#include "GainDelayPlugin.h"
+
+#include "AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using audiotest::GainDelayPlugin;
+using audiotest::HostPointers;
+using audiotest::Noise;
+
+namespace {
+
+constexpr int32_t kFrames = 2400;
+/// Host block sizes, taken in turn: the odd ones show state carried across blocks.
+constexpr int32_t kBlocks[] = {300, 1, 77, 512, 256, 129};
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+/// Runs `input` through `plugin` in the blocks above, in place or into separate outputs, replacing or
+/// adding to `initial` (zeros when empty).
+Stereo RunBlocks(GainDelayPlugin& plugin, const Stereo& input, bool inPlace, bool replacing = true,
+                 const Stereo& initial = {}) {
+    Stereo in = input;
+    Stereo out =
+        initial.left.empty() ? Stereo{std::vector<float>(kFrames), std::vector<float>(kFrames)} : initial;
+    if (inPlace)
+        out = in;
+    for (int32_t done = 0, b = 0; done < kFrames; ++b) {
+        const int32_t n = std::min(kBlocks[b % std::size(kBlocks)], kFrames - done);
+        HostPointers p;
+        p.inputs[0] = (inPlace ? out.left.data() : in.left.data()) + done;
+        p.inputs[1] = (inPlace ? out.right.data() : in.right.data()) + done;
+        p.outputs[0] = out.left.data() + done;
+        p.outputs[1] = out.right.data() + done;
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), n, replacing);
+        done += n;
+    }
+    if (!inPlace) {
+        EXPECT_EQ(in.left, input.left) << "the host's input buffers are only read";
+        EXPECT_EQ(in.right, input.right);
+    }
+    return out;
+}
+
+Stereo TestSignal() {
+    return {Noise(kFrames, 1), Noise(kFrames, 2)};
+}
+
+/// The input sample `delay` frames earlier, 0 before the start.
+double Delayed(const std::vector<float>& x, int32_t i, int32_t delay) {
+    return i >= delay ? x[i - delay] : 0.0;
+}
+
+void ExpectNear(const std::vector<float>& actual, const std::vector<double>& expected, const char* what) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_NEAR(actual[i], expected[i], 1e-5) << what << " at " << i;
+}
+
+struct ModeCase {
+    NChannelMode mode;
+    /// The outputs from the delayed inputs l, r and the gain g.
+    double (*left)(double l, double r, double g);
+    double (*right)(double l, double r, double g);
+};
+
+const ModeCase kModeCases[] = {
+    {NChannelMode::LeftRight, [](double l, double, double g) { return g * l; },
+     [](double, double r, double g) { return g * r; }},
+    {NChannelMode::Left, [](double l, double, double g) { return g * l; },
+     [](double, double r, double) { return r; }},
+    {NChannelMode::Right, [](double l, double, double) { return l; },
+     [](double, double r, double g) { return g * r; }},
+    {NChannelMode::Mid, [](double l, double r, double g) { return g * (l + r) / 2 + (l - r) / 2; },
+     [](double l, double r, double g) { return g * (l + r) / 2 - (l - r) / 2; }},
+    {NChannelMode::Side, [](double l, double r, double g) { return (l + r) / 2 + g * (l - r) / 2; },
+     [](double l, double r, double g) { return (l + r) / 2 - g * (l - r) / 2; }},
+    {NChannelMode::MidSide, [](double l, double, double g) { return g * l; },
+     [](double, double r, double g) { return g * r; }},
+    {NChannelMode::LeftRightInverted, [](double l, double, double g) { return g * l; },
+     [](double, double r, double g) { return -g * r; }},
+};
+
+} // namespace
+
+TEST(AudioPluginProcessing, ChannelModesKeepProcessedAndPassedChannelsAligned) {
+    const Stereo input = TestSignal();
+    for (const ModeCase& mode : kModeCases) {
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << static_cast<int>(mode.mode) << (inPlace ? " in place" : ""));
+            GainDelayPlugin plugin(37);
+            plugin.gain->value = 0.3;
+            plugin.SetChannelMode(mode.mode);
+            plugin.SetUpStereo();
+            const Stereo out = RunBlocks(plugin, input, inPlace);
+            std::vector<double> left(kFrames), right(kFrames);
+            for (int32_t i = 0; i < kFrames; ++i) {
+                const double l = Delayed(input.left, i, 37), r = Delayed(input.right, i, 37);
+                left[i] = mode.left(l, r, 0.6);
+                right[i] = mode.right(l, r, 0.6);
+            }
+            ExpectNear(out.left, left, "left");
+            ExpectNear(out.right, right, "right");
+            EXPECT_FALSE(plugin.sawNullPointer);
+        }
+    }
+}
+
+TEST(AudioPluginProcessing, MonoInputFeedsBothChannelsAndMissingInputsReadSilence) {
+    const std::vector<float> mono = Noise(512, 3);
+    {
+        GainDelayPlugin plugin;
+        plugin.SetUpChannels(1, 2);
+        std::vector<float> left(512), right(512);
+        HostPointers p;
+        p.inputs[0] = mono.data();
+        p.outputs[0] = left.data();
+        p.outputs[1] = right.data();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 512, true);
+        for (int32_t i = 0; i < 512; ++i) {
+            ASSERT_FLOAT_EQ(left[i], mono[i]);
+            ASSERT_FLOAT_EQ(right[i], mono[i]);
+        }
+    }
+    {
+        // No host inputs at all: the processing gets silent channels, never null ones.
+        GainDelayPlugin plugin;
+        plugin.SetUpChannels(0, 2);
+        std::vector<float> left(512, 9.0f), right(512, 9.0f);
+        HostPointers p;
+        p.outputs[0] = left.data();
+        p.outputs[1] = right.data();
+        plugin.ProcessAudio(nullptr, p.outputs.data(), 512, true);
+        EXPECT_FALSE(plugin.sawNullPointer);
+        for (int32_t i = 0; i < 512; ++i)
+            ASSERT_NEAR(left[i], 0.0f, 1e-12) << i;
+    }
+}
+
+TEST(AudioPluginProcessing, BypassDelaysByTheLatencyAndContinuesFromTheLatestAudio) {
+    const Stereo input = TestSignal();
+    for (const int32_t latency : {0, 100}) {
+        SCOPED_TRACE(latency);
+        GainDelayPlugin plugin(latency);
+        plugin.gain->value = 0.25;
+        plugin.SetUpStereo();
+        // A processed stretch first: switching bypass on must continue with the audio just before, not
+        // with what a previous bypass left.
+        plugin.SetBypass(true);
+        Stereo first{std::vector<float>(input.left.begin(), input.left.begin() + 700),
+                     std::vector<float>(input.right.begin(), input.right.begin() + 700)};
+        Stereo out = first;
+        HostPointers p;
+        p.inputs[0] = first.left.data();
+        p.inputs[1] = first.right.data();
+        p.outputs[0] = out.left.data();
+        p.outputs[1] = out.right.data();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 700, true);
+        plugin.SetBypass(false);
+        const Stereo processed = RunBlocks(plugin, input, false);
+        plugin.SetBypass(true);
+        const Stereo bypassed = RunBlocks(plugin, input, false);
+        for (int32_t i = 0; i < kFrames; ++i) {
+            // The first `latency` samples come from the end of the processed run.
+            const float expected = i >= latency ? input.left[i - latency] : input.left[kFrames - latency + i];
+            ASSERT_EQ(bypassed.left[i], expected) << i;
+            // The effect's own delay starts empty: it did not run while bypassed.
+            ASSERT_NEAR(processed.left[i], 0.5 * Delayed(input.left, i, latency), 1e-6) << i;
+        }
+        EXPECT_EQ(plugin.GetBypassDelayLength(), latency);
+    }
+}
+
+TEST(AudioPluginProcessing, AccumulatingCallsAddTheBlockWithoutTouchingWhatTheHostHeld) {
+    const Stereo input = TestSignal();
+    const Stereo held{Noise(kFrames, 7), Noise(kFrames, 8)};
+    for (const bool bypass : {false, true}) {
+        for (const bool pluginAccumulates : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (bypass ? "bypassed" : "processed")
+                                            << (pluginAccumulates ? ", accumulating plug-in" : ""));
+            GainDelayPlugin plugin(5);
+            plugin.gain->value = 0.75;
+            plugin.SetAccumulatingProcessing(pluginAccumulates);
+            plugin.SetBypass(bypass);
+            plugin.SetUpStereo();
+            const Stereo out = RunBlocks(plugin, input, false, false, held);
+            std::vector<double> expected(kFrames);
+            for (int32_t i = 0; i < kFrames; ++i)
+                expected[i] = held.left[i] + (bypass ? 1.0 : 1.5) * Delayed(input.left, i, 5);
+            ExpectNear(out.left, expected, "left");
+        }
+    }
+    {
+        // A replacing call to an accumulating plug-in gives the block alone.
+        GainDelayPlugin plugin;
+        plugin.SetAccumulatingProcessing(true);
+        plugin.SetUpStereo();
+        const Stereo out = RunBlocks(plugin, input, false, true, held);
+        for (int32_t i = 0; i < kFrames; ++i)
+            ASSERT_NEAR(out.left[i], input.left[i], 1e-6);
+    }
+}
+
+TEST(AudioPluginProcessing, GainCompensationOfAnAccumulatingCallScalesOnlyTheBlock) {
+    GainDelayPlugin plugin;
+    plugin.SetGainCompensationRequested(true);
+    plugin.SetUpStereo();
+    ASSERT_TRUE(plugin.IsGainCompensationActive());
+    const std::vector<float> in = Noise(256, 4);
+    std::vector<float> out(256, 0.25f);
+    HostPointers p;
+    p.inputs[0] = p.inputs[1] = in.data();
+    p.outputs[0] = out.data();
+    p.outputs[1] = out.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 256, false);
+    // The correcting gain fades in from 0, so the first sample adds nothing to what the host held.
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+}
+
+TEST(AudioPluginProcessing, BlocksThatCannotBeProcessedAreSilentOrAddNothing) {
+    const std::vector<float> in = Noise(128, 5);
+    for (const bool replacing : {true, false}) {
+        for (const bool busy : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (replacing ? "replacing" : "adding") << (busy ? ", lock busy" : ", throws"));
+            GainDelayPlugin plugin;
+            plugin.SetUpStereo();
+            plugin.throwInProcess = !busy;
+            std::vector<float> left(128, 0.5f), right(128, 0.5f);
+            HostPointers p;
+            p.inputs[0] = p.inputs[1] = in.data();
+            p.outputs[0] = left.data();
+            p.outputs[1] = right.data();
+            if (busy) {
+                std::atomic<bool> held{false}, release{false};
+                std::thread holder([&] {
+                    NSynchronizerLocker lock(plugin.GetProcessingLock());
+                    held = true;
+                    while (!release)
+                        std::this_thread::yield();
+                });
+                while (!held)
+                    std::this_thread::yield();
+                plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 128, replacing);
+                release = true;
+                holder.join();
+            } else {
+                plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 128, replacing);
+            }
+            for (int32_t i = 0; i < 128; ++i) {
+                ASSERT_EQ(left[i], replacing ? 0.0f : 0.5f) << i;
+                ASSERT_EQ(right[i], replacing ? 0.0f : 0.5f) << i;
+            }
+        }
+    }
+}
+
+TEST(AudioPluginProcessing, ChangedParametersGlideAcrossSubBlocks) {
+    GainDelayPlugin plugin;
+    plugin.gain->value = 0.25;
+    plugin.SetUpStereo();
+    const std::vector<float> in = Noise(1000, 6);
+    std::vector<float> left(1000), right(1000);
+    HostPointers p;
+    p.inputs[0] = p.inputs[1] = in.data();
+    p.outputs[0] = left.data();
+    p.outputs[1] = right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    plugin.ForgetRecords();
+
+    plugin.SetParameter(0, 0.5, false);
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    EXPECT_EQ(plugin.subBlocks, (std::vector<int32_t>{256, 256, 256, 232}));
+    const double step = (0.5 - 0.25) / 1000;
+    for (int32_t k = 0; k < 4; ++k) {
+        const double g = 2.0 * (0.25 + k * 256 * step);
+        EXPECT_NEAR(plugin.subBlockGains[k], g, 1e-12) << k;
+        for (int32_t i = k * 256; i < std::min(1000, (k + 1) * 256); ++i)
+            ASSERT_NEAR(left[i], g * in[i], 1e-6) << i;
+    }
+    // The glide ends with the parameter exactly at the host's value, and is told so only then.
+    EXPECT_EQ(plugin.gain->value, 0.5);
+    EXPECT_EQ(plugin.gain->glideStarts, 1);
+    EXPECT_EQ(plugin.gain->glideEnds, 1);
+    EXPECT_EQ(plugin.gain->valueAtGlideEnd, 0.5);
+
+    // A short block takes a change at once and becomes the next glide's start: no glide back and forth.
+    plugin.SetParameter(0, 0.1, false);
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 100, true);
+    plugin.ForgetRecords();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    EXPECT_EQ(plugin.subBlocks, (std::vector<int32_t>{1000}));
+    EXPECT_NEAR(plugin.subBlockGains[0], 0.2, 1e-12);
+}
+
+TEST(AudioPluginProcessing, LongHostBlocksArePiecesOfThePreparedSize) {
+    GainDelayPlugin plugin(10);
+    plugin.gain->value = 0.5;
+    plugin.SetUpStereo(64);
+    const Stereo input = TestSignal();
+    Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    HostPointers p;
+    p.inputs[0] = input.left.data();
+    p.inputs[1] = input.right.data();
+    p.outputs[0] = out.left.data();
+    p.outputs[1] = out.right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), kFrames, true);
+    EXPECT_LE(*std::max_element(plugin.subBlocks.begin(), plugin.subBlocks.end()), 64);
+    for (int32_t i = 0; i < kFrames; ++i)
+        ASSERT_NEAR(out.right[i], Delayed(input.right, i, 10), 1e-6) << i;
+}
+
+TEST(AudioPluginProcessing, SurroundProcessesTheSelectedChannelsAndPassesTheRestAligned) {
+    constexpr int32_t kChannels = 8;
+    constexpr int32_t kLength = 900;
+    std::vector<std::vector<float>> in, out(kChannels, std::vector<float>(kLength));
+    for (int32_t c = 0; c < kChannels; ++c)
+        in.push_back(Noise(kLength, 10 + c));
+    struct Case {
+        const char* name;
+        int32_t hostChannels;
+        std::array<bool, 8> enabled;
+    };
+    const Case cases[] = {
+        {"two of eight", 8, {true, false, true, false, false, false, false, false}},
+        {"none", 8, {false, false, false, false, false, false, false, false}},
+        // Only flags of channels that exist count: with none of them, everything passes through.
+        {"beyond the channels", 2, {false, false, false, false, false, true, true, true}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GainDelayPlugin plugin(21);
+        plugin.gain->value = 1.0;
+        plugin.SetChannelsPerGroup(8);
+        plugin.SetChannelMode(NChannelMode::Surround);
+        for (int32_t c = 0; c < kChannels; ++c)
+            plugin.SetSurroundChannelEnabled(c, test.enabled[c]);
+        plugin.SetUpChannels(test.hostChannels, test.hostChannels);
+        HostPointers p;
+        for (int32_t c = 0; c < test.hostChannels; ++c) {
+            p.inputs[c] = in[c].data();
+            p.outputs[c] = out[c].data();
+        }
+        for (int32_t done = 0; done < kLength; done += 300) {
+            HostPointers block = p;
+            for (int32_t c = 0; c < test.hostChannels; ++c) {
+                block.inputs[c] += done;
+                block.outputs[c] += done;
+            }
+            plugin.ProcessAudio(block.inputs.data(), block.outputs.data(), 300, true);
+        }
+        int32_t processed = 0;
+        for (int32_t c = 0; c < test.hostChannels; ++c) {
+            const double g = c < test.hostChannels && test.enabled[c] ? 2.0 : 1.0;
+            processed += test.enabled[c] ? 1 : 0;
+            for (int32_t i = 0; i < kLength; ++i)
+                ASSERT_NEAR(out[c][i], g * Delayed(in[c], i, 21), 1e-6) << "channel " << c << " at " << i;
+        }
+        EXPECT_EQ(plugin.GetActiveSurroundCount(), processed);
+        EXPECT_EQ(plugin.processCalls > 0, processed > 0);
+    }
+}
+
+TEST(AudioPluginProcessing, SteadyProcessingAllocatesNothing) {
+    GainDelayPlugin plugin(64);
+    plugin.SetChannelMode(NChannelMode::Mid);
+    plugin.SetGainCompensationRequested(true);
+    plugin.SetUpStereo(512);
+    const Stereo input = TestSignal();
+    Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    HostPointers p;
+    p.inputs[0] = input.left.data();
+    p.inputs[1] = input.right.data();
+    p.outputs[0] = out.left.data();
+    p.outputs[1] = out.right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 512, true);
+    plugin.ForgetRecords();
+    ffttest::AllocationCounter counter;
+    for (int32_t block = 0; block < 40; ++block) {
+        // A moving gain glides in every block; bypass and accumulating calls come in between.
+        plugin.SetParameter(0, (block % 10) / 10.0, false);
+        plugin.SetBypass(block % 7 == 3);
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), block % 3 == 0 ? 2000 : 512, block % 5 != 0);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+}
