@@ -86,9 +86,11 @@ void NAudioPlugin::ApplyDefaultSize() {
             return;
         editorInitialised_ = true;
         editor_->PrepareForHost(defaultEditorSize_);
-        const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
-        NEditorSize size =
-            Configuration().GetDefaultSize(link != nullptr ? link->GetWorkAreaWidth() : std::nullopt);
+        // Without a readable configuration the editor keeps the size its contents give it.
+        NEditorSize size = NCatchAllResult("NAudioPlugin::ApplyDefaultSize", NEditorSize{}, [this] {
+            const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+            return Configuration().GetDefaultSize(link != nullptr ? link->GetWorkAreaWidth() : std::nullopt);
+        });
         if (size.width > 0) {
             const NEditorSize minimal = editor_->ComputeMinimalSize();
             size.width = std::max(size.width, minimal.width);
