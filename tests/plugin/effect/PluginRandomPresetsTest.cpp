@@ -104,7 +104,8 @@ TEST(PluginRandomPresets, EverySpecialDeclarationDrawsOnceAndTheChanceDecides) {
         NRuntime::Get().Random32().Seed(seed);
         effect.RandomizePresets();
         EXPECT_EQ(effect.generator.smoothness, hit ? 0.5 : 0.0) << hit;
-        if (!hit)
+        if (!hit) {
             EXPECT_EQ(NRuntime::Get().Random32().Peek(), third(seed));
+        }
     }
 }
