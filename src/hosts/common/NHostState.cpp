@@ -7,6 +7,8 @@
 #include "data/xml/NXMLItem.h"
 #include "data/xml/NXMLParser.h"
 #include "foundation/NException.h"
+#include "plugin/audio/NAudioPlugin.h"
+#include "values/NStoreContext.h"
 
 namespace {
 
@@ -99,4 +101,22 @@ bool NReadHostStateDocument(NXMLItem& settings, const void* data, int64_t size) 
         return false;
     settings = document;
     return true;
+}
+
+NSharedBytes NStoreHostState(NAudioPlugin& plugin) {
+    NXMLItem settings{NString(kHostStateRootName), NString()};
+    NStoreContext context(NStoreContext::Direction::Store, settings);
+    plugin.Store(context);
+    return NWriteHostStateDocument(settings);
+}
+
+bool NLoadHostState(NAudioPlugin& plugin, const void* data, int64_t size) noexcept {
+    return NCatchAllResult("NLoadHostState", false, [&] {
+        NXMLItem settings;
+        if (!NReadHostStateDocument(settings, data, size))
+            return false;
+        NStoreContext context(NStoreContext::Direction::Load, settings);
+        plugin.Store(context);
+        return true;
+    });
 }

@@ -1,0 +1,137 @@
+// One block on the host's audio thread: transport, incoming MIDI, channel regrouping, processing and the
+// MIDI the plug-in produced.
+
+#include "hosts/vst2/NAudioPluginVSTAdapter.h"
+
+#include "foundation/NException.h"
+#include "hosts/vst2/NVST2ChannelGroups.h"
+#include "plugin/audio/NAudioPlugin.h"
+
+#include <algorithm>
+
+using namespace nt::vst2;
+
+namespace {
+
+/// The host's transport in the adapters' shared form. The values are taken as the host gives them; the
+/// shared rules ignore those that cannot be right.
+NHostTimeInfo ToHostTimeInfo(const TimeInfo& info) {
+    NHostTimeInfo time;
+    time.position = info.musicalPosition;
+    time.tempo = info.tempo;
+    time.timeSignature = NHostTimeSignature{info.timeSignatureNumerator, info.timeSignatureDenominator};
+    time.barStart = info.barStart;
+    // The cycle counts whenever its range is valid, whatever the cycle-active flag says.
+    time.cycle = NHostCycle{info.cycleStart, info.cycleEnd};
+    time.playing = (info.flags & kTransportPlaying) != 0;
+    return time;
+}
+
+/// Whether the host's arrays already have the plug-in's layout: whole groups of eight, or a single group
+/// on each side.
+bool HostArraysFit(int32_t inputs, int32_t outputs, int32_t perGroup) noexcept {
+    if (perGroup == kGroupSlots)
+        return inputs % kGroupSlots == 0 && outputs % kGroupSlots == 0;
+    return inputs == perGroup && outputs == perGroup;
+}
+
+} // namespace
+
+void NAudioPluginVSTAdapter::processReplacing(float** inputs, float** outputs, int32_t frames) noexcept {
+    PerformProcessing(inputs, outputs, frames, true);
+}
+
+void NAudioPluginVSTAdapter::process(float** inputs, float** outputs, int32_t frames) noexcept {
+    PerformProcessing(inputs, outputs, frames, false);
+}
+
+void NAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, int32_t frames,
+                                               bool replacing) noexcept {
+    if (frames <= 0 || outputs == nullptr)
+        return;
+    NCatchAll("NAudioPluginVSTAdapter::PerformProcessing", [&] {
+        PrepareProcessing();
+        const int32_t perGroup = plugin_->GetChannelsPerGroup();
+        const int32_t inputChannels = plugin_->GetInputChannelNames().GetCount();
+        const int32_t outputChannels = plugin_->GetOutputChannelNames().GetCount();
+        if (inputs != nullptr && HostArraysFit(inputChannels, outputChannels, perGroup)) {
+            plugin_->ProcessAudio(inputs, outputs, frames, replacing);
+        } else {
+            // On the stack: processing allocates nothing.
+            float* groupedInputs[kGroupedChannelSlots];
+            float* groupedOutputs[kGroupedChannelSlots];
+            NGroupHostChannels(inputs, inputChannels, perGroup, groupedInputs);
+            NGroupHostChannels(outputs, outputChannels, perGroup, groupedOutputs);
+            plugin_->ProcessAudio(groupedInputs, groupedOutputs, frames, replacing);
+        }
+        SendQueuedMIDIEvents();
+    });
+}
+
+void NAudioPluginVSTAdapter::PrepareProcessing() noexcept {
+    NCatchAll("NAudioPluginVSTAdapter::PrepareProcessing", [this] {
+        if (!plugin_->NeedsTransport()) {
+            NHostTransport& transport = plugin_->GetTransport();
+            transport.positionUpdated = true;
+            transport.tempoUpdated = true;
+            return;
+        }
+        const TimeInfo* info = host_.GetTimeInfo(kBlockTimeRequest);
+        if (info == nullptr)
+            return;
+        time_.Apply(*plugin_, ToHostTimeInfo(*info));
+    });
+}
+
+int32_t NAudioPluginVSTAdapter::processEvents(const EventList* events) noexcept {
+    NCatchAll("NAudioPluginVSTAdapter::processEvents", [this, events] {
+        if (events == nullptr || events->count <= 0)
+            return;
+        if (const TimeInfo* info = host_.GetTimeInfo(kEventTimeRequest))
+            NApplyHostPosition(*plugin_, ToHostTimeInfo(*info));
+        NSynchronizerLocker guard(plugin_->GetPluginLock());
+        for (int32_t i = 0; i < events->count; ++i) {
+            const Event* event = events->events[i];
+            if (event == nullptr || event->type != kEventMidi)
+                continue;
+            const auto* midi = reinterpret_cast<const MidiEvent*>(event);
+            plugin_->ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);
+        }
+    });
+    return 1;
+}
+
+void NAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) {
+    NCatchAll("NAudioPluginVSTAdapter::GenerateMIDIEvent", [&] {
+        MidiEvent event{};
+        event.type = kEventMidi;
+        event.byteSize = sizeof(MidiEvent);
+        event.deltaFrames = offset;
+        std::copy(message, message + 4, event.midiData);
+        midiOut_.Append(event);
+    });
+}
+
+EventList* NAudioPluginVSTAdapter::OutgoingEventList(int32_t count) {
+    const size_t words = (EventListSize(count) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
+    if (eventListBlock_.size() < words)
+        eventListBlock_.resize(words);
+    auto* list = reinterpret_cast<EventList*>(eventListBlock_.data());
+    list->count = count;
+    list->reserved = 0;
+    return list;
+}
+
+void NAudioPluginVSTAdapter::SendQueuedMIDIEvents() noexcept {
+    NCatchAll("NAudioPluginVSTAdapter::SendQueuedMIDIEvents", [this] {
+        midiOut_.Flush([this](std::span<const MidiEvent> events) {
+            if (!host_.IsConnected())
+                return;
+            EventList* list = OutgoingEventList(static_cast<int32_t>(events.size()));
+            // The host reads the records only during the call; the queue keeps them until it returns.
+            for (size_t i = 0; i < events.size(); ++i)
+                list->events[i] = reinterpret_cast<Event*>(const_cast<MidiEvent*>(&events[i]));
+            host_.ProcessEvents(list);
+        });
+    });
+}
