@@ -173,7 +173,8 @@ public:
 
     /// (Re)initialises processing for the current rate, channel layout, channel mode, surround selection
     /// and block size; safe to call repeatedly. Takes the editor and the plug-in lock. Derived classes
-    /// that override it call this body.
+    /// that override it call this body after their own set-up, so that the delays follow the latency
+    /// that set-up gives.
     void InitProcessing() override;
 
     /// Processes one block. `inputs` and `outputs` hold `kGroupStride` pointers per group (null for absent
@@ -444,6 +445,7 @@ private:
     /// The adapter covering global `index` and the local index there; null outside every adapter.
     AutomationAdapter* FindAdapter(int32_t index, int32_t& local) const noexcept;
     void RemoveAdapterAt(int32_t position) noexcept;
+    void ForgetPendingUpdates();
     void StartUpdateThread();
     void LoadFactoryPresetResource();
     void SetFactoryPresetDocument(std::unique_ptr<NXMLItem> document);

@@ -243,13 +243,10 @@ void NAudioPlugin::RebuildParameterIndex() {
 
 void NAudioPlugin::DestroyTemporaryAutomationAdapters() noexcept {
     NCatchAll("NAudioPlugin::DestroyTemporaryAutomationAdapters", [this] {
-        updateThread_->ClearRequests();
-        {
-            NSynchronizerLocker pending(pendingUpdateLock_);
-            pendingUpdates_.clear();
-            pendingCount_.store(0, std::memory_order_relaxed);
-        }
+        // The plug-in lock before the pending-update lock, as a parameter change takes them.
         NSynchronizerLocker lock(pluginLock_);
+        updateThread_->ClearRequests();
+        ForgetPendingUpdates();
         identifierLookup_.Invalidate();
         // The table names adapter positions, which change now.
         interpolation_.clear();
@@ -262,12 +259,8 @@ void NAudioPlugin::DestroyTemporaryAutomationAdapters() noexcept {
 
 void NAudioPlugin::DestroyAutomationAdapters() noexcept {
     NCatchAll("NAudioPlugin::DestroyAutomationAdapters", [this] {
-        {
-            NSynchronizerLocker pending(pendingUpdateLock_);
-            pendingUpdates_.clear();
-            pendingCount_.store(0, std::memory_order_relaxed);
-        }
         NSynchronizerLocker lock(pluginLock_);
+        ForgetPendingUpdates();
         identifierLookup_.Invalidate();
         interpolation_.clear();
         interpolated_.clear();
@@ -313,6 +306,12 @@ int32_t NAudioPlugin::FindParameterByIdentifierLoose(const NString& identifier, 
 }
 
 // The refresh of the editor's controls.
+
+void NAudioPlugin::ForgetPendingUpdates() {
+    NSynchronizerLocker lock(pendingUpdateLock_);
+    pendingUpdates_.clear();
+    pendingCount_.store(0, std::memory_order_relaxed);
+}
 
 void NAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter) noexcept {
     NCatchAll("NAudioPlugin::NeedUpdateEditor", [this, adapter] {
