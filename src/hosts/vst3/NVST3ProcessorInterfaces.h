@@ -17,6 +17,7 @@ enum MediaType : int32_t { kAudio = 0, kEvent = 1 };
 enum BusDirection : int32_t { kInput = 0, kOutput = 1 };
 enum BusType : int32_t { kMain = 0, kAux = 1 };
 enum SymbolicSampleSize : int32_t { kSample32 = 0, kSample64 = 1 };
+enum ProcessMode : int32_t { kRealtime = 0, kPrefetch = 1, kOffline = 2 };
 
 namespace speaker {
 inline constexpr SpeakerArrangement kMono = 1 << 19;

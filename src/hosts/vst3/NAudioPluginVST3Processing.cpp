@@ -1,0 +1,226 @@
+// The audio thread's side of the VST 3 adapter: one processing call.
+
+#include "hosts/vst3/NAudioPluginVST3Adapter.h"
+
+#include "foundation/NException.h"
+#include "plugin/audio/NAudioPlugin.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kPointerSlots = NAudioPlugin::kChannelSlots;
+
+/// A host velocity as the plug-in takes it: 0 ... 1, and 0 for NaN.
+double NoteVelocity(float velocity) noexcept {
+    return velocity > 0.0f ? std::min(velocity, 1.0f) : 0.0;
+}
+
+bool IsNoteInRange(int32_t channel, int32_t pitch) noexcept {
+    return channel >= 0 && channel < 16 && pitch >= 0 && pitch < NMIDIState::kNotes;
+}
+
+/// Copies the channel pointers of `groups` host buses into groups of `kGroupStride` slots, at most
+/// `perGroup` of each bus; missing channels and buses stay null.
+template <class Sample>
+void MapBuses(std::array<Sample*, kPointerSlots>& slots, const vst3::AudioBusBuffers* buses, int32_t busCount,
+              int32_t groups, int32_t perGroup) noexcept {
+    slots.fill(nullptr);
+    const int32_t mapped = std::min({groups, busCount, NAudioPlugin::kMaxGroups});
+    for (int32_t group = 0; group < mapped; ++group) {
+        const vst3::AudioBusBuffers& bus = buses[group];
+        if (bus.channelBuffers32 == nullptr)
+            continue;
+        const int32_t channels =
+            std::clamp(bus.numChannels, 0, std::min(perGroup, NAudioPlugin::kGroupStride));
+        for (int32_t channel = 0; channel < channels; ++channel)
+            slots[static_cast<size_t>(group * NAudioPlugin::kGroupStride + channel)] =
+                bus.channelBuffers32[channel];
+    }
+}
+
+} // namespace
+
+vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::process(vst3::ProcessData& data) {
+    NCatchAll("NAudioPluginVST3Adapter::process", [&] { Process(data); });
+    return vst3::kResultOk;
+}
+
+void NAudioPluginVST3Adapter::Process(vst3::ProcessData& data) {
+    // Also in a block of no samples: that is how hosts flush parameter changes.
+    ApplyParameterChanges(data.inputParameterChanges);
+    if (data.numSamples <= 0)
+        return;
+    if (data.processContext != nullptr)
+        ApplyProcessContext(*data.processContext);
+    if (data.inputEvents != nullptr)
+        DeliverEvents(*data.inputEvents);
+    ProcessBuses(data);
+    if (data.outputEvents != nullptr)
+        SendQueuedEvents(*data.outputEvents);
+}
+
+// Parameter changes.
+
+void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* changes) {
+    // Only the last point of each queue counts. Values wait in `pending_` until the locks are taken, so a
+    // block that finds the processing lock busy keeps them for the next one.
+    const int32_t queues = changes != nullptr ? changes->getParameterCount() : 0;
+    for (int32_t i = 0; i < queues; ++i) {
+        vst3::IParamValueQueue* queue = changes->getParameterData(i);
+        if (queue == nullptr)
+            continue;
+        const int32_t position = parameters_.Find(queue->getParameterId());
+        const int32_t points = queue->getPointCount();
+        int32_t offset = 0;
+        double value = 0.0;
+        if (position < 0 || points <= 0 || queue->getPoint(points - 1, offset, value) != vst3::kResultOk)
+            continue;
+        if (const auto normalized = NHostNormalizedValue(value)) {
+            pending_[static_cast<size_t>(position)] = {true, *normalized};
+            anyPending_ = true;
+        }
+    }
+    if (!anyPending_)
+        return;
+    NAudioPlugin& plugin = *plugin_;
+    NLock& processingLock = plugin.GetProcessingLock();
+    if (processingLock.Lock(0) != 0)
+        return;
+    struct Release {
+        NLock& lock;
+        ~Release() { lock.Unlock(); }
+    } release{processingLock};
+    NSynchronizerLocker guard(plugin.GetPluginLock());
+    anyPending_ = false;
+    for (size_t position = 0; position < pending_.size(); ++position) {
+        PendingChange& change = pending_[position];
+        if (!change.waiting)
+            continue;
+        change.waiting = false;
+        ApplyParameterChange(parameters_.GetId(static_cast<int32_t>(position)), change.value);
+    }
+}
+
+void NAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, double value) {
+    NAudioPlugin& plugin = *plugin_;
+    if (echoGuard_.IsEcho(static_cast<int32_t>(id)))
+        return;
+    if (id == kBypassId) {
+        plugin.SetBypass(value > 0.5);
+    } else if (id == kPitchBendId) {
+        plugin.ProcessPitchBend(0, plugin.position, 0, value * 2.0 - 1.0);
+    } else if (id == kChannelPressureId) {
+        plugin.ProcessAftertouch(0, plugin.position, 0, -1, value);
+    } else if (id >= kFirstControllerId) {
+        plugin.ProcessMIDIController(0, plugin.position, 0, static_cast<int32_t>(id - kFirstControllerId),
+                                     value);
+    } else if (IsPluginParameter(id)) {
+        plugin.SetParameterIfChanged(static_cast<int32_t>(id), value, false);
+    }
+}
+
+// Transport.
+
+void NAudioPluginVST3Adapter::ApplyProcessContext(const vst3::ProcessContext& context) {
+    using Context = vst3::ProcessContext;
+    NAudioPlugin& plugin = *plugin_;
+    if (!plugin.NeedsTransport()) {
+        plugin.GetTransport().positionUpdated = true;
+        plugin.GetTransport().tempoUpdated = true;
+        return;
+    }
+    const uint32_t state = context.state;
+    NHostTimeInfo time;
+    if (state & Context::kProjectTimeMusicValid)
+        time.position = context.projectTimeMusic;
+    if (state & Context::kTempoValid)
+        time.tempo = context.tempo;
+    if (state & Context::kTimeSigValid)
+        time.timeSignature = NHostTimeSignature{context.timeSigNumerator, context.timeSigDenominator};
+    if (state & Context::kBarPositionValid)
+        time.barStart = context.barPositionMusic;
+    if ((state & Context::kCycleActive) && NIsValidCycle(context.cycleStartMusic, context.cycleEndMusic))
+        time.cycle = NHostCycle{context.cycleStartMusic, context.cycleEndMusic};
+    time.playing = (state & Context::kPlaying) != 0;
+    timeTracker_.Apply(plugin, time);
+}
+
+// Incoming events.
+
+void NAudioPluginVST3Adapter::DeliverEvents(vst3::IEventList& events) {
+    NAudioPlugin& plugin = *plugin_;
+    const double rate = plugin.GetHostSampleRate();
+    const bool timed = plugin.NeedsTransport() && rate > 0.0;
+    const int32_t count = events.getEventCount();
+    for (int32_t i = 0; i < count; ++i) {
+        vst3::EventSpace space{};
+        vst3::Event& event = space.event;
+        if (events.getEvent(i, event) != vst3::kResultOk)
+            continue;
+        const double position =
+            timed ? plugin.position + event.sampleOffset * plugin.tempo / (rate * 60.0) : 0.0;
+        switch (event.type) {
+        case vst3::Event::kNoteOnEvent:
+        case vst3::Event::kNoteOffEvent: {
+            const bool on = event.type == vst3::Event::kNoteOnEvent;
+            const int32_t channel = on ? event.noteOn.channel : event.noteOff.channel;
+            const int32_t pitch = on ? event.noteOn.pitch : event.noteOff.pitch;
+            if (!IsNoteInRange(channel, pitch))
+                break;
+            NMIDINote note;
+            note.offset = event.sampleOffset;
+            note.position = position;
+            note.channel = static_cast<int8_t>(channel);
+            note.note = static_cast<int8_t>(pitch);
+            note.velocity = NoteVelocity(on ? event.noteOn.velocity : event.noteOff.velocity);
+            note.on = on;
+            plugin.ProcessNotePerform(&note);
+            break;
+        }
+        case vst3::Event::kDataEvent: {
+            if (event.data.bytes == nullptr || event.data.size == 0)
+                break;
+            uint8_t message[4] = {};
+            std::memcpy(message, event.data.bytes, std::min<size_t>(event.data.size, sizeof message));
+            plugin.ProcessMIDIEvent(event.sampleOffset, message);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// Audio.
+
+void NAudioPluginVST3Adapter::ProcessBuses(vst3::ProcessData& data) {
+    const bool hasInputs = data.numInputs > 0 && data.inputs != nullptr;
+    const bool hasOutputs = data.numOutputs > 0 && data.outputs != nullptr;
+    if ((!hasInputs && !hasOutputs) || data.symbolicSampleSize != vst3::kSample32)
+        return;
+    NAudioPlugin& plugin = *plugin_;
+    const int32_t perGroup = plugin.GetChannelsPerGroup();
+    std::array<float*, kPointerSlots> inputs;
+    std::array<float*, kPointerSlots> outputs;
+    MapBuses(inputs, data.inputs, hasInputs ? data.numInputs : 0,
+             plugin.GetInputChannelNames().GetCount() / perGroup, perGroup);
+    MapBuses(outputs, data.outputs, hasOutputs ? data.numOutputs : 0,
+             plugin.GetOutputChannelNames().GetCount() / perGroup, perGroup);
+    plugin.ProcessAudio(inputs.data(), outputs.data(), data.numSamples, true);
+}
+
+// Outgoing events.
+
+void NAudioPluginVST3Adapter::SendQueuedEvents(vst3::IEventList& list) {
+    events_.Flush([&list](std::span<const vst3::Event> events) {
+        for (const vst3::Event& event : events) {
+            vst3::EventSpace space{};
+            space.event = event;
+            list.addEvent(space.event);
+        }
+    });
+}

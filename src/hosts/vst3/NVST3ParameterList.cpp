@@ -1,0 +1,63 @@
+#include "hosts/vst3/NVST3ParameterList.h"
+
+#include "foundation/NException.h"
+#include "hosts/common/NHostParameters.h"
+#include "hosts/common/NHostText.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+auto ById = [](const auto& entry, vst3::ParamID id) { return entry.id < id; };
+
+} // namespace
+
+void NVST3ParameterList::Clear() noexcept {
+    parameters_.clear();
+    index_.clear();
+}
+
+void NVST3ParameterList::Add(vst3::ParamID id, const NString& title, int32_t stepCount, double defaultValue,
+                             int32_t flags) {
+    auto at = std::lower_bound(index_.begin(), index_.end(), id, ById);
+    if (at != index_.end() && at->id == id)
+        throw NException("Parameter id listed twice.");
+    const double value = NHostNormalizedValue(defaultValue).value_or(0.0);
+    parameters_.reserve(parameters_.size() + 1);
+    index_.insert(at, IndexEntry{id, GetCount()});
+    parameters_.push_back(Parameter{id, title, stepCount, value, flags, value});
+}
+
+bool NVST3ParameterList::GetInfo(int32_t index, vst3::ParameterInfo& info) const noexcept {
+    if (index < 0 || index >= GetCount())
+        return false;
+    const Parameter& parameter = parameters_[static_cast<size_t>(index)];
+    info = vst3::ParameterInfo{};
+    info.id = parameter.id;
+    NCopyHostText(info.title, static_cast<int32_t>(std::size(info.title)), parameter.title);
+    info.stepCount = parameter.stepCount;
+    info.defaultNormalizedValue = parameter.defaultValue;
+    info.unitId = vst3::kRootUnitId;
+    info.flags = parameter.flags;
+    return true;
+}
+
+int32_t NVST3ParameterList::Find(vst3::ParamID id) const noexcept {
+    auto at = std::lower_bound(index_.begin(), index_.end(), id, ById);
+    return at != index_.end() && at->id == id ? at->position : -1;
+}
+
+bool NVST3ParameterList::SetNormalized(vst3::ParamID id, double value) noexcept {
+    const int32_t position = Find(id);
+    const auto normalized = NHostNormalizedValue(value);
+    if (position < 0 || !normalized)
+        return false;
+    parameters_[static_cast<size_t>(position)].value = *normalized;
+    return true;
+}
+
+double NVST3ParameterList::GetNormalized(vst3::ParamID id) const noexcept {
+    const int32_t position = Find(id);
+    return position < 0 ? 0.0 : parameters_[static_cast<size_t>(position)].value;
+}
