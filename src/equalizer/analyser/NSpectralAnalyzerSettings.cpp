@@ -46,7 +46,8 @@ void StoreFlagIfOn(NStoreContext& context, const char* name, bool& flag) {
     flag = item.HasAttribute(name) && (item.GetAttribute().ToInteger(10) & 0xFF) != 0;
 }
 
-/// Written unless it equals the default (then removed); a missing key reads as the default.
+/// Written unless it equals the default (then removed); a missing key reads as the default, and so does a
+/// number too large for a double, which could not be written back.
 void StoreDouble(NStoreContext& context, const char* name, double& value, double fallback) {
     NXMLItem& item = context.GetItem();
     if (context.IsStoring()) {
@@ -57,6 +58,8 @@ void StoreDouble(NStoreContext& context, const char* name, double& value, double
         return;
     }
     value = item.HasAttribute(name) ? item.GetAttribute().ToDouble() : fallback;
+    if (!std::isfinite(value))
+        value = fallback;
 }
 
 /// As `StoreDouble`, for integers.
