@@ -124,6 +124,16 @@ NString NParameterDeclaration::GetListName(int32_t index) const {
     return NString::FromNarrow(list.names[index]);
 }
 
+int32_t NParameterDeclaration::FindListEntry(const NString& name) const {
+    const NString wanted = name.ToLower();
+    for (int32_t index = 0; index < list.count; ++index) {
+        const NString entry = GetListName(index);
+        if (entry.GetLength() == wanted.GetLength() && entry.ToLower() == wanted)
+            return index;
+    }
+    return -1;
+}
+
 void NParameterDeclaration::SetOwnPresetManager(std::unique_ptr<NPresetManagerBase> manager) noexcept {
     if (ownsPresetManager_)
         delete presetManager_;

@@ -133,8 +133,10 @@ struct NParameterDeclaration {
     /// index into [0, count - 1]. Interpolation and processing values and other types stay as they are.
     void Clamp() noexcept;
 
-    /// The name of the current list index, or the empty text outside the list.
+    /// The name of list entry `index`, or the empty text outside the list.
     NString GetListName(int32_t index) const;
+    /// The first list entry named `name` without regard to case; −1 when none is.
+    int32_t FindListEntry(const NString& name) const;
 
     /// Gives the declaration a preset manager of its own, which it deletes with itself.
     void SetOwnPresetManager(std::unique_ptr<NPresetManagerBase> manager) noexcept;

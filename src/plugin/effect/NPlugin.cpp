@@ -72,10 +72,6 @@ int32_t ClampToInt32(int64_t value, int32_t minimum, int32_t maximum) noexcept {
     return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(value, maximum), minimum));
 }
 
-bool SameNameNoCase(const NString& a, const NString& b) {
-    return a.GetLength() == b.GetLength() && a.ToLower() == b.ToLower();
-}
-
 } // namespace
 
 NPlugin::~NPlugin() = default;
@@ -335,14 +331,9 @@ void LoadNumber(const NXMLItem& item, const NString& key, NParameterDeclaration:
 void LoadList(const NXMLItem& item, const NString& key, NParameterDeclaration& declaration) {
     auto& list = declaration.list;
     if (const NAttribute* named = item.FindAttribute(key + "Enum")) {
-        list.index = list.defaultIndex;
+        const int32_t entry = declaration.FindListEntry(named->value);
+        list.index = entry >= 0 ? entry : list.defaultIndex;
         list.loadedByName = true;
-        for (int32_t i = 0; i < list.count; ++i) {
-            if (SameNameNoCase(declaration.GetListName(i), named->value)) {
-                list.index = i;
-                break;
-            }
-        }
     } else {
         list.loadedByName = false;
         list.index = ClampToInt32(ReadInteger(item, key, list.defaultIndex), 0, std::max(list.count - 1, 0));

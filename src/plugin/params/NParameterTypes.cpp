@@ -29,8 +29,8 @@ double Share(double value, double minimum, double maximum) noexcept {
     return span != 0.0 ? Normalised((value - minimum) / span) : 0.0;
 }
 
-bool SameNoCase(const NString& a, const NString& b) {
-    return a.GetLength() == b.GetLength() && a.ToLower() == b.ToLower();
+bool IsNoCase(const NString& text, const char* lowerName) {
+    return text.ToLower() == NString(lowerName);
 }
 
 NString NumberText(const NParameterDeclaration& declaration, double value) {
@@ -64,9 +64,9 @@ NString SwitchText(bool on) {
 /// "On" and "Off" by name, then the leading number.
 double ParseSwitch(const NString& text) {
     const NString trimmed = text.Trimmed();
-    if (SameNoCase(trimmed, "On"))
+    if (IsNoCase(trimmed, "on"))
         return 1.0;
-    if (SameNoCase(trimmed, "Off"))
+    if (IsNoCase(trimmed, "off"))
         return 0.0;
     return Normalised(trimmed.ToDouble());
 }
@@ -305,11 +305,8 @@ double ParameterEnumT<Base>::ParseParameterValueName(int32_t index, const NStrin
     const NParameterDeclaration& declaration = this->GetDeclaration();
     if (declaration.textFunction != nullptr)
         return ListIndexToNormalised(declaration.list, ParsedCopy(declaration, text).list.index);
-    for (int32_t entry = 0; entry < declaration.list.count; ++entry) {
-        if (SameNoCase(declaration.GetListName(entry), text))
-            return ListIndexToNormalised(declaration.list, entry);
-    }
-    return 0.0;
+    const int32_t entry = declaration.FindListEntry(text);
+    return entry >= 0 ? ListIndexToNormalised(declaration.list, entry) : 0.0;
 }
 
 template <class Base> int32_t ParameterEnumT<Base>::GetParameterType(int32_t) const {
