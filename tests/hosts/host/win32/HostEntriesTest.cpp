@@ -1,0 +1,179 @@
+// The real library, driven through its exports by the test host, as hosts drive it.
+
+#include "HostEntries.h"
+#include "HostResponse.h"
+#include "HostSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+using nthost::Entry;
+
+std::string LibraryPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of("\\/") + 1);
+    return folder + NT_LIBRARY_FROM_TESTS;
+}
+
+std::vector<uint8_t> ExampleSettings() {
+    return nthost::ReadFile(NT_EXAMPLE_SETTINGS);
+}
+
+/// The example with another Quality.
+std::vector<uint8_t> ExampleWithQuality(const std::string& quality) {
+    std::string text = [] {
+        const auto bytes = ExampleSettings();
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    const std::string key = "parameterqualityEnum=\"High\"";
+    text.replace(text.find(key), key.size(), "parameterqualityEnum=\"" + quality + "\"");
+    const std::string graph =
+        text.substr(text.find("<graph"), text.find("</graph>") + 8 - text.find("<graph"));
+    text.erase(text.find(graph), graph.size()); // no curve: the flat default
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+/// Makes an instance, or skips the test while the library lacks the entry.
+std::unique_ptr<nthost::Effect> OpenOrSkip(const nthost::Library& library, Entry entry) {
+    try {
+        return nthost::OpenEffect(library, entry);
+    } catch (const std::runtime_error& error) {
+        if (std::string(error.what()).find("does not export") == std::string::npos)
+            throw;
+        return nullptr;
+    }
+}
+
+#define OPEN_OR_SKIP(name, library, entry)                                                                   \
+    auto name = OpenOrSkip(library, entry);                                                                  \
+    if (name == nullptr) {                                                                                   \
+        GTEST_SKIP() << "the library has no " << nthost::EntryName(entry) << " entry yet";                   \
+    }
+
+/// Largest difference between the output and the input `delay` samples before it, from `from` on.
+double DelayError(const nthost::Audio& input, const nthost::Audio& output, std::size_t delay,
+                  std::size_t from) {
+    double worst = 0.0;
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t n = from; n < input.Frames(); ++n)
+            worst = std::max(worst, std::fabs(double(output.channels[c][n + delay]) - input.channels[c][n]));
+    return worst;
+}
+
+class HostEntries : public testing::Test {
+protected:
+    static void SetUpTestSuite() { library_ = std::make_unique<nthost::Library>(LibraryPath()); }
+    static void TearDownTestSuite() { library_.reset(); }
+    static std::unique_ptr<nthost::Library> library_;
+};
+std::unique_ptr<nthost::Library> HostEntries::library_;
+
+TEST_F(HostEntries, AFlatCurveGivesTheInputDelayedByTheReportedLatency) {
+    const nthost::Audio input = nthost::MakeNoise(44100, 40000, 2, 0.25f);
+    struct Case {
+        Entry entry;
+        const char* quality; // null: the instance's defaults
+        int block;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {Entry::Vst2, "Low", 1, false},          {Entry::Vst2, "Medium", 37, true},
+        {Entry::Vst2, "High", 512, false},       {Entry::Vst2, "Very high", 4096, true},
+        {Entry::Vst2, "Extreme", 10000, false},  {Entry::Vst3, "High", 1, true},
+        {Entry::Vst3, "Extreme", 333, false},    {Entry::Vst3, "Low", 10000, true},
+        {Entry::Interface, nullptr, 512, false}, {Entry::Interface, nullptr, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(nthost::EntryName(c.entry)) + " " + (c.quality ? c.quality : "default") +
+                     ", blocks of " + std::to_string(c.block) + (c.inPlace ? ", in place" : ""));
+        OPEN_OR_SKIP(effect, *library_, c.entry);
+        if (c.quality != nullptr) {
+            ASSERT_TRUE(effect->SetState(ExampleWithQuality(c.quality)));
+        }
+        effect->Start(44100.0, c.block);
+        const int latency = effect->Latency();
+        EXPECT_GE(latency, 1024);
+        const nthost::Audio output = nthost::Filter(*effect, input, c.block, std::size_t(latency), c.inPlace);
+        // The filter's first block fades in; from the second latency on the input must come out unchanged.
+        EXPECT_LT(DelayError(input, output, std::size_t(latency), std::size_t(latency)), 1e-4);
+    }
+}
+
+TEST_F(HostEntries, TheMeasuredResponseFollowsTheDrawnCurve) {
+    OPEN_OR_SKIP(effect, *library_, Entry::Vst2);
+    const auto settings = ExampleSettings();
+    ASSERT_TRUE(effect->SetState(settings));
+    const nthost::Audio input = nthost::MakeNoise(44100, 44100 * 8, 2, 0.25f);
+    effect->Start(44100.0, 512);
+    const int latency = effect->Latency();
+    const nthost::Audio output = nthost::Filter(*effect, input, 512, std::size_t(latency));
+    const nthost::MeasuredResponse response(input.channels[0], output.channels[0], std::size_t(latency),
+                                            44100);
+    const nthost::DrawnCurve curve = nthost::ReadDrawnCurve(
+        *nthost::ParseXml(std::string_view(reinterpret_cast<const char*>(settings.data()), settings.size())));
+    for (double f = 100.0; f < 16000.0; f *= std::exp2(1.0 / 3.0))
+        EXPECT_NEAR(response.GainDb(f), curve.GainDb(f), 1.0) << f << " Hz";
+}
+
+TEST_F(HostEntries, StateSurvivesARoundTripAndMovesBetweenTheTwoFamilies) {
+    OPEN_OR_SKIP(vst2, *library_, Entry::Vst2);
+    OPEN_OR_SKIP(vst3, *library_, Entry::Vst3);
+    ASSERT_TRUE(vst2->SetState(ExampleSettings()));
+    vst2->SetParameter(1, 0.75); // Gain to +12 dB
+    const std::vector<uint8_t> state = vst2->GetState();
+    EXPECT_EQ(vst2->GetState(), state);
+
+    ASSERT_TRUE(vst3->SetState(state));
+    EXPECT_EQ(vst3->GetState(), state);
+    EXPECT_DOUBLE_EQ(vst3->GetParameter(1), vst2->GetParameter(1));
+
+    const auto fresh = nthost::OpenEffect(*library_, Entry::Vst2);
+    ASSERT_TRUE(fresh->SetState(vst3->GetState()));
+    EXPECT_EQ(fresh->GetState(), state);
+
+    // A state that cannot be read is refused and changes nothing.
+    const std::vector<uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_FALSE(fresh->SetState(junk));
+    EXPECT_FALSE(vst3->SetState(junk));
+    EXPECT_EQ(fresh->GetState(), state);
+    EXPECT_EQ(vst3->GetState(), state);
+}
+
+TEST_F(HostEntries, BothFamiliesShowTheSameParameters) {
+    OPEN_OR_SKIP(vst2, *library_, Entry::Vst2);
+    OPEN_OR_SKIP(vst3, *library_, Entry::Vst3);
+    EXPECT_EQ(vst2->ParameterCount(), 282);
+    EXPECT_EQ(vst3->ParameterCount(), 282);
+    for (int index : {0, 1, 2, 3, 281})
+        EXPECT_DOUBLE_EQ(float(vst3->GetParameter(index)), float(vst2->GetParameter(index))) << index;
+}
+
+// After the suite above has let its library go, so that every round loads and unloads it for real.
+TEST(HostLibrary, LoadCreateDestroyAndUnload200TimesWithBothFamiliesMixed) {
+    const nthost::Audio input = nthost::MakeNoise(44100, 64, 2, 0.25f);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const nthost::Library library(LibraryPath());
+        OPEN_OR_SKIP(first, library, round % 2 ? Entry::Vst3 : Entry::Vst2);
+        OPEN_OR_SKIP(second, library, round % 2 ? Entry::Vst2 : Entry::Vst3);
+        // The family made first goes first: the other one's instance must keep working after it.
+        first.reset();
+        second->Start(44100.0, 64);
+        const nthost::Audio output = nthost::Filter(*second, input, 64, 0);
+        EXPECT_EQ(output.Frames(), 64u);
+        second->Stop();
+        if (round % 10 == 0) {
+            OPEN_OR_SKIP(bare, library, Entry::Interface);
+        }
+    }
+}
+
+} // namespace
