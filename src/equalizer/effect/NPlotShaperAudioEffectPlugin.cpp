@@ -1,0 +1,306 @@
+#include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+
+#include "data/xml/NXMLItem.h"
+#include "equalizer/effect/NOutputGain.h"
+#include "foundation/NException.h"
+#include "foundation/text/NFormatter.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "plugin/special/NSpecialParameterLinks.h"
+#include "values/NStoreContext.h"
+#include "values/NUnitTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kQualityNames[kEqualizerQualityCount] = {"Low", "Medium", "High", "Very high",
+                                                               "Extreme"};
+constexpr int32_t kDefaultQuality = static_cast<int32_t>(NEqualizerQuality::High);
+
+constexpr const char* kAreasItem = "Areas";
+constexpr const char* kGraphItem = "graph";
+constexpr const char* kAnalyzerItem = "Analyzer";
+
+/// Phase is shown in percent (1 is 100 %), and a typed number is read as percent.
+NString PhasePercentText(NParameterDeclaration& declaration, const NString& text) {
+    if (text.IsEmpty())
+        return NPercentsToText(declaration.number.value);
+    const double value = text.ToDouble() * 0.01;
+    if (std::isfinite(value))
+        declaration.number.value = value;
+    return NString();
+}
+
+NString ShapeHoverText(const void* context, double x, double y) {
+    return static_cast<const NPlotShaperAudioEffectPlugin*>(context)->ShapeTooltipText(x, y);
+}
+
+} // namespace
+
+void NPlotShaperAudioEffectPlugin::FFTProcessorClass::ProcessSpectrum(int size, float* spectrum) {
+    if (filter_ != nullptr)
+        filter_->Apply(size, spectrum);
+}
+
+NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
+    DeclareParameters();
+    NPluginInfo& info = GetInfo();
+    info.declarations = declarations_.data();
+    info.declarationCount = kParameterCount;
+    info.specialDeclarations = &shapeDeclaration_;
+    info.specialDeclarationCount = 1;
+
+    shapeDeclaration_.kind = NSpecialParameterKind::EnvelopeGraph;
+    shapeDeclaration_.name = "Shape";
+    shapeDeclaration_.object = static_cast<NEnvelopeGraphLink*>(&shapeGraph_);
+    shapeDeclaration_.editorReference = &graphEditor_;
+
+    shapeGraph_.SetEnvelope(shapeEnvelope_);
+    shapeEnvelope_.SetStoreRanges(true);
+    shapeGraph_.OnChange.AddHandler(this, &NPlotShaperAudioEffectPlugin::OnShapeChanged);
+    SetDefaultShape();
+    ConfigureAnalyzerDefaults();
+    UpdateGainAxis();
+}
+
+NPlotShaperAudioEffectPlugin::~NPlotShaperAudioEffectPlugin() = default;
+
+void NPlotShaperAudioEffectPlugin::DeclareParameters() {
+    NParameterDeclaration& range = GetDeclaration(kRange);
+    NDeclareNumberParameter(range, "Range", "Range",
+                            "<name>Range</name> defines range of the equalizer in dB.", 0.0, 64.0, 24.0,
+                            "{+0.2} dB", nullptr);
+    range.SetFlag(NParameterFlag::kBoldLabel, true);
+
+    NParameterDeclaration& gain = GetDeclaration(kGain);
+    NDeclareNumberParameter(gain, "Gain", "gain",
+                            "<name>Gain</name> defines power modification applied on the outcoming signal.",
+                            -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
+    // The output gain ramps inside `Process`; it needs no rebuild.
+    gain.SetFlag(NParameterFlag::kNeedsUpdate, false);
+    gain.SetFlag(NParameterFlag::kBoldLabel, true);
+    gain.SetFlag(NParameterFlag::kGain, true);
+
+    NDeclareNumberParameter(
+        GetDeclaration(kPhase), "Phase", "phase",
+        "<name>Phase</name> defines phase change. 0% means linear-phase, 100% approximates "
+        "minimum phase.",
+        0.0, 2.0, 0.0, NString(), PhasePercentText);
+
+    NDeclareListParameter(
+        GetDeclaration(kQuality), "Quality", "quality",
+        "<name>Quality</name> defines size of the FFT kernel, which hugely affects CPU "
+        "consumption and audio processing accuracy. Note that only in high quality or better the "
+        "latency is correctly compensated (depending on the host).",
+        kQualityNames, kEqualizerQualityCount, kDefaultQuality);
+}
+
+void NPlotShaperAudioEffectPlugin::ConfigureAnalyzerDefaults() {
+    NSpectralAnalyzerSettings& settings = analyser_.Settings();
+    settings.alpha = 0.5;
+    settings.processors[0].overrideColor = true;
+    if (settings.enabled) {
+        settings.enabled = false;
+        analyser_.Configure(analyser_.GetSampleRate(), true);
+    }
+}
+
+// Set-up and processing.
+
+int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sampleRate) {
+    NPluginLockGuard lock(*this);
+    sampleRate_ = sampleRate;
+    channels_ = std::clamp(channels, 0, kMaxChannels);
+    NSynchronizer* pluginLock = &GetLock();
+    shapeGraph_.SetLock(pluginLock);
+    shapeEnvelope_.SetLock(pluginLock);
+    ApplyQualitySize();
+    for (int32_t c = 0; c < channels_; ++c)
+        processors_[static_cast<size_t>(c)].Reset();
+    analyser_.SetLock(pluginLock);
+    analyser_.SetControlKind(GetInfo().context->editorMode);
+    if (sampleRate > 0.0)
+        analyser_.Configure(sampleRate, true);
+    return 0;
+}
+
+void NPlotShaperAudioEffectPlugin::ApplyQualitySize() {
+    const NEqualizerFraming framing = NEqualizerFramingFor(GetDeclaration(kQuality).list.index);
+    for (FFTProcessorClass& processor : processors_) {
+        if (processor.AppliedSize() != framing.size) {
+            processor.SetSize(framing.size);
+            processor.ApplySize();
+        }
+        processor.SetOverlap(framing.overlap);
+    }
+    qualityChangePending_.store(false, std::memory_order_relaxed);
+}
+
+bool NPlotShaperAudioEffectPlugin::ApplyQualityOverlap() noexcept {
+    const NEqualizerFraming framing = NEqualizerFramingFor(GetDeclaration(kQuality).list.index);
+    bool sizeDiffers = false;
+    for (FFTProcessorClass& processor : processors_) {
+        processor.SetOwner(&filter_);
+        processor.SetOverlap(framing.overlap);
+        sizeDiffers = sizeDiffers || processor.AppliedSize() != framing.size;
+    }
+    return sizeDiffers;
+}
+
+void NPlotShaperAudioEffectPlugin::RebuildFilter() {
+    if (!(sampleRate_ > 0.0))
+        return;
+    NPluginLockGuard lock(*this);
+    curve_.Build(shapeEnvelope_);
+    qualityChangePending_.store(ApplyQualityOverlap(), std::memory_order_relaxed);
+    filter_.Rebuild(curve_, sampleRate_, processors_[0].AppliedSize(), GetDeclaration(kRange).number.value,
+                    GetDeclaration(kPhase).number.value);
+}
+
+void NPlotShaperAudioEffectPlugin::Process(const NEffectTransport* transport, const float* const* inputs,
+                                           float* const* outputs, int32_t frames) {
+    (void)transport;
+    if (inputs == nullptr || outputs == nullptr || frames <= 0)
+        return;
+    const bool editorOpen = GetInfo().context->editorOpen.load(std::memory_order_relaxed);
+    analyser_.FeedTap(NSpectralAnalyzerTap::Input, inputs, frames, channels_, editorOpen);
+    {
+        NPluginLockGuard lock(*this);
+        for (int32_t c = 0; c < channels_; ++c) {
+            if (inputs[c] != nullptr && outputs[c] != nullptr)
+                processors_[static_cast<size_t>(c)].Process(outputs[c], inputs[c], frames);
+        }
+    }
+    NApplyOutputGain(GetDeclaration(kGain), NGainForm::Decibels, outputs, channels_, frames, 1.0);
+    analyser_.FeedTap(NSpectralAnalyzerTap::Output, outputs, frames, channels_, editorOpen);
+}
+
+void NPlotShaperAudioEffectPlugin::ProcessSilence(int32_t frames) {
+    NPluginLockGuard lock(*this);
+    analyser_.FeedSilence(frames);
+}
+
+void NPlotShaperAudioEffectPlugin::ProcessUpdate() {
+    NCatchAll("NPlotShaperAudioEffectPlugin::ProcessUpdate", [this] { analyser_.UpdateDisplay(); });
+}
+
+int32_t NPlotShaperAudioEffectPlugin::GetLatency() {
+    return processors_[0].AppliedSize();
+}
+
+// Parameters and the curve.
+
+void NPlotShaperAudioEffectPlugin::OnParameterChanged(int32_t index) {
+    NAudioEffectPlugin::OnParameterChanged(index);
+    UpdateGainAxis();
+}
+
+void NPlotShaperAudioEffectPlugin::UpdateFromParameters() {
+    RebuildFilter();
+}
+
+void NPlotShaperAudioEffectPlugin::OnLoaded() {
+    UpdateGainAxis();
+}
+
+void NPlotShaperAudioEffectPlugin::OnShapeChanged(NOnNotifyParams& params) {
+    (void)params;
+    NotifyHostStateChanged();
+    UpdateFromParameters();
+}
+
+void NPlotShaperAudioEffectPlugin::UpdateGainAxis() {
+    NPluginLockGuard lock(*this);
+    gainAxisMaximum_ = GetDeclaration(kRange).number.value;
+    RepaintGraphEditor();
+}
+
+void NPlotShaperAudioEffectPlugin::RepaintGraphEditor() {
+    if (auto* editor = dynamic_cast<NSpecialParameterEditor*>(graphEditor_))
+        editor->Actualise();
+}
+
+void NPlotShaperAudioEffectPlugin::SetDefaultShape() {
+    NPluginLockGuard lock(*this);
+    shapeEnvelope_.ClearPoints();
+    shapeEnvelope_.SetRangeX(kMinX, kMaxX);
+    shapeEnvelope_.SetRangeY(-1.0, 1.0);
+    shapeGraph_.SetHoverText(ShapeHoverText, this);
+    shapeEnvelope_.AddEndPoints(0.0, 0.0);
+    shapeEnvelope_.SetDrawingMode(1);
+}
+
+void NPlotShaperAudioEffectPlugin::OnResetShape() {
+    {
+        NPluginLockGuard lock(*this);
+        shapeEnvelope_.ClearPoints();
+        shapeEnvelope_.AddEndPoints(0.0, 0.0);
+        RepaintGraphEditor();
+    }
+    NotifyHostStateChanged();
+    UpdateFromParameters();
+}
+
+NString NPlotShaperAudioEffectPlugin::ShapeTooltipText(double x, double y) const {
+    return NFormatter("Frequency : {0}\nGain : {1;02} dB")
+        .Arg(NLog10FrequencyToText(x))
+        .Arg(y * declarations_[kRange].number.value)
+        .GetText();
+}
+
+void NPlotShaperAudioEffectPlugin::DestroyEditor(NPluginEditorParents* parents) {
+    (void)parents;
+    NPluginLockGuard lock(*this);
+    graphEditor_ = nullptr;
+    analyser_.SetDisplay(nullptr);
+}
+
+// The custom state.
+
+void NPlotShaperAudioEffectPlugin::StoreCustomState(NStoreContext& context) {
+    NPluginLockGuard lock(*this);
+    if (context.IsStoring())
+        StoreCustomStateItems(context.GetItem());
+    else
+        LoadCustomState(context.GetItem());
+}
+
+void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
+    NStoreContext areas(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
+    areas_.Store(areas);
+    NStoreContext graph(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kGraphItem));
+    shapeEnvelope_.Store(graph);
+    NStoreContext analyser(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAnalyzerItem));
+    analyser_.Store(analyser);
+}
+
+void NPlotShaperAudioEffectPlugin::LoadCustomState(NXMLItem& item) {
+    NXMLItem& areasItem = *item.GetOrCreateSubItem(kAreasItem);
+    NXMLItem& graphItem = *item.GetOrCreateSubItem(kGraphItem);
+    NXMLItem& analyserItem = *item.GetOrCreateSubItem(kAnalyzerItem);
+
+    // Each part is read where a failure changes nothing: the areas and the curve into copies first, the
+    // analyser into its own copy; only then are the areas and the curve taken over.
+    {
+        NFrequencyAreas trial;
+        NStoreContext context(NStoreContext::Direction::Load, areasItem);
+        trial.Store(context);
+    }
+    NEnvelope curve(shapeEnvelope_);
+    {
+        NStoreContext context(NStoreContext::Direction::Load, graphItem);
+        curve.Store(context);
+    }
+    {
+        NStoreContext context(NStoreContext::Direction::Load, analyserItem);
+        analyser_.Store(context);
+    }
+    {
+        NStoreContext context(NStoreContext::Direction::Load, areasItem);
+        areas_.Store(context);
+    }
+    shapeEnvelope_ = curve;
+    if (shapeEnvelope_.GetPointCount() < 2)
+        SetDefaultShape();
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeComputer.h"
+#include "dsp/fft/NAudioFFTProcessor.h"
+#include "equalizer/NFrequencyAreas.h"
+#include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
+#include "equalizer/effect/NEqualizerFilter.h"
+#include "equalizer/effect/NShapeGraph.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
+#include "plugin/effect/NParameterDeclaration.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+/// The equalizer: a free-form filter whose response the user draws as a curve over 20 Hz ... 20 kHz,
+/// applied to each channel by an overlap-add FFT processor, with a spectrum analyser fed before or after
+/// the filter, and an output gain.
+///
+/// Parameters: Range (0 ... 64 dB, the dB of the curve's ±1), Gain (−24 ... +24 dB, the output gain,
+/// target of the gain correction), Phase (0 ... 200 %: 0 linear-phase, 100 % close to minimum phase)
+/// and Quality (FFT size and overlap). The drawn curve is the special parameter "Shape".
+///
+/// Latency. The output lags the input by exactly the FFT size that the processors run at: 1024 until the
+/// first set-up, then the Quality's 2048, 4096 or 8192. The size changes only in `InitProcessing`, where
+/// the host expects the latency to change and the framework re-sizes its delays and reports it: a Quality
+/// change that needs another size is held until then (`IsQualityChangePending`), and meanwhile the filter
+/// keeps its size, so that the reported latency always holds. Overlap changes apply at once.
+///
+/// Threads. `Process`, `ProcessSilence` and the filter rebuild on parameter and curve changes may run on
+/// the audio thread; none of them allocates in steady state. Set-up, state and editor operations run off
+/// it. Everything shares the plug-in lock (the effect's lock reference).
+class NPlotShaperAudioEffectPlugin : public NAudioEffectPlugin {
+public:
+    /// Indices of the number parameters.
+    enum ParameterIndex : int32_t { kRange = 0, kGain = 1, kPhase = 2, kQuality = 3, kParameterCount = 4 };
+    static constexpr int32_t kMaxChannels = 8;
+    /// The curve's x range: log10 of 20 Hz and of 20 kHz.
+    static constexpr double kMinX = 1.3010299956639813;
+    static constexpr double kMaxX = 4.301029995663981;
+    /// The gain axis' label step, in dB.
+    static constexpr double kGainAxisStep = 6.0;
+
+    /// One channel's FFT processor, which filters each frame's spectrum by the owner's response.
+    class FFTProcessorClass : public NAudioFFTProcessor {
+    public:
+        /// The response to apply; null (the initial state) leaves the spectrum as it is.
+        void SetOwner(const NEqualizerFilter* filter) noexcept { filter_ = filter; }
+
+    protected:
+        void ProcessSpectrum(int size, float* spectrum) override;
+
+    private:
+        const NEqualizerFilter* filter_ = nullptr;
+    };
+
+    NPlotShaperAudioEffectPlugin();
+    ~NPlotShaperAudioEffectPlugin() override;
+
+    // Effect operations.
+
+    /// Keeps the rate and the channel count (at most 8), lends the plug-in lock to the curve and the
+    /// analyser, takes the Quality's FFT size, clears the processors in use and sets the analyser up.
+    /// The filter itself is rebuilt by `UpdateFromParameters`. 0.
+    int32_t InitProcessing(int32_t channels, double sampleRate) override;
+    void InitProcessingGUI() override {}
+    /// Feeds the analyser, filters each channel under the plug-in lock, applies the output gain (a ramp
+    /// over the block when Gain moved).
+    void Process(const NEffectTransport* transport, const float* const* inputs, float* const* outputs,
+                 int32_t frames) override;
+    /// Repaints the analyser's display while it shows something; never throws.
+    void ProcessUpdate() override;
+    int32_t GetEffectStatus() override { return 1; }
+    /// The FFT size of the first channel's processor.
+    int32_t GetLatency() override;
+    int32_t GetTailSize() override { return 0; }
+    /// Advances the analyser by `frames` zero samples under the plug-in lock.
+    void ProcessSilence(int32_t frames) override;
+
+    // Plug-in operations.
+
+    /// The base's, then the gain axis.
+    void OnParameterChanged(int32_t index) override;
+    /// `RebuildFilter`.
+    void UpdateFromParameters() override;
+    /// Forgets the graph editor and the analyser's display, under the lock.
+    void DestroyEditor(NPluginEditorParents* parents) override;
+    /// The sub-items "Areas", "graph" and "Analyzer" (found without regard to case, made when missing). A
+    /// load that fails changes none of the three; a loaded curve of fewer than two points becomes the
+    /// default flat curve.
+    void StoreCustomState(NStoreContext& context) override;
+    /// The gain axis.
+    void OnLoaded() override;
+
+    // The filter.
+
+    /// Recomputes the response from the curve, Range, Phase and Quality, under the plug-in lock; nothing
+    /// before the first set-up.
+    void RebuildFilter();
+    /// Whether the Quality asks for an FFT size that waits for the next `InitProcessing`.
+    bool IsQualityChangePending() const noexcept {
+        return qualityChangePending_.load(std::memory_order_relaxed);
+    }
+    const NEqualizerFilter& GetFilter() const noexcept { return filter_; }
+    const FFTProcessorClass& GetProcessor(int32_t channel) const noexcept {
+        return processors_[static_cast<size_t>(channel)];
+    }
+
+    // The curve.
+
+    /// A flat line at 0 dB over 20 Hz ... 20 kHz in drawing mode, with the ranges and the hover text.
+    void SetDefaultShape();
+    /// The editor's Reset: a flat line at 0 dB, keeping ranges, drawing mode and hover text; then the
+    /// host is told and the filter rebuilt.
+    void OnResetShape();
+    /// The hover text of the curve at (x log10 Hz, y −1 ... +1): frequency and gain in dB.
+    NString ShapeTooltipText(double x, double y) const;
+    NEnvelope& GetShapeEnvelope() noexcept { return shapeEnvelope_; }
+    NShapeGraph& GetShapeGraph() noexcept { return shapeGraph_; }
+
+    // What the editor shows.
+
+    /// The gain axis: −Range ... +Range dB, labels every 6 dB.
+    double GetGainAxisMaximum() const noexcept { return gainAxisMaximum_; }
+    /// Re-ranges the gain axis to ±Range and has an open graph editor re-read it.
+    void UpdateGainAxis();
+    NSpectralAnalyzerAdvanced& GetAnalyzer() noexcept { return analyser_; }
+    NFrequencyAreas& GetAreas() noexcept { return areas_; }
+    /// The field in which the open editor keeps its graph editor (null while closed).
+    NObject*& GraphEditor() noexcept { return graphEditor_; }
+
+    NParameterDeclaration& GetDeclaration(ParameterIndex index) noexcept {
+        return declarations_[static_cast<size_t>(index)];
+    }
+    int32_t GetChannelCount() const noexcept { return channels_; }
+    double GetSampleRate() const noexcept { return sampleRate_; }
+
+private:
+    void DeclareParameters();
+    void ConfigureAnalyzerDefaults();
+    void OnShapeChanged(NOnNotifyParams& params);
+    /// Takes the Quality's FFT size into every processor (allocates; set-up only).
+    void ApplyQualitySize();
+    /// The Quality's overlap into every processor; true when its size differs from the one in use.
+    bool ApplyQualityOverlap() noexcept;
+    void LoadCustomState(NXMLItem& item);
+    void StoreCustomStateItems(NXMLItem& item);
+    void RepaintGraphEditor();
+
+    int32_t channels_ = 0;
+    double sampleRate_ = 0.0;
+    std::array<NParameterDeclaration, kParameterCount> declarations_;
+    NEnvelope shapeEnvelope_;
+    NShapeGraph shapeGraph_;
+    NSpecialParameterDeclaration shapeDeclaration_;
+    NSpectralAnalyzerAdvanced analyser_;
+    NObject* graphEditor_ = nullptr;
+    NEqualizerFilter filter_;
+    /// Evaluates the curve during a rebuild; kept, so that its storage is reused.
+    NEnvelopeComputer curve_;
+    std::array<FFTProcessorClass, kMaxChannels> processors_;
+    std::atomic<bool> qualityChangePending_{false};
+    double gainAxisMaximum_ = 1.0;
+    NFrequencyAreas areas_;
+};
