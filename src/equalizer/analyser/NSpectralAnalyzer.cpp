@@ -462,6 +462,8 @@ void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out
         std::fill(out, out + kPoints, 0.0f);
         return;
     }
+    // The maps change only under the analyser's lock, the processors under both.
+    NSynchronizerLocker locker(lock_);
     AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
     float* values = chain.readMagnitudes.data();

@@ -43,7 +43,8 @@ template <class Sample, int kPoints> class NSpectralAnalyzerT;
 /// Threads: `Feed` and `FeedSilence` run on the audio thread and allocate nothing; they hold the
 /// analyser's lock (the plug-in lock, once the owner lends it) while they work, and each frame analysis
 /// also holds its chain's lock. Set-up (`SetupAnalysis`, `ApplyTimeResolution`, `ConfigureChain`) takes
-/// the same locks and allocates. Read-outs take the chain's lock only and use the chain's own scratch.
+/// the same locks and allocates. Read-outs take both locks too and use the chain's own scratch. The order is
+/// always the analyser's lock first, then a chain's.
 ///
 /// `NSpectralAnalyzerAdvanced` adds the user's settings and turns them into this set-up.
 template <> class NSpectralAnalyzerT<float, 1024> {
@@ -130,7 +131,7 @@ public:
     /// The channel mode `Feed` follows; anything outside 0 … 3 feeds nothing from a multi-channel block.
     void SetAppliedChannelMode(int32_t mode) noexcept { appliedChannelMode_ = mode; }
 
-    // Read-out (GUI thread, or a listener inside the frame analysis).
+    // Read-out (GUI thread, or a listener inside the frame analysis); under the analyser's lock.
 
     /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,
     /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor.

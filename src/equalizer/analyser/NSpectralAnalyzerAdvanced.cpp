@@ -102,6 +102,7 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::BuildPrefilter() {
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::ApplyPrefilter(float* values) {
+    NSynchronizerLocker locker(lock_);
     if ((analyzerRunning_ || sonogramRunning_) && prefilterInUse_)
         NFloatArrayMultiply(values, values, prefilterFactors_.data(), kPoints);
 }

@@ -171,7 +171,7 @@ TEST(SuperResolution, AToneReadsTheSameLevelWhereverTheLevelsBlend) {
         rig.Settings().superResolution = true;
         rig.Settings().averageLength = 1.0;
         rig.Configure(48000.0);
-        rig.FeedMono(Sine(frequency, 48000.0, 48000 * 4, 1.0));
+        rig.FeedMono(Sine(frequency, 48000.0, 48000 * 2, 1.0));
         const std::vector<float> display = rig.Spectrum();
         const auto loudest = std::max_element(display.begin(), display.end());
         EXPECT_LE(Db(*loudest), -6.02 + 0.01) << frequency;

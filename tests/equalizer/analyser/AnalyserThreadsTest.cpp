@@ -1,0 +1,65 @@
+// The audio thread feeds while the GUI thread sets the analyser up, stores and loads it and reads spectra.
+
+#include "AnalyzerTestSupport.h"
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/threads/NLock.h"
+#include "values/NStoreContext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace analysertest;
+
+TEST(AnalyserThreads, FeedingRunsBesideSetUpStoringAndReadOut) {
+    NLock pluginLock;
+    Rig rig(0xFu);
+    rig.analyser.SetLock(&pluginLock);
+    rig.Configure(48000.0);
+    std::atomic<bool> done{false};
+
+    std::thread audio([&] {
+        const std::vector<float> tone = Sine(997.0, 48000.0, 1500, 0.5);
+        const float* channels[] = {tone.data(), tone.data()};
+        int block = 0;
+        while (!done.load()) {
+            rig.analyser.Feed(channels, 256 + (block * 97) % 1200, 1 + block % 2);
+            rig.analyser.FeedSilence(300);
+            ++block;
+        }
+    });
+
+    std::vector<float> spectrum(1024);
+    bool finite = true;
+    for (int round = 0; round < 60; ++round) {
+        {
+            NSynchronizerLocker locker(pluginLock);
+            NSpectralAnalyzerSettings& s = rig.Settings();
+            s.fftSizePow = 10 + round % 4;
+            s.superResolution = round % 5 == 3;
+            s.channelMode = static_cast<NSpectralAnalyzerChannelMode>(round % 4);
+            s.timeResolution = (round % 3) * 0.4;
+        }
+        rig.analyser.Configure(round % 7 == 6 ? 192000.0 : 48000.0, round % 2 == 0);
+        rig.analyser.ApplyTimeResolution(0.3);
+        NXMLItem item("Analyzer");
+        NStoreContext store(NStoreContext::Direction::Store, item);
+        rig.analyser.Store(store);
+        NStoreContext load(NStoreContext::Direction::Load, item);
+        rig.analyser.Store(load);
+        for (int chain = 0; chain < 2; ++chain) {
+            rig.analyser.GetSpectrum(chain, spectrum.data(), NSpectralProcessorKind::Maximum, 0.5);
+            for (const float value : spectrum)
+                finite = finite && std::isfinite(value);
+        }
+        rig.analyser.ResetChain(round % 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    done.store(true);
+    audio.join();
+    EXPECT_TRUE(finite);
+    rig.analyser.SetLock(nullptr);
+}
