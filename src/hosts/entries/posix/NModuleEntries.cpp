@@ -1,0 +1,30 @@
+// The entries of the native shared object: its load and unload, and the module entries that VST 3 hosts
+// call on this system.
+
+#include "data/module/NLibraryEntry.h"
+#include "platform/NPlatformLibrary.h"
+
+namespace {
+
+/// Starts the library when the system loads the shared object, as the system's entry point does on
+/// Windows; a host that calls `ModuleEntry` as well finds it started.
+__attribute__((constructor)) void LoadSharedObject() {
+    NLibraryProcessAttach(nt::platform::OwnModule());
+}
+
+__attribute__((destructor)) void UnloadSharedObject() {
+    NLibraryProcessDetach(false);
+}
+
+} // namespace
+
+/// The host's first call after loading: true when the library runs.
+extern "C" bool ModuleEntry(void* sharedLibraryHandle) noexcept {
+    return NLibraryProcessAttach(sharedLibraryHandle != nullptr ? sharedLibraryHandle
+                                                                : nt::platform::OwnModule());
+}
+
+/// The host's last call before unloading; the library ends with the unloading itself.
+extern "C" bool ModuleExit() noexcept {
+    return true;
+}
