@@ -279,13 +279,14 @@ void NAudioPlugin::RebuildTemporaryAutomationAdapters() {
             AddTemporaryAutomationAdapters();
             RebuildParameterIndex();
             OnParameterIndexRebuilt();
+            ConnectAutomationEvents();
         }
-        ConnectAutomationEvents();
     });
 }
 
 void NAudioPlugin::ConnectAutomationEvents() {
     NCatchAll("NAudioPlugin::ConnectAutomationEvents", [this] {
+        NSynchronizerLocker lock(pluginLock_);
         for (AutomationAdapter* adapter : adapters_)
             adapter->ConnectEvents();
     });

@@ -145,6 +145,8 @@ void NAudioPlugin::InitProcessingLocked() {
         p.blockOutputs[slot] = p.discard.data();
         p.surroundInputs[slot] = p.discard.data();
         p.surroundOutputs[slot] = p.discard.data();
+        p.subInputs[slot] = p.discard.data();
+        p.subOutputs[slot] = p.discard.data();
     }
 
     // After the effect's own set-up, which may have changed its latency.
@@ -194,7 +196,7 @@ void NAudioPlugin::ProcessAudio(const float* const* inputs, float* const* output
         NSynchronizerLocker processing(processingLock_, 0);
         NSynchronizerLocker plugin(pluginLock_);
         const int32_t chunk = processing_->chunk;
-        if (chunk > 0) {
+        if (chunk > 0 && processing_->outputGroups > 0) {
             // Blocks longer than the buffers are processed in pieces, each as a block of its own.
             const double start = position;
             const double step = needsTransport_ ? tempo / (sampleRate * 60.0) : 0.0;
@@ -447,9 +449,8 @@ void NAudioPlugin::ProcessSubBlocks(float* const* inputs, float* const* outputs,
             Process(inputs, outputs, frames);
     } else {
         Processing& p = *processing_;
-        const int32_t slots = p.groups * kGroupStride;
-        std::copy(inputs, inputs + slots, p.subInputs.begin());
-        std::copy(outputs, outputs + slots, p.subOutputs.begin());
+        std::copy(inputs, inputs + kChannelSlots, p.subInputs.begin());
+        std::copy(outputs, outputs + kChannelSlots, p.subOutputs.begin());
         double running = position;
         const double step = needsTransport_ ? tempo / (sampleRate * 60.0) : 0.0;
         for (int32_t done = 0; done < frames;) {
@@ -463,7 +464,7 @@ void NAudioPlugin::ProcessSubBlocks(float* const* inputs, float* const* outputs,
                 running += n * step;
                 if (interpolating)
                     InterpolationProcess(n);
-                for (int32_t slot = 0; slot < slots; ++slot) {
+                for (int32_t slot = 0; slot < kChannelSlots; ++slot) {
                     p.subInputs[slot] += n;
                     p.subOutputs[slot] += n;
                 }

@@ -226,20 +226,26 @@ TEST(AudioPluginProcessing, GainCompensationOfAnAccumulatingCallScalesOnlyTheBlo
 }
 
 TEST(AudioPluginProcessing, BlocksThatCannotBeProcessedAreSilentOrAddNothing) {
+    enum class Failure { Throws, LockBusy, NoChannelNames };
     const std::vector<float> in = Noise(128, 5);
     for (const bool replacing : {true, false}) {
-        for (const bool busy : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << (replacing ? "replacing" : "adding") << (busy ? ", lock busy" : ", throws"));
+        for (const Failure failure : {Failure::Throws, Failure::LockBusy, Failure::NoChannelNames}) {
+            SCOPED_TRACE(testing::Message() << (replacing ? "replacing" : "adding") << ", failure "
+                                            << static_cast<int>(failure));
             GainDelayPlugin plugin;
-            plugin.SetUpStereo();
-            plugin.throwInProcess = !busy;
+            if (failure == Failure::NoChannelNames) {
+                plugin.SetSampleRate(48000.0);
+                plugin.SetChannelCounts(2, 2);
+            } else {
+                plugin.SetUpStereo();
+            }
+            plugin.throwInProcess = failure == Failure::Throws;
             std::vector<float> left(128, 0.5f), right(128, 0.5f);
             HostPointers p;
             p.inputs[0] = p.inputs[1] = in.data();
             p.outputs[0] = left.data();
             p.outputs[1] = right.data();
-            if (busy) {
+            if (failure == Failure::LockBusy) {
                 std::atomic<bool> held{false}, release{false};
                 std::thread holder([&] {
                     NSynchronizerLocker lock(plugin.GetProcessingLock());
