@@ -180,6 +180,10 @@ public:
 
     /// Removes every automation adapter after stopping the automation update thread.
     void ClearAutomationAdapters() noexcept;
+    /// When the effect's latency differs from the one processing was set up for (a parameter change made
+    /// the effect resize), sizes the delays of bypassed and passed-through audio for it and reports it to
+    /// the host. Off the audio thread; the adapter's own watcher runs it soon after a block saw the change.
+    void RefreshLatency();
 
     // Plug-in operations.
 
@@ -228,6 +232,8 @@ protected:
     void OnParameterIndexRebuilt() override;
 
 private:
+    class LatencyWatcher;
+
     /// A trigger parameter with the value it had at the previous block.
     struct PresetTrigger {
         NParameterDeclaration declaration;
@@ -246,7 +252,7 @@ private:
     void RegisterMIDIParameters();
     void CopyTransport() noexcept;
     void CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept;
-    void ApplyPendingPresetStep();
+    void ApplyPendingPresetStep(float* const* outputs, int32_t frames);
     void StepPreset(int32_t step);
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
@@ -283,6 +289,11 @@ private:
     PresetTrigger nextTrigger_;
     /// +1 or -1 waiting for the next block; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
+
+    /// The effect's latency when processing was last set up, and whether a block has seen it change since.
+    int32_t preparedLatency_ = 0;
+    std::atomic<bool> latencyStale_{false};
+    std::unique_ptr<LatencyWatcher> latencyWatcher_;
 
     NProcessingContext context_;
     std::unique_ptr<NAudioEffectPluginHost> effectHost_;

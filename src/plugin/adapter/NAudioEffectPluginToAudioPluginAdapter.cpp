@@ -1,0 +1,630 @@
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+
+#include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "foundation/threads/NThread.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
+#include "plugin/host/NAudioEffectPluginHost.h"
+#include "plugin/host/NPluginSystem.h"
+#include "plugin/params/NParameterBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Adapter = NAudioEffectPluginToAudioPluginAdapter;
+
+/// The tag under which the effect host keeps its plug-in.
+constexpr int32_t kAdapterTag = 0;
+
+/// A trigger parameter steps when it rises to this.
+constexpr double kTriggerLevel = 2.0 / 3.0;
+
+bool HasWindowSystem() {
+    const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+    return link != nullptr && link->HasWindowSystem();
+}
+
+void RequestExecuteEvents() {
+    if (NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
+        link->RequestExecuteEvents();
+}
+
+/// The plug-in that an effect host's request is for.
+Adapter* FindAdapter(NPluginHost& host) {
+    return dynamic_cast<Adapter*>(host.GetTaggedData().FindObject(kAdapterTag));
+}
+
+/// The effect host's request handler that runs `action` on its plug-in.
+template <void (*Action)(Adapter&)> void HandleRequest(NPluginHost& host) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::HandleRequest", [&] {
+        if (Adapter* adapter = FindAdapter(host))
+            Action(*adapter);
+    });
+}
+
+void DropTemporaryParameters(Adapter& adapter) {
+    adapter.DestroyTemporaryAutomationAdapters();
+}
+
+void RebuildParameters(Adapter& adapter) {
+    if (adapter.HasDynamicParameters())
+        adapter.RebuildTemporaryAutomationAdapters();
+}
+
+void ReconnectParameters(Adapter& adapter) {
+    if (adapter.HasDynamicParameters())
+        adapter.ConnectAutomationEvents();
+}
+
+void TakeMaxBlockSize(Adapter& adapter) {
+    adapter.UpdateMaxBlockSize();
+}
+
+void DeclareTrigger(NParameterDeclaration& declaration, const char* name) {
+    NDeclareNumberParameter(declaration, name, name, NString(), 0.0, 1.0, 0.0, NString(), nullptr);
+    declaration.SetFlag(NParameterFlag::kRandomizable, false);
+}
+
+/// Holds the three locks in their order.
+class AllLocks {
+public:
+    explicit AllLocks(NAudioPlugin& plugin)
+        : processing_(plugin.GetProcessingLock()), editor_(plugin.GetEditorLock()),
+          plugin_(plugin.GetPluginLock()) {}
+
+private:
+    NSynchronizerLocker processing_;
+    NSynchronizerLocker editor_;
+    NSynchronizerLocker plugin_;
+};
+
+} // namespace
+
+/// Refreshes the latency off the audio thread once a block has seen the effect's latency change.
+class NAudioEffectPluginToAudioPluginAdapter::LatencyWatcher : public NThread {
+public:
+    /// How often the watcher looks, in ms.
+    static constexpr int kPeriodMs = 50;
+
+    explicit LatencyWatcher(NAudioEffectPluginToAudioPluginAdapter& adapter) : adapter_(adapter) {}
+    ~LatencyWatcher() override {
+        RequestStop();
+        WaitForEnd(-1);
+    }
+
+protected:
+    int Thread() override {
+        while (!WaitForWakeUp(kPeriodMs)) {
+            if (adapter_.latencyStale_.load(std::memory_order_acquire))
+                adapter_.RefreshLatency();
+        }
+        return 0;
+    }
+
+private:
+    NAudioEffectPluginToAudioPluginAdapter& adapter_;
+};
+
+NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter() {
+    SetAcceptsMIDIInput(true);
+    DeclareTrigger(previousTrigger_.declaration, "Preset trigger - previous");
+    DeclareTrigger(nextTrigger_.declaration, "Preset trigger - next");
+    context_.stateVersion = kStateVersion;
+    context_.editorMode = &editorMode_;
+    processingGUIEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI);
+    presetStepEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
+    presetManager_.SetManagedObject(this);
+}
+
+NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter", [&] {
+        latencyWatcher_.reset();
+        if (effectHost_ != nullptr)
+            DestroyEditor();
+        ClearAutomationAdapters();
+        // The effect deletes itself with its host, after taking its lock: ours, so it is not held here.
+        effectHost_.reset();
+        effect_ = nullptr;
+    });
+}
+
+// Initialisation.
+
+void NAudioEffectPluginToAudioPluginAdapter::Initialize(const NString& productName, const NString& makerName,
+                                                        NPluginInterfaceFunction function,
+                                                        NEditorSize defaultEditorSize) {
+    CreateEffect(function, productName);
+    SetDefaultEditorSize(defaultEditorSize);
+    SetProductName(productName);
+    SetMakerName(makerName);
+
+    SetupBuses(effect_->GetInfo().inputBusCount);
+    SetAccumulatingProcessing(false);
+    AttachEffectHost(*effectHost_);
+    CreateAutomationAdapters();
+
+    // The library's root element is named after the library, and element names hold no blanks.
+    presetManager_.SetLibraryName(GetProductKey());
+    presetManager_.SetDisplay(nullptr);
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Initialize",
+              [&] { LoadFactoryPresets(presetManager_.GetPresetFilePath()); });
+
+    RegisterMIDIParameters();
+    RebuildParameterIndex();
+
+    editorMode_ = static_cast<int32_t>(GetEditorMode());
+    LoadDefaultSettings();
+    UpdateMaxBlockSize();
+
+    latencyWatcher_ = std::make_unique<LatencyWatcher>(*this);
+    latencyWatcher_->Start();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::CreateEffect(NPluginInterfaceFunction function,
+                                                          const NString& name) {
+    std::unique_ptr<NAudioEffectPluginHost> host;
+    {
+        // A host made with a plug-in system counts as the effect's creator and deletes it with itself.
+        NPluginSystem system;
+        if (NCreateAudioEffectPluginHost(&system, function, name, host) != NPluginHostCreation::kCreated)
+            throw NException("Error creating plugin.");
+    }
+    NAudioEffectPlugin* effect = host->GetEffectObject();
+    if (effect == nullptr)
+        throw NException("Error creating plugin.");
+    effectHost_ = std::move(host);
+    effect_ = effect;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::SetupBuses(int32_t inputBusCount) {
+    NStringList& inputs = GetInputChannelNames();
+    NStringList& outputs = GetOutputChannelNames();
+    inputs.Add("In L");
+    inputs.Add("In R");
+    if (inputBusCount == 2) {
+        inputs.Add("Sidechain L");
+        inputs.Add("Sidechain R");
+    } else {
+        for (int32_t bus = 1; bus < inputBusCount; ++bus) {
+            inputs.Add(NString("Sidechain L ") + NIntToString(bus));
+            inputs.Add(NString("Sidechain R ") + NIntToString(bus));
+        }
+    }
+    outputs.Add("Out L");
+    outputs.Add("Out R");
+    SetChannelsPerGroup(2);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::AttachEffectHost(NAudioEffectPluginHost& host) {
+    host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::DestroyTemporaryParameters),
+                           HandleRequest<DropTemporaryParameters>);
+    host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::RebuildParameters),
+                           HandleRequest<RebuildParameters>);
+    host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::ReconnectParameters),
+                           HandleRequest<ReconnectParameters>);
+    host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::UpdateMaxBlockSize),
+                           HandleRequest<TakeMaxBlockSize>);
+    host.GetTaggedData().InsertBorrowed(kAdapterTag, this);
+    if (NMIDIProcessor* processor = effect_ != nullptr ? effect_->GetInfo().midiProcessor : nullptr) {
+        processor->channelMask = 0xFFFFFFFFu;
+        subProcessors.Add(processor);
+    }
+}
+
+NParameterBuildTarget NAudioEffectPluginToAudioPluginAdapter::BuildTarget() {
+    return NParameterBuildTarget{*this, context_, controlTable_, &mainPanel_, specialFactory_, NString()};
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::CreateAutomationAdapters() {
+    if (effect_ == nullptr)
+        return;
+    const NParameterBuildResult result = NBuildParameterWrappers(BuildTarget(), *effect_);
+    wantsTransport_ = result.wantsTransport;
+    dynamicParameters_ = dynamicParameters_ || result.dynamicParameters;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::AddTemporaryAutomationAdapters() {
+    if (effect_ != nullptr)
+        NBuildParameterWrappers(BuildTarget(), *effect_, NParameterBuildScope::TemporaryOnly);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OnParameterIndexRebuilt() {
+    controllers_.ResolveParameters(*this);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RegisterControllerParameters() {
+    static constexpr const char* kControllerRecords[] = {"Enabled", "Value", "MaxValue", "Range", "Invert"};
+    static constexpr const char* kNoteControllerRecords[] = {"Enabled", "Value", "MaxValue"};
+    for (int32_t n = 1; n <= NMIDIControllerSet::kEntries; ++n) {
+        NMIDIController& entry = controllers_.controllers[n - 1];
+        NParameterDeclaration* records[] = {&entry.enabled, &entry.value, &entry.maxValue, &entry.depth,
+                                            &entry.invert};
+        const NString prefix = NString("Controller ") + NIntToString(n) + " ";
+        for (size_t r = 0; r < std::size(records); ++r) {
+            records[r]->name = prefix + kControllerRecords[r];
+            NCreateCustomParameter(*this, *records[r], "MIDI controllers", kMIDIParameterOrderKey);
+        }
+    }
+    for (int32_t n = 1; n <= NMIDIControllerSet::kEntries; ++n) {
+        NNoteController& entry = controllers_.noteControllers[n - 1];
+        NParameterDeclaration* records[] = {&entry.enabled, &entry.value, &entry.maxValue};
+        const NString prefix = NString("Note controller ") + NIntToString(n) + " ";
+        for (size_t r = 0; r < std::size(records); ++r) {
+            records[r]->name = prefix + kNoteControllerRecords[r];
+            NCreateCustomParameter(*this, *records[r], "MIDI note controllers", kMIDIParameterOrderKey);
+        }
+    }
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RegisterMIDIParameters() {
+    RegisterControllerParameters();
+    NCreateCustomParameter(*this, previousTrigger_.declaration, NString(), kMIDIParameterOrderKey);
+    NCreateCustomParameter(*this, nextTrigger_.declaration, NString(), kMIDIParameterOrderKey);
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::UpdateMaxBlockSize() {
+    if (effect_ != nullptr)
+        maxBlockLength_ = std::max(1, effect_->GetInfo().maxBlockLength);
+    return maxBlockLength_;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ClearAutomationAdapters() noexcept {
+    NCatchAll("ClearAutomationAdapters", [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        DestroyAutomationAdapters();
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::SetMaxLFOBlockSize(int32_t frames) noexcept {
+    maxLFOBlockSize_ = std::clamp(frames, 1, kMaxBlockSizeLimit);
+}
+
+// Processing set-up.
+
+void NAudioEffectPluginToAudioPluginAdapter::InitProcessing() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessing", [&] {
+        {
+            AllLocks locks(*this);
+            InitProcessing_LockedPart();
+        }
+        AfterInitProcessing();
+        UpdateLatency();
+        if (IsEditorInitialised() && HasWindowSystem()) {
+            processingGUIEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+            RequestExecuteEvents();
+        }
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
+    NAudioPlugin::InitProcessing();
+    controllers_.ResetHeldNotes();
+    const NChannelMode mode = GetActiveChannelMode();
+    context_.midSide =
+        mode == NChannelMode::Mid || mode == NChannelMode::Side || mode == NChannelMode::MidSide;
+    if (effect_ == nullptr)
+        return;
+    const int32_t latencyBefore = GetEffectLatency();
+    effect_->InitProcessing(GetProcessingEffectOutputChannels(), sampleRate);
+    effect_->UpdateFromParameters();
+    effect_->SyncParameterValues();
+    // The delays of bypassed and passed-through audio follow the latency the effect has after its set-up.
+    preparedLatency_ = GetEffectLatency();
+    latencyStale_.store(false, std::memory_order_release);
+    if (preparedLatency_ != latencyBefore)
+        NAudioPlugin::InitProcessing();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency", [&] {
+        {
+            AllLocks locks(*this);
+            latencyStale_.store(false, std::memory_order_release);
+            if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
+                return;
+            preparedLatency_ = effect_->GetLatency();
+            NAudioPlugin::InitProcessing();
+        }
+        NAudioPlugin::UpdateLatency();
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
+
+void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {
+    if (effect_ != nullptr)
+        effect_->InitProcessingGUI();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI(NOnNotifyParams&) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI", [&] { InitProcessingGUI(); });
+}
+
+// Channel counts.
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectInputChannels() const {
+    return std::max(1, NAudioPlugin::GetEffectInputChannels());
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectOutputChannels() const {
+    return std::max(1, NAudioPlugin::GetEffectOutputChannels());
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetPluginInputChannels() const {
+    return std::max(1, NAudioPlugin::GetPluginInputChannels());
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetPluginOutputChannels() const {
+    return std::max(1, NAudioPlugin::GetPluginOutputChannels());
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetInputGroupCount() const {
+    const int32_t groups = NAudioPlugin::GetInputGroupCount();
+    return effectHost_ != nullptr && effect_ != nullptr
+               ? std::min(groups, effect_->GetInfo().maxInputGroupCount)
+               : groups;
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectLatency() const {
+    return effect_ != nullptr ? effect_->GetLatency() : 0;
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectTailSize() const {
+    return effect_ != nullptr ? effect_->GetTailSize() : -1;
+}
+
+// Processing.
+
+void NAudioEffectPluginToAudioPluginAdapter::SetProcessingLimits(const float* const*, float* const*, int32_t,
+                                                                 bool) {
+    SetMaximalSubBlockLength(maxBlockLength_);
+    SetInterpolationThreshold(maxLFOBlockSize_);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float* const*, float* const* outputs,
+                                                                      int32_t frames) {
+    CheckTrigger(previousTrigger_, -1);
+    CheckTrigger(nextTrigger_, 1);
+    ApplyPendingPresetStep(outputs, frames);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept {
+    const double value = trigger.declaration.number.value;
+    if (trigger.previous < kTriggerLevel && value >= kTriggerLevel)
+        StepPresetRequest(step);
+    trigger.previous = value;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ApplyPendingPresetStep(float* const* outputs, int32_t frames) {
+    if (pendingPresetStep_.load(std::memory_order_relaxed) == 0)
+        return;
+    // The block holds the processing and the plug-in lock; a preset load also takes the editor lock,
+    // which comes before the plug-in lock. Only a try cannot deadlock: while the editor lock is busy the
+    // step waits for a later block.
+    NSynchronizer& editorLock = GetEditorLock();
+    if (editorLock.Lock(0) != 0)
+        return;
+    // The load sets processing up anew, so the rest of this block no longer reaches the outputs it was
+    // given: they come out silent, as for any block that meets a set-up.
+    const int32_t groups = std::clamp(GetOutputGroupCount(), 1, kMaxGroups);
+    for (int32_t slot = 0; slot < groups * kGroupStride; ++slot)
+        if (outputs[slot] != nullptr)
+            std::fill_n(outputs[slot], frames, 0.0f);
+    const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed);
+    StepPreset(step);
+    editorLock.Unlock();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::CopyTransport() noexcept {
+    if (!wantsTransport_)
+        return;
+    effectTransport_.tempo = tempo;
+    if (GetTransport().playing) {
+        effectTransport_.position = NMIDIState::position;
+        effectTransport_.barStart = barStart;
+        effectTransport_.timeSignatureNumerator = timeSignatureNumerator;
+        effectTransport_.timeSignatureDenominator = timeSignatureDenominator;
+    } else {
+        effectTransport_.position = -1.0;
+        effectTransport_.barStart = -1.0;
+        effectTransport_.timeSignatureNumerator = -1;
+        effectTransport_.timeSignatureDenominator = -1;
+    }
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::Process(float* const* inputs, float* const* outputs,
+                                                     int32_t frames) {
+    if (effect_ == nullptr)
+        return;
+    CopyTransport();
+    if (effect_->GetInfo().TakeParametersChanged()) {
+        effect_->UpdateFromParameters();
+        // The watcher sizes the delays and tells the host; neither may happen here.
+        if (effect_->GetLatency() != preparedLatency_)
+            latencyStale_.store(true, std::memory_order_release);
+    }
+    effect_->Process(&effectTransport_, inputs, outputs, frames);
+    AfterProcess(outputs, frames);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::AfterProcess(float* const*, int32_t) {}
+
+void NAudioEffectPluginToAudioPluginAdapter::UpdateFromParameters() {
+    if (effect_ != nullptr)
+        effect_->UpdateFromParameters();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate", [&] {
+        if (effect_ != nullptr && HasEditor())
+            effect_->ProcessUpdate();
+    });
+}
+
+bool NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection(double factor) {
+    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::ApplyGainCorrection", false, [&] {
+        if (effect_ == nullptr)
+            return false;
+        NSynchronizerLocker lock(GetPluginLock());
+        NPluginInfo& info = effect_->GetInfo();
+        for (NParameterDeclaration& declaration : info.GetDeclarations()) {
+            if (!declaration.HasFlag(NParameterFlag::kGain))
+                continue;
+            declaration.number.value += 20.0 * std::log10(factor);
+            declaration.Clamp();
+            declaration.number.processingValue = declaration.number.value;
+            info.MarkParametersChanged();
+            RefreshEditor();
+            return true;
+        }
+        return false;
+    });
+}
+
+// Editor.
+
+void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
+    if (NAudioPluginEditor* editor = GetEditor())
+        editor->Repaint();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open) {
+    NAudioPlugin::SetEditorOpen(open);
+    context_.editorOpen.store(open, std::memory_order_relaxed);
+}
+
+// Presets.
+
+void NAudioEffectPluginToAudioPluginAdapter::StepPresetRequest(int32_t step) noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPresetRequest", [&] {
+        if (HasWindowSystem()) {
+            presetStepEvent_.Post(&gEventProcessor, NOnItemParams<int32_t>{nullptr, this, step});
+            RequestExecuteEvents();
+        } else {
+            pendingPresetStep_.store(step, std::memory_order_relaxed);
+        }
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OnPresetStep(NOnItemParams<int32_t>& params) {
+    StepPreset(params.item);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset",
+              [&] { presetManager_.StepPreset(nullptr, step); });
+}
+
+// Random settings.
+
+template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(Change&& change) {
+    bool changed = false;
+    {
+        AllLocks locks(*this);
+        changed = change();
+        if (changed) {
+            InitProcessing();
+            RequestInterpolationRestart();
+        }
+    }
+    if (changed)
+        SendAllParametersToHost();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
+        ChangeSettingsAtRandom([&] {
+            for (int32_t position = 0; position < GetAutomationAdapterCount(); ++position)
+                GetAutomationAdapter(position)->Randomize(amount);
+            return true;
+        });
+    });
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
+    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
+        int32_t presets = 0;
+        ChangeSettingsAtRandom([&] {
+            presets = presetManager_.LoadRandomPreset();
+            if (presets > 0 && effect_ != nullptr) {
+                effect_->RandomizePresets();
+                effect_->RandomizeParameterPresets();
+            }
+            return presets > 0;
+        });
+        return presets;
+    });
+}
+
+// MIDI.
+
+void NAudioEffectPluginToAudioPluginAdapter::SetControlledParameter(int32_t index, double value) {
+    SetParameter(index, value, false);
+}
+
+double NAudioEffectPluginToAudioPluginAdapter::GetControlledParameter(int32_t index) {
+    return GetParameter(index);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RequestPresetStep(int32_t step) {
+    StepPresetRequest(step);
+}
+
+int32_t NAudioEffectPluginToAudioPluginAdapter::FindControlledParameter(const NString& identifier) {
+    return FindParameterByIdentifierLoose(identifier);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PostLearn(NEvent<NOnItemParams<NVector2DT<int>>>& event,
+                                                       int32_t channel, int32_t value) noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PostLearn", [&] {
+        if (HasWindowSystem())
+            event.Post(&gEventProcessor, NOnItemParams<NVector2DT<int>>{nullptr, this, {channel, value}});
+    });
+}
+
+bool NAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double position,
+                                                                   int32_t channel, int32_t controller,
+                                                                   double value) {
+    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController", false, [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        NAudioPlugin::ProcessMIDIController(offset, position, channel, controller, value);
+        controllers_.OnController(*this, channel + 1, controller, value);
+        PostLearn(controllerLearnEvent_, channel + 1, controller);
+        return true;
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, double position,
+                                                               int32_t channel, int32_t note, double value) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch", [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        NAudioPlugin::ProcessAftertouch(offset, position, channel, note, value);
+        controllers_.OnController(*this, channel + 1, NMIDISource::kAftertouch, value);
+        PostLearn(controllerLearnEvent_, channel + 1, NMIDISource::kAftertouch);
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, double position,
+                                                              int32_t channel, double value) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend", [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        NAudioPlugin::ProcessPitchBend(offset, position, channel, value);
+        controllers_.OnPitchBend(*this, channel + 1, value);
+        PostLearn(controllerLearnEvent_, channel + 1, NMIDISource::kPitchBend);
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ProcessNote(NMIDINote* note) {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ProcessNote", [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        NAudioPlugin::ProcessNote(note);
+        const int32_t channel = note->channel + 1;
+        controllers_.OnNote(*this, channel, *note, pitchBend);
+        PostLearn(controllerLearnEvent_, channel, NMIDISource::kVelocityOn);
+        PostLearn(noteLearnEvent_, channel, note->note);
+    });
+}

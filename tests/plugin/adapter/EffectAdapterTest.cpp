@@ -1,0 +1,445 @@
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+
+#include "../PluginTestSupport.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+#include "foundation/threads/NThread.h"
+#include "presets/NPresetNamePrompt.h"
+#include "values/NStoreContext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Adapter = NAudioEffectPluginToAudioPluginAdapter;
+using testsupport::Utf8;
+
+/// A small effect: a gain in dB and a mix, a custom state that a state can declare broken, and a latency
+/// that its set-up takes on.
+class TestEffect : public NAudioEffectPlugin {
+public:
+    struct SetUp {
+        int32_t channels;
+        double rate;
+    };
+
+    TestEffect() {
+        NDeclareNumberParameter(declarations_[0], "Gain", "Gain", NString(), -24.0, 24.0, 0.0, NString(),
+                                nullptr);
+        declarations_[0].SetFlag(NParameterFlag::kGain, true);
+        NDeclareNumberParameter(declarations_[1], "Mix", "Mix", NString(), 0.0, 1.0, 1.0, NString(), nullptr);
+        GetInfo().declarations = declarations_.data();
+        GetInfo().declarationCount = static_cast<int32_t>(declarations_.size());
+        GetInfo().flags |= NPluginInfo::kWantsTransport;
+        latest = this;
+    }
+
+    int32_t InitProcessing(int32_t channels, double rate) override {
+        setUps.push_back({channels, rate});
+        latency_ = latencyAfterSetUp;
+        return 0;
+    }
+    void UpdateFromParameters() override {
+        if (latencyOnUpdate >= 0)
+            latency_ = latencyOnUpdate;
+    }
+    void InitProcessingGUI() override {}
+    void Process(const NEffectTransport* transport, const float* const* inputs, float* const* outputs,
+                 int32_t frames) override {
+        seen = *transport;
+        const float gain = static_cast<float>(std::pow(10.0, declarations_[0].number.value / 20.0));
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[c][i] = inputs[c][i] * gain;
+    }
+    void ProcessUpdate() override {}
+    int32_t GetEffectStatus() override { return 0; }
+    int32_t GetLatency() override { return latency_; }
+    int32_t GetTailSize() override { return -1; }
+    void ProcessSilence(int32_t) override {}
+    void StoreCustomState(NStoreContext& context) override {
+        if (context.IsLoading() && !context.GetAttribute("Broken").IsEmpty())
+            throw NException("The custom state is damaged.");
+    }
+
+    double Gain() const { return declarations_[0].number.value; }
+    double Mix() const { return declarations_[1].number.value; }
+
+    static inline TestEffect* latest = nullptr;
+    static inline int32_t latencyAfterSetUp = 0;
+    /// -1 keeps the latency.
+    static inline int32_t latencyOnUpdate = -1;
+    std::vector<SetUp> setUps;
+    NEffectTransport seen;
+
+private:
+    std::array<NParameterDeclaration, 2> declarations_;
+    int32_t latency_ = 0;
+};
+
+intptr_t TestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
+    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new TestEffect;
+    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
+        return reinterpret_cast<intptr_t>(static_cast<NAudioEffectPlugin*>(static_cast<TestEffect*>(plugin)));
+    return plugin->Dispatch(command, args);
+}
+
+intptr_t RefusingFunction(intptr_t, intptr_t, NPluginCallArgs*) {
+    return 0;
+}
+
+class HostRecorder : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
+    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
+    void ReportLatency() override { ++latencyReports; }
+
+    struct Change {
+        int32_t index;
+        double value;
+    };
+    std::vector<Change> automation;
+    std::atomic<int> latencyReports{0};
+};
+
+bool NameEveryPreset(const NString&, NString& text, NObject*) {
+    text = "Stored";
+    return true;
+}
+
+constexpr int32_t kEffectParameters = 2;
+constexpr int32_t kAllParameters = kEffectParameters + 160 + 96 + 2;
+constexpr int32_t kFrames = 64;
+
+class EffectAdapter : public testing::Test {
+protected:
+    void SetUp() override {
+        TestEffect::latencyAfterSetUp = 0;
+        TestEffect::latencyOnUpdate = -1;
+        adapter.Initialize("Adapter Test", "Maker", TestEffectFunction, {550, 400});
+        effect = TestEffect::latest;
+        adapter.SetHostAdapter(&host);
+        adapter.SetSampleRate(48000.0);
+        adapter.SetChannelCounts(2, 2);
+        // Every test starts with an empty preset library.
+        std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
+    }
+    void TearDown() override { NSetPresetNameDialog(nullptr); }
+
+    /// One stereo block of a constant 0.5; the outputs' first samples.
+    std::array<float, 2> Block() {
+        std::vector<float> left(kFrames, 0.5f), right(kFrames, 0.5f);
+        std::vector<float> outLeft(kFrames, 9.0f), outRight(kFrames, 9.0f);
+        const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames, true);
+        return {outLeft[kFrames - 1], outRight[kFrames - 1]};
+    }
+
+    NXMLItem StoredState() {
+        NXMLItem item("settings");
+        NStoreContext context(NStoreContext::Direction::Store, item);
+        adapter.Store(context);
+        return item;
+    }
+
+    void Load(NXMLItem& item) {
+        NStoreContext context(NStoreContext::Direction::Load, item);
+        adapter.Store(context);
+    }
+
+    Adapter adapter;
+    TestEffect* effect = nullptr;
+    HostRecorder host;
+};
+
+TEST_F(EffectAdapter, ShowsTheEffectsParametersThenTheMIDIParameters) {
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(adapter.GetEffect(), effect);
+    EXPECT_EQ(adapter.GetParameterCount(), kAllParameters);
+    EXPECT_EQ(Utf8(adapter.GetParameterID(0)), "Gain");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(1)), "Mix");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(2)), "MIDI controllers - Controller 1 Enabled");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(6)), "MIDI controllers - Controller 1 Invert");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(161)), "MIDI controllers - Controller 32 Invert");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(162)), "MIDI note controllers - Note controller 1 Enabled");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(257)), "MIDI note controllers - Note controller 32 MaxValue");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(258)), "Preset trigger - previous");
+    EXPECT_EQ(Utf8(adapter.GetParameterID(259)), "Preset trigger - next");
+}
+
+TEST_F(EffectAdapter, AnEffectThatCannotBeCreatedFailsTheInitialisation) {
+    Adapter other;
+    try {
+        other.Initialize("Other", "Maker", RefusingFunction, {550, 400});
+        FAIL() << "no exception";
+    } catch (const NException& exception) {
+        EXPECT_EQ(Utf8(exception.Message()), "Error creating plugin.");
+    }
+    EXPECT_EQ(other.GetEffect(), nullptr);
+}
+
+TEST_F(EffectAdapter, ChannelCountsNeverFallBelowOne) {
+    adapter.SetChannelCounts(0, 1);
+    EXPECT_GE(adapter.GetEffectInputChannels(), 1);
+    EXPECT_GE(adapter.GetPluginInputChannels(), 1);
+    EXPECT_GE(adapter.GetEffectOutputChannels(), 1);
+    ASSERT_FALSE(effect->setUps.empty());
+    EXPECT_GE(effect->setUps.back().channels, 1);
+    EXPECT_EQ(effect->setUps.back().rate, 48000.0);
+}
+
+TEST_F(EffectAdapter, TheEffectSeesTheTransportOnlyWhileItPlays) {
+    adapter.tempo = 130.0;
+    adapter.position = 8.0;
+    adapter.barStart = 4.0;
+    adapter.timeSignatureNumerator = 3;
+    adapter.timeSignatureDenominator = 8;
+    Block();
+    EXPECT_EQ(effect->seen.tempo, 130.0);
+    EXPECT_EQ(effect->seen.position, -1.0);
+    EXPECT_EQ(effect->seen.barStart, -1.0);
+    EXPECT_EQ(effect->seen.timeSignatureNumerator, -1);
+    EXPECT_EQ(effect->seen.timeSignatureDenominator, -1);
+    adapter.GetTransport().playing = true;
+    Block();
+    EXPECT_EQ(effect->seen.position, 8.0);
+    EXPECT_EQ(effect->seen.barStart, 4.0);
+    EXPECT_EQ(effect->seen.timeSignatureNumerator, 3);
+    EXPECT_EQ(effect->seen.timeSignatureDenominator, 8);
+}
+
+TEST_F(EffectAdapter, DelaysFollowTheLatencyTheEffectTakesInItsSetUp) {
+    TestEffect::latencyAfterSetUp = 64;
+    const int reportsBefore = host.latencyReports;
+    adapter.InitProcessing();
+    EXPECT_EQ(adapter.GetLatency(), 64);
+    EXPECT_EQ(adapter.GetBypassDelayLength(), 64);
+    EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+}
+
+TEST_F(EffectAdapter, ALatencyChangedByAParameterReachesTheDelaysAndTheHost) {
+    const int reportsBefore = host.latencyReports;
+    TestEffect::latencyOnUpdate = 256;
+    adapter.SetParameter(1, 0.3, false);
+    Block();
+    // Not on the audio thread: the adapter's watcher refreshes soon after the block.
+    for (int waited = 0; waited < 400 && adapter.GetBypassDelayLength() != 256; ++waited)
+        NSleep(5);
+    EXPECT_EQ(adapter.GetBypassDelayLength(), 256);
+    for (int waited = 0; waited < 400 && host.latencyReports == reportsBefore; ++waited)
+        NSleep(5);
+    EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+    EXPECT_EQ(adapter.GetLatency(), 256);
+}
+
+TEST_F(EffectAdapter, StateKeysAndTheirDefaults) {
+    NXMLItem stored = StoredState();
+    EXPECT_EQ(Utf8(stored.GetAttributeOr("Version", "")), "461312");
+    EXPECT_EQ(Utf8(stored.GetAttributeOr("ChannelMode", "")), "Left + Right");
+    // The adapter starts at 32, which differs from the state's default of 256.
+    EXPECT_EQ(Utf8(stored.GetAttributeOr("MaxLFOBlockSize", "")), "32");
+    EXPECT_EQ(stored.FindAttribute("Bypass"), nullptr);
+    EXPECT_EQ(stored.FindAttribute("ControllersEnabled"), nullptr);
+    EXPECT_NE(stored.FindAttribute("CurrentPresetIndex"), nullptr);
+    EXPECT_NE(stored.FindSubItem("PreviousNextPresetController"), nullptr);
+    EXPECT_NE(stored.FindSubItem("Controllers"), nullptr);
+
+    NXMLItem empty("settings");
+    Load(empty);
+    EXPECT_EQ(adapter.GetProcessingContext().stateVersion, Adapter::kUnversionedStateVersion);
+    EXPECT_EQ(adapter.GetMaxLFOBlockSize(), Adapter::kDefaultMaxLFOBlockSize);
+
+    NXMLItem older("settings");
+    older.SetAttribute("ChannelMode", "Mono");
+    older.SetAttribute("Bypass", "1");
+    older.SetAttribute("MaxLFOBlockSize", "-5");
+    Load(older);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::Mid);
+    EXPECT_TRUE(adapter.IsBypassed());
+    EXPECT_EQ(adapter.GetMaxLFOBlockSize(), 1);
+    EXPECT_TRUE(adapter.GetProcessingContext().midSide);
+}
+
+TEST_F(EffectAdapter, SurroundNeedsEightChannelsPerGroup) {
+    NXMLItem state("settings");
+    state.SetAttribute("ChannelMode", "Surround");
+    state.SetAttribute("SurroundChannelsEnable", "1011");
+    Load(state);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::LeftRight);
+
+    adapter.SetChannelsPerGroup(8);
+    Load(state);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::Surround);
+    const bool expected[8] = {true, false, true, true, true, true, true, true};
+    for (int32_t channel = 0; channel < 8; ++channel)
+        EXPECT_EQ(adapter.IsSurroundChannelEnabled(channel), expected[channel]) << channel;
+    EXPECT_EQ(Utf8(StoredState().GetAttributeOr("SurroundChannelsEnable", "")), "10111111");
+
+    // The older key overrides the mode's name.
+    NXMLItem older("settings");
+    older.SetAttribute("ChannelMode", "Surround");
+    older.SetAttribute("EnableSurroundProcessing", "0");
+    Load(older);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::LeftRight);
+}
+
+TEST_F(EffectAdapter, AStateThatCannotBeReadLeavesTheSettingsAsTheyWere) {
+    adapter.SetParameter(0, 0.75, false);
+    adapter.GetControllers().controllersEnabled = true;
+    adapter.SetChannelMode(NChannelMode::Left);
+    const double gain = effect->Gain();
+    const size_t setUps = effect->setUps.size();
+
+    NXMLItem broken = StoredState();
+    broken.SetAttribute("ChannelMode", "Right");
+    broken.SetAttribute("ControllersEnabled", "0");
+    broken.SetAttribute("parameterGain", "-12");
+    broken.SetAttribute("Broken", "1");
+    EXPECT_THROW(Load(broken), NException);
+    EXPECT_EQ(effect->Gain(), gain);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::Left);
+    EXPECT_TRUE(adapter.GetControllers().controllersEnabled);
+    // Processing is set up again in any case.
+    EXPECT_GT(effect->setUps.size(), setUps);
+
+    // A preset that cannot be read is declined the same way.
+    NXMLItem preset("preset");
+    preset.SetAttribute("parameterGain", "-12");
+    preset.SetAttribute("Broken", "1");
+    EXPECT_FALSE(adapter.LoadPreset(preset, nullptr));
+    EXPECT_EQ(effect->Gain(), gain);
+}
+
+TEST_F(EffectAdapter, PresetsHoldNeitherBypassNorChannelMode) {
+    NXMLItem preset("preset");
+    NStoreContext store(NStoreContext::Direction::Store, preset);
+    adapter.StoreSettings(store);
+    EXPECT_EQ(preset.FindAttribute("Version"), nullptr);
+    EXPECT_EQ(preset.FindAttribute("ChannelMode"), nullptr);
+    EXPECT_NE(preset.FindAttribute("parameterGain"), nullptr);
+    EXPECT_NE(preset.FindAttribute("CurrentPresetIndex"), nullptr);
+
+    preset.SetAttribute("parameterGain", "6");
+    preset.SetAttribute("Bypass", "1");
+    preset.SetAttribute("ChannelMode", "Right");
+    host.automation.clear();
+    EXPECT_TRUE(adapter.LoadPreset(preset, nullptr));
+    EXPECT_DOUBLE_EQ(effect->Gain(), 6.0);
+    EXPECT_FALSE(adapter.IsBypassed());
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::LeftRight);
+    // The host learns every parameter's new value.
+    EXPECT_EQ(host.automation.size(), static_cast<size_t>(kAllParameters));
+}
+
+TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
+    NSetPresetNameDialog(NameEveryPreset);
+    Adapter::PresetManager& presets = adapter.GetPresetManager();
+    for (const double gain : {0.25, 0.5, 0.75}) {
+        adapter.SetParameter(0, gain, false);
+        ASSERT_TRUE(presets.AddPreset());
+    }
+    presets.SetCurrentPreset(0);
+    const int32_t next = kAllParameters - 1;
+    const int32_t previous = kAllParameters - 2;
+
+    adapter.SetParameter(next, 0.5, false);
+    Block();
+    EXPECT_EQ(presets.GetCurrentPreset(), 0);
+    adapter.SetParameter(next, 0.9, false);
+    // The block that loads the preset comes out silent.
+    EXPECT_EQ(Block()[0], 0.0f);
+    EXPECT_EQ(presets.GetCurrentPreset(), 1);
+    EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
+    Block();
+    EXPECT_EQ(presets.GetCurrentPreset(), 1);
+    adapter.SetParameter(next, 0.5, false);
+    Block();
+    adapter.SetParameter(next, 2.0 / 3.0, false);
+    Block();
+    EXPECT_EQ(presets.GetCurrentPreset(), 2);
+    EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+    // On past the end to the first, and back again.
+    adapter.SetParameter(next, 0.5, false);
+    Block();
+    adapter.SetParameter(next, 1.0, false);
+    Block();
+    EXPECT_EQ(presets.GetCurrentPreset(), 0);
+    EXPECT_DOUBLE_EQ(effect->Gain(), -12.0);
+    adapter.SetParameter(previous, 1.0, false);
+    Block();
+    EXPECT_EQ(presets.GetCurrentPreset(), 2);
+    EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+}
+
+TEST_F(EffectAdapter, MIDIMovesParametersThroughTheControllers) {
+    NMIDIController& entry = adapter.GetControllers().controllers[0];
+    entry.enabled.toggle.value = true;
+    entry.source = 20;
+    entry.parameterIndex = 1;
+    entry.value.number.value = 0.2;
+    entry.maxValue.number.value = 0.6;
+    const uint8_t high[4] = {0xB0, 20, 127, 0};
+    adapter.ProcessMIDIEvent(0, high);
+    EXPECT_DOUBLE_EQ(effect->Mix(), 1.0);
+    adapter.GetControllers().controllersEnabled = true;
+    adapter.ProcessMIDIEvent(0, high);
+    EXPECT_NEAR(effect->Mix(), 0.6, 1e-12);
+    entry.source = NMIDISource::kVelocityOn;
+    const uint8_t noteOn[4] = {0x95, 60, 1, 0};
+    adapter.ProcessMIDIEvent(0, noteOn);
+    EXPECT_NEAR(effect->Mix(), 0.2, 1e-12);
+}
+
+TEST_F(EffectAdapter, RandomSettingsReachTheHostAndLeaveMIDISettingsAlone) {
+    const double gain = effect->Gain();
+    const double mix = effect->Mix();
+    host.automation.clear();
+    adapter.GenerateRandomSettings(1.0);
+    EXPECT_TRUE(effect->Gain() != gain || effect->Mix() != mix);
+    EXPECT_EQ(host.automation.size(), static_cast<size_t>(kAllParameters));
+    for (const NMIDIController& entry : adapter.GetControllers().controllers)
+        EXPECT_FALSE(entry.IsEnabled());
+    EXPECT_EQ(adapter.GetParameter(kAllParameters - 1), 0.0);
+}
+
+TEST_F(EffectAdapter, RandomPresetsNeedTwoPresetsToMix) {
+    NSetPresetNameDialog(NameEveryPreset);
+    Adapter::PresetManager& presets = adapter.GetPresetManager();
+    adapter.SetParameter(0, 0.25, false);
+    ASSERT_TRUE(presets.AddPreset());
+    const double gain = effect->Gain();
+    host.automation.clear();
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 0);
+    EXPECT_EQ(effect->Gain(), gain);
+    EXPECT_TRUE(host.automation.empty());
+
+    for (const double value : {0.5, 0.75}) {
+        adapter.SetParameter(0, value, false);
+        ASSERT_TRUE(presets.AddPreset());
+    }
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 3);
+    // Every mixed gain is one of the stored ones.
+    EXPECT_TRUE(effect->Gain() == -12.0 || effect->Gain() == 0.0 || effect->Gain() == 12.0) << effect->Gain();
+    EXPECT_FALSE(host.automation.empty());
+}
+
+TEST_F(EffectAdapter, GainCorrectionAddsDecibelsToTheGainParameter) {
+    EXPECT_FALSE(adapter.ApplyGainCorrection(0.0));
+    EXPECT_FALSE(adapter.ApplyGainCorrection(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(adapter.ApplyGainCorrection(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(effect->Gain(), 0.0);
+    EXPECT_TRUE(adapter.ApplyGainCorrection(2.0));
+    EXPECT_NEAR(effect->Gain(), static_cast<double>(20.0L * std::log10(2.0L)), 1e-12);
+    EXPECT_TRUE(adapter.ApplyGainCorrection(1000.0));
+    EXPECT_EQ(effect->Gain(), 24.0);
+}
+
+} // namespace
