@@ -1,6 +1,7 @@
 #include "VST3TestHost.h"
 
 #include "data/module/NLibraryEntry.h"
+#include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
@@ -220,12 +221,22 @@ TEST(VST3Component, StateSurvivesARoundTripInPiecesAndAnUnreadableStateChangesNo
     EXPECT_EQ(target.Component().setState(nullptr), vst3::kInvalidArgument);
 }
 
-TEST(VST3Component, GetStateFailsWhenTheStreamTakesLess) {
+TEST(VST3Component, GetStateFailsWhenTheStateCannotBeMadeOrTheStreamTakesLess) {
     AdapterHolder adapter;
     ASSERT_EQ(adapter.Component().initialize(nullptr), vst3::kResultOk);
     MemoryStream stream;
     stream.writeLimit = 10;
     EXPECT_EQ(adapter.Component().getState(&stream), vst3::kResultFalse);
+
+    class Unstorable final : public TestPlugin {
+    public:
+        void Store(NStoreContext&) override { throw NException(NString("Cannot store.")); }
+    };
+    AdapterHolder failing(std::make_unique<Unstorable>());
+    ASSERT_EQ(failing.Component().initialize(nullptr), vst3::kResultOk);
+    MemoryStream empty;
+    EXPECT_EQ(failing.Component().getState(&empty), vst3::kInternalError);
+    EXPECT_EQ(empty.writes, 0);
 }
 
 TEST(VST3Component, ConnectsToOnePeerAtATime) {

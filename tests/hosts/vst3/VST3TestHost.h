@@ -72,6 +72,7 @@ public:
     }
 
     void Store(NStoreContext& context) override {
+        NSynchronizerLocker lock(GetPluginLock());
         NXMLItem& item = context.GetItem();
         if (context.IsStoring()) {
             for (int32_t i = 0; i < TestParameters::kCount; ++i)
