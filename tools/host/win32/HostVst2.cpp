@@ -12,7 +12,7 @@ namespace {
 using namespace vst2;
 
 /// The version this host claims: 2.4.
-constexpr intptr_t kHostVersion = 2400;
+constexpr intptr_t kClaimedVersion = 2400;
 /// Text buffers handed to the effect; larger than any the format defines, so that a text that ignores
 /// its limit shows as a long name rather than as damage.
 constexpr std::size_t kTextBuffer = 256;
@@ -79,9 +79,10 @@ public:
     std::string Describe() override {
         const int32_t id = effect_->uniqueId;
         const char code[5] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id), 0};
+        const intptr_t version = Dispatch(kGetVstVersion); // 2400 for 2.4
         return Text(kGetEffectName, 0) + " by " + Text(kGetVendorString, 0) + ", VST " +
-               std::to_string(Dispatch(kGetVstVersion)) + " effect \"" + code + "\", " +
-               std::to_string(effect_->parameterCount) + " parameters, " +
+               std::to_string(version / 1000) + "." + std::to_string(version % 1000 / 100) + " effect \"" +
+               code + "\", " + std::to_string(effect_->parameterCount) + " parameters, " +
                std::to_string(effect_->inputCount) + " inputs, " + std::to_string(effect_->outputCount) +
                " outputs";
     }
@@ -164,7 +165,7 @@ intptr_t __cdecl HostDispatch(EffectRecord* record, int32_t opcode, int32_t inde
             effect->RecordAutomation(index, option);
         return 0;
     case kHostVersion:
-        return kHostVersion;
+        return kClaimedVersion;
     case kHostIoChanged:
         if (effect != nullptr)
             effect->RecordLatencyReport();

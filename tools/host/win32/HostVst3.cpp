@@ -189,7 +189,9 @@ HostApplicationObject gHostApplication;
 
 /// The plug-in class this host makes: the first one of the audio-module category.
 constexpr const char* kAudioCategory = "Audio Module Class";
-constexpr uint32_t kFirstHostOnlyId = 0x7FFF; ///< bypass and the controller ids lie from here on
+/// The plug-in's own parameters have the ids below this; the MIDI controllers (10000 ...) and the bypass
+/// (0x7FFF) are parameters for hosts only.
+constexpr uint32_t kFirstHostOnlyId = 10000;
 
 class Vst3Effect final : public Effect {
 public:
