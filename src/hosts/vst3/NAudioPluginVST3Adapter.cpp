@@ -352,16 +352,14 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::canProcessSampleSize(int32_t
 }
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::getLatencySamples() {
-    return NCatchAllResult("NAudioPluginVST3Adapter::getLatencySamples", uint32_t{0}, [&] {
-        lastLatency_ = std::max(plugin_->GetLatency(), 0);
-        return static_cast<uint32_t>(lastLatency_);
-    });
+    return NCatchAllResult("NAudioPluginVST3Adapter::getLatencySamples", uint32_t{0},
+                           [&] { return static_cast<uint32_t>(std::max(plugin_->GetLatency(), 0)); });
 }
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::getTailSamples() {
     return NCatchAllResult("NAudioPluginVST3Adapter::getTailSamples", uint32_t{0}, [&] {
-        lastTail_ = plugin_->GetHostTailSize();
-        return lastTail_ < 0 ? UINT32_MAX : static_cast<uint32_t>(lastTail_);
+        const int32_t tail = plugin_->GetHostTailSize();
+        return tail < 0 ? UINT32_MAX : static_cast<uint32_t>(tail);
     });
 }
 

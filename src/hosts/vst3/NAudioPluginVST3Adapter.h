@@ -151,6 +151,8 @@ public:
 
     // IEditController2.
 
+    /// Any of the three knob modes (circular, relative circular, linear) is accepted; there is no editor
+    /// whose knobs would follow it.
     vst3::tresult NT_VST3_CALL setKnobMode(int32_t mode) override;
     vst3::tresult NT_VST3_CALL openHelp(vst3::TBool onlyCheck) override;
     vst3::tresult NT_VST3_CALL openAboutBox(vst3::TBool onlyCheck) override;
@@ -244,9 +246,6 @@ private:
     int32_t processMode_ = -1;
     vst3::SpeakerArrangement inputArrangement_ = vst3::speaker::kStereo;
     vst3::SpeakerArrangement outputArrangement_ = vst3::speaker::kStereo;
-    int32_t lastLatency_ = 0;
-    int32_t lastTail_ = 0;
-    int32_t knobMode_ = 0;
     vst3::UnitID selectedUnit_ = vst3::kRootUnitId;
 
     NVST3BusList audioInputs_;

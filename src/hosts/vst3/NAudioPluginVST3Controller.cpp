@@ -166,8 +166,8 @@ vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDStrin
 // IEditController2.
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setKnobMode(int32_t mode) {
-    knobMode_ = mode;
-    return vst3::kResultTrue;
+    constexpr int32_t kKnobModes = 3;
+    return mode >= 0 && mode < kKnobModes ? vst3::kResultTrue : vst3::kInvalidArgument;
 }
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::openHelp(vst3::TBool) {
