@@ -77,7 +77,9 @@ public:
         return NAudioPlugin::ProcessMIDIEvent(offset, message);
     }
 
+    /// Under the plug-in lock, as a plug-in's state is.
     void Store(NStoreContext& context) override {
+        NSynchronizerLocker guard(GetPluginLock());
         NXMLItem& item = context.GetItem();
         if (context.IsStoring()) {
             item.SetAttributeDouble(NString("Gain"), values[0]);
