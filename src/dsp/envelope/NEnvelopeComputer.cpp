@@ -138,9 +138,12 @@ double ShareOf(double width) noexcept {
 /// The items of an envelope of two or more points.
 class Builder {
 public:
-    Builder(const NEnvelope& envelope, bool sse2) : envelope_(envelope), sse2_(sse2) {}
+    /// Builds into `items`, with the three work lists, all of which start empty.
+    Builder(const NEnvelope& envelope, bool sse2, Items& segments, Items& corners,
+            std::vector<int32_t>& deferred)
+        : envelope_(envelope), sse2_(sse2), items_(segments), corners_(corners), deferred_(deferred) {}
 
-    Items Build() {
+    void Build(Items& items) {
         const int32_t count = envelope_.GetPointCount();
         items_.reserve(static_cast<size_t>(count) + 1);
         items_.push_back(std::make_unique<NEnvelopeComputer::ItemConstant>(Point(0).x, Point(0).y));
@@ -160,7 +163,7 @@ public:
         corners_.resize(items_.size());
         for (int32_t u = count - 1; u >= 0; --u)
             RoundCorner(u);
-        return WithCorners();
+        WithCorners(items);
     }
 
     double GetZeroTailStart() const noexcept { return zeroTailStart_; }
@@ -234,23 +237,21 @@ private:
     }
 
     /// The items with each corner after the segment that arrives at its point, in one pass.
-    Items WithCorners() {
-        Items items;
+    void WithCorners(Items& items) {
         items.reserve(items_.size() * 2);
         for (size_t i = 0; i < items_.size(); ++i) {
             items.push_back(std::move(items_[i]));
             if (corners_[i])
                 items.push_back(std::move(corners_[i]));
         }
-        return items;
     }
 
     const NEnvelope& envelope_;
     const bool sse2_;
-    Items items_;
+    Items& items_;
     /// The corner of point u, which goes between items u and u + 1.
-    Items corners_;
-    std::vector<int32_t> deferred_;
+    Items& corners_;
+    std::vector<int32_t>& deferred_;
     double zeroTailStart_ = NEnvelopeComputer::kUnbounded;
     bool tailOpen_ = true;
 };
@@ -275,20 +276,31 @@ NEnvelopeComputer::NEnvelopeComputer(const NEnvelope& envelope) {
 NEnvelopeComputer::~NEnvelopeComputer() = default;
 
 void NEnvelopeComputer::Build(const NEnvelope& envelope) {
+    // The work lists are emptied however the build ends; a failed build leaves the items as they were.
+    struct ClearOnExit {
+        NEnvelopeComputer& computer;
+        ~ClearOnExit() {
+            computer.built_.clear();
+            computer.segments_.clear();
+            computer.corners_.clear();
+            computer.deferred_.clear();
+        }
+    } clearOnExit{*this};
+
     const int32_t count = envelope.GetPointCount();
-    Items items;
     double zeroTailStart = kUnbounded;
     if (count == 0) {
-        items.push_back(
+        built_.push_back(
             std::make_unique<ItemConstant>(kUnbounded, (envelope.GetMinY() + envelope.GetMaxY()) / 2));
     } else if (count == 1) {
-        items.push_back(std::make_unique<ItemConstant>(kUnbounded, envelope.GetPoint(0).y));
+        built_.push_back(std::make_unique<ItemConstant>(kUnbounded, envelope.GetPoint(0).y));
     } else {
-        Builder builder(envelope, NProcessorFeatures.sse2);
-        items = builder.Build();
+        Builder builder(envelope, NProcessorFeatures.sse2, segments_, corners_, deferred_);
+        builder.Build(built_);
         zeroTailStart = builder.GetZeroTailStart();
     }
-    items_ = std::move(items);
+    // The previous items go with the work list, back into the items' cache.
+    items_.swap(built_);
     cursor_ = 0;
     minX_ = envelope.GetMinX();
     maxX_ = envelope.GetMaxX();

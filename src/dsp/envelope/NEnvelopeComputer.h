@@ -56,7 +56,8 @@ public:
 
     /// Replaces the items by those of `envelope`, whose points must be ordered by x (as `CorrectPoints`
     /// leaves them). Throws `NException` "Invalid control point type." for a point type outside the table
-    /// and then keeps the previous items. The cursor goes back to the first item.
+    /// and then keeps the previous items. The cursor goes back to the first item. Rebuilding on one thread
+    /// from a curve of no more points and items than a build before allocates nothing.
     void Build(const NEnvelope& envelope);
 
     /// The value at `x`.
@@ -89,6 +90,12 @@ private:
     template <class Sample> void Fill(Sample* dst, double x0, double dx, int32_t count);
 
     std::vector<std::unique_ptr<Item>> items_;
+    /// Work lists of `Build`, kept with their capacity, so that a rebuild of no more items than before
+    /// allocates no list (and, with the items' own cache, nothing at all).
+    std::vector<std::unique_ptr<Item>> segments_;
+    std::vector<std::unique_ptr<Item>> corners_;
+    std::vector<std::unique_ptr<Item>> built_;
+    std::vector<int32_t> deferred_;
     size_t cursor_ = 0;
     double minX_ = 0.0;
     double maxX_ = 1.0;

@@ -14,6 +14,7 @@
 
 #include "dsp/envelope/NEnvelopeComputer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -93,6 +94,12 @@ class NEnvelopeComputer::Item {
 public:
     explicit Item(double endX) noexcept : endX_(endX) {}
     virtual ~Item();
+
+    /// Items live in blocks that a per-thread cache keeps when they are deleted and hands out again, so
+    /// that rebuilding a computer of the same shape on one thread (the audio thread, while a curve glides)
+    /// allocates nothing once it has built one like it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     /// A new item of the same class with the same fields.
     virtual std::unique_ptr<Item> Clone() const = 0;
