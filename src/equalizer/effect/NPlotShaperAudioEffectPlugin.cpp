@@ -59,6 +59,8 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     shapeGraph_.SetEnvelope(shapeEnvelope_);
     shapeEnvelope_.SetStoreRanges(true);
     shapeGraph_.OnChange.AddHandler(this, &NPlotShaperAudioEffectPlugin::OnShapeChanged);
+    shapeGraph_.SetChangeObserver(
+        [](void* context) { static_cast<NPlotShaperAudioEffectPlugin*>(context)->OnShapeEdited(); }, this);
     SetDefaultShape();
     ConfigureAnalyzerDefaults();
     UpdateGainAxis();
@@ -206,6 +208,10 @@ void NPlotShaperAudioEffectPlugin::OnLoaded() {
 
 void NPlotShaperAudioEffectPlugin::OnShapeChanged(NOnNotifyParams& params) {
     (void)params;
+    OnShapeEdited();
+}
+
+void NPlotShaperAudioEffectPlugin::OnShapeEdited() {
     NotifyHostStateChanged();
     UpdateFromParameters();
 }

@@ -140,7 +140,10 @@ public:
 private:
     void DeclareParameters();
     void ConfigureAnalyzerDefaults();
+    /// The curve's change notice (a drawn edit), and a change through the curve's parameters: the host is
+    /// told and the filter rebuilt.
     void OnShapeChanged(NOnNotifyParams& params);
+    void OnShapeEdited();
     /// Takes the Quality's FFT size into every processor (allocates; set-up only).
     void ApplyQualitySize();
     /// The Quality's overlap into every processor; true when its size differs from the one in use.

@@ -1,7 +1,13 @@
 #include "equalizer/effect/NShapeGraph.h"
 
 void NShapeGraph::CallChangeHandlers() {
-    OnChange.Call(NOnNotifyParams{nullptr, GetSender()});
+    if (observer_ != nullptr)
+        observer_(observerContext_);
+}
+
+void NShapeGraph::SetChangeObserver(ChangeObserver observer, void* context) noexcept {
+    observer_ = observer;
+    observerContext_ = context;
 }
 
 void NShapeGraph::SetHoverText(HoverTextFunction function, const void* context) noexcept {

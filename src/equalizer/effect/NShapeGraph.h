@@ -15,8 +15,12 @@ public:
 
     NEnvelope& GetLinkedEnvelope() override { return *GetEnvelope(); }
     NSynchronizer* GetLinkedLock() override { return NEnvelopeModel::GetLock(); }
-    /// Runs `OnChange`'s handlers at once, with the graph's sender.
+    /// Tells the curve's owner at once, on the calling thread, without allocating (the audio thread may
+    /// be the caller); the editors learn of the change when their parameters refresh them.
     void CallChangeHandlers() override;
+    /// The owner's reaction to a change made through the parameters; `context` is borrowed.
+    using ChangeObserver = void (*)(void* context);
+    void SetChangeObserver(ChangeObserver observer, void* context) noexcept;
     NEvent<NOnNotifyParams>& GetParameterChangeEvent() override { return OnParameterChange; }
 
     /// The function and its context (borrowed); a null function shows nothing.
@@ -24,6 +28,8 @@ public:
     NString GetHoverText(double x, double y) const;
 
 private:
+    ChangeObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
     HoverTextFunction hoverText_ = nullptr;
     const void* hoverContext_ = nullptr;
 };

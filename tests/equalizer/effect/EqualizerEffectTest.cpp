@@ -227,6 +227,37 @@ TEST(EqualizerEffect, SteadyProcessingAndAMovingGainAllocateNothing) {
     EXPECT_EQ(counter.Count(), 0);
 }
 
+TEST(EqualizerEffect, AGlidingOrAutomatedCurveRebuildsWithoutAllocating) {
+    auto effect = Prepared(2, 48000.0, 2);
+    Draw(*effect, {{Effect::kMinX, 0.0}, {2.0, 0.4}, {3.0, -0.3}, {Effect::kMaxX, 0.0}});
+    auto wrappers = NCreateSpecialParameterWrappers(*effect, effect->GetInfo().GetSpecialDeclarations()[0]);
+    NAudioPlugin::AutomationAdapter& shape = *wrappers[0];
+    std::vector<float> left = Noise(512);
+    std::vector<float> right = Noise(512);
+    const float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {left.data(), right.data()};
+    const auto automate = [&] {
+        // A glide: silent steps of point 2's Y, one rebuild per sub-block.
+        shape.SetParameterInterpolating(5, true);
+        for (int step = 0; step < 8; ++step) {
+            shape.SetParameter(5, 0.5 + 0.05 * step, true);
+            effect->UpdateFromParameters();
+            effect->Process(nullptr, inputs, outputs, 64);
+        }
+        shape.SetParameterInterpolating(5, false);
+        // A host moving point 3's Y and curvature.
+        shape.SetParameter(9, 0.5, false);
+        shape.SetParameter(10, 0.2, false);
+        effect->Process(nullptr, inputs, outputs, 512);
+    };
+    // Once first: the curve's evaluator keeps what it built, for each kind of segment.
+    automate();
+    automate();
+    ffttest::AllocationCounter counter;
+    automate();
+    EXPECT_EQ(counter.Count(), 0);
+}
+
 TEST(EqualizerEffect, AHostSetOfACurvePointRebuildsTheFilterAtOnce) {
     auto effect = Prepared(2, 48000.0, 2);
     auto wrappers = NCreateSpecialParameterWrappers(*effect, effect->GetInfo().GetSpecialDeclarations()[0]);
