@@ -1,0 +1,277 @@
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+
+#include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NBaseLetter.h"
+#include "foundation/text/NFormatter.h"
+#include "values/NStoreContext.h"
+
+namespace {
+
+/// The state key of slot `index`.
+NString PresetKey(int32_t index) {
+    return NString("Preset") + NIntToString(index);
+}
+
+bool IsSlot(int64_t index) noexcept {
+    return index >= 0 && index < NNimbrelAudioEffectPlugin::kPresetSlotCount;
+}
+
+/// Locks that the audio thread may only try: each is either taken or left alone, never waited for.
+class TriedLocks {
+public:
+    TriedLocks(NSynchronizer& first, NSynchronizer& second) noexcept {
+        if (first.Lock(0) != 0)
+            return;
+        if (second.Lock(0) != 0) {
+            first.Unlock();
+            return;
+        }
+        first_ = &first;
+        second_ = &second;
+    }
+    ~TriedLocks() {
+        if (first_ == nullptr)
+            return;
+        second_->Unlock();
+        first_->Unlock();
+    }
+    TriedLocks(const TriedLocks&) = delete;
+    TriedLocks& operator=(const TriedLocks&) = delete;
+
+    bool Held() const noexcept { return first_ != nullptr; }
+
+private:
+    NSynchronizer* first_ = nullptr;
+    NSynchronizer* second_ = nullptr;
+};
+
+} // namespace
+
+NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
+    SetNeedsTransport(false);
+    SetDefaultEditorMode(NEditorMode::Knobs);
+}
+
+NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() = default;
+
+void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NString& makerName,
+                                           NPluginInterfaceFunction function, NEditorSize defaultEditorSize) {
+    NAudioEffectPluginToAudioPluginAdapter::Initialize(productName, makerName, function, defaultEditorSize);
+    NSynchronizerLocker lock(slotLock_);
+    currentPreset_ = 0;
+    requestedPreset_ = 0;
+    previousPreset_ = -1;
+    NStoreContext store(NStoreContext::Direction::Store, slots_[0]);
+    StoreSettings(store);
+    for (int32_t i = 1; i < kPresetSlotCount; ++i)
+        slots_[static_cast<size_t>(i)] = slots_[0];
+}
+
+void NNimbrelAudioEffectPlugin::SetupBuses(int32_t inputBusCount) {
+    NStringList& inputs = GetInputChannelNames();
+    NStringList& outputs = GetOutputChannelNames();
+    if (GetSurround()) {
+        for (int32_t i = 0; i < kSurroundChannels; ++i) {
+            inputs.Add(NString("In ") + NIntToString(i));
+            outputs.Add(NString("Out ") + NIntToString(i));
+        }
+        if (inputBusCount == 2) {
+            for (int32_t i = 0; i < kSurroundChannels; ++i)
+                inputs.Add(NString("Sidechain ") + NIntToString(i));
+        } else {
+            for (int32_t bus = 1; bus < inputBusCount; ++bus)
+                for (int32_t i = 0; i < kSurroundChannels; ++i)
+                    inputs.Add(NString("Sidechain ") + NIntToString(bus) + " " + NIntToString(i));
+        }
+        SetChannelsPerGroup(kSurroundChannels);
+        return;
+    }
+    inputs.Add("In L");
+    inputs.Add("In R");
+    outputs.Add("Out L");
+    outputs.Add("Out R");
+    if (inputBusCount == 2) {
+        inputs.Add("Sidechain L");
+        inputs.Add("Sidechain R");
+    } else {
+        for (int32_t bus = 1; bus < inputBusCount; ++bus) {
+            inputs.Add(NString("Sidechain L ") + NIntToString(bus));
+            inputs.Add(NString("Sidechain R ") + NIntToString(bus));
+        }
+    }
+    SetChannelsPerGroup(2);
+}
+
+// Preset slots.
+
+NString NNimbrelAudioEffectPlugin::GetPresetSlotName(int32_t index) {
+    if (!IsSlot(index))
+        return NString();
+    const char16_t letter[2] = {static_cast<char16_t>(u'A' + index), 0};
+    return NString(letter);
+}
+
+int32_t NNimbrelAudioEffectPlugin::GetCurrentPresetIndex() const {
+    return currentPreset_;
+}
+
+int32_t NNimbrelAudioEffectPlugin::GetRequestedPresetIndex() const {
+    return requestedPreset_;
+}
+
+void NNimbrelAudioEffectPlugin::SetRequestedPresetIndex(int32_t index) {
+    if (IsSlot(index))
+        requestedPreset_ = index;
+}
+
+int32_t NNimbrelAudioEffectPlugin::GetPreviousPresetIndex() const {
+    return previousPreset_;
+}
+
+NXMLItem NNimbrelAudioEffectPlugin::GetPresetSlot(int32_t index) const {
+    if (!IsSlot(index))
+        return NXMLItem();
+    NSynchronizerLocker lock(slotLock_);
+    return slots_[static_cast<size_t>(index)];
+}
+
+void NNimbrelAudioEffectPlugin::OnChangePreset() {
+    NCatchAll("OnChangePreset", [&] {
+        NSynchronizerLocker lock(slotLock_);
+        const int32_t target = requestedPreset_;
+        if (target != currentPreset_)
+            SwitchPresetLocked(target);
+    });
+}
+
+void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
+    // The slot that is left keeps its settings only once the new ones have loaded: a load that fails
+    // restores the live settings, and then nothing has switched.
+    NXMLItem live;
+    NStoreContext store(NStoreContext::Direction::Store, live);
+    StoreSettings(store);
+    try {
+        NStoreContext load(NStoreContext::Direction::Load, slots_[static_cast<size_t>(target)]);
+        StoreSettings(load);
+    } catch (...) {
+        requestedPreset_ = currentPreset_.load();
+        throw;
+    }
+    slots_[static_cast<size_t>(currentPreset_.load())] = live;
+    previousPreset_ = currentPreset_.load();
+    currentPreset_ = target;
+    requestedPreset_ = target;
+    SendAllParametersToHost();
+}
+
+void NNimbrelAudioEffectPlugin::ProcessProgramChange(int32_t offset, double position, int32_t channel,
+                                                     int32_t program) {
+    NAudioEffectPluginToAudioPluginAdapter::ProcessProgramChange(offset, position, channel, program);
+    const int32_t slot = static_cast<int8_t>(program & 0xFF) % kPresetSlotCount;
+    if (slot >= 0)
+        pendingProgramSlot_.store(slot, std::memory_order_relaxed);
+}
+
+void NNimbrelAudioEffectPlugin::PrepareForProcessingOnce(float* const* inputs, float* const* outputs,
+                                                         int32_t frames) {
+    NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(inputs, outputs, frames);
+    ApplyPendingProgram();
+}
+
+void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
+    if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+        return;
+    // The block holds the processing and the plug-in lock. A switch loads settings, which takes the editor
+    // lock; another thread may hold the slot lock while it waits for the block's locks. So both are only
+    // tried, and a switch that finds either taken waits for a later block.
+    const TriedLocks locks(slotLock_, GetEditorLock());
+    if (!locks.Held())
+        return;
+    const int32_t target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
+    if (target == currentPreset_)
+        return;
+    requestedPreset_ = target;
+    NCatchAll("OnChangePreset", [&] {
+        SwitchPresetLocked(target);
+        presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, target});
+    });
+}
+
+// Channel mode.
+
+NChannelModeMenu& NNimbrelAudioEffectPlugin::ShowChannelModeMenu() {
+    channelModeMenu_ = std::make_unique<NChannelModeMenu>(GetSurround());
+    return *channelModeMenu_;
+}
+
+void NNimbrelAudioEffectPlugin::OnChannelModeMenu() {
+    if (channelModeMenu_ == nullptr || channelModeMenu_->GetChosenId() < 0)
+        return;
+    SetChannelMode(static_cast<NChannelMode>(channelModeMenu_->GetChosenId()));
+    InitProcessing();
+    UpdateChannelModeButton();
+}
+
+void NNimbrelAudioEffectPlugin::UpdateChannelModeButton() {
+    if (channelModeButton_ == nullptr)
+        return;
+    const NString shortName(NGetChannelModeInfo(GetChannelMode()).shortName);
+    if (NCompareNoCase(channelModeButton_->GetCaption(), shortName) == 0)
+        return;
+    channelModeButton_->SetCaption(shortName);
+    RefreshEditor();
+}
+
+// State.
+
+void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
+    NSynchronizerLocker lock(slotLock_);
+    NXMLItem& item = context.GetItem();
+    if (context.IsStoring()) {
+        item.SetAttributeInt("AGC", IsGainCompensationRequested() ? 1 : 0);
+        item.SetAttributeInt("PresetIndex", currentPreset_.load());
+        requestedPreset_ = currentPreset_.load();
+        for (int32_t i = 0; i < kPresetSlotCount; ++i) {
+            if (i == currentPreset_)
+                continue;
+            const NString key = PresetKey(i);
+            NXMLItem* slot = item.GetOrCreateSubItem(key);
+            *slot = slots_[static_cast<size_t>(i)];
+            slot->SetName(key);
+        }
+        NAudioEffectPluginToAudioPluginAdapter::Store(context);
+        return;
+    }
+
+    // Loading: everything is read first and taken over only when the adapter's settings have loaded. The
+    // gain compensation switch goes in before them, so that their set-up of processing applies it.
+    const bool agc = IsGainCompensationRequested();
+    int32_t current = currentPreset_;
+    if (item.FindAttribute("PresetIndex") != nullptr) {
+        // Only a whole decimal number of a slot names one; anything else keeps the current slot.
+        const NString text = item.GetAttributeOr("PresetIndex", "");
+        int32_t used = 0;
+        const int64_t stored = text.ToInteger(10, &used);
+        if (used > 0 && used == text.GetLength() && IsSlot(stored))
+            current = static_cast<int32_t>(stored);
+    }
+    std::array<NXMLItem, kPresetSlotCount> slots = slots_;
+    for (int32_t i = 0; i < kPresetSlotCount; ++i) {
+        if (i == current)
+            continue;
+        if (const NXMLItem* stored = item.FindSubItem(PresetKey(i)))
+            slots[static_cast<size_t>(i)] = *stored;
+    }
+    if (item.FindAttribute("AGC") != nullptr)
+        SetGainCompensationRequested(static_cast<uint8_t>(item.GetAttributeOr("AGC", "0").ToInteger()) != 0);
+    try {
+        NAudioEffectPluginToAudioPluginAdapter::Store(context);
+    } catch (...) {
+        SetGainCompensationRequested(agc);
+        throw;
+    }
+    currentPreset_ = current;
+    requestedPreset_ = current;
+    slots_ = slots;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/events/NEvent.h"
+#include "foundation/events/NEventParams.h"
+#include "foundation/threads/NLock.h"
+#include "hosts/shell/NChannelModeMenu.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+/// The caption button of the editor header that shows the channel mode's short name. The header installs
+/// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
+class NChannelModeButton {
+public:
+    virtual ~NChannelModeButton() = default;
+    virtual NString GetCaption() const = 0;
+    /// Replaces the caption by a text content.
+    virtual void SetCaption(const NString& caption) = 0;
+};
+
+/// The maker's effect shell: the object that both host adapters create. It hosts the equalizer through
+/// the effect adapter and adds eight preset slots, the automatic gain compensation switch in the state,
+/// the bus and channel names for hosts, and the channel-mode choice.
+///
+/// Preset slots A to H (indices 0 ... 7). The current slot's settings are live in the plug-in; every other
+/// slot holds the settings of its preset as `StoreSettings` writes them. A switch stores the live settings
+/// into the slot it leaves, loads the slot it enters and sends every parameter's value to the host. The
+/// user switches with the editor header's selector (which writes the requested index, then calls
+/// `OnChangePreset`) or by MIDI program change, which the next block applies; the selector learns of such a
+/// switch through `GetPresetSelectionEvent`. All eight slots go into the plug-in state.
+///
+/// State keys, before the adapter's: "AGC" (the gain compensation switch, 0 or 1), "PresetIndex" (the
+/// current slot) and one child "Preset" followed by the index for each slot but the current one.
+///
+/// Locks. The slot lock guards the slots and the changes of the three indices, which read without it.
+/// Other threads take it before any of the plug-in's locks and never while they hold one; the audio thread
+/// only tries it and leaves a program change waiting for a later block while it is taken, so that it never
+/// waits for a state being saved or loaded.
+class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
+public:
+    static constexpr int32_t kPresetSlotCount = 8;
+
+    /// No transport for the effect; the knobs editor mode by default.
+    NNimbrelAudioEffectPlugin();
+    ~NNimbrelAudioEffectPlugin() override;
+
+    /// Creates the effect (`NAudioEffectPluginToAudioPluginAdapter::Initialize` with the same arguments),
+    /// then makes slot A of the initial settings and B to H copies of it, with A current. Throws what the
+    /// effect's creation throws (`NException` "Error creating plugin."): an instance without its effect is
+    /// of no use to a host.
+    void Initialize(const NString& productName, const NString& makerName, NPluginInterfaceFunction function,
+                    NEditorSize defaultEditorSize);
+
+    /// Names the host's channels for `inputBusCount` input buses and sets the channels per group, appending
+    /// to the names there are. With surround activated in the plug-in configuration: "In 0" ... "In 7",
+    /// "Out 0" ... "Out 7", side chains "Sidechain 0" ... (2 buses) or "Sidechain 1 0" ... (more), 8 per
+    /// group. Otherwise "In L", "In R", "Out L", "Out R", side chains "Sidechain L", "Sidechain R" (2 buses)
+    /// or "Sidechain L 1", "Sidechain R 1" ... (more), 2 per group.
+    void SetupBuses(int32_t inputBusCount) override;
+
+    // Preset slots.
+
+    /// "A" ... "H"; empty outside 0 ... 7.
+    static NString GetPresetSlotName(int32_t index);
+    int32_t GetCurrentPresetIndex() const;
+    /// The slot the selector asks for; `OnChangePreset` makes it current. Outside 0 ... 7 it is ignored.
+    int32_t GetRequestedPresetIndex() const;
+    void SetRequestedPresetIndex(int32_t index);
+    /// The slot that was current before the last switch; -1 before the first.
+    int32_t GetPreviousPresetIndex() const;
+    /// A copy of slot `index` (0 ... 7): what the slot held when it was last left (the current slot's live
+    /// settings are in the plug-in); an empty item outside the range.
+    NXMLItem GetPresetSlot(int32_t index) const;
+    /// Makes the requested slot current (nothing when it already is). A switch whose load fails leaves
+    /// the slot it was to enter unchanged and the previous slot current, with the settings as they were.
+    void OnChangePreset();
+    /// Posted to the global event processor with the new current index after a switch by program change.
+    NEvent<NOnItemParams<int32_t>>& GetPresetSelectionEvent() noexcept { return presetSelectionEvent_; }
+
+    /// The base's handling, then a switch to slot `program` modulo 8 (of the low byte taken as a signed
+    /// 8-bit number; a negative remainder switches nothing), which the next block makes.
+    void ProcessProgramChange(int32_t offset, double position, int32_t channel, int32_t program) override;
+
+    // Channel mode.
+
+    /// A new channel-mode menu for surround as the plug-in configuration has it; it replaces the previous
+    /// one, which the shell keeps until the next opening (or its destruction) for `OnChannelModeMenu`.
+    NChannelModeMenu& ShowChannelModeMenu();
+    /// The menu's choice: the mode of the chosen item becomes the channel mode, processing is set up again
+    /// and the caption follows. Nothing while nothing is chosen.
+    void OnChannelModeMenu();
+    /// The menu shown last; null before the first.
+    const NChannelModeMenu* GetChannelModeMenu() const noexcept { return channelModeMenu_.get(); }
+    /// Puts the current mode's short name on the caption button when its caption says otherwise (compared
+    /// without regard to case), and repaints the editor. Nothing without a button.
+    void UpdateChannelModeButton();
+    /// Null removes it.
+    void SetChannelModeButton(NChannelModeButton* button) noexcept { channelModeButton_ = button; }
+
+    // Plug-in operations.
+
+    /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
+    /// 0 ... 7 is ignored. A load that fails leaves every setting and slot as it was and throws the failure.
+    void Store(NStoreContext& context) override;
+
+protected:
+    /// The adapter's preparation, then a switch that a program change left waiting.
+    void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) override;
+
+private:
+    /// Stores the live settings into the current slot, loads slot `target` and makes it current; under the
+    /// slot lock.
+    void SwitchPresetLocked(int32_t target);
+    void ApplyPendingProgram() noexcept;
+
+    mutable NLock slotLock_;
+    std::atomic<int32_t> currentPreset_{0};
+    std::atomic<int32_t> requestedPreset_{0};
+    std::atomic<int32_t> previousPreset_{-1};
+    std::array<NXMLItem, kPresetSlotCount> slots_;
+    /// The slot a program change asks for; -1 for none.
+    std::atomic<int32_t> pendingProgramSlot_{-1};
+    NEvent<NOnItemParams<int32_t>> presetSelectionEvent_;
+
+    NChannelModeButton* channelModeButton_ = nullptr;
+    std::unique_ptr<NChannelModeMenu> channelModeMenu_;
+};
