@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -291,4 +294,28 @@ TEST(AudioPluginSetUp, ProductKeyLeavesOutBlanks) {
     NAudioPlugin plugin;
     plugin.SetProductName(u"Plot \tShaper X");
     EXPECT_EQ(testsupport::Utf8(plugin.GetProductKey()), "PlotShaperX");
+}
+
+TEST(AudioPluginParameters, HostParameterChangesAndMIDIWaitForTheBlockInProgress) {
+    AdapterPlugin plugin;
+    ValueAdapter& adapter = plugin.Add(1);
+    plugin.RebuildParameterIndex();
+    std::atomic<bool> done{false};
+    std::thread host;
+    {
+        // What a block holds while it runs.
+        NSynchronizerLocker block(plugin.GetPluginLock());
+        host = std::thread([&] {
+            plugin.SetParameter(0, 0.9, false);
+            const uint8_t volume[4] = {0xB0, 7, 127, 0};
+            plugin.ProcessMIDIEvent(0, volume);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);
+        EXPECT_EQ(adapter.values[0], 0.5);
+    }
+    host.join();
+    EXPECT_EQ(adapter.values[0], 0.9);
+    EXPECT_EQ(plugin.volume, 1.0);
 }
