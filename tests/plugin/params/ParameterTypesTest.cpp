@@ -2,12 +2,14 @@
 #include "../effect/EffectTestSupport.h"
 
 #include "foundation/text/NFormatter.h"
+#include "plugin/params/NParameterPanel.h"
 #include "plugin/params/NParameterTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using testsupport::TestEffect;
 using testsupport::Utf8;
@@ -217,4 +219,32 @@ TEST(ParameterTypes, GroupSwitchWritesTheEffectsByteAndNamesJoinTheGroupPath) {
     band.wrapper.SetGroupText("");
     band.wrapper.SetIDQualifier("");
     EXPECT_EQ(Utf8(band.wrapper.GetParameterGroup(0)), "Bands");
+}
+
+namespace {
+
+struct RecordingPanel : NParameterPanel {
+    void RefreshParameterControl(int32_t declarationIndex) override { refreshed.push_back(declarationIndex); }
+    void RepaintPanel() override { ++repaints; }
+    std::vector<int32_t> refreshed;
+    int repaints = 0;
+};
+
+} // namespace
+
+TEST(ParameterTypes, ControlsAreRefreshedThroughThePanelWhileOneExists) {
+    TestEffect effect;
+    RecordingPanel panel;
+    NParameterPanel* field = nullptr;
+    ParameterEnumT<ParameterBase> quality;
+    quality.Attach(effect, effect.declarations[TestEffect::kQuality], TestEffect::kQuality, &field);
+    ParameterGroupT<ParameterBase> band;
+    band.Attach(effect, effect.declarations[TestEffect::kBand], TestEffect::kBand, &field);
+    quality.UpdateControl();
+    band.UpdateControl();
+    field = &panel;
+    quality.UpdateControl();
+    band.UpdateControl();
+    EXPECT_EQ(panel.refreshed, (std::vector<int32_t>{TestEffect::kQuality}));
+    EXPECT_EQ(panel.repaints, 1);
 }
