@@ -117,9 +117,7 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     NSynchronizer* pluginLock = &GetLock();
     shapeGraph_.SetLock(pluginLock);
     shapeEnvelope_.SetLock(pluginLock);
-    ApplyQualitySize();
-    for (int32_t c = 0; c < channels_; ++c)
-        processors_[static_cast<size_t>(c)].Reset();
+    PrepareProcessors();
     analyser_.SetLock(pluginLock);
     analyser_.SetControlKind(GetInfo().context->editorMode);
     if (sampleRate > 0.0)
@@ -127,27 +125,45 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     return 0;
 }
 
-void NPlotShaperAudioEffectPlugin::ApplyQualitySize() {
-    const NEqualizerFraming framing = NEqualizerFramingFor(GetDeclaration(kQuality).list.index);
-    for (FFTProcessorClass& processor : processors_) {
-        if (processor.AppliedSize() != framing.size) {
-            processor.SetSize(framing.size);
-            processor.ApplySize();
-        }
-        processor.SetOverlap(framing.overlap);
+int32_t NPlotShaperAudioEffectPlugin::SlotOf(int32_t frameSize) noexcept {
+    for (int32_t slot = 0; slot < kFrameSizeCount; ++slot) {
+        if (kFrameSizes[static_cast<size_t>(slot)] == frameSize)
+            return slot;
     }
-    qualityChangePending_.store(false, std::memory_order_relaxed);
+    return kFrameSizeCount - 1;
 }
 
-bool NPlotShaperAudioEffectPlugin::ApplyQualityOverlap() noexcept {
-    const NEqualizerFraming framing = NEqualizerFramingFor(GetDeclaration(kQuality).list.index);
-    bool sizeDiffers = false;
-    for (FFTProcessorClass& processor : processors_) {
-        processor.SetOwner(&filter_);
-        processor.SetOverlap(framing.overlap);
-        sizeDiffers = sizeDiffers || processor.AppliedSize() != framing.size;
+void NPlotShaperAudioEffectPlugin::PrepareProcessors() {
+    for (int32_t c = 0; c < std::max(channels_, 1); ++c) {
+        for (int32_t slot = 0; slot < kFrameSizeCount; ++slot) {
+            FFTProcessorClass& processor = processors_[static_cast<size_t>(c)][static_cast<size_t>(slot)];
+            processor.SetOwner(&filter_);
+            processor.SetSize(kFrameSizes[static_cast<size_t>(slot)]);
+            processor.ApplySize();
+            processor.Reset();
+        }
     }
-    return sizeDiffers;
+}
+
+void NPlotShaperAudioEffectPlugin::SelectProcessors() noexcept {
+    const NEqualizerFraming framing = NEqualizerFramingFor(GetDeclaration(kQuality).list.index);
+    const int32_t wanted = SlotOf(framing.size);
+    const int32_t channels = std::max(channels_, 1);
+    bool prepared = true;
+    for (int32_t c = 0; c < channels; ++c)
+        prepared =
+            prepared &&
+            processors_[static_cast<size_t>(c)][static_cast<size_t>(wanted)].AppliedSize() == framing.size;
+    int32_t slot = activeSlot_.load();
+    // Processors that were not in use hold audio of long ago: they start empty.
+    if (wanted != slot && prepared) {
+        for (int32_t c = 0; c < channels; ++c)
+            processors_[static_cast<size_t>(c)][static_cast<size_t>(wanted)].Reset();
+        slot = wanted;
+        activeSlot_.store(slot);
+    }
+    for (auto& channel : processors_)
+        channel[static_cast<size_t>(slot)].SetOverlap(framing.overlap);
 }
 
 void NPlotShaperAudioEffectPlugin::RebuildFilter() {
@@ -155,8 +171,8 @@ void NPlotShaperAudioEffectPlugin::RebuildFilter() {
         return;
     NPluginLockGuard lock(*this);
     curve_.Build(shapeEnvelope_);
-    qualityChangePending_.store(ApplyQualityOverlap(), std::memory_order_relaxed);
-    filter_.Rebuild(curve_, sampleRate_, processors_[0].AppliedSize(), GetDeclaration(kRange).number.value,
+    SelectProcessors();
+    filter_.Rebuild(curve_, sampleRate_, GetLatency(), GetDeclaration(kRange).number.value,
                     GetDeclaration(kPhase).number.value);
 }
 
@@ -169,9 +185,11 @@ void NPlotShaperAudioEffectPlugin::Process(const NEffectTransport* transport, co
     analyser_.FeedTap(NSpectralAnalyzerTap::Input, inputs, frames, channels_, editorOpen);
     {
         NPluginLockGuard lock(*this);
+        const int32_t slot = activeSlot_.load();
         for (int32_t c = 0; c < channels_; ++c) {
             if (inputs[c] != nullptr && outputs[c] != nullptr)
-                processors_[static_cast<size_t>(c)].Process(outputs[c], inputs[c], frames);
+                processors_[static_cast<size_t>(c)][static_cast<size_t>(slot)].Process(outputs[c], inputs[c],
+                                                                                       frames);
         }
     }
     NApplyOutputGain(GetDeclaration(kGain), NGainForm::Decibels, outputs, channels_, frames, 1.0);
@@ -188,7 +206,7 @@ void NPlotShaperAudioEffectPlugin::ProcessUpdate() {
 }
 
 int32_t NPlotShaperAudioEffectPlugin::GetLatency() {
-    return processors_[0].AppliedSize();
+    return GetProcessor(0).AppliedSize();
 }
 
 // Parameters and the curve.

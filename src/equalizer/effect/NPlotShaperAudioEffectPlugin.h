@@ -23,11 +23,12 @@
 /// target of the gain correction), Phase (0 ... 200 %: 0 linear-phase, 100 % close to minimum phase)
 /// and Quality (FFT size and overlap). The drawn curve is the special parameter "Shape".
 ///
-/// Latency. The output lags the input by exactly the FFT size that the processors run at: 1024 until the
-/// first set-up, then the Quality's 2048, 4096 or 8192. The size changes only in `InitProcessing`, where
-/// the host expects the latency to change and the framework re-sizes its delays and reports it: a Quality
-/// change that needs another size is held until then (`IsQualityChangePending`), and meanwhile the filter
-/// keeps its size, so that the reported latency always holds. Overlap changes apply at once.
+/// Latency. The output lags the input by exactly the FFT size of the processors in use: 1024 until the
+/// first set-up, then the Quality's 2048, 4096 or 8192. Set-up prepares one processor of each size for
+/// every channel, so that a Quality change switches between prepared processors (which start empty)
+/// without allocating, on whatever thread the filter is rebuilt; the plug-in framework watches the
+/// latency and resizes its delays and tells the host off the audio thread. Overlap changes keep the
+/// processors' audio.
 ///
 /// Threads. `Process`, `ProcessSilence` and the filter rebuild on parameter and curve changes may run on
 /// the audio thread; none of them allocates in steady state. Set-up, state and editor operations run off
@@ -42,6 +43,9 @@ public:
     static constexpr double kMaxX = 4.301029995663981;
     /// The gain axis' label step, in dB.
     static constexpr double kGainAxisStep = 6.0;
+    /// The frame sizes of the Qualities, smallest first.
+    static constexpr int32_t kFrameSizeCount = 3;
+    static constexpr std::array<int32_t, kFrameSizeCount> kFrameSizes = {2048, 4096, 8192};
 
     /// One channel's FFT processor, which filters each frame's spectrum by the owner's response.
     class FFTProcessorClass : public NAudioFFTProcessor {
@@ -99,13 +103,10 @@ public:
     /// Recomputes the response from the curve, Range, Phase and Quality, under the plug-in lock; nothing
     /// before the first set-up.
     void RebuildFilter();
-    /// Whether the Quality asks for an FFT size that waits for the next `InitProcessing`.
-    bool IsQualityChangePending() const noexcept {
-        return qualityChangePending_.load(std::memory_order_relaxed);
-    }
     const NEqualizerFilter& GetFilter() const noexcept { return filter_; }
+    /// The processor that filters `channel` now.
     const FFTProcessorClass& GetProcessor(int32_t channel) const noexcept {
-        return processors_[static_cast<size_t>(channel)];
+        return processors_[static_cast<size_t>(channel)][static_cast<size_t>(activeSlot_.load())];
     }
 
     // The curve.
@@ -144,10 +145,13 @@ private:
     /// told and the filter rebuilt.
     void OnShapeChanged(NOnNotifyParams& params);
     void OnShapeEdited();
-    /// Takes the Quality's FFT size into every processor (allocates; set-up only).
-    void ApplyQualitySize();
-    /// The Quality's overlap into every processor; true when its size differs from the one in use.
-    bool ApplyQualityOverlap() noexcept;
+    /// Gives every channel in use (at least the first) a processor of each frame size, all empty
+    /// (allocates; set-up only).
+    void PrepareProcessors();
+    /// Switches to the processors of the Quality's frame size, when they are prepared, and gives them the
+    /// Quality's overlap.
+    void SelectProcessors() noexcept;
+    static int32_t SlotOf(int32_t frameSize) noexcept;
     void LoadCustomState(NXMLItem& item);
     void StoreCustomStateItems(NXMLItem& item);
     void RepaintGraphEditor();
@@ -163,8 +167,9 @@ private:
     NEqualizerFilter filter_;
     /// Evaluates the curve during a rebuild; kept, so that its storage is reused.
     NEnvelopeComputer curve_;
-    std::array<FFTProcessorClass, kMaxChannels> processors_;
-    std::atomic<bool> qualityChangePending_{false};
+    /// [channel][slot]: a processor per channel for each frame size; `activeSlot_` is the one in use.
+    std::array<std::array<FFTProcessorClass, kFrameSizeCount>, kMaxChannels> processors_;
+    std::atomic<int32_t> activeSlot_{kFrameSizeCount - 1};
     double gainAxisMaximum_ = 1.0;
     NFrequencyAreas areas_;
 };

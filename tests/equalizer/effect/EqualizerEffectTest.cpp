@@ -179,31 +179,33 @@ TEST(EqualizerEffect, AGainChangeRampsLinearlyInAmplitudeOverTheBlock) {
     EXPECT_NEAR(next[63], 0.5 * end, 1e-4);
 }
 
-TEST(EqualizerEffect, AQualityChangeKeepsTheReportedLatencyUntilTheNextSetUp) {
+TEST(EqualizerEffect, AQualityChangeSwitchesPreparedProcessorsWithoutAllocating) {
     auto effect = Prepared(2, 48000.0, 2);
     ASSERT_EQ(effect->GetLatency(), 8192);
+    const std::vector<float> input = Noise(30000);
+    Filter(*effect, input, 256);
 
-    // Very high keeps the size: only the overlap changes, at once.
+    // Very high keeps the size and the buffered audio: only the overlap changes.
     effect->GetDeclaration(Effect::kQuality).list.index = 3;
     effect->UpdateFromParameters();
     EXPECT_EQ(effect->GetLatency(), 8192);
     EXPECT_EQ(effect->GetProcessor(0).Overlap(), 8);
-    EXPECT_FALSE(effect->IsQualityChangePending());
-
-    // Low needs another size: the filter keeps its size, so the output still lags by what was reported.
-    effect->GetDeclaration(Effect::kQuality).list.index = 0;
-    effect->UpdateFromParameters();
-    EXPECT_TRUE(effect->IsQualityChangePending());
-    EXPECT_EQ(effect->GetLatency(), 8192);
-    const std::vector<float> input = Noise(30000);
     std::vector<float> output = Filter(*effect, input, 256);
-    for (size_t t = 2 * 8192; t < input.size(); ++t)
-        ASSERT_NEAR(output[t], input[t - 8192], 2e-5) << t;
+    EXPECT_NEAR(output[10], input[input.size() - 8192 + 10], 2e-5) << "the audio before the change goes on";
 
-    // The next set-up takes the size; the host hears of the new latency from there.
-    effect->InitProcessing(2, 48000.0);
-    effect->UpdateFromParameters();
-    EXPECT_FALSE(effect->IsQualityChangePending());
+    // Low takes another size at once, from processors that set-up prepared, and starts them empty; the
+    // output lags by the new latency.
+    std::vector<float> left = input;
+    std::vector<float> right = input;
+    const float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {left.data(), right.data()};
+    {
+        ffttest::AllocationCounter counter;
+        effect->GetDeclaration(Effect::kQuality).list.index = 0;
+        effect->UpdateFromParameters();
+        effect->Process(nullptr, inputs, outputs, 4096);
+        EXPECT_EQ(counter.Count(), 0);
+    }
     EXPECT_EQ(effect->GetLatency(), 2048);
     output = Filter(*effect, input, 256);
     for (size_t t = 2 * 2048; t < input.size(); ++t)
@@ -342,7 +344,7 @@ TEST(EqualizerState, CurveParametersAndAreasSurviveARoundTrip) {
     const double hz = i * 48000.0 / (2.0 * target->GetLatency());
     EXPECT_NEAR(target->GetFilter().GetGain(i),
                 std::pow(10.0, 40.0 * curve.GetValueAt(std::log10(hz)) / 20.0), 1e-3);
-    EXPECT_TRUE(target->IsQualityChangePending());
+    EXPECT_EQ(target->GetLatency(), 8192);
 }
 
 TEST(EqualizerState, AStateWithoutCurvePointsLoadsTheDefaultFlatCurve) {
