@@ -307,7 +307,10 @@ TEST(EqualizerState, AFreshEqualizerStoresAreasCurveAndAnalyser) {
     NXMLItem settings("settings");
     ASSERT_TRUE(effect.Store(settings));
     ASSERT_NE(settings.FindSubItem("Areas"), nullptr);
-    ASSERT_NE(settings.FindSubItem("Analyzer"), nullptr);
+    const NXMLItem* analyser = settings.FindSubItem("Analyzer");
+    ASSERT_NE(analyser, nullptr);
+    EXPECT_EQ(analyser->GetAttributeOr("Enabled", "?"), NString("0"));
+    EXPECT_EQ(analyser->GetAttributeOr("Alpha", "?").ToDouble(), 0.5);
     const NXMLItem* graph = settings.FindSubItem("graph");
     ASSERT_NE(graph, nullptr);
     int points = 0;
