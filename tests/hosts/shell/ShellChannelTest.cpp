@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -122,6 +123,60 @@ TEST(ChannelModeMenu, AChoiceSetsTheModeAndTheCaptionFollows) {
     EXPECT_EQ(button.changes, 2);
     shell.plugin->SetChannelModeButton(nullptr);
     shell.plugin->UpdateChannelModeButton();
+}
+
+} // namespace
+
+namespace {
+
+/// Ones through 8 host channels; each output channel's first sample.
+std::array<float, 8> SurroundBlock(NNimbrelAudioEffectPlugin& plugin) {
+    constexpr int32_t kFrames = 32;
+    std::vector<float> in(kFrames, 1.0f);
+    std::array<std::vector<float>, 8> out;
+    std::array<const float*, 8> inputs{};
+    std::array<float*, 8> outputs{};
+    for (size_t c = 0; c < 8; ++c) {
+        out[c].assign(kFrames, -9.0f);
+        inputs[c] = in.data();
+        outputs[c] = out[c].data();
+    }
+    plugin.ProcessAudio(inputs.data(), outputs.data(), kFrames, true);
+    std::array<float, 8> first{};
+    for (size_t c = 0; c < 8; ++c)
+        first[c] = out[c][0];
+    return first;
+}
+
+TEST(ShellSurround, OnlyEnabledChannelsThatArePresentReachTheEffectAndNoneMeansAllPassThrough) {
+    const NModuleUser module;
+    ASSERT_TRUE(NNimbrelAudioEffectPlugin().SetSurround(true));
+    Shell shell;
+    NNimbrelAudioEffectPlugin& plugin = *shell.plugin;
+    ASSERT_EQ(plugin.GetChannelsPerGroup(), 8);
+    shell.SetGain(1.0); // the effect doubles
+    plugin.SetChannelMode(NChannelMode::Surround);
+
+    struct Case {
+        int32_t hostChannels;
+        std::array<bool, 8> enabled;
+        std::array<float, 8> expected; // first samples; channels beyond the host's stay untouched
+    };
+    const Case cases[] = {
+        {8, {true, false, false, true, false, false, false, false}, {2, 1, 1, 2, 1, 1, 1, 1}},
+        {8, {}, {1, 1, 1, 1, 1, 1, 1, 1}},
+        // Flags beyond the channels present do not count: with none below them, all pass through.
+        {2, {false, false, false, false, false, true, true, false}, {1, 1, -9, -9, -9, -9, -9, -9}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < 8; ++i)
+            plugin.SetSurroundChannelEnabled(i, c.enabled[size_t(i)]);
+        plugin.SetChannelCounts(c.hostChannels, c.hostChannels);
+        plugin.InitProcessing();
+        SurroundBlock(plugin);
+        EXPECT_EQ(SurroundBlock(plugin), c.expected) << c.hostChannels << " host channels";
+    }
+    ASSERT_TRUE(plugin.SetSurround(false));
 }
 
 } // namespace
