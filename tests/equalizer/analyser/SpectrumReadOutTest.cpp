@@ -121,6 +121,10 @@ TEST(LogFrequencyMap, InterpolatesOnTheLevelScaleAndGathersTheLoudestBinAbove) {
     std::vector<float> out(1024);
     map.MapToDisplay(bins.data(), out.data(), true);
     const double binsPerHz = 4096.0 / 44100.0;
+    // The switch: point 649 lies within a bin of the one before, point 650 (1609.9 Hz) further.
+    EXPECT_LE(map.BinPosition(649) - map.BinPosition(648), 1.0f);
+    EXPECT_GT(map.BinPosition(650) - map.BinPosition(649), 1.0f);
+    EXPECT_NEAR(map.Frequency(650), 1609.9, 0.1);
     for (int i : {0, 300, 649}) {
         const double position = map.Frequency(i) * binsPerHz;
         const int k = static_cast<int>(position);
