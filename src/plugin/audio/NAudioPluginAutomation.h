@@ -83,7 +83,9 @@ public:
         (void)index;
         return false;
     }
-    /// Told before a glide starts (true) and after it ended (false).
+    /// Told before a glide sets its first value (true), and at its end, once every glided parameter is back
+    /// at its target (false): an adapter whose values constrain each other (curve points limited by their
+    /// neighbours) keeps its exact state at the start and restores it at the end.
     virtual void SetParameterInterpolating(int32_t index, bool on) {
         (void)index;
         (void)on;
