@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -230,13 +231,11 @@ TEST_F(EffectAdapter, ALatencyChangedByAParameterReachesTheDelaysAndTheHost) {
     TestEffect::latencyOnUpdate = 256;
     adapter.SetParameter(1, 0.3, false);
     Block();
-    // Not on the audio thread: the adapter's watcher refreshes soon after the block.
-    for (int waited = 0; waited < 400 && adapter.GetBypassDelayLength() != 256; ++waited)
-        NSleep(5);
-    EXPECT_EQ(adapter.GetBypassDelayLength(), 256);
+    // Not on the audio thread: the adapter's watcher refreshes soon after the block, and reports last.
     for (int waited = 0; waited < 400 && host.latencyReports == reportsBefore; ++waited)
         NSleep(5);
     EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+    EXPECT_EQ(adapter.GetBypassDelayLength(), 256);
     EXPECT_EQ(adapter.GetLatency(), 256);
 }
 
@@ -429,6 +428,38 @@ TEST_F(EffectAdapter, RandomPresetsNeedTwoPresetsToMix) {
     // Every mixed gain is one of the stored ones.
     EXPECT_TRUE(effect->Gain() == -12.0 || effect->Gain() == 0.0 || effect->Gain() == 12.0) << effect->Gain();
     EXPECT_FALSE(host.automation.empty());
+}
+
+TEST_F(EffectAdapter, BlocksGoOnWhileAnotherThreadSetsStoresAndLoads) {
+    NXMLItem state = StoredState();
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        std::vector<float> in(kFrames, 0.5f), out(kFrames);
+        const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {out.data(), out.data()};
+        const uint8_t controller[4] = {0xB0, 20, 64, 0};
+        while (!done.load()) {
+            adapter.ProcessMIDIEvent(0, controller);
+            adapter.ProcessAudio(inputs, outputs, kFrames, true);
+            for (const float sample : out)
+                if (!std::isfinite(sample))
+                    finite = false;
+            ++blocks;
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        adapter.SetParameter(0, (round % 10) / 10.0, false);
+        adapter.SetParameter(kAllParameters - 1, round % 2, false);
+        NXMLItem saved = StoredState();
+        Load(round % 2 == 0 ? state : saved);
+    }
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    done = true;
+    audio.join();
+    EXPECT_TRUE(finite.load());
 }
 
 TEST_F(EffectAdapter, GainCorrectionAddsDecibelsToTheGainParameter) {
