@@ -4,6 +4,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
+#include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
 
 namespace {
@@ -49,6 +50,8 @@ private:
 } // namespace
 
 NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
+    // The curve and other object-backed settings of the effect become host parameters too.
+    SetSpecialParameterFactory(&NCreateSpecialParameterWrappers);
     SetNeedsTransport(false);
     SetDefaultEditorMode(NEditorMode::Knobs);
 }

@@ -44,7 +44,8 @@ class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter 
 public:
     static constexpr int32_t kPresetSlotCount = 8;
 
-    /// No transport for the effect; the knobs editor mode by default.
+    /// No transport for the effect; the knobs editor mode by default; the effect's special declarations
+    /// (the curve) become parameters through the special parameter wrappers.
     NNimbrelAudioEffectPlugin();
     ~NNimbrelAudioEffectPlugin() override;
 
