@@ -119,8 +119,11 @@ TEST_F(HostEntries, TheMeasuredResponseFollowsTheDrawnCurve) {
                                             44100);
     const nthost::DrawnCurve curve = nthost::ReadDrawnCurve(
         *nthost::ParseXml(std::string_view(reinterpret_cast<const char*>(settings.data()), settings.size())));
-    for (double f = 100.0; f < 16000.0; f *= std::exp2(1.0 / 3.0))
+    // Phase 0 filters in linear phase: behind the reported latency no frequency is turned.
+    for (double f = 100.0; f < 16000.0; f *= std::exp2(1.0 / 3.0)) {
         EXPECT_NEAR(response.GainDb(f), curve.GainDb(f), 1.0) << f << " Hz";
+        EXPECT_NEAR(std::arg(response.At(f)), 0.0, 0.05) << f << " Hz";
+    }
 }
 
 TEST_F(HostEntries, StateSurvivesARoundTripAndMovesBetweenTheTwoFamilies) {
