@@ -143,6 +143,7 @@ void NPlotShaperAudioEffectPlugin::PrepareProcessors() {
             processor.Reset();
         }
     }
+    latency_.store(GetProcessor(0).AppliedSize());
 }
 
 void NPlotShaperAudioEffectPlugin::SelectProcessors() noexcept {
@@ -161,6 +162,7 @@ void NPlotShaperAudioEffectPlugin::SelectProcessors() noexcept {
             processors_[static_cast<size_t>(c)][static_cast<size_t>(wanted)].Reset();
         slot = wanted;
         activeSlot_.store(slot);
+        latency_.store(framing.size);
     }
     for (auto& channel : processors_)
         channel[static_cast<size_t>(slot)].SetOverlap(framing.overlap);
@@ -206,7 +208,7 @@ void NPlotShaperAudioEffectPlugin::ProcessUpdate() {
 }
 
 int32_t NPlotShaperAudioEffectPlugin::GetLatency() {
-    return GetProcessor(0).AppliedSize();
+    return latency_.load();
 }
 
 // Parameters and the curve.

@@ -77,7 +77,7 @@ public:
     /// Repaints the analyser's display while it shows something; never throws.
     void ProcessUpdate() override;
     int32_t GetEffectStatus() override { return 1; }
-    /// The FFT size of the first channel's processor.
+    /// The FFT size of the processors in use; any thread.
     int32_t GetLatency() override;
     int32_t GetTailSize() override { return 0; }
     /// Advances the analyser by `frames` zero samples under the plug-in lock.
@@ -170,6 +170,8 @@ private:
     /// [channel][slot]: a processor per channel for each frame size; `activeSlot_` is the one in use.
     std::array<std::array<FFTProcessorClass, kFrameSizeCount>, kMaxChannels> processors_;
     std::atomic<int32_t> activeSlot_{kFrameSizeCount - 1};
+    /// The frame size of the processors in use, for readers on any thread.
+    std::atomic<int32_t> latency_{NAudioFFTProcessor::kDefaultSize};
     double gainAxisMaximum_ = 1.0;
     NFrequencyAreas areas_;
 };
