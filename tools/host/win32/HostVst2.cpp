@@ -93,13 +93,6 @@ public:
         effect_->setParameter(effect_, index, float(value));
     }
 
-    /// The effect's name texts, for the tests: 6 label, 7 display text, 8 name.
-    std::string Text(int32_t opcode, int32_t index) {
-        char text[kTextBuffer] = {};
-        Dispatch(opcode, index, 0, text);
-        return std::string(text, strnlen(text, sizeof text));
-    }
-
     std::vector<uint8_t> GetState() override {
         void* data = nullptr;
         const intptr_t size = Dispatch(kGetChunk, 0, 0, &data);
@@ -145,6 +138,13 @@ public:
     int MaxBlock() const noexcept { return maxBlock_; }
 
 private:
+    /// A text that the effect writes into a host buffer.
+    std::string Text(int32_t opcode, int32_t index) {
+        char text[kTextBuffer] = {};
+        Dispatch(opcode, index, 0, text);
+        return std::string(text, strnlen(text, sizeof text));
+    }
+
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* pointer = nullptr,
                       float option = 0.0f) {
         return effect_->dispatch(effect_, opcode, index, value, pointer, option);
