@@ -56,7 +56,8 @@ void NEqualizerFilter::BuildGains(NEnvelopeComputer& curve, double rangeDb) {
     std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
     curve.SetPosition(0.0);
     for (int32_t i = first_; i < size_; i += 2) {
-        const double v = curve.GetValue(logFrequencies_[static_cast<size_t>(i)]);
+        // Within the curve's y range −1 ... +1 whatever its segments do, so every gain stays finite.
+        const double v = std::clamp(curve.GetValue(logFrequencies_[static_cast<size_t>(i)]), -1.0, 1.0);
         const auto gain = static_cast<float>(std::pow(10.0, 0.05 * rangeDb * v));
         gains_[static_cast<size_t>(i)] = gain;
         gains_[static_cast<size_t>(i) + 1] = gain;

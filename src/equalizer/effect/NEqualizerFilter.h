@@ -24,7 +24,8 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept;
 /// and im of bins 1 ... N/2 − 1; element i stands for i × fs / (2N) Hz, so an even i = 2k is bin k).
 ///
 /// The drawn curve gives each element at or above 20 Hz the gain 10^(R × v / 20), v being the curve's
-/// value at log10 of the element's frequency and R the Range in dB; elements below keep gain 1. With a
+/// value at log10 of the element's frequency (taken within −1 ... +1) and R the Range in dB; elements
+/// below keep gain 1. With a
 /// Phase p, each such bin is also rotated by a = −0.1 × p × R × (the curve's slope per decade), bounded to
 /// ±100π: p = 0 keeps the filter linear-phase, p = 1 approximates minimum phase.
 ///

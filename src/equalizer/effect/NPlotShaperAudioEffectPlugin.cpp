@@ -327,6 +327,10 @@ void NPlotShaperAudioEffectPlugin::LoadCustomState(NXMLItem& item) {
         areas_.Store(context);
     }
     shapeEnvelope_ = curve;
+    // The curve's axes are the equalizer's, whatever the state says: 20 Hz ... 20 kHz and ±Range.
+    shapeEnvelope_.SetRangeX(kMinX, kMaxX);
+    shapeEnvelope_.SetRangeY(-1.0, 1.0);
+    shapeEnvelope_.CorrectPoints();
     if (shapeEnvelope_.GetPointCount() < 2)
         SetDefaultShape();
 }

@@ -366,4 +366,32 @@ TEST(EqualizerState, AStateWithoutCurvePointsLoadsTheDefaultFlatCurve) {
     }
 }
 
+TEST(EqualizerState, AStateWithOtherAxesKeepsTheCurveOnTheEqualizersAxesAndTheOutputFinite) {
+    Effect source;
+    NXMLItem settings("settings");
+    source.GetDeclaration(Effect::kRange).number.value = 64.0;
+    source.Store(settings);
+    // A damaged state: a y range of ±100 with points far outside ±1, and an x range beyond 20 kHz.
+    NXMLItem& graph = *settings.FindSubItem("graph");
+    graph.SetAttributeDouble("MinY", -100.0);
+    graph.SetAttributeDouble("MaxY", 100.0);
+    graph.SetAttributeDouble("MaxX", 9.0);
+    graph.GetSubItemAt(1)->SetAttributeDouble("y", 90.0);
+    graph.GetSubItemAt(1)->SetAttributeDouble("x", 8.0);
+
+    auto effect = Prepared(1, 48000.0, 2);
+    ASSERT_TRUE(effect->Load(settings));
+    const NEnvelope& curve = effect->GetShapeEnvelope();
+    EXPECT_EQ(curve.GetMinY(), -1.0);
+    EXPECT_EQ(curve.GetMaxY(), 1.0);
+    EXPECT_EQ(curve.GetMaxX(), Effect::kMaxX);
+    for (int i = 0; i < curve.GetPointCount(); ++i) {
+        EXPECT_LE(curve.GetPoint(i).y, 1.0);
+        EXPECT_LE(curve.GetPoint(i).x, Effect::kMaxX);
+    }
+    const std::vector<float> output = Filter(*effect, Noise(20000), 512);
+    for (const float s : output)
+        ASSERT_TRUE(std::isfinite(s));
+}
+
 } // namespace
