@@ -282,11 +282,19 @@ TEST_F(VST3SideChain, MapsEachBusToItsOwnGroupWithoutRepeatingChannels) {
     EXPECT_NEAR(block.outLeft[5], 2.125f, 1e-6f);
     EXPECT_NEAR(block.outRight[5], 4.125f, 1e-6f);
 
-    // Without the side-chain bus, its group is silent.
+    // Without the side-chain bus, its group is silent, also when the main bus has more channels than a
+    // group of pointers holds.
+    std::vector<float> extra(8, 0.5f);
+    std::vector<float*> wide(10, extra.data());
+    wide[0] = block.left.data();
+    wide[1] = block.right.data();
+    block.input.numChannels = 10;
+    block.input.channelBuffers32 = wide.data();
     block.data.numInputs = 1;
     block.data.inputs = &block.input;
     ASSERT_EQ(Run(block.data), vst3::kResultOk);
     EXPECT_NEAR(block.outLeft[5], 2.0f, 1e-6f);
+    EXPECT_NEAR(block.outRight[5], 4.0f, 1e-6f);
 }
 
 TEST_F(VST3Processing, SendsQueuedNotesInTheFirstBlockThatHasAnEventList) {
