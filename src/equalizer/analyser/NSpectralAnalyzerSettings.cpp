@@ -254,6 +254,10 @@ double NSpectralAnalyzerSettings::AppliedDeharmonize() const noexcept {
     return Limited(deharmonize, 0.0, 1.0, 0.0);
 }
 
+double NSpectralAnalyzerSettings::AppliedDecay() const noexcept {
+    return Limited(decay, 0.0, 1.0, 0.0);
+}
+
 double NSpectralAnalyzerSettings::AppliedPrefilterDepth() const noexcept {
     return Limited(prefilterDepth, 0.0, 1.0, 1.0);
 }

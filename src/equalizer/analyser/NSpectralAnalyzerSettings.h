@@ -150,6 +150,8 @@ struct NSpectralAnalyzerSettings {
     double AppliedSmoothness() const noexcept;
     /// `deharmonize` in 0 … 1.
     double AppliedDeharmonize() const noexcept;
+    /// `decay` in 0 … 1.
+    double AppliedDecay() const noexcept;
     /// `prefilterDepth` in 0 … 1.
     double AppliedPrefilterDepth() const noexcept;
     /// `resolutionDb` in −180 … −30 dB.

@@ -2,6 +2,8 @@
 
 #include "AnalyzerTestSupport.h"
 
+#include "equalizer/analyser/NSpectralRelease.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -283,4 +285,30 @@ TEST(Prefilter, ActsOnlyWhileTheAnalyserOrTheSonogramRuns) {
     std::vector<float> values(1024, 1.0f);
     rig.analyser.ApplyPrefilter(values.data());
     EXPECT_EQ(values[512], 1.0f);
+}
+
+TEST(Release, KeepsTheSquareRootOfDecayPerUpdateAndNeverFallsBelowTheInput) {
+    struct Case {
+        double decay;
+        float afterOne, afterTwo;
+    };
+    for (const Case c : {Case{0.0, 0.0f, 0.0f}, Case{0.25, 0.5f, 0.25f}, Case{1.0, 1.0f, 1.0f},
+                         Case{4.0, 1.0f, 1.0f}, Case{std::nan(""), 0.0f, 0.0f}}) {
+        NSpectralRelease release;
+        std::vector<float> tone(1024, 0.0f);
+        tone[300] = 1.0f;
+        const std::vector<float> silence(1024, 0.0f);
+        std::vector<float> out(1024);
+        release.Update(tone.data(), out.data(), c.decay);
+        EXPECT_EQ(out[300], 1.0f);
+        release.Update(silence.data(), out.data(), c.decay);
+        EXPECT_FLOAT_EQ(out[300], c.afterOne) << c.decay;
+        release.Update(silence.data(), out.data(), c.decay);
+        EXPECT_FLOAT_EQ(out[300], c.afterTwo) << c.decay;
+        // A louder input shows at once.
+        tone[300] = 2.0f;
+        release.Update(tone.data(), out.data(), c.decay);
+        EXPECT_EQ(out[300], 2.0f);
+        EXPECT_EQ(out[299], 0.0f);
+    }
 }
