@@ -319,3 +319,37 @@ TEST(AudioPluginParameters, HostParameterChangesAndMIDIWaitForTheBlockInProgress
     EXPECT_EQ(adapter.values[0], 0.9);
     EXPECT_EQ(plugin.volume, 1.0);
 }
+
+TEST(AudioPluginParameters, TemporaryAdaptersCanBeRebuiltWhileAudioRuns) {
+    /// Its temporary adapter glides too, so that blocks use the interpolation table that rebuilds replace.
+    class RebuildingPlugin : public GainDelayPlugin {
+    protected:
+        void AddTemporaryAutomationAdapters() override {
+            auto extra = std::make_unique<audiotest::GainAdapter>();
+            extra->SetTemporary(true);
+            AddAutomationAdapter(std::move(extra));
+        }
+    };
+    RebuildingPlugin plugin;
+    plugin.RebuildTemporaryAutomationAdapters();
+    plugin.SetUpStereo();
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> in(1000, 0.25f), out(1000);
+        HostPointers p;
+        p.inputs[0] = p.inputs[1] = in.data();
+        p.outputs[0] = p.outputs[1] = out.data();
+        while (!stop)
+            plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    });
+    for (int32_t round = 0; round < 200; ++round) {
+        plugin.SetParameter(0, (round % 7) / 7.0, false);
+        plugin.SetParameter(1, (round % 5) / 5.0, false);
+        plugin.RebuildTemporaryAutomationAdapters();
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(plugin.GetAutomationAdapterCount(), 2);
+    EXPECT_EQ(plugin.GetTotalParameterCount(), 2);
+    EXPECT_EQ(plugin.GetParameterCount(), 1);
+}
