@@ -8,6 +8,7 @@
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "plugin/effect/NParameterDeclaration.h"
 #include "plugin/params/NParameterBuilder.h"
+#include "plugin/special/NSpecialParameterFactory.h"
 #include "presets/NPresetManagerT.h"
 #include "values/NVector2D.h"
 
@@ -102,7 +103,7 @@ public:
     /// Whether the effect's parameter list can change while it runs.
     bool HasDynamicParameters() const noexcept { return dynamicParameters_; }
     /// Makes the automation adapters of the effect's special declarations (envelopes, signal generators);
-    /// without one they get none. Set before `Initialize`.
+    /// `NCreateSpecialParameterWrappers` unless set otherwise; null gives them none. Set before `Initialize`.
     void SetSpecialParameterFactory(NSpecialParameterWrapperFactory factory) noexcept {
         specialFactory_ = factory;
     }
@@ -273,7 +274,7 @@ private:
     NEvent<NOnItemParams<int32_t>> presetStepEvent_;
 
     NParameterPanel* mainPanel_ = nullptr;
-    NSpecialParameterWrapperFactory specialFactory_ = nullptr;
+    NSpecialParameterWrapperFactory specialFactory_ = &NCreateSpecialParameterWrappers;
     NParameterControlTable controlTable_;
     /// The editor mode at initialisation, which the processing context refers to.
     int32_t editorMode_ = 0;

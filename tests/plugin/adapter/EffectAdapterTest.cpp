@@ -2,6 +2,7 @@
 
 #include "../PluginTestSupport.h"
 #include "data/xml/NXMLItem.h"
+#include "dsp/envelope/NEnvelope.h"
 #include "foundation/NException.h"
 #include "foundation/threads/NThread.h"
 #include "presets/NPresetNamePrompt.h"
@@ -92,6 +93,30 @@ intptr_t TestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* 
     return plugin->Dispatch(command, args);
 }
 
+/// The test effect with an envelope among its parameters.
+class EnvelopeEffect : public TestEffect {
+public:
+    EnvelopeEffect() {
+        special_.kind = NSpecialParameterKind::Envelope;
+        special_.name = "Curve";
+        special_.object = &envelope_;
+        GetInfo().specialDeclarations = &special_;
+        GetInfo().specialDeclarationCount = 1;
+    }
+
+private:
+    NEnvelope envelope_;
+    NSpecialParameterDeclaration special_;
+};
+
+intptr_t EnvelopeEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
+    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new EnvelopeEffect;
+    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
+        return reinterpret_cast<intptr_t>(
+            static_cast<NAudioEffectPlugin*>(static_cast<EnvelopeEffect*>(plugin)));
+    return plugin->Dispatch(command, args);
+}
+
 intptr_t RefusingFunction(intptr_t, intptr_t, NPluginCallArgs*) {
     return 0;
 }
@@ -174,6 +199,14 @@ TEST_F(EffectAdapter, ShowsTheEffectsParametersThenTheMIDIParameters) {
     EXPECT_EQ(Utf8(adapter.GetParameterID(257)), "MIDI note controllers - Note controller 32 MaxValue");
     EXPECT_EQ(Utf8(adapter.GetParameterID(258)), "Preset trigger - previous");
     EXPECT_EQ(Utf8(adapter.GetParameterID(259)), "Preset trigger - next");
+}
+
+TEST_F(EffectAdapter, SpecialDeclarationsBecomeParametersToo) {
+    Adapter other;
+    other.Initialize("EnvelopeTest", "Maker", EnvelopeEffectFunction, {550, 400});
+    // The envelope's 20 values join the effect's own parameters, before the MIDI parameters.
+    EXPECT_EQ(other.GetParameterCount(), kAllParameters + 20);
+    EXPECT_EQ(Utf8(other.GetParameterID(kAllParameters + 20 - 1)), "Preset trigger - next");
 }
 
 TEST_F(EffectAdapter, AnEffectThatCannotBeCreatedFailsTheInitialisation) {
