@@ -353,6 +353,9 @@ public:
     bool SetEditorMode(NEditorMode mode);
     NEditorMode GetDefaultEditorMode() const noexcept { return defaultEditorMode_; }
     void SetDefaultEditorMode(NEditorMode mode) noexcept { defaultEditorMode_ = mode; }
+    /// The mode the editor's panels are built in; whoever builds the editor stores `GetEditorMode` here.
+    NEditorMode GetCurrentEditorMode() const noexcept { return currentEditorMode_; }
+    void SetCurrentEditorMode(NEditorMode mode) noexcept { currentEditorMode_ = mode; }
     bool GetSurround() const;
     bool SetSurround(bool surround);
     bool GetConfirmationEnabled() const;
@@ -522,6 +525,7 @@ private:
     std::atomic<bool> editorOpen_{false};
     NEditorSize defaultEditorSize_;
     NEditorMode defaultEditorMode_ = NEditorMode::Sliders;
+    NEditorMode currentEditorMode_ = NEditorMode::Sliders;
 
     std::unique_ptr<NXMLItem> factoryPresetDocument_;
     NList<const NXMLItem*> factoryPresets_;
