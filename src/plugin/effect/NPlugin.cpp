@@ -319,11 +319,20 @@ int64_t ReadInteger(const NXMLItem& item, const NString& key, int64_t fallback) 
     return attribute != nullptr ? attribute->value.ToInteger(10) : fallback;
 }
 
+/// Whether a stored number's text names infinity or NaN as C runtimes print them: "inf", "nan", "-nan(ind)",
+/// "1.#INF", "-1.#IND", "1.#QNAN". Such a text would otherwise read as 0 or as its leading digits.
+bool NamesNonFiniteNumber(const NString& text) {
+    const NString trimmed = text.Trimmed();
+    const int32_t start = !trimmed.IsEmpty() && (trimmed[0] == u'-' || trimmed[0] == u'+') ? 1 : 0;
+    return trimmed.FindNoCase("inf", start) == start || trimmed.FindNoCase("nan", start) == start ||
+           trimmed.Find(u'#') >= 0;
+}
+
 void LoadNumber(const NXMLItem& item, const NString& key, NParameterDeclaration::NumberPart& number) {
     const NAttribute* attribute = item.FindAttribute(key);
     double value = attribute != nullptr ? attribute->value.ToDouble() : number.defaultValue;
-    // A number that does not read as a finite one must not reach the processing.
-    if (!std::isfinite(value))
+    // A number that is not finite, or is stored as such, must not reach the processing.
+    if (!std::isfinite(value) || (attribute != nullptr && NamesNonFiniteNumber(attribute->value)))
         value = number.defaultValue;
     number.value = std::max(std::min(value, number.maximum), number.minimum);
 }

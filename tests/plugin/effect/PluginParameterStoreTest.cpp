@@ -25,9 +25,23 @@ TEST(PluginParameterStore, NumberLoadsIntoRangeAndUnreadableNumbersAsDefault) {
         const char* stored; // nullptr: no attribute
         double loaded;
     };
-    const Case cases[] = {
-        {"7", 7.0},     {"99", 24.0},    {"-99", -24.0},    {nullptr, 5.0},
-        {"1e999", 5.0}, {"-1e999", 5.0}, {"12.5 dB", 12.5}, {"0.333333333333", 0.333333333333}};
+    const Case cases[] = {{"7", 7.0},
+                          {"99", 24.0},
+                          {"-99", -24.0},
+                          {nullptr, 5.0},
+                          {"1e999", 5.0},
+                          {"-1e999", 5.0},
+                          {"12.5 dB", 12.5},
+                          {"0.333333333333", 0.333333333333},
+                          // Non-finite values as C runtimes print them; they would otherwise read as 0 or 1.
+                          {"nan", 5.0},
+                          {"-nan(ind)", 5.0},
+                          {" INF", 5.0},
+                          {"-infinity", 5.0},
+                          {"1.#INF", 5.0},
+                          {"-1.#IND", 5.0},
+                          {"1.#QNAN", 5.0},
+                          {"abc", 0.0}};
     for (const Case& c : cases) {
         NParameterDeclaration gain;
         NDeclareNumberParameter(gain, "Gain", "gain", "", -24.0, 24.0, 5.0, "", nullptr);
