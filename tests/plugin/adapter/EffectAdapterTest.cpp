@@ -4,7 +4,9 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NThread.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -139,6 +142,37 @@ bool NameEveryPreset(const NString&, NString& text, NObject*) {
     text = "Stored";
     return true;
 }
+
+/// A window system that exists: posted events wait in the global event processor.
+class WindowSystem : public NAudioPluginEditorLink {
+public:
+    WindowSystem() { NSetAudioPluginEditorLink(this); }
+    ~WindowSystem() {
+        NSetAudioPluginEditorLink(nullptr);
+        gEventProcessor.ProcessEvents();
+    }
+
+    bool HasWindowSystem() const override { return true; }
+    bool InitializeWindowSystem() override { return true; }
+    void RequestExecuteEvents() override { ++executeRequests; }
+    std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin&) override {
+        throw NException("No editor in this test.");
+    }
+    bool GetTabletMode() const override { return false; }
+    void SetTabletMode(bool) override {}
+    std::optional<int32_t> GetWorkAreaWidth() const override { return std::nullopt; }
+
+    std::atomic<int> executeRequests{0};
+};
+
+/// Receives the learn events.
+class Learner : public NEventTarget {
+public:
+    void OnLearn(NOnItemParams<NVector2DT<int>>& params) {
+        learned.push_back({params.item.x, params.item.y});
+    }
+    std::vector<std::array<int, 2>> learned;
+};
 
 constexpr int32_t kEffectParameters = 2;
 constexpr int32_t kAllParameters = kEffectParameters + 160 + 96 + 2;
@@ -409,6 +443,37 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     Block();
     EXPECT_EQ(presets.GetCurrentPreset(), 2);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+}
+
+TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
+    NSetPresetNameDialog(NameEveryPreset);
+    Adapter::PresetManager& presets = adapter.GetPresetManager();
+    for (const double gain : {0.25, 0.75}) {
+        adapter.SetParameter(0, gain, false);
+        ASSERT_TRUE(presets.AddPreset());
+    }
+    presets.SetCurrentPreset(0);
+    WindowSystem windows;
+    Learner learner;
+    adapter.GetControllerLearnEvent().AddHandler(&learner, &Learner::OnLearn);
+    adapter.GetNoteLearnEvent().AddHandler(&learner, &Learner::OnLearn);
+
+    adapter.SetParameter(kAllParameters - 1, 1.0, false);
+    // The block is not interrupted: the step waits for the GUI thread.
+    EXPECT_NE(Block()[0], 0.0f);
+    EXPECT_EQ(presets.GetCurrentPreset(), 0);
+    EXPECT_GT(windows.executeRequests.load(), 0);
+
+    // Learning goes on while the controllers are off.
+    const uint8_t controller[4] = {0xB2, 21, 5, 0};
+    const uint8_t note[4] = {0x93, 64, 100, 0};
+    adapter.ProcessMIDIEvent(0, controller);
+    adapter.ProcessMIDIEvent(0, note);
+    gEventProcessor.ProcessEvents();
+    EXPECT_EQ(presets.GetCurrentPreset(), 1);
+    EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+    const std::vector<std::array<int, 2>> expected = {{3, 21}, {4, NMIDISource::kVelocityOn}, {4, 64}};
+    EXPECT_EQ(learner.learned, expected);
 }
 
 TEST_F(EffectAdapter, MIDIMovesParametersThroughTheControllers) {
