@@ -146,8 +146,11 @@ int FilterFile(const Arguments& arguments) {
     WriteFile(arguments.files[2], FormatWave(output));
     std::printf("Wrote %s: %zu frames in blocks of %d, latency %d samples\n", arguments.files[2].c_str(),
                 output.Frames(), arguments.block, latency);
-    if (arguments.compare)
+    if (arguments.compare) {
+        if (!arguments.state)
+            std::printf("No state given: the drawn curve is the effect's flat default\n");
         Compare(input, output, latency, CurveOf(arguments.state));
+    }
     return 0;
 }
 
