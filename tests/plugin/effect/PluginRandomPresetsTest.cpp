@@ -109,3 +109,45 @@ TEST(PluginRandomPresets, EverySpecialDeclarationDrawsOnceAndTheChanceDecides) {
         }
     }
 }
+
+namespace {
+
+/// A band whose presets hold its "level"; it counts the presets loaded into it.
+struct Band {
+    bool LoadPreset(NXMLItem& item, NObject*) {
+        ++loads;
+        level = item.FindAttribute("level") != nullptr;
+        return true;
+    }
+    bool StoreNewPreset(NXMLItem& item, int32_t, NObject*, bool) {
+        item.SetAttribute("name", "Wide");
+        item.SetAttribute("level", "3");
+        return true;
+    }
+    int32_t loads = 0;
+    bool level = false;
+};
+
+} // namespace
+
+TEST(PluginRandomPresets, DeclarationsWithTheirOwnPresetsLoadARandomOne) {
+    Band band;
+    auto manager = std::make_unique<NPresetManagerT<Band>>();
+    manager->SetLibraryName("NTestBands");
+    manager->SetManagedObject(&band);
+    const NString path = manager->GetPresetFilePath();
+    if (NPathExists(path))
+        NDeleteFile(path);
+    ASSERT_TRUE(manager->AddPreset());
+    ASSERT_TRUE(manager->AddPreset());
+    band.loads = 0;
+
+    NParameterDeclaration declarations[2];
+    declarations[1].SetOwnPresetManager(std::move(manager));
+    NPlugin effect;
+    effect.GetInfo().declarations = declarations;
+    effect.GetInfo().declarationCount = 2;
+    effect.RandomizeParameterPresets();
+    EXPECT_EQ(band.loads, 1);
+    EXPECT_TRUE(band.level);
+}
