@@ -144,7 +144,15 @@ TEST(AnalyserFraming, SuperResolutionRunsFiveLevelsAnOctaveApartAt2048) {
     for (int level = 0; level < NSpectralAnalysisChain::kLevels; ++level) {
         EXPECT_EQ(chain.levels[level].fftSize, 2048) << level;
         EXPECT_DOUBLE_EQ(chain.levels[level].frameRate, 44100.0 / (1 << level) / 512) << level;
-        EXPECT_DOUBLE_EQ(rig.analyser.GetLevelMap(level).SampleRate(), 44100.0 / (1 << level));
+        // Each level reads its display points at the frequencies where they are drawn.
+        const NLogFrequencyMap& map = rig.analyser.GetLevelMap(level);
+        EXPECT_DOUBLE_EQ(map.SampleRate(), 44100.0 / (1 << level));
+        const int first = NSpectralAnalyzer::kLevelBounds[std::min(level + 2, 5)];
+        ASSERT_EQ(map.Points(), NSpectralAnalyzer::kLevelBounds[level] - first + 1);
+        for (int j = 0; j < map.Points(); ++j)
+            ASSERT_NEAR(map.Frequency(j), rig.analyser.GetMainMap().Frequency(first + j),
+                        1e-5 * map.Frequency(j))
+                << level << "/" << j;
         for (int kind = 0; kind < kSpectralProcessorKinds; ++kind)
             EXPECT_NE(chain.Processor(level, static_cast<Kind>(kind)), nullptr);
     }

@@ -141,6 +141,15 @@ TEST(LogFrequencyMap, InterpolatesOnTheLevelScaleAndGathersTheLoudestBinAbove) {
     }
 }
 
+TEST(LogFrequencyMap, ANewRangeAtTheSameSizeAndRateMovesTheBinPositions) {
+    NLogFrequencyMap map;
+    map.Build(4096, 44100.0, 20.0, 20000.0, 1024);
+    map.Build(4096, 44100.0, 100.0, 1000.0, 512);
+    EXPECT_EQ(map.Points(), 512);
+    for (int i : {0, 255, 511})
+        EXPECT_FLOAT_EQ(map.BinPosition(i), static_cast<float>(map.Frequency(i) * 4096.0 / 44100.0)) << i;
+}
+
 TEST(LogFrequencyMap, NeverReadsPastTheLastBin) {
     // 16 points at 40.1 kHz: the display's top at 20 kHz lies above the last bin but below the ceiling.
     NLogFrequencyMap map;
