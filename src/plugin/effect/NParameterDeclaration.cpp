@@ -105,6 +105,9 @@ NString NParameterDeclaration::GetIDQualifier() const {
 void NParameterDeclaration::Clamp() noexcept {
     switch (type) {
     case NDeclarationType::Number:
+        // NaN lies in no range; it would pass both comparisons.
+        if (std::isnan(number.value))
+            number.value = number.defaultValue;
         number.value = std::max(std::min(number.value, number.maximum), number.minimum);
         break;
     case NDeclarationType::Integer:

@@ -130,7 +130,8 @@ struct NParameterDeclaration {
 
     /// Brings the current value back into the declared range: a number's and an integer's into
     /// [minimum, maximum] (the maximum applied first, so the minimum wins for a reversed range), a list
-    /// index into [0, count - 1]. Interpolation and processing values and other types stay as they are.
+    /// index into [0, count - 1]; a number that is NaN takes its default first. Interpolation and processing
+    /// values and other types stay as they are.
     void Clamp() noexcept;
 
     /// The name of list entry `index`, or the empty text outside the list.

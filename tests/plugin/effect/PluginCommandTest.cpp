@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using testsupport::TestEffect;
 
 namespace {
@@ -146,12 +148,16 @@ TEST(PluginDeclarations, ComposedNamesLeaveEmptyPartsOut) {
     EXPECT_EQ(declaration.GetIDQualifier(), NString("Left - Low"));
 }
 
-TEST(PluginDeclarations, ClampLetsTheMinimumWinForAReversedRange) {
+TEST(PluginDeclarations, ClampLetsTheMinimumWinForAReversedRangeAndNaNTakeTheDefault) {
     NParameterDeclaration number;
     NDeclareNumberParameter(number, "N", "n", "", 10.0, -10.0, 0.0, "", nullptr);
     number.number.value = 3.0;
     number.Clamp();
     EXPECT_EQ(number.number.value, 10.0);
+    NDeclareNumberParameter(number, "N", "n", "", -24.0, 24.0, 6.0, "", nullptr);
+    number.number.value = std::numeric_limits<double>::quiet_NaN();
+    number.Clamp();
+    EXPECT_EQ(number.number.value, 6.0);
 
     NParameterDeclaration list;
     static const char* const kNames[] = {"a", "b", "c"};
