@@ -126,9 +126,16 @@ struct NSpectralAnalyzerSettings {
     /// Low levels to high: transparent, half-transparent black, blue, green, red.
     NValueToColor<5> sonogramColors;
 
-    /// Saves every setting into the context's item or loads them from it; see the .cpp for the stored form.
-    /// Loading never throws for bad values: an unreadable number reads as 0, an unknown name as the
-    /// enumeration's fallback. Sub-items are made when missing, in both directions.
+    /// Saves every setting into the context's item or loads them from it. The item's attributes are named
+    /// after the settings ("Enabled", "Slope", "FFTSizePow" …); numbers equal to their initial value, and
+    /// switches that are off by default, are left out (a missing key loads the initial value), while
+    /// "Enabled", "UseSideChain", "Pre" and "EnableWhenHidden" are always written and keep their value when
+    /// missing. The channel mode and the window are stored by name; the older "FFTSize" and "Overlap" (the
+    /// sizes themselves) still load. Sub-items: "Prefiltering" (the curve and "Depth"), "Processor0" …
+    /// "Processor3", "Comparison" (only while the comparison is on: the spectrum as the item's text, and its
+    /// look), "Sonogram" and "Colors". Loading never throws for bad values: an unreadable number reads as 0,
+    /// one too large for a double as its initial value, an unknown name as the enumeration's fallback.
+    /// Sub-items are made when missing, in both directions.
     void Store(NStoreContext& context);
 
     // The values the analysis applies.
