@@ -62,16 +62,27 @@ TEST(PluginRandomize, PartialAmountMovesANumberByAtMostTheAmountOfItsRange) {
     }
 }
 
-TEST(PluginRandomize, SwitchesDrawFromHalfAnAmountOn) {
+TEST(PluginRandomize, SwitchesAndGroupSwitchesDrawFromHalfAnAmountOn) {
     NParameterDeclaration toggle;
     NDeclareBoolParameter(toggle, "S", "s", "", false, false);
+    bool bandOn = false;
+    NParameterDeclaration band;
+    band.type = NDeclarationType::GroupStart;
+    band.group = {&bandOn, false};
+    NParameterDeclaration unswitched;
+    unswitched.type = NDeclarationType::GroupStart;
     Seed(kSeed);
     NRandomizeDeclaration(toggle, false, 0.49);
+    NRandomizeDeclaration(band, false, 0.49);
+    // A group without its switch has nothing to draw for.
+    NRandomizeDeclaration(unswitched, false, 1.0);
     EXPECT_EQ(NRuntime::Get().Random32().Peek(), kSeed);
     Oracle oracle{kSeed};
     for (int i = 0; i < 16; ++i) {
         NRandomizeDeclaration(toggle, false, 0.5);
         EXPECT_EQ(toggle.toggle.value, (oracle.Next() & 1) != 0);
+        NRandomizeDeclaration(band, false, 0.5);
+        EXPECT_EQ(bandOn, (oracle.Next() & 1) != 0);
     }
 }
 
