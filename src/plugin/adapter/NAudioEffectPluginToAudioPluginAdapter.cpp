@@ -5,6 +5,7 @@
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
+#include "plugin/adapter/NPluginLocks.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/host/NPluginSystem.h"
@@ -68,19 +69,6 @@ void DeclareTrigger(NParameterDeclaration& declaration, const char* name) {
     NDeclareNumberParameter(declaration, name, name, NString(), 0.0, 1.0, 0.0, NString(), nullptr);
     declaration.SetFlag(NParameterFlag::kRandomizable, false);
 }
-
-/// Holds the three locks in their order.
-class AllLocks {
-public:
-    explicit AllLocks(NAudioPlugin& plugin)
-        : processing_(plugin.GetProcessingLock()), editor_(plugin.GetEditorLock()),
-          plugin_(plugin.GetPluginLock()) {}
-
-private:
-    NSynchronizerLocker processing_;
-    NSynchronizerLocker editor_;
-    NSynchronizerLocker plugin_;
-};
 
 } // namespace
 
@@ -288,7 +276,7 @@ void NAudioEffectPluginToAudioPluginAdapter::SetMaxLFOBlockSize(int32_t frames) 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessing() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessing", [&] {
         {
-            AllLocks locks(*this);
+            NPluginLocks locks(*this);
             InitProcessing_LockedPart();
         }
         AfterInitProcessing();
@@ -322,7 +310,7 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
 void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency", [&] {
         {
-            AllLocks locks(*this);
+            NPluginLocks locks(*this);
             latencyStale_.store(false, std::memory_order_release);
             if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
                 return;
@@ -524,7 +512,7 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
 template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(Change&& change) {
     bool changed = false;
     {
-        AllLocks locks(*this);
+        NPluginLocks locks(*this);
         changed = change();
         if (changed) {
             InitProcessing();

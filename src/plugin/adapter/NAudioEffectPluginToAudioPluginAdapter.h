@@ -263,6 +263,9 @@ private:
     void StoreChannelMode(NStoreContext& context);
     /// `StoreSettings` for either direction, without its guard and locks.
     void TransferSettings(NStoreContext& context);
+    /// Runs `part` in the context's direction under the locks of that direction, all or nothing when
+    /// loading, then repaints after a load.
+    template <class Part> void Transfer(NStoreContext& context, Part&& part);
     /// Runs `load`; when it throws, loads `backup` back (a copy of the settings taken before), sets
     /// processing up again and throws on.
     template <class Load> void LoadAllOrNothing(NStoreContext& context, Load&& load);

@@ -6,6 +6,7 @@
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "plugin/adapter/NPluginLocks.h"
 #include "plugin/adapter/NStateAttributes.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
@@ -29,46 +30,28 @@ NChannelMode ParseChannelMode(const NString& name) {
     return NChannelMode::LeftRight;
 }
 
-/// Holds the processing, editor and plug-in lock, in that order.
-class LoadLocks {
-public:
-    explicit LoadLocks(NAudioPlugin& plugin)
-        : processing_(plugin.GetProcessingLock()), editor_(plugin.GetEditorLock()),
-          plugin_(plugin.GetPluginLock()) {}
-
-private:
-    NSynchronizerLocker processing_;
-    NSynchronizerLocker editor_;
-    NSynchronizerLocker plugin_;
-};
-
 } // namespace
 
 void NAudioEffectPluginToAudioPluginAdapter::Store(NStoreContext& context) {
-    const auto transfer = [this](NStoreContext& part) {
+    Transfer(context, [this](NStoreContext& part) {
         StoreRootKeys(part);
         TransferSettings(part);
-    };
-    if (context.IsStoring()) {
-        NSynchronizerLocker lock(GetPluginLock());
-        transfer(context);
-    } else {
-        LoadLocks locks(*this);
-        LoadAllOrNothing(context, transfer);
-    }
-    NAudioPlugin::Store(context);
-    if (context.IsLoading())
-        ActualiseAfterLoading();
+    });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreSettings(NStoreContext& context) {
-    const auto transfer = [this](NStoreContext& part) { TransferSettings(part); };
+    Transfer(context, [this](NStoreContext& part) { TransferSettings(part); });
+}
+
+template <class Part>
+void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, Part&& part) {
     if (context.IsStoring()) {
+        // Storing only reads: processing goes on, and edits wait.
         NSynchronizerLocker lock(GetPluginLock());
-        transfer(context);
+        part(context);
     } else {
-        LoadLocks locks(*this);
-        LoadAllOrNothing(context, transfer);
+        NPluginLocks locks(*this);
+        LoadAllOrNothing(context, part);
     }
     NAudioPlugin::Store(context);
     if (context.IsLoading())

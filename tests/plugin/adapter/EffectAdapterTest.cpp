@@ -89,10 +89,11 @@ private:
     int32_t latency_ = 0;
 };
 
-intptr_t TestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
-    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new TestEffect;
+/// The plug-in interface function of an effect library whose effect is an `Effect`.
+template <class Effect> intptr_t EffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
+    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new Effect;
     if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return reinterpret_cast<intptr_t>(static_cast<NAudioEffectPlugin*>(static_cast<TestEffect*>(plugin)));
+        return reinterpret_cast<intptr_t>(static_cast<NAudioEffectPlugin*>(static_cast<Effect*>(plugin)));
     return plugin->Dispatch(command, args);
 }
 
@@ -111,14 +112,6 @@ private:
     NEnvelope envelope_;
     NSpecialParameterDeclaration special_;
 };
-
-intptr_t EnvelopeEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
-    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new EnvelopeEffect;
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return reinterpret_cast<intptr_t>(
-            static_cast<NAudioEffectPlugin*>(static_cast<EnvelopeEffect*>(plugin)));
-    return plugin->Dispatch(command, args);
-}
 
 intptr_t RefusingFunction(intptr_t, intptr_t, NPluginCallArgs*) {
     return 0;
@@ -183,7 +176,7 @@ protected:
     void SetUp() override {
         TestEffect::latencyAfterSetUp = 0;
         TestEffect::latencyOnUpdate = -1;
-        adapter.Initialize("Adapter Test", "Maker", TestEffectFunction, {550, 400});
+        adapter.Initialize("Adapter Test", "Maker", EffectFunction<TestEffect>, {550, 400});
         effect = TestEffect::latest;
         adapter.SetHostAdapter(&host);
         adapter.SetSampleRate(48000.0);
@@ -237,7 +230,7 @@ TEST_F(EffectAdapter, ShowsTheEffectsParametersThenTheMIDIParameters) {
 
 TEST_F(EffectAdapter, SpecialDeclarationsBecomeParametersToo) {
     Adapter other;
-    other.Initialize("EnvelopeTest", "Maker", EnvelopeEffectFunction, {550, 400});
+    other.Initialize("EnvelopeTest", "Maker", EffectFunction<EnvelopeEffect>, {550, 400});
     // The envelope's 20 values join the effect's own parameters, before the MIDI parameters.
     EXPECT_EQ(other.GetParameterCount(), kAllParameters + 20);
     EXPECT_EQ(Utf8(other.GetParameterID(kAllParameters + 20 - 1)), "Preset trigger - next");
