@@ -40,13 +40,15 @@ bool NIsFullRandomAmount(double amount) noexcept {
     return std::fabs(amount - 1.0) < 1e-50;
 }
 
+double NLimitRandomAmount(double amount) noexcept {
+    // NaN moves nothing; the step's size is bounded by the full range.
+    return std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 1.0);
+}
+
 void NRandomizeDeclaration(NParameterDeclaration& declaration, bool force, double amount) {
     if (!force && !declaration.HasFlag(NParameterFlag::kRandomizable))
         return;
-    // NaN moves nothing; the step's size is bounded by the full range.
-    if (std::isnan(amount))
-        amount = 0.0;
-    amount = std::clamp(amount, 0.0, 1.0);
+    amount = NLimitRandomAmount(amount);
     const bool full = NIsFullRandomAmount(amount);
     switch (declaration.type) {
     case NDeclarationType::Number: {

@@ -214,7 +214,7 @@ intptr_t NPlugin::CustomQuery(intptr_t) {
 int32_t NPlugin::Randomize(double amount) {
     for (NParameterDeclaration& declaration : info_.GetDeclarations())
         NRandomizeDeclaration(declaration, false, amount);
-    if (NIsFullRandomAmount(amount))
+    if (NIsFullRandomAmount(NLimitRandomAmount(amount)))
         RandomizePresets();
     UpdateFromParameters();
     return 0;

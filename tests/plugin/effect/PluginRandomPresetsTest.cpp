@@ -66,9 +66,15 @@ PreparedPreset SmoothPreset() {
 TEST(PluginRandomPresets, FullRandomizationLoadsAGeneratorPreset) {
     PreparedPreset preset = SmoothPreset();
     WriteLibrary(preset);
-    GeneratorEffect effect;
-    effect.Randomize(1.0);
-    EXPECT_EQ(effect.generator.smoothness, 0.5);
+    // Amounts above 1 count as full, as they do for the values.
+    for (double amount : {1.0, 1.5}) {
+        GeneratorEffect effect;
+        effect.Randomize(amount);
+        EXPECT_EQ(effect.generator.smoothness, 0.5) << amount;
+    }
+    GeneratorEffect partial;
+    partial.Randomize(0.99);
+    EXPECT_EQ(partial.generator.smoothness, 0.0);
 }
 
 TEST(PluginRandomPresets, DamagedGeneratorPresetLeavesTheGeneratorAsItWas) {
