@@ -27,12 +27,12 @@ NHostTimeInfo ToHostTimeInfo(const TimeInfo& info) {
     return time;
 }
 
-/// Whether the host's arrays already have the plug-in's layout: whole groups of eight, or a single group
-/// on each side.
+/// Whether the host's arrays already have the plug-in's layout: whole groups of eight on both sides. The
+/// plug-in reads eight pointers for every group, also for a group of two channels, so any other layout is
+/// regrouped; a host's array of two pointers is never read past its end.
 bool HostArraysFit(int32_t inputs, int32_t outputs, int32_t perGroup) noexcept {
-    if (perGroup == kGroupSlots)
-        return inputs % kGroupSlots == 0 && outputs % kGroupSlots == 0;
-    return inputs == perGroup && outputs == perGroup;
+    return perGroup == kGroupSlots && inputs > 0 && outputs > 0 && inputs % kGroupSlots == 0 &&
+           outputs % kGroupSlots == 0;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +70,28 @@ TEST(VSTAdapterProcessing, ReplacingWritesAndAccumulatingAddsTheProcessedBlock) 
         EXPECT_FLOAT_EQ(adding.out[c][10], 1.5f) << c;
         EXPECT_FLOAT_EQ(replacing.in[c][10], 0.25f) << "inputs are only read";
     }
+}
+
+TEST(VSTAdapterProcessing, ABlockThePlugInCannotProcessIsSilentWithinTheHostsArrays) {
+    // The host's arrays hold exactly its two channels (on the heap, so that the address sanitizer sees a
+    // read past them); the plug-in, busy with its state on another thread, silences its outputs.
+    AdapterFixture f;
+    Block block(64);
+    const std::vector<float*> inputs(block.inputs, block.inputs + 2);
+    const std::vector<float*> outputs(block.outputs, block.outputs + 2);
+    std::promise<void> locked, done;
+    std::thread state([&] {
+        NSynchronizerLocker guard(f.plugin->GetProcessingLock());
+        locked.set_value();
+        done.get_future().wait();
+    });
+    locked.get_future().wait();
+    f.effect->processReplacing(f.effect, const_cast<float**>(inputs.data()),
+                               const_cast<float**>(outputs.data()), 64);
+    done.set_value();
+    state.join();
+    EXPECT_EQ(block.out[0][0], 0.0f);
+    EXPECT_EQ(block.out[1][63], 0.0f);
 }
 
 TEST(VSTAdapterProcessing, AnEmptyBlockOrMissingOutputsDoNothing) {

@@ -8,6 +8,7 @@
 #include "values/NStoreContext.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -54,7 +55,7 @@ public:
             values[index] = value;
     }
     double GetParameter(int32_t index) const override {
-        return index >= 0 && index < kParameters ? values[index] : 0.0;
+        return index >= 0 && index < kParameters ? values[index].load() : 0.0;
     }
     NString GetParameterID(int32_t index) const override {
         static const char* const ids[] = {"Gain", "Envelope point 12 smoothing X of the curve", "Quality"};
@@ -105,7 +106,8 @@ public:
     };
     std::vector<Set> sets;
     std::vector<Midi> midiIn;
-    double values[kParameters] = {0.5, 0.0, 1.0};
+    /// Read by the host from any thread, as a plug-in's values are.
+    std::atomic<double> values[kParameters] = {0.5, 0.0, 1.0};
     int32_t initCount = 0;
     int32_t loads = 0;
     static inline int32_t alive = 0;

@@ -12,8 +12,13 @@ __attribute__((constructor)) void LoadSharedObject() {
     NLibraryProcessAttach(nt::platform::OwnModule());
 }
 
+/// Ends the library when the system unloads the shared object. The module normally went with the last
+/// instance; one that remains (instances the host never closed) is destroyed without the initialisation
+/// lock, which the static destructors may already have taken down: nothing else runs inside a library
+/// being unloaded.
 __attribute__((destructor)) void UnloadSharedObject() {
-    NLibraryProcessDetach(false);
+    if (NGetModule() != nullptr)
+        NLibraryProcessDetach(true);
 }
 
 } // namespace

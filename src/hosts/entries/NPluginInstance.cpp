@@ -1,0 +1,20 @@
+#include "hosts/entries/NPluginInstance.h"
+
+#include "hosts/entries/NPluginEntries.h"
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+
+namespace {
+
+/// The editor's size until the user stores another.
+constexpr NEditorSize kDefaultEditorSize{550, 400};
+
+} // namespace
+
+std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
+    auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
+    // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,
+    // no parent window until an editor exists); throws when the effect cannot be made.
+    shell->Initialize(NString("NTessella"), NString("Nimbrel"), &NPlotShaperAudioEffectPluginInterface,
+                      kDefaultEditorSize);
+    return shell;
+}

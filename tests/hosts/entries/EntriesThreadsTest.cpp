@@ -1,0 +1,44 @@
+#include "EntriesTestSupport.h"
+
+#include "hosts/entries/NPluginEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace entriestest;
+using nt::vst2::EffectOpcode;
+
+TEST(EntriesThreads, AudioRunsWhileAnotherThreadSetsParametersAndSavesAndLoadsState) {
+    nt::vst2::Effect* effect = VSTPluginMain(&MinimalHost::Callback);
+    ASSERT_NE(effect, nullptr);
+    Dispatch(effect, EffectOpcode::SetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(effect, EffectOpcode::MainsChanged, 0, 1);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        while (!stop.load())
+            if (!(ProcessSine(effect, 512, 1) < 1e6))
+                finite.store(false);
+    });
+    const int32_t parameters = effect->parameterCount;
+    for (int round = 0; round < 20; ++round) {
+        for (int32_t i = 0; i < parameters; i += 7)
+            effect->setParameter(effect, i, static_cast<float>((round * 13 + i) % 100) / 100.0f);
+        void* data = nullptr;
+        const intptr_t size = Dispatch(effect, EffectOpcode::GetChunk, 0, 0, &data);
+        ASSERT_GT(size, 0);
+        const std::vector<uint8_t> state(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        EXPECT_EQ(Dispatch(effect, EffectOpcode::SetChunk, 0, size, const_cast<uint8_t*>(state.data())), 1);
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_TRUE(finite.load());
+    Dispatch(effect, EffectOpcode::Close);
+}
+
+} // namespace
