@@ -35,12 +35,15 @@ public:
     static constexpr int32_t kUniqueId = nt::vst2::FourCharacters('N', 'T', 'q', 'Z');
     /// Parameter names reach the host cut to this many characters.
     static constexpr int32_t kParameterNameCharacters = 24;
-    /// What the host's time request asks for before each block: transport changed, playing and cycle
-    /// active, automation writing and reading, and the musical position, tempo, bars, cycle and time
-    /// signature.
-    static constexpr int32_t kBlockTimeRequest = 0x3EC7;
-    /// What it asks for with incoming events: the musical position, tempo, bars and time signature.
-    static constexpr int32_t kEventTimeRequest = 0x2E00;
+    /// What the host's time request asks for before each block (0x3EC7).
+    static constexpr int32_t kBlockTimeRequest =
+        nt::vst2::kTransportChanged | nt::vst2::kTransportPlaying | nt::vst2::kTransportCycleActive |
+        nt::vst2::kAutomationWriting | nt::vst2::kAutomationReading | nt::vst2::kMusicalPositionValid |
+        nt::vst2::kTempoValid | nt::vst2::kBarsValid | nt::vst2::kCyclePositionValid |
+        nt::vst2::kTimeSignatureValid;
+    /// What it asks for with incoming events (0x2E00).
+    static constexpr int32_t kEventTimeRequest = nt::vst2::kMusicalPositionValid | nt::vst2::kTempoValid |
+                                                 nt::vst2::kBarsValid | nt::vst2::kTimeSignatureValid;
     /// Hosts below these interface versions get the old channel layouts (stereo groups; at least two
     /// inputs for the oldest).
     static constexpr intptr_t kStereoOnlyHostVersion = 2300;

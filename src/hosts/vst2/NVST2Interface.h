@@ -80,8 +80,6 @@ enum EffectFlags : int32_t {
     kFlagCanReplace = 1 << 4,
     kFlagProgramsAreChunks = 1 << 5,
     kFlagIsSynth = 1 << 8,
-    kFlagNoSoundInStop = 1 << 9,
-    kFlagCanDoubleReplace = 1 << 12,
 };
 
 /// The host's requests to the effect (the dispatcher's opcodes).
@@ -206,17 +204,13 @@ enum TimeInfoFlags : int32_t {
     kTransportChanged = 1 << 0,
     kTransportPlaying = 1 << 1,
     kTransportCycleActive = 1 << 2,
-    kTransportRecording = 1 << 3,
     kAutomationWriting = 1 << 6,
     kAutomationReading = 1 << 7,
-    kNanoSecondsValid = 1 << 8,
     kMusicalPositionValid = 1 << 9,
     kTempoValid = 1 << 10,
     kBarsValid = 1 << 11,
     kCyclePositionValid = 1 << 12,
     kTimeSignatureValid = 1 << 13,
-    kSmpteValid = 1 << 14,
-    kClockValid = 1 << 15,
 };
 
 /// The common head of every event.

@@ -197,7 +197,7 @@ TEST(VSTAdapterProcessing, IncomingMidiEventsAreDeliveredAtOnceInOrder) {
     EXPECT_EQ(f.host.timeRequests, 0) << "an empty list reads no transport";
 
     events.Add(nt::vst2::kEventMidi, 5, 0x90, 60, 100);
-    events.Add(6, 7, 0xF0, 1, 2); // a system-exclusive event is skipped
+    events.Add(nt::vst2::kEventSysEx, 7, 0xF0, 1, 2); // skipped
     events.Add(nt::vst2::kEventMidi, -3, 0x80, 60, 0);
     f.host.time.musicalPosition = 7.0;
     f.host.time.barStart = 4.0;
