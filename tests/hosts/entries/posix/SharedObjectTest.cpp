@@ -1,5 +1,8 @@
 #include "../EntriesTestSupport.h"
 
+#include "hosts/vst3/NAudioPluginVST3Factory.h"
+#include "hosts/vst3/NVST3ProcessorInterfaces.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -43,8 +46,9 @@ TEST(SharedObject, ExportsTheEntriesAndNothingElse) {
     EXPECT_EQ(library.Find("_Z18NGroupHostChannelsPKPfiiPS_"), nullptr);
 }
 
-TEST(SharedObject, InstancesComeAndGoAcrossRepeatedLoads) {
+TEST(SharedObject, InstancesOfBothFamiliesComeAndGoAcrossRepeatedLoads) {
     using Main = nt::vst2::Effect* (*)(nt::vst2::HostCallback);
+    using Factory = vst3::IPluginFactory* (*)();
     using ModuleEntry = bool (*)(void*);
     using ModuleExit = bool (*)();
     for (int round = 0; round < 5; ++round) {
@@ -53,16 +57,27 @@ TEST(SharedObject, InstancesComeAndGoAcrossRepeatedLoads) {
         auto entry = reinterpret_cast<ModuleEntry>(library.Find("ModuleEntry"));
         auto exit = reinterpret_cast<ModuleExit>(library.Find("ModuleExit"));
         auto main = reinterpret_cast<Main>(library.Find("VSTPluginMain"));
-        ASSERT_TRUE(entry != nullptr && exit != nullptr && main != nullptr);
+        auto factoryEntry = reinterpret_cast<Factory>(library.Find("GetPluginFactory"));
+        ASSERT_TRUE(entry != nullptr && exit != nullptr && main != nullptr && factoryEntry != nullptr);
         ASSERT_TRUE(entry(library.Handle()));
+
         nt::vst2::Effect* first = main(&MinimalHost::Callback);
-        nt::vst2::Effect* second = main(&MinimalHost::Callback);
+        vst3::IPluginFactory* factory = factoryEntry();
         ASSERT_NE(first, nullptr) << round;
+        ASSERT_NE(factory, nullptr) << round;
+        void* object = nullptr;
+        ASSERT_EQ(
+            factory->createInstance(kNTessellaVST3ClassId.Data(), vst3::IComponent::iid.Data(), &object),
+            vst3::kResultOk);
+        nt::vst2::Effect* second = main(&MinimalHost::Callback);
         ASSERT_NE(second, nullptr) << round;
         EXPECT_LT(ProcessSine(first, 256, 8), 10.0);
+        // Each family's instances leave in turn; the module stays while any instance of either is left.
         Dispatch(first, nt::vst2::EffectOpcode::Close);
-        EXPECT_LT(ProcessSine(second, 256, 8), 10.0) << "the module outlives the first instance";
+        static_cast<vst3::IComponent*>(object)->release();
+        EXPECT_LT(ProcessSine(second, 256, 8), 10.0) << "the module outlives the other instances";
         Dispatch(second, nt::vst2::EffectOpcode::Close);
+        factory->release();
         EXPECT_TRUE(exit());
     }
 }
