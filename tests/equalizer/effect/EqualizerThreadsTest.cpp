@@ -1,0 +1,68 @@
+#include "data/xml/NXMLItem.h"
+#include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+#include "plugin/special/NSpecialParameterFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Effect = NPlotShaperAudioEffectPlugin;
+
+TEST(EqualizerThreads, AudioRunsWhileAnotherThreadMovesTheCurveAndStoresAndLoadsState) {
+    Effect effect;
+    effect.InitProcessing(2, 48000.0);
+    effect.UpdateFromParameters();
+    auto wrappers = NCreateSpecialParameterWrappers(effect, effect.GetInfo().GetSpecialDeclarations()[0]);
+    NAudioPlugin::AutomationAdapter& shape = *wrappers[0];
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        std::vector<float> left(256);
+        std::vector<float> right(256);
+        const float* inputs[] = {left.data(), right.data()};
+        float* outputs[] = {left.data(), right.data()};
+        uint32_t state = 1;
+        while (!done.load()) {
+            for (size_t i = 0; i < left.size(); ++i) {
+                state = state * 1664525u + 1013904223u;
+                left[i] = right[i] = static_cast<float>(state >> 9) / 8388608.0f - 1.0f;
+            }
+            // As the plug-in's processing entry does: the block holds the plug-in lock.
+            NPluginLockGuard lock(effect);
+            effect.Process(nullptr, inputs, outputs, 256);
+            for (const float s : left)
+                finite = finite && std::isfinite(s);
+        }
+    });
+
+    NXMLItem settings("settings");
+    for (int round = 0; round < 60; ++round) {
+        shape.SetParameter(1, (round % 10) / 10.0, false);
+        shape.SetParameter(5, 1.0 - (round % 7) / 7.0, false);
+        EXPECT_GT(effect.GetLatency(), 0);
+        if (round % 10 == 0) {
+            settings.Clear();
+            settings.SetName("settings");
+            effect.Store(settings);
+        }
+        if (round % 10 == 5) {
+            effect.Load(settings);
+        }
+        if (round % 20 == 10) {
+            NPluginLockGuard lock(effect);
+            effect.GetDeclaration(Effect::kQuality).list.index = round % 40 == 10 ? 0 : 4;
+            effect.UpdateFromParameters();
+        }
+    }
+    done = true;
+    audio.join();
+    EXPECT_TRUE(finite.load());
+}
+
+} // namespace
