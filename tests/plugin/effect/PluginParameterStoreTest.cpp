@@ -191,3 +191,43 @@ TEST(PluginParameterStore, GroupStoredFromOneBandLoadsIntoAnother) {
     EXPECT_EQ(effect.lastRequest, static_cast<intptr_t>(NPluginRequest::ParametersLoaded));
     EXPECT_EQ(effect.declarations[1].number.value, 9.5);
 }
+
+namespace {
+
+/// A lock that counts how deep it is held, in place of the plug-in lock that the builder lends an effect.
+class DepthLock : public NSynchronizer {
+public:
+    int Lock(int) override {
+        ++depth;
+        return 0;
+    }
+    void Unlock() override { --depth; }
+    int depth = 0;
+};
+
+/// Records how deep the lent lock was held while its custom state was stored or loaded.
+class LockedEffect : public TestEffect {
+public:
+    explicit LockedEffect(DepthLock& lock) : lock_(lock) { SetLockReference(&lock); }
+    void StoreCustomState(NStoreContext& context) override {
+        (context.IsStoring() ? depthWhenStoring : depthWhenLoading) = lock_.depth;
+    }
+    int depthWhenStoring = -1;
+    int depthWhenLoading = -1;
+
+private:
+    DepthLock& lock_;
+};
+
+} // namespace
+
+TEST(PluginParameterStore, StateIsStoredAndLoadedUnderTheLentLock) {
+    DepthLock lock;
+    LockedEffect effect(lock);
+    NXMLItem item("settings");
+    effect.Store(item);
+    effect.Load(item);
+    EXPECT_EQ(effect.depthWhenStoring, 1);
+    EXPECT_EQ(effect.depthWhenLoading, 1);
+    EXPECT_EQ(lock.depth, 0);
+}
