@@ -69,10 +69,19 @@ TEST(PluginCommands, EffectCommandsReachTheProcessingOperations) {
                    reinterpret_cast<intptr_t>(outputs), 3),
               0);
     EXPECT_EQ(output[2], 6.0f);
+    // Without channel arrays, or with a negative length, nothing is processed.
+    output[2] = 0.0f;
+    EXPECT_EQ(Send(effect, NPluginCommand::Process, 0, 0, reinterpret_cast<intptr_t>(outputs), 3), -1);
+    EXPECT_EQ(Send(effect, NPluginCommand::Process, 0, reinterpret_cast<intptr_t>(inputs), 0, 3), -1);
+    EXPECT_EQ(Send(effect, NPluginCommand::Process, 0, reinterpret_cast<intptr_t>(inputs),
+                   reinterpret_cast<intptr_t>(outputs), -3),
+              -1);
+    EXPECT_EQ(output[2], 0.0f);
 
     EXPECT_EQ(Send(effect, NPluginCommand::GetEffectStatus), 1);
     EXPECT_EQ(Send(effect, NPluginCommand::GetLatency), 2048);
     EXPECT_EQ(Send(effect, NPluginCommand::ProcessSilence, 480), 0);
+    EXPECT_EQ(Send(effect, NPluginCommand::ProcessSilence, -1), -1);
     EXPECT_EQ(effect.silentFrames, 480);
     EXPECT_EQ(Send(effect, NPluginCommand::GetTailSize), 3);
     EXPECT_EQ(Send(effect, NPluginCommand::ProcessUpdate), 0);
