@@ -159,6 +159,29 @@ TEST_F(HostEntries, BothFamiliesShowTheSameParameters) {
         EXPECT_DOUBLE_EQ(float(vst3->GetParameter(index)), float(vst2->GetParameter(index))) << index;
 }
 
+TEST_F(HostEntries, AQualityChangeReportsTheNewLatencyAndDelaysByIt) {
+    const nthost::Audio input = nthost::MakeNoise(44100, 30000, 2, 0.25f);
+    for (Entry entry : {Entry::Vst2, Entry::Vst3}) {
+        SCOPED_TRACE(nthost::EntryName(entry));
+        OPEN_OR_SKIP(effect, *library_, entry);
+        ASSERT_TRUE(effect->SetState(ExampleWithQuality("Low")));
+        effect->Start(44100.0, 256);
+        const int before = effect->Latency();
+        const int reports = effect->Record().latencyReports;
+        effect->SetParameter(3, 1.0); // Quality: "Extreme"
+        // The block that meets the new size marks the latency; the host hears of it off the audio thread.
+        for (int wait = 0; wait < 100 && effect->Record().latencyReports == reports; ++wait) {
+            nthost::Filter(*effect, nthost::MakeNoise(44100, 256, 2, 0.0f), 256, 0);
+            Sleep(50);
+        }
+        EXPECT_GT(effect->Record().latencyReports, reports);
+        const int after = effect->Latency();
+        EXPECT_GT(after, before);
+        const nthost::Audio output = nthost::Filter(*effect, input, 256, std::size_t(after));
+        EXPECT_LT(DelayError(input, output, std::size_t(after), std::size_t(after)), 1e-4);
+    }
+}
+
 // After the suite above has let its library go, so that every round loads and unloads it for real.
 TEST(HostLibrary, LoadCreateDestroyAndUnload200TimesWithBothFamiliesMixed) {
     const nthost::Audio input = nthost::MakeNoise(44100, 64, 2, 0.25f);
