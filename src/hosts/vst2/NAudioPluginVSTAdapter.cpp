@@ -56,6 +56,10 @@ NAudioPluginVSTAdapter::NAudioPluginVSTAdapter(HostCallback host, std::unique_pt
     effect_.programCount = 0;
     effect_.parameterCount = plugin_->GetParameterCount();
 
+    // The outgoing event list is ready for as many events as the queue holds, so that MIDI output
+    // allocates nothing on the audio thread.
+    OutgoingEventList(NHostEventQueue<MidiEvent>::kDefaultCapacity);
+
     plugin_->SetHostFormat(NString("VST"));
     plugin_->SetHostAdapter(this);
     SetUpRecord();

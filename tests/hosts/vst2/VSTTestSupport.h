@@ -95,6 +95,8 @@ public:
 
     /// Messages `Process` sends at the block's start.
     std::vector<std::array<uint8_t, 4>> toSend;
+    /// Sends a note with every block, without allocating.
+    bool noteEveryBlock = false;
 
     struct Set {
         int32_t index;
@@ -124,6 +126,10 @@ protected:
         for (size_t i = 0; i < toSend.size(); ++i)
             GenerateMIDIEvent(static_cast<int32_t>(i), toSend[i].data());
         toSend.clear();
+        if (noteEveryBlock) {
+            const uint8_t note[4] = {0x90, 64, 100, 0};
+            GenerateMIDIEvent(0, note);
+        }
     }
 
 private:
