@@ -398,3 +398,24 @@ TEST(AudioPluginProcessing, SteadyProcessingAllocatesNothing) {
     }
     EXPECT_EQ(counter.Count(), 0);
 }
+
+TEST(AudioPluginProcessing, OutputGroupsWithoutInputsAreSilentWhenBypassed) {
+    GainDelayPlugin plugin(10);
+    plugin.SetBypass(true);
+    plugin.SetUpChannels(2, 4);
+    ASSERT_EQ(plugin.GetOutputGroupCount(), 2);
+    const std::vector<float> in = Noise(256, 9);
+    std::vector<std::vector<float>> out(4, std::vector<float>(256, 0.7f));
+    HostPointers p;
+    p.inputs[0] = p.inputs[1] = in.data();
+    p.outputs[0] = out[0].data();
+    p.outputs[1] = out[1].data();
+    p.outputs[8] = out[2].data();
+    p.outputs[9] = out[3].data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 256, true);
+    for (int32_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(out[0][i], i >= 10 ? in[i - 10] : 0.0f) << i;
+        ASSERT_EQ(out[2][i], 0.0f) << i;
+        ASSERT_EQ(out[3][i], 0.0f) << i;
+    }
+}
