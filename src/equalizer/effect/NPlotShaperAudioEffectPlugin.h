@@ -41,8 +41,6 @@ public:
     /// The curve's x range: log10 of 20 Hz and of 20 kHz.
     static constexpr double kMinX = 1.3010299956639813;
     static constexpr double kMaxX = 4.301029995663981;
-    /// The gain axis' label step, in dB.
-    static constexpr double kGainAxisStep = 6.0;
     /// The frame sizes of the Qualities, smallest first.
     static constexpr int32_t kFrameSizeCount = 3;
     static constexpr std::array<int32_t, kFrameSizeCount> kFrameSizes = {2048, 4096, 8192};
