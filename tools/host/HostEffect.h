@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,6 +45,9 @@ public:
     /// accepted it. An entry without a state throws.
     virtual std::vector<uint8_t> GetState() = 0;
     virtual bool SetState(std::span<const uint8_t> state) = 0;
+
+    /// Hands a three-byte MIDI message to the plug-in, for the next block. An entry without MIDI throws.
+    virtual void SendMidi(const std::array<uint8_t, 3>& message) = 0;
 
     /// Switches processing on for stereo blocks of at most `maxBlock` frames at `rate`.
     virtual void Start(double rate, int maxBlock) = 0;

@@ -1,6 +1,7 @@
 #include "HostEntries.h"
 #include "HostVst2Abi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -106,6 +107,15 @@ public:
         // The chunk is the effect's to read, not to keep: hand it a copy of its own.
         std::vector<uint8_t> copy(state.begin(), state.end());
         return Dispatch(kSetChunk, 0, intptr_t(copy.size()), copy.data()) != 0;
+    }
+
+    void SendMidi(const std::array<uint8_t, 3>& message) override {
+        MidiEvent event = {};
+        event.type = 1;
+        event.size = sizeof event;
+        std::copy(message.begin(), message.end(), event.data);
+        EventList list = {1, 0, {&event, nullptr}};
+        Dispatch(kProcessEvents, 0, 0, &list);
     }
 
     void Start(double rate, int maxBlock) override {

@@ -60,6 +60,33 @@ static_assert(sizeof(EffectRecord) == 144 && offsetof(EffectRecord, flags) == 36
               offsetof(EffectRecord, processReplacing) == 80);
 #endif
 
+/// One MIDI event as the host hands it with `kProcessEvents`.
+struct MidiEvent {
+    int32_t type; ///< 1: MIDI
+    int32_t size; ///< of this record: 32
+    int32_t deltaFrames;
+    int32_t flags;
+    int32_t noteLength;
+    int32_t noteOffset;
+    uint8_t data[4];
+    int8_t detune;
+    uint8_t noteOffVelocity;
+    uint8_t reserved[2];
+};
+static_assert(sizeof(MidiEvent) == 32);
+
+/// The list handed with `kProcessEvents`; `events` holds `count` pointers (this host sends one at a time).
+struct EventList {
+    int32_t count;
+    intptr_t reserved;
+    MidiEvent* events[2];
+};
+#if defined(_WIN64)
+static_assert(sizeof(EventList) == 32 && offsetof(EventList, events) == 16);
+#else
+static_assert(sizeof(EventList) == 16 && offsetof(EventList, events) == 8);
+#endif
+
 /// 'VstP', the first character in the most significant byte.
 inline constexpr int32_t kMagic = 0x56737450;
 
@@ -81,6 +108,7 @@ enum Opcode : int32_t {
     kMainsChanged = 12,
     kGetChunk = 23,
     kSetChunk = 24,
+    kProcessEvents = 25,
     kGetEffectName = 45,
     kGetVendorString = 47,
     kGetProductString = 48,

@@ -185,6 +185,40 @@ private:
     std::vector<std::unique_ptr<QueueObject>> queues_;
 };
 
+/// The events that the next block delivers.
+class EventsObject final : public HostObject<EventList> {
+public:
+    EventsObject() noexcept : HostObject(kEventListId) {}
+    int32_t __stdcall getEventCount() override { return int32_t(events_.size()); }
+    Result __stdcall getEvent(int32_t index, Event& event) override {
+        if (index < 0 || std::size_t(index) >= events_.size())
+            return kInvalidArgument;
+        event = events_[std::size_t(index)].event;
+        return kOk;
+    }
+    Result __stdcall addEvent(Event&) override { return kOk; } // what the plug-in sends is not kept
+
+    void AddMidi(const std::array<uint8_t, 3>& message) {
+        events_.push_back({});
+        Pending& pending = events_.back();
+        pending.bytes = message;
+        pending.event.type = kDataEvent;
+        pending.event.data.size = uint32_t(message.size());
+        pending.event.data.type = 0;
+        for (Pending& each : events_) // the vector may have moved the earlier messages
+            each.event.data.bytes = each.bytes.data();
+    }
+    bool Empty() const noexcept { return events_.empty(); }
+    void Clear() noexcept { events_.clear(); }
+
+private:
+    struct Pending {
+        Event event = {};
+        std::array<uint8_t, 3> bytes = {};
+    };
+    std::vector<Pending> events_;
+};
+
 HostApplicationObject gHostApplication;
 
 /// The plug-in class this host makes: the first one of the audio-module category.
@@ -264,6 +298,8 @@ public:
         changes_.addParameterData(uint32_t(index), queueIndex)->addPoint(0, value, pointIndex);
     }
 
+    void SendMidi(const std::array<uint8_t, 3>& message) override { events_.AddMidi(message); }
+
     std::vector<uint8_t> GetState() override {
         MemoryStream stream;
         const Result result = component_->getState(&stream);
@@ -306,8 +342,10 @@ public:
         data.inputs = &input;
         data.outputs = &output;
         data.inputParameterChanges = changes_.Empty() ? nullptr : &changes_;
+        data.inputEvents = events_.Empty() ? nullptr : &events_;
         const Result result = processor_->process(data);
         changes_.Clear();
+        events_.Clear();
         Check(result, "process");
     }
 
@@ -370,6 +408,7 @@ private:
 
     HandlerObject handler_;
     ChangesObject changes_;
+    EventsObject events_;
     Factory* factory_ = nullptr;
     Component* component_ = nullptr;
     AudioProcessor* processor_ = nullptr;

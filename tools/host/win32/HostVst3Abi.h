@@ -40,6 +40,7 @@ inline constexpr Id kEditControllerId = MakeId(0xDCD7BBE3, 0x7742448D, 0xA874AAC
 inline constexpr Id kComponentHandlerId = MakeId(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 inline constexpr Id kHostApplicationId = MakeId(0x58E595CC, 0xDB2D4969, 0x8B6AAF8C, 0x36A664E5);
 inline constexpr Id kParameterChangesId = MakeId(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
+inline constexpr Id kEventListId = MakeId(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr Id kParamValueQueueId = MakeId(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 
 /// UTF-16 text of 128 units, zero-terminated.
@@ -129,6 +130,37 @@ struct AudioBusBuffers {
     float** channels32;
 };
 static_assert(sizeof(AudioBusBuffers) == 24 && offsetof(AudioBusBuffers, channels32) == 16);
+
+/// An event of the event lists: a header, then the body of its type. This host sends data events (MIDI
+/// bytes); the note body gives the union its size.
+struct Event {
+    int32_t busIndex;
+    int32_t sampleOffset;
+    double ppqPosition;
+    uint16_t flags;
+    uint16_t type;
+    union {
+        struct {
+            int16_t channel;
+            int16_t pitch;
+            float tuning;
+            float velocity;
+            int32_t length;
+            int32_t noteId;
+        } noteOn;
+        struct {
+            uint32_t size;
+            uint32_t type;
+            const uint8_t* bytes;
+        } data;
+    };
+};
+inline constexpr uint16_t kDataEvent = 2;
+#if defined(_WIN64)
+static_assert(sizeof(Event) == 48 && offsetof(Event, noteOn) == 24);
+#else
+static_assert(sizeof(Event) == 40 && offsetof(Event, noteOn) == 20);
+#endif
 
 class ParameterChanges;
 class EventList;
@@ -257,6 +289,13 @@ public:
     virtual int32_t __stdcall getParameterCount() = 0;
     virtual ParamValueQueue* __stdcall getParameterData(int32_t index) = 0;
     virtual ParamValueQueue* __stdcall addParameterData(const uint32_t& id, int32_t& index) = 0;
+};
+
+class EventList : public Unknown {
+public:
+    virtual int32_t __stdcall getEventCount() = 0;
+    virtual Result __stdcall getEvent(int32_t index, Event& event) = 0;
+    virtual Result __stdcall addEvent(Event& event) = 0;
 };
 
 /// The library's entry: the factory, with one reference for the caller.

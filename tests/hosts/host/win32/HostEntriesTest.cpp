@@ -182,6 +182,30 @@ TEST_F(HostEntries, AQualityChangeReportsTheNewLatencyAndDelaysByIt) {
     }
 }
 
+TEST_F(HostEntries, AProgramChangeSwitchesThePresetSlotAndTellsTheHost) {
+    for (Entry entry : {Entry::Vst2, Entry::Vst3}) {
+        SCOPED_TRACE(nthost::EntryName(entry));
+        OPEN_OR_SKIP(effect, *library_, entry);
+        effect->Start(44100.0, 256);
+        const double initial = effect->GetParameter(1);
+        effect->SetParameter(1, 0.75); // Gain +12 dB in slot A
+        const nthost::Audio silence = nthost::MakeNoise(44100, 256, 2, 0.0f);
+        nthost::Filter(*effect, silence, 256, 0);
+
+        const std::size_t reported = effect->Record().automation.size();
+        effect->SendMidi({0xC0, 10, 0}); // program 10: slot C, still as the instance began
+        nthost::Filter(*effect, silence, 256, 0);
+        nthost::Filter(*effect, silence, 256, 0);
+        EXPECT_DOUBLE_EQ(effect->GetParameter(1), initial);
+        EXPECT_GE(effect->Record().automation.size(), reported + 282) << "every parameter's new value";
+
+        effect->SendMidi({0xC0, 0, 0}); // back to A
+        nthost::Filter(*effect, silence, 256, 0);
+        nthost::Filter(*effect, silence, 256, 0);
+        EXPECT_NEAR(effect->GetParameter(1), 0.75, 1e-6);
+    }
+}
+
 // After the suite above has let its library go, so that every round loads and unloads it for real.
 TEST(HostLibrary, LoadCreateDestroyAndUnload200TimesWithBothFamiliesMixed) {
     const nthost::Audio input = nthost::MakeNoise(44100, 64, 2, 0.25f);
