@@ -79,8 +79,8 @@ public:
     double GetParameter(int) override { throw Unavailable("parameters"); }
     void SetParameter(int, double) override { throw Unavailable("parameters"); }
     void SendMidi(const std::array<uint8_t, 3>&) override { throw Unavailable("MIDI"); }
-    std::vector<uint8_t> GetState() override { throw Unavailable("a state"); }
-    bool SetState(std::span<const uint8_t>) override { throw Unavailable("a state"); }
+    std::vector<uint8_t> GetState() override { throw Unavailable("state"); }
+    bool SetState(std::span<const uint8_t>) override { throw Unavailable("state"); }
 
     void Start(double rate, int) override {
         rate_ = rate;
