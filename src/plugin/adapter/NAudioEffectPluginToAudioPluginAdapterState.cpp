@@ -12,6 +12,7 @@
 #include "values/NStoreContext.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 using namespace NStateAttribute;
@@ -62,12 +63,18 @@ template <class Load>
 void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& context, Load&& load) {
     NStoreContext backup(NString("settings"));
     load(backup);
+    // Outside surround the stored settings leave the surround selection out.
+    std::array<bool, kSurroundChannels> surround{};
+    for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+        surround[channel] = IsSurroundChannelEnabled(channel);
     try {
         load(context);
     } catch (...) {
         NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
             NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
             load(restore);
+            for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+                SetSurroundChannelEnabled(channel, surround[channel]);
         });
         RequestInterpolationRestart();
         InitProcessing();
