@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -59,6 +60,7 @@ public:
     void Process(const NEffectTransport* transport, const float* const* inputs, float* const* outputs,
                  int32_t frames) override {
         seen = *transport;
+        longestBlock = std::max(longestBlock, frames);
         const float gain = static_cast<float>(std::pow(10.0, declarations_[0].number.value / 20.0));
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i)
@@ -83,6 +85,7 @@ public:
     static inline int32_t latencyOnUpdate = -1;
     std::vector<SetUp> setUps;
     NEffectTransport seen;
+    int32_t longestBlock = 0;
 
 private:
     std::array<NParameterDeclaration, 2> declarations_;
@@ -111,6 +114,19 @@ public:
 private:
     NEnvelope envelope_;
     NSpecialParameterDeclaration special_;
+};
+
+/// The test effect with a supplementary parameter list.
+class DynamicEffect : public TestEffect {
+public:
+    DynamicEffect() {
+        NDeclareNumberParameter(extra_, "Extra", "Extra", NString(), 0.0, 1.0, 0.5, NString(), nullptr);
+        GetInfo().extraDeclarations.push_back(&extra_);
+        GetInfo().flags |= NPluginInfo::kDynamicParameters;
+    }
+
+private:
+    NParameterDeclaration extra_;
 };
 
 intptr_t RefusingFunction(intptr_t, intptr_t, NPluginCallArgs*) {
@@ -234,6 +250,41 @@ TEST_F(EffectAdapter, SpecialDeclarationsBecomeParametersToo) {
     // The envelope's 20 values join the effect's own parameters, before the MIDI parameters.
     EXPECT_EQ(other.GetParameterCount(), kAllParameters + 20);
     EXPECT_EQ(Utf8(other.GetParameterID(kAllParameters + 20 - 1)), "Preset trigger - next");
+}
+
+TEST_F(EffectAdapter, TheEffectsRequestsReachThePlugin) {
+    // Request 7: the effect's largest block bounds every block it gets.
+    effect->GetInfo().maxBlockLength = 100;
+    effect->SendHostRequest(NPluginRequest::UpdateMaxBlockSize, nullptr);
+    std::vector<float> in(300, 0.5f), out(300);
+    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
+    float* outputs[NAudioPlugin::kGroupStride] = {out.data(), out.data()};
+    adapter.ProcessAudio(inputs, outputs, 300, true);
+    EXPECT_EQ(effect->longestBlock, 100);
+
+    // Requests 4 and 5 drop and rebuild the supplementary parameters, which hosts do not see, and the
+    // controllers find their parameters again.
+    Adapter dynamic;
+    dynamic.Initialize("DynamicTest", "Maker", EffectFunction<DynamicEffect>, {550, 400});
+    const int32_t total = dynamic.GetTotalParameterCount();
+    EXPECT_EQ(dynamic.GetParameterCount(), kAllParameters);
+    EXPECT_EQ(total, kAllParameters + 1);
+    NMIDIController& entry = dynamic.GetControllers().controllers[0];
+    entry.parameterName = "Mix";
+    entry.parameterIndex = 0;
+    NPlugin& dynamicEffect = *dynamic.GetEffect();
+    const int32_t adapters = dynamic.GetAutomationAdapterCount();
+    dynamicEffect.SendHostRequest(NPluginRequest::DestroyTemporaryParameters, nullptr);
+    EXPECT_EQ(dynamic.GetAutomationAdapterCount(), adapters - 1);
+    dynamicEffect.SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
+    EXPECT_EQ(dynamic.GetAutomationAdapterCount(), adapters);
+    EXPECT_EQ(dynamic.GetTotalParameterCount(), total);
+    EXPECT_EQ(dynamic.GetParameterCount(), kAllParameters);
+    EXPECT_EQ(entry.parameterIndex, 1);
+    // An effect without a supplementary list rebuilds nothing.
+    adapter.GetControllers().controllers[0].parameterName = "Mix";
+    effect->SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
+    EXPECT_EQ(adapter.GetControllers().controllers[0].parameterIndex, 0);
 }
 
 TEST_F(EffectAdapter, AnEffectThatCannotBeCreatedFailsTheInitialisation) {
