@@ -42,7 +42,7 @@ TEST(EqualizerThreads, AudioRunsWhileAnotherThreadMovesTheCurveAndStoresAndLoads
     });
 
     NXMLItem settings("settings");
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 200; ++round) {
         shape.SetParameter(1, (round % 10) / 10.0, false);
         shape.SetParameter(5, 1.0 - (round % 7) / 7.0, false);
         EXPECT_GT(effect.GetLatency(), 0);
