@@ -1,6 +1,7 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "../PluginTestSupport.h"
+#include "AllocationCounter.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "foundation/NException.h"
@@ -537,6 +538,31 @@ TEST_F(EffectAdapter, MIDIMovesParametersThroughTheControllers) {
     const uint8_t noteOn[4] = {0x95, 60, 1, 0};
     adapter.ProcessMIDIEvent(0, noteOn);
     EXPECT_NEAR(effect->Mix(), 0.2, 1e-12);
+}
+
+TEST_F(EffectAdapter, SteadyBlocksWithMIDIControlAllocateNothing) {
+    NMIDIController& entry = adapter.GetControllers().controllers[0];
+    entry.enabled.toggle.value = true;
+    entry.source = 20;
+    entry.parameterIndex = 0;
+    adapter.GetControllers().controllersEnabled = true;
+    std::vector<float> in(kFrames, 0.5f), out(kFrames);
+    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
+    float* outputs[NAudioPlugin::kGroupStride] = {out.data(), out.data()};
+    const auto run = [&](int blocks) {
+        for (int block = 0; block < blocks; ++block) {
+            const uint8_t controller[4] = {0xB0, 20, static_cast<uint8_t>(block % 128), 0};
+            const uint8_t note[4] = {0x90, static_cast<uint8_t>(block % 128), 100, 0};
+            adapter.ProcessMIDIEvent(0, controller);
+            adapter.ProcessMIDIEvent(0, note);
+            adapter.SetParameter(kAllParameters - 1, (block % 2) * 0.5, false);
+            adapter.ProcessAudio(inputs, outputs, kFrames, true);
+        }
+    };
+    run(4);
+    ffttest::AllocationCounter counter;
+    run(100);
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST_F(EffectAdapter, RandomSettingsReachTheHostAndLeaveMIDISettingsAlone) {
