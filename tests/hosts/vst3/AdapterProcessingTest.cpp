@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -232,6 +233,29 @@ TEST_F(VST3Processing, SkipsNotesOutsideTheTablesAndReadsDataEventsWithinTheirSi
     EXPECT_EQ(adapter.plugin->notes[0].note, 127);
     ASSERT_EQ(adapter.plugin->controllers.size(), 1u);
     EXPECT_EQ(adapter.plugin->controllers[0], (std::pair<int32_t, double>(7, 1.0)));
+}
+
+TEST_F(VST3Processing, LeavesRoomForAHostsLargerEventRecord) {
+    // A host whose event record is larger than ours copies all of it, whatever the event's kind.
+    class WideEvents final : public HostObject<vst3::IEventList> {
+    public:
+        int32_t NT_VST3_CALL getEventCount() override { return 1; }
+        vst3::tresult NT_VST3_CALL getEvent(int32_t, vst3::Event& event) override {
+            unsigned char record[64] = {};
+            vst3::Event note{};
+            note.type = vst3::Event::kNoteOnEvent;
+            note.noteOn = {2, 64, 0.0f, 0.5f, 0, -1};
+            std::memcpy(record, &note, sizeof note);
+            std::memcpy(&event, record, sizeof record);
+            return vst3::kResultOk;
+        }
+        vst3::tresult NT_VST3_CALL addEvent(vst3::Event&) override { return vst3::kResultOk; }
+    } events;
+    StereoBlock block(16);
+    block.data.inputEvents = &events;
+    ASSERT_EQ(Run(block.data), vst3::kResultOk);
+    ASSERT_EQ(adapter.plugin->notes.size(), 1u);
+    EXPECT_EQ(adapter.plugin->notes[0].note, 64);
 }
 
 TEST_F(VST3Processing, HandsStereoBusesToThePlugin) {
