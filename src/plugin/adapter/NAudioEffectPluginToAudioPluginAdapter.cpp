@@ -256,8 +256,8 @@ void NAudioEffectPluginToAudioPluginAdapter::RegisterMIDIParameters() {
 
 int32_t NAudioEffectPluginToAudioPluginAdapter::UpdateMaxBlockSize() {
     if (effect_ != nullptr)
-        maxBlockLength_ = std::max(1, effect_->GetInfo().maxBlockLength);
-    return maxBlockLength_;
+        maxBlockLength_.store(std::max(1, effect_->GetInfo().maxBlockLength), std::memory_order_relaxed);
+    return maxBlockLength_.load(std::memory_order_relaxed);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::ClearAutomationAdapters() noexcept {
@@ -268,7 +268,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ClearAutomationAdapters() noexcept 
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::SetMaxLFOBlockSize(int32_t frames) noexcept {
-    maxLFOBlockSize_ = std::clamp(frames, 1, kMaxBlockSizeLimit);
+    maxLFOBlockSize_.store(std::clamp(frames, 1, kMaxBlockSizeLimit), std::memory_order_relaxed);
 }
 
 // Processing set-up.
@@ -369,8 +369,8 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectTailSize() const {
 
 void NAudioEffectPluginToAudioPluginAdapter::SetProcessingLimits(const float* const*, float* const*, int32_t,
                                                                  bool) {
-    SetMaximalSubBlockLength(maxBlockLength_);
-    SetInterpolationThreshold(maxLFOBlockSize_);
+    SetMaximalSubBlockLength(maxBlockLength_.load(std::memory_order_relaxed));
+    SetInterpolationThreshold(maxLFOBlockSize_.load(std::memory_order_relaxed));
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float* const*, float* const* outputs,

@@ -173,7 +173,7 @@ public:
     NEvent<NOnItemParams<NVector2DT<int>>>& GetNoteLearnEvent() noexcept { return noteLearnEvent_; }
     /// The interpolation threshold handed to the plug-in: while parameters glide, blocks are split into
     /// sub-blocks of at most this many frames. Stored with the state.
-    int32_t GetMaxLFOBlockSize() const noexcept { return maxLFOBlockSize_; }
+    int32_t GetMaxLFOBlockSize() const noexcept { return maxLFOBlockSize_.load(std::memory_order_relaxed); }
     void SetMaxLFOBlockSize(int32_t frames) noexcept;
     /// "Preset trigger - previous" and "Preset trigger - next".
     NParameterDeclaration& GetPreviousPresetTrigger() noexcept { return previousTrigger_.declaration; }
@@ -285,8 +285,9 @@ private:
     NEffectTransport effectTransport_;
     bool wantsTransport_ = false;
     bool dynamicParameters_ = false;
-    int32_t maxBlockLength_ = 1;
-    int32_t maxLFOBlockSize_ = kInitialMaxLFOBlockSize;
+    /// Read by every block, set from other threads.
+    std::atomic<int32_t> maxBlockLength_{1};
+    std::atomic<int32_t> maxLFOBlockSize_{kInitialMaxLFOBlockSize};
 
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;

@@ -124,7 +124,9 @@ void NAudioEffectPluginToAudioPluginAdapter::StoreRootKeys(NStoreContext& contex
     bool bypass = IsBypassed();
     StoreBool(context, "Bypass", bypass, false);
     SetBypass(bypass);
-    StoreInt(context, "MaxLFOBlockSize", maxLFOBlockSize_, kDefaultMaxLFOBlockSize, {1, kMaxBlockSizeLimit});
+    int32_t threshold = GetMaxLFOBlockSize();
+    StoreInt(context, "MaxLFOBlockSize", threshold, kDefaultMaxLFOBlockSize, {1, kMaxBlockSizeLimit});
+    SetMaxLFOBlockSize(threshold);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreChannelMode(NStoreContext& context) {
