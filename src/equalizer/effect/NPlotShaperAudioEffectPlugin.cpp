@@ -238,13 +238,13 @@ void NPlotShaperAudioEffectPlugin::OnShapeEdited() {
 
 void NPlotShaperAudioEffectPlugin::UpdateGainAxis() {
     NPluginLockGuard lock(*this);
-    gainAxisMaximum_ = GetDeclaration(kRange).number.value;
+    gainAxisMaximum_.store(GetDeclaration(kRange).number.value);
     RepaintGraphEditor();
 }
 
 void NPlotShaperAudioEffectPlugin::RepaintGraphEditor() {
     if (auto* editor = dynamic_cast<NSpecialParameterEditor*>(graphEditor_))
-        editor->Actualise();
+        editor->Invalidate();
 }
 
 void NPlotShaperAudioEffectPlugin::SetDefaultShape() {

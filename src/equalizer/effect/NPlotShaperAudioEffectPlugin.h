@@ -121,9 +121,9 @@ public:
 
     // What the editor shows.
 
-    /// The gain axis: −Range ... +Range dB, labels every 6 dB.
-    double GetGainAxisMaximum() const noexcept { return gainAxisMaximum_; }
-    /// Re-ranges the gain axis to ±Range and has an open graph editor re-read it.
+    /// The gain axis: −Range ... +Range dB, labels every 6 dB; any thread.
+    double GetGainAxisMaximum() const noexcept { return gainAxisMaximum_.load(); }
+    /// Re-ranges the gain axis to ±Range and marks an open graph editor for repainting; any thread.
     void UpdateGainAxis();
     NSpectralAnalyzerAdvanced& GetAnalyzer() noexcept { return analyser_; }
     NFrequencyAreas& GetAreas() noexcept { return areas_; }
@@ -170,6 +170,6 @@ private:
     std::atomic<int32_t> activeSlot_{kFrameSizeCount - 1};
     /// The frame size of the processors in use, for readers on any thread.
     std::atomic<int32_t> latency_{NAudioFFTProcessor::kDefaultSize};
-    double gainAxisMaximum_ = 1.0;
+    std::atomic<double> gainAxisMaximum_{1.0};
     NFrequencyAreas areas_;
 };

@@ -210,7 +210,7 @@ void ParameterEnvelopeBase::OnEditorParameterChange(NOnNotifyParams& params) {
 
 void ParameterEnvelopeBase::RepaintGraphEditor() {
     if (NSpecialParameterEditor* editor = GetGraphEditor())
-        editor->Actualise();
+        editor->Invalidate();
 }
 
 ParameterEnvelope::ParameterEnvelope(const NString& name, NPlugin& plugin, NEnvelope* envelope,

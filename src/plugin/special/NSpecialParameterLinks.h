@@ -68,14 +68,17 @@ struct NOnSpecialEditorChangeParams {
 };
 
 /// What the special parameters need of the editor control of their object (a signal-generator or ADSR
-/// editor, or a graph editor showing an envelope). GUI thread only.
+/// editor, or a graph editor showing an envelope).
 class NSpecialParameterEditor {
 public:
-    /// Re-reads the edited object and repaints; a graph editor repaints all its graphs.
+    /// Re-reads the edited object and repaints. GUI thread.
     virtual void Actualise() = 0;
-    /// Repaints the child window that shows `view`, when it is open.
+    /// Marks the editor, all its graphs, for repainting; any thread (the repaint itself happens on the GUI
+    /// thread).
+    virtual void Invalidate() = 0;
+    /// Repaints the child window that shows `view`, when it is open. GUI thread.
     virtual void RepaintView(NSpecialEditorView view) = 0;
-    /// Fired when the user changes the object in the editor.
+    /// Fired on the GUI thread when the user changes the object in the editor.
     virtual NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() = 0;
 
 protected:

@@ -4,6 +4,7 @@
 #include "dsp/envelope/NEnvelope.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
 #include "plugin/special/NSpecialParameterFactory.h"
+#include "plugin/special/NSpecialParameterLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,37 @@ TEST(EqualizerEffect, AHostSetOfACurvePointRebuildsTheFilterAtOnce) {
     const double v = 1.0 - (std::log10(hz) - Effect::kMinX) / (Effect::kMaxX - Effect::kMinX);
     EXPECT_NEAR(effect->GetFilter().GetGain(bin), std::pow(10.0, 24.0 * v / 20.0), 1e-3);
     EXPECT_EQ(effect->GetShapeEnvelope().GetPoint(0).y, 1.0);
+}
+
+/// A graph editor that counts its repaint requests.
+class CountingGraphEditor : public NObject, public NSpecialParameterEditor {
+public:
+    void Actualise() override {}
+    void Invalidate() override { ++invalidated; }
+    void RepaintView(NSpecialEditorView) override {}
+    NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return change; }
+
+    NEvent<NOnSpecialEditorChangeParams> change;
+    int invalidated = 0;
+};
+
+TEST(EqualizerEffect, AnOpenGraphEditorFollowsTheRangeUntilTheEditorCloses) {
+    Effect effect;
+    CountingGraphEditor editor;
+    effect.GraphEditor() = &editor;
+    effect.GetDeclaration(Effect::kRange).number.value = 12.0;
+    effect.OnParameterChanged(Effect::kRange);
+    EXPECT_EQ(effect.GetGainAxisMaximum(), 12.0);
+    EXPECT_EQ(editor.invalidated, 1);
+    // The curve's parameters repaint it too.
+    auto wrappers = NCreateSpecialParameterWrappers(effect, effect.GetInfo().GetSpecialDeclarations()[0]);
+    wrappers[0]->UpdateControl();
+    EXPECT_EQ(editor.invalidated, 2);
+
+    effect.DestroyEditor(nullptr);
+    EXPECT_EQ(effect.GraphEditor(), nullptr);
+    effect.OnParameterChanged(Effect::kGain);
+    EXPECT_EQ(editor.invalidated, 2);
 }
 
 TEST(EqualizerEffect, ResetGivesAFlatCurveAndKeepsRangesAndHoverText) {

@@ -103,11 +103,13 @@ TEST(SpecialParametersInPlugin, ALongBlockGlidesTheCurveAndEndsWithThePointsAsDr
 class TestEditor : public NObject, public NSpecialParameterEditor {
 public:
     void Actualise() override { ++actualised; }
+    void Invalidate() override { ++invalidated; }
     void RepaintView(NSpecialEditorView view) override { repainted.push_back(view); }
     NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return change; }
 
     NEvent<NOnSpecialEditorChangeParams> change;
     int actualised = 0;
+    int invalidated = 0;
     std::vector<NSpecialEditorView> repainted;
 };
 
