@@ -243,7 +243,6 @@ void NAudioPluginVSTAdapter::resume() noexcept {
 
 void NAudioPluginVSTAdapter::setSampleRate(float rate) noexcept {
     NCatchAll("NAudioPluginVSTAdapter::setSampleRate", [this, rate] {
-        sampleRate_ = rate;
         if (rate > kLowestSampleRate && std::isfinite(rate)) {
             plugin_->SetSampleRate(static_cast<double>(rate));
             plugin_->InitProcessing();
@@ -252,7 +251,6 @@ void NAudioPluginVSTAdapter::setSampleRate(float rate) noexcept {
 }
 
 void NAudioPluginVSTAdapter::setBlockSize(int32_t frames) noexcept {
-    blockSize_ = frames;
     if (frames > 0)
         plugin_->SetMaxBlockSize(frames);
 }

@@ -48,7 +48,7 @@ public:
     /// inputs for the oldest).
     static constexpr intptr_t kStereoOnlyHostVersion = 2300;
     static constexpr intptr_t kFirstHostVersion = 100;
-    /// Sample rates up to this are stored but not given to the plug-in.
+    /// Sample rates up to this are not given to the plug-in.
     static constexpr float kLowestSampleRate = 100.0f;
 
     /// Wraps `plugin` (not null), owned from now on; `host` may be null. Sets the record up, from the
@@ -75,9 +75,10 @@ public:
 
     /// The host switches the effect on: asks for MIDI when the plug-in takes it, then initialises processing.
     void resume() noexcept;
-    /// Stores the rate; a rate above `kLowestSampleRate` also goes to the plug-in, which re-initialises.
+    /// A rate above `kLowestSampleRate` goes to the plug-in, which re-initialises; lower ones (and NaN) are
+    /// ignored.
     void setSampleRate(float rate) noexcept;
-    /// Stores the host's largest block; the plug-in prepares for it at its next initialisation.
+    /// The host's largest block: the plug-in prepares for it at its next initialisation.
     void setBlockSize(int32_t frames) noexcept;
     /// One block of audio, written over the outputs.
     void processReplacing(float** inputs, float** outputs, int32_t frames) noexcept;
@@ -161,8 +162,6 @@ private:
 
     nt::vst2::Effect effect_{};
     NVST2Host host_;
-    float sampleRate_ = 44100.0f;
-    int32_t blockSize_ = 1024;
     /// The last state given to the host.
     NSharedBytes chunk_;
     NHostTimeTracker time_;

@@ -149,7 +149,7 @@ TEST(VSTAdapter, ParameterSetsAreCheckedClampedAndPassedUnderThePluginLock) {
     EXPECT_EQ(f.effect->getParameter(f.effect, TestPlugin::kParameters), 0.0f);
 }
 
-TEST(VSTAdapter, SampleRatesUpTo100HzAreOnlyStored) {
+TEST(VSTAdapter, SampleRatesUpTo100HzDoNotReachThePlugIn) {
     AdapterFixture f;
     const int32_t before = f.plugin->initCount;
     f.Dispatch(EffectOpcode::SetSampleRate, 0, 0, nullptr, 100.0f);
