@@ -49,14 +49,8 @@ public:
         send(std::span<const Event>(taken_.data(), taken_.size()));
     }
 
-    /// The events waiting for the next `Flush`.
-    int32_t PendingCount() const {
-        NSynchronizerLocker guard(lock_);
-        return static_cast<int32_t>(pending_.size());
-    }
-
 private:
-    mutable NLock lock_;
+    NLock lock_;
     std::vector<Event> pending_;
     /// Only the flushing thread touches it outside the swap.
     std::vector<Event> taken_;

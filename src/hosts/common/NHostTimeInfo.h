@@ -61,9 +61,6 @@ public:
     /// Forgets the last played position (back to 0).
     void Reset() noexcept { lastPosition_ = 0.0; }
 
-    /// The position of the last block that played, in quarter notes.
-    double LastPosition() const noexcept { return lastPosition_; }
-
 private:
     double lastPosition_ = 0.0;
 };
