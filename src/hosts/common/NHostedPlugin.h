@@ -22,7 +22,6 @@ public:
     NHostedPlugin(const NHostedPlugin&) = delete;
     NHostedPlugin& operator=(const NHostedPlugin&) = delete;
 
-    NAudioPlugin* Get() const noexcept { return plugin_.get(); }
     NAudioPlugin& operator*() const noexcept { return *plugin_; }
     NAudioPlugin* operator->() const noexcept { return plugin_.get(); }
     explicit operator bool() const noexcept { return plugin_ != nullptr; }

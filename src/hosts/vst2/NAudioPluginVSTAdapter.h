@@ -65,7 +65,6 @@ public:
     nt::vst2::Effect* GetEffect() noexcept { return &effect_; }
     /// The adapter of a record that an adapter made; null for any other.
     static NAudioPluginVSTAdapter* FromEffect(nt::vst2::Effect* effect) noexcept;
-    NAudioPlugin& GetPlugin() const noexcept { return *plugin_; }
 
     // The host's requests. `Dispatch` is the record's dispatcher; the others are the operations it and the
     // record's functions lead to.
