@@ -286,6 +286,9 @@ void NAudioPlugin::ProcessPiece(const float* const* inputs, float* const* output
     float* const* targets = replacing ? p.destinations.data() : p.outputCopyPointers.data();
     if (bypassed) {
         ProcessBypassed(frames, replacing);
+        // Parameters moved meanwhile apply at once when processing resumes, instead of gliding from the
+        // values before the bypass.
+        InterpolationKeepStart();
     } else {
         SetProcessingLimits(p.sources.data(), p.destinations.data(), frames, replacing);
         for (int32_t g = 0; g < p.groups; ++g) {
@@ -444,32 +447,40 @@ void NAudioPlugin::ProcessSubBlocks(float* const* inputs, float* const* outputs,
     if (length <= 0)
         length = kFallbackSubBlock;
 
-    if (frames <= length) {
-        if (runEffect)
-            Process(inputs, outputs, frames);
-    } else {
-        Processing& p = *processing_;
-        std::copy(inputs, inputs + kChannelSlots, p.subInputs.begin());
-        std::copy(outputs, outputs + kChannelSlots, p.subOutputs.begin());
-        double running = position;
-        const double step = needsTransport_ ? tempo / (sampleRate * 60.0) : 0.0;
-        for (int32_t done = 0; done < frames;) {
-            const int32_t n = std::min(length, frames - done);
-            if (needsTransport_)
-                position = running;
+    try {
+        if (frames <= length) {
             if (runEffect)
-                Process(p.subInputs.data(), p.subOutputs.data(), n);
-            done += n;
-            if (done < frames) {
-                running += n * step;
-                if (interpolating)
-                    InterpolationProcess(n);
-                for (int32_t slot = 0; slot < kChannelSlots; ++slot) {
-                    p.subInputs[slot] += n;
-                    p.subOutputs[slot] += n;
+                Process(inputs, outputs, frames);
+        } else {
+            Processing& p = *processing_;
+            std::copy(inputs, inputs + kChannelSlots, p.subInputs.begin());
+            std::copy(outputs, outputs + kChannelSlots, p.subOutputs.begin());
+            double running = position;
+            const double step = needsTransport_ ? tempo / (sampleRate * 60.0) : 0.0;
+            for (int32_t done = 0; done < frames;) {
+                const int32_t n = std::min(length, frames - done);
+                if (needsTransport_)
+                    position = running;
+                if (runEffect)
+                    Process(p.subInputs.data(), p.subOutputs.data(), n);
+                done += n;
+                if (done < frames) {
+                    running += n * step;
+                    if (interpolating)
+                        InterpolationProcess(n);
+                    for (int32_t slot = 0; slot < kChannelSlots; ++slot) {
+                        p.subInputs[slot] += n;
+                        p.subOutputs[slot] += n;
+                    }
                 }
             }
         }
+    } catch (...) {
+        // A block that fails half-way still ends its glide, so that the parameters keep the host's values
+        // rather than an intermediate one that the next block would take for the target.
+        if (interpolating)
+            InterpolationFinish();
+        throw;
     }
     if (interpolating)
         InterpolationFinish();

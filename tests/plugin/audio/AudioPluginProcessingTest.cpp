@@ -23,10 +23,19 @@ struct Stereo {
     std::vector<float> right;
 };
 
-/// Runs `input` through `plugin` in the blocks above, in place or into separate outputs, replacing or
-/// adding to `initial` (zeros when empty).
-Stereo RunBlocks(GainDelayPlugin& plugin, const Stereo& input, bool inPlace, bool replacing = true,
+/// How the host hands its buffers over.
+enum class Layout {
+    Separate,
+    /// The outputs are the input buffers.
+    InPlace,
+    /// One buffer, the left input, stands for both input channels.
+    SharedInput,
+};
+
+/// Runs `input` through `plugin` in the blocks above, replacing or adding to `initial` (zeros when empty).
+Stereo RunBlocks(GainDelayPlugin& plugin, const Stereo& input, Layout layout, bool replacing = true,
                  const Stereo& initial = {}) {
+    const bool inPlace = layout == Layout::InPlace;
     Stereo in = input;
     Stereo out =
         initial.left.empty() ? Stereo{std::vector<float>(kFrames), std::vector<float>(kFrames)} : initial;
@@ -36,7 +45,10 @@ Stereo RunBlocks(GainDelayPlugin& plugin, const Stereo& input, bool inPlace, boo
         const int32_t n = std::min(kBlocks[b % std::size(kBlocks)], kFrames - done);
         HostPointers p;
         p.inputs[0] = (inPlace ? out.left.data() : in.left.data()) + done;
-        p.inputs[1] = (inPlace ? out.right.data() : in.right.data()) + done;
+        p.inputs[1] = (inPlace                         ? out.right.data()
+                       : layout == Layout::SharedInput ? in.left.data()
+                                                       : in.right.data()) +
+                      done;
         p.outputs[0] = out.left.data() + done;
         p.outputs[1] = out.right.data() + done;
         plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), n, replacing);
@@ -93,17 +105,18 @@ const ModeCase kModeCases[] = {
 TEST(AudioPluginProcessing, ChannelModesKeepProcessedAndPassedChannelsAligned) {
     const Stereo input = TestSignal();
     for (const ModeCase& mode : kModeCases) {
-        for (const bool inPlace : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << "mode " << static_cast<int>(mode.mode) << (inPlace ? " in place" : ""));
+        for (const Layout layout : {Layout::Separate, Layout::InPlace, Layout::SharedInput}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode.mode) << ", layout "
+                                            << static_cast<int>(layout));
             GainDelayPlugin plugin(37);
             plugin.gain->value = 0.3;
             plugin.SetChannelMode(mode.mode);
             plugin.SetUpStereo();
-            const Stereo out = RunBlocks(plugin, input, inPlace);
+            const Stereo out = RunBlocks(plugin, input, layout);
+            const std::vector<float>& rightIn = layout == Layout::SharedInput ? input.left : input.right;
             std::vector<double> left(kFrames), right(kFrames);
             for (int32_t i = 0; i < kFrames; ++i) {
-                const double l = Delayed(input.left, i, 37), r = Delayed(input.right, i, 37);
+                const double l = Delayed(input.left, i, 37), r = Delayed(rightIn, i, 37);
                 left[i] = mode.left(l, r, 0.6);
                 right[i] = mode.right(l, r, 0.6);
             }
@@ -165,9 +178,9 @@ TEST(AudioPluginProcessing, BypassDelaysByTheLatencyAndContinuesFromTheLatestAud
         p.outputs[1] = out.right.data();
         plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 700, true);
         plugin.SetBypass(false);
-        const Stereo processed = RunBlocks(plugin, input, false);
+        const Stereo processed = RunBlocks(plugin, input, Layout::Separate);
         plugin.SetBypass(true);
-        const Stereo bypassed = RunBlocks(plugin, input, false);
+        const Stereo bypassed = RunBlocks(plugin, input, Layout::Separate);
         for (int32_t i = 0; i < kFrames; ++i) {
             // The first `latency` samples come from the end of the processed run.
             const float expected = i >= latency ? input.left[i - latency] : input.left[kFrames - latency + i];
@@ -191,7 +204,7 @@ TEST(AudioPluginProcessing, AccumulatingCallsAddTheBlockWithoutTouchingWhatTheHo
             plugin.SetAccumulatingProcessing(pluginAccumulates);
             plugin.SetBypass(bypass);
             plugin.SetUpStereo();
-            const Stereo out = RunBlocks(plugin, input, false, false, held);
+            const Stereo out = RunBlocks(plugin, input, Layout::Separate, false, held);
             std::vector<double> expected(kFrames);
             for (int32_t i = 0; i < kFrames; ++i)
                 expected[i] = held.left[i] + (bypass ? 1.0 : 1.5) * Delayed(input.left, i, 5);
@@ -203,7 +216,7 @@ TEST(AudioPluginProcessing, AccumulatingCallsAddTheBlockWithoutTouchingWhatTheHo
         GainDelayPlugin plugin;
         plugin.SetAccumulatingProcessing(true);
         plugin.SetUpStereo();
-        const Stereo out = RunBlocks(plugin, input, false, true, held);
+        const Stereo out = RunBlocks(plugin, input, Layout::Separate, true, held);
         for (int32_t i = 0; i < kFrames; ++i)
             ASSERT_NEAR(out.left[i], input.left[i], 1e-6);
     }
@@ -417,5 +430,93 @@ TEST(AudioPluginProcessing, OutputGroupsWithoutInputsAreSilentWhenBypassed) {
         ASSERT_EQ(out[0][i], i >= 10 ? in[i - 10] : 0.0f) << i;
         ASSERT_EQ(out[2][i], 0.0f) << i;
         ASSERT_EQ(out[3][i], 0.0f) << i;
+    }
+}
+
+TEST(AudioPluginProcessing, BypassDelayFollowsTheLatencyOfTheEffectsOwnSetUpAndKeepsTheNewestAudio) {
+    const std::vector<float> x = Noise(2000, 11), y = Noise(1000, 12);
+    GainDelayPlugin plugin(300);
+    plugin.SetBypass(true);
+    plugin.SetUpStereo(1000);
+    std::vector<float> out(2000);
+    HostPointers p;
+    p.inputs[0] = p.inputs[1] = x.data();
+    p.outputs[0] = out.data();
+    p.outputs[1] = out.data() + 1000;
+    for (int32_t done = 0; done < 2000; done += 1000) {
+        HostPointers block = p;
+        block.inputs[0] += done;
+        block.inputs[1] += done;
+        block.outputs[0] = out.data() + done;
+        block.outputs[1] = nullptr; // repeats the left output
+        plugin.ProcessAudio(block.inputs.data(), block.outputs.data(), 1000, true);
+    }
+    for (int32_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(out[i], i >= 300 ? x[i - 300] : 0.0f) << i;
+
+    // The effect's set-up lowers its latency: the queues follow it, keeping their newest samples.
+    plugin.delayAfterSetUp = 100;
+    plugin.InitProcessing();
+    EXPECT_EQ(plugin.GetBypassDelayLength(), 100);
+    std::vector<float> left(1000), right(1000);
+    p.inputs[0] = p.inputs[1] = y.data();
+    p.outputs[0] = left.data();
+    p.outputs[1] = right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    for (int32_t i = 0; i < 1000; ++i) {
+        const float expected = i >= 100 ? y[i - 100] : x[1900 + i];
+        ASSERT_EQ(left[i], expected) << i;
+        ASSERT_EQ(right[i], expected) << i;
+    }
+}
+
+TEST(AudioPluginProcessing, BypassOfAMonoHostIsDelayedOnBothChannels) {
+    GainDelayPlugin plugin(10);
+    plugin.SetBypass(true);
+    plugin.SetUpChannels(1, 2);
+    const std::vector<float> in = Noise(256, 13);
+    std::vector<float> left(256), right(256);
+    HostPointers p;
+    p.inputs[0] = in.data();
+    p.outputs[0] = left.data();
+    p.outputs[1] = right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 256, true);
+    for (int32_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(left[i], i >= 10 ? in[i - 10] : 0.0f) << i;
+        ASSERT_EQ(right[i], left[i]) << i;
+    }
+}
+
+TEST(AudioPluginProcessing, ParametersKeepTheHostsValueWhenAGlideIsCutShortOrBypassed) {
+    enum class Interruption { BlockFails, Bypassed };
+    for (const Interruption interruption : {Interruption::BlockFails, Interruption::Bypassed}) {
+        SCOPED_TRACE(static_cast<int>(interruption));
+        GainDelayPlugin plugin;
+        plugin.gain->value = 0.25;
+        plugin.SetUpStereo();
+        const std::vector<float> in = Noise(1000, 14);
+        std::vector<float> left(1000), right(1000);
+        HostPointers p;
+        p.inputs[0] = p.inputs[1] = in.data();
+        p.outputs[0] = left.data();
+        p.outputs[1] = right.data();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+
+        plugin.SetParameter(0, 0.5, false);
+        plugin.throwInProcess = interruption == Interruption::BlockFails;
+        plugin.SetBypass(interruption == Interruption::Bypassed);
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+        EXPECT_EQ(plugin.gain->value, 0.5);
+        EXPECT_EQ(plugin.gain->glideStarts, plugin.gain->glideEnds);
+
+        // The next block starts from the host's value: no glide from the value before.
+        plugin.throwInProcess = false;
+        plugin.SetBypass(false);
+        plugin.ForgetRecords();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+        EXPECT_EQ(plugin.subBlocks, (std::vector<int32_t>{1000}));
+        EXPECT_EQ(plugin.gain->value, 0.5);
+        for (int32_t i = 0; i < 1000; ++i)
+            ASSERT_NEAR(left[i], in[i], 1e-6) << i;
     }
 }

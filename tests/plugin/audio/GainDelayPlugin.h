@@ -71,6 +71,8 @@ public:
     void InitProcessing() override {
         ++initCount;
         // The effect's own set-up first, as a real effect sizes its delay here.
+        if (delayAfterSetUp >= 0)
+            delay = delayAfterSetUp;
         for (auto& ring : rings)
             ring.assign(static_cast<size_t>(std::max(delay, 1)), 0.0f);
         positions.fill(0);
@@ -86,6 +88,8 @@ public:
     static constexpr size_t kRecorded = 256;
 
     int32_t delay;
+    /// The latency that the next set-up gives, when not negative.
+    int32_t delayAfterSetUp = -1;
     GainAdapter* gain;
     bool throwInProcess = false;
     bool sawNullPointer = false;
