@@ -2,9 +2,11 @@
 
 #include "dsp/NFloatArray.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
+#include "vectorkit/vmath/vkMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -54,14 +56,19 @@ void NEqualizerFilter::UpdateLogFrequencies(double sampleRate, int32_t size) noe
 
 void NEqualizerFilter::BuildGains(NEnvelopeComputer& curve, double rangeDb) {
     std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
+    if (first_ >= size_)
+        return;
+    // 10^(R v / 20) = e^(R v ln 10 / 20): the exponents first, then one vector exponential over them.
+    const double scale = 0.05 * rangeDb * std::numbers::ln10;
     curve.SetPosition(0.0);
     for (int32_t i = first_; i < size_; i += 2) {
         // Within the curve's y range −1 ... +1 whatever its segments do, so every gain stays finite.
         const double v = std::clamp(curve.GetValue(logFrequencies_[static_cast<size_t>(i)]), -1.0, 1.0);
-        const auto gain = static_cast<float>(std::pow(10.0, 0.05 * rangeDb * v));
-        gains_[static_cast<size_t>(i)] = gain;
-        gains_[static_cast<size_t>(i) + 1] = gain;
+        const auto exponent = static_cast<float>(scale * v);
+        gains_[static_cast<size_t>(i)] = exponent;
+        gains_[static_cast<size_t>(i) + 1] = exponent;
     }
+    vkExp(gains_.data() + first_, gains_.data() + first_, size_ - first_);
 }
 
 void NEqualizerFilter::BuildRotation(NEnvelopeComputer& curve, double rangeDb, double phase) {
