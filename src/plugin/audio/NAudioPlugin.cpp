@@ -114,7 +114,12 @@ void NAudioPlugin::SetSampleRate(double rate) noexcept {
     if (!(rate > 0.0 && std::isfinite(rate)))
         return;
     hostSampleRate_ = rate;
-    sampleRate = rate;
+    sampleRate = rate * oversamplingFactor_;
+}
+
+void NAudioPlugin::SetOversampling(int32_t factor, bool linearPhase) noexcept {
+    oversamplingFactor_ = std::clamp(factor, 1, kMaxOversamplingFactor);
+    linearPhaseOversampling_ = linearPhase;
 }
 
 void NAudioPlugin::SetMaxBlockSize(int32_t frames) noexcept {
@@ -147,7 +152,13 @@ bool NAudioPlugin::FoldGainCorrection(double factor) {
 }
 
 int32_t NAudioPlugin::GetLatency() const {
-    return GetEffectLatency();
+    const int32_t factor = oversamplingFactor_;
+    const int32_t latency = GetEffectLatency() / factor;
+    if (factor < 2 || !linearPhaseOversampling_)
+        return latency;
+    // Both passes through the FIR stage that the oversamplers choose for this processing rate.
+    const bool highRate = factor * hostSampleRate_ > NOversampler::kHighRateThreshold;
+    return latency + 2 * (highRate ? NLongFIRStage::kLatency : NShortFIRStage::kLatency) / factor;
 }
 
 void NAudioPlugin::UpdateLatency() {
@@ -160,7 +171,15 @@ void NAudioPlugin::UpdateLatency() {
 }
 
 int32_t NAudioPlugin::GetHostTailSize() const {
-    return GetEffectTailSize();
+    // What the interpolation filters add to the tail, in host samples.
+    constexpr int32_t kOversamplingTail = 16384;
+    const int32_t factor = oversamplingFactor_;
+    int32_t tail = GetEffectTailSize();
+    if (tail > 0)
+        tail /= factor;
+    if (factor >= 2)
+        tail += kOversamplingTail;
+    return tail;
 }
 
 int32_t NAudioPlugin::GetEffectLatency() const {
@@ -169,6 +188,10 @@ int32_t NAudioPlugin::GetEffectLatency() const {
 
 int32_t NAudioPlugin::GetEffectTailSize() const {
     return -1;
+}
+
+double NAudioPlugin::GetOutputClipLevel() const {
+    return -1.0;
 }
 
 void NAudioPlugin::Process(float* const* inputs, float* const* outputs, int32_t frames) {

@@ -161,13 +161,22 @@ public:
 
     // Rates and block sizes.
 
-    /// Hz. Also the processing rate (`NMIDIState::sampleRate`). Does not re-initialise.
+    /// Hz; the processing rate (`NMIDIState::sampleRate`) is this times the oversampling factor. Does not
+    /// re-initialise.
     void SetSampleRate(double rate) noexcept;
     double GetHostSampleRate() const noexcept { return hostSampleRate_; }
     /// The longest block the host will send, for the next `InitProcessing` (limited to 1 ...
     /// `kMaxBlockSizeLimit`).
     void SetMaxBlockSize(int32_t frames) noexcept;
     int32_t GetMaxBlockSize() const noexcept { return maxBlockSize_; }
+
+    /// Oversampling: processing at `factor` times the host rate (limited to 1 ... `kMaxOversamplingFactor`;
+    /// 1 is none), with linear-phase FIR or, with `linearPhase` false, IIR interpolation filters, which add
+    /// no latency. Takes effect at the next `InitProcessing`.
+    void SetOversampling(int32_t factor, bool linearPhase) noexcept;
+    int32_t GetOversamplingFactor() const noexcept { return oversamplingFactor_; }
+    bool IsLinearPhaseOversampling() const noexcept { return linearPhaseOversampling_; }
+    static constexpr int32_t kMaxOversamplingFactor = 8;
 
     // Processing.
 
@@ -224,14 +233,15 @@ public:
     /// The next block takes the current parameter values as its starting values, without gliding.
     void RequestInterpolationRestart() noexcept { rereadInterpolationStart_ = true; }
 
-    /// Latency in samples at the host rate.
+    /// Latency in samples at the host rate: the effect's, and the interpolation filters' when oversampling.
     int32_t GetLatency() const;
     /// Tells the host adapter when the latency differs from the one last reported.
     virtual void UpdateLatency();
     int32_t GetReportedLatency() const noexcept { return reportedLatency_; }
     /// The delay of bypassed audio, set by `InitProcessing`: the latency.
     int32_t GetBypassDelayLength() const noexcept { return bypassDelayLength_; }
-    /// The tail for hosts: the effect's tail, negative for none.
+    /// The tail for hosts at the host rate, negative for none; oversampling adds 16384 samples for the
+    /// filters.
     int32_t GetHostTailSize() const;
 
     // Plug-in state.
@@ -392,6 +402,8 @@ protected:
     virtual int32_t GetEffectLatency() const;
     /// Tail of the processing in samples, negative for none; -1 in the base.
     virtual int32_t GetEffectTailSize() const;
+    /// While oversampling, a level of 0 or more clips every output sample to ± that level; -1 in the base.
+    virtual double GetOutputClipLevel() const;
 
     /// Processes one (sub-)block: `inputs` and `outputs` hold `kGroupStride` pointers per group, for the
     /// processing's groups and channels. Audio thread, under both processing locks.
@@ -430,7 +442,9 @@ private:
 
     NAudioPluginConfiguration Configuration() const;
     void InitProcessingLocked();
-    void PrepareQueues(int32_t latency);
+    void PrepareOversamplers(int32_t chunk);
+    void PrepareQueues(int32_t effectLatency, int32_t hostLatency);
+    void ProcessOversampled(int32_t frames, float* const* targets);
     void ProcessPiece(const float* const* inputs, float* const* outputs, int32_t offset, int32_t frames,
                       bool replacing);
     void ProcessBypassed(int32_t frames, bool replacing);
@@ -474,6 +488,8 @@ private:
 
     double hostSampleRate_ = 44100.0;
     int32_t maxBlockSize_ = kDefaultMaxBlockSize;
+    int32_t oversamplingFactor_ = 1;
+    bool linearPhaseOversampling_ = true;
 
     NChannelMode requestedMode_ = NChannelMode::LeftRight;
     NChannelMode activeMode_ = NChannelMode::LeftRight;

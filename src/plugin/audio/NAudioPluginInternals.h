@@ -2,12 +2,14 @@
 
 // The parts of `NAudioPlugin` that only its own sources see.
 
+#include "dsp/filters/NOversampler.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/threads/NThread.h"
 #include "plugin/audio/NAudioPlugin.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 /// One interpolated parameter's glide across the sub-blocks of a block.
@@ -30,6 +32,8 @@ struct NAudioPlugin::Processing {
 
     /// Frames prepared for; 0 until `InitProcessing` succeeded (blocks are then silent).
     int32_t chunk = 0;
+    /// The oversampling factor processing was set up for; `ProcessBlock` runs at chunk x factor.
+    int32_t factor = 1;
     int32_t inputGroups = 0;
     int32_t outputGroups = 0;
     /// max(inputGroups, outputGroups).
@@ -47,7 +51,7 @@ struct NAudioPlugin::Processing {
     std::array<std::vector<float>, kChannelSlots> outputCopies;
     /// Zeros: the source of missing input channels. Never written after set-up.
     std::vector<float> silence;
-    /// Receives what goes to no host channel; contents irrelevant.
+    /// Receives what goes to no host channel, chunk x factor samples; contents irrelevant.
     std::vector<float> discard;
 
     /// Every used slot's copy buffer; `discard` for the other slots.
@@ -64,6 +68,9 @@ struct NAudioPlugin::Processing {
     /// The pointers of the current sub-block.
     Pointers subInputs{};
     Pointers subOutputs{};
+
+    /// One per used slot once set up; they filter only with a factor of 2 or more.
+    std::array<std::unique_ptr<NOversampler>, kChannelSlots> oversamplers;
 
     std::array<NArrayQueue<float>, kChannelSlots> bypassQueues;
     /// Surround channels left out of the processing.

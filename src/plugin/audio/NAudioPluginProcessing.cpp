@@ -102,7 +102,8 @@ void NAudioPlugin::InitProcessingLocked() {
     Processing& p = *processing_;
     // Blocks stay silent until the set-up is complete.
     p.chunk = 0;
-    sampleRate = hostSampleRate_;
+    p.factor = oversamplingFactor_;
+    sampleRate = hostSampleRate_ * p.factor;
 
     activeMode_ = NGetChannelModeInfo(requestedMode_).mode;
     const NChannelModeInfo& info = NGetChannelModeInfo(activeMode_);
@@ -132,7 +133,7 @@ void NAudioPlugin::InitProcessingLocked() {
 
     const int32_t chunk = maxBlockSize_;
     Size(p.silence, chunk);
-    Size(p.discard, chunk);
+    Size(p.discard, chunk * p.factor);
     for (int32_t slot = 0; slot < kChannelSlots; ++slot) {
         const bool used = slot / kGroupStride < p.groups && slot % kGroupStride < channels;
         Size(p.inputCopies[slot], used ? chunk : 0);
@@ -149,8 +150,9 @@ void NAudioPlugin::InitProcessingLocked() {
         p.subOutputs[slot] = p.discard.data();
     }
 
+    PrepareOversamplers(chunk);
     // After the effect's own set-up, which may have changed its latency.
-    PrepareQueues(std::max(0, GetEffectLatency()));
+    PrepareQueues(std::max(0, GetEffectLatency()), std::max(0, GetLatency()));
 
     gainCompensationActive_ = gainCompensationRequested_;
     if (gainCompensationActive_) {
@@ -161,27 +163,49 @@ void NAudioPlugin::InitProcessingLocked() {
     p.chunk = chunk;
 }
 
-void NAudioPlugin::PrepareQueues(int32_t latency) {
+void NAudioPlugin::PrepareOversamplers(int32_t chunk) {
+    Processing& p = *processing_;
+    for (int32_t g = 0; g < p.groups; ++g) {
+        for (int32_t c = 0; c < p.channels; ++c) {
+            std::unique_ptr<NOversampler>& oversampler = p.oversamplers[g * kGroupStride + c];
+            if (oversampler == nullptr)
+                oversampler = std::make_unique<NOversampler>();
+            if (!oversampler->Update(p.factor, hostSampleRate_, linearPhaseOversampling_))
+                oversampler->Reinit();
+            if (p.factor >= 2) {
+                // A block of silence grows every buffer and filter state, so that blocks allocate nothing;
+                // the filters keep no more of it than its anti-denormal offset.
+                oversampler->UpSample(nullptr, chunk);
+                oversampler->DownSample(p.discard.data(), chunk, false);
+            }
+        }
+    }
+}
+
+/// `effectLatency` is at the processing rate, where the channel modes pass channels through;
+/// `hostLatency` at the host rate, where bypass runs.
+void NAudioPlugin::PrepareQueues(int32_t effectLatency, int32_t hostLatency) {
     Processing& p = *processing_;
     const int32_t chunk = maxBlockSize_;
+    const int32_t highRateChunk = chunk * p.factor;
     modeDelayLength_ = 0;
     if (activeMode_ != NChannelMode::Surround && effectChannelLimit_ < 2) {
-        modeDelayLength_ = latency;
+        modeDelayLength_ = effectLatency;
         for (int32_t g = 0; g < p.groups; ++g)
-            ResetDelayQueue(p.modeQueues[g], latency, chunk);
+            ResetDelayQueue(p.modeQueues[g], effectLatency, highRateChunk);
     } else if (activeMode_ == NChannelMode::Surround && activeSurroundCount_ != p.channels) {
-        modeDelayLength_ = latency;
+        modeDelayLength_ = effectLatency;
         for (int32_t g = 0; g < p.groups; ++g)
             for (int32_t c = 0; c < p.channels; ++c)
-                ResetDelayQueue(p.passQueues[g * kGroupStride + c], latency, chunk);
+                ResetDelayQueue(p.passQueues[g * kGroupStride + c], effectLatency, highRateChunk);
     }
 
-    bypassDelayLength_ = latency;
+    bypassDelayLength_ = hostLatency;
     for (int32_t g = 0; g < p.bypassGroups; ++g) {
         for (int32_t c = 0; c < p.channels; ++c) {
             NArrayQueue<float>& queue = p.bypassQueues[g * kGroupStride + c];
-            if (latency > 0)
-                KeepNewest(queue, latency, chunk);
+            if (hostLatency > 0)
+                KeepNewest(queue, hostLatency, chunk);
             else
                 queue.Clear();
         }
@@ -199,7 +223,7 @@ void NAudioPlugin::ProcessAudio(const float* const* inputs, float* const* output
         if (chunk > 0 && processing_->outputGroups > 0) {
             // Blocks longer than the buffers are processed in pieces, each as a block of its own.
             const double start = position;
-            const double step = needsTransport_ ? tempo / (sampleRate * 60.0) : 0.0;
+            const double step = needsTransport_ ? tempo / (hostSampleRate_ * 60.0) : 0.0;
             for (int32_t done = 0; done < frames; done += chunk) {
                 if (needsTransport_)
                     position = start + done * step;
@@ -315,7 +339,10 @@ void NAudioPlugin::ProcessPiece(const float* const* inputs, float* const* output
             else
                 gainCompensation_.SetFixedInputLevel();
         }
-        ProcessBlock(frames);
+        if (p.factor >= 2)
+            ProcessOversampled(frames, targets);
+        else
+            ProcessBlock(frames);
         if (gainCompensationActive_)
             gainCompensation_.MeasureOutputAndApply(targets, frames, pluginOutputs_);
 
@@ -366,6 +393,33 @@ void NAudioPlugin::ProcessBlock(int32_t frames) {
     ProcessSubBlocks(inputs, outputs, frames, runEffect);
     if (modeApplied)
         CompleteChannelMode(frames);
+}
+
+/// Runs the block at the processing rate: the inputs up-sampled into the oversamplers, where the processing
+/// also writes, and its output down-sampled into `targets`.
+void NAudioPlugin::ProcessOversampled(int32_t frames, float* const* targets) {
+    Processing& p = *processing_;
+    for (int32_t g = 0; g < p.groups; ++g) {
+        for (int32_t c = 0; c < p.channels; ++c) {
+            const int32_t slot = g * kGroupStride + c;
+            NOversampler& oversampler = *p.oversamplers[slot];
+            oversampler.UpSample(p.blockInputs[slot], frames);
+            p.blockInputs[slot] = oversampler.UpsampledInput();
+            p.blockOutputs[slot] = oversampler.HighRateOutput();
+        }
+    }
+    ProcessBlock(frames * p.factor);
+    const double clip = GetOutputClipLevel();
+    const float level = static_cast<float>(clip);
+    for (int32_t g = 0; g < p.outputGroups; ++g) {
+        for (int32_t c = 0; c < p.channels; ++c) {
+            float* output = targets[g * kGroupStride + c];
+            p.oversamplers[g * kGroupStride + c]->DownSample(output, frames, false);
+            if (clip >= 0.0)
+                for (int32_t i = 0; i < frames; ++i)
+                    output[i] = std::clamp(output[i], -level, level);
+        }
+    }
 }
 
 bool NAudioPlugin::ApplyChannelMode(int32_t frames) {

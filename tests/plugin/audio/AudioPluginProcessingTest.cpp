@@ -520,3 +520,97 @@ TEST(AudioPluginProcessing, ParametersKeepTheHostsValueWhenAGlideIsCutShortOrByp
             ASSERT_NEAR(left[i], in[i], 1e-6) << i;
     }
 }
+
+TEST(AudioPluginProcessing, OversamplingLatencyAndTailFollowTheFactorAndTheRate) {
+    struct Case {
+        int32_t factor;
+        bool linearPhase;
+        double rate;
+        int32_t effectLatency;
+        int32_t latency;
+        int32_t tail;
+    };
+    // Each FIR pass delays by its block and half its kernel: 512 + 256 below a processing rate of 200 kHz,
+    // 2048 + 1024 above; the IIR filters add nothing.
+    const Case cases[] = {
+        {1, true, 44100.0, 100, 100, -1},
+        {4, true, 44100.0, 0, 2 * 768 / 4, 16383},
+        {4, true, 48000.0, 0, 2 * 768 / 4, 16383},
+        {4, true, 88200.0, 0, 2 * 3072 / 4, 16383},
+        {2, true, 48000.0, 101, 50 + 2 * 768 / 2, 16383},
+        {2, false, 48000.0, 100, 50, 16383},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << test.factor << (test.linearPhase ? " linear" : " IIR") << " at " << test.rate);
+        GainDelayPlugin plugin(test.effectLatency);
+        plugin.SetOversampling(test.factor, test.linearPhase);
+        plugin.SetUpStereo(256);
+        plugin.SetSampleRate(test.rate);
+        plugin.InitProcessing();
+        EXPECT_EQ(plugin.GetLatency(), test.latency);
+        EXPECT_EQ(plugin.GetBypassDelayLength(), test.latency);
+        EXPECT_EQ(plugin.GetHostTailSize(), test.tail);
+        EXPECT_EQ(plugin.sampleRate, test.rate * test.factor);
+    }
+}
+
+TEST(AudioPluginProcessing, OversampledProcessingRunsAtTheHigherRateAndPassesTheBandDelayed) {
+    constexpr int32_t kLength = 8192;
+    constexpr int32_t kBlock = 512;
+    constexpr double kPi = 3.14159265358979323846;
+    const auto sine = [](double hz, int32_t i) { return 0.5 * std::sin(2.0 * kPi * hz * i / 48000.0); };
+    for (const bool linearPhase : {true, false}) {
+        SCOPED_TRACE(linearPhase ? "linear phase" : "IIR");
+        GainDelayPlugin plugin;
+        plugin.SetOversampling(2, linearPhase);
+        plugin.SetUpStereo(kBlock);
+        std::vector<float> in(kLength), left(kLength), right(kLength);
+        for (int32_t i = 0; i < kLength; ++i)
+            in[i] = static_cast<float>(sine(1000.0, i));
+        ffttest::AllocationCounter counter;
+        for (int32_t done = 0; done < kLength; done += kBlock) {
+            HostPointers p;
+            p.inputs[0] = p.inputs[1] = in.data() + done;
+            p.outputs[0] = left.data() + done;
+            p.outputs[1] = right.data() + done;
+            plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), kBlock, true);
+        }
+        EXPECT_EQ(counter.Count(), 0);
+        EXPECT_EQ(plugin.subBlocks.front(), 2 * kBlock);
+        const int32_t latency = plugin.GetLatency();
+        EXPECT_EQ(latency, linearPhase ? 768 : 0);
+        if (linearPhase) {
+            for (int32_t i = 2048; i < kLength; ++i)
+                ASSERT_NEAR(left[i], sine(1000.0, i - latency), 1e-3) << i;
+        } else {
+            // The IIR filters shift the phase but keep the level of the band.
+            double power = 0.0;
+            for (int32_t i = 2048; i < kLength; ++i)
+                power += double(left[i]) * left[i];
+            EXPECT_NEAR(std::sqrt(power / (kLength - 2048)), 0.5 / std::sqrt(2.0), 2e-3);
+        }
+        EXPECT_EQ(left, right);
+    }
+}
+
+TEST(AudioPluginProcessing, OversampledOutputIsClippedToTheClipLevel) {
+    GainDelayPlugin plugin;
+    plugin.gain->value = 1.0; // doubles
+    plugin.clipLevel = 0.6;
+    plugin.SetOversampling(2, true);
+    plugin.SetUpStereo(512);
+    std::vector<float> in(4096), out(4096);
+    for (int32_t i = 0; i < 4096; ++i)
+        in[i] = static_cast<float>(0.5 * std::sin(i * 0.05));
+    for (int32_t done = 0; done < 4096; done += 512) {
+        HostPointers p;
+        p.inputs[0] = p.inputs[1] = in.data() + done;
+        p.outputs[0] = p.outputs[1] = out.data() + done;
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 512, true);
+    }
+    float peak = 0.0f;
+    for (const float sample : out)
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_EQ(peak, 0.6f);
+}

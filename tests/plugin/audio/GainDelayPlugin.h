@@ -96,11 +96,13 @@ public:
     int32_t initCount = 0;
     int32_t processCalls = 0;
     int32_t folds = 0;
+    double clipLevel = -1.0;
     std::vector<int32_t> subBlocks;
     std::vector<double> subBlockGains;
 
 protected:
     int32_t GetEffectLatency() const override { return delay; }
+    double GetOutputClipLevel() const override { return clipLevel; }
 
     void Process(float* const* inputs, float* const* outputs, int32_t frames) override {
         if (throwInProcess)
