@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NSynchronizer;
@@ -66,6 +67,10 @@ public:
     static constexpr double kDecimationThreshold = 100000.0;
 
     using BlockProcessor = NSpectralBlockProcessor;
+    using BlockProcessorAverage = NSpectralAverageProcessor;
+    using BlockProcessorAverageInfinite = NSpectralAverageInfiniteProcessor;
+    using BlockProcessorMaximum = NSpectralMaximumProcessor;
+    using BlockProcessorMaximumInfinite = NSpectralMaximumInfiniteProcessor;
     using LogFrequencyMap = NLogFrequencyMap;
     using AnalysisChain = NSpectralAnalysisChain;
     using Listener = NSpectralAnalysisListener;
@@ -95,7 +100,7 @@ public:
     void SetLock(NSynchronizer* lock) noexcept { lock_ = lock; }
     NSynchronizer* GetLock() const noexcept { return lock_; }
     /// The control that shows the analyser, or null while no editor is open. Nothing is analysed without
-    /// one.
+    /// one, unless the advanced analyser's "EnableWhenHidden" keeps it going.
     void SetDisplay(NSpectralAnalyzerDisplay* display) noexcept;
     NSpectralAnalyzerDisplay* GetDisplay() const noexcept { return display_; }
 
@@ -103,8 +108,8 @@ public:
 
     /// Hands a block of `frames` samples per channel to the chains: with one channel that channel to chain
     /// A; with more, by the channel mode of the last rebuilding set-up (left, right or the mix to chain A,
-    /// or left to A and right to B). Nothing while neither the analyser nor the sonogram runs, no display
-    /// exists, or the analysis is frozen.
+    /// or left to A and right to B). Nothing while `IsListening` is false: neither the analyser nor the
+    /// sonogram runs, no display exists (and "EnableWhenHidden" is off), or the analysis is frozen.
     void Feed(const float* const* channels, int32_t frames, int32_t channelCount) noexcept;
     /// Advances the chains by `frames` zero samples, under the same conditions as `Feed`.
     void FeedSilence(int32_t frames) noexcept;
@@ -141,6 +146,11 @@ public:
     /// Forgets the frames of every processor of `chain`.
     void ResetChain(int32_t chain);
 
+    /// A new, unconfigured processor of `kind`.
+    static std::unique_ptr<BlockProcessor> CreateBlockProcessor(NSpectralProcessorKind kind) {
+        return NCreateSpectralBlockProcessor(kind);
+    }
+
     /// Weights each of `count` linear values by the levels found at its harmonics 2, 3 and 4 in the
     /// spectrum as it was, by `amount` (0 … 1), then restores the largest value. `scratch` holds `count`.
     static void Deharmonize(float* values, int32_t count, double amount, float* scratch) noexcept;
@@ -165,8 +175,8 @@ public:
     double GetDisplayFloor() const noexcept { return displayFloorDb_; }
 
 protected:
-    /// Whether `Feed` passes audio on: the analyser or the sonogram runs, a display exists, and the
-    /// analysis is not frozen.
+    /// Whether `Feed` passes audio on: here, the analyser or the sonogram runs and a display exists; the
+    /// advanced analyser adds "Freeze" and "EnableWhenHidden".
     virtual bool IsListening() const noexcept;
 
     NSynchronizer* lock_ = nullptr;

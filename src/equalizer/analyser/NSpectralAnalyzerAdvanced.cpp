@@ -27,7 +27,10 @@ NSpectralAnalyzerAdvancedT<float, 1024>::NSpectralAnalyzerAdvancedT() {
 NSpectralAnalyzerAdvancedT<float, 1024>::~NSpectralAnalyzerAdvancedT() = default;
 
 bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
-    return NSpectralAnalyzerT::IsListening() && !settings_.freeze;
+    // "EnableWhenHidden" keeps the chains (and the sonogram's history) going while the editor is closed,
+    // so that they are up to date when it opens again.
+    const bool running = analyzerRunning_ || sonogramRunning_;
+    return running && (display_ != nullptr || settings_.enableWhenHidden) && !settings_.freeze;
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
@@ -41,7 +44,7 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool 
 
     if (rebuildChains) {
         const ChainSettings chain = MakeChainSettings();
-        activeProcessors_ = settings_.enabled ? chain.wantedKinds & 0xFu : 0u;
+        activeProcessors_ = ShownProcessors();
         const NSpectralAnalyzerChannelMode mode = settings_.AppliedChannelMode();
         const bool both = mode == NSpectralAnalyzerChannelMode::LeftAndRight;
         SetAppliedChannelMode(static_cast<int32_t>(mode));
@@ -67,15 +70,20 @@ NSpectralAnalyzer::ChainSettings NSpectralAnalyzerAdvancedT<float, 1024>::MakeCh
     chain.averagingTime = settings_.AppliedAverageLength();
     chain.overlapFraction = 1.0 - 1.0 / static_cast<double>(1 << settings_.AppliedOverlapPow());
     chain.superResolution = settings_.superResolution;
-    chain.wantedKinds = 0;
-    if (settings_.enabled)
-        for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
-            if (settings_.processors[kind].enabled)
-                chain.wantedKinds |= 1u << kind;
+    chain.wantedKinds = ShownProcessors();
     // The sonogram draws the average of chain A.
     if (settings_.sonogramEnabled)
         chain.wantedKinds |= 1u << static_cast<int32_t>(NSpectralProcessorKind::Average);
     return chain;
+}
+
+uint32_t NSpectralAnalyzerAdvancedT<float, 1024>::ShownProcessors() const noexcept {
+    uint32_t kinds = 0;
+    if (settings_.enabled)
+        for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
+            if (settings_.processors[kind].enabled)
+                kinds |= 1u << kind;
+    return kinds;
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::BuildPrefilter() {

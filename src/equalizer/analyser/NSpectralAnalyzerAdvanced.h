@@ -56,8 +56,8 @@ public:
     void Configure(double sampleRate, bool rebuildChains);
 
     /// The owner's feeding: `Feed` when the analyser listens at `tap` and the editor is open or
-    /// "EnableWhenHidden" is on. Reads the settings under the analyser's lock, so it is safe while another
-    /// thread loads a state.
+    /// "EnableWhenHidden" is on. With "EnableWhenHidden" on the chains run without a display too. Reads the
+    /// settings under the analyser's lock, so it is safe while another thread loads a state.
     void FeedTap(NSpectralAnalyzerTap tap, const float* const* channels, int32_t frames, int32_t channelCount,
                  bool editorOpen) noexcept;
     /// Whether the periodic update should repaint: a display exists and the analyser or the sonogram is on.
@@ -82,8 +82,8 @@ public:
     void SetSmoothness(double x);
     const NGaussianKernel& SmoothingKernel() const noexcept { return smoothingKernel_; }
 
-    /// Bit k set: processor kind k was wanted at the last rebuilding `Configure` (the graphs update only
-    /// these).
+    /// Bit k set: processor kind k was shown at the last rebuilding `Configure` (the graphs update only
+    /// these); the average that runs for the sonogram alone is not counted.
     uint32_t GetActiveProcessors() const noexcept { return activeProcessors_; }
     const GraphVisibility& GetGraphVisibility() const noexcept { return visibility_; }
     bool IsAnalyzerRunning() const noexcept { return analyzerRunning_; }
@@ -99,6 +99,9 @@ protected:
 private:
     void BuildPrefilter();
     ChainSettings MakeChainSettings() const noexcept;
+    /// Bit k set: the analyser is on and processor k's graphs show. The sonogram's own need of the average
+    /// is not among them.
+    uint32_t ShownProcessors() const noexcept;
 
     NAdvancedSettings settings_;
     const int32_t* controlKind_ = nullptr;

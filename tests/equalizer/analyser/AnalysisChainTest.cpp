@@ -104,7 +104,9 @@ TEST(AnalyserFraming, FramesFollowTheOverlapAndTheRateFollowsTheHop) {
          {Case{12, 2, 0.1, 44100, 3072, 44100.0 / 1024, 4}, Case{10, 0, 0.1, 44100, 0, 44100.0 / 1024, 4},
           Case{10, 12, 0.1, 44100, 1020, 44100.0 / 4, 1102}, Case{12, 2, 0.0, 48000, 3072, 48000.0 / 1024, 1},
           Case{13, 3, 1.0, 96000, 7168, 96000.0 / 1024, 93},
-          Case{11, 1, 0.5, 192000, 1024, 96000.0 / 1024, 46}}) {
+          Case{11, 1, 0.5, 192000, 1024, 96000.0 / 1024, 46},
+          // 750 frames of 131072 bins would ask for 393 MB: the ring stops at 2^23 values, 64 frames.
+          Case{18, 12, 1.0, 48000, 262080, 48000.0 / 64, 64}}) {
         Rig rig(kAllKinds);
         rig.Settings().fftSizePow = c.fftSizePow;
         rig.Settings().overlapPow = c.overlapPow;
@@ -236,21 +238,25 @@ TEST(AnalyserFeeding, ChannelModesRouteChannelsToTheChains) {
     }
 }
 
-TEST(AnalyserFeeding, NothingIsAnalysedWithoutDisplayWhileFrozenOrSwitchedOff) {
+TEST(AnalyserFeeding, NothingIsAnalysedWhenHiddenFrozenOrSwitchedOff) {
     struct Case {
         const char* name;
-        bool display, freeze, enabled, sonogram;
+        bool display, whenHidden, freeze, enabled, sonogram;
         bool fed;
     };
-    for (const Case c :
-         {Case{"running", true, false, true, false, true},
-          Case{"no display", false, false, true, false, false},
-          Case{"frozen", true, true, true, false, false}, Case{"off", true, false, false, false, false},
-          Case{"sonogram only", true, false, false, true, true}}) {
+    for (const Case c : {Case{"running", true, false, false, true, false, true},
+                         Case{"no display", false, false, false, true, false, false},
+                         Case{"no display, kept going", false, true, false, true, false, true},
+                         Case{"no display, kept going, frozen", false, true, true, true, false, false},
+                         Case{"no display, kept going, off", false, true, false, false, false, false},
+                         Case{"frozen", true, false, true, true, false, false},
+                         Case{"off", true, false, false, false, false, false},
+                         Case{"sonogram only", true, false, false, false, true, true}}) {
         Rig rig;
         rig.Settings().enabled = c.enabled;
         rig.Settings().sonogramEnabled = c.sonogram;
         rig.Settings().freeze = c.freeze;
+        rig.Settings().enableWhenHidden = c.whenHidden;
         rig.Configure(44100.0);
         if (!c.display)
             rig.analyser.SetDisplay(nullptr);
