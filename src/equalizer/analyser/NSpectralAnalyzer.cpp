@@ -415,7 +415,7 @@ void NSpectralAnalyzerT<float, 1024>::SetProcessors(AnalysisChain& chain, int32_
         if (!Wants(wantedKinds, kind))
             slots[kind].reset();
         else if (slots[kind] == nullptr)
-            slots[kind] = NCreateSpectralBlockProcessor(static_cast<NSpectralProcessorKind>(kind));
+            slots[kind] = CreateBlockProcessor(static_cast<NSpectralProcessorKind>(kind));
     }
 }
 

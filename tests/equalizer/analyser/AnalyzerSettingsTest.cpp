@@ -323,3 +323,41 @@ TEST(AnalyzerState, ConfigureTellsTheDisplayAndRepaintsOnlyWhileSomethingRuns) {
     EXPECT_EQ(display.invalidated, 1);
     analyser.SetDisplay(nullptr);
 }
+
+TEST(AnalyzerState, ConfigureShowsTheGraphsOfTheShownProcessorsOnly) {
+    // The sonogram runs chain A's average for itself: that neither shows the average's graph nor makes it
+    // one of the processors whose graphs are computed.
+    struct Case {
+        const char* name;
+        bool enabled, sonogram;
+        uint32_t shownKinds;
+        NSpectralAnalyzerChannelMode mode;
+        uint32_t active;
+        uint32_t runningInA;
+        bool chainB;
+    };
+    using Mode = NSpectralAnalyzerChannelMode;
+    for (const Case c :
+         {Case{"two kinds", true, false, 0b0101, Mode::Mix, 0b0101, 0b0101, false},
+          Case{"sonogram beside", true, true, 0b0010, Mode::LeftAndRight, 0b0010, 0b0011, true},
+          Case{"sonogram alone", false, true, 0b1111, Mode::LeftAndRight, 0, 0b0001, true}}) {
+        Rig rig(c.shownKinds);
+        rig.Settings().enabled = c.enabled;
+        rig.Settings().sonogramEnabled = c.sonogram;
+        rig.Settings().channelMode = c.mode;
+        rig.Configure(44100.0);
+        const auto& visible = rig.analyser.GetGraphVisibility();
+        EXPECT_EQ(rig.analyser.GetActiveProcessors(), c.active) << c.name;
+        for (int kind = 0; kind < kSpectralProcessorKinds; ++kind) {
+            const bool shown = (c.active >> kind & 1u) != 0;
+            EXPECT_EQ(visible.processors[kind][0], shown) << c.name << " " << kind;
+            EXPECT_EQ(visible.processors[kind][1], shown && c.mode == Mode::LeftAndRight)
+                << c.name << " " << kind;
+            const auto k = static_cast<NSpectralProcessorKind>(kind);
+            EXPECT_EQ(rig.analyser.GetChain(0).Processor(0, k) != nullptr, (c.runningInA >> kind & 1u) != 0)
+                << c.name << " " << kind;
+        }
+        EXPECT_EQ(visible.sonogram, c.sonogram) << c.name;
+        EXPECT_EQ(rig.analyser.GetChain(1).levels[0].fftSize != 0, c.chainB) << c.name;
+    }
+}
