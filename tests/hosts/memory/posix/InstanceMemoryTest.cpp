@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -26,6 +27,17 @@ constexpr int64_t kMaxInstanceBytes = 12'000'000;
 int64_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+/// True when a block of a megabyte shows in the counts.
+bool HeapCountsShowAllocations() {
+    constexpr size_t kProbe = 1 << 20;
+    const int64_t before = HeapInUse();
+    // Through a volatile pointer, so that the compiler keeps the unused block.
+    void* volatile probe = std::malloc(kProbe);
+    const bool shown = probe != nullptr && HeapInUse() - before >= static_cast<int64_t>(kProbe);
+    std::free(probe);
+    return shown;
 }
 
 nt::vst2::Effect* MakeInstance() {
@@ -47,9 +59,9 @@ double Megabytes(int64_t bytes) {
 TEST(InstanceMemory, AnInstanceWithoutAnEditorTakesUnder12MB) {
     // As the system's loader starts the library before the host's first call.
     ASSERT_TRUE(NLibraryProcessAttach(nt::platform::MainModule()));
+    if (!HeapCountsShowAllocations())
+        GTEST_SKIP() << "the C library does not count this program's heap (a sanitizer's allocator)";
     const int64_t start = HeapInUse();
-    if (start == 0)
-        GTEST_SKIP() << "this allocator keeps no counts (a sanitizer's)";
 
     // The first instance also makes the module and whatever the process keeps once.
     nt::vst2::Effect* first = MakeInstance();
