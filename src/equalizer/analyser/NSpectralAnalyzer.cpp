@@ -382,9 +382,12 @@ void NSpectralAnalyzerT<float, 1024>::SetPeakDetection(double amount, double thr
 
 void NSpectralAnalyzerT<float, 1024>::ConfigureChain(int32_t chainIndex, const ChainSettings& settings) {
     NSynchronizerLocker locker(lock_);
+    const int32_t n = fft_.Size();
+    // Before the first `SetupAnalysis` there is no frame size to set a chain up for.
+    if (chainIndex < 0 || chainIndex >= kChains || n < 4)
+        return;
     AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
-    const int32_t n = fft_.Size();
     const double overlap =
         std::isfinite(settings.overlapFraction) ? std::clamp(settings.overlapFraction, 0.0, 1.0) : 0.0;
     chain.averagingTime = std::isfinite(settings.averagingTime) ? std::max(settings.averagingTime, 0.0) : 0.0;

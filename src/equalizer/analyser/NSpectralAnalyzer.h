@@ -126,7 +126,8 @@ public:
     void ApplyTimeResolution(double x);
     /// Sets a chain up for the current FFT size: keep, averaging, processors of the wanted kinds on every
     /// level in use, and empty sample buffers and filter states. Processors of kinds that stay keep what
-    /// they accumulated unless their size or averaging length changed.
+    /// they accumulated unless their size or averaging length changed. Nothing before the first
+    /// `SetupAnalysis`, or for a chain other than A and B.
     void ConfigureChain(int32_t chain, const ChainSettings& settings);
     /// The analysis window's kind; it keeps its length.
     void SetWindowType(NSignalWindowType type);

@@ -320,6 +320,22 @@ TEST(AnalyserFeeding, ASizeChangeWithoutRebuildStopsTheFeedingUntilTheNextRebuil
     EXPECT_GT(counter.frames, 0);
 }
 
+TEST(AnalyserFeeding, AChainIsSetUpOnlyOnceTheAnalysisHasAFrameSize) {
+    NSpectralAnalyzerAdvanced analyser;
+    CountingDisplay display;
+    analyser.SetDisplay(&display);
+    analyser.ConfigureChain(NSpectralAnalyzer::kChainA, {});
+    analyser.ConfigureChain(NSpectralAnalyzer::kChains, {});
+    EXPECT_EQ(analyser.GetChain(0).levels[0].fftSize, 0);
+    EXPECT_EQ(analyser.GetChain(0).Processor(0, Kind::Average), nullptr);
+    analyser.SetupAnalysis(44100.0, 1024, 20000.0, 0.0);
+    analyser.ConfigureChain(NSpectralAnalyzer::kChainA, {});
+    EXPECT_EQ(analyser.GetChain(0).levels[0].fftSize, 1024);
+    // 0.1 s at one frame every 1024 − 768 samples.
+    EXPECT_EQ(analyser.GetChain(0).levels[0].averagingFrames, 17);
+    analyser.SetDisplay(nullptr);
+}
+
 TEST(AnalyserFeeding, FeedingAllocatesNothing) {
     struct Case {
         double rate;
