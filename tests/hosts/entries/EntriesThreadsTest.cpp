@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -21,9 +22,12 @@ TEST(EntriesThreads, AudioRunsWhileAnotherThreadSetsParametersAndSavesAndLoadsSt
     std::atomic<bool> stop{false};
     std::atomic<bool> finite{true};
     std::thread audio([&] {
-        while (!stop.load())
+        // A block, then a pause, as a host's audio callback runs (a block of 512 lasts 10.7 ms at 48 kHz).
+        while (!stop.load()) {
             if (!(ProcessSine(effect, 512, 1) < 1e6))
                 finite.store(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     const int32_t parameters = effect->parameterCount;
     for (int round = 0; round < 20; ++round) {
