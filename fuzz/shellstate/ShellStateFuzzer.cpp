@@ -1,0 +1,117 @@
+// Reads arbitrary bytes as the XML of a plug-in state and loads it into the effect shell around the
+// equalizer: whatever they hold, a load is all or nothing, the current slot stays one of the eight, blocks
+// come out finite, a switch to the next slot and back leaves a working plug-in, and the state stored then
+// loads again into the same slot.
+
+#include "../XmlSettingsFuzz.h"
+#include "data/module/NLibraryEntry.h"
+#include "data/streams/NMemoryStream.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+#include "hosts/entries/NPluginEntries.h"
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "values/NStoreContext.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+std::string StoredState(NNimbrelAudioEffectPlugin& shell) {
+    NXMLItem state("settings");
+    NStoreContext context(NStoreContext::Direction::Store, state);
+    shell.Store(context);
+    NMemoryStream stream;
+    state.WriteDocument(stream, true, "utf-8");
+    const NSharedBytes bytes = stream.GetData();
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(stream.GetSize()));
+}
+
+/// One shell for the whole run, as a host would keep it: making the equalizer costs more than a load. The
+/// shell and its share in the module stay to the end of the process, as in a host that never unloads the
+/// library; the library's statics, some made on first use, can then go in any order.
+NNimbrelAudioEffectPlugin& Shell() {
+    static NModuleUser* const module = new NModuleUser;
+    static NNimbrelAudioEffectPlugin* const shell = [] {
+        auto* made = new NNimbrelAudioEffectPlugin;
+        made->Initialize("NTessella", "Nimbrel", &NPlotShaperAudioEffectPluginInterface, {550, 400});
+        made->SetMaxBlockSize(256);
+        made->InitProcessing();
+        return made;
+    }();
+    (void)module;
+    return *shell;
+}
+
+bool Load(NNimbrelAudioEffectPlugin& shell, NXMLItem& state) {
+    try {
+        NStoreContext context(NStoreContext::Direction::Load, state);
+        shell.Store(context);
+        return true;
+    } catch (const NException&) {
+        return false;
+    }
+}
+
+/// A block of noise through the processing entry; every output sample must be finite.
+void CheckBlock(NNimbrelAudioEffectPlugin& shell) {
+    constexpr int32_t kFrames = 256;
+    static std::vector<float> input = [] {
+        std::vector<float> noise(kFrames);
+        uint32_t state = 1;
+        for (float& sample : noise) {
+            state = state * 1664525u + 1013904223u;
+            sample = static_cast<float>(static_cast<int32_t>(state)) * 2.3e-10f;
+        }
+        return noise;
+    }();
+    std::vector<float> left(kFrames), right(kFrames);
+    std::array<const float*, 8> inputs{input.data(), input.data()};
+    std::array<float*, 8> outputs{left.data(), right.data()};
+    shell.ProcessAudio(inputs.data(), outputs.data(), kFrames, true);
+    for (int32_t i = 0; i < kFrames; ++i)
+        Check(std::isfinite(left[size_t(i)]) && std::isfinite(right[size_t(i)]));
+}
+
+void Switch(NNimbrelAudioEffectPlugin& shell, int32_t slot) {
+    shell.SetRequestedPresetIndex(slot);
+    shell.OnChangePreset();
+    CheckBlock(shell);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    NNimbrelAudioEffectPlugin& shell = Shell();
+    NXMLItem state;
+    if (!NFuzzReadSettingsXml(data, size, state))
+        return 0;
+    const std::string before = StoredState(shell);
+    if (!Load(shell, state))
+        Check(StoredState(shell) == before);
+    const int32_t current = shell.GetCurrentPresetIndex();
+    Check(current >= 0 && current < NNimbrelAudioEffectPlugin::kPresetSlotCount);
+    Check(shell.GetRequestedPresetIndex() == current);
+    CheckBlock(shell);
+
+    Switch(shell, (current + 1) % NNimbrelAudioEffectPlugin::kPresetSlotCount);
+    Switch(shell, current);
+
+    NXMLItem stored("settings");
+    {
+        NStoreContext context(NStoreContext::Direction::Store, stored);
+        shell.Store(context);
+    }
+    Check(Load(shell, stored));
+    Check(shell.GetCurrentPresetIndex() == current);
+    return 0;
+}
