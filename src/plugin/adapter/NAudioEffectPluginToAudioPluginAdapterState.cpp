@@ -134,6 +134,9 @@ void NAudioEffectPluginToAudioPluginAdapter::StoreChannelMode(NStoreContext& con
     NChannelMode mode = GetChannelMode();
     if (context.IsStoring()) {
         item.SetAttribute("ChannelMode", NGetChannelModeInfo(mode).storedName);
+        // An item stored into before keeps no selection or older key that the next load would take.
+        item.RemoveAttribute("SurroundChannelsEnable");
+        item.RemoveAttribute("EnableSurroundProcessing");
         if (mode == NChannelMode::Surround) {
             NString flags;
             for (int32_t channel = 0; channel < kSurroundChannels; ++channel)

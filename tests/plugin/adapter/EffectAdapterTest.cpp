@@ -393,6 +393,13 @@ TEST_F(EffectAdapter, SurroundNeedsEightChannelsPerGroup) {
     for (int32_t channel = 0; channel < 8; ++channel)
         EXPECT_EQ(adapter.IsSurroundChannelEnabled(channel), expected[channel]) << channel;
     EXPECT_EQ(Utf8(StoredState().GetAttributeOr("SurroundChannelsEnable", "")), "10111111");
+    // Stored again outside surround, the item keeps neither the selection nor an older key.
+    adapter.SetChannelMode(NChannelMode::LeftRight);
+    state.SetAttribute("EnableSurroundProcessing", "1");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    adapter.Store(store);
+    EXPECT_EQ(state.FindAttribute("SurroundChannelsEnable"), nullptr);
+    EXPECT_EQ(state.FindAttribute("EnableSurroundProcessing"), nullptr);
 
     // The older key overrides the mode's name.
     NXMLItem older("settings");
