@@ -1,5 +1,7 @@
 #include "hosts/common/NHostTimeInfo.h"
 
+#include "plugin/audio/NAudioPlugin.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,39 @@ TEST(HostTimeInfo, ACycleMustEndAfterItStarts) {
     EXPECT_TRUE(NIsValidCycle(8.0, 16.0));
     EXPECT_FALSE(NIsValidCycle(8.0, 8.0));
     EXPECT_FALSE(NIsValidCycle(16.0, 8.0));
+}
+
+TEST(HostTimeTracker, FieldsTheHostLeavesOutKeepThePlugInsValues) {
+    NAudioPlugin plugin;
+    NHostTimeTracker tracker;
+    NHostTimeInfo time;
+    time.position = 3.0;
+    time.tempo = 140.0;
+    time.timeSignature = NHostTimeSignature{3, 4};
+    time.barStart = 2.9;
+    time.cycle = NHostCycle{1.0, 5.0};
+    time.playing = true;
+    tracker.Apply(plugin, time);
+    EXPECT_DOUBLE_EQ(plugin.barStart, 3.0);
+    EXPECT_DOUBLE_EQ(plugin.cycleEnd, 5.0);
+    EXPECT_TRUE(plugin.GetTransport().repositioned) << "from 0 to 3 while playing";
+
+    // A host that gives only the playing flag: the values stay, the loop goes (none was reported), and the
+    // position the plug-in keeps is in step with the last one.
+    NHostTimeInfo sparse;
+    sparse.playing = true;
+    tracker.Apply(plugin, sparse);
+    EXPECT_DOUBLE_EQ(plugin.position, 3.0);
+    EXPECT_DOUBLE_EQ(plugin.tempo, 140.0);
+    EXPECT_EQ(plugin.timeSignatureNumerator, 3);
+    EXPECT_EQ(plugin.cycleStart, -1.0);
+    EXPECT_FALSE(plugin.GetTransport().repositioned);
+    EXPECT_TRUE(plugin.GetTransport().playing);
+    EXPECT_TRUE(plugin.GetTransport().playingChanged);
+
+    tracker.Reset();
+    tracker.Apply(plugin, sparse);
+    EXPECT_TRUE(plugin.GetTransport().repositioned) << "after a reset the last position is 0 again";
 }
 
 } // namespace
