@@ -1,10 +1,12 @@
 #include "../PluginTestSupport.h"
 #include "GainDelayPlugin.h"
 
+#include "foundation/NRuntime.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -247,6 +249,29 @@ TEST(AudioPluginParameters, RandomizationStaysWithinTheRange) {
             EXPECT_LE(value, 1.0);
         }
     }
+}
+
+TEST(AudioPluginParameters, RandomizationDrawsFromTheSharedSequence) {
+    uint32_t x = 12345;
+    const auto next = [&x] {
+        x = x * 214013u + 2531011u;
+        return ((x >> 16) & 0x7FFF) / 32767.0;
+    };
+    NRuntime::Get().Random32().Seed(x);
+    ValueAdapter first(2), second(2);
+    first.values.assign(2, 0.9);
+    second.values.assign(2, 0.9);
+    // Fresh values, the second adapter continuing the sequence where the first left it.
+    first.Randomize(1.0);
+    second.Randomize(1.0);
+    for (const ValueAdapter* adapter : {&first, &second})
+        for (const double value : adapter->values)
+            EXPECT_EQ(value, next());
+    // A partial amount moves each value by (r / 32767 - 0.5) x 2 x amount, within 0 ... 1.
+    first.values.assign(2, 0.9);
+    first.Randomize(0.5);
+    for (const double value : first.values)
+        EXPECT_EQ(value, std::clamp(0.9 + (next() - 0.5) * 2.0 * 0.5, 0.0, 1.0));
 }
 
 TEST(AudioPluginSetUp, ChannelCountsReinitialiseOnlyWhenTheirMaximumChanges) {

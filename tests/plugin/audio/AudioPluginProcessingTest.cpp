@@ -438,18 +438,13 @@ TEST(AudioPluginProcessing, BypassDelayFollowsTheLatencyOfTheEffectsOwnSetUpAndK
     GainDelayPlugin plugin(300);
     plugin.SetBypass(true);
     plugin.SetUpStereo(1000);
-    std::vector<float> out(2000);
+    std::vector<float> out(2000), unused(1000);
     HostPointers p;
-    p.inputs[0] = p.inputs[1] = x.data();
-    p.outputs[0] = out.data();
-    p.outputs[1] = out.data() + 1000;
     for (int32_t done = 0; done < 2000; done += 1000) {
-        HostPointers block = p;
-        block.inputs[0] += done;
-        block.inputs[1] += done;
-        block.outputs[0] = out.data() + done;
-        block.outputs[1] = nullptr; // repeats the left output
-        plugin.ProcessAudio(block.inputs.data(), block.outputs.data(), 1000, true);
+        p.inputs[0] = p.inputs[1] = x.data() + done;
+        p.outputs[0] = out.data() + done;
+        p.outputs[1] = unused.data();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
     }
     for (int32_t i = 0; i < 2000; ++i)
         ASSERT_EQ(out[i], i >= 300 ? x[i - 300] : 0.0f) << i;
