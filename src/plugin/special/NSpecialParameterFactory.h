@@ -22,8 +22,6 @@ struct NSpecialParameterDeclaration;
 /// The declaration's object is an `NSignalGenerator`, an `NADSR`, an `NEnvelope` or, for kind 4, the
 /// graph's `NEnvelopeGraphLink`. A declaration without an object, or of any other kind, gives none.
 ///
-/// Whoever creates the effect adapter installs it before `Initialize`
-/// (`SetSpecialParameterFactory(&NCreateSpecialParameterWrappers)`); without it the equalizer's curve has
-/// no parameters.
+/// The effect adapter builds with it unless given another (`SetSpecialParameterFactory`).
 std::vector<std::unique_ptr<NAudioPlugin::AutomationAdapter>>
 NCreateSpecialParameterWrappers(NPlugin& plugin, const NSpecialParameterDeclaration& declaration);
