@@ -72,6 +72,28 @@ TEST(VSTAdapterProcessing, ReplacingWritesAndAccumulatingAddsTheProcessedBlock) 
     }
 }
 
+TEST(VSTAdapterProcessing, GroupsOfEightReachThePlugInWithEveryChannel) {
+    // Eight channels a group, the main bus and a side chain: the host's arrays already have the layout.
+    TestPlugin::Layout layout;
+    layout.inputs = 16;
+    layout.outputs = 8;
+    layout.perGroup = 8;
+    AdapterFixture f(layout);
+    f.plugin->values[0] = 1.0; // gain 2
+    std::vector<std::vector<float>> in(16, std::vector<float>(32, 0.25f)),
+        out(8, std::vector<float>(32, 1.0f));
+    std::vector<float*> inputs, outputs;
+    for (auto& channel : in)
+        inputs.push_back(channel.data());
+    for (auto& channel : out)
+        outputs.push_back(channel.data());
+    f.effect->processReplacing(f.effect, inputs.data(), outputs.data(), 32);
+    EXPECT_FLOAT_EQ(out[0][5], 0.5f) << "processed";
+    EXPECT_FLOAT_EQ(out[1][31], 0.5f) << "processed";
+    for (int c = 2; c < 8; ++c)
+        EXPECT_NE(out[c][31], 1.0f) << c << ": every channel of the host's bus is written";
+}
+
 TEST(VSTAdapterProcessing, ABlockThePlugInCannotProcessIsSilentWithinTheHostsArrays) {
     // The host's arrays hold exactly its two channels (on the heap, so that the address sanitizer sees a
     // read past them); the plug-in, busy with its state on another thread, silences its outputs.
