@@ -229,8 +229,16 @@ void NAudioPlugin::PrepareForProcessingOnce(float* const* inputs, float* const* 
 }
 
 void NAudioPlugin::Store(NStoreContext& context) {
-    if (context.IsLoading() && editor_ != nullptr)
-        editor_->Repaint();
+    if (!context.IsLoading())
+        return;
+    // The editor may be going on the GUI thread. A state load may hold the plug-in lock, so only a try
+    // keeps the lock order; an editor that is being made or rebuilt paints anyway.
+    try {
+        NSynchronizerLocker lock(editorLock_, 0);
+        if (editor_ != nullptr)
+            editor_->Repaint();
+    } catch (const NException&) {
+    }
 }
 
 // MIDI: the host entries serialise with processing and parameter changes.

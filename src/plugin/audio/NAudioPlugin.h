@@ -246,8 +246,8 @@ public:
 
     // Plug-in state.
 
-    /// Stores the state into the context's item or loads it; the base repaints the editor after a load.
-    /// Derived classes write and read the state and call this body.
+    /// Stores the state into the context's item or loads it; the base repaints the editor after a load
+    /// (unless the editor lock is busy). Derived classes write and read the state and call this body.
     void Store(NStoreContext& context) override;
 
     // Parameters, by global index. Parameter sets take the plug-in lock; an index outside

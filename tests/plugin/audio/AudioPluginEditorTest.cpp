@@ -2,6 +2,7 @@
 
 #include "foundation/events/NEventProcessor.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
+#include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ struct EditorRecord {
     int32_t cleared = 0;
     int32_t focused = 0;
     int32_t destroyed = 0;
+    int32_t repainted = 0;
 };
 
 class FakeEditor : public NAudioPluginEditor {
@@ -26,7 +28,7 @@ public:
     ~FakeEditor() override { ++record_.destroyed; }
     NEditorSize GetSize() const override { return size_; }
     void SetSize(NEditorSize size) override { size_ = size; }
-    void Repaint() override {}
+    void Repaint() override { ++record_.repainted; }
     void ClearContents() override { ++record_.cleared; }
     void PrepareForHost(NEditorSize minimalClientSize) override {
         ++record_.prepared;
@@ -99,6 +101,14 @@ TEST_F(AudioPluginEditor, IsMadeOnceBuiltSizedAndReleasedBeforeItGoes) {
     EXPECT_TRUE(link_.windowSystem);
     EXPECT_FALSE(plugin.CreateEditor());
     EXPECT_EQ(plugin.builds, 1);
+
+    // A loaded state shows at once; a stored one changes nothing.
+    NXMLItem state(NString("settings"));
+    for (const auto direction : {NStoreContext::Direction::Store, NStoreContext::Direction::Load}) {
+        NStoreContext context(direction, state);
+        plugin.Store(context);
+    }
+    EXPECT_EQ(link_.record.repainted, 1);
 
     plugin.ApplyDefaultSize();
     EXPECT_TRUE(plugin.IsEditorInitialised());
