@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -153,6 +154,9 @@ public:
         // Past the FFT's latency and every deferred set-up.
         for (int b = 0; b < 4 * kBlocksPerStretch; ++b)
             Block(b % kBlocksPerStretch);
+        // A figure for an instance that fails its blocks, or mutes them, would mean nothing.
+        if (!PassesSignal())
+            Fail("the instance's output is silent or not finite");
     }
 
     ~Instance() {
@@ -179,6 +183,18 @@ public:
     void Stretch() {
         for (int b = 0; b < kBlocksPerStretch; ++b)
             Block(b);
+    }
+
+    /// True when the last block's output is finite and not silent.
+    bool PassesSignal() const {
+        double energy = 0.0;
+        for (const std::vector<float>& channel : output_)
+            for (const float sample : channel) {
+                if (!std::isfinite(sample))
+                    return false;
+                energy += static_cast<double>(sample) * sample;
+            }
+        return energy > 0.0;
     }
 
     /// The host's automation of the first curve point's Y, a new value every block.
