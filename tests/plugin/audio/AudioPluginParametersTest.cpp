@@ -321,6 +321,17 @@ TEST(AudioPluginSetUp, ProductKeyLeavesOutBlanks) {
     EXPECT_EQ(testsupport::Utf8(plugin.GetProductKey()), "PlotShaperX");
 }
 
+TEST(AudioPluginSetUp, SampleRatesThatAreNotPositiveAndFiniteAreIgnored) {
+    NAudioPlugin plugin;
+    plugin.SetSampleRate(48000.0);
+    for (const double rate :
+         {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        plugin.SetSampleRate(rate);
+        EXPECT_EQ(plugin.GetHostSampleRate(), 48000.0) << rate;
+        EXPECT_EQ(plugin.sampleRate, 48000.0) << rate;
+    }
+}
+
 TEST(AudioPluginParameters, HostParameterChangesAndMIDIWaitForTheBlockInProgress) {
     AdapterPlugin plugin;
     ValueAdapter& adapter = plugin.Add(1);
