@@ -280,6 +280,18 @@ TEST(AudioPluginProcessing, BlocksThatCannotBeProcessedAreSilentOrAddNothing) {
             }
         }
     }
+    {
+        // Without a first output the block is not processed, and the other outputs keep what they held.
+        GainDelayPlugin plugin;
+        plugin.SetUpStereo();
+        std::vector<float> right(128, 0.5f);
+        HostPointers p;
+        p.inputs[0] = p.inputs[1] = in.data();
+        p.outputs[1] = right.data();
+        plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 128, true);
+        EXPECT_EQ(plugin.processCalls, 0);
+        EXPECT_EQ(right, std::vector<float>(128, 0.5f));
+    }
 }
 
 TEST(AudioPluginProcessing, ChangedParametersGlideAcrossSubBlocks) {
