@@ -62,12 +62,18 @@ NAudioPluginVSTAdapter::NAudioPluginVSTAdapter(HostCallback host, std::unique_pt
 
     plugin_->SetHostFormat(NString("VST"));
     plugin_->SetHostAdapter(this);
-    SetUpRecord();
-    ReportLatency();
-    resume();
-    // No editor until the plug-in's editor exists: the record says so, and the editor requests answer 0.
-    effect_.flags &= ~kFlagHasEditor;
-    plugin_->InitProcessing();
+    try {
+        SetUpRecord();
+        ReportLatency();
+        resume();
+        // No editor until the plug-in has one: the record says so, and editor requests answer 0.
+        effect_.flags &= ~kFlagHasEditor;
+        plugin_->InitProcessing();
+    } catch (...) {
+        // The plug-in goes with the half-built adapter and must not call it on its way.
+        plugin_->SetHostAdapter(nullptr);
+        throw;
+    }
 }
 
 NAudioPluginVSTAdapter::~NAudioPluginVSTAdapter() {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -227,17 +228,28 @@ TEST(VSTAdapter, ClosingDeletesThePlugInAndGivesUpTheModuleShare) {
     EXPECT_EQ(NAudioPluginVSTAdapter::FromEffect(nullptr), nullptr);
 }
 
+/// A plug-in whose processing cannot be set up; it notes the host adapter it still has at its end.
+class FailingPlugin : public TestPlugin {
+public:
+    explicit FailingPlugin(std::optional<NAudioPluginAdapter*>& adapterAtEnd) : adapterAtEnd_(adapterAtEnd) {}
+    ~FailingPlugin() override { adapterAtEnd_ = GetHostAdapter(); }
+    void InitProcessing() override { throw NException(NString("No processing.")); }
+
+private:
+    std::optional<NAudioPluginAdapter*>& adapterAtEnd_;
+};
+
 TEST(VSTAdapter, AFailingSetUpDestroysTheHalfBuiltInstance) {
-    class FailingPlugin : public TestPlugin {
-    public:
-        void InitProcessing() override { throw NException(NString("No processing.")); }
-    };
+    std::optional<NAudioPluginAdapter*> adapterAtEnd;
     const int32_t users = NModuleUser::GetCount();
     FakeHost host;
     FakeHost::current = &host;
-    EXPECT_THROW(NAudioPluginVSTAdapter(&FakeHost::Callback, std::make_unique<FailingPlugin>()), NException);
+    EXPECT_THROW(NAudioPluginVSTAdapter(&FakeHost::Callback, std::make_unique<FailingPlugin>(adapterAtEnd)),
+                 NException);
     EXPECT_THROW(NAudioPluginVSTAdapter(&FakeHost::Callback, nullptr), NException);
     FakeHost::current = nullptr;
+    ASSERT_TRUE(adapterAtEnd.has_value()) << "the plug-in was deleted";
+    EXPECT_EQ(*adapterAtEnd, nullptr) << "the plug-in cannot call the half-built adapter";
     EXPECT_EQ(TestPlugin::alive, 0);
     EXPECT_EQ(NModuleUser::GetCount(), users);
 }
