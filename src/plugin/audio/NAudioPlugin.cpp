@@ -56,14 +56,19 @@ void NAudioPlugin::SetChannelsPerGroup(int32_t channels) noexcept {
 }
 
 void NAudioPlugin::SetChannelCounts(int32_t inputs, int32_t outputs) {
-    if (inputs != -1)
-        hostInputChannels_ = inputs;
-    hostOutputChannels_ = outputs;
-    const int32_t count = std::max(hostInputChannels_, hostOutputChannels_);
-    if (count != processingChannelCount_) {
+    bool changed = false;
+    {
+        // Blocks read the counts; the set-up comes after the lock is released, to keep the lock order.
+        NSynchronizerLocker lock(pluginLock_);
+        if (inputs != -1)
+            hostInputChannels_ = inputs;
+        hostOutputChannels_ = outputs;
+        const int32_t count = std::max(hostInputChannels_, hostOutputChannels_);
+        changed = count != processingChannelCount_;
         processingChannelCount_ = count;
-        InitProcessing();
     }
+    if (changed)
+        InitProcessing();
 }
 
 int32_t NAudioPlugin::GetInputGroupCount() const {
