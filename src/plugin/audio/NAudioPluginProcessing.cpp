@@ -400,8 +400,14 @@ void NAudioPlugin::ProcessBlock(int32_t frames) {
 void NAudioPlugin::ProcessOversampled(int32_t frames, float* const* targets) {
     Processing& p = *processing_;
     for (int32_t g = 0; g < p.groups; ++g) {
-        for (int32_t c = 0; c < p.channels; ++c) {
+        for (int32_t c = 0; c < kGroupStride; ++c) {
             const int32_t slot = g * kGroupStride + c;
+            if (c >= p.channels) {
+                // Host buffers hold only the frames of the host rate.
+                p.blockInputs[slot] = p.discard.data();
+                p.blockOutputs[slot] = p.discard.data();
+                continue;
+            }
             NOversampler& oversampler = *p.oversamplers[slot];
             oversampler.UpSample(p.blockInputs[slot], frames);
             p.blockInputs[slot] = oversampler.UpsampledInput();
