@@ -47,8 +47,8 @@ template <void (*Action)(Adapter&)> void HandleRequest(NPluginHost& host) {
     });
 }
 
-void DropTemporaryParameters(Adapter& adapter) {
-    adapter.DestroyTemporaryAutomationAdapters();
+void DropParameters(Adapter& adapter) {
+    adapter.DropTemporaryParameters();
 }
 
 void RebuildParameters(Adapter& adapter) {
@@ -189,7 +189,7 @@ void NAudioEffectPluginToAudioPluginAdapter::SetupBuses(int32_t inputBusCount) {
 
 void NAudioEffectPluginToAudioPluginAdapter::AttachEffectHost(NAudioEffectPluginHost& host) {
     host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::DestroyTemporaryParameters),
-                           HandleRequest<DropTemporaryParameters>);
+                           HandleRequest<DropParameters>);
     host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::RebuildParameters),
                            HandleRequest<RebuildParameters>);
     host.SetRequestHandler(static_cast<int32_t>(NPluginRequest::ReconnectParameters),
@@ -218,6 +218,16 @@ void NAudioEffectPluginToAudioPluginAdapter::CreateAutomationAdapters() {
 void NAudioEffectPluginToAudioPluginAdapter::AddTemporaryAutomationAdapters() {
     if (effect_ != nullptr)
         NBuildParameterWrappers(BuildTarget(), *effect_, NParameterBuildScope::TemporaryOnly);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::DropTemporaryParameters() noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DropTemporaryParameters", [&] {
+        NSynchronizerLocker lock(GetPluginLock());
+        DestroyTemporaryAutomationAdapters();
+        // The supplementary declarations follow the effect's own; their wrappers are gone.
+        if (effect_ != nullptr)
+            controlTable_.RemoveFrom(static_cast<int32_t>(effect_->GetInfo().GetDeclarations().size()));
+    });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::OnParameterIndexRebuilt() {

@@ -179,6 +179,8 @@ public:
     NParameterDeclaration& GetPreviousPresetTrigger() noexcept { return previousTrigger_.declaration; }
     NParameterDeclaration& GetNextPresetTrigger() noexcept { return nextTrigger_.declaration; }
 
+    /// Removes the temporary automation adapters and their entries in the parameter-control table.
+    void DropTemporaryParameters() noexcept;
     /// Removes every automation adapter after stopping the automation update thread.
     void ClearAutomationAdapters() noexcept;
     /// When the effect's latency differs from the one processing was set up for (a parameter change made

@@ -275,10 +275,19 @@ TEST_F(EffectAdapter, TheEffectsRequestsReachThePlugin) {
     entry.parameterIndex = 0;
     NPlugin& dynamicEffect = *dynamic.GetEffect();
     const int32_t adapters = dynamic.GetAutomationAdapterCount();
+    const NParameterControlTable& controls = dynamic.GetParameterControlTable();
+    const int32_t controlCount = controls.GetCount();
+    ASSERT_NE(controls.Find(kEffectParameters), nullptr);
     dynamicEffect.SendHostRequest(NPluginRequest::DestroyTemporaryParameters, nullptr);
     EXPECT_EQ(dynamic.GetAutomationAdapterCount(), adapters - 1);
+    // A panel must not find the deleted wrapper of the supplementary parameter.
+    EXPECT_EQ(controls.Find(kEffectParameters), nullptr);
+    EXPECT_EQ(controls.GetCount(), controlCount - 1);
+    EXPECT_NE(controls.Find(0), nullptr);
     dynamicEffect.SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
     EXPECT_EQ(dynamic.GetAutomationAdapterCount(), adapters);
+    EXPECT_NE(controls.Find(kEffectParameters), nullptr);
+    EXPECT_EQ(controls.GetCount(), controlCount);
     EXPECT_EQ(dynamic.GetTotalParameterCount(), total);
     EXPECT_EQ(dynamic.GetParameterCount(), kAllParameters);
     EXPECT_EQ(entry.parameterIndex, 1);
