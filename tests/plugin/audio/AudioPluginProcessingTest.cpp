@@ -569,7 +569,11 @@ TEST(AudioPluginProcessing, OversampledProcessingRunsAtTheHigherRateAndPassesThe
     const auto sine = [](double hz, int32_t i) { return 0.5 * std::sin(2.0 * kPi * hz * i / 48000.0); };
     for (const bool linearPhase : {true, false}) {
         SCOPED_TRACE(linearPhase ? "linear phase" : "IIR");
-        GainDelayPlugin plugin;
+        // In linear phase the left channel alone is processed, 20 samples late at the processing rate; the
+        // right one passes through aligned with it.
+        GainDelayPlugin plugin(linearPhase ? 20 : 0);
+        if (linearPhase)
+            plugin.SetChannelMode(NChannelMode::Left);
         plugin.SetOversampling(2, linearPhase);
         plugin.SetUpStereo(kBlock);
         std::vector<float> in(kLength), left(kLength), right(kLength);
@@ -586,7 +590,7 @@ TEST(AudioPluginProcessing, OversampledProcessingRunsAtTheHigherRateAndPassesThe
         EXPECT_EQ(counter.Count(), 0);
         EXPECT_EQ(plugin.subBlocks.front(), 2 * kBlock);
         const int32_t latency = plugin.GetLatency();
-        EXPECT_EQ(latency, linearPhase ? 768 : 0);
+        EXPECT_EQ(latency, linearPhase ? 10 + 768 : 0);
         if (linearPhase) {
             for (int32_t i = 2048; i < kLength; ++i)
                 ASSERT_NEAR(left[i], sine(1000.0, i - latency), 1e-3) << i;
