@@ -72,24 +72,23 @@ void DeclareTrigger(NParameterDeclaration& declaration, const char* name) {
 
 } // namespace
 
-/// Refreshes the latency off the audio thread once a block has seen the effect's latency change.
-class NAudioEffectPluginToAudioPluginAdapter::LatencyWatcher : public NThread {
+/// Does, off the audio thread, the set-up work that blocks ask for but may not do themselves: a preset step
+/// waiting for a block, and the delays and the host's report after the effect's latency changed.
+class NAudioEffectPluginToAudioPluginAdapter::Worker : public NThread {
 public:
-    /// How often the watcher looks, in ms.
-    static constexpr int kPeriodMs = 50;
+    /// How often the worker looks, in ms: a waiting preset step is applied within this time.
+    static constexpr int kPeriodMs = 20;
 
-    explicit LatencyWatcher(NAudioEffectPluginToAudioPluginAdapter& adapter) : adapter_(adapter) {}
-    ~LatencyWatcher() override {
+    explicit Worker(NAudioEffectPluginToAudioPluginAdapter& adapter) : adapter_(adapter) {}
+    ~Worker() override {
         RequestStop();
         WaitForEnd(-1);
     }
 
 protected:
     int Thread() override {
-        while (!WaitForWakeUp(kPeriodMs)) {
-            if (adapter_.latencyStale_.load(std::memory_order_acquire))
-                adapter_.RefreshLatency();
-        }
+        while (!WaitForWakeUp(kPeriodMs))
+            adapter_.DoPendingWork();
         return 0;
     }
 
@@ -110,7 +109,7 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter", [&] {
-        latencyWatcher_.reset();
+        worker_.reset();
         if (effectHost_ != nullptr)
             DestroyEditor();
         ClearAutomationAdapters();
@@ -148,8 +147,8 @@ void NAudioEffectPluginToAudioPluginAdapter::Initialize(const NString& productNa
     LoadDefaultSettings();
     UpdateMaxBlockSize();
 
-    latencyWatcher_ = std::make_unique<LatencyWatcher>(*this);
-    latencyWatcher_->Start();
+    worker_ = std::make_unique<Worker>(*this);
+    worker_->Start();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::CreateEffect(NPluginInterfaceFunction function,
@@ -383,11 +382,9 @@ void NAudioEffectPluginToAudioPluginAdapter::SetProcessingLimits(const float* co
     SetInterpolationThreshold(maxLFOBlockSize_.load(std::memory_order_relaxed));
 }
 
-void NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float* const*, float* const* outputs,
-                                                                      int32_t frames) {
+void NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float* const*, float* const*, int32_t) {
     CheckTrigger(previousTrigger_, -1);
     CheckTrigger(nextTrigger_, 1);
-    ApplyPendingPresetStep(outputs, frames);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept {
@@ -397,24 +394,18 @@ void NAudioEffectPluginToAudioPluginAdapter::CheckTrigger(PresetTrigger& trigger
     trigger.previous = value;
 }
 
-void NAudioEffectPluginToAudioPluginAdapter::ApplyPendingPresetStep(float* const* outputs, int32_t frames) {
-    if (pendingPresetStep_.load(std::memory_order_relaxed) == 0)
-        return;
-    // The block holds the processing and the plug-in lock; a preset load also takes the editor lock,
-    // which comes before the plug-in lock. Only a try cannot deadlock: while the editor lock is busy the
-    // step waits for a later block.
-    NSynchronizer& editorLock = GetEditorLock();
-    if (editorLock.Lock(0) != 0)
-        return;
-    // The load sets processing up anew, so the rest of this block no longer reaches the outputs it was
-    // given: they come out silent, as for any block that meets a set-up.
-    const int32_t groups = std::clamp(GetOutputGroupCount(), 1, kMaxGroups);
-    for (int32_t slot = 0; slot < groups * kGroupStride; ++slot)
-        if (outputs[slot] != nullptr)
-            std::fill_n(outputs[slot], frames, 0.0f);
-    const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed);
-    StepPreset(step);
-    editorLock.Unlock();
+void NAudioEffectPluginToAudioPluginAdapter::DoPendingWork() {
+    if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0) {
+        // A preset load reads the library, allocates and sets processing up anew: nothing for a block,
+        // which meanwhile goes on with the settings it has. The locks keep the preset index from hosts
+        // that store the state at the same time.
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
+            NPluginLocks locks(*this);
+            StepPreset(step);
+        });
+    }
+    if (latencyStale_.load(std::memory_order_acquire))
+        RefreshLatency();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::CopyTransport() noexcept {
@@ -441,7 +432,7 @@ void NAudioEffectPluginToAudioPluginAdapter::Process(float* const* inputs, float
     CopyTransport();
     if (effect_->GetInfo().TakeParametersChanged()) {
         effect_->UpdateFromParameters();
-        // The watcher sizes the delays and tells the host; neither may happen here.
+        // The worker sizes the delays and tells the host; neither may happen here.
         if (effect_->GetLatency() != preparedLatency_)
             latencyStale_.store(true, std::memory_order_release);
     }

@@ -147,7 +147,8 @@ public:
     /// settings as they were, when the preset cannot be read.
     virtual bool LoadPreset(NXMLItem& item, NObject* parent);
     /// Steps the preset by `step` (+1 or -1) on the GUI thread when the window system exists; otherwise
-    /// keeps the step, which the next host block applies. Any thread.
+    /// keeps the step, which the adapter's worker applies off the audio thread within a few blocks, while
+    /// blocks go on with the settings they have. Any thread.
     void StepPresetRequest(int32_t step) noexcept;
 
     // Random settings. Both hold the three locks while they change the settings, set processing up
@@ -185,7 +186,7 @@ public:
     void ClearAutomationAdapters() noexcept;
     /// When the effect's latency differs from the one processing was set up for (a parameter change made
     /// the effect resize), sizes the delays of bypassed and passed-through audio for it and reports it to
-    /// the host. Off the audio thread; the adapter's own watcher runs it soon after a block saw the change.
+    /// the host. Off the audio thread; the adapter's own worker runs it soon after a block saw the change.
     void RefreshLatency();
 
     // Plug-in operations.
@@ -225,7 +226,7 @@ protected:
     /// The adapter's largest block as the longest sub-block, `MaxLFOBlockSize` as the threshold.
     void SetProcessingLimits(const float* const* inputs, float* const* outputs, int32_t frames,
                              bool replacing) override;
-    /// The trigger parameters and the preset steps waiting for a block.
+    /// The trigger parameters.
     void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) override;
     /// Adds the factor in dB to the first effect parameter that declares itself the gain.
     bool FoldGainCorrection(double factor) override;
@@ -235,7 +236,7 @@ protected:
     void OnParameterIndexRebuilt() override;
 
 private:
-    class LatencyWatcher;
+    class Worker;
 
     /// A trigger parameter with the value it had at the previous block.
     struct PresetTrigger {
@@ -255,7 +256,8 @@ private:
     void RegisterMIDIParameters();
     void CopyTransport() noexcept;
     void CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept;
-    void ApplyPendingPresetStep(float* const* outputs, int32_t frames);
+    /// The worker's round: a waiting preset step, then a changed latency.
+    void DoPendingWork();
     void StepPreset(int32_t step);
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
@@ -294,13 +296,13 @@ private:
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;
     PresetTrigger nextTrigger_;
-    /// +1 or -1 waiting for the next block; 0 for none.
+    /// +1 or -1 waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;
     std::atomic<bool> latencyStale_{false};
-    std::unique_ptr<LatencyWatcher> latencyWatcher_;
+    std::unique_ptr<Worker> worker_;
 
     NProcessingContext context_;
     std::unique_ptr<NAudioEffectPluginHost> effectHost_;

@@ -352,7 +352,7 @@ TEST_F(EffectAdapter, ALatencyChangedByAParameterReachesTheDelaysAndTheHost) {
     TestEffect::latencyOnUpdate = 256;
     adapter.SetParameter(1, 0.3, false);
     Block();
-    // Not on the audio thread: the adapter's watcher refreshes soon after the block, and reports last.
+    // Not on the audio thread: the adapter's worker refreshes soon after the block, and reports last.
     for (int waited = 0; waited < 400 && host.latencyReports == reportsBefore; ++waited)
         NSleep(5);
     EXPECT_EQ(host.latencyReports, reportsBefore + 1);
@@ -474,35 +474,44 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
         ASSERT_TRUE(presets.AddPreset());
     }
     presets.SetCurrentPreset(0);
+    adapter.SetParameter(0, 0.25, false);
     const int32_t next = kAllParameters - 1;
     const int32_t previous = kAllParameters - 2;
+    // Without a window system the adapter's worker loads the preset, off the audio thread.
+    const auto settle = [&](int32_t expected) {
+        for (int waited = 0; waited < 400 && presets.GetCurrentPreset() != expected; ++waited)
+            NSleep(5);
+        EXPECT_EQ(presets.GetCurrentPreset(), expected);
+    };
 
     adapter.SetParameter(next, 0.5, false);
     Block();
+    NSleep(60);
     EXPECT_EQ(presets.GetCurrentPreset(), 0);
     adapter.SetParameter(next, 0.9, false);
-    // The block that loads the preset comes out silent.
-    EXPECT_EQ(Block()[0], 0.0f);
-    EXPECT_EQ(presets.GetCurrentPreset(), 1);
+    // The block that asks for the step is played with the settings it had: 0.5 at -12 dB.
+    EXPECT_NEAR(Block()[0], 0.5f * std::pow(10.0f, -12.0f / 20.0f), 1e-4f);
+    settle(1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
-    Block();
+    EXPECT_NEAR(Block()[0], 0.5f, 1e-4f);
+    NSleep(60);
     EXPECT_EQ(presets.GetCurrentPreset(), 1);
     adapter.SetParameter(next, 0.5, false);
     Block();
     adapter.SetParameter(next, 2.0 / 3.0, false);
     Block();
-    EXPECT_EQ(presets.GetCurrentPreset(), 2);
+    settle(2);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
     // On past the end to the first, and back again.
     adapter.SetParameter(next, 0.5, false);
     Block();
     adapter.SetParameter(next, 1.0, false);
     Block();
-    EXPECT_EQ(presets.GetCurrentPreset(), 0);
+    settle(0);
     EXPECT_DOUBLE_EQ(effect->Gain(), -12.0);
     adapter.SetParameter(previous, 1.0, false);
     Block();
-    EXPECT_EQ(presets.GetCurrentPreset(), 2);
+    settle(2);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
 }
 
