@@ -395,15 +395,10 @@ void NAudioEffectPluginToAudioPluginAdapter::CheckTrigger(PresetTrigger& trigger
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::DoPendingWork() {
-    if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0) {
-        // A preset load reads the library, allocates and sets processing up anew: nothing for a block,
-        // which meanwhile goes on with the settings it has. The locks keep the preset index from hosts
-        // that store the state at the same time.
-        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
-            NPluginLocks locks(*this);
-            StepPreset(step);
-        });
-    }
+    // A preset load reads the library, allocates and sets processing up anew: nothing for a block, which
+    // meanwhile goes on with the settings it has.
+    if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0)
+        StepPreset(step);
     if (latencyStale_.load(std::memory_order_acquire))
         RefreshLatency();
 }
@@ -504,8 +499,11 @@ void NAudioEffectPluginToAudioPluginAdapter::OnPresetStep(NOnItemParams<int32_t>
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset",
-              [&] { presetManager_.StepPreset(nullptr, step); });
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
+        // The locks keep the preset index from a host that stores the state meanwhile.
+        NPluginLocks locks(*this);
+        presetManager_.StepPreset(nullptr, step);
+    });
 }
 
 // Random settings.

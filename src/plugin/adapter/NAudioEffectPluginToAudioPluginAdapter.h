@@ -182,7 +182,7 @@ public:
 
     /// Removes the temporary automation adapters and their entries in the parameter-control table.
     void DropTemporaryParameters() noexcept;
-    /// Removes every automation adapter after stopping the automation update thread.
+    /// Removes every automation adapter under the plug-in lock; their pending editor updates are forgotten.
     void ClearAutomationAdapters() noexcept;
     /// When the effect's latency differs from the one processing was set up for (a parameter change made
     /// the effect resize), sizes the delays of bypassed and passed-through audio for it and reports it to
