@@ -176,9 +176,9 @@ void NNimbrelAudioEffectPlugin::ProcessProgramChange(int32_t offset, double posi
         pendingProgramSlot_.store(slot, std::memory_order_relaxed);
 }
 
-void NNimbrelAudioEffectPlugin::PrepareForProcessingOnce(float* const* inputs, float* const* outputs,
-                                                         int32_t frames) {
-    NAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(inputs, outputs, frames);
+void NNimbrelAudioEffectPlugin::AfterProcessing(const float* const* inputs, float* const* outputs,
+                                                int32_t frames, bool replacing) {
+    NAudioEffectPluginToAudioPluginAdapter::AfterProcessing(inputs, outputs, frames, replacing);
     ApplyPendingProgram();
 }
 

@@ -30,8 +30,9 @@ public:
 /// slot holds the settings of its preset as `StoreSettings` writes them. A switch stores the live settings
 /// into the slot it leaves, loads the slot it enters and sends every parameter's value to the host. The
 /// user switches with the editor header's selector (which writes the requested index, then calls
-/// `OnChangePreset`) or by MIDI program change, which the next block applies; the selector learns of such a
-/// switch through `GetPresetSelectionEvent`. All eight slots go into the plug-in state.
+/// `OnChangePreset`) or by MIDI program change, which applies once the block it came with is complete; the
+/// selector learns of such a switch through `GetPresetSelectionEvent`. All eight slots go into the plug-in
+/// state.
 ///
 /// State keys, before the adapter's: "AGC" (the gain compensation switch, 0 or 1), "PresetIndex" (the
 /// current slot) and one child "Preset" followed by the index for each slot but the current one.
@@ -83,7 +84,7 @@ public:
     NEvent<NOnItemParams<int32_t>>& GetPresetSelectionEvent() noexcept { return presetSelectionEvent_; }
 
     /// The base's handling, then a switch to slot `program` modulo 8 (of the low byte taken as a signed
-    /// 8-bit number; a negative remainder switches nothing), which the next block makes.
+    /// 8-bit number; a negative remainder switches nothing), made after the block being processed.
     void ProcessProgramChange(int32_t offset, double position, int32_t channel, int32_t program) override;
 
     // Channel mode.
@@ -109,8 +110,10 @@ public:
     void Store(NStoreContext& context) override;
 
 protected:
-    /// The adapter's preparation, then a switch that a program change left waiting.
-    void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) override;
+    /// A switch that a program change left waiting. Made after the block, whose audio is then complete:
+    /// the switch sets processing up anew, which a block could not survive halfway.
+    void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
+                         bool replacing) override;
 
 private:
     /// Stores the live settings into the current slot, loads slot `target` and makes it current; under the

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
 using shelltest::Shell;
@@ -75,30 +79,52 @@ TEST(ShellPresets, ASlotThatCannotBeLoadedSwitchesNothing) {
     EXPECT_EQ(shell.plugin->GetPresetSlot(3).GetAttributeOr("custom", ""), NString("broken"));
 }
 
-TEST(ShellPresets, AProgramChangeSwitchesAtTheNextBlockAndTellsTheSelector) {
+TEST(ShellPresets, AProgramChangeSwitchesOnceItsBlockIsCompleteAndTellsTheSelector) {
     Shell shell;
     struct Selector : NEventTarget {
         void OnSelect(NOnItemParams<int32_t>& params) { selected = params.item; }
         int32_t selected = -1;
     } selector;
     shell.plugin->GetPresetSelectionEvent().AddHandler(&selector, &Selector::OnSelect);
-    shell.SetGain(2.0);
+    shell.plugin->SetRequestedPresetIndex(2);
+    shell.plugin->OnChangePreset();
+    shell.SetGain(4.0); // C multiplies by 5
+    shell.plugin->SetRequestedPresetIndex(0);
+    shell.plugin->OnChangePreset();
+    shell.SetGain(2.0); // A by 3
 
-    shell.plugin->ProcessProgramChange(0, 0.0, 0, 10); // 10 modulo 8: C
-    EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 0);
-    shell.Block(); // the switch sets processing up anew within this block
-    EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 2);
-    EXPECT_EQ(shell.Block(), 1.0f); // C's settings
-    EXPECT_EQ(shell.plugin->GetPresetSelectionEvent().GetQueuedCount(), 1);
+    // The block that brings the change comes out whole with A's settings, in place and not; C's follow.
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "separate outputs");
+        const int32_t target = shell.plugin->GetCurrentPresetIndex() == 0 ? 2 : 0;
+        const float before = target == 2 ? 3.0f : 5.0f;
+        shell.plugin->ProcessProgramChange(0, 0.0, 0, target + 8);
+        EXPECT_NE(shell.plugin->GetCurrentPresetIndex(), target);
+        std::vector<float> left(64, 1.0f);
+        std::vector<float> right(64, 1.0f);
+        std::vector<float> in(64, 1.0f);
+        std::array<const float*, 8> inputs{inPlace ? left.data() : in.data(),
+                                           inPlace ? right.data() : in.data()};
+        std::array<float*, 8> outputs{left.data(), right.data()};
+        shell.plugin->ProcessAudio(inputs.data(), outputs.data(), 64, true);
+        EXPECT_EQ(std::count(left.begin(), left.end(), before), 64);
+        EXPECT_EQ(std::count(right.begin(), right.end(), before), 64);
+        EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), target);
+        EXPECT_EQ(shell.Block(), target == 2 ? 5.0f : 3.0f);
+    }
+    EXPECT_EQ(shell.plugin->GetPresetSelectionEvent().GetQueuedCount(), 2);
     gEventProcessor.ProcessEvents();
-    EXPECT_EQ(selector.selected, 2);
+    EXPECT_EQ(selector.selected, 0);
 
-    // A program for the current slot, and one whose low byte is negative, switch nothing.
-    shell.plugin->ProcessProgramChange(0, 0.0, 0, 2);
+    // A program for the current slot, and one whose low byte is negative, switch nothing; -128 is A.
+    shell.plugin->ProcessProgramChange(0, 0.0, 0, 8);
     shell.plugin->ProcessProgramChange(0, 0.0, 0, 0xF9); // -7 as a signed byte
     shell.Block();
-    EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 2);
-    shell.plugin->ProcessProgramChange(0, 0.0, 0, 0x80); // -128: A
+    EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 0);
+    EXPECT_EQ(shell.plugin->GetPreviousPresetIndex(), 2);
+    shell.plugin->ProcessProgramChange(0, 0.0, 0, 10);
+    shell.Block();
+    shell.plugin->ProcessProgramChange(0, 0.0, 0, 0x80);
     shell.Block();
     EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 0);
     EXPECT_EQ(shell.Block(), 3.0f);
