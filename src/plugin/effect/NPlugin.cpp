@@ -163,23 +163,23 @@ bool NPlugin::Store(NXMLItem& item) {
 }
 
 bool NPlugin::Load(NXMLItem& item) {
-    {
-        NPluginLockGuard lock(*this);
-        const auto declarations = info_.GetDeclarations();
-        std::vector<DeclarationValues> before;
-        before.reserve(declarations.size());
-        for (const NParameterDeclaration& declaration : declarations)
-            before.emplace_back(declaration);
-        try {
-            for (NParameterDeclaration& declaration : declarations)
-                NLoadParameter(item, declaration, false);
-            NStoreContext context(NStoreContext::Direction::Load, item);
-            StoreCustomState(context);
-        } catch (...) {
-            for (size_t i = 0; i < declarations.size(); ++i)
-                before[i].Restore(declarations[i]);
-            throw;
-        }
+    // The whole load, the effect's take-over of the new values included, holds the lock that blocks
+    // hold, so a block sees either the old settings or the new ones.
+    NPluginLockGuard lock(*this);
+    const auto declarations = info_.GetDeclarations();
+    std::vector<DeclarationValues> before;
+    before.reserve(declarations.size());
+    for (const NParameterDeclaration& declaration : declarations)
+        before.emplace_back(declaration);
+    try {
+        for (NParameterDeclaration& declaration : declarations)
+            NLoadParameter(item, declaration, false);
+        NStoreContext context(NStoreContext::Direction::Load, item);
+        StoreCustomState(context);
+    } catch (...) {
+        for (size_t i = 0; i < declarations.size(); ++i)
+            before[i].Restore(declarations[i]);
+        throw;
     }
     OnLoaded();
     UpdateFromParameters();

@@ -91,8 +91,8 @@ public:
     /// Writes every declaration as an attribute of `item`, then the custom state. True.
     virtual bool Store(NXMLItem& item);
     /// Reads every declaration from `item` (a missing or unreadable value restores the default), then the
-    /// custom state, under the lock reference; then `OnLoaded`, `UpdateFromParameters` and
-    /// `SyncParameterValues`. When the custom state throws, the declarations return to the values they had
+    /// custom state, then runs `OnLoaded`, `UpdateFromParameters` and `SyncParameterValues`, all under
+    /// the lock reference. When the custom state throws, the declarations return to the values they had
     /// and the exception passes on. True.
     virtual bool Load(NXMLItem& item);
     /// Stores or loads the effect's own data in the direction of the context.
