@@ -164,10 +164,10 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::terminate() {
 // Buses.
 
 void NAudioPluginVST3Adapter::BuildBuses() {
+    // The plug-in's own group counts, a partly filled group included: a mono plug-in still gets its buses.
     const NAudioPlugin& plugin = *plugin_;
-    const int32_t perGroup = plugin.GetChannelsPerGroup();
-    const int32_t inputGroups = plugin.GetInputChannelNames().GetCount() / perGroup;
-    const int32_t outputGroups = plugin.GetOutputChannelNames().GetCount() / perGroup;
+    const int32_t inputGroups = plugin.GetInputGroupCount();
+    const int32_t outputGroups = plugin.GetOutputGroupCount();
 
     audioInputs_.Clear();
     if (inputGroups == 1 || inputGroups == 2)

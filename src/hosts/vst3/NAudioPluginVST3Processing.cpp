@@ -206,10 +206,8 @@ void NAudioPluginVST3Adapter::ProcessBuses(vst3::ProcessData& data) {
     const int32_t perGroup = plugin.GetChannelsPerGroup();
     std::array<float*, kPointerSlots> inputs;
     std::array<float*, kPointerSlots> outputs;
-    MapBuses(inputs, data.inputs, hasInputs ? data.numInputs : 0,
-             plugin.GetInputChannelNames().GetCount() / perGroup, perGroup);
-    MapBuses(outputs, data.outputs, hasOutputs ? data.numOutputs : 0,
-             plugin.GetOutputChannelNames().GetCount() / perGroup, perGroup);
+    MapBuses(inputs, data.inputs, hasInputs ? data.numInputs : 0, plugin.GetInputGroupCount(), perGroup);
+    MapBuses(outputs, data.outputs, hasOutputs ? data.numOutputs : 0, plugin.GetOutputGroupCount(), perGroup);
     plugin.ProcessAudio(inputs.data(), outputs.data(), data.numSamples, true);
 }
 

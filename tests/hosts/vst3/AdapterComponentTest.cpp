@@ -103,6 +103,25 @@ TEST(VST3Component, NamesItsBusesAfterThePluginsGroups) {
     }
 }
 
+TEST(VST3Component, CountsAPartlyFilledGroupAsABusAndProcessesIt) {
+    // One input and one output channel in groups of two: a mono plug-in.
+    auto plugin = std::make_unique<TestPlugin>(1, 1);
+    plugin->GetInputChannelNames().Clear();
+    plugin->GetInputChannelNames().Add(NString("In"));
+    plugin->GetOutputChannelNames().Clear();
+    plugin->GetOutputChannelNames().Add(NString("Out"));
+    AdapterHolder adapter(std::move(plugin));
+    ASSERT_EQ(adapter.Component().initialize(nullptr), vst3::kResultOk);
+    EXPECT_EQ(BusName(adapter.Component(), vst3::kAudio, vst3::kInput, 0), u"Stereo In");
+    EXPECT_EQ(BusName(adapter.Component(), vst3::kAudio, vst3::kOutput, 0), u"Stereo Out");
+    EXPECT_EQ(adapter.Component().getBusCount(vst3::kAudio, vst3::kOutput), 1);
+
+    StereoBlock block(16);
+    std::fill(block.left.begin(), block.left.end(), 0.25f);
+    ASSERT_EQ(adapter.Processor().process(block.data), vst3::kResultOk);
+    EXPECT_NEAR(block.outLeft[7], 0.5f, 1e-6f) << "the group reaches the plug-in";
+}
+
 TEST(VST3Component, OffersMidiBusesForAPluginThatUsesMidi) {
     auto plugin = std::make_unique<TestPlugin>();
     plugin->SetAcceptsMIDIInput(true);
