@@ -17,6 +17,8 @@ namespace {
 constexpr int32_t kStateReadPiece = 1024;
 constexpr double kInitialSampleRate = 44100.0;
 constexpr int32_t kEventBusChannels = 16;
+/// The tail answer of a plug-in whose output ends with its input.
+constexpr uint32_t kNoTail = 0;
 
 vst3::tresult Answer(bool success) noexcept {
     return success ? vst3::kResultTrue : vst3::kResultFalse;
@@ -358,8 +360,10 @@ uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::getLatencySamples() {
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::getTailSamples() {
     return NCatchAllResult("NAudioPluginVST3Adapter::getTailSamples", uint32_t{0}, [&] {
+        // A plug-in without a tail has none for the host either: the largest value would mean a tail that
+        // never ends, and the host would never stop processing the plug-in.
         const int32_t tail = plugin_->GetHostTailSize();
-        return tail < 0 ? UINT32_MAX : static_cast<uint32_t>(tail);
+        return tail > 0 ? static_cast<uint32_t>(tail) : kNoTail;
     });
 }
 

@@ -119,7 +119,7 @@ public:
     /// One block: parameter changes (also in a block of no samples, by which hosts flush them), transport,
     /// incoming events, audio and the outgoing notes. Always `kResultOk`.
     vst3::tresult NT_VST3_CALL process(vst3::ProcessData& data) override;
-    /// The plug-in's tail; a plug-in without one answers the largest value (the tail never ends).
+    /// The plug-in's tail in samples; 0 for a plug-in without one.
     uint32_t NT_VST3_CALL getTailSamples() override;
 
     // IEditController.

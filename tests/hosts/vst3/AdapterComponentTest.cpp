@@ -207,9 +207,11 @@ TEST(VST3Component, AnswersLatencyAndTail) {
     ASSERT_EQ(adapter.Component().initialize(nullptr), vst3::kResultOk);
     adapter.plugin->latency = 2048;
     EXPECT_EQ(adapter.Processor().getLatencySamples(), 2048u);
-    EXPECT_EQ(adapter.Processor().getTailSamples(), 0xFFFFFFFFu) << "without a tail the tail never ends";
-    adapter.plugin->tail = 300;
-    EXPECT_EQ(adapter.Processor().getTailSamples(), 300u);
+    // Without a tail the answer is "no tail" (0), never the largest value, which means an endless tail.
+    for (const auto& [tail, answer] : {std::pair<int32_t, uint32_t>{-1, 0u}, {0, 0u}, {300, 300u}}) {
+        adapter.plugin->tail = tail;
+        EXPECT_EQ(adapter.Processor().getTailSamples(), answer) << tail;
+    }
 }
 
 TEST(VST3Component, StateSurvivesARoundTripInPiecesAndAnUnreadableStateChangesNothing) {
