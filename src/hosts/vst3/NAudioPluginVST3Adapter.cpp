@@ -261,15 +261,23 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setState(vst3::IBStream* sta
 vst3::tresult NAudioPluginVST3Adapter::SetState(vst3::IBStream& state) {
     std::vector<uint8_t> bytes;
     uint8_t piece[kStateReadPiece];
+    bool readFailed = false;
     for (;;) {
         int32_t count = 0;
-        if (state.read(piece, kStateReadPiece, &count) != vst3::kResultOk || count <= 0)
+        if (state.read(piece, kStateReadPiece, &count) != vst3::kResultOk) {
+            readFailed = true;
+            break;
+        }
+        if (count <= 0)
             break;
         count = std::min(count, kStateReadPiece);
         if (static_cast<int64_t>(bytes.size()) + count > kMaxHostStateSize)
             return vst3::kResultFalse;
         bytes.insert(bytes.end(), piece, piece + count);
     }
+    // Hosts hand over empty streams when they have nothing stored: nothing to load, and no failure.
+    if (bytes.empty())
+        return Answer(!readFailed);
     return Answer(NLoadHostState(*plugin_, bytes.data(), static_cast<int64_t>(bytes.size())));
 }
 

@@ -93,8 +93,9 @@ public:
                                            vst3::TBool state) override;
     /// Initialises processing when activated; latency reports are held back meanwhile.
     vst3::tresult NT_VST3_CALL setActive(vst3::TBool state) override;
-    /// Loads a stored state (the component's and the controller's are the same). `kResultFalse` for a
-    /// state that cannot be read, which leaves the settings as they were.
+    /// Loads a stored state (the component's and the controller's are the same). An empty stream holds
+    /// nothing to load and changes nothing. `kResultFalse` for a state that cannot be read (or a stream
+    /// that fails), which leaves the settings as they were.
     vst3::tresult NT_VST3_CALL setState(vst3::IBStream* state) override;
     /// Writes the whole state in one write; `kResultFalse` when the stream takes less, `kInternalError`
     /// when the state cannot be made (then nothing is written).

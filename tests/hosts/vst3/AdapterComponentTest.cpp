@@ -229,7 +229,12 @@ TEST(VST3Component, StateSurvivesARoundTripInPiecesAndAnUnreadableStateChangesNo
     EXPECT_EQ(target.plugin->parameters->values, source.plugin->parameters->values);
 
     const auto before = target.plugin->parameters->values;
-    std::vector<std::vector<uint8_t>> unreadable = {{}, {'<', 's', 'e', 't'}, {0x78, 0x9C, 1, 2, 3}};
+    // An empty stream holds nothing to load: no failure, and nothing changes.
+    MemoryStream empty;
+    EXPECT_EQ(target.Component().setState(&empty), vst3::kResultOk);
+    EXPECT_EQ(target.plugin->parameters->values, before);
+
+    std::vector<std::vector<uint8_t>> unreadable = {{'<', 's', 'e', 't'}, {0x78, 0x9C, 1, 2, 3}};
     std::vector<uint8_t> cut = stream.bytes;
     cut.resize(cut.size() / 2);
     unreadable.push_back(cut);
@@ -240,6 +245,20 @@ TEST(VST3Component, StateSurvivesARoundTripInPiecesAndAnUnreadableStateChangesNo
         EXPECT_EQ(target.plugin->parameters->values, before);
     }
     EXPECT_EQ(target.Component().setState(nullptr), vst3::kInvalidArgument);
+
+    class FailingStream final : public HostObject<vst3::IBStream> {
+    public:
+        vst3::tresult NT_VST3_CALL read(void*, int32_t, int32_t* bytesRead) override {
+            if (bytesRead != nullptr)
+                *bytesRead = 0;
+            return vst3::kInternalError;
+        }
+        vst3::tresult NT_VST3_CALL write(void*, int32_t, int32_t*) override { return vst3::kInternalError; }
+        vst3::tresult NT_VST3_CALL seek(int64_t, int32_t, int64_t*) override { return vst3::kInternalError; }
+        vst3::tresult NT_VST3_CALL tell(int64_t*) override { return vst3::kInternalError; }
+    } failing;
+    EXPECT_EQ(target.Component().setState(&failing), vst3::kResultFalse)
+        << "a stream that fails is no empty state";
 }
 
 TEST(VST3Component, GetStateFailsWhenTheStateCannotBeMadeOrTheStreamTakesLess) {
