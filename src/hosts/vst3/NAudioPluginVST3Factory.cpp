@@ -25,7 +25,10 @@ std::atomic<NAudioPluginCreator> gCreatePlugin{nullptr};
 vst3::FUnknown* CreateVST3AdapterInstance(void*) {
     return NCatchAllResult("VST3 Plugin main", static_cast<vst3::FUnknown*>(nullptr),
                            []() -> vst3::FUnknown* {
-                               NEnsureModuleInitialized();
+                               // The module is made, and kept while the instance is built: another
+                               // instance that goes meanwhile must not destroy it. The adapter then
+                               // holds its own share.
+                               const NModuleUser building;
                                const NAudioPluginCreator create = gCreatePlugin.load();
                                std::unique_ptr<NAudioPlugin> plugin = create != nullptr ? create() : nullptr;
                                if (!plugin)

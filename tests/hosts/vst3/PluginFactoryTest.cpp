@@ -15,8 +15,11 @@ using namespace vst3test;
 
 enum class Creation { Plugin, Nothing, Exception };
 Creation gCreation = Creation::Plugin;
+/// The module's users while the last plug-in was made.
+int32_t gUsersWhileCreating = -1;
 
 std::unique_ptr<NAudioPlugin> CreateTestPlugin() {
+    gUsersWhileCreating = NModuleUser::GetCount();
     switch (gCreation) {
     case Creation::Nothing:
         return nullptr;
@@ -101,6 +104,7 @@ TEST_F(VST3Factory, CreatesAnAdapterThatCountsAsAModuleUserWhileItLives) {
     ASSERT_EQ(factory->createInstance(kNTessellaVST3ClassId.Data(), vst3::IComponent::iid.Data(), &object),
               vst3::kResultOk);
     ASSERT_NE(object, nullptr);
+    EXPECT_EQ(gUsersWhileCreating, users + 1) << "the module is held while the plug-in is made";
     EXPECT_EQ(NModuleUser::GetCount(), users + 1);
     auto* component = static_cast<vst3::IComponent*>(object);
     EXPECT_EQ(component->initialize(nullptr), vst3::kResultOk);
