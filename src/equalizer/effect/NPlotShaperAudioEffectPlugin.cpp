@@ -55,6 +55,8 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     shapeDeclaration_.name = "Shape";
     shapeDeclaration_.object = static_cast<NEnvelopeGraphLink*>(&shapeGraph_);
     shapeDeclaration_.editorReference = &graphEditor_;
+    // The curve's values come after the four numbers among the host's parameters.
+    shapeDeclaration_.orderKey = kShapeOrderKey;
 
     shapeGraph_.SetEnvelope(shapeEnvelope_);
     shapeEnvelope_.SetStoreRanges(true);
@@ -174,7 +176,7 @@ void NPlotShaperAudioEffectPlugin::RebuildFilter() {
     NPluginLockGuard lock(*this);
     curve_.Build(shapeEnvelope_);
     SelectProcessors();
-    filter_.Rebuild(curve_, sampleRate_, GetLatency(), GetDeclaration(kRange).number.value,
+    filter_.Rebuild(curve_, sampleRate_, GetLatency(), GetEffectiveRange(),
                     GetDeclaration(kPhase).number.value);
 }
 
@@ -238,7 +240,7 @@ void NPlotShaperAudioEffectPlugin::OnShapeEdited() {
 
 void NPlotShaperAudioEffectPlugin::UpdateGainAxis() {
     NPluginLockGuard lock(*this);
-    gainAxisMaximum_.store(GetDeclaration(kRange).number.value);
+    gainAxisMaximum_.store(GetEffectiveRange());
     RepaintGraphEditor();
 }
 
@@ -266,6 +268,12 @@ void NPlotShaperAudioEffectPlugin::OnResetShape() {
     }
     NotifyHostStateChanged();
     UpdateFromParameters();
+}
+
+double NPlotShaperAudioEffectPlugin::GetEffectiveRange() const noexcept {
+    const NParameterDeclaration& range = declarations_[kRange];
+    return range.HasFlag(NParameterFlag::kInterpolating) ? range.number.interpolationValue
+                                                         : range.number.value;
 }
 
 NString NPlotShaperAudioEffectPlugin::ShapeTooltipText(double x, double y) const {

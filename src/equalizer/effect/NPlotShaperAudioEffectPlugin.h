@@ -44,6 +44,8 @@ public:
     /// The frame sizes of the Qualities, smallest first.
     static constexpr int32_t kFrameSizeCount = 3;
     static constexpr std::array<int32_t, kFrameSizeCount> kFrameSizes = {2048, 4096, 8192};
+    /// The order key of the curve's parameters (the numbers keep 0).
+    static constexpr int32_t kShapeOrderKey = 61;
 
     /// One channel's FFT processor, which filters each frame's spectrum by the owner's response.
     class FFTProcessorClass : public NAudioFFTProcessor {
@@ -106,6 +108,10 @@ public:
     const FFTProcessorClass& GetProcessor(int32_t channel) const noexcept {
         return processors_[static_cast<size_t>(channel)][static_cast<size_t>(activeSlot_.load())];
     }
+
+    /// The Range in dB that the filter and the gain axis use: the value that changes go to while Range is
+    /// interpolating, else its value. The hover text shows the value itself.
+    double GetEffectiveRange() const noexcept;
 
     // The curve.
 

@@ -309,6 +309,29 @@ TEST(EqualizerEffect, AnOpenGraphEditorFollowsTheRangeUntilTheEditorCloses) {
     EXPECT_EQ(editor.invalidated, 2);
 }
 
+TEST(EqualizerEffect, WhileRangeIsInterpolatingFilterAndGainAxisUseTheValueChangesGoTo) {
+    auto effect = Prepared(1, 48000.0);
+    Draw(*effect, {{Effect::kMinX, 1.0}, {Effect::kMaxX, 1.0}});
+    NParameterDeclaration& range = effect->GetDeclaration(Effect::kRange);
+    const int32_t bin = effect->GetFilter().GetFirstFilteredElement() + 100;
+    for (const bool interpolating : {true, false}) {
+        range.number.value = 24.0;
+        range.number.interpolationValue = 12.0;
+        range.SetFlag(NParameterFlag::kInterpolating, interpolating);
+        effect->UpdateFromParameters();
+        effect->OnParameterChanged(Effect::kRange);
+        const double used = interpolating ? 12.0 : 24.0;
+        EXPECT_NEAR(effect->GetFilter().GetGain(bin), static_cast<float>(std::pow(10.0L, used / 20.0L)), 1e-5)
+            << interpolating;
+        EXPECT_EQ(effect->GetGainAxisMaximum(), used) << interpolating;
+        // The hover text shows Range's own value: +1 is 24 dB.
+        const NSharedBytes bytes = effect->GetShapeGraph().GetHoverText(3.0, 1.0).ToUTF8(false);
+        const std::string text(reinterpret_cast<const char*>(bytes.Data()),
+                               static_cast<size_t>(bytes.Size()));
+        EXPECT_NE(text.find("Gain : 24"), std::string::npos) << text;
+    }
+}
+
 TEST(EqualizerEffect, ResetGivesAFlatCurveAndKeepsRangesAndHoverText) {
     auto effect = Prepared(1, 44100.0);
     Draw(*effect, {{Effect::kMinX, 0.3}, {2.5, -0.7}, {Effect::kMaxX, 0.9}});
