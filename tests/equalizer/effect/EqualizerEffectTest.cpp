@@ -140,26 +140,33 @@ TEST(EqualizerEffect, ADrawnCurvesMeasuredGainAndPhaseFollowTheCurve) {
     const auto slope = [&](long double x) -> long double {
         return x <= 3.0L ? 1.0L / (3.0L - Effect::kMinX) : -0.5L / (Effect::kMaxX - 3.0L);
     };
-    for (const double phase : {0.0, 1.0}) {
-        auto effect = Prepared(1, rate, 2);
-        effect->GetDeclaration(Effect::kRange).number.value = range;
-        effect->GetDeclaration(Effect::kPhase).number.value = phase;
-        Draw(*effect, points);
-        const int n = effect->GetLatency();
-        // An impulse well after the fade-in; the response spans the frame around it.
-        const int at = 3 * n;
-        std::vector<float> input(8 * n, 0.0f);
-        input[at] = 1.0f;
-        const std::vector<float> output = Filter(*effect, input, 512);
-        const std::vector<float> response(output.begin() + at, output.end());
-        for (const double hz : {100.0, 200.0, 500.0, 3000.0, 8000.0}) {
-            const long double x = std::log10(static_cast<long double>(hz));
-            const std::complex<long double> h = MeasuredResponse(response, rate, hz, n);
-            const double measuredDb = 20.0 * std::log10(static_cast<double>(std::abs(h)));
-            EXPECT_NEAR(measuredDb, static_cast<double>(range * curve(x)), 0.1)
-                << hz << " Hz, phase " << phase;
-            const double drawnAngle = static_cast<double>(-0.1L * phase * range * slope(x));
-            EXPECT_NEAR(static_cast<double>(std::arg(h)), drawnAngle, 0.02) << hz << " Hz, phase " << phase;
+    for (int quality = 0; quality < kEqualizerQualityCount; ++quality) {
+        for (const double phase : {0.0, 1.0}) {
+            auto effect = Prepared(1, rate, quality);
+            effect->GetDeclaration(Effect::kRange).number.value = range;
+            effect->GetDeclaration(Effect::kPhase).number.value = phase;
+            Draw(*effect, points);
+            const int n = effect->GetLatency();
+            ASSERT_EQ(n, NEqualizerFramingFor(quality).size);
+            // An impulse well after the fade-in; the response spans the frame around it.
+            const int at = 3 * n;
+            std::vector<float> input(8 * n, 0.0f);
+            input[at] = 1.0f;
+            const std::vector<float> output = Filter(*effect, input, 512);
+            const std::vector<float> response(output.begin() + at, output.end());
+            // Bins of the smallest frame (k × 48000 / 2048 Hz: k = 4, 8, 21, 128, 341), and so of every
+            // frame:
+            // the filter is defined on the bins, and between them the response is the frames' interpolation.
+            for (const double hz : {93.75, 187.5, 492.1875, 3000.0, 7992.1875}) {
+                const long double x = std::log10(static_cast<long double>(hz));
+                const std::complex<long double> h = MeasuredResponse(response, rate, hz, n);
+                const double measuredDb = 20.0 * std::log10(static_cast<double>(std::abs(h)));
+                EXPECT_NEAR(measuredDb, static_cast<double>(range * curve(x)), 0.1)
+                    << hz << " Hz, phase " << phase << ", quality " << quality;
+                const double drawnAngle = static_cast<double>(-0.1L * phase * range * slope(x));
+                EXPECT_NEAR(static_cast<double>(std::arg(h)), drawnAngle, 0.02)
+                    << hz << " Hz, phase " << phase << ", quality " << quality;
+            }
         }
     }
 }
