@@ -45,6 +45,27 @@ TEST(VST3Component, InitialisesOnceThroughEitherSide) {
     EXPECT_EQ(NModuleUser::GetCount(), users);
 }
 
+TEST(VST3Component, InitialiseAndActivateAnswerAFailureWhenProcessingCannotBeSetUp) {
+    class FailingSetUp final : public TestPlugin {
+    public:
+        void InitProcessing() override {
+            if (fail)
+                throw NException(NString("No processing."));
+            TestPlugin::InitProcessing();
+        }
+        bool fail = true;
+    };
+    auto owned = std::make_unique<FailingSetUp>();
+    FailingSetUp& plugin = *owned;
+    AdapterHolder adapter(std::move(owned));
+    EXPECT_EQ(adapter.Component().initialize(nullptr), vst3::kInternalError);
+    plugin.fail = false;
+    ASSERT_EQ(adapter.Component().initialize(nullptr), vst3::kResultOk) << "a failed set-up is tried again";
+    plugin.fail = true;
+    EXPECT_EQ(adapter.Component().setActive(true), vst3::kInternalError);
+    EXPECT_EQ(adapter.Component().setActive(false), vst3::kResultOk);
+}
+
 TEST(VST3Component, AnswersEveryInterfaceOfTheOneObject) {
     AdapterHolder adapter;
     const vst3::Uid* ids[] = {
