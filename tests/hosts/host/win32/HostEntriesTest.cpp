@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
+#include <complex>
 #include <string>
 #include <windows.h>
 
@@ -40,23 +40,6 @@ std::vector<uint8_t> ExampleWithQuality(const std::string& quality) {
     text.erase(text.find(graph), graph.size()); // no curve: the flat default
     return std::vector<uint8_t>(text.begin(), text.end());
 }
-
-/// Makes an instance, or skips the test while the library lacks the entry.
-std::unique_ptr<nthost::Effect> OpenOrSkip(const nthost::Library& library, Entry entry) {
-    try {
-        return nthost::OpenEffect(library, entry);
-    } catch (const std::runtime_error& error) {
-        if (std::string(error.what()).find("does not export") == std::string::npos)
-            throw;
-        return nullptr;
-    }
-}
-
-#define OPEN_OR_SKIP(name, library, entry)                                                                   \
-    auto name = OpenOrSkip(library, entry);                                                                  \
-    if (name == nullptr) {                                                                                   \
-        GTEST_SKIP() << "the library has no " << nthost::EntryName(entry) << " entry yet";                   \
-    }
 
 /// Largest difference between the output and the input `delay` samples before it, from `from` on.
 double DelayError(const nthost::Audio& input, const nthost::Audio& output, std::size_t delay,
@@ -94,7 +77,7 @@ TEST_F(HostEntries, AFlatCurveGivesTheInputDelayedByTheReportedLatency) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(nthost::EntryName(c.entry)) + " " + (c.quality ? c.quality : "default") +
                      ", blocks of " + std::to_string(c.block) + (c.inPlace ? ", in place" : ""));
-        OPEN_OR_SKIP(effect, *library_, c.entry);
+        auto effect = nthost::OpenEffect(*library_, c.entry);
         if (c.quality != nullptr) {
             ASSERT_TRUE(effect->SetState(ExampleWithQuality(c.quality)));
         }
@@ -108,27 +91,43 @@ TEST_F(HostEntries, AFlatCurveGivesTheInputDelayedByTheReportedLatency) {
 }
 
 TEST_F(HostEntries, TheMeasuredResponseFollowsTheDrawnCurve) {
-    OPEN_OR_SKIP(effect, *library_, Entry::Vst2);
-    const auto settings = ExampleSettings();
-    ASSERT_TRUE(effect->SetState(settings));
-    const nthost::Audio input = nthost::MakeNoise(44100, 44100 * 8, 2, 0.25f);
-    effect->Start(44100.0, 512);
-    const int latency = effect->Latency();
-    const nthost::Audio output = nthost::Filter(*effect, input, 512, std::size_t(latency));
-    const nthost::MeasuredResponse response(input.channels[0], output.channels[0], std::size_t(latency),
-                                            44100);
+    const auto example = ExampleSettings();
     const nthost::DrawnCurve curve = nthost::ReadDrawnCurve(
-        *nthost::ParseXml(std::string_view(reinterpret_cast<const char*>(settings.data()), settings.size())));
-    // Phase 0 filters in linear phase: behind the reported latency no frequency is turned.
-    for (double f = 100.0; f < 16000.0; f *= std::exp2(1.0 / 3.0)) {
-        EXPECT_NEAR(response.GainDb(f), curve.GainDb(f), 1.0) << f << " Hz";
-        EXPECT_NEAR(std::arg(response.At(f)), 0.0, 0.05) << f << " Hz";
+        *nthost::ParseXml(std::string_view(reinterpret_cast<const char*>(example.data()), example.size())));
+    // The curve's slope in dB per decade of frequency.
+    const auto slope = [&curve](double f) {
+        const double h = 1e-4;
+        return (curve.GainDb(f * std::pow(10.0, h)) - curve.GainDb(f * std::pow(10.0, -h))) / (2.0 * h);
+    };
+    const nthost::Audio input = nthost::MakeNoise(44100, 44100 * 8, 2, 0.25f);
+    for (const double phase : {0.0, 1.0}) {
+        SCOPED_TRACE("Phase " + std::to_string(phase));
+        auto effect = nthost::OpenEffect(*library_, Entry::Vst2);
+        std::string text(example.begin(), example.end());
+        const std::string key = "parameterphase=\"0\"";
+        text.replace(text.find(key), key.size(), "parameterphase=\"" + std::to_string(phase) + "\"");
+        ASSERT_TRUE(effect->SetState(std::vector<uint8_t>(text.begin(), text.end())));
+        effect->Start(44100.0, 512);
+        const int latency = effect->Latency();
+        const nthost::Audio output = nthost::Filter(*effect, input, 512, std::size_t(latency));
+        const nthost::MeasuredResponse response(input.channels[0], output.channels[0], std::size_t(latency),
+                                                44100);
+        for (double f = 100.0; f < 16000.0; f *= std::exp2(1.0 / 3.0))
+            EXPECT_NEAR(response.GainDb(f), curve.GainDb(f), 1.0) << f << " Hz";
+        // Behind the reported latency each frequency turns by -0.1 x Phase x the slope: Phase 0 is linear
+        // phase. Measured inside the curve's straight pieces (log10 f halfway between two points), where
+        // the slope holds over many bins.
+        for (const double x : {2.1505, 2.699, 3.199, 3.588, 3.9287, 4.19}) {
+            const double f = std::pow(10.0, x);
+            const double turn = std::arg(response.At(f) * std::polar(1.0, 0.1 * phase * slope(f)));
+            EXPECT_NEAR(turn, 0.0, 0.1) << f << " Hz, slope " << slope(f) << " dB per decade";
+        }
     }
 }
 
 TEST_F(HostEntries, StateSurvivesARoundTripAndMovesBetweenTheTwoFamilies) {
-    OPEN_OR_SKIP(vst2, *library_, Entry::Vst2);
-    OPEN_OR_SKIP(vst3, *library_, Entry::Vst3);
+    auto vst2 = nthost::OpenEffect(*library_, Entry::Vst2);
+    auto vst3 = nthost::OpenEffect(*library_, Entry::Vst3);
     ASSERT_TRUE(vst2->SetState(ExampleSettings()));
     vst2->SetParameter(1, 0.75); // Gain to +12 dB
     const std::vector<uint8_t> state = vst2->GetState();
@@ -151,8 +150,8 @@ TEST_F(HostEntries, StateSurvivesARoundTripAndMovesBetweenTheTwoFamilies) {
 }
 
 TEST_F(HostEntries, BothFamiliesShowTheSameParameters) {
-    OPEN_OR_SKIP(vst2, *library_, Entry::Vst2);
-    OPEN_OR_SKIP(vst3, *library_, Entry::Vst3);
+    auto vst2 = nthost::OpenEffect(*library_, Entry::Vst2);
+    auto vst3 = nthost::OpenEffect(*library_, Entry::Vst3);
     EXPECT_EQ(vst2->ParameterCount(), 282);
     EXPECT_EQ(vst3->ParameterCount(), 282);
     for (int index : {0, 1, 2, 3, 281})
@@ -163,7 +162,7 @@ TEST_F(HostEntries, AQualityChangeReportsTheNewLatencyAndDelaysByIt) {
     const nthost::Audio input = nthost::MakeNoise(44100, 30000, 2, 0.25f);
     for (Entry entry : {Entry::Vst2, Entry::Vst3}) {
         SCOPED_TRACE(nthost::EntryName(entry));
-        OPEN_OR_SKIP(effect, *library_, entry);
+        auto effect = nthost::OpenEffect(*library_, entry);
         ASSERT_TRUE(effect->SetState(ExampleWithQuality("Low")));
         effect->Start(44100.0, 256);
         const int before = effect->Latency();
@@ -185,7 +184,7 @@ TEST_F(HostEntries, AQualityChangeReportsTheNewLatencyAndDelaysByIt) {
 TEST_F(HostEntries, AProgramChangeSwitchesThePresetSlotAndTellsTheHost) {
     for (Entry entry : {Entry::Vst2, Entry::Vst3}) {
         SCOPED_TRACE(nthost::EntryName(entry));
-        OPEN_OR_SKIP(effect, *library_, entry);
+        auto effect = nthost::OpenEffect(*library_, entry);
         effect->Start(44100.0, 256);
         const double initial = effect->GetParameter(1);
         effect->SetParameter(1, 0.75); // Gain +12 dB in slot A
@@ -212,8 +211,8 @@ TEST(HostLibrary, LoadCreateDestroyAndUnload200TimesWithBothFamiliesMixed) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const nthost::Library library(LibraryPath());
-        OPEN_OR_SKIP(first, library, round % 2 ? Entry::Vst3 : Entry::Vst2);
-        OPEN_OR_SKIP(second, library, round % 2 ? Entry::Vst2 : Entry::Vst3);
+        auto first = nthost::OpenEffect(library, round % 2 ? Entry::Vst3 : Entry::Vst2);
+        auto second = nthost::OpenEffect(library, round % 2 ? Entry::Vst2 : Entry::Vst3);
         // The family made first goes first: the other one's instance must keep working after it.
         first.reset();
         second->Start(44100.0, 64);
@@ -221,7 +220,7 @@ TEST(HostLibrary, LoadCreateDestroyAndUnload200TimesWithBothFamiliesMixed) {
         EXPECT_EQ(output.Frames(), 64u);
         second->Stop();
         if (round % 10 == 0) {
-            OPEN_OR_SKIP(bare, library, Entry::Interface);
+            auto bare = nthost::OpenEffect(library, Entry::Interface);
         }
     }
 }
