@@ -88,6 +88,23 @@ TEST(EqualizerEffect, AFreshEqualizerHasItsDefaults) {
     EXPECT_EQ(effect.GetGainAxisMaximum(), 24.0);
 }
 
+TEST(EqualizerEffect, PhaseReadsAndParsesAsAPercentage) {
+    Effect effect;
+    NParameterDeclaration& phase = effect.GetDeclaration(Effect::kPhase);
+    ASSERT_NE(phase.textFunction, nullptr);
+    for (const double value : {0.0, 0.5, 1.25, 2.0}) {
+        phase.number.value = value;
+        const NString text = phase.textFunction(phase, NString());
+        NParameterDeclaration parsed(phase);
+        parsed.number.value = -1.0;
+        parsed.textFunction(parsed, text);
+        EXPECT_NEAR(parsed.number.value, value, 1e-12) << value;
+    }
+    // A typed number is a percentage.
+    phase.textFunction(phase, "75");
+    EXPECT_EQ(phase.number.value, 0.75);
+}
+
 TEST(EqualizerEffect, CommandsAnswerAsTheEffectInterfaceSays) {
     auto effect = Prepared(2, 44100.0);
     const auto send = [&](int command) { return effect->Dispatch(command, nullptr); };
