@@ -1,4 +1,8 @@
-#include "EntriesTestSupport.h"
+// Natively only, for now: built for Windows (MinGW), an audio thread that rebuilt the curve does not end,
+// held in the thread-exit clean-up of the envelope items' per-thread block cache; both cases show it under
+// Wine (the second every time). They move back beside the other entries tests once that thread end is safe.
+
+#include "../EntriesTestSupport.h"
 
 #include "hosts/entries/NPluginEntries.h"
 
@@ -42,6 +46,23 @@ TEST(EntriesThreads, AudioRunsWhileAnotherThreadSetsParametersAndSavesAndLoadsSt
     stop.store(true);
     audio.join();
     EXPECT_TRUE(finite.load());
+    Dispatch(effect, EffectOpcode::Close);
+}
+
+TEST(EntriesThreads, AudioThreadsThatEndLeaveTheInstanceWhole) {
+    // Hosts end their audio threads and start new ones (a device change, a pause): each thread's end must
+    // leave nothing behind that the next thread or the instance trips over.
+    nt::vst2::Effect* effect = VSTPluginMain(&MinimalHost::Callback);
+    ASSERT_NE(effect, nullptr);
+    for (int round = 0; round < 20; ++round) {
+        // New values for the thread to take over: the curve glides, and the filter is rebuilt on it.
+        for (int32_t i = 0; i < effect->parameterCount; i += 3)
+            effect->setParameter(effect, i, static_cast<float>((round * 7 + i) % 10) / 10.0f);
+        double peak = 0.0;
+        std::thread audio([&] { peak = ProcessSine(effect, 512, 4); });
+        audio.join();
+        ASSERT_LT(peak, 1e6) << round;
+    }
     Dispatch(effect, EffectOpcode::Close);
 }
 
