@@ -6,6 +6,7 @@
 #include "dsp/envelope/NEnvelope.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 #include "presets/NPresetNamePrompt.h"
@@ -477,17 +478,21 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     adapter.SetParameter(0, 0.25, false);
     const int32_t next = kAllParameters - 1;
     const int32_t previous = kAllParameters - 2;
-    // Without a window system the adapter's worker loads the preset, off the audio thread.
+    // Without a window system the adapter's worker loads the preset, off the audio thread, under the locks.
+    const auto current = [&] {
+        NSynchronizerLocker lock(adapter.GetPluginLock());
+        return presets.GetCurrentPreset();
+    };
     const auto settle = [&](int32_t expected) {
-        for (int waited = 0; waited < 400 && presets.GetCurrentPreset() != expected; ++waited)
+        for (int waited = 0; waited < 400 && current() != expected; ++waited)
             NSleep(5);
-        EXPECT_EQ(presets.GetCurrentPreset(), expected);
+        EXPECT_EQ(current(), expected);
     };
 
     adapter.SetParameter(next, 0.5, false);
     Block();
     NSleep(60);
-    EXPECT_EQ(presets.GetCurrentPreset(), 0);
+    EXPECT_EQ(current(), 0);
     adapter.SetParameter(next, 0.9, false);
     // The block that asks for the step is played with the settings it had: 0.5 at -12 dB.
     EXPECT_NEAR(Block()[0], 0.5f * std::pow(10.0f, -12.0f / 20.0f), 1e-4f);
@@ -495,7 +500,7 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
     EXPECT_NEAR(Block()[0], 0.5f, 1e-4f);
     NSleep(60);
-    EXPECT_EQ(presets.GetCurrentPreset(), 1);
+    EXPECT_EQ(current(), 1);
     adapter.SetParameter(next, 0.5, false);
     Block();
     adapter.SetParameter(next, 2.0 / 3.0, false);
