@@ -489,7 +489,8 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPresetRequest(int32_t step) noe
             presetStepEvent_.Post(&gEventProcessor, NOnItemParams<int32_t>{nullptr, this, step});
             RequestExecuteEvents();
         } else {
-            pendingPresetStep_.store(step, std::memory_order_relaxed);
+            // Steps asked for before the worker comes round add up, so that none is lost.
+            pendingPresetStep_.fetch_add(step, std::memory_order_relaxed);
         }
     });
 }

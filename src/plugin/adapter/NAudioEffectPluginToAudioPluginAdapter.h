@@ -296,7 +296,7 @@ private:
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;
     PresetTrigger nextTrigger_;
-    /// +1 or -1 waiting for the worker; 0 for none.
+    /// The sum of the steps waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.

@@ -518,6 +518,15 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     Block();
     settle(2);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+    // Two rises in quick succession step twice, whether or not the worker came round between them.
+    for (int rise = 0; rise < 2; ++rise) {
+        adapter.SetParameter(next, 0.5, false);
+        Block();
+        adapter.SetParameter(next, 1.0, false);
+        Block();
+    }
+    settle(1);
+    EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
