@@ -276,6 +276,9 @@ NEnvelopeComputer::NEnvelopeComputer(const NEnvelope& envelope) {
 NEnvelopeComputer::~NEnvelopeComputer() = default;
 
 void NEnvelopeComputer::Build(const NEnvelope& envelope) {
+    // Items made here take the blocks that the previous build's items left in the pool, and the items
+    // that go here leave theirs.
+    const ItemPool::Scope usePool(pool_);
     // The work lists are emptied however the build ends; a failed build leaves the items as they were.
     struct ClearOnExit {
         NEnvelopeComputer& computer;
@@ -299,7 +302,7 @@ void NEnvelopeComputer::Build(const NEnvelope& envelope) {
         builder.Build(built_);
         zeroTailStart = builder.GetZeroTailStart();
     }
-    // The previous items go with the work list, back into the items' cache.
+    // The previous items go with the work list, back into the pool.
     items_.swap(built_);
     cursor_ = 0;
     minX_ = envelope.GetMinX();

@@ -2,6 +2,8 @@
 
 #include "values/NVector2D.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,7 +59,7 @@ public:
     /// Replaces the items by those of `envelope`, whose points must be ordered by x (as `CorrectPoints`
     /// leaves them). Throws `NException` "Invalid control point type." for a point type outside the table
     /// and then keeps the previous items. The cursor goes back to the first item. Rebuilding on one thread
-    /// from a curve of no more points and items than a build before allocates nothing.
+    /// from a curve of no more points and items than the build before allocates nothing.
     void Build(const NEnvelope& envelope);
 
     /// The value at `x`.
@@ -89,9 +91,58 @@ private:
     const Item& Seek(double x);
     template <class Sample> void Fill(Sample* dst, double x0, double dx, int32_t count);
 
+    /// The blocks of items deleted during a `Build`, by size class, which the items of the next `Build` of
+    /// this computer take again: rebuilding a curve of the same shape allocates nothing. Declared before
+    /// the item lists, so that it outlives them; its blocks are freed with the computer.
+    class ItemPool {
+    public:
+        ItemPool() = default;
+        ~ItemPool();
+        ItemPool(const ItemPool&) = delete;
+        ItemPool& operator=(const ItemPool&) = delete;
+
+        /// A block of size class `sizeClass`, or null when none is kept.
+        void* Take(size_t sizeClass) noexcept;
+        /// Keeps `block` of size class `sizeClass`; false when the class is full.
+        bool Keep(size_t sizeClass, void* block) noexcept;
+
+        /// Makes `pool` the one that items made and deleted on this thread use, until the scope ends.
+        class Scope {
+        public:
+            explicit Scope(ItemPool& pool) noexcept : previous_(current) { current = &pool; }
+            ~Scope() { current = previous_; }
+            Scope(const Scope&) = delete;
+            Scope& operator=(const Scope&) = delete;
+
+        private:
+            ItemPool* previous_;
+        };
+
+        /// The pool of the build running on this thread; null outside a build. A plain pointer, so that a
+        /// thread's end has nothing to destroy.
+        static thread_local ItemPool* current;
+
+        /// Every item block has the whole size of its class, wherever it was made, so that any pool can
+        /// keep it.
+        static size_t SizeClassOf(size_t size) noexcept;
+
+        static constexpr size_t kGranule = 16;
+        /// Items up to 16 x 16 bytes are pooled; larger ones go to the heap directly.
+        static constexpr size_t kSizeClasses = 16;
+        static constexpr uint32_t kMostKept = 1024;
+
+    private:
+        struct FreeBlock {
+            FreeBlock* next;
+        };
+        std::array<FreeBlock*, kSizeClasses> heads_{};
+        std::array<uint32_t, kSizeClasses> counts_{};
+    };
+
+    ItemPool pool_;
     std::vector<std::unique_ptr<Item>> items_;
     /// Work lists of `Build`, kept with their capacity, so that a rebuild of no more items than before
-    /// allocates no list (and, with the items' own cache, nothing at all).
+    /// allocates no list (and, with the item pool, nothing at all).
     std::vector<std::unique_ptr<Item>> segments_;
     std::vector<std::unique_ptr<Item>> corners_;
     std::vector<std::unique_ptr<Item>> built_;

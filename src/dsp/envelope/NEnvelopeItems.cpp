@@ -228,91 +228,60 @@ double NEnvelopeCurves::Bezier::ValueAt(double x) const noexcept {
 
 NEnvelopeComputer::Item::~Item() = default;
 
-namespace {
+// The item pool.
 
-/// The item cache's size classes: multiples of 16 bytes up to 256; larger items go to the heap directly.
-constexpr size_t kGranule = 16;
-constexpr size_t kSizeClasses = 16;
-/// Blocks kept per class and thread; more go back to the heap.
-constexpr size_t kMostKept = 1024;
+thread_local NEnvelopeComputer::ItemPool* NEnvelopeComputer::ItemPool::current = nullptr;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-/// The freed item blocks of one thread, by size class. Freed when the thread ends.
-class ItemCache {
-public:
-    ~ItemCache() {
-        closed = true;
-        for (FreeBlock* head : heads_) {
-            while (head != nullptr) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+NEnvelopeComputer::ItemPool::~ItemPool() {
+    for (FreeBlock* head : heads_) {
+        while (head != nullptr) {
+            FreeBlock* next = head->next;
+            ::operator delete(head);
+            head = next;
         }
     }
-
-    void* Take(size_t sizeClass) noexcept {
-        FreeBlock* block = heads_[sizeClass];
-        if (block == nullptr)
-            return nullptr;
-        heads_[sizeClass] = block->next;
-        --counts_[sizeClass];
-        return block;
-    }
-
-    bool Keep(size_t sizeClass, void* memory) noexcept {
-        if (counts_[sizeClass] >= kMostKept)
-            return false;
-        auto* block = static_cast<FreeBlock*>(memory);
-        block->next = heads_[sizeClass];
-        heads_[sizeClass] = block;
-        ++counts_[sizeClass];
-        return true;
-    }
-
-    /// Set while the thread's cache is gone (its thread is ending): blocks then go to the heap.
-    static thread_local bool closed;
-
-private:
-    std::array<FreeBlock*, kSizeClasses> heads_{};
-    std::array<size_t, kSizeClasses> counts_{};
-};
-
-thread_local bool ItemCache::closed = false;
-
-ItemCache* ThreadItemCache() noexcept {
-    if (ItemCache::closed)
-        return nullptr;
-    thread_local ItemCache cache;
-    return &cache;
 }
 
-size_t SizeClassOf(std::size_t size) noexcept {
+void* NEnvelopeComputer::ItemPool::Take(size_t sizeClass) noexcept {
+    FreeBlock* block = heads_[sizeClass];
+    if (block == nullptr)
+        return nullptr;
+    heads_[sizeClass] = block->next;
+    --counts_[sizeClass];
+    return block;
+}
+
+bool NEnvelopeComputer::ItemPool::Keep(size_t sizeClass, void* memory) noexcept {
+    if (counts_[sizeClass] >= kMostKept)
+        return false;
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = heads_[sizeClass];
+    heads_[sizeClass] = block;
+    ++counts_[sizeClass];
+    return true;
+}
+
+size_t NEnvelopeComputer::ItemPool::SizeClassOf(std::size_t size) noexcept {
     return (std::max<std::size_t>(size, sizeof(FreeBlock)) + kGranule - 1) / kGranule - 1;
 }
 
-} // namespace
-
 void* NEnvelopeComputer::Item::operator new(std::size_t size) {
-    const size_t sizeClass = SizeClassOf(size);
-    if (sizeClass >= kSizeClasses)
+    const size_t sizeClass = ItemPool::SizeClassOf(size);
+    if (sizeClass >= ItemPool::kSizeClasses)
         return ::operator new(size);
-    if (ItemCache* cache = ThreadItemCache()) {
-        if (void* block = cache->Take(sizeClass))
+    if (ItemPool* pool = ItemPool::current) {
+        if (void* block = pool->Take(sizeClass))
             return block;
     }
-    return ::operator new((sizeClass + 1) * kGranule);
+    return ::operator new((sizeClass + 1) * ItemPool::kGranule);
 }
 
 void NEnvelopeComputer::Item::operator delete(void* block, std::size_t size) noexcept {
     if (block == nullptr)
         return;
-    const size_t sizeClass = SizeClassOf(size);
-    if (sizeClass < kSizeClasses) {
-        if (ItemCache* cache = ThreadItemCache(); cache != nullptr && cache->Keep(sizeClass, block))
+    const size_t sizeClass = ItemPool::SizeClassOf(size);
+    if (sizeClass < ItemPool::kSizeClasses) {
+        if (ItemPool* pool = ItemPool::current; pool != nullptr && pool->Keep(sizeClass, block))
             return;
     }
     ::operator delete(block);

@@ -95,9 +95,9 @@ public:
     explicit Item(double endX) noexcept : endX_(endX) {}
     virtual ~Item();
 
-    /// Items live in blocks that a per-thread cache keeps when they are deleted and hands out again, so
-    /// that rebuilding a computer of the same shape on one thread (the audio thread, while a curve glides)
-    /// allocates nothing once it has built one like it.
+    /// Items live in blocks of their size class. Those deleted while a computer builds stay in that
+    /// computer's pool and serve its next build, so that rebuilding a computer of the same shape (on the
+    /// audio thread, while a curve glides) allocates nothing once it has built one like it.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

@@ -1,8 +1,4 @@
-// Natively only, for now: built for Windows (MinGW), an audio thread that rebuilt the curve does not end,
-// held in the thread-exit clean-up of the envelope items' per-thread block cache; both cases show it under
-// Wine (the second every time). They move back beside the other entries tests once that thread end is safe.
-
-#include "../EntriesTestSupport.h"
+#include "EntriesTestSupport.h"
 
 #include "hosts/entries/NPluginEntries.h"
 
