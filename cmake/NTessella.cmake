@@ -90,7 +90,8 @@ function(nt_add_tests name)
   endif()
   if(NOT WIN32)
     # A program started by hand gets a private data root of its own, as tools/test-env gives one.
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/posix/PrivateDataRoot.cpp)
+    set(private_data_root ${PROJECT_SOURCE_DIR}/tests/support/posix/PrivateDataRoot.cpp)
+    list(APPEND sources ${private_data_root})
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
@@ -98,6 +99,11 @@ function(nt_add_tests name)
     target_link_libraries(${target} PRIVATE nt_${dep})
   endforeach()
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  if(NOT WIN32)
+    # The data root's name comes from the platform layer's header, also for programs that link no layer.
+    set_property(SOURCE ${private_data_root} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES
+      ${PROJECT_SOURCE_DIR}/src)
+  endif()
 
   set(labels ${ARG_LABELS})
   set(arguments)
