@@ -26,8 +26,12 @@ void NApplyHostPosition(NAudioPlugin& plugin, const NHostTimeInfo& time) noexcep
         plugin.timeSignatureNumerator = time.timeSignature->numerator;
         plugin.timeSignatureDenominator = time.timeSignature->denominator;
     }
-    if (time.barStart && std::isfinite(*time.barStart))
-        plugin.barStart = NRoundBarStart(*time.barStart, plugin.timeSignatureDenominator);
+    if (time.barStart) {
+        // A bar start near the largest double overflows when scaled to the denominator's steps.
+        const double barStart = NRoundBarStart(*time.barStart, plugin.timeSignatureDenominator);
+        if (std::isfinite(barStart))
+            plugin.barStart = barStart;
+    }
 }
 
 void NHostTimeTracker::Apply(NAudioPlugin& plugin, const NHostTimeInfo& time) noexcept {

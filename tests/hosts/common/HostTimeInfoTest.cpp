@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(HostTimeInfo, BarStartSnapsToTheNearestStepOfTheDenominator) {
@@ -60,6 +62,36 @@ TEST(HostTimeTracker, FieldsTheHostLeavesOutKeepThePlugInsValues) {
     tracker.Reset();
     tracker.Apply(plugin, sparse);
     EXPECT_TRUE(plugin.GetTransport().repositioned) << "after a reset the last position is 0 again";
+}
+
+TEST(HostTimeTracker, ValuesThatCannotBeRightKeepThePlugInsValues) {
+    NAudioPlugin plugin;
+    NHostTimeTracker tracker;
+    NHostTimeInfo good;
+    good.position = 8.0;
+    good.tempo = 120.0;
+    good.timeSignature = NHostTimeSignature{4, 32};
+    good.barStart = 8.0;
+    tracker.Apply(plugin, good);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    NHostTimeInfo bad;
+    bad.position = nan;
+    bad.tempo = -inf;
+    bad.timeSignature = NHostTimeSignature{0, 4};
+    // In steps of an eighth of a quarter note this exceeds the largest double.
+    bad.barStart = 1e308;
+    tracker.Apply(plugin, bad);
+    for (const NHostTimeInfo& next :
+         {NHostTimeInfo{.position = inf, .tempo = 0.0, .barStart = nan},
+          NHostTimeInfo{.timeSignature = NHostTimeSignature{4, 0}, .barStart = -inf}})
+        tracker.Apply(plugin, next);
+    EXPECT_DOUBLE_EQ(plugin.position, 8.0);
+    EXPECT_DOUBLE_EQ(plugin.tempo, 120.0);
+    EXPECT_EQ(plugin.timeSignatureNumerator, 4);
+    EXPECT_EQ(plugin.timeSignatureDenominator, 32);
+    EXPECT_DOUBLE_EQ(plugin.barStart, 8.0);
 }
 
 } // namespace
