@@ -83,10 +83,15 @@ TEST(HostTimeTracker, ValuesThatCannotBeRightKeepThePlugInsValues) {
     // In steps of an eighth of a quarter note this exceeds the largest double.
     bad.barStart = 1e308;
     tracker.Apply(plugin, bad);
-    for (const NHostTimeInfo& next :
-         {NHostTimeInfo{.position = inf, .tempo = 0.0, .barStart = nan},
-          NHostTimeInfo{.timeSignature = NHostTimeSignature{4, 0}, .barStart = -inf}})
-        tracker.Apply(plugin, next);
+    NHostTimeInfo infinite;
+    infinite.position = inf;
+    infinite.tempo = 0.0;
+    infinite.barStart = nan;
+    tracker.Apply(plugin, infinite);
+    NHostTimeInfo noDenominator;
+    noDenominator.timeSignature = NHostTimeSignature{4, 0};
+    noDenominator.barStart = -inf;
+    tracker.Apply(plugin, noDenominator);
     EXPECT_DOUBLE_EQ(plugin.position, 8.0);
     EXPECT_DOUBLE_EQ(plugin.tempo, 120.0);
     EXPECT_EQ(plugin.timeSignatureNumerator, 4);
