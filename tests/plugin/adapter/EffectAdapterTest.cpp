@@ -483,9 +483,13 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
         NSynchronizerLocker lock(adapter.GetPluginLock());
         return presets.GetCurrentPreset();
     };
+    // A host goes on playing meanwhile: a block that finds the worker holding the processing lock is
+    // skipped, trigger check included, and the next one makes up for it.
     const auto settle = [&](int32_t expected) {
-        for (int waited = 0; waited < 400 && current() != expected; ++waited)
+        for (int waited = 0; waited < 400 && current() != expected; ++waited) {
             NSleep(5);
+            Block();
+        }
         EXPECT_EQ(current(), expected);
     };
 
