@@ -4,9 +4,7 @@
 #include "data/streams/NMemoryStream.h"
 #include "data/streams/NStdFileStream.h"
 #include "data/streams/NZLibStream.h"
-#include "data/xml/NMLStreamText.h"
-#include "data/xml/NMLTokenizer.h"
-#include "data/xml/NXMLParser.h"
+#include "data/xml/NXMLWholeDocument.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
@@ -74,36 +72,6 @@ void CompressPreset(NXMLItem& preset) {
     preset.SetTextData(packed, false);
 }
 
-/// The document reader's parser, noting whether the root element was closed.
-class WholeDocumentParser final : public NMLParser<NAttribute, NXMLItem::Attributes> {
-public:
-    explicit WholeDocumentParser(NXMLItem& root) noexcept : builder_(root) {}
-
-    bool OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) override {
-        const bool rootClosed = builder_.OnElement(name, attributes, closing);
-        complete_ = complete_ || (closing && rootClosed);
-        return rootClosed;
-    }
-    bool OnText(const NString& text) override { return builder_.OnText(text); }
-    bool IsComplete() const noexcept { return complete_; }
-
-private:
-    NLibraryInternals::NXMLParser builder_;
-    bool complete_ = false;
-};
-
-/// Reads a document from `stream` into `root`; true only when its root element was closed, so that a
-/// document cut short is never taken for a smaller one.
-bool ReadWholeDocument(NXMLItem& root, NStream& stream) {
-    root.Clear();
-    WholeDocumentParser parser(root);
-    NMLStreamReader reader(stream, kEncoding, 1024);
-    NMLTokenizer tokenizer(reader);
-    parser.Parse(tokenizer);
-    reader.Close();
-    return parser.IsComplete();
-}
-
 [[noreturn]] void ThrowDamagedPreset() {
     throw NException(NString());
 }
@@ -135,7 +103,7 @@ void ExpandCompressed(const NXMLItem& preset, NXMLItem& target) {
         NMemoryStream packed;
         preset.ReadTextData(packed, false);
         InflateBounded(packed, plain);
-        if (!ReadWholeDocument(expanded, plain) || expanded.Name().IsEmpty())
+        if (!NReadWholeXMLDocument(expanded, plain, kEncoding) || expanded.Name().IsEmpty())
             ThrowDamagedPreset();
     } catch (const NException&) {
         ThrowDamagedPreset();
@@ -222,7 +190,7 @@ int32_t MarkExchangeIndex(NXMLItem& folder, bool all, const NString& index, int3
 
 void NLoadPresetLibraryFile(NXMLItem& library, const NString& path) {
     NStdFileStream file(path, NStdFileStream::kRead);
-    const bool complete = ReadWholeDocument(library, file);
+    const bool complete = NReadWholeXMLDocument(library, file, kEncoding);
     if (library.Name().IsEmpty())
         throw NException(NTranslate("The XML does not contain any elements."));
     if (!complete)

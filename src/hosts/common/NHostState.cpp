@@ -2,10 +2,8 @@
 
 #include "data/streams/NMemoryStream.h"
 #include "data/streams/NZLibStream.h"
-#include "data/xml/NMLStreamText.h"
-#include "data/xml/NMLTokenizer.h"
 #include "data/xml/NXMLItem.h"
-#include "data/xml/NXMLParser.h"
+#include "data/xml/NXMLWholeDocument.h"
 #include "foundation/NException.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "values/NStoreContext.h"
@@ -15,37 +13,12 @@ namespace {
 constexpr char kEncoding[] = "utf-8";
 /// Bytes inflated per read.
 constexpr int32_t kInflateBlock = 65536;
-constexpr int32_t kParseBlock = 1024;
 constexpr int kCompressionQuality = 100;
-
-/// The document reader's parser, noting whether the root element was closed: a state is read whole or
-/// not at all.
-class WholeDocumentParser final : public NMLParser<NAttribute, NXMLItem::Attributes> {
-public:
-    explicit WholeDocumentParser(NXMLItem& root) noexcept : builder_(root) {}
-
-    bool OnElement(const NString& name, NXMLItem::Attributes& attributes, bool closing) override {
-        const bool rootClosed = builder_.OnElement(name, attributes, closing);
-        complete_ = complete_ || (closing && rootClosed);
-        return rootClosed;
-    }
-    bool OnText(const NString& text) override { return builder_.OnText(text); }
-    bool IsComplete() const noexcept { return complete_; }
-
-private:
-    NLibraryInternals::NXMLParser builder_;
-    bool complete_ = false;
-};
 
 /// Parses `stream` into `document`; true for a whole document with the state's root element.
 bool ParseStateDocument(NXMLItem& document, NStream& stream) {
-    document.Clear();
-    WholeDocumentParser parser(document);
-    NMLStreamReader reader(stream, NString(kEncoding), kParseBlock);
-    NMLTokenizer tokenizer(reader);
-    parser.Parse(tokenizer);
-    reader.Close();
-    return parser.IsComplete() && document.Name() == NString(kHostStateRootName);
+    return NReadWholeXMLDocument(document, stream, NString(kEncoding)) &&
+           document.Name() == NString(kHostStateRootName);
 }
 
 /// Inflates the zlib stream at the start of `source` into `inflated`, up to the size limit. Throws
