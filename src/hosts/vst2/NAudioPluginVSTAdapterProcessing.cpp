@@ -90,8 +90,10 @@ int32_t NAudioPluginVSTAdapter::processEvents(const EventList* events) noexcept 
         if (const TimeInfo* info = host_.GetTimeInfo(kEventTimeRequest))
             NApplyHostPosition(*plugin_, ToHostTimeInfo(*info));
         NSynchronizerLocker guard(plugin_->GetPluginLock());
+        // The list's pointers run past the two that the record declares: read them through a pointer.
+        const Event* const* pointers = events->events;
         for (int32_t i = 0; i < events->count; ++i) {
-            const Event* event = events->events[i];
+            const Event* event = pointers[i];
             if (event == nullptr || event->type != kEventMidi)
                 continue;
             const auto* midi = reinterpret_cast<const MidiEvent*>(event);
@@ -128,9 +130,11 @@ void NAudioPluginVSTAdapter::SendQueuedMIDIEvents() noexcept {
             if (!host_.IsConnected())
                 return;
             EventList* list = OutgoingEventList(static_cast<int32_t>(events.size()));
-            // The host reads the records only during the call; the queue keeps them until it returns.
+            // The host reads the records only during the call; the queue keeps them until it returns. The
+            // block holds a pointer for each, past the two that the record declares.
+            Event** pointers = list->events;
             for (size_t i = 0; i < events.size(); ++i)
-                list->events[i] = reinterpret_cast<Event*>(const_cast<MidiEvent*>(&events[i]));
+                pointers[i] = reinterpret_cast<Event*>(const_cast<MidiEvent*>(&events[i]));
             host_.ProcessEvents(list);
         });
     });
