@@ -29,6 +29,9 @@ TEST(AnalyserThreads, FeedingRunsBesideSetUpStoringAndReadOut) {
             rig.analyser.Feed(channels, 256 + (block * 97) % 1200, 1 + block % 2);
             rig.analyser.FeedSilence(300);
             ++block;
+            // Blocks come at intervals, as from a host: a loop without a pause would keep the lock from
+            // the other thread for as long as the lock lets it (minutes under the thread checker).
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
 
