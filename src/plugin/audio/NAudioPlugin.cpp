@@ -116,7 +116,7 @@ int32_t NAudioPlugin::GetPluginOutputChannels() const {
 }
 
 void NAudioPlugin::SetSampleRate(double rate) noexcept {
-    if (!(rate > 0.0 && std::isfinite(rate)))
+    if (!(rate > 0.0 && rate <= kMaxSampleRate))
         return;
     hostSampleRate_ = rate;
     sampleRate = rate * oversamplingFactor_;

@@ -161,8 +161,11 @@ public:
 
     // Rates and block sizes.
 
-    /// Hz; the processing rate (`NMIDIState::sampleRate`) is this times the oversampling factor. Does not
-    /// re-initialise.
+    /// The highest host rate taken, in Hz: far above any audio device's, and low enough that every
+    /// length that processing derives from the rate stays a valid sample count.
+    static constexpr double kMaxSampleRate = 1e7;
+    /// Hz; the processing rate (`NMIDIState::sampleRate`) is this times the oversampling factor. A rate
+    /// that is not above 0 and at most `kMaxSampleRate` is ignored. Does not re-initialise.
     void SetSampleRate(double rate) noexcept;
     double GetHostSampleRate() const noexcept { return hostSampleRate_; }
     /// The longest block the host will send, for the next `InitProcessing` (limited to 1 ...

@@ -321,11 +321,12 @@ TEST(AudioPluginSetUp, ProductKeyLeavesOutBlanks) {
     EXPECT_EQ(testsupport::Utf8(plugin.GetProductKey()), "PlotShaperX");
 }
 
-TEST(AudioPluginSetUp, SampleRatesThatAreNotPositiveAndFiniteAreIgnored) {
+TEST(AudioPluginSetUp, SampleRatesOutsideTheUsableRangeAreIgnored) {
     NAudioPlugin plugin;
     plugin.SetSampleRate(48000.0);
-    for (const double rate :
-         {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    // 2e10 Hz made the analyser's frame counts overflow an int.
+    for (const double rate : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(), 1.5e7, 2e10}) {
         plugin.SetSampleRate(rate);
         EXPECT_EQ(plugin.GetHostSampleRate(), 48000.0) << rate;
         EXPECT_EQ(plugin.sampleRate, 48000.0) << rate;
