@@ -362,7 +362,9 @@ void NSpectralAnalyzerT<float, 1024>::ApplyTimeResolution(double x) {
     if (n == 0)
         return;
     x = std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0;
-    const int32_t r = std::clamp(static_cast<int32_t>(0.02 * effectiveRate_), 1, n);
+    // 20 ms of the analysed rate, limited before it becomes a count, whatever the rate.
+    const double shortest = 0.02 * effectiveRate_;
+    const int32_t r = shortest >= n ? n : (shortest > 1.0 ? static_cast<int32_t>(shortest) : 1);
     const double open = (1.0 - x) * (1.0 - x);
     const int32_t w = std::min(r + static_cast<int32_t>((n - r) * open), n);
     if (w != window_.length || static_cast<int32_t>(window_.values.size()) != w)
