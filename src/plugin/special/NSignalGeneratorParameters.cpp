@@ -87,9 +87,15 @@ NString Numbered(const char* stem, int32_t number) {
 
 ParameterSignalGeneratorBase::ParameterSignalGeneratorBase(const NString& name, NPlugin& plugin,
                                                            NSignalGenerator& generator,
-                                                           NObject** editorReference, int32_t count) noexcept
-    : ParameterSpecialMainBase(name, plugin, editorReference), generator_(generator) {
+                                                           NObject** editorReference, int32_t count,
+                                                           const char* section) noexcept
+    : ParameterSpecialMainBase(name, plugin, editorReference), generator_(generator), section_(section) {
     SetParameterCount(count);
+}
+
+NString ParameterSignalGeneratorBase::GetParameterGroup(int32_t index) const {
+    const NString group = ParameterSpecialMainBase::GetParameterGroup(index);
+    return section_ != nullptr ? NComposeParameterName(group, section_) : group;
 }
 
 double ParameterSignalGeneratorBase::Normalise(Range range, double v) noexcept {
@@ -291,14 +297,10 @@ void ParameterSignalGenerator::Randomize(double amount) {
 
 ParameterSignalGeneratorStepSequencer::ParameterSignalGeneratorStepSequencer(
     const NString& name, NPlugin& plugin, NSignalGenerator& generator, NObject** editorReference) noexcept
-    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount) {}
+    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount, "Step sequencer") {}
 
 NString ParameterSignalGeneratorStepSequencer::GetParameterName(int32_t index) const {
     return index >= 0 && index < kCount ? Numbered("Value {0}", index + 1) : NString();
-}
-
-NString ParameterSignalGeneratorStepSequencer::GetParameterGroup(int32_t index) const {
-    return NComposeParameterName(ParameterSignalGeneratorBase::GetParameterGroup(index), "Step sequencer");
 }
 
 Slot ParameterSignalGeneratorStepSequencer::Resolve(int32_t index) const noexcept {
@@ -316,14 +318,10 @@ void ParameterSignalGeneratorStepSequencer::Randomize(double amount) {
 
 ParameterSignalGeneratorStepSequencerTypes::ParameterSignalGeneratorStepSequencerTypes(
     const NString& name, NPlugin& plugin, NSignalGenerator& generator, NObject** editorReference) noexcept
-    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount) {}
+    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount, "Step sequencer") {}
 
 NString ParameterSignalGeneratorStepSequencerTypes::GetParameterName(int32_t index) const {
     return index >= 0 && index < kCount ? Numbered("Shape {0}", index + 1) : NString();
-}
-
-NString ParameterSignalGeneratorStepSequencerTypes::GetParameterGroup(int32_t index) const {
-    return NComposeParameterName(ParameterSignalGeneratorBase::GetParameterGroup(index), "Step sequencer");
 }
 
 Slot ParameterSignalGeneratorStepSequencerTypes::Resolve(int32_t index) const noexcept {
@@ -346,15 +344,11 @@ void ParameterSignalGeneratorStepSequencerTypes::Randomize(double amount) {
 
 ParameterSignalGeneratorTransformations::ParameterSignalGeneratorTransformations(
     const NString& name, NPlugin& plugin, NSignalGenerator& generator, NObject** editorReference) noexcept
-    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount) {}
+    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount, "Transformations") {}
 
 NString ParameterSignalGeneratorTransformations::GetParameterName(int32_t index) const {
     static constexpr const char* kNames[kCount] = {"Phase", "Skew", "Full skew", "Halve"};
     return index >= 0 && index < kCount ? NString(kNames[index]) : NString();
-}
-
-NString ParameterSignalGeneratorTransformations::GetParameterGroup(int32_t index) const {
-    return NComposeParameterName(ParameterSignalGeneratorBase::GetParameterGroup(index), "Transformations");
 }
 
 Slot ParameterSignalGeneratorTransformations::Resolve(int32_t index) const noexcept {
@@ -388,16 +382,12 @@ void ParameterSignalGeneratorTransformations::Randomize(double amount) {
 
 ParameterSignalGeneratorShapeHarmonics::ParameterSignalGeneratorShapeHarmonics(
     const NString& name, NPlugin& plugin, NSignalGenerator& generator, NObject** editorReference) noexcept
-    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount) {}
+    : ParameterSignalGeneratorBase(name, plugin, generator, editorReference, kCount, "Shape harmonics") {}
 
 NString ParameterSignalGeneratorShapeHarmonics::GetParameterName(int32_t index) const {
     if (index < 0 || index >= kCount)
         return NString();
     return Numbered(index % 2 == 0 ? "Level {0}" : "Phase {0}", index / 2 + 1);
-}
-
-NString ParameterSignalGeneratorShapeHarmonics::GetParameterGroup(int32_t index) const {
-    return NComposeParameterName(ParameterSignalGeneratorBase::GetParameterGroup(index), "Shape harmonics");
 }
 
 Slot ParameterSignalGeneratorShapeHarmonics::Resolve(int32_t index) const noexcept {

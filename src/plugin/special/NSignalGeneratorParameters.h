@@ -40,8 +40,13 @@ public:
     static constexpr double kMaxShape = 15.0;
     static constexpr int32_t kStepTypes = 37;
 
+    /// `section` names the adapter's own part of the group ("Step sequencer", ...); null for none.
     ParameterSignalGeneratorBase(const NString& name, NPlugin& plugin, NSignalGenerator& generator,
-                                 NObject** editorReference, int32_t count) noexcept;
+                                 NObject** editorReference, int32_t count,
+                                 const char* section = nullptr) noexcept;
+
+    /// The group, then the section when the adapter has one.
+    NString GetParameterGroup(int32_t index) const override;
 
     void SetParameter(int32_t index, double value, bool silent) override;
     double GetParameter(int32_t index) const override;
@@ -83,6 +88,7 @@ private:
     void HandleEditorChange(NOnSpecialEditorChangeParams& params);
 
     NSignalGenerator& generator_;
+    const char* section_;
 };
 
 /// "Shape", "Custom morph", "Step sequencer", "Smoothness": the shape position, the curve's and the step
@@ -110,8 +116,6 @@ public:
     ParameterSignalGeneratorStepSequencer(const NString& name, NPlugin& plugin, NSignalGenerator& generator,
                                           NObject** editorReference) noexcept;
     NString GetParameterName(int32_t index) const override;
-    /// The group, then "Step sequencer".
-    NString GetParameterGroup(int32_t index) const override;
     /// Steps are not randomised here.
     void Randomize(double amount) override;
 
@@ -129,8 +133,6 @@ public:
                                                NSignalGenerator& generator,
                                                NObject** editorReference) noexcept;
     NString GetParameterName(int32_t index) const override;
-    /// The group, then "Step sequencer".
-    NString GetParameterGroup(int32_t index) const override;
     /// Step types are not randomised here.
     void Randomize(double amount) override;
 
@@ -147,8 +149,6 @@ public:
     ParameterSignalGeneratorTransformations(const NString& name, NPlugin& plugin, NSignalGenerator& generator,
                                             NObject** editorReference) noexcept;
     NString GetParameterName(int32_t index) const override;
-    /// The group, then "Transformations".
-    NString GetParameterGroup(int32_t index) const override;
     /// Changes no value: recomputes the table and tells the effect and the editor.
     void Randomize(double amount) override;
 
@@ -166,8 +166,6 @@ public:
     ParameterSignalGeneratorShapeHarmonics(const NString& name, NPlugin& plugin, NSignalGenerator& generator,
                                            NObject** editorReference) noexcept;
     NString GetParameterName(int32_t index) const override;
-    /// The group, then "Shape harmonics".
-    NString GetParameterGroup(int32_t index) const override;
     /// Not randomised here.
     void Randomize(double amount) override;
 
