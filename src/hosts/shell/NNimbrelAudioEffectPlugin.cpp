@@ -72,38 +72,26 @@ void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NSt
 }
 
 void NNimbrelAudioEffectPlugin::SetupBuses(int32_t inputBusCount) {
-    NStringList& inputs = GetInputChannelNames();
-    NStringList& outputs = GetOutputChannelNames();
-    if (GetSurround()) {
-        for (int32_t i = 0; i < kSurroundChannels; ++i) {
-            inputs.Add(NString("In ") + NIntToString(i));
-            outputs.Add(NString("Out ") + NIntToString(i));
-        }
-        if (inputBusCount == 2) {
-            for (int32_t i = 0; i < kSurroundChannels; ++i)
-                inputs.Add(NString("Sidechain ") + NIntToString(i));
-        } else {
-            for (int32_t bus = 1; bus < inputBusCount; ++bus)
-                for (int32_t i = 0; i < kSurroundChannels; ++i)
-                    inputs.Add(NString("Sidechain ") + NIntToString(bus) + " " + NIntToString(i));
-        }
-        SetChannelsPerGroup(kSurroundChannels);
+    // Stereo buses are named as every adapted effect names them.
+    if (!GetSurround()) {
+        NAudioEffectPluginToAudioPluginAdapter::SetupBuses(inputBusCount);
         return;
     }
-    inputs.Add("In L");
-    inputs.Add("In R");
-    outputs.Add("Out L");
-    outputs.Add("Out R");
-    if (inputBusCount == 2) {
-        inputs.Add("Sidechain L");
-        inputs.Add("Sidechain R");
-    } else {
-        for (int32_t bus = 1; bus < inputBusCount; ++bus) {
-            inputs.Add(NString("Sidechain L ") + NIntToString(bus));
-            inputs.Add(NString("Sidechain R ") + NIntToString(bus));
-        }
+    NStringList& inputs = GetInputChannelNames();
+    NStringList& outputs = GetOutputChannelNames();
+    for (int32_t i = 0; i < kSurroundChannels; ++i) {
+        inputs.Add(NString("In ") + NIntToString(i));
+        outputs.Add(NString("Out ") + NIntToString(i));
     }
-    SetChannelsPerGroup(2);
+    if (inputBusCount == 2) {
+        for (int32_t i = 0; i < kSurroundChannels; ++i)
+            inputs.Add(NString("Sidechain ") + NIntToString(i));
+    } else {
+        for (int32_t bus = 1; bus < inputBusCount; ++bus)
+            for (int32_t i = 0; i < kSurroundChannels; ++i)
+                inputs.Add(NString("Sidechain ") + NIntToString(bus) + " " + NIntToString(i));
+    }
+    SetChannelsPerGroup(kSurroundChannels);
 }
 
 // Preset slots.
