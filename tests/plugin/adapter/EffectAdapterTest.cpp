@@ -492,6 +492,16 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
         }
         EXPECT_EQ(current(), expected);
     };
+    // The next block that plays: the worker may still hold the processing lock just after a step (it
+    // reports the new latency next), and a block that finds it busy comes out silent.
+    const auto played = [&] {
+        std::array<float, 2> out = Block();
+        for (int tries = 0; tries < 400 && out[0] == 0.0f; ++tries) {
+            NSleep(5);
+            out = Block();
+        }
+        return out;
+    };
 
     adapter.SetParameter(next, 0.5, false);
     Block();
@@ -502,7 +512,7 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_NEAR(Block()[0], 0.5f * std::pow(10.0f, -12.0f / 20.0f), 1e-4f);
     settle(1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
-    EXPECT_NEAR(Block()[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(played()[0], 0.5f, 1e-4f);
     NSleep(60);
     EXPECT_EQ(current(), 1);
     adapter.SetParameter(next, 0.5, false);
