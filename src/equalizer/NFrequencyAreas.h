@@ -1,6 +1,6 @@
 #pragma once
 
-#include "equalizer/NColor.h"
+#include "graphics/NColor.h"
 #include "foundation/NObject.h"
 #include "foundation/containers/NList.h"
 #include "foundation/events/NEvent.h"

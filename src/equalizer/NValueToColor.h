@@ -1,6 +1,6 @@
 #pragma once
 
-#include "equalizer/NColor.h"
+#include "graphics/NColor.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "data/xml/NXMLItem.h"
-#include "equalizer/NColor.h"
+#include "graphics/NColor.h"
 #include "equalizer/NValueToColor.h"
 #include "values/NStoreContext.h"
 

@@ -2,7 +2,7 @@
 
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/windows/NSignalWindow.h"
-#include "equalizer/NColor.h"
+#include "graphics/NColor.h"
 #include "equalizer/NValueToColor.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "equalizer/NColor.h"
+#include "graphics/NColor.h"
 
 #include "foundation/text/NFormatter.h"
 
