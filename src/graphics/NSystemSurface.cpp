@@ -1,0 +1,3 @@
+#include "graphics/NSystemSurface.h"
+
+NSystemSurface::~NSystemSurface() = default;
