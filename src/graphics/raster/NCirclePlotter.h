@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/NRect.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NColor.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace NRaster::Detail {
+
+/// Writes the pixels of the round shapes (circles and rounded rectangles, outlines and fills) through one
+/// pixel step, never outside the target's clip rectangle.
+///
+/// Positions are 64-bit, so that shape arithmetic on any 32-bit coordinate or radius (a centre near
+/// INT_MAX plus a radius, say) stays exact and has no overflow; whatever falls outside the clip rectangle is
+/// skipped. `Step` is a colour-form pixel step (`NPixelBlendColor<Op>`): `Apply(NColor&, uint8_t coverage)`.
+template <class Step> class NCirclePlotter {
+public:
+    /// `IsEmpty()` when the target has nothing to draw into: an empty or indexed image.
+    NCirclePlotter(NBitmap& target, Step step) noexcept
+        : pixels_(target.Pixels()), width_(target.Width()), step_(step) {
+        if (pixels_ != nullptr) {
+            const NRect& clip = target.ClipRect();
+            left_ = clip.left;
+            top_ = clip.top;
+            right_ = clip.right;
+            bottom_ = clip.bottom;
+        }
+    }
+
+    bool IsEmpty() const noexcept { return right_ < left_ || bottom_ < top_; }
+
+    /// The clip rectangle, inclusive (empty when `IsEmpty()`).
+    int64_t Left() const noexcept { return left_; }
+    int64_t Top() const noexcept { return top_; }
+    int64_t Right() const noexcept { return right_; }
+    int64_t Bottom() const noexcept { return bottom_; }
+
+    bool ContainsRow(int64_t y) const noexcept { return top_ <= y && y <= bottom_; }
+
+    /// Applies the step to pixel (x, y) with `coverage` when the pixel lies inside the clip rectangle.
+    void Plot(int64_t x, int64_t y, uint8_t coverage) const noexcept {
+        if (left_ <= x && x <= right_ && top_ <= y && y <= bottom_) {
+            Apply(x, y, coverage);
+        }
+    }
+
+    /// Pixels `first` to `last` (inclusive, left to right) of row `y` with one coverage, cut to the clip
+    /// rectangle before the loop starts.
+    void Run(int64_t y, int64_t first, int64_t last, uint8_t coverage) const noexcept {
+        if (!ContainsRow(y)) {
+            return;
+        }
+        const int64_t from = std::max(first, left_);
+        const int64_t to = std::min(last, right_);
+        for (int64_t x = from; x <= to; ++x) {
+            Apply(x, y, coverage);
+        }
+    }
+
+    /// Pixels `first` to `last` of row `y`, each with `coverageAt(x)`, cut to the clip rectangle first.
+    template <class CoverageAt>
+    void WeighedRun(int64_t y, int64_t first, int64_t last, CoverageAt coverageAt) const noexcept {
+        if (!ContainsRow(y)) {
+            return;
+        }
+        const int64_t from = std::max(first, left_);
+        const int64_t to = std::min(last, right_);
+        for (int64_t x = from; x <= to; ++x) {
+            Apply(x, y, coverageAt(x));
+        }
+    }
+
+private:
+    /// (x, y) lies inside the clip rectangle, hence inside the image.
+    void Apply(int64_t x, int64_t y, uint8_t coverage) const noexcept {
+        step_.Apply(pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width_)],
+                    coverage);
+    }
+
+    NColor* pixels_;
+    int64_t width_;
+    Step step_;
+    // Empty unless the image has pixels.
+    int64_t left_ = 0;
+    int64_t top_ = 0;
+    int64_t right_ = -1;
+    int64_t bottom_ = -1;
+};
+
+} // namespace NRaster::Detail
