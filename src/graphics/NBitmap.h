@@ -62,7 +62,7 @@ public:
 
     // The image's life cycle.
 
-    /// (Re)creates an ordinary image of width x height pixels, not initialised. Nothing happens when the
+    /// (Re)creates an ordinary image of width x height transparent black pixels. Nothing happens when the
     /// size is unchanged and the image is ordinary (the pixels and the kind of memory stay). Otherwise the
     /// old image is freed; a side that is not positive leaves the bitmap empty. With `system`, the image is
     /// a DIB section where the system has them (a refusal throws `NException` "Could not create system
@@ -70,7 +70,7 @@ public:
     /// bitmap empty. The clip rectangle becomes the whole image.
     void Create(int32_t width, int32_t height, bool system = false);
     /// (Re)creates an indexed image whose colour table starts with `colors` (at most 256 taken; the rest
-    /// opaque black), index bytes not initialised. Nothing when the size is unchanged and the image is
+    /// opaque black), index bytes 0. Nothing when the size is unchanged and the image is
     /// already indexed (`colors` then unused). The index bytes live in an 8-bit DIB section where the
     /// system has them (a refusal throws as `Create` does), else in plain memory. Failures leave the bitmap
     /// empty.
@@ -133,6 +133,9 @@ public:
     NSysBitmap* CreateAlphaSystemBitmap();
     /// Deletes the alpha system bitmap, if any.
     void ReleaseAlphaSystemBitmap() noexcept;
+    /// Hands the colour table of an indexed image to its system bitmap, which keeps a copy of its own; for
+    /// callers that changed it through `Palette()` (`Fill` and `SetAlpha` do this themselves).
+    void UpdateSystemPalette() noexcept;
 
     // Pixels.
 
@@ -193,10 +196,8 @@ protected:
     void OnClipRectChanged() noexcept override;
 
 private:
-    void ResetImage() noexcept;
-    void CreatePlain(int32_t width, int32_t height);
-    void CreateDirect(int32_t width, int32_t height);
-    void AdoptImage(int32_t width, int32_t height) noexcept;
+    /// Sets the size and resets the clip rectangle.
+    void AdoptSize(int32_t width, int32_t height) noexcept;
 
     bool indexed_ = false;
     /// The ordinary image: `ownedPixels_` or the direct-access system bitmap's memory.

@@ -72,6 +72,9 @@ std::unique_ptr<NSysBitmap> NCreateDIBSection32Copy(int32_t width, int32_t heigh
 std::unique_ptr<NSysBitmap> NCreateDIBSection8(int32_t width, int32_t height,
                                                std::span<const NColor, 256> palette);
 
+/// Gives an 8-bit DIB section the 256 colours of `palette` (alpha dropped); nothing for any other bitmap.
+void NSetDIBSectionColors(const NSysBitmap& section, std::span<const NColor, 256> palette) noexcept;
+
 /// The pixels of a system bitmap, read back as a top-down image.
 struct NSystemBitmapBits {
     int32_t width = 0;
