@@ -20,13 +20,17 @@ template <NColorOp Op> void CircleT(NBitmap& target, int x, int y, int radius, N
         cy + r < plotter.Top()) {
         return;
     }
+    if (r == 0) {
+        // The four axis points are the centre: stepped once, so that a translucent or inverting colour
+        // shows as it would on any other pixel of an outline.
+        plotter.Plot(cx, cy, 255);
+        return;
+    }
     plotter.Plot(cx, cy + r, 255);
     plotter.Plot(cx, cy - r, 255);
     plotter.Plot(cx + r, cy, 255);
     plotter.Plot(cx - r, cy, 255);
-    if (r > 0) {
-        Detail::PlotCircleRim(plotter, cx, cy, cx, cy, r);
-    }
+    Detail::PlotCircleRim(plotter, cx, cy, cx, cy, r);
 }
 
 #define NT_INSTANTIATE_CIRCLE(op) template void CircleT<op>(NBitmap&, int, int, int, NColor) noexcept;

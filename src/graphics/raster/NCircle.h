@@ -13,10 +13,9 @@ namespace NRaster {
 /// `NPixelBlendColor<Op>` step of `color` with its coverage; AddAndOverflow ignores the coverage, so both
 /// pixels of every pair get the whole colour.
 ///
-/// Radius 0 is the centre pixel, stepped four times at full coverage (once for each axis point). A
-/// negative radius draws nothing. Any centre and radius are safe: only pixels inside the clip rectangle
-/// are touched, and the work is bounded by the clip rectangle's size. An empty or indexed target receives
-/// nothing.
+/// Radius 0 is the centre pixel at full coverage; a negative radius draws nothing. Any centre and radius are
+/// safe: only pixels inside the clip rectangle are touched, and the work is bounded by the clip rectangle's
+/// size. An empty or indexed target receives nothing.
 template <NColorOp Op> void CircleT(NBitmap& target, int x, int y, int radius, NColor color) noexcept;
 
 } // namespace NRaster
