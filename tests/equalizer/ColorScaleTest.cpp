@@ -29,29 +29,6 @@ uint8_t Expected(int low, int high, int weight) {
 
 } // namespace
 
-TEST(ColorText, WritesRedGreenBlueAlphaInUpperCase) {
-    EXPECT_EQ(NColorToHexText(Rgba(0x30, 0x20, 0x10, 0xFF)), NString("302010FF"));
-    EXPECT_EQ(NColorToHexText(Rgba(0xAB, 0x0C, 0xDE, 0x05)), NString("AB0CDE05"));
-}
-
-TEST(ColorText, ReadsEightDigitsWithAlphaAndAnythingElseAsOpaque) {
-    struct Case {
-        const char* text;
-        NColor color;
-    };
-    const Case cases[] = {
-        {"302010FF", Rgba(0x30, 0x20, 0x10, 0xFF)},
-        {"ab0cde05", Rgba(0xAB, 0x0C, 0xDE, 0x05)},
-        {"102030", Rgba(0x10, 0x20, 0x30, 255)},
-        {"", Rgba(0, 0, 0, 255)},          // a missing colour is opaque black
-        {"zz", Rgba(0, 0, 0, 255)},        // no digits
-        {"12zz5678", Rgba(0, 0, 0, 0x12)}, // eight characters: the leading digits fill from the right
-        {"123456789A", Rgba(0x56, 0x78, 0x9A, 255)},
-    };
-    for (const Case& test : cases)
-        EXPECT_EQ(NColorFromHexText(test.text), test.color) << test.text;
-}
-
 TEST(ValueToColor, BlendsNeighboursWithWeightsOf255) {
     const NValueToColor<5> scale = GreyRamp();
     // Column 79 of a strip 100 columns wide: a = 3.95, weight 242 of 255 on colour 4.

@@ -1,0 +1,113 @@
+#pragma once
+
+// The per-pixel steps of graphics/NPixelBlend.h applied to a run of pixels of one row. Alphablend, the
+// operation nearly everything is drawn with, goes four pixels at a time where the processor has SSE2; those
+// paths give the same bytes as the scalar rule (in 16-bit lanes, as no sum of the rule exceeds 255 x 255).
+// Every other operation runs the scalar step; the compiler keeps the loop free of any test of the operation.
+
+#include "graphics/NColor.h"
+#include "graphics/NPixelBlend.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace NPixelBlendRows {
+
+#if defined(__SSE2__)
+namespace Detail {
+
+/// mix(s, d, a) in each 16-bit lane.
+inline __m128i Mix(__m128i s, __m128i d, __m128i a) noexcept {
+    const __m128i full = _mm_set1_epi16(255);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))),
+                          8);
+}
+
+/// The alpha byte of each of four pixels, in place; the colour bytes from `blended`.
+inline __m128i KeepAlpha(__m128i blended, __m128i original) noexcept {
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_or_si128(_mm_andnot_si128(alphaBytes, blended), _mm_and_si128(alphaBytes, original));
+}
+
+inline __m128i Load(const NColor* pixels) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+}
+
+inline void Store(NColor* pixels, __m128i value) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value);
+}
+
+} // namespace Detail
+#endif
+
+/// `step` on `count` pixels: target[i] blended with source[i]. The two runs must not overlap partly.
+template <NColorOp Op>
+void Blend(NColor* target, const NColor* source, int32_t count, NPixelBlendSource<Op> step) noexcept {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Op == NColorOp::Alphablend) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i opacity = _mm_set1_epi16(step.opacity);
+        // a = (opacity x (Sa + 1)) >> 8, each pixel's weight spread over its four lanes.
+        const auto weights = [&](__m128i pixels) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
+            return _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(alpha, one), opacity), 8);
+        };
+        for (; i + 4 <= count; i += 4) {
+            const __m128i s = Detail::Load(source + i);
+            const __m128i d = Detail::Load(target + i);
+            const __m128i sLow = _mm_unpacklo_epi8(s, zero);
+            const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
+            const __m128i low = Detail::Mix(sLow, _mm_unpacklo_epi8(d, zero), weights(sLow));
+            const __m128i high = Detail::Mix(sHigh, _mm_unpackhi_epi8(d, zero), weights(sHigh));
+            Detail::Store(target + i, Detail::KeepAlpha(_mm_packus_epi16(low, high), d));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        step.Apply(target[i], source[i]);
+}
+
+/// `step` at coverage 255 on `count` pixels: the solid colour blended into a run.
+template <NColorOp Op> void Fill(NColor* target, int32_t count, NPixelBlendColor<Op> step) noexcept {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Op == NColorOp::Alphablend) {
+        // The colour and its weight are the same for every pixel: d' = (d m + k) >> 8 with m = 255 - a and
+        // k = s a in the colour lanes, and m = 256, k = 0 in the alpha lane, which keeps the alpha (d 256
+        // fits 16 bits). Colour lanes: d m + k <= 255 (255 - a) + 255 a.
+        const int a = NEffectiveAlpha(255, step.color.alpha);
+        const NColor c = step.color;
+        const __m128i factor = _mm_setr_epi16(static_cast<short>(255 - a), static_cast<short>(255 - a),
+                                              static_cast<short>(255 - a), 256, static_cast<short>(255 - a),
+                                              static_cast<short>(255 - a), static_cast<short>(255 - a), 256);
+        const auto term = [a](uint8_t channel) { return static_cast<short>(channel * a); };
+        const __m128i offset = _mm_setr_epi16(term(c.blue), term(c.green), term(c.red), 0, term(c.blue),
+                                              term(c.green), term(c.red), 0);
+        const __m128i zero = _mm_setzero_si128();
+        const auto blend = [&](__m128i d) {
+            const __m128i low =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), factor), offset), 8);
+            const __m128i high =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), factor), offset), 8);
+            return _mm_packus_epi16(low, high);
+        };
+        for (; i + 8 <= count; i += 8) {
+            const __m128i first = Detail::Load(target + i);
+            const __m128i second = Detail::Load(target + i + 4);
+            Detail::Store(target + i, blend(first));
+            Detail::Store(target + i + 4, blend(second));
+        }
+        for (; i + 4 <= count; i += 4)
+            Detail::Store(target + i, blend(Detail::Load(target + i)));
+    }
+#endif
+    for (; i < count; ++i)
+        step.Apply(target[i], 255);
+}
+
+} // namespace NPixelBlendRows
