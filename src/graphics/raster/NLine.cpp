@@ -1,0 +1,147 @@
+#include "graphics/raster/NLine.h"
+
+#include "graphics/NPixelBlend.h"
+#include "graphics/raster/NClipLine.h"
+
+#include <cstdlib>
+
+namespace {
+
+int Sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+/// The antialiased Bresenham walk from a to b, clipped; `plot(x, y, coverage)` for every touched pixel inside
+/// the clip rectangle (coverage 1 .. 255).
+///
+/// e is the Bresenham error of the major axis and S = 256 (e + major extent) the same error scaled, so that
+/// S / (2 × major extent) is the true line's offset from the chosen pixel in 1/256 pixel. Both are 64 bits:
+/// 256 times a bitmap's width need not fit 32.
+template <class Plot> void WalkLine(const NRect& clip, NPoint a, NPoint b, Plot plot) {
+    if (!NClipLineInt(clip, a, b))
+        return;
+    const auto plotInside = [&](int32_t x, int32_t y, int coverage) {
+        if (NRectContainsPoint(clip, NPoint{x, y}))
+            plot(x, y, coverage);
+    };
+    const int64_t dx = int64_t{b.x} - a.x;
+    const int64_t dy = int64_t{b.y} - a.y;
+    const int64_t doubleDx = 2 * std::llabs(dx);
+    const int64_t doubleDy = 2 * std::llabs(dy);
+    int32_t sx = Sign(dx);
+    int32_t sy = Sign(dy);
+    int32_t x = a.x;
+    int32_t y = a.y;
+
+    // One step: the chosen pixel, and its neighbour across the minor axis on the true line's side.
+    const auto step = [&](int64_t scaledError, int64_t doubleMajor, int32_t minorX, int32_t minorY) {
+        const auto t = static_cast<int>(scaledError / doubleMajor);
+        const int m = std::abs(t);
+        plotInside(x, y, 255 - m);
+        if (t > 0)
+            plotInside(x + minorX, y + minorY, m);
+        else if (t < 0)
+            plotInside(x - minorX, y - minorY, m);
+    };
+
+    if (std::llabs(dy) < std::llabs(dx)) {
+        if (sy == 0)
+            sy = 1;
+        int64_t error = -std::llabs(dx);
+        int64_t scaled = 0;
+        while (x != b.x) {
+            step(scaled, doubleDx, 0, sy);
+            error += doubleDy;
+            scaled += doubleDy * 256;
+            if (error >= 0) {
+                error -= doubleDx;
+                scaled -= doubleDx * 256;
+                y += sy;
+            }
+            x += sx;
+        }
+    } else {
+        if (sx == 0)
+            sx = 1;
+        int64_t error = -std::llabs(dy);
+        int64_t scaled = 0;
+        while (y != b.y) {
+            step(scaled, doubleDy, sx, 0);
+            error += doubleDx;
+            scaled += doubleDx * 256;
+            if (error >= 0) {
+                error -= doubleDy;
+                scaled -= doubleDy * 256;
+                x += sx;
+            }
+            y += sy;
+        }
+    }
+    plotInside(b.x, b.y, 255);
+}
+
+} // namespace
+
+namespace NRaster {
+
+template <NColorOp Op>
+void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) {
+    if (!target.HasPixels())
+        return;
+    const NPixelBlendColor<Op> blend{color};
+    WalkLine(target.ClipRect(), NPoint{x0, y0}, NPoint{x1, y1}, [&](int32_t x, int32_t y, int coverage) {
+        blend.Apply(target.PixelAt(x, y), static_cast<uint8_t>(coverage));
+    });
+}
+
+template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color) {
+    const NPoint from = target.CurrentPoint();
+    if (point == from)
+        return;
+    LineT<Op>(target, from.x, from.y, point.x, point.y, color);
+    target.SetCurrentPoint(point);
+}
+
+template <NColorOp Op> void PolyLineT(NBitmap& target, std::span<const NPoint> points, NColor color) {
+    if (points.empty())
+        return;
+    target.SetCurrentPoint(points.front());
+    for (const NPoint& point : points.subspan(1))
+        LineToT<Op>(target, point, color);
+}
+
+#define NT_INSTANTIATE_LINES(op)                                                                             \
+    template void LineT<op>(NBitmap&, int32_t, int32_t, int32_t, int32_t, NColor);                           \
+    template void LineToT<op>(NBitmap&, NPoint, NColor);                                                     \
+    template void PolyLineT<op>(NBitmap&, std::span<const NPoint>, NColor);
+NT_FOR_EACH_COLOR_OP(NT_INSTANTIATE_LINES)
+#undef NT_INSTANTIATE_LINES
+
+void LineChecker(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color0,
+                 NColor color1) {
+    if (!target.HasPixels())
+        return;
+    const NPixelBlendChecker checker{color0, color1};
+    WalkLine(target.ClipRect(), NPoint{x0, y0}, NPoint{x1, y1},
+             [&](int32_t x, int32_t y, int) { checker.Apply(target.PixelAt(x, y), x, y); });
+}
+
+void LineCopyAlpha(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color,
+                   uint8_t alpha) {
+    if (!target.HasPixels())
+        return;
+    WalkLine(target.ClipRect(), NPoint{x0, y0}, NPoint{x1, y1}, [&](int32_t x, int32_t y, int coverage) {
+        target.PixelAt(x, y) =
+            NColor{color.blue, color.green, color.red, static_cast<uint8_t>(((alpha + 1) * coverage) >> 8)};
+    });
+}
+
+void LineToCopyAlpha(NBitmap& target, NPoint point, NColor color, uint8_t alpha) {
+    const NPoint from = target.CurrentPoint();
+    if (point == from)
+        return;
+    LineCopyAlpha(target, from.x, from.y, point.x, point.y, color, alpha);
+    target.SetCurrentPoint(point);
+}
+
+} // namespace NRaster
