@@ -52,20 +52,28 @@ void Blend(NColor* target, const NColor* source, int32_t count, NPixelBlendSourc
         const __m128i zero = _mm_setzero_si128();
         const __m128i one = _mm_set1_epi16(1);
         const __m128i opacity = _mm_set1_epi16(step.opacity);
+        // At opacity 255 the weight is the source alpha itself: (255 (Sa + 1)) >> 8 = Sa.
+        const bool opaque = step.opacity == 255;
         // a = (opacity x (Sa + 1)) >> 8, each pixel's weight spread over its four lanes.
         const auto weights = [&](__m128i pixels) {
             const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
-            return _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(alpha, one), opacity), 8);
+            return opaque ? alpha : _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(alpha, one), opacity), 8);
         };
-        for (; i + 4 <= count; i += 4) {
-            const __m128i s = Detail::Load(source + i);
-            const __m128i d = Detail::Load(target + i);
+        const auto blend = [&](__m128i s, __m128i d) {
             const __m128i sLow = _mm_unpacklo_epi8(s, zero);
             const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
             const __m128i low = Detail::Mix(sLow, _mm_unpacklo_epi8(d, zero), weights(sLow));
             const __m128i high = Detail::Mix(sHigh, _mm_unpackhi_epi8(d, zero), weights(sHigh));
-            Detail::Store(target + i, Detail::KeepAlpha(_mm_packus_epi16(low, high), d));
+            return Detail::KeepAlpha(_mm_packus_epi16(low, high), d);
+        };
+        for (; i + 8 <= count; i += 8) {
+            const __m128i first = blend(Detail::Load(source + i), Detail::Load(target + i));
+            const __m128i second = blend(Detail::Load(source + i + 4), Detail::Load(target + i + 4));
+            Detail::Store(target + i, first);
+            Detail::Store(target + i + 4, second);
         }
+        for (; i + 4 <= count; i += 4)
+            Detail::Store(target + i, blend(Detail::Load(source + i), Detail::Load(target + i)));
     }
 #endif
     for (; i < count; ++i)
