@@ -1,6 +1,5 @@
 #include "graphics/raster/NCircle.h"
 
-#include "graphics/NPixelBlend.h"
 #include "graphics/raster/NCirclePlotter.h"
 #include "graphics/raster/NCircleRim.h"
 
@@ -9,7 +8,7 @@
 namespace NRaster {
 
 template <NColorOp Op> void CircleT(NBitmap& target, int x, int y, int radius, NColor color) noexcept {
-    const Detail::NCirclePlotter plotter(target, NPixelBlendColor<Op>{color});
+    const Detail::NCirclePlotter<Op> plotter(target, color);
     if (plotter.IsEmpty() || radius < 0) {
         return;
     }

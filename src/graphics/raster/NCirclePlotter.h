@@ -3,6 +3,9 @@
 #include "foundation/NRect.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColor.h"
+#include "graphics/NColorOp.h"
+#include "graphics/NPixelBlend.h"
+#include "graphics/NPixelBlendRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,17 +13,17 @@
 
 namespace NRaster::Detail {
 
-/// Writes the pixels of the round shapes (circles and rounded rectangles, outlines and fills) through one
-/// pixel step, never outside the target's clip rectangle.
+/// Writes the pixels of the round shapes (circles and rounded rectangles, outlines and fills) through the
+/// colour step of one operation, never outside the target's clip rectangle.
 ///
 /// Positions are 64-bit, so that shape arithmetic on any 32-bit coordinate or radius (a centre near
 /// INT_MAX plus a radius, say) stays exact and has no overflow; whatever falls outside the clip rectangle is
-/// skipped. `Step` is a colour-form pixel step (`NPixelBlendColor<Op>`): `Apply(NColor&, uint8_t coverage)`.
-template <class Step> class NCirclePlotter {
+/// skipped.
+template <NColorOp Op> class NCirclePlotter {
 public:
     /// `IsEmpty()` when the target has nothing to draw into: an empty or indexed image.
-    NCirclePlotter(NBitmap& target, Step step) noexcept
-        : pixels_(target.Pixels()), width_(target.Width()), step_(step) {
+    NCirclePlotter(NBitmap& target, NColor color) noexcept
+        : pixels_(target.Pixels()), width_(target.Width()), step_{color} {
         if (pixels_ != nullptr) {
             const NRect& clip = target.ClipRect();
             left_ = clip.left;
@@ -47,16 +50,15 @@ public:
         }
     }
 
-    /// Pixels `first` to `last` (inclusive, left to right) of row `y` with one coverage, cut to the clip
-    /// rectangle before the loop starts.
-    void Run(int64_t y, int64_t first, int64_t last, uint8_t coverage) const noexcept {
+    /// Pixels `first` to `last` (inclusive) of row `y` at full coverage, cut to the clip rectangle first.
+    void Solid(int64_t y, int64_t first, int64_t last) const noexcept {
         if (!ContainsRow(y)) {
             return;
         }
         const int64_t from = std::max(first, left_);
         const int64_t to = std::min(last, right_);
-        for (int64_t x = from; x <= to; ++x) {
-            Apply(x, y, coverage);
+        if (from <= to) {
+            NPixelBlendRows::Fill(PixelAt(from, y), static_cast<int32_t>(to - from + 1), step_);
         }
     }
 
@@ -75,14 +77,16 @@ public:
 
 private:
     /// (x, y) lies inside the clip rectangle, hence inside the image.
+    NColor* PixelAt(int64_t x, int64_t y) const noexcept {
+        return pixels_ + static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    }
     void Apply(int64_t x, int64_t y, uint8_t coverage) const noexcept {
-        step_.Apply(pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width_)],
-                    coverage);
+        step_.Apply(*PixelAt(x, y), coverage);
     }
 
     NColor* pixels_;
     int64_t width_;
-    Step step_;
+    NPixelBlendColor<Op> step_;
     // Empty unless the image has pixels.
     int64_t left_ = 0;
     int64_t top_ = 0;

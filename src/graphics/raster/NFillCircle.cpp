@@ -1,6 +1,5 @@
 #include "graphics/raster/NFillCircle.h"
 
-#include "graphics/NPixelBlend.h"
 #include "graphics/raster/NCirclePlotter.h"
 
 #include <algorithm>
@@ -27,7 +26,7 @@ int64_t DiscHalfWidth(int64_t squaredRadius, int64_t dy) noexcept {
 } // namespace
 
 template <NColorOp Op> void FillCircleT(NBitmap& target, int x, int y, int radius, NColor color) noexcept {
-    const Detail::NCirclePlotter plotter(target, NPixelBlendColor<Op>{color});
+    const Detail::NCirclePlotter<Op> plotter(target, color);
     if (plotter.IsEmpty() || radius <= 0) {
         return;
     }
@@ -57,7 +56,7 @@ template <NColorOp Op> void FillCircleT(NBitmap& target, int x, int y, int radiu
             return;
         }
         plotter.Plot(cx + first, cy + dy, NDiscCoverage(r, first, dy));
-        plotter.Run(cy + dy, cx + first + 1, cx + last - 1, 255);
+        plotter.Solid(cy + dy, cx + first + 1, cx + last - 1);
         if (first < last) {
             plotter.Plot(cx + last, cy + dy, NDiscCoverage(r, last, dy));
         }

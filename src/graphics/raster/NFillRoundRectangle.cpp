@@ -1,6 +1,5 @@
 #include "graphics/raster/NFillRoundRectangle.h"
 
-#include "graphics/NPixelBlend.h"
 #include "graphics/raster/NCirclePlotter.h"
 #include "graphics/raster/NFillCircle.h"
 #include "graphics/raster/NRoundRectangleCorners.h"
@@ -34,7 +33,7 @@ template <class Plotter>
 void FillPlain(const Plotter& plotter, const Detail::NRoundRectangleCorners& shape) noexcept {
     const int64_t last = std::min(shape.bottom, plotter.Bottom());
     for (int64_t y = std::max(shape.top, plotter.Top()); y <= last; ++y) {
-        plotter.Run(y, shape.left, shape.right, 255);
+        plotter.Solid(y, shape.left, shape.right);
     }
 }
 
@@ -43,7 +42,7 @@ template <class Plotter>
 void FillBand(const Plotter& plotter, int64_t first, int64_t last, int64_t left, int64_t right) noexcept {
     const int64_t to = std::min(last, plotter.Bottom());
     for (int64_t y = std::max(first, plotter.Top()); y <= to; ++y) {
-        plotter.Run(y, left, right, 255);
+        plotter.Solid(y, left, right);
     }
 }
 
@@ -62,7 +61,7 @@ void FillBands(const Plotter& plotter, const Detail::NRoundRectangleCorners& sha
 template <NColorOp Op>
 void FillRoundRectangleT(NBitmap& target, int left, int top, int right, int bottom, int radius,
                          NColor color) noexcept {
-    const Detail::NCirclePlotter plotter(target, NPixelBlendColor<Op>{color});
+    const Detail::NCirclePlotter<Op> plotter(target, color);
     const auto corners = Detail::NRoundRectangleCorners::Of(left, top, right, bottom, radius);
     if (plotter.IsEmpty() || !corners || !corners->Meets(plotter)) {
         return;
@@ -88,8 +87,8 @@ void FillRoundRectangleT(NBitmap& target, int left, int top, int right, int bott
     const auto cornerRow = [&](int64_t y, int64_t dy) {
         const int64_t w = CornerHalfWidth(squaredRadius, r, dy);
         plotter.Plot(shape.arcLeft - w, y, NDiscCoverage(r, -w, dy));
-        plotter.Run(y, shape.arcLeft - w + 1, shape.arcLeft - 1, 255);
-        plotter.Run(y, shape.arcRight, shape.arcRight + w - 1, 255);
+        plotter.Solid(y, shape.arcLeft - w + 1, shape.arcLeft - 1);
+        plotter.Solid(y, shape.arcRight, shape.arcRight + w - 1);
         plotter.Plot(shape.arcRight + w, y, NDiscCoverage(r, w, dy));
     };
     // Rows of the corners that lie in the clip rows, counted from the centre row `centre`.

@@ -1,6 +1,5 @@
 #include "graphics/raster/NRoundRectangle.h"
 
-#include "graphics/NPixelBlend.h"
 #include "graphics/raster/NCirclePlotter.h"
 #include "graphics/raster/NCircleRim.h"
 #include "graphics/raster/NRoundRectangleCorners.h"
@@ -27,9 +26,9 @@ void PlotColumn(const Plotter& plotter, int64_t x, int64_t first, int64_t last) 
 /// coincides with its opposite is drawn once.
 template <class Plotter>
 void PlotFrame(const Plotter& plotter, const Detail::NRoundRectangleCorners& shape) noexcept {
-    plotter.Run(shape.top, shape.left, shape.right, 255);
+    plotter.Solid(shape.top, shape.left, shape.right);
     if (shape.bottom != shape.top) {
-        plotter.Run(shape.bottom, shape.left, shape.right, 255);
+        plotter.Solid(shape.bottom, shape.left, shape.right);
     }
     PlotColumn(plotter, shape.left, shape.top + 1, shape.bottom - 1);
     if (shape.right != shape.left) {
@@ -41,8 +40,8 @@ void PlotFrame(const Plotter& plotter, const Detail::NRoundRectangleCorners& sha
 /// the next; the four ends it leaves out follow it.
 template <class Plotter>
 void PlotSides(const Plotter& plotter, const Detail::NRoundRectangleCorners& shape) noexcept {
-    plotter.Run(shape.top, shape.arcLeft, shape.arcRight - 1, 255);
-    plotter.Run(shape.bottom, shape.arcLeft, shape.arcRight - 1, 255);
+    plotter.Solid(shape.top, shape.arcLeft, shape.arcRight - 1);
+    plotter.Solid(shape.bottom, shape.arcLeft, shape.arcRight - 1);
     PlotColumn(plotter, shape.left, shape.arcTop, shape.arcBottom - 1);
     PlotColumn(plotter, shape.right, shape.arcTop, shape.arcBottom - 1);
     plotter.Plot(shape.arcRight, shape.bottom, 255);
@@ -56,7 +55,7 @@ void PlotSides(const Plotter& plotter, const Detail::NRoundRectangleCorners& sha
 template <NColorOp Op>
 void RoundRectangleT(NBitmap& target, int left, int top, int right, int bottom, int radius,
                      NColor color) noexcept {
-    const Detail::NCirclePlotter plotter(target, NPixelBlendColor<Op>{color});
+    const Detail::NCirclePlotter<Op> plotter(target, color);
     const auto shape = Detail::NRoundRectangleCorners::Of(left, top, right, bottom, radius);
     if (plotter.IsEmpty() || !shape || !shape->Meets(plotter)) {
         return;
