@@ -15,8 +15,7 @@ template <NColorOp Op> void CircleT(NBitmap& target, int x, int y, int radius, N
     const int64_t cx = x;
     const int64_t cy = y;
     const int64_t r = radius;
-    if (plotter.Right() < cx - r || cx + r < plotter.Left() || plotter.Bottom() < cy - r ||
-        cy + r < plotter.Top()) {
+    if (!plotter.Meets(cx - r, cy - r, cx + r, cy + r)) {
         return;
     }
     if (r == 0) {

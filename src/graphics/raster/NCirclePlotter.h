@@ -43,6 +43,12 @@ public:
 
     bool ContainsRow(int64_t y) const noexcept { return top_ <= y && y <= bottom_; }
 
+    /// False when the rectangle left..right by top..bottom (inclusive) lies wholly outside the clip
+    /// rectangle, so that nothing within it can show.
+    bool Meets(int64_t left, int64_t top, int64_t right, int64_t bottom) const noexcept {
+        return left <= right_ && left_ <= right && top <= bottom_ && top_ <= bottom;
+    }
+
     /// Applies the step to pixel (x, y) with `coverage` when the pixel lies inside the clip rectangle.
     void Plot(int64_t x, int64_t y, uint8_t coverage) const noexcept {
         if (left_ <= x && x <= right_ && top_ <= y && y <= bottom_) {

@@ -33,8 +33,7 @@ template <NColorOp Op> void FillCircleT(NBitmap& target, int x, int y, int radiu
     const int64_t cx = x;
     const int64_t cy = y;
     const int64_t r = radius;
-    if (plotter.Right() < cx - r || cx + r < plotter.Left() || plotter.Bottom() < cy - r ||
-        cy + r < plotter.Top()) {
+    if (!plotter.Meets(cx - r, cy - r, cx + r, cy + r)) {
         return;
     }
     const int64_t squaredRadius = r * r;

@@ -28,15 +28,6 @@ int64_t CornerHalfWidth(int64_t squaredRadius, int64_t radius, int64_t dy) noexc
     return std::clamp(static_cast<int64_t>(halfWidth + 0.99f), int64_t{1}, radius);
 }
 
-/// Every row of the rectangle, each whole.
-template <class Plotter>
-void FillPlain(const Plotter& plotter, const Detail::NRoundRectangleCorners& shape) noexcept {
-    const int64_t last = std::min(shape.bottom, plotter.Bottom());
-    for (int64_t y = std::max(shape.top, plotter.Top()); y <= last; ++y) {
-        plotter.Solid(y, shape.left, shape.right);
-    }
-}
-
 /// Rows `first` to `last`, columns `left` to `right`, at full coverage.
 template <class Plotter>
 void FillBand(const Plotter& plotter, int64_t first, int64_t last, int64_t left, int64_t right) noexcept {
@@ -63,12 +54,13 @@ void FillRoundRectangleT(NBitmap& target, int left, int top, int right, int bott
                          NColor color) noexcept {
     const Detail::NCirclePlotter<Op> plotter(target, color);
     const auto corners = Detail::NRoundRectangleCorners::Of(left, top, right, bottom, radius);
-    if (plotter.IsEmpty() || !corners || !corners->Meets(plotter)) {
+    if (plotter.IsEmpty() || !corners ||
+        !plotter.Meets(corners->left, corners->top, corners->right, corners->bottom)) {
         return;
     }
     const Detail::NRoundRectangleCorners& shape = *corners;
     if (shape.radius == 0) {
-        FillPlain(plotter, shape);
+        FillBand(plotter, shape.top, shape.bottom, shape.left, shape.right);
         return;
     }
     FillBands(plotter, shape);

@@ -57,7 +57,7 @@ void RoundRectangleT(NBitmap& target, int left, int top, int right, int bottom, 
                      NColor color) noexcept {
     const Detail::NCirclePlotter<Op> plotter(target, color);
     const auto shape = Detail::NRoundRectangleCorners::Of(left, top, right, bottom, radius);
-    if (plotter.IsEmpty() || !shape || !shape->Meets(plotter)) {
+    if (plotter.IsEmpty() || !shape || !plotter.Meets(shape->left, shape->top, shape->right, shape->bottom)) {
         return;
     }
     if (shape->radius == 0) {

@@ -35,12 +35,6 @@ struct NRoundRectangleCorners {
         const int64_t r = std::clamp<int64_t>(radius, 0, std::min(halfWidth, halfHeight));
         return NRoundRectangleCorners{left, top, right, bottom, r, left + r, top + r, right - r, bottom - r};
     }
-
-    /// False when the rectangle lies wholly outside the plotter's clip rectangle, so nothing of it shows.
-    template <class Plotter> bool Meets(const Plotter& plotter) const noexcept {
-        return left <= plotter.Right() && plotter.Left() <= right && top <= plotter.Bottom() &&
-               plotter.Top() <= bottom;
-    }
 };
 
 } // namespace NRaster::Detail
