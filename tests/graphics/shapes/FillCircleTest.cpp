@@ -10,13 +10,6 @@ using namespace shapes_test;
 
 namespace {
 
-/// The coverage rule of the soft edge in long double: full within the radius, linear to nothing one pixel
-/// further out.
-int EdgeCoverage(int radius, int dx, int dy) {
-    const long double distance = std::sqrt((long double)dx * dx + (long double)dy * dy);
-    return (int)(255.0L * std::clamp(radius + 1.0L - distance, 0.0L, 1.0L));
-}
-
 /// The half-width of row dy: the disc's half-width at the row's edge nearer the centre, rounded half up.
 int RowHalfWidth(int radius, int dy) {
     const long double edge = std::abs(dy) - 0.5L;
@@ -85,7 +78,7 @@ TEST(FillCircleT, SpansAndEdgeCoveragesFollowTheDiscInLongDouble) {
             for (int dx = -w; dx <= w; ++dx) {
                 const int coverage = trace.Coverage(c + dx, c + dy);
                 if (weighedRow || dx == -w || dx == w) {
-                    ASSERT_NEAR(coverage, EdgeCoverage(radius, dx, dy), 1) << dx << ", " << dy;
+                    ASSERT_NEAR(coverage, SoftEdgeCoverage(radius, dx, dy), 1) << dx << ", " << dy;
                 } else {
                     ASSERT_EQ(coverage, 255) << dx << ", " << dy;
                 }
@@ -136,7 +129,7 @@ TEST(FillCircleT, ClippedDiscKeepsEachVisiblePixelsCoverage) {
                     ASSERT_EQ(coverage, -1);
                 } else if (coverage != whole.Coverage(x, y)) {
                     ASSERT_TRUE(y == clip.top || y == clip.bottom) << x << ", " << y;
-                    ASSERT_NEAR(coverage, EdgeCoverage(15, x - 20, y - 20), 1) << x << ", " << y;
+                    ASSERT_NEAR(coverage, SoftEdgeCoverage(15, x - 20, y - 20), 1) << x << ", " << y;
                 }
             }
         }

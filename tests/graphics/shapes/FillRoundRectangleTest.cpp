@@ -22,12 +22,6 @@ Coverages Box(int left, int top, int right, int bottom) {
     return box;
 }
 
-/// The coverage rule of the soft corners in long double, from a corner's centre.
-int EdgeCoverage(int radius, int dx, int dy) {
-    const long double distance = std::sqrt((long double)dx * dx + (long double)dy * dy);
-    return (int)(255.0L * std::clamp(radius + 1.0L - distance, 0.0L, 1.0L));
-}
-
 /// A corner row's half-width: the quarter disc's half-width at the row's edge nearer the centre, rounded up
 /// unless within 0.01 above a whole pixel.
 int CornerHalfWidth(int radius, int dy) {
@@ -58,16 +52,8 @@ TEST(FillRoundRectangleT, SmallRadiiSoftenTheCorners) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
-        Coverages expected = Box(2, 3, 17, 14);
-        for (const auto& [position, coverage] : MirroredCorner(2, 3, 17, 14, c.corner)) {
-            if (coverage < 0) {
-                expected.erase(position);
-            } else {
-                expected[position] = coverage;
-            }
-        }
         const Trace trace(RoundBox(2, 3, 17, 14, c.radius), 20, 18);
-        EXPECT_EQ(trace.Touched(), expected);
+        EXPECT_EQ(trace.Touched(), WithCorners(Box(2, 3, 17, 14), 2, 3, 17, 14, c.corner));
         EXPECT_EQ(trace.MaxCount(), 1);
     }
 }
@@ -123,7 +109,7 @@ TEST(FillRoundRectangleT, CornerSpansAndCoveragesFollowTheQuarterDiscs) {
                     if (std::abs(dx) > w) {
                         ASSERT_EQ(coverage, -1) << x << ", " << y;
                     } else if (endRow || std::abs(dx) == w) {
-                        ASSERT_NEAR(coverage, EdgeCoverage(radius, dx, dy), 1) << x << ", " << y;
+                        ASSERT_NEAR(coverage, SoftEdgeCoverage(radius, dx, dy), 1) << x << ", " << y;
                     } else {
                         ASSERT_EQ(coverage, 255) << x << ", " << y;
                     }

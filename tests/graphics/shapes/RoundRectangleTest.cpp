@@ -24,21 +24,6 @@ Coverages Frame(int left, int top, int right, int bottom) {
     return frame;
 }
 
-/// The frame with the corner pixels of `corner` (offsets from the top-left pixel, mirrored into the other
-/// corners) replaced; a coverage of -1 removes the pixel.
-Coverages FrameWithCorners(int left, int top, int right, int bottom,
-                           const std::vector<std::pair<std::pair<int, int>, int>>& corner) {
-    Coverages expected = Frame(left, top, right, bottom);
-    for (const auto& [position, coverage] : MirroredCorner(left, top, right, bottom, corner)) {
-        if (coverage < 0) {
-            expected.erase(position);
-        } else {
-            expected[position] = coverage;
-        }
-    }
-    return expected;
-}
-
 } // namespace
 
 TEST(RoundRectangleT, SmallRadiiGiveQuarterRimsAtTheCorners) {
@@ -75,7 +60,7 @@ TEST(RoundRectangleT, SmallRadiiGiveQuarterRimsAtTheCorners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
         const Trace trace(RoundFrame(2, 3, 17, 14, c.radius), 20, 18);
-        EXPECT_EQ(trace.Touched(), FrameWithCorners(2, 3, 17, 14, c.corner));
+        EXPECT_EQ(trace.Touched(), WithCorners(Frame(2, 3, 17, 14), 2, 3, 17, 14, c.corner));
         EXPECT_EQ(trace.MaxCount(), 1);
     }
 }

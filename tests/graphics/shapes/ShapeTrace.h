@@ -10,6 +10,7 @@
 #include "graphics/raster/NRoundRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -145,6 +146,28 @@ MirroredCorner(int left, int top, int right, int bottom,
         all[{right - offset.first, bottom - offset.second}] = coverage;
     }
     return all;
+}
+
+/// `base` with the pixels of `corner` (offsets from the top-left pixel of the rectangle, mirrored into the
+/// other corners) replaced; a coverage of -1 removes the pixel.
+inline std::map<std::pair<int, int>, int>
+WithCorners(std::map<std::pair<int, int>, int> base, int left, int top, int right, int bottom,
+            const std::vector<std::pair<std::pair<int, int>, int>>& corner) {
+    for (const auto& [position, coverage] : MirroredCorner(left, top, right, bottom, corner)) {
+        if (coverage < 0) {
+            base.erase(position);
+        } else {
+            base[position] = coverage;
+        }
+    }
+    return base;
+}
+
+/// The soft-edge rule of the filled shapes in long double: full coverage within `radius` of the centre,
+/// falling linearly to none one pixel further out.
+inline int SoftEdgeCoverage(int radius, int dx, int dy) {
+    const long double distance = std::sqrt((long double)dx * dx + (long double)dy * dy);
+    return (int)(255.0L * std::clamp(radius + 1.0L - distance, 0.0L, 1.0L));
 }
 
 } // namespace shapes_test
