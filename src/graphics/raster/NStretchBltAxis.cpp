@@ -51,8 +51,10 @@ bool NClipStretchAxis(int32_t d1, int32_t d2, float s1, float s2, int32_t clipLo
         end = Single(double{end} - static_cast<double>(last - clipHigh) * double{step});
         last = clipHigh;
     }
+    // Cut wherever the end passes the last pixel, not only from the source's size on, so that a clipped copy
+    // ends on the same column as the unclipped one whatever fraction of a pixel its clipped end keeps.
     const double lastPixel = static_cast<double>(sourceSize) - 1.0;
-    if (double{end} >= static_cast<double>(sourceSize))
+    if (double{end} > lastPixel)
         last = std::min(last, first + TruncLimited((lastPixel - double{start}) * double{inverse}));
     if (last < first || double{start} > lastPixel)
         return false;
