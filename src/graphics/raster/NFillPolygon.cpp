@@ -47,11 +47,12 @@ void FillRowSpans(NColor* row, const NRect& clip, const NPolygonEdgeList& active
             while (j < n - 2 && direction(j + 1) != opening)
                 ++j;
         }
-        int32_t to = column(std::min(j, n - 1));
+        // A span that closes left of where the last one ended (the edge left over at a vertex on the right,
+        // where one side ends and the next begins on the same column) holds no pixel of its own.
+        const int32_t to = std::min(column(std::min(j, n - 1)), clip.right);
         i = j + 1;
-        if (from > clip.right || to < clip.left)
+        if (from > to)
             continue;
-        to = std::max(std::min(to, clip.right), from);
         for (int32_t x = from; x <= to; ++x)
             blend.Apply(row[x], 255);
         from = to + 1;

@@ -53,6 +53,27 @@ inline PixelMap BlueMap(const NBitmap& bitmap) {
     return map;
 }
 
+/// An assertion on two maps that names the pixels where they differ rather than printing both.
+inline testing::AssertionResult SameMaps(const PixelMap& actual, const PixelMap& expected) {
+    testing::Message differences;
+    int count = 0;
+    for (const auto& [pixel, value] : actual) {
+        const auto found = expected.find(pixel);
+        if (found == expected.end() || found->second != value) {
+            if (++count <= 12)
+                differences << " (" << pixel.first << ", " << pixel.second << ") is " << value << " not "
+                            << (found == expected.end() ? 0 : found->second) << ";";
+        }
+    }
+    for (const auto& [pixel, value] : expected) {
+        if (actual.count(pixel) == 0 && ++count <= 12)
+            differences << " (" << pixel.first << ", " << pixel.second << ") is 0 not " << value << ";";
+    }
+    if (count == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << count << " pixels differ:" << differences;
+}
+
 inline constexpr NColor kOpaqueWhite{255, 255, 255, 255};
 /// With `Add`, one more in the blue byte per blend at full coverage: ((1 + 1) × 255) >> 8 = 1.
 inline constexpr NColor kCountingColor{1, 0, 0, 255};
