@@ -7,7 +7,8 @@
 
 namespace NRaster {
 
-template <NColorOp Op> void HLineT(NBitmap& target, int32_t x0, int32_t y, int32_t x1, NColor color) {
+template <NColorOp Op>
+void HLineT(NBitmap& target, int32_t x0, int32_t y, int32_t x1, NColor color) noexcept {
     const NRect& clip = target.ClipRect();
     if (!target.HasPixels() || y < clip.top || y > clip.bottom)
         return;
@@ -21,7 +22,8 @@ template <NColorOp Op> void HLineT(NBitmap& target, int32_t x0, int32_t y, int32
         blend.Apply(row[x], 255);
 }
 
-template <NColorOp Op> void VLineT(NBitmap& target, int32_t x, int32_t y0, int32_t y1, NColor color) {
+template <NColorOp Op>
+void VLineT(NBitmap& target, int32_t x, int32_t y0, int32_t y1, NColor color) noexcept {
     const NRect& clip = target.ClipRect();
     if (!target.HasPixels() || x < clip.left || x > clip.right)
         return;
@@ -35,8 +37,8 @@ template <NColorOp Op> void VLineT(NBitmap& target, int32_t x, int32_t y0, int32
 }
 
 #define NT_INSTANTIATE_RUNS(op)                                                                              \
-    template void HLineT<op>(NBitmap&, int32_t, int32_t, int32_t, NColor);                                   \
-    template void VLineT<op>(NBitmap&, int32_t, int32_t, int32_t, NColor);
+    template void HLineT<op>(NBitmap&, int32_t, int32_t, int32_t, NColor) noexcept;                          \
+    template void VLineT<op>(NBitmap&, int32_t, int32_t, int32_t, NColor) noexcept;
 NT_FOR_EACH_COLOR_OP(NT_INSTANTIATE_RUNS)
 #undef NT_INSTANTIATE_RUNS
 

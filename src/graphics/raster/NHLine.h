@@ -15,9 +15,9 @@ namespace NRaster {
 
 /// Row y, columns x0 .. x1 (both included), left to right, each pixel blended once with
 /// `NPixelBlendColor<Op>` at coverage 255.
-template <NColorOp Op> void HLineT(NBitmap& target, int32_t x0, int32_t y, int32_t x1, NColor color);
+template <NColorOp Op> void HLineT(NBitmap& target, int32_t x0, int32_t y, int32_t x1, NColor color) noexcept;
 
 /// Column x, rows y0 .. y1 (both included), top to bottom, as `HLineT`.
-template <NColorOp Op> void VLineT(NBitmap& target, int32_t x, int32_t y0, int32_t y1, NColor color);
+template <NColorOp Op> void VLineT(NBitmap& target, int32_t x, int32_t y0, int32_t y1, NColor color) noexcept;
 
 } // namespace NRaster

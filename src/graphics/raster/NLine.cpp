@@ -85,7 +85,7 @@ template <class Plot> void WalkLine(const NRect& clip, NPoint a, NPoint b, Plot 
 namespace NRaster {
 
 template <NColorOp Op>
-void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) {
+void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) noexcept {
     if (!target.HasPixels())
         return;
     const NPixelBlendColor<Op> blend{color};
@@ -94,7 +94,7 @@ void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NCol
     });
 }
 
-template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color) {
+template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color) noexcept {
     const NPoint from = target.CurrentPoint();
     if (point == from)
         return;
@@ -102,7 +102,8 @@ template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color)
     target.SetCurrentPoint(point);
 }
 
-template <NColorOp Op> void PolyLineT(NBitmap& target, std::span<const NPoint> points, NColor color) {
+template <NColorOp Op>
+void PolyLineT(NBitmap& target, std::span<const NPoint> points, NColor color) noexcept {
     if (points.empty())
         return;
     target.SetCurrentPoint(points.front());
@@ -111,14 +112,14 @@ template <NColorOp Op> void PolyLineT(NBitmap& target, std::span<const NPoint> p
 }
 
 #define NT_INSTANTIATE_LINES(op)                                                                             \
-    template void LineT<op>(NBitmap&, int32_t, int32_t, int32_t, int32_t, NColor);                           \
-    template void LineToT<op>(NBitmap&, NPoint, NColor);                                                     \
-    template void PolyLineT<op>(NBitmap&, std::span<const NPoint>, NColor);
+    template void LineT<op>(NBitmap&, int32_t, int32_t, int32_t, int32_t, NColor) noexcept;                  \
+    template void LineToT<op>(NBitmap&, NPoint, NColor) noexcept;                                            \
+    template void PolyLineT<op>(NBitmap&, std::span<const NPoint>, NColor) noexcept;
 NT_FOR_EACH_COLOR_OP(NT_INSTANTIATE_LINES)
 #undef NT_INSTANTIATE_LINES
 
 void LineChecker(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color0,
-                 NColor color1) {
+                 NColor color1) noexcept {
     if (!target.HasPixels())
         return;
     const NPixelBlendChecker checker{color0, color1};
@@ -127,7 +128,7 @@ void LineChecker(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1
 }
 
 void LineCopyAlpha(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color,
-                   uint8_t alpha) {
+                   uint8_t alpha) noexcept {
     if (!target.HasPixels())
         return;
     WalkLine(target.ClipRect(), NPoint{x0, y0}, NPoint{x1, y1}, [&](int32_t x, int32_t y, int coverage) {
@@ -136,7 +137,7 @@ void LineCopyAlpha(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t 
     });
 }
 
-void LineToCopyAlpha(NBitmap& target, NPoint point, NColor color, uint8_t alpha) {
+void LineToCopyAlpha(NBitmap& target, NPoint point, NColor color, uint8_t alpha) noexcept {
     const NPoint from = target.CurrentPoint();
     if (point == from)
         return;

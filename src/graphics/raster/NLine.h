@@ -28,31 +28,31 @@ namespace NRaster {
 /// colour with alpha (coverage × (alpha + 1)) >> 8; with `AddAndOverflow` every touched pixel, neighbours
 /// included, gets the whole colour added.
 template <NColorOp Op>
-void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color);
+void LineT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) noexcept;
 
 /// `LineT` from the target's current point to `point`, which becomes the current point; nothing at all when
 /// `point` is the current point.
-template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color);
+template <NColorOp Op> void LineToT(NBitmap& target, NPoint point, NColor color) noexcept;
 
 /// A path: the current point becomes the first point, then `LineToT` to each further point in order. A joint
 /// is drawn by both of its segments, so a translucent colour blends it twice. An empty list draws nothing and
 /// leaves the current point.
-template <NColorOp Op> void PolyLineT(NBitmap& target, std::span<const NPoint> points, NColor color);
+template <NColorOp Op> void PolyLineT(NBitmap& target, std::span<const NPoint> points, NColor color) noexcept;
 
 /// The same walk with a two-colour checkerboard in place of a colour operation (`NPixelBlendChecker`): pixels
 /// whose x + y is even get `color0`, odd ones `color1`, each blended at its own alpha whatever the coverage.
 /// The line is one pixel wide where it passes exactly through its pixels and two pixels wide elsewhere.
 void LineChecker(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color0,
-                 NColor color1);
+                 NColor color1) noexcept;
 
 /// The same walk writing every touched pixel instead of blending it: blue, green and red of `color` with
 /// alpha ((alpha + 1) × coverage) >> 8, so `alpha` itself at full coverage; the colour's own alpha is not
 /// read.
 void LineCopyAlpha(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color,
-                   uint8_t alpha);
+                   uint8_t alpha) noexcept;
 
 /// `LineCopyAlpha` from the target's current point to `point`, which becomes the current point; nothing at
 /// all when `point` is the current point.
-void LineToCopyAlpha(NBitmap& target, NPoint point, NColor color, uint8_t alpha);
+void LineToCopyAlpha(NBitmap& target, NPoint point, NColor color, uint8_t alpha) noexcept;
 
 } // namespace NRaster

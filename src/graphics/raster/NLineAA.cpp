@@ -36,7 +36,7 @@ void SpreadSample(NBitmap& target, const NRect& clip, const Blend& blend, double
 namespace NRaster {
 
 template <NColorOp Op>
-void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor color) {
+void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor color) noexcept {
     if (!target.HasPixels())
         return;
     NPrecisePoint a{x0, y0};
@@ -70,7 +70,7 @@ void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor
     }
 }
 
-template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NColor color) {
+template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NColor color) noexcept {
     const NPrecisePoint from = target.PreciseCurrentPoint();
     if (std::fabs(from.x - point.x) < 1e-50 && std::fabs(from.y - point.y) < 1e-50)
         return;
@@ -79,8 +79,8 @@ template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NCol
 }
 
 #define NT_INSTANTIATE_PRECISE_LINES(op)                                                                     \
-    template void LineAAT<op>(NBitmap&, double, double, double, double, NColor);                             \
-    template void LineToAAT<op>(NBitmap&, NPrecisePoint, NColor);
+    template void LineAAT<op>(NBitmap&, double, double, double, double, NColor) noexcept;                    \
+    template void LineToAAT<op>(NBitmap&, NPrecisePoint, NColor) noexcept;
 NT_FOR_EACH_COLOR_OP(NT_INSTANTIATE_PRECISE_LINES)
 #undef NT_INSTANTIATE_PRECISE_LINES
 

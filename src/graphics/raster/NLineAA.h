@@ -31,11 +31,11 @@ namespace NRaster {
 /// colour with alpha (coverage × (alpha + 1)) >> 8; with `AddAndOverflow` every pixel of non-zero coverage
 /// gets the whole colour added, once per sample.
 template <NColorOp Op>
-void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor color);
+void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor color) noexcept;
 
 /// `LineAAT` from the target's precise current point to `point`, which becomes the precise current point as
 /// passed, also when nothing of the segment is visible. Nothing at all, the current point unchanged, when
 /// both coordinates differ from it by less than 1e-50.
-template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NColor color);
+template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NColor color) noexcept;
 
 } // namespace NRaster

@@ -7,7 +7,7 @@
 namespace NRaster {
 
 template <NColorOp Op>
-void RectangleT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) {
+void RectangleT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) noexcept {
     HLineT<Op>(target, x0, y0, x1, color);
     if (y1 != y0)
         HLineT<Op>(target, x0, y1, x1, color);
@@ -24,7 +24,7 @@ void RectangleT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
 }
 
 #define NT_INSTANTIATE_RECTANGLE(op)                                                                         \
-    template void RectangleT<op>(NBitmap&, int32_t, int32_t, int32_t, int32_t, NColor);
+    template void RectangleT<op>(NBitmap&, int32_t, int32_t, int32_t, int32_t, NColor) noexcept;
 NT_FOR_EACH_COLOR_OP(NT_INSTANTIATE_RECTANGLE)
 #undef NT_INSTANTIATE_RECTANGLE
 

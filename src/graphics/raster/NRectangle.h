@@ -14,6 +14,6 @@ namespace NRaster {
 /// given in any order; a rectangle one pixel high is one run, one pixel wide is one column, and a 1 x 1
 /// rectangle is one pixel. Clipped to the target's clip rectangle.
 template <NColorOp Op>
-void RectangleT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color);
+void RectangleT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, NColor color) noexcept;
 
 } // namespace NRaster

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -93,6 +94,11 @@ long double DistanceToLine(long double ax, long double ay, long double bx, long 
     return std::fabs((px - ax) * dy - (py - ay) * dx) / length;
 }
 
+/// v × factor, saturated to 32 bits: more coordinates near the ends of the range.
+int32_t Stretched(int32_t v, int64_t factor) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v * factor, INT32_MIN, INT32_MAX));
+}
+
 // Coordinates across the whole 32-bit range: the moved ends are products of 33-bit differences.
 TEST(ClipLineInt, KeepsTheLineForAnyCoordinates) {
     std::mt19937 random(7);
@@ -101,10 +107,10 @@ TEST(ClipLineInt, KeepsTheLineForAnyCoordinates) {
     int accepted = 0;
     for (int i = 0; i < 20000; ++i) {
         const NRect& clip = clips[i % 3];
-        NPoint a{LineTest::WildCoordinate(random()) * (i % 2 == 0 ? 1 : 5),
+        NPoint a{Stretched(LineTest::WildCoordinate(random()), i % 2 == 0 ? 1 : 5),
                  LineTest::WildCoordinate(random())};
         NPoint b{LineTest::WildCoordinate(random()),
-                 LineTest::WildCoordinate(random()) * (i % 4 == 0 ? 3 : 1)};
+                 Stretched(LineTest::WildCoordinate(random()), i % 4 == 0 ? 3 : 1)};
         const NPoint originalA = a;
         const NPoint originalB = b;
         const bool visible = NClipLineInt(clip, a, b);
