@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -89,6 +90,13 @@ public:
 
     int64_t Remaining() const noexcept { return remaining_; }
 
+    /// Gives every pixel not yet written `value`.
+    void WriteRest(Value value) noexcept {
+        while (remaining_ > 0)
+            Write(static_cast<int32_t>(std::min<int64_t>(remaining_, INT32_MAX)),
+                  [value](int32_t) { return value; });
+    }
+
     /// `count` values, at most `Remaining()`; `value(i)` gives the i-th.
     template <class ValueAt> void Write(int32_t count, ValueAt value) noexcept {
         for (int32_t done = 0; done < count;) {
@@ -119,7 +127,7 @@ private:
 /// Reads the image's values, raw or in run-length packets, each `valueBytes` long and turned into a value
 /// by `convert`, until every pixel has one.
 template <class Writer, class Convert>
-void ReadValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
+void ReadAllValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
     std::array<uint8_t, kPacketValues * kMaxValueBytes> bytes;
     while (writer.Remaining() > 0) {
         int32_t count = kPacketValues;
@@ -136,9 +144,24 @@ void ReadValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLen
             const auto value = convert(bytes.data());
             writer.Write(count, [value](int32_t) { return value; });
         } else {
-            NReadImageBytes(stream, bytes.data(), count * valueBytes);
-            writer.Write(count, [&](int32_t i) { return convert(bytes.data() + i * valueBytes); });
+            // The values that did arrive are kept when the data end inside a piece.
+            const int32_t got = NReadImageBytesUpTo(stream, bytes.data(), count * valueBytes);
+            writer.Write(got / valueBytes, [&](int32_t i) { return convert(bytes.data() + i * valueBytes); });
+            if (got < count * valueBytes)
+                NThrowStreamReadError();
         }
+    }
+}
+
+/// `ReadAllValues`; when the data end early or are refused, the pixels not yet read become 0 (transparent
+/// black, or the first colour of the map), never what the memory held.
+template <class Writer, class Convert>
+void ReadValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
+    try {
+        ReadAllValues(stream, writer, valueBytes, runLength, convert);
+    } catch (...) {
+        writer.WriteRest({});
+        throw;
     }
 }
 

@@ -25,8 +25,8 @@ class NStream;
 // code 256: the file errors "Invalid file contents. No TGA header present." (fewer than 18 bytes) and
 // "Invalid file contents. Invalid TGA header." (a map of more than 256 entries or of another entry size, a
 // true-colour depth not listed above), and "Could not read required data from stream." when the data end
-// early. The bitmap then keeps what was read so far; it is empty when the failure came before the image
-// was made.
+// early. The bitmap then keeps what was read so far, the other pixels 0 (transparent black, or the first
+// colour of the map); it is empty when the failure came before the image was made.
 
 /// Replaces the image of `bitmap` by the TGA read from `stream`. `system` asks for a true-colour image in a
 /// DIB section (`NBitmap::Create`); the clip rectangle becomes the whole image.

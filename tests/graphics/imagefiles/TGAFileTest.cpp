@@ -240,6 +240,17 @@ TEST(TGAFile, BadFilesGiveAFileError) {
     }
 }
 
+TEST(TGAFile, PixelsNotReadBeforeAFailureAreZero) {
+    Header h;
+    h.width = 3;
+    h.height = 2;
+    NMemoryStream stream;
+    Reset(stream, TGA(h, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00}));
+    NBitmap bitmap;
+    EXPECT_THROW(NLoadTGA(bitmap, stream, false), NException);
+    EXPECT_TRUE(SamePixels({kRed, kGreen, {}, {}, {}, {}}, bitmap));
+}
+
 /// A resource pack with the fixture stored as "plain" and zlib-compressed as "packed".
 Bytes PackWith(const Bytes& image) {
     NMemoryStream compressed;
