@@ -1,10 +1,8 @@
 #include "graphics/raster/NStretchBlt.h"
 
 #include "graphics/NBitmap.h"
-#include "graphics/NPixelBlend.h"
-#include "graphics/raster/NSampleBilinear.h"
 #include "graphics/raster/NStretchBltAxis.h"
-#include "graphics/raster/NStretchBltSource.h"
+#include "graphics/raster/NStretchBltRows.h"
 
 namespace NRaster {
 
@@ -14,20 +12,10 @@ void StretchBltT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     const NRect& clip = target.ClipRect();
     NStretchSpan columns;
     NStretchSpan rows;
-    if (!target.HasPixels() ||
-        !NClipStretchAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) ||
-        !NClipStretchAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
-        return;
-    const NStretchBltSource from(target, source);
-    if (from.Get().IsEmpty())
-        return;
-    const NPixelBlendSource<Op> step{opacity};
-    for (int32_t j = 0; j <= rows.last - rows.first; ++j) {
-        const float y = rows.PositionAt(j);
-        NColor* row = target.Row(rows.first + j) + columns.first;
-        for (int32_t i = 0; i <= columns.last - columns.first; ++i)
-            step.Apply(row[i], SampleBilinear(from.Get(), columns.PositionAt(i), y));
-    }
+    if (target.HasPixels() &&
+        NClipStretchAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) &&
+        NClipStretchAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
+        StretchBltRows::Draw<Op>(target, source, columns, rows, opacity);
 }
 
 #define NT_INSTANTIATE_STRETCH_BLT(op)                                                                       \

@@ -73,7 +73,9 @@ bool NClipRepeatAxis(int32_t d1, int32_t d2, int32_t s1, int32_t s2, int32_t cli
     const int32_t sourceLast = std::min(s2, sourceSize - 1);
     if (last < first || sourceLast < sourceFirst)
         return false;
-    span = NRepeatSpan{first, last, d1, sourceFirst, sourceLast - sourceFirst + 1};
+    const int32_t period = sourceLast - sourceFirst + 1;
+    const auto phase = static_cast<int32_t>((static_cast<int64_t>(first) - d1) % period);
+    span = NRepeatSpan{first, last, sourceFirst, period, phase};
     return true;
 }
 

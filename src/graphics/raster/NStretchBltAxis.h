@@ -10,7 +10,7 @@
 namespace NRaster {
 
 /// A scaled axis once clipped: destination positions `first`..`last` (inside the clip range), where position
-/// first + i samples the source at `PositionAt(i)`.
+/// d samples the source at `At(d)`.
 struct NStretchSpan {
     int32_t first = 0;
     int32_t last = -1;
@@ -21,10 +21,12 @@ struct NStretchSpan {
     /// The source's last pixel, which no position passes.
     float limit = 0;
 
-    /// single(start + i × step), computed in double from the start and the index (never by adding up steps),
-    /// at most `limit`.
-    float PositionAt(int32_t i) const noexcept {
-        const auto position = static_cast<float>(static_cast<double>(start) + i * static_cast<double>(step));
+    /// single(start + (d - first) × step), computed in double from the start and the index (never by adding
+    /// up steps), at most `limit`; d in first..last.
+    float At(int32_t d) const noexcept {
+        const double index = static_cast<double>(d) - static_cast<double>(first);
+        const auto position =
+            static_cast<float>(static_cast<double>(start) + index * static_cast<double>(step));
         return position < limit ? position : limit;
     }
 };
@@ -44,19 +46,22 @@ bool NClipStretchAxis(int32_t d1, int32_t d2, float s1, float s2, int32_t clipLo
                       int32_t sourceSize, NStretchSpan& span) noexcept;
 
 /// A repeated axis once clipped: destination positions `first`..`last` (inside the clip range) take the
-/// source rows (or columns) `sourceFirst`..`sourceFirst + period - 1` in turn, the first of them at `anchor`.
+/// source rows (or columns) `sourceFirst`..`sourceFirst + period - 1` in turn, the first of them at the
+/// unclipped destination start, so that clipping never shifts the pattern.
 struct NRepeatSpan {
     int32_t first = 0;
     int32_t last = -1;
-    /// The unclipped destination start: clipping never shifts the pattern.
-    int32_t anchor = 0;
     int32_t sourceFirst = 0;
     /// At least 1.
     int32_t period = 1;
+    /// (first - unclipped start) mod period: where in the pattern `first` falls.
+    int32_t phase = 0;
 
-    /// The source row or column of destination position d (from `first` on).
-    int32_t SourceAt(int32_t d) const noexcept {
-        return sourceFirst + static_cast<int32_t>((static_cast<int64_t>(d) - anchor) % period);
+    /// The source row (column) of destination position d in first..last, as the sampler takes it. The sum
+    /// stays below 2^32.
+    float At(int32_t d) const noexcept {
+        const uint32_t index = static_cast<uint32_t>(phase) + static_cast<uint32_t>(d - first);
+        return static_cast<float>(sourceFirst + static_cast<int32_t>(index % static_cast<uint32_t>(period)));
     }
 };
 

@@ -1,10 +1,8 @@
 #include "graphics/raster/NStretchBltStrips.h"
 
 #include "graphics/NBitmap.h"
-#include "graphics/NPixelBlend.h"
-#include "graphics/raster/NSampleBilinear.h"
 #include "graphics/raster/NStretchBltAxis.h"
-#include "graphics/raster/NStretchBltSource.h"
+#include "graphics/raster/NStretchBltRows.h"
 
 namespace NRaster {
 
@@ -14,20 +12,10 @@ void StretchBltHT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t y
     const NRect& clip = target.ClipRect();
     NStretchSpan columns;
     NRepeatSpan rows;
-    if (!target.HasPixels() ||
-        !NClipStretchAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) ||
-        !NClipRepeatAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
-        return;
-    const NStretchBltSource from(target, source);
-    if (from.Get().IsEmpty())
-        return;
-    const NPixelBlendSource<Op> step{opacity};
-    for (int32_t y = rows.first; y <= rows.last; ++y) {
-        const auto sourceRow = static_cast<float>(rows.SourceAt(y));
-        NColor* row = target.Row(y) + columns.first;
-        for (int32_t i = 0; i <= columns.last - columns.first; ++i)
-            step.Apply(row[i], SampleBilinear(from.Get(), columns.PositionAt(i), sourceRow));
-    }
+    if (target.HasPixels() &&
+        NClipStretchAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) &&
+        NClipRepeatAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
+        StretchBltRows::Draw<Op>(target, source, columns, rows, opacity);
 }
 
 template <NColorOp Op>
@@ -36,27 +24,10 @@ void StretchBltVT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t y
     const NRect& clip = target.ClipRect();
     NRepeatSpan columns;
     NStretchSpan rows;
-    if (!target.HasPixels() ||
-        !NClipRepeatAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) ||
-        !NClipStretchAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
-        return;
-    const NStretchBltSource from(target, source);
-    if (from.Get().IsEmpty())
-        return;
-    const NPixelBlendSource<Op> step{opacity};
-    const int32_t firstColumn = columns.SourceAt(columns.first);
-    const int32_t endColumn = columns.sourceFirst + columns.period;
-    for (int32_t j = 0; j <= rows.last - rows.first; ++j) {
-        const float y = rows.PositionAt(j);
-        NColor* row = target.Row(rows.first + j);
-        // The source column steps on by one and wraps at the period's end: no remainder per pixel.
-        int32_t column = firstColumn;
-        for (int32_t x = columns.first; x <= columns.last; ++x) {
-            step.Apply(row[x], SampleBilinear(from.Get(), static_cast<float>(column), y));
-            if (++column == endColumn)
-                column = columns.sourceFirst;
-        }
-    }
+    if (target.HasPixels() &&
+        NClipRepeatAxis(x1, x2, sx1, sx2, clip.left, clip.right, source.Width(), columns) &&
+        NClipStretchAxis(y1, y2, sy1, sy2, clip.top, clip.bottom, source.Height(), rows))
+        StretchBltRows::Draw<Op>(target, source, columns, rows, opacity);
 }
 
 #define NT_INSTANTIATE_STRETCH_BLT_STRIPS(op)                                                                \
