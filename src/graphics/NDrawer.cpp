@@ -9,11 +9,14 @@
 
 namespace {
 
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr NRect kEmptyRect{0, 0, -1, -1};
+
 /// Held to the 32-bit range: a view far off the inner drawer's area moves absurd coordinates to the edge of
 /// the range instead of wrapping them round into view.
 int32_t Saturated(int64_t value) noexcept {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<int64_t>(value, kInt32Min, kInt32Max));
 }
 
 int32_t Moved(int32_t value, int32_t offset) noexcept {
@@ -55,10 +58,17 @@ int32_t NDrawer::GetHeight() {
 
 NRect NDrawer::GetClipRect() {
     if (!inner_)
-        return NRect{0, 0, -1, -1};
+        return kEmptyRect;
+    // The part of the inner clip rectangle that this view's coordinates can name: a clip that lies wholly
+    // beyond their range is empty here, so that narrowing it never widens the inner one.
     const NRect clip = inner_->GetClipRect();
-    return NRect{MovedBack(clip.left, originX_), MovedBack(clip.top, originY_),
-                 MovedBack(clip.right, originX_), MovedBack(clip.bottom, originY_)};
+    const int64_t left = int64_t{clip.left} - originX_;
+    const int64_t top = int64_t{clip.top} - originY_;
+    const int64_t right = int64_t{clip.right} - originX_;
+    const int64_t bottom = int64_t{clip.bottom} - originY_;
+    if (left > kInt32Max || top > kInt32Max || right < kInt32Min || bottom < kInt32Min)
+        return kEmptyRect;
+    return NRect{Saturated(left), Saturated(top), Saturated(right), Saturated(bottom)};
 }
 
 void NDrawer::SetClipRect(const NRect& clip) {

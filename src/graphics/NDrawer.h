@@ -68,7 +68,9 @@ public:
 
     virtual int32_t GetWidth();
     virtual int32_t GetHeight();
-    /// Inclusive, in this drawer's coordinates: the inner clip rectangle moved back by the origin.
+    /// Inclusive, in this drawer's coordinates: the inner clip rectangle moved back by the origin, cut to
+    /// the 32-bit range (empty when it lies wholly beyond it, so that narrowing it never widens the inner
+    /// one).
     virtual NRect GetClipRect();
     /// Moved by the origin and handed on; the drawer at the bottom limits it to its image.
     virtual void SetClipRect(const NRect& clip);
