@@ -2,6 +2,7 @@
 
 #include "graphics/NBitmap.h"
 #include "graphics/NPixelBlendRows.h"
+#include "graphics/raster/NBitBltRows.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace NRaster {
 namespace {
 
 /// Pixels read into a buffer at once where a pattern row cannot be blended from in place.
-constexpr int32_t kChunk = 256;
+constexpr int32_t kChunk = BitBltRows::kChunk;
 
 /// (value mod size) in 0 .. size - 1 for any value; `size` > 0.
 int32_t FloorMod(int64_t value, int32_t size) noexcept {
@@ -25,18 +26,6 @@ struct Tiling {
     int32_t firstColumn; ///< the pattern column of the destination's left column
     int32_t firstRow;    ///< the pattern row of the destination's top row
 };
-
-/// Copies `count` (at most `kChunk`) pattern pixels of row `y` from column `x` as colours.
-void ReadPattern(const NBitmap& pattern, int32_t x, int32_t y, int32_t count, NColor* buffer) noexcept {
-    if (pattern.IsIndexed()) {
-        const uint8_t* indices = pattern.IndexRow(y) + x;
-        const NColor* palette = pattern.Palette().data();
-        for (int32_t i = 0; i < count; ++i)
-            buffer[i] = palette[indices[i]];
-    } else {
-        std::copy_n(pattern.Row(y) + x, count, buffer);
-    }
-}
 
 /// Calls `run(done, column, count)` for the pieces of one destination row of `width` pixels, from pattern
 /// column `first`, `done` pixels into the row, each piece ending at the pattern rectangle's right edge or at
@@ -75,7 +64,7 @@ void Draw(NBitmap& target, const NBitmap& pattern, const Tiling& tiling,
             // Whole tiles of the row, from the destination's first column on, side by side in the buffer.
             const int32_t period = kChunk / patternWidth * patternWidth;
             ForEachPiece(from, tiling.firstColumn, period, [&](int32_t done, int32_t column, int32_t count) {
-                ReadPattern(pattern, column, row, count, buffer + done);
+                BitBltRows::ReadSource(pattern, column, row, count, buffer + done);
             });
             for (int32_t done = 0; done < width; done += period)
                 NPixelBlendRows::Blend(out + done, buffer, std::min(period, width - done), step);
@@ -83,7 +72,7 @@ void Draw(NBitmap& target, const NBitmap& pattern, const Tiling& tiling,
             ForEachPiece(from, tiling.firstColumn, width, [&](int32_t done, int32_t column, int32_t count) {
                 for (int32_t part = 0; part < count; part += kChunk) {
                     const int32_t n = std::min(kChunk, count - part);
-                    ReadPattern(pattern, column + part, row, n, buffer);
+                    BitBltRows::ReadSource(pattern, column + part, row, n, buffer);
                     NPixelBlendRows::Blend(out + done + part, buffer, n, step);
                 }
             });
