@@ -82,9 +82,11 @@ public:
 
     /// Calls `visit(glyph, x, y)` for every glyph with a mask, in drawing order, where (x, y) is the
     /// top-left pixel of its mask. Lines whose top lies below the rectangle's bottom are left out, with
-    /// every line after them. Works on a copy: the layout itself stays at its first line.
+    /// every line after them. Works on a copy: the layout itself stays at its first line, so it may be walked
+    /// again.
     template <class Visit> void ForEachGlyph(Visit&& visit) const {
         NTextLayout line(*this);
+        line.cursor_->SetPosition(line.nextLineStart_ - line.lineLength_);
         while (line.linesDone_ < line.lineCount_) {
             while (!line.cursor_->AtEnd() && line.charactersLeft_ > 0) {
                 int32_t x = 0;

@@ -34,6 +34,9 @@ Positions Layout(NFont& font, const LayoutCase& c) {
     NTextLayout layout(kLeft, kTop, kLeft + c.width - 1, kTop + c.height - 1, cursor, c.flags);
     Positions drawn;
     layout.ForEachGlyph([&](const NFontGlyph&, int32_t x, int32_t y) { drawn.emplace_back(x, y); });
+    Positions again;
+    layout.ForEachGlyph([&](const NFontGlyph&, int32_t x, int32_t y) { again.emplace_back(x, y); });
+    EXPECT_EQ(again, drawn) << "a second walk of the same layout";
     return drawn;
 }
 
