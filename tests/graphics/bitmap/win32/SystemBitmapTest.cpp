@@ -214,6 +214,19 @@ TEST(SystemBitmap, LoadingAnIconReleasesBothOfItsBitmaps) {
     ::DeleteObject(mask);
     ASSERT_NE(icon, nullptr);
 
+    // Every fetch of an icon's bitmaps gives new handles, which their wrappers delete.
+    NIconBitmaps bitmaps;
+    ASSERT_TRUE(NGetIconBitmaps(icon, bitmaps));
+    ASSERT_NE(bitmaps.color, nullptr);
+    ASSERT_NE(bitmaps.mask, nullptr);
+    const HGDIOBJ colorHandle = AsBitmap(bitmaps.color.get());
+    const HGDIOBJ maskHandle = AsBitmap(bitmaps.mask.get());
+    EXPECT_TRUE(IsGdiObject(colorHandle));
+    EXPECT_TRUE(IsGdiObject(maskHandle));
+    bitmaps = {};
+    EXPECT_FALSE(IsGdiObject(colorHandle));
+    EXPECT_FALSE(IsGdiObject(maskHandle));
+
     NBitmap bitmap;
     ASSERT_TRUE(bitmap.LoadFromIcon(icon));
     const DWORD before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
