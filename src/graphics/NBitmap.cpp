@@ -194,13 +194,17 @@ void NBitmap::TakeImageFrom(NBitmap& other) noexcept {
 }
 
 bool NBitmap::LoadFromSystemBitmap(const NSysBitmap& bitmap) {
-    FreeImage();
+    // Read before this image is freed: `bitmap` may be this bitmap's own system bitmap.
     const NSystemBitmapBits bits = NReadSystemBitmapBits(bitmap.Handle(), 4);
-    if (!bits.bytes)
-        return false;
+    std::unique_ptr<NColor[]> pixels;
     const size_t count = PixelCount(bits.width, bits.height);
-    auto pixels = std::make_unique<NColor[]>(count);
-    std::memcpy(pixels.get(), bits.bytes.get(), count * sizeof(NColor));
+    if (bits.bytes) {
+        pixels = std::make_unique<NColor[]>(count);
+        std::memcpy(pixels.get(), bits.bytes.get(), count * sizeof(NColor));
+    }
+    FreeImage();
+    if (!pixels)
+        return false;
     ownedPixels_ = std::move(pixels);
     pixels_ = ownedPixels_.get();
     AdoptSize(bits.width, bits.height);

@@ -160,6 +160,13 @@ TEST(SystemBitmap, LoadingMakesImagesWithoutAlphaOpaque) {
         EXPECT_EQ(bitmap.PixelAt(2, 0), (NColor{7, 8, 9, static_cast<uint8_t>(withAlpha ? 0 : 255)}));
         EXPECT_EQ(bitmap.PixelAt(1, 0).alpha, withAlpha ? 80 : 255);
     }
+    // A bitmap may load its own system bitmap, which goes only once it has been read.
+    NBitmap own(2, 1, true);
+    own.PixelAt(1, 0) = NColor{5, 6, 7, 8};
+    ASSERT_TRUE(own.LoadFromSystemBitmap(*own.SystemBitmap()));
+    EXPECT_EQ(own.SystemBitmap(), nullptr);
+    EXPECT_EQ(own.PixelAt(1, 0), (NColor{5, 6, 7, 8}));
+
     NBitmap bitmap(2, 2);
     EXPECT_FALSE(bitmap.LoadFromSystemBitmap(NSysBitmap(nullptr, false)));
     EXPECT_EQ(bitmap.Width(), 0);
