@@ -34,7 +34,8 @@ NString FontsFolder();
 /// The files the fonts-folder scan finds: put there by the test environment before any test runs.
 NString NonAsciiFontPath();
 
-/// A cell font at its one size, loaded from the built-in data of a memory copy.
+/// A cell font at its one size, loaded from memory: the text it was read from is gone by the time its
+/// glyphs render, so the font must hold a copy of its own.
 void LoadCellFont(NFont& font);
 
 /// The embedded family's regular face at a size in pixels.
