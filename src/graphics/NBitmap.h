@@ -67,7 +67,7 @@ public:
     /// old image is freed; a side that is not positive leaves the bitmap empty. With `system`, the image is
     /// a DIB section where the system has them (a refusal throws `NException` "Could not create system
     /// bitmap with direct access."), plain memory elsewhere. A failure (also `std::bad_alloc`) leaves the
-    /// bitmap empty. The clip rectangle becomes the whole image.
+    /// bitmap empty. A new image's clip rectangle is the whole image.
     void Create(int32_t width, int32_t height, bool system = false);
     /// (Re)creates an indexed image whose colour table starts with `colors` (at most 256 taken; the rest
     /// opaque black), index bytes 0. Nothing when the size is unchanged and the image is
