@@ -339,6 +339,9 @@ void NLoadPNG(NBitmap& bitmap, NStream& stream) {
     case Outcome::LibpngError:
         ThrowFailure(reader.Link());
     }
+    // An image that no bitmap can hold counts as damaged, like any other header that the data cannot follow.
+    if (uint64_t{layout.width} * layout.height >= static_cast<uint64_t>(NBitmap::kMaxPixels))
+        throw NException(NTranslate("Error loading a PNG file."));
     size_t stride = 0;
     png_bytep first = CreateImage(bitmap, layout, stride);
     if (!ReadRows(reader.Png(), first, stride, layout.height, layout.passes))

@@ -15,11 +15,12 @@ class NStream;
 // from their passes. Transparency chunks of grey and colour images are not used.
 //
 // Failures throw `NException` with code 0: "Could not initialize libpng." and "Could not initialize libpng
-// info structure." when libpng cannot start, "Error loading a PNG file." (translated) for damaged data and
-// for every other failure inside libpng, writing included, and "Error loading PNG palette." (translated)
-// for a palette of more than 256 entries. An exception that the stream itself throws is passed on as it
-// is, once libpng has been released. A failure before the image is made leaves the bitmap empty; after,
-// the pixels not yet read are transparent black (index 0 in an indexed image).
+// info structure." when libpng cannot start, "Error loading a PNG file." (translated) for damaged data, for
+// an image of 2^30 pixels or more and for every other failure inside libpng, writing included, and "Error
+// loading PNG palette." (translated) for a palette of more than 256 entries. An exception that the stream
+// itself throws is passed on as it is, once libpng has been released. A failure before the image is made
+// leaves the bitmap empty; after, the pixels not yet read are transparent black (index 0 in an indexed
+// image).
 
 /// Replaces the image of `bitmap` by the PNG read from `stream`; the clip rectangle becomes the whole image.
 void NLoadPNG(NBitmap& bitmap, NStream& stream);

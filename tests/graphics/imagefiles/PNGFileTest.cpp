@@ -6,6 +6,7 @@
 #include "graphics/NPNGFile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,17 @@ TEST(PNGFile, DamagedFilesGiveAnErrorAndNeverUnreadPixels) {
     badSignature[1] = 'Q';
     Bytes badHeaderCheck = good;
     badHeaderCheck[29] ^= 0xFF; // the IHDR's CRC
+    // A header that asks for 40000 x 40000 pixels, its check sum right: more than any bitmap holds.
+    Bytes huge = good;
+    for (const size_t at : {16u, 20u}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 40000 >> 8;
+        huge[at + 3] = 40000 & 0xFF;
+    }
+    const uLong headerCheck = crc32(0, &huge[12], 17);
+    for (int i = 0; i < 4; ++i)
+        huge[29 + i] = static_cast<uint8_t>(headerCheck >> (24 - 8 * i));
     Bytes badData = good;
     badData[good.size() - 20] ^= 0x5A; // inside the last IDAT
     const Damage damages[] = {
@@ -167,6 +179,7 @@ TEST(PNGFile, DamagedFilesGiveAnErrorAndNeverUnreadPixels) {
         {"cut in the image data", Bytes(good.begin(), good.end() - 30), true},
         {"image data damaged", badData, true},
         {"nothing at all", Bytes(), false},
+        {"more pixels than a bitmap holds", huge, false},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
