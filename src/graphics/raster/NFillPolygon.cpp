@@ -13,8 +13,11 @@ namespace {
 /// edge) up to this many edge steps; beyond it the filler starts at the clip rectangle's top row.
 constexpr int64_t kMaxSkippedEdgeSteps = int64_t{1} << 22;
 
-/// The edge's column on row y, top row <= y <= bottom row. It lies between the two ends' columns.
+/// The edge's column on row y, top row <= y <= bottom row. It lies between the two ends' columns. A record
+/// of no height (which the filler is not meant to get) stays on its top column.
 int32_t ColumnOnRow(const NPolygonEdge& edge, int32_t y) {
+    if (edge.bottomY <= edge.topY)
+        return edge.topX;
     return static_cast<int32_t>(edge.topX + NRaster::NMulDivTowardZero(int64_t{edge.bottomX} - edge.topX,
                                                                        int64_t{y} - edge.topY,
                                                                        int64_t{edge.bottomY} - edge.topY));
@@ -126,7 +129,8 @@ template <NColorOp Op> void FillPolygonEdgesT(NBitmap& target, NPolygonEdgeList&
             FillRowSpans(target.Row(y), clip, active, blend);
         for (int32_t k = 0; k < active.Count();) {
             NPolygonEdge& edge = active[k];
-            ++edge.currentY;
+            // The next row, whatever row the record came with.
+            edge.currentY = y + 1;
             if (edge.currentY > edge.bottomY) {
                 active.RemoveAt(k);
                 continue;

@@ -12,11 +12,12 @@ int Sign(int64_t v) {
 }
 
 /// The antialiased Bresenham walk from a to b, clipped; `plot(x, y, coverage)` for every touched pixel inside
-/// the clip rectangle (coverage 1 .. 255).
+/// the clip rectangle (coverage 1 .. 255). The major axis is x when the line is longer in x than in y, else y
+/// (also for an exact diagonal and a single point).
 ///
-/// e is the Bresenham error of the major axis and S = 256 (e + major extent) the same error scaled, so that
-/// S / (2 × major extent) is the true line's offset from the chosen pixel in 1/256 pixel. Both are 64 bits:
-/// 256 times a bitmap's width need not fit 32.
+/// `error` is the Bresenham error of the major axis, starting at minus the major extent, and `scaled` =
+/// 256 (error + major extent) the same error scaled, so that scaled / (2 × major extent) is the true line's
+/// offset from the chosen pixel in 1/256 pixel. Both are 64 bits: 256 times a bitmap's width need not fit 32.
 template <class Plot> void WalkLine(const NRect& clip, NPoint a, NPoint b, Plot plot) {
     if (!NClipLineInt(clip, a, b))
         return;
@@ -26,56 +27,38 @@ template <class Plot> void WalkLine(const NRect& clip, NPoint a, NPoint b, Plot 
     };
     const int64_t dx = int64_t{b.x} - a.x;
     const int64_t dy = int64_t{b.y} - a.y;
-    const int64_t doubleDx = 2 * std::llabs(dx);
-    const int64_t doubleDy = 2 * std::llabs(dy);
-    int32_t sx = Sign(dx);
-    int32_t sy = Sign(dy);
+    const bool xMajor = std::llabs(dy) < std::llabs(dx);
+    const int64_t doubleMajor = 2 * std::llabs(xMajor ? dx : dy);
+    const int64_t doubleMinor = 2 * std::llabs(xMajor ? dy : dx);
+    const int32_t majorStep = Sign(xMajor ? dx : dy);
+    const int32_t minorStep = Sign(xMajor ? dy : dx) == -1 ? -1 : 1;
+    // The neighbour of a chosen pixel lies one minor step away, on the true line's side.
+    const int32_t neighbourX = xMajor ? 0 : minorStep;
+    const int32_t neighbourY = xMajor ? minorStep : 0;
+
     int32_t x = a.x;
     int32_t y = a.y;
-
-    // One step: the chosen pixel, and its neighbour across the minor axis on the true line's side.
-    const auto step = [&](int64_t scaledError, int64_t doubleMajor, int32_t minorX, int32_t minorY) {
-        const auto t = static_cast<int>(scaledError / doubleMajor);
+    int32_t& major = xMajor ? x : y;
+    int32_t& minor = xMajor ? y : x;
+    const int32_t majorEnd = xMajor ? b.x : b.y;
+    int64_t error = -doubleMajor / 2;
+    int64_t scaled = 0;
+    while (major != majorEnd) {
+        const auto t = static_cast<int>(scaled / doubleMajor);
         const int m = std::abs(t);
         plotInside(x, y, 255 - m);
         if (t > 0)
-            plotInside(x + minorX, y + minorY, m);
+            plotInside(x + neighbourX, y + neighbourY, m);
         else if (t < 0)
-            plotInside(x - minorX, y - minorY, m);
-    };
-
-    if (std::llabs(dy) < std::llabs(dx)) {
-        if (sy == 0)
-            sy = 1;
-        int64_t error = -std::llabs(dx);
-        int64_t scaled = 0;
-        while (x != b.x) {
-            step(scaled, doubleDx, 0, sy);
-            error += doubleDy;
-            scaled += doubleDy * 256;
-            if (error >= 0) {
-                error -= doubleDx;
-                scaled -= doubleDx * 256;
-                y += sy;
-            }
-            x += sx;
+            plotInside(x - neighbourX, y - neighbourY, m);
+        error += doubleMinor;
+        scaled += doubleMinor * 256;
+        if (error >= 0) {
+            error -= doubleMajor;
+            scaled -= doubleMajor * 256;
+            minor += minorStep;
         }
-    } else {
-        if (sx == 0)
-            sx = 1;
-        int64_t error = -std::llabs(dy);
-        int64_t scaled = 0;
-        while (y != b.y) {
-            step(scaled, doubleDy, sx, 0);
-            error += doubleDx;
-            scaled += doubleDx * 256;
-            if (error >= 0) {
-                error -= doubleDy;
-                scaled -= doubleDy * 256;
-                x += sx;
-            }
-            y += sy;
-        }
+        major += majorStep;
     }
     plotInside(b.x, b.y, 255);
 }

@@ -163,6 +163,26 @@ TEST(FillPolygonT, NoPixelIsBlendedTwiceOrOutsideTheClipRectangle) {
     }
 }
 
+// Records that break the filler's expectations (no height, ends exchanged, columns that do not match) still
+// draw only inside the clip rectangle.
+TEST(FillPolygonEdgesT, AnyRecordsStayInsideTheClipRectangle) {
+    std::mt19937 random(29);
+    for (int i = 0; i < 1500; ++i) {
+        NPolygonEdgeList edges;
+        for (uint32_t k = 1 + random() % 6; k > 0; --k) {
+            int32_t values[7];
+            for (int32_t& value : values)
+                value = LineTest::WildCoordinate(random());
+            values[6] = random() % 2 == 0 ? 1 : -1;
+            edges.Append(
+                NPolygonEdge{values[0], values[1], values[2], values[3], values[4], values[5], values[6]});
+        }
+        LineTest::GuardBand guard(40, 40, 3);
+        NRaster::FillPolygonEdgesT<NColorOp::Invert>(guard.Bitmap(), edges, kCountingColor);
+        ASSERT_TRUE(guard.Untouched()) << i;
+    }
+}
+
 TEST(FillPolygonEdgesT, EndsAtTheFirstRowWithoutAnEdge) {
     NPolygonEdgeList edges;
     // Two columns over rows 2 to 4, then nothing on row 5, then two more columns over rows 6 to 8.
