@@ -75,8 +75,7 @@ NTextLayout::NTextLayout(int32_t left, int32_t top, int32_t right, int32_t botto
     AlignLine();
 }
 
-void NTextLayout::MeasureLine() {
-    NFont& font = cursor_->GetFont();
+void NTextLayout::StartLine() noexcept {
     lineWidth_ = 0;
     lineAscent_ = 0;
     lineHeight_ = 0;
@@ -87,6 +86,17 @@ void NTextLayout::MeasureLine() {
     characterExtra_ = 0;
     endOfParagraph_ = false;
     endOfText_ = false;
+}
+
+void NTextLayout::TakeMetrics(const NFont& font) noexcept {
+    lineHeight_ = std::max(lineHeight_, font.GetLineHeight());
+    measuredLineHeight_ = std::max(measuredLineHeight_, font.GetLineHeight());
+    lineAscent_ = std::max(lineAscent_, font.GetAscent());
+}
+
+void NTextLayout::MeasureLine() {
+    NFont& font = cursor_->GetFont();
+    StartLine();
     if (cursor_->AtEnd()) {
         endOfParagraph_ = true;
         endOfText_ = true;
@@ -117,9 +127,7 @@ void NTextLayout::MeasureLine() {
 
     while (!cursor_->AtEnd()) {
         char16_t character = cursor_->Read();
-        lineHeight_ = std::max(lineHeight_, font.GetLineHeight());
-        measuredLineHeight_ = std::max(measuredLineHeight_, font.GetLineHeight());
-        lineAscent_ = std::max(lineAscent_, font.GetAscent());
+        TakeMetrics(font);
         if (character <= 32) {
             breakCount = count + 1;
             breakAscent = lineAscent_;
@@ -160,20 +168,12 @@ void NTextLayout::MeasureLine() {
 
 void NTextLayout::MeasureSingleLine() {
     NFont& font = cursor_->GetFont();
-    lineWidth_ = 0;
-    lineAscent_ = 0;
-    lineHeight_ = 0;
-    measuredLineHeight_ = 0;
-    spaces_ = 0;
-    characterExtra_ = 0;
-    endOfParagraph_ = false;
+    StartLine();
     int32_t count = 0;
     char16_t last = 0;
     while (!cursor_->AtEnd()) {
         char16_t character = cursor_->Read();
-        lineHeight_ = std::max(lineHeight_, font.GetLineHeight());
-        measuredLineHeight_ = std::max(measuredLineHeight_, font.GetLineHeight());
-        lineAscent_ = std::max(lineAscent_, font.GetAscent());
+        TakeMetrics(font);
         if (character == u'\n') {
             endOfParagraph_ = true;
             break;

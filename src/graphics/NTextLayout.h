@@ -102,6 +102,10 @@ public:
 private:
     NTextLayout(const NTextLayout&) noexcept = default;
 
+    /// Clears the measures of the current line.
+    void StartLine() noexcept;
+    /// Raises the line's heights and ascent to those of a character's font.
+    void TakeMetrics(const NFont& font) noexcept;
     void MeasureLine();
     void MeasureSingleLine();
     void AlignLine() noexcept;
