@@ -134,6 +134,12 @@ TEST(PatBlt, TilesFromTheOriginWhereverTheClipCutsAndWhereverTheOriginLies) {
                     << origin.x << "," << origin.y << " at " << x << "," << y;
             }
     }
+    // A destination of any size is cut to the clip rectangle and still tiles from the origin.
+    GuardedBitmap huge(30, 20, 7);
+    PatBlt(NColorOp::Copy, huge.bitmap, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, pattern, source, 255, {0, 0});
+    EXPECT_EQ(huge.ChangedOutsideClip(), 0);
+    EXPECT_EQ(huge.bitmap.PixelAt(7, 7), pattern.PixelAt(2 + 7 % 3, 1 + 7 % 2));
+    EXPECT_EQ(huge.bitmap.PixelAt(22, 12), pattern.PixelAt(2 + 22 % 3, 1 + 12 % 2));
     // With the drawer's origin, the corner cut at column 7: the first visible column shows source column 2
     // + 2.
     GuardedBitmap guarded(30, 20, 7);
