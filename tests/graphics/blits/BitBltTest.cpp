@@ -258,12 +258,12 @@ TEST(BitBlt, CopyOntoItselfReadsEveryPixelBeforeOverwritingIt) {
     std::mt19937 random(7);
     for (const int dx : {-3, 0, 2}) {
         for (const int dy : {-2, 0, 1}) {
-            const NBitmap original = RandomBitmap(300, 7, random);
+            const NBitmap untouched = RandomBitmap(300, 7, random);
             const auto check = [&](auto blit) {
-                NBitmap itself(original);
-                NBitmap fromCopy(original);
+                NBitmap itself(untouched);
+                NBitmap fromCopy(untouched);
                 blit(itself, itself);
-                blit(fromCopy, original);
+                blit(fromCopy, untouched);
                 EXPECT_TRUE(SameImage(itself, fromCopy)) << "shift " << dx << ", " << dy;
             };
             check([&](NBitmap& t, const NBitmap& s) {

@@ -301,12 +301,12 @@ TEST(StretchBlt, IndexedSourceDrawsAsItsExpansion) {
 
 TEST(StretchBlt, CopyOntoItselfSamplesTheImageAsItWasBefore) {
     std::mt19937 random(29);
-    const NBitmap original = RandomBitmap(20, 16, random);
+    const NBitmap untouched = RandomBitmap(20, 16, random);
     for (const auto& [name, family] : Families<NColorOp::Copy>(255)) {
-        NBitmap itself(original);
-        NBitmap fromCopy(original);
+        NBitmap itself(untouched);
+        NBitmap fromCopy(untouched);
         family(itself, 2, 1, 19, 15, itself, 0, 0, 9, 7);
-        family(fromCopy, 2, 1, 19, 15, original, 0, 0, 9, 7);
+        family(fromCopy, 2, 1, 19, 15, untouched, 0, 0, 9, 7);
         EXPECT_TRUE(SameImage(itself, fromCopy)) << name;
     }
 }
