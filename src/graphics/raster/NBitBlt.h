@@ -14,8 +14,8 @@ namespace NRaster {
 // nothing. `source` may be `target`, the areas overlapping: the result is that of copying from an untouched
 // copy of the source. None of them allocates.
 
-/// Blends every source pixel into its destination pixel with `NPixelBlendSource<Op>` at `opacity`, rows top
-/// to bottom. `Copy` is the whole-word copy `BitBltCopy`, which ignores the opacity; `BitBltCopyOpacity` is
+/// Blends every source pixel into its destination pixel with `NPixelBlendSource<Op>` at `opacity`, each
+/// once. `Copy` is the whole-word copy `BitBltCopy`, which ignores the opacity; `BitBltCopyOpacity` is
 /// the copy that weighs it. Instantiated for the operations 1 to 16.
 template <NColorOp Op>
 void BitBltT(NBitmap& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const NBitmap& source,
