@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -62,25 +61,24 @@ void FillRowSpans(NColor* row, const NRect& clip, const NPolygonEdgeList& active
     }
 }
 
-/// Where the rows above the clip rectangle would take too long to step through: makes `active` the edges
-/// that the walk would hold on row `startRow`, with their columns there, and gives the index of the first
-/// sorted edge still to come, or -1 when the walk would have ended above `startRow` (on a row that no edge
-/// covers). Edges that meet at one column are ordered by their columns one row higher, older edges before
-/// those that begin on `startRow`, then as sorted.
+/// Where the rows above the clip rectangle would take too long to step through: makes `active` (empty) the
+/// edges that the walk would hold on row `startRow`, with their columns there, and gives the index of the
+/// first sorted edge still to come, or -1 when the walk would have ended above `startRow` (on a row that no
+/// edge covers). Edges that meet at one column are ordered by their columns one row higher, older edges
+/// before those that begin on `startRow`, then as sorted.
 int32_t ActivateAtRow(const NPolygonEdgeList& sorted, int32_t startRow, NPolygonEdgeList& active) {
-    std::vector<NPolygonEdge> entering;
-    int32_t coveredTo = sorted[0].bottomY;
+    int32_t coveredTo = sorted[0].topY;
     int32_t next = 0;
     for (; next < sorted.Count() && sorted[next].topY <= startRow; ++next) {
         const NPolygonEdge& edge = sorted[next];
         if (int64_t{edge.topY} > int64_t{coveredTo} + 1)
             return -1;
-        coveredTo = std::max(coveredTo, edge.bottomY);
+        coveredTo = std::max({coveredTo, edge.topY, edge.bottomY});
         if (edge.bottomY >= startRow) {
             NPolygonEdge moved = edge;
             moved.currentY = startRow;
             moved.currentX = ColumnOnRow(edge, startRow);
-            entering.push_back(moved);
+            active.Append(moved);
         }
     }
     if (coveredTo < startRow)
@@ -89,13 +87,15 @@ int32_t ActivateAtRow(const NPolygonEdgeList& sorted, int32_t startRow, NPolygon
         return edge.topY < startRow ? int64_t{ColumnOnRow(edge, startRow - 1)}
                                     : std::numeric_limits<int64_t>::max();
     };
-    std::stable_sort(entering.begin(), entering.end(), [&](const NPolygonEdge& a, const NPolygonEdge& b) {
-        if (a.currentX != b.currentX)
-            return a.currentX < b.currentX;
-        return columnAbove(a) < columnAbove(b);
-    });
-    for (const NPolygonEdge& edge : entering)
-        active.Append(edge);
+    if (active.Count() > 1) {
+        // The sort merges in place when it gets no buffer: it throws nothing.
+        NPolygonEdge* const first = &active[0];
+        std::stable_sort(first, first + active.Count(), [&](const NPolygonEdge& a, const NPolygonEdge& b) {
+            if (a.currentX != b.currentX)
+                return a.currentX < b.currentX;
+            return columnAbove(a) < columnAbove(b);
+        });
+    }
     return next;
 }
 

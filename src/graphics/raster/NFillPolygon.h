@@ -18,6 +18,9 @@
 //   neighbouring edges that meet at one column with opposite directions together with the edge after them;
 // - where it reaches an edge of the other direction that does not start at the previous edge's column, it
 //   carries on over the run of such edges up to the last of them, and closes there.
+// A span begins at its opening edge's column or just after the previous span, whichever is further right; one
+// that would close before it begins holds nothing (the edge left over where one side ends and the next begins
+// on one column at the right of the polygon).
 // Both boundary columns and both boundary rows belong to the polygon, so the rectangle (0, 0), (10, 0),
 // (10, 5), (0, 5) fills 11 x 6 pixels; horizontal sides add nothing of their own. Spans are cut to the clip
 // rectangle, and no pixel of a row is blended twice. Each pixel is blended with `NPixelBlendColor<Op>` at
@@ -28,8 +31,8 @@
 // would take long (coordinates far outside the bitmap), the filler instead starts at the clip rectangle's top
 // row with each edge's column computed there. An indexed or empty target draws nothing.
 //
-// The edge lists are allocated per call: a refused block throws `NException` "Out of memory." and draws
-// nothing.
+// The edge lists are allocated per call: a refused block throws `NException` "Out of memory.", and rows
+// already filled stay.
 
 namespace NRaster {
 
