@@ -118,4 +118,36 @@ template <NColorOp Op> void Fill(NColor* target, int32_t count, NPixelBlendColor
         step.Apply(target[i], 255);
 }
 
+/// `step` on `count` pixels, pixel i at coverage `coverage[i]`: a colour through a run of mask values.
+template <NColorOp Op>
+void Cover(NColor* target, const uint8_t* coverage, int32_t count, NPixelBlendColor<Op> step) noexcept {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Op == NColorOp::Alphablend) {
+        const NColor c = step.color;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(NColorValue(c))), zero);
+        // a = (coverage x (A + 1)) >> 8; coverage x 256 still fits a 16-bit lane.
+        const __m128i alphaPlusOne = _mm_set1_epi16(static_cast<short>(c.alpha + 1));
+        const auto blend = [&](__m128i d, __m128i lanes) {
+            const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(lanes, alphaPlusOne), 8);
+            return Detail::Mix(colour, d, a);
+        };
+        for (; i + 4 <= count; i += 4) {
+            int32_t four;
+            __builtin_memcpy(&four, coverage + i, sizeof four);
+            // Each pixel's coverage spread over its four lanes: c0 c0 c0 c0 c1 c1 c1 c1, then c2 ... c3.
+            const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(words, words);
+            const __m128i d = Detail::Load(target + i);
+            const __m128i low = blend(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+            const __m128i high = blend(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+            Detail::Store(target + i, Detail::KeepAlpha(_mm_packus_epi16(low, high), d));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        step.Apply(target[i], coverage[i]);
+}
+
 } // namespace NPixelBlendRows

@@ -2,7 +2,7 @@
 
 #include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
-#include "graphics/NPixelBlend.h"
+#include "graphics/NPixelBlendRows.h"
 #include "graphics/raster/NClipBlit.h"
 
 #include <algorithm>
@@ -12,43 +12,42 @@ namespace NRaster {
 
 namespace {
 
-/// Calls `apply(pixel, value)` for the mask values of row `v`, columns `u0` to `u1` (inside the mask), and
-/// the destination pixels from `out` on, one sector at a time: a uniform sector is read once.
-template <class Apply>
-void ForEachValue(const NAlphaMask& mask, int32_t v, int32_t u0, int32_t u1, NColor* out,
-                  Apply&& apply) noexcept {
+constexpr int32_t kSide = NAlphaMask::kSectorSide;
+
+/// Calls `run(out, values, count)` for the mask values of row `v`, columns `u0` to `u1` (inside the mask), in
+/// pieces of at most one sector's row, with `out` the destination pixel of each piece's first value.
+template <class Run>
+void ForEachRun(const NAlphaMask& mask, int32_t v, int32_t u0, int32_t u1, NColor* out, Run&& run) noexcept {
     const auto sectors = mask.Sectors();
-    const size_t rowStart =
-        static_cast<size_t>(v / NAlphaMask::kSectorSide) * static_cast<size_t>(mask.SectorsAcross());
-    const int32_t valueRow = (v % NAlphaMask::kSectorSide) * NAlphaMask::kSectorSide;
+    const size_t rowStart = static_cast<size_t>(v / kSide) * static_cast<size_t>(mask.SectorsAcross());
+    const int32_t valueRow = (v % kSide) * kSide;
+    uint8_t uniform[kSide];
     for (int32_t u = u0; u <= u1;) {
-        const NAlphaMask::Sector& sector =
-            sectors[rowStart + static_cast<size_t>(u / NAlphaMask::kSectorSide)];
-        const int32_t end = std::min(u1, u | (NAlphaMask::kSectorSide - 1));
+        const NAlphaMask::Sector& sector = sectors[rowStart + static_cast<size_t>(u / kSide)];
+        const int32_t count = std::min(u1, u | (kSide - 1)) - u + 1;
         if (sector.values) {
-            const uint8_t* values = sector.values->data() + valueRow;
-            for (; u <= end; ++u)
-                apply(*out++, values[u % NAlphaMask::kSectorSide]);
+            run(out, sector.values->data() + valueRow + u % kSide, count);
         } else {
-            for (; u <= end; ++u)
-                apply(*out++, sector.uniform);
+            std::fill_n(uniform, count, sector.uniform);
+            run(out, static_cast<const uint8_t*>(uniform), count);
         }
+        out += count;
+        u += count;
     }
 }
 
 /// Every pixel of the clipped rectangle.
-template <class Apply>
+template <class Run>
 void DrawRectangle(NBitmap& target, const NRect& to, const NAlphaMask& mask, NPoint from,
-                   Apply&& apply) noexcept {
+                   Run&& run) noexcept {
     const int32_t lastColumn = from.x + (to.right - to.left);
     for (int32_t y = to.top; y <= to.bottom; ++y)
-        ForEachValue(mask, from.y + (y - to.top), from.x, lastColumn, target.Row(y) + to.left, apply);
+        ForEachRun(mask, from.y + (y - to.top), from.x, lastColumn, target.Row(y) + to.left, run);
 }
 
 /// The runs of the span list inside the mask window of the clipped rectangle.
-template <class Apply>
-void DrawSpans(NBitmap& target, const NRect& to, const NAlphaMask& mask, NPoint from,
-               Apply&& apply) noexcept {
+template <class Run>
+void DrawSpans(NBitmap& target, const NRect& to, const NAlphaMask& mask, NPoint from, Run&& run) noexcept {
     const int32_t lastColumn = from.x + (to.right - to.left);
     const int32_t lastRow = from.y + (to.bottom - to.top);
     const auto spans = mask.Spans();
@@ -63,7 +62,7 @@ void DrawSpans(NBitmap& target, const NRect& to, const NAlphaMask& mask, NPoint 
         if (first > last)
             continue;
         NColor* out = target.Row(span->row - from.y + to.top) + (first - from.x + to.left);
-        ForEachValue(mask, span->row, first, last, out, apply);
+        ForEachRun(mask, span->row, first, last, out, run);
     }
 }
 
@@ -80,16 +79,21 @@ void MaskBltT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, c
         return;
     const NPixelBlendColor<Op> step{color};
     if (inverted) {
-        DrawRectangle(target, to, mask, from, [step](NColor& pixel, uint8_t value) {
-            step.Apply(pixel, static_cast<uint8_t>(255 - value));
+        DrawRectangle(target, to, mask, from, [step](NColor* out, const uint8_t* values, int32_t count) {
+            uint8_t coverage[kSide];
+            for (int32_t i = 0; i < count; ++i)
+                coverage[i] = static_cast<uint8_t>(255 - values[i]);
+            NPixelBlendRows::Cover(out, static_cast<const uint8_t*>(coverage), count, step);
         });
         return;
     }
-    const auto apply = [step](NColor& pixel, uint8_t value) { step.Apply(pixel, value); };
+    const auto run = [step](NColor* out, const uint8_t* values, int32_t count) {
+        NPixelBlendRows::Cover(out, values, count, step);
+    };
     if (mask.HasSpanList())
-        DrawSpans(target, to, mask, from, apply);
+        DrawSpans(target, to, mask, from, run);
     else
-        DrawRectangle(target, to, mask, from, apply);
+        DrawRectangle(target, to, mask, from, run);
 }
 
 #define NT_INSTANTIATE_MASK_BLT(op)                                                                          \

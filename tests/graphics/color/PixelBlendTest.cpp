@@ -202,6 +202,12 @@ TEST(PixelBlendRows, VectorRunsGiveTheBytesOfTheScalarStep) {
             color.alpha = static_cast<uint8_t>(trial % 8 == 0 ? 0 : 255);
         std::vector<NColor> filled = target;
         NPixelBlendRows::Fill(filled.data(), count, NPixelBlendColor<NColorOp::Alphablend>{color});
+        std::vector<uint8_t> coverage(count);
+        for (uint8_t& value : coverage)
+            value = static_cast<uint8_t>(trial % 5 == 0 ? 255 * (byte(random) & 1) : byte(random));
+        std::vector<NColor> covered = target;
+        NPixelBlendRows::Cover(covered.data(), coverage.data(), count,
+                               NPixelBlendColor<NColorOp::Alphablend>{color});
         for (int i = 0; i < count; ++i) {
             NColor expected = target[i];
             NPixelBlendSource<NColorOp::Alphablend>{opacity}.Apply(expected, source[i]);
@@ -209,6 +215,9 @@ TEST(PixelBlendRows, VectorRunsGiveTheBytesOfTheScalarStep) {
             expected = target[i];
             NPixelBlendColor<NColorOp::Alphablend>{color}.Apply(expected, 255);
             ASSERT_EQ(filled[i], expected) << "fill, trial " << trial << " pixel " << i;
+            expected = target[i];
+            NPixelBlendColor<NColorOp::Alphablend>{color}.Apply(expected, coverage[i]);
+            ASSERT_EQ(covered[i], expected) << "cover, trial " << trial << " pixel " << i;
         }
     }
 }
