@@ -1,12 +1,15 @@
 // Rectangle fills that blend, over a whole 1920 x 1080 bitmap, against pixman's OVER into an image of the
-// same size: a solid half-transparent colour, and a 256 x 256 pattern of varied alpha tiled over the target
-// (pixman with a repeating source). Source alphas avoid 0 and 255, where pixman skips or copies pixels
-// outright.
+// same size: a solid half-transparent colour, a 256 x 256 pattern of varied alpha tiled over the target
+// (pixman with a repeating source), and the solid colour through an 8-bit mask of the same size (as text is
+// drawn, pixman with an a8 mask). Source alphas and mask values avoid 0 and 255, where pixman skips or copies
+// pixels outright.
 
 #include "NBench.h"
 
+#include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
 #include "graphics/raster/NFillRectangle.h"
+#include "graphics/raster/NMaskBlt.h"
 #include "graphics/raster/NPatBlt.h"
 
 #include <pixman.h>
@@ -85,6 +88,27 @@ int main() {
                                      kWidth, kHeight);
         });
 
+    NAlphaMask mask;
+    mask.Create(kWidth, kHeight);
+    std::vector<uint8_t> coverage(static_cast<size_t>(kWidth) * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const auto value = static_cast<uint8_t>(partial(random));
+            mask.SetValue(x, y, value);
+            coverage[static_cast<size_t>(y) * kWidth + x] = value;
+        }
+    pixman_image_t* maskImage = pixman_image_create_bits(
+        PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(coverage.data()), kWidth);
+    nt::bench::Compare(
+        "fill_blend_mask", 0.8,
+        [&] {
+            NRaster::MaskBltT<NColorOp::Alphablend>(target, 0, 0, kWidth - 1, kHeight - 1, mask, 0, 0, color);
+        },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, maskImage, referenceImage, 0, 0, 0, 0, 0, 0,
+                                     kWidth, kHeight);
+        });
+    pixman_image_unref(maskImage);
     pixman_image_unref(tileImage);
     pixman_image_unref(solid);
     pixman_image_unref(referenceImage);
