@@ -102,6 +102,8 @@ TEST(LineAAT, FollowsTheRuleEvaluatedInLongDouble) {
         {"steep, right to left", 30.9, 2.2, 28.05, 45.5},
         {"within 0.06 degrees of vertical, downwards", 10.3, 2.1, 10.31, 44.6},
         {"within 0.06 degrees of vertical, upwards", 10.31, 44.6, 10.3, 2.1},
+        {"just inside the steep limit (|ux| = 0.00089), walked from its upper end", 20, 46.3, 20.04, 1.3},
+        {"just outside it (|ux| = 0.002), walked along x", 20, 1.3, 20.09, 46.3},
         {"exactly vertical", 7.5, 40.25, 7.5, 1.5},
         {"zero length", 12.3, 7.7, 12.3, 7.7},
         {"touching the clip rectangle's far edges", 0, 47, 63, 0},
