@@ -2,6 +2,7 @@
 
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawerTiles.h"
+#include "graphics/raster/NMulDiv.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,26 @@ int32_t MovedBack(int32_t value, int32_t offset) noexcept {
 /// `start` + (to - from), which the callers keep within the 32-bit range.
 int32_t Offset(int32_t start, int32_t from, int32_t to) noexcept {
     return static_cast<int32_t>(int64_t{start} + (int64_t{to} - from));
+}
+
+/// a b < c d for spans of up to 33 bits, whose products need up to 66: compared as 128-bit products built
+/// from 32-bit halves.
+bool ProductLess(int64_t a, int64_t b, int64_t c, int64_t d) noexcept {
+    struct Wide {
+        uint64_t high;
+        uint64_t low;
+    };
+    const auto multiply = [](uint64_t x, uint64_t y) {
+        const uint64_t lowLow = (x & 0xffffffffu) * (y & 0xffffffffu);
+        const uint64_t highLow = (x >> 32) * (y & 0xffffffffu);
+        const uint64_t lowHigh = (x & 0xffffffffu) * (y >> 32);
+        const uint64_t cross = (lowLow >> 32) + (highLow & 0xffffffffu) + (lowHigh & 0xffffffffu);
+        return Wide{(x >> 32) * (y >> 32) + (highLow >> 32) + (lowHigh >> 32) + (cross >> 32),
+                    (cross << 32) | (lowLow & 0xffffffffu)};
+    };
+    const Wide left = multiply(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
+    const Wide right = multiply(static_cast<uint64_t>(c), static_cast<uint64_t>(d));
+    return left.high < right.high || (left.high == right.high && left.low < right.low);
 }
 
 /// Byte by byte, alpha included: (a (255 - t) + b t) >> 8.
@@ -204,13 +225,13 @@ void NDrawer::DrawBitmapFitted(int32_t left, int32_t top, int32_t right, int32_t
     int64_t w = sourceWidth;
     int64_t h = sourceHeight;
     if (sourceWidth > width || sourceHeight > height) {
-        // Scaled down to the side that limits it, never up.
-        if (height * sourceWidth < width * sourceHeight) {
+        // Scaled down to the side that limits it, never up; each quotient is at most the other span.
+        if (ProductLess(height, sourceWidth, width, sourceHeight)) {
             h = height;
-            w = height * sourceWidth / sourceHeight;
+            w = NRaster::NMulDivTowardZero(height, sourceWidth, sourceHeight);
         } else {
             w = width;
-            h = width * sourceHeight / sourceWidth;
+            h = NRaster::NMulDivTowardZero(width, sourceHeight, sourceWidth);
         }
     }
 

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 
-/// Calls `visit(tile)` for every tile of `tileWidth` x `tileHeight` pixels (both at least 1) that covers
-/// `area` from its top-left corner, row of tiles by row of tiles, the last column and row cut at the area's
+/// Calls `visit(tile)` for every tile of `tileWidth` x `tileHeight` pixels that covers `area` from its
+/// top-left corner, row of tiles by row of tiles, the last column and row cut at the area's
 /// right and bottom. Tiles that lie wholly outside `clip` would draw nothing and are skipped, so the walk
 /// is never longer than the clip rectangle holds tiles, whatever the area's coordinates.
 template <class Visit>
 void NForEachTile(const NRect& area, const NRect& clip, int64_t tileWidth, int64_t tileHeight,
                   Visit&& visit) {
+    // A reversed area holds no tile, and tiles of no size would never advance.
+    if (area.right < area.left || area.bottom < area.top || tileWidth < 1 || tileHeight < 1)
+        return;
     // The first tile that reaches `from`, counted from the area's edge `start`.
     const auto firstReaching = [](int64_t start, int64_t from, int64_t size) {
         return from <= start ? start : start + (from - start) / size * size;

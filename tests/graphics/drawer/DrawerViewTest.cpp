@@ -260,6 +260,9 @@ TEST(DrawerView, OneAxisStretchesRepeatTheSourceInBands) {
     view.StretchBltV(0, 0, 39, 9, &source, 19, 0, 0, 3, 255, NColorOp::Copy);
     view.StretchBltH(0, 0, 39, 9, &empty, 0, 0, 19, 3, 255, NColorOp::Copy);
     view.StretchBltV(0, 0, 39, 9, nullptr, 0, 0, 19, 3, 255, NColorOp::Copy);
+    // A reversed destination: nothing, where its negative height would otherwise be the band size.
+    view.StretchBltV(0, 5, 39, 4, &source, 0, 0, 19, 3, 255, NColorOp::Copy);
+    view.StretchBltH(5, 0, 4, 9, &source, 0, 0, 19, 3, 255, NColorOp::Copy);
     EXPECT_TRUE(inner.calls.empty());
 }
 
@@ -295,6 +298,10 @@ TEST(DrawerView, DrawBitmapFittedKeepsTheAspectAndNeverEnlarges) {
          kFitTop,
          {"BitBlt", {kMin, kMin, kMax, kMin + 1, kMin, 0, 9}}},
         {{kMin, 0, kMax, 1}, {0, 0, kMax, kMax}, 0, {"StretchBlt", {-1, 0, 0, 1, 0, 0, kMax, kMax}}},
+        {{kMin, 0, kMax, 9},
+         {kMin, kMin, kMax, kMax},
+         0,
+         {"StretchBlt", {-5, 0, 4, 9, kMin, kMin, kMax, kMax}}},
     };
     for (const Case& test : cases) {
         RecordingDrawer inner;
