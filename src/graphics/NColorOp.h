@@ -29,9 +29,6 @@ enum class NColorOp : uint8_t {
     AddAndOverflow = 16,
 };
 
-/// The number of values from `None` to `AddAndOverflow`.
-inline constexpr int kColorOpCount = 17;
-
 /// The name under which styles store an operation, "None" to "AddAndOverflow"; empty for a value above 16.
 NString NColorOpName(NColorOp op);
 
