@@ -88,8 +88,8 @@ public:
     void TakeImageFrom(NBitmap& other) noexcept;
 
     /// This image becomes `source` scaled to width x height (a DIB section where the system has them) with
-    /// the stretched blit's `Copy` at opacity 255 (bilinear). A side that is not positive, or an empty
-    /// source, leaves the bitmap empty. `source` may be this bitmap.
+    /// the stretched blit's `Copy` at opacity 255 (bilinear). A side that is not positive leaves the bitmap
+    /// empty; an empty source gives width x height transparent black pixels. `source` may be this bitmap.
     void ResampleFrom(const NBitmap& source, int32_t width, int32_t height);
     /// As `ResampleFrom`, but a source already of width x height is copied unscaled (`CopyFrom`).
     void ResizedCopyFrom(const NBitmap& source, int32_t width, int32_t height);
@@ -125,7 +125,9 @@ public:
     /// Moves the image into a new DIB section (a 32-bit one, or an 8-bit one with the colour table for an
     /// indexed image) that becomes the direct-access system bitmap, replacing any previous one; the pixels
     /// stay as they are and `Pixels()`/`Indices()` then address the section. Gives the new system bitmap,
-    /// or null (nothing changed) for an empty bitmap or where the system declines.
+    /// or null (nothing changed) for an empty bitmap or where the system has no system bitmaps; where it
+    /// has them a refusal throws `NException` "Could not create system bitmap with direct access." (the
+    /// image then unchanged).
     NSysBitmap* CreateSystemCopy();
     /// Replaces the alpha system bitmap by a new premultiplied copy (`WritePremultiplied`) in a DIB section
     /// and gives it. Null, nothing changed, for an empty bitmap or where the system has no system bitmaps;

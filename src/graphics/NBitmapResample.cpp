@@ -12,13 +12,16 @@ void NBitmap::ResampleFrom(const NBitmap& source, int32_t width, int32_t height)
         TakeImageFrom(scaled);
         return;
     }
-    if (width <= 0 || height <= 0 || source.IsEmpty()) {
-        FreeImage();
-        return;
-    }
     Create(width, height, true);
     ReleaseAlphaSystemBitmap();
     ResetClipRect();
+    if (IsEmpty())
+        return;
+    // An image kept by `Create` must not show through where an empty source draws nothing.
+    if (source.IsEmpty()) {
+        Fill(NColor{});
+        return;
+    }
     NRaster::StretchBltT<NColorOp::Copy>(*this, 0, 0, width - 1, height - 1, source, 0.0f, 0.0f,
                                          static_cast<float>(source.Width() - 1),
                                          static_cast<float>(source.Height() - 1), 255);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,27 +70,55 @@ TEST(Resample, ScalingRunsCornerToCorner) {
     ExpectNear(bitmap.PixelAt(0, 0), NColor{0, 0, 0, 255});
     ExpectNear(bitmap.PixelAt(1, 0), NColor{127, 127, 127, 255});
     ExpectNear(bitmap.PixelAt(2, 0), NColor{255, 255, 255, 255});
-
-    // Indexed sources are read through their colour table.
-    std::vector<NColor> colors(256, kGrey);
-    NBitmap indexed;
-    indexed.CreateIndexed(3, 3, colors);
-    indexed.Resize(5, 2);
-    ASSERT_FALSE(indexed.IsIndexed());
-    ASSERT_TRUE(indexed.HasPixels());
-    ExpectNear(indexed.PixelAt(4, 1), kGrey);
 }
 
-TEST(Resample, EmptySizesAndSourcesGiveAnEmptyBitmap) {
-    NBitmap bitmap = Filled(4, 4, kGrey);
-    bitmap.ResampleFrom(NBitmap(), 3, 3);
-    EXPECT_EQ(bitmap.Width(), 0);
-    EXPECT_FALSE(bitmap.HasPixels());
+TEST(Resample, IndexedSourcesScaleAsTheirExpandedColours) {
+    // Index x + 3 y of colours that all differ, and a width whose index rows are padded.
+    std::vector<NColor> colors;
+    for (int i = 0; i < 256; ++i)
+        colors.push_back(NColor{static_cast<uint8_t>(40 * i), static_cast<uint8_t>(255 - 20 * i),
+                                static_cast<uint8_t>(7 * i), static_cast<uint8_t>(255 - i)});
+    NBitmap indexed;
+    indexed.CreateIndexed(3, 3, colors);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            indexed.IndexRow(y)[x] = static_cast<uint8_t>(x + 3 * y);
+    NBitmap expanded;
+    expanded.CopyExpandedFrom(indexed);
 
-    bitmap = Filled(4, 4, kGrey);
-    bitmap.Resize(0, 3);
-    EXPECT_EQ(bitmap.Width(), 0);
-    EXPECT_EQ(bitmap.ClipRect(), (NRect{0, 0, -1, -1}));
+    indexed.Resize(7, 5);
+    expanded.Resize(7, 5);
+    ASSERT_FALSE(indexed.IsIndexed());
+    ASSERT_TRUE(indexed.HasPixels());
+    ASSERT_EQ(indexed.Width(), 7);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x)
+            EXPECT_EQ(indexed.PixelAt(x, y), expanded.PixelAt(x, y)) << x << ", " << y;
+}
+
+TEST(Resample, EmptySizesGiveAnEmptyBitmapAndEmptySourcesATransparentOne) {
+    // The target keeps its buffer at the same size, so its old pixels must not remain.
+    NBitmap bitmap = Filled(4, 4, kGrey);
+    bitmap.ResampleFrom(NBitmap(), 4, 4);
+    ASSERT_EQ(bitmap.Width(), 4);
+    ASSERT_TRUE(bitmap.HasPixels());
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(bitmap.PixelAt(x, y), NColor{});
+
+    NBitmap empty;
+    empty.Resize(3, 2);
+    ASSERT_EQ(empty.Width(), 3);
+    ASSERT_EQ(empty.Height(), 2);
+    EXPECT_EQ(empty.ClipRect(), (NRect{0, 0, 2, 1}));
+    EXPECT_EQ(empty.PixelAt(2, 1), NColor{});
+
+    for (const auto& [width, height] : {std::pair{0, 3}, {-2, 3}, {3, INT32_MIN}, {INT32_MIN, INT32_MIN}}) {
+        bitmap = Filled(4, 4, kGrey);
+        bitmap.Resize(width, height);
+        EXPECT_EQ(bitmap.Width(), 0);
+        EXPECT_EQ(bitmap.ClipRect(), (NRect{0, 0, -1, -1}));
+    }
 
     bitmap = Filled(4, 4, kGrey);
     bitmap.ResampleFrom(bitmap, 2, 8);
