@@ -166,9 +166,12 @@ bool NGetIconBitmaps(NSystemIconHandle icon, NIconBitmaps& bitmaps) {
     ICONINFO info{};
     if (icon == nullptr || !::GetIconInfo(static_cast<HICON>(icon), &info))
         return false;
+    // Each handle leaves `info` only once its wrapper exists, so that a failed allocation still deletes it.
     try {
-        bitmaps.mask = std::make_unique<NSysBitmap>(std::exchange(info.hbmMask, nullptr), true);
-        bitmaps.color = std::make_unique<NSysBitmap>(std::exchange(info.hbmColor, nullptr), true);
+        bitmaps.mask = std::make_unique<NSysBitmap>(info.hbmMask, true);
+        info.hbmMask = nullptr;
+        bitmaps.color = std::make_unique<NSysBitmap>(info.hbmColor, true);
+        info.hbmColor = nullptr;
     } catch (...) {
         if (info.hbmMask != nullptr)
             ::DeleteObject(info.hbmMask);

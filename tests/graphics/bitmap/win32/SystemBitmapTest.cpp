@@ -23,6 +23,24 @@ DIBSECTION Describe(const NSysBitmap* bitmap) {
     return description;
 }
 
+/// An icon of width x height `colors` whose mask has `maskBits` (one bit a pixel, rows padded to 16 bits,
+/// 1 = transparent); null when the system refuses.
+HICON MakeIcon(int32_t width, int32_t height, const NColor* colors, const void* maskBits) {
+    const std::unique_ptr<NSysBitmap> color = NCreateDIBSection32Copy(width, height, colors);
+    const HBITMAP mask = ::CreateBitmap(width, height, 1, 1, maskBits);
+    HICON icon = nullptr;
+    if (color && mask) {
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmColor = AsBitmap(color.get());
+        info.hbmMask = mask;
+        icon = ::CreateIconIndirect(&info);
+    }
+    if (mask)
+        ::DeleteObject(mask);
+    return icon;
+}
+
 NBitmap Indexed5x3() {
     std::vector<NColor> colors(256);
     for (int i = 0; i < 256; ++i)
@@ -176,19 +194,10 @@ TEST(SystemBitmap, IconMaskClearsTheAlphaOfTransparentPixels) {
     // Five pixels wide, so that the mask's rows are padded when read one byte a pixel.
     constexpr int32_t kWidth = 5;
     constexpr int32_t kHeight = 3;
-    std::vector<NColor> colors(kWidth * kHeight, NColor{10, 20, 30, 0});
-    const std::unique_ptr<NSysBitmap> color = NCreateDIBSection32Copy(kWidth, kHeight, colors.data());
-    ASSERT_NE(color, nullptr);
+    const std::vector<NColor> colors(kWidth * kHeight, NColor{10, 20, 30, 0});
     // One bit a pixel, rows of 16 bits, first pixel in the top bit: (0, 0) and (4, 2) are transparent.
     const uint8_t maskBits[] = {0x80, 0x00, 0x00, 0x00, 0x08, 0x00};
-    const HBITMAP mask = ::CreateBitmap(kWidth, kHeight, 1, 1, maskBits);
-    ASSERT_NE(mask, nullptr);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = AsBitmap(color.get());
-    info.hbmMask = mask;
-    const HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(mask);
+    const HICON icon = MakeIcon(kWidth, kHeight, colors.data(), maskBits);
     ASSERT_NE(icon, nullptr);
 
     NBitmap bitmap;
@@ -208,17 +217,9 @@ TEST(SystemBitmap, IconMaskClearsTheAlphaOfTransparentPixels) {
 }
 
 TEST(SystemBitmap, LoadingAnIconReleasesBothOfItsBitmaps) {
-    std::vector<NColor> colors(16 * 16, NColor{1, 1, 1, 255});
-    const std::unique_ptr<NSysBitmap> color = NCreateDIBSection32Copy(16, 16, colors.data());
-    ASSERT_NE(color, nullptr);
+    const std::vector<NColor> colors(16 * 16, NColor{1, 1, 1, 255});
     const std::vector<uint8_t> maskBits(32, 0);
-    const HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, maskBits.data());
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = AsBitmap(color.get());
-    info.hbmMask = mask;
-    const HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(mask);
+    const HICON icon = MakeIcon(16, 16, colors.data(), maskBits.data());
     ASSERT_NE(icon, nullptr);
 
     // Every fetch of an icon's bitmaps gives new handles, which their wrappers delete.
