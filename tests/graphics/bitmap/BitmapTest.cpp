@@ -80,6 +80,26 @@ TEST(Bitmap, CreateKeepsAnOrdinaryImageOfTheSameSizeAndReplacesAnyOther) {
     EXPECT_EQ(indexed.PixelAt(4, 2), NColor{});
 }
 
+TEST(Bitmap, AnIndexedImageStartsAtIndexZeroWithMissingColoursOpaqueBlack) {
+    const NColor colors[] = {kRed, kGreen, kRed};
+    NBitmap bitmap;
+    bitmap.CreateIndexed(5, 2, colors);
+    ASSERT_TRUE(bitmap.IsIndexed());
+    EXPECT_EQ(bitmap.ClipRect(), (NRect{0, 0, 4, 1}));
+    EXPECT_EQ(bitmap.Palette()[1], kGreen);
+    EXPECT_EQ(bitmap.Palette()[3], (NColor{0, 0, 0, 255}));
+    EXPECT_EQ(bitmap.Palette()[255], (NColor{0, 0, 0, 255}));
+    for (size_t i = 0; i < bitmap.IndexStride() * 2; ++i)
+        EXPECT_EQ(bitmap.Indices()[i], 0);
+
+    // The same size again keeps the image and its colours; the table given is not used.
+    bitmap.IndexRow(1)[4] = 2;
+    const NColor others[] = {kGreen};
+    bitmap.CreateIndexed(5, 2, others);
+    EXPECT_EQ(bitmap.Palette()[0], kRed);
+    EXPECT_EQ(bitmap.ColorAt(4, 1), kRed);
+}
+
 TEST(Bitmap, AFailedCreationLeavesTheBitmapEmpty) {
     // 2^30 pixels and more are refused before anything is allocated, also where width x height overflows
     // 32 bits (65536 x 65536 is 0 in 32-bit arithmetic).
