@@ -6,9 +6,9 @@
 #include <cstdint>
 
 /// Calls `visit(tile)` for every tile of `tileWidth` x `tileHeight` pixels that covers `area` from its
-/// top-left corner, row of tiles by row of tiles, the last column and row cut at the area's
-/// right and bottom. Tiles that lie wholly outside `clip` would draw nothing and are skipped, so the walk
-/// is never longer than the clip rectangle holds tiles, whatever the area's coordinates.
+/// top-left corner, row of tiles by row of tiles, the last column and row cut at the area's right and bottom.
+/// Tiles that lie wholly outside `clip` would draw nothing and are skipped, so the walk is never longer than
+/// the clip rectangle holds tiles, whatever the area's coordinates.
 template <class Visit>
 void NForEachTile(const NRect& area, const NRect& clip, int64_t tileWidth, int64_t tileHeight,
                   Visit&& visit) {

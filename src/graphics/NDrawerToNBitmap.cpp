@@ -22,8 +22,8 @@ void NDrawerToNBitmap::UpdateBitmap(NBitmap& bitmap) noexcept {
 bool NDrawerToNBitmap::PrepareBitmap(NBitmap* source) noexcept {
     if (!source || source->IsEmpty())
         return false;
-    // Only the system's blending reads the premultiplied copy; where there is
-    // none, the software routines read the pixels themselves.
+    // Only the system's blending reads the premultiplied copy; where there is none, the software routines
+    // read the pixels themselves.
     if (source->AlphaSystemBitmap() || !NSysBitmap::IsSupported())
         return true;
     return NCatchAllResult("NDrawerToNBitmap::PrepareBitmap", false,

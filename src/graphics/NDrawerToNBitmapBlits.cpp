@@ -18,16 +18,14 @@ bool IsEmptyRect(const NRect& rect) noexcept {
     return rect.right < rect.left || rect.bottom < rect.top;
 }
 
-/// True when the rectangle is not reversed and lies inside the bitmap: the only
-/// source rectangles handed to the system, which fails on others where the
-/// software routines clip.
+/// True when the rectangle is not reversed and lies inside the bitmap: the only source rectangles handed to
+/// the system, which fails on others where the software routines clip.
 bool LiesInside(const NRect& rect, const NBitmap& bitmap) noexcept {
     return !IsEmptyRect(rect) && rect.left >= 0 && rect.top >= 0 && rect.right < bitmap.Width() &&
            rect.bottom < bitmap.Height();
 }
 
-/// The source rectangle of `width` x `height` pixels at `origin`; the callers
-/// keep it inside the source.
+/// The source rectangle of `width` x `height` pixels at `origin`; the callers keep it inside the source.
 NRect SourceArea(NPoint origin, int64_t width, int64_t height) noexcept {
     return NRect{origin.x, origin.y, static_cast<int32_t>(origin.x + width - 1),
                  static_cast<int32_t>(origin.y + height - 1)};
@@ -41,8 +39,7 @@ void NDrawerToNBitmap::PatBlt(int32_t left, int32_t top, int32_t right, int32_t 
     NCatchAll("NDrawerToNBitmap::PatBlt", [&] {
         if (!target_ || !pattern || pattern->IsEmpty())
             return;
-        // A pattern rectangle reaching outside the pattern would be read outside
-        // it.
+        // A pattern rectangle reaching outside the pattern would be read outside it.
         const NRect tile = NRectIntersection(NRect{patternLeft, patternTop, patternRight, patternBottom},
                                              NRect{0, 0, pattern->Width() - 1, pattern->Height() - 1});
         if (IsEmptyRect(tile) || !PrepareBitmap(pattern))
@@ -80,8 +77,7 @@ void NDrawerToNBitmap::BitBlt(int32_t left, int32_t top, int32_t right, int32_t 
         if (!PrepareBitmap(source))
             return;
         if (op == NColorOp::Alphablend && HasSystemTarget() && source->AlphaSystemBitmap()) {
-            // Clipped first as the software copy is, so that the system is never
-            // asked to read outside.
+            // Clipped first as the software copy is, so that the system is never asked to read outside.
             NRect destination{left, top, right, bottom};
             NPoint from{sourceX, sourceY};
             if (NRaster::ClipBlit(*target_, destination, *source, from))
@@ -144,10 +140,9 @@ void NDrawerToNBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int3
 
 namespace {
 
-/// The system's form of the one-axis stretches: the destination cut into bands
-/// of the source rectangle's height (`alongY`) or width, each receiving the
-/// source rectangle stretched along the other axis, the last band with as many
-/// source rows (columns) as it has.
+/// The system's form of the one-axis stretches: the destination cut into bands of the source rectangle's
+/// height (`alongY`) or width, each receiving the source rectangle stretched along the other axis, the last
+/// band with as many source rows (columns) as it has.
 void SystemStrips(NSystemSurface& surface, const NRect& destination, const NRect& clip,
                   NSysBitmap& premultiplied, const NRect& from, uint8_t alpha, bool alongY) {
     const int64_t bandWidth = alongY ? NRectWidth64(destination) : NRectWidth64(from);

@@ -1,3 +1,4 @@
+#include "foundation/NException.h"
 #include "foundation/text/NString.h"
 #include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
@@ -152,6 +153,25 @@ TEST(BitmapDrawer, PreparesOnlyBitmapsThatHavePixels) {
     EXPECT_EQ(created.Width(), 30);
     EXPECT_EQ(created.Height(), 20);
     EXPECT_TRUE(created.HasPixels());
+}
+
+namespace {
+
+std::vector<NString> gReports;
+
+} // namespace
+
+TEST(BitmapDrawer, ReportsAFailedCreationAndLeavesTheBitmapEmpty) {
+    gReports.clear();
+    NSetErrorReportHook([](const NString& text) { gReports.push_back(text); });
+    NBitmap bitmap = Filled(3, 3, NColor{});
+    // 2^31 pixels: refused by the bitmap, caught by the drawer.
+    NDrawerToNBitmap::CreateBitmap(bitmap, 1 << 16, 1 << 15);
+    NSetErrorReportHook(nullptr);
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_FALSE(bitmap.HasPixels());
+    ASSERT_EQ(gReports.size(), 1u);
+    EXPECT_EQ(gReports[0], NString("SYSTEM EXCEPTION! NDrawerToNBitmap::CreateBitmap"));
 }
 
 TEST(BitmapDrawer, BitBltCopyKeepsTheSourceWordsAndOtherOpsBlendAtTheOpacity) {
