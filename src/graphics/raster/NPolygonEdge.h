@@ -48,7 +48,9 @@ public:
     void Clear() noexcept;
 
     /// Sorts the records first .. last (both included, clamped into the list) ascending by current row, then
-    /// by current column. Not stable: the library's list sort.
+    /// by current column. Not stable: the library's list sort (a median-of-three quicksort, selection for the
+    /// short ranges), here partitioning every range of 8 records or more. The filler's spans depend on the
+    /// order in which records of equal start come out.
     void SortByStart(int32_t first, int32_t last) noexcept;
     /// Sorts all records ascending by current column, stable: forward and backward passes of neighbour
     /// swaps, each swapping a record only with a strictly greater one before it, until a pass swaps nothing.

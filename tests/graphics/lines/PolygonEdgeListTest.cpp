@@ -77,6 +77,23 @@ TEST(PolygonEdgeList, SortByStartOrdersByRowThenColumn) {
     EXPECT_EQ(Tags(list), (std::vector<int32_t>{0, 2, 3, 1, 4}));
 }
 
+// Records of equal start keep no guaranteed order, but the filler's spans follow the order they come out in.
+// Selection moves the first greatest record to the end of the shrinking range, so 7 equal records end as
+// 1 .. 6, 0. A range of 8 is partitioned first: no record is greater than the middle one, so the left scan
+// runs off the end, the right one stops at once, and the lower part shrinks past the run of equal records to
+// the first one alone, leaving the order as it was.
+TEST(PolygonEdgeList, EqualStartsComeOutAsTheSortLeavesThem) {
+    const auto sortedTags = [](int32_t count) {
+        NPolygonEdgeList list;
+        for (int32_t i = 0; i < count; ++i)
+            list.Append(Edge(3, 4, i));
+        list.SortByStart(0, count - 1);
+        return Tags(list);
+    };
+    EXPECT_EQ(sortedTags(7), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0}));
+    EXPECT_EQ(sortedTags(8), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST(PolygonEdgeList, SortByColumnIsStable) {
     NPolygonEdgeList list;
     const int32_t columns[] = {4, 1, 4, 0, 1, 4, INT32_MIN, INT32_MAX, 0};
