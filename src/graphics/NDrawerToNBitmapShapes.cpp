@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -34,6 +35,17 @@ bool IsDrawingOp(NColorOp op) noexcept {
     return op >= NColorOp::Alphablend && op <= NColorOp::AddAndOverflow;
 }
 
+/// Draws through `surface` with `system` when there is one, else with `software`, called with the colour
+/// operation as a constant (nothing for an operation outside 1 to 16).
+template <class System, class Software>
+void DrawShape(const std::unique_ptr<NSystemSurface>& surface, NColorOp op, System system,
+               Software software) {
+    if (surface)
+        system(*surface);
+    else
+        NWithColorOp(op, software);
+}
+
 } // namespace
 
 void NDrawerToNBitmap::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color,
@@ -42,13 +54,14 @@ void NDrawerToNBitmap::Rectangle(int32_t left, int32_t top, int32_t right, int32
         NBitmap* target = GetTarget();
         if (target == nullptr)
             return;
-        if (IsOpaqueForSystem(color, op) && HasSystemTarget())
-            if (const auto surface = OpenSystemSurface()) {
-                surface->Rectangle({left, top, right, bottom}, color, NSystemSurface::Fill::Hollow);
-                return;
-            }
-        NWithColorOp(op,
-                     [&](auto o) { NRaster::RectangleT<o.value>(*target, left, top, right, bottom, color); });
+        // Opaque outlines go to the system whatever the shapes switch says.
+        const bool bySystem = IsOpaqueForSystem(color, op) && HasSystemTarget();
+        DrawShape(
+            bySystem ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
+                surface.Rectangle({left, top, right, bottom}, color, NSystemSurface::Fill::Hollow);
+            },
+            [&](auto o) { NRaster::RectangleT<o.value>(*target, left, top, right, bottom, color); });
     });
 }
 
@@ -78,15 +91,15 @@ void NDrawerToNBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, 
         NBitmap* target = GetTarget();
         if (target == nullptr)
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
-                surface->RoundRect({left, top, right, bottom}, radius, radius, color,
-                                   NSystemSurface::Fill::Hollow);
-                return;
-            }
-        NWithColorOp(op, [&](auto o) {
-            NRaster::RoundRectangleT<o.value>(*target, left, top, right, bottom, radius, color);
-        });
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
+                surface.RoundRect({left, top, right, bottom}, radius, radius, color,
+                                  NSystemSurface::Fill::Hollow);
+            },
+            [&](auto o) {
+                NRaster::RoundRectangleT<o.value>(*target, left, top, right, bottom, radius, color);
+            });
     });
 }
 
@@ -96,15 +109,15 @@ void NDrawerToNBitmap::FillRoundRectangle(int32_t left, int32_t top, int32_t rig
         NBitmap* target = GetTarget();
         if (target == nullptr)
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
-                surface->RoundRect({left, top, right, bottom}, radius, radius, color,
-                                   NSystemSurface::Fill::Solid);
-                return;
-            }
-        NWithColorOp(op, [&](auto o) {
-            NRaster::FillRoundRectangleT<o.value>(*target, left, top, right, bottom, radius, color);
-        });
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
+                surface.RoundRect({left, top, right, bottom}, radius, radius, color,
+                                  NSystemSurface::Fill::Solid);
+            },
+            [&](auto o) {
+                NRaster::FillRoundRectangleT<o.value>(*target, left, top, right, bottom, radius, color);
+            });
     });
 }
 
@@ -113,12 +126,12 @@ void NDrawerToNBitmap::Circle(int32_t x, int32_t y, int32_t radius, NColor color
         NBitmap* target = GetTarget();
         if (target == nullptr || radius < 0)
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
-                surface->Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Hollow);
-                return;
-            }
-        NWithColorOp(op, [&](auto o) { NRaster::CircleT<o.value>(*target, x, y, radius, color); });
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
+                surface.Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Hollow);
+            },
+            [&](auto o) { NRaster::CircleT<o.value>(*target, x, y, radius, color); });
     });
 }
 
@@ -127,12 +140,12 @@ void NDrawerToNBitmap::FillCircle(int32_t x, int32_t y, int32_t radius, NColor c
         NBitmap* target = GetTarget();
         if (target == nullptr || radius < 0)
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
-                surface->Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Solid);
-                return;
-            }
-        NWithColorOp(op, [&](auto o) { NRaster::FillCircleT<o.value>(*target, x, y, radius, color); });
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
+                surface.Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Solid);
+            },
+            [&](auto o) { NRaster::FillCircleT<o.value>(*target, x, y, radius, color); });
     });
 }
 
@@ -141,14 +154,14 @@ void NDrawerToNBitmap::PolyLine(std::span<const NPoint> points, NColor color, NC
         NBitmap* target = GetTarget();
         if (target == nullptr || points.empty())
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) {
                 // Open, as in software, and the pen ends on the last point as there.
-                surface->Polyline(points, color);
+                surface.Polyline(points, color);
                 target->SetCurrentPoint(points.back());
-                return;
-            }
-        NWithColorOp(op, [&](auto o) { NRaster::PolyLineT<o.value>(*target, points, color); });
+            },
+            [&](auto o) { NRaster::PolyLineT<o.value>(*target, points, color); });
     });
 }
 
@@ -157,11 +170,9 @@ void NDrawerToNBitmap::FillPolygon(std::span<const NPoint> points, NColor color,
         NBitmap* target = GetTarget();
         if (target == nullptr || points.empty())
             return;
-        if (UsesSystemShapes(color, op))
-            if (const auto surface = OpenSystemSurface()) {
-                surface->Polygon(points, color, NSystemSurface::Fill::Solid);
-                return;
-            }
-        NWithColorOp(op, [&](auto o) { NRaster::FillPolygonT<o.value>(*target, points, color); });
+        DrawShape(
+            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            [&](NSystemSurface& surface) { surface.Polygon(points, color, NSystemSurface::Fill::Solid); },
+            [&](auto o) { NRaster::FillPolygonT<o.value>(*target, points, color); });
     });
 }
