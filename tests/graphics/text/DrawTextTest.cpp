@@ -143,8 +143,9 @@ TEST(DrawText, NothingIsWrittenOutsideTheClipRectangleWhereverTheTextGoes) {
     for (int32_t y = 0; y < 64; ++y) {
         for (int32_t x = 0; x < 64; ++x) {
             bool clipped = x >= 8 && x <= 55 && y >= 8 && y <= 55;
-            if (!clipped)
+            if (!clipped) {
                 EXPECT_EQ(bitmap.Row(y)[x], kBackground) << x << ", " << y;
+            }
             inside += clipped && !(bitmap.Row(y)[x] == kBackground);
         }
     }
