@@ -1,7 +1,12 @@
 # Writes OUTPUT, a C++ source that holds every file of the FOLDER list except scripts as an element of the
-# array NAME (type TYPE, declared in HEADER as {name, data, size}), named without its folder, and the count
-# NAME_COUNT, so that a test program finds its fixtures wherever it runs, emulators included.
-#   cmake "-DFOLDER=first;second" -DOUTPUT=... -DHEADER=X.h -DTYPE=T -DNAME=kFixtures -P EmbedFiles.cmake
+# array NAME (type TYPE, declared in HEADER as {name, data, size}), named without its folder, and their
+# number as COUNT (NAME followed by "Count" when not given), so that a test program finds its fixtures
+# wherever it runs, emulators included.
+#   cmake "-DFOLDER=first;second" -DOUTPUT=... -DHEADER=X.h -DTYPE=T -DNAME=kFixtures [-DCOUNT=...]
+#         -P EmbedFiles.cmake
+if(NOT COUNT)
+  set(COUNT ${NAME}Count)
+endif()
 set(paths "")
 foreach(folder IN LISTS FOLDER)
   file(GLOB found ${folder}/*)
@@ -22,5 +27,5 @@ foreach(path IN LISTS paths)
 endforeach()
 file(WRITE ${OUTPUT}.new "// Made by EmbedFiles.cmake from the test fixtures.\n#include \"${HEADER}\"\n\n"
   "namespace {\n${arrays}} // namespace\n\nconst ${TYPE} ${NAME}[] = {\n${entries}};\n"
-  "const int ${NAME}Count = ${index};\n")
+  "const int ${COUNT} = ${index};\n")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
