@@ -1,6 +1,8 @@
 #include "graphics/NColor.h"
 #include "graphics/NColorOp.h"
 
+#include "PixelRuleReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +88,25 @@ TEST(ColorHSV, SetsBlueGreenAndRedByTheSixSectorsAndKeepsAlpha) {
         NColorFromHSV(color, test.hsv);
         EXPECT_EQ(color, test.color) << int{test.hsv.hue} << " " << int{test.hsv.saturation};
     }
+}
+
+TEST(ColorHSV, BothDirectionsMatchAPlainReadingOfTheModelForEveryInput) {
+    namespace Ref = PixelRuleReference;
+    for (int first = 0; first < 256; ++first)
+        for (int second = 0; second < 256; ++second)
+            for (int third = 0; third < 256; ++third) {
+                const Ref::HSV hsv = Ref::ToHSV({third, second, first, 0});
+                const NColorHSV got = NColorToHSV(Rgba(first, second, third, 0));
+                ASSERT_EQ(got, (NColorHSV{static_cast<uint8_t>(hsv.h), static_cast<uint8_t>(hsv.s),
+                                          static_cast<uint8_t>(hsv.v)}))
+                    << "red " << first << " green " << second << " blue " << third;
+                const Ref::Pixel rgb = Ref::FromHSV({first, second, third}, 7);
+                NColor color = Rgba(1, 2, 3, 7);
+                NColorFromHSV(color, NColorHSV{static_cast<uint8_t>(first), static_cast<uint8_t>(second),
+                                               static_cast<uint8_t>(third)});
+                ASSERT_EQ(color, Rgba(rgb[Ref::R], rgb[Ref::G], rgb[Ref::B], 7))
+                    << "hue " << first << " saturation " << second << " value " << third;
+            }
 }
 
 TEST(ColorHSV, ARoundTripStaysWithinTheRoundingOfBothDirections) {

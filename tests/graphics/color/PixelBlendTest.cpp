@@ -1,6 +1,8 @@
 #include "graphics/NPixelBlend.h"
 #include "graphics/NPixelBlendRows.h"
 
+#include "PixelRuleReference.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -80,6 +82,35 @@ TEST(PixelBlend, EachOperationFollowsItsRuleInBothForms) {
         const Applied partial = ApplyBoth(test.op, target, source, 100);
         EXPECT_EQ(partial.source, test.partial) << Describe(partial.source);
         EXPECT_EQ(partial.color, test.partial) << Describe(partial.color);
+    }
+}
+
+TEST(PixelBlend, EveryOperationMatchesAPlainReadingOfItsRuleInBothForms) {
+    // Random pixels and weights, each byte half of the time from the values where rules turn: 0, 1, 127, 128,
+    // 254, 255.
+    namespace Ref = PixelRuleReference;
+    std::mt19937 random(3);
+    const int edges[] = {0, 1, 127, 128, 254, 255};
+    const auto byte = [&] {
+        const uint32_t word = random();
+        return (word & 1) != 0 ? edges[(word >> 1) % 6] : static_cast<int>((word >> 8) & 255);
+    };
+    const auto toColor = [](const Ref::Pixel& p) { return Bgra(p[0], p[1], p[2], p[3]); };
+    for (int value = 1; value <= 16; ++value) {
+        const auto op = static_cast<NColorOp>(value);
+        for (int i = 0; i < 40000; ++i) {
+            const Ref::Pixel d{byte(), byte(), byte(), byte()};
+            const Ref::Pixel s{byte(), byte(), byte(), byte()};
+            const int scale = byte();
+            const NColor expected = toColor(Ref::Apply(value, d, s, Ref::Weight(scale, s[Ref::A])));
+            const Applied applied = ApplyBoth(op, toColor(d), toColor(s), static_cast<uint8_t>(scale));
+            ASSERT_EQ(applied.source, expected)
+                << "op " << value << ": " << Describe(toColor(s)) << " onto " << Describe(toColor(d))
+                << " at " << scale << " gives " << Describe(applied.source);
+            ASSERT_EQ(applied.color, expected)
+                << "op " << value << ": " << Describe(toColor(s)) << " onto " << Describe(toColor(d))
+                << " at " << scale << " gives " << Describe(applied.color);
+        }
     }
 }
 
@@ -177,47 +208,52 @@ TEST(PixelBlend, CheckerAlternatesItsColoursOnTheDiagonal) {
     EXPECT_EQ(far, even);
 }
 
-TEST(PixelBlendRows, VectorRunsGiveTheBytesOfTheScalarStep) {
+TEST(PixelBlendRows, RunsGiveTheBytesOfTheScalarStepForEveryOperation) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> byte(0, 255);
     const auto any = [&] { return Bgra(byte(random), byte(random), byte(random), byte(random)); };
-    for (int trial = 0; trial < 400; ++trial) {
-        const int count = trial % 41;
-        std::vector<NColor> target(count), source(count);
-        for (int i = 0; i < count; ++i) {
-            target[i] = any();
-            source[i] = any();
-        }
-        // Alpha 0 and 255 are where a lane error shows first.
-        if (count > 2) {
-            source[0].alpha = 0;
-            source[1].alpha = 255;
-        }
-        const auto opacity = static_cast<uint8_t>(trial % 3 == 0 ? 255 : byte(random));
-        std::vector<NColor> blended = target;
-        NPixelBlendRows::Blend(blended.data(), source.data(), count,
-                               NPixelBlendSource<NColorOp::Alphablend>{opacity});
-        NColor color = any();
-        if (trial % 4 == 0)
-            color.alpha = static_cast<uint8_t>(trial % 8 == 0 ? 0 : 255);
-        std::vector<NColor> filled = target;
-        NPixelBlendRows::Fill(filled.data(), count, NPixelBlendColor<NColorOp::Alphablend>{color});
-        std::vector<uint8_t> coverage(count);
-        for (uint8_t& value : coverage)
-            value = static_cast<uint8_t>(trial % 5 == 0 ? 255 * (byte(random) & 1) : byte(random));
-        std::vector<NColor> covered = target;
-        NPixelBlendRows::Cover(covered.data(), coverage.data(), count,
-                               NPixelBlendColor<NColorOp::Alphablend>{color});
-        for (int i = 0; i < count; ++i) {
-            NColor expected = target[i];
-            NPixelBlendSource<NColorOp::Alphablend>{opacity}.Apply(expected, source[i]);
-            ASSERT_EQ(blended[i], expected) << "blend, trial " << trial << " pixel " << i;
-            expected = target[i];
-            NPixelBlendColor<NColorOp::Alphablend>{color}.Apply(expected, 255);
-            ASSERT_EQ(filled[i], expected) << "fill, trial " << trial << " pixel " << i;
-            expected = target[i];
-            NPixelBlendColor<NColorOp::Alphablend>{color}.Apply(expected, coverage[i]);
-            ASSERT_EQ(covered[i], expected) << "cover, trial " << trial << " pixel " << i;
-        }
-    }
+    for (int value = 1; value <= 16; ++value)
+        NWithColorOp(static_cast<NColorOp>(value), [&](auto o) {
+            constexpr NColorOp op = o.value;
+            for (int trial = 0; trial < 200; ++trial) {
+                const int count = trial % 41;
+                std::vector<NColor> target(count), source(count);
+                for (int i = 0; i < count; ++i) {
+                    target[i] = any();
+                    source[i] = any();
+                }
+                // Alpha 0 and 255 are where a lane error shows first.
+                if (count > 2) {
+                    source[0].alpha = 0;
+                    source[1].alpha = 255;
+                }
+                const auto opacity = static_cast<uint8_t>(trial % 3 == 0 ? 255 : byte(random));
+                std::vector<NColor> blended = target;
+                NPixelBlendRows::Blend(blended.data(), source.data(), count, NPixelBlendSource<op>{opacity});
+                NColor color = any();
+                if (trial % 4 == 0)
+                    color.alpha = static_cast<uint8_t>(trial % 8 == 0 ? 0 : 255);
+                std::vector<NColor> filled = target;
+                NPixelBlendRows::Fill(filled.data(), count, NPixelBlendColor<op>{color});
+                std::vector<uint8_t> coverage(count);
+                for (uint8_t& c : coverage)
+                    c = static_cast<uint8_t>(trial % 5 == 0 ? 255 * (byte(random) & 1) : byte(random));
+                std::vector<NColor> covered = target;
+                NPixelBlendRows::Cover(covered.data(), coverage.data(), count, NPixelBlendColor<op>{color});
+                for (int i = 0; i < count; ++i) {
+                    NColor expected = target[i];
+                    NPixelBlendSource<op>{opacity}.Apply(expected, source[i]);
+                    ASSERT_EQ(blended[i], expected)
+                        << "blend, op " << value << " trial " << trial << " pixel " << i;
+                    expected = target[i];
+                    NPixelBlendColor<op>{color}.Apply(expected, 255);
+                    ASSERT_EQ(filled[i], expected)
+                        << "fill, op " << value << " trial " << trial << " pixel " << i;
+                    expected = target[i];
+                    NPixelBlendColor<op>{color}.Apply(expected, coverage[i]);
+                    ASSERT_EQ(covered[i], expected)
+                        << "cover, op " << value << " trial " << trial << " pixel " << i;
+                }
+            }
+        });
 }
