@@ -1,5 +1,7 @@
 #include "TextFixtures.h"
 
+#include "data/files/NSystemFolders.h"
+#include "foundation/text/NPathText.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawerToNBitmap.h"
 #include "graphics/NPNGFile.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <tuple>
 
 using namespace TextFixtures;
@@ -25,6 +28,8 @@ NBitmap Canvas(int32_t width, int32_t height, NColor color = kBackground) {
 }
 
 bool SamePixels(const NBitmap& a, const NBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
     for (int32_t y = 0; y < a.Height(); ++y) {
         for (int32_t x = 0; x < a.Width(); ++x) {
             if (!(a.Row(y)[x] == b.Row(y)[x]))
@@ -152,7 +157,8 @@ TEST(DrawText, NothingIsWrittenOutsideTheClipRectangleWhereverTheTextGoes) {
     EXPECT_GT(inside, 0);
 }
 
-// Writes text-sheet.png into the working folder, to look at: every text style and alignment.
+// Writes a sheet of every text style and alignment, to look at: to the file that NTESSELLA_TEXT_SHEET names
+// (`ninja text-sheet` sets it to text-sheet.png in the build folder), else into the temporary folder.
 TEST(DrawText, SheetOfTextStyles) {
     NBitmap sheet = Canvas(480, 360, NColorFromValue(0xFFF4F1EA));
     NDrawerToNBitmap drawer(&sheet);
@@ -205,5 +211,12 @@ TEST(DrawText, SheetOfTextStyles) {
         NTextAlign::kBottom | NTextAlign::kSingleLine, NColorFromValue(0xFF8A1F1F), NColorOp::Alphablend);
 
     EXPECT_GT(ChangedPixels(sheet, NColorFromValue(0xFFF4F1EA)), 20000);
-    NSavePNGFile(sheet, "text-sheet.png");
+    const char* wanted = std::getenv("NTESSELLA_TEXT_SHEET");
+    NString path = wanted != nullptr && *wanted != 0
+                       ? NString::FromNarrow(wanted)
+                       : NJoinPath(NGetSystemPath(NSystemFolder::Temporary), "text-sheet.png");
+    NSavePNGFile(sheet, path);
+    NBitmap read;
+    NLoadPNGFile(read, path);
+    EXPECT_TRUE(SamePixels(read, sheet));
 }
