@@ -1,10 +1,12 @@
-// Scaled copies and strips: the darkening of exact samples, the step of each operation, clipping that keeps
-// the source positions, cutting at the source's edges, repetition anchored at the unclipped start, indexed
-// sources, copies of a bitmap onto itself, and coordinates that must not draw outside the clip rectangle.
+// Scaled copies and strips: the darkening of exact samples, the corner-to-corner mapping, the step of each
+// operation, clipping that keeps the source positions, cutting at the source's edges, repetition anchored at
+// the unclipped start, indexed sources, copies of a bitmap onto itself, and coordinates that must not draw
+// outside the clip rectangle.
 
 #include "BlitTestSupport.h"
 
 #include "graphics/NPixelBlend.h"
+#include "graphics/raster/NSampleBilinear.h"
 #include "graphics/raster/NStretchBlt.h"
 #include "graphics/raster/NStretchBltStrips.h"
 
@@ -174,6 +176,59 @@ TEST(StretchBlt, SourceOfZeroWidthRepeatsOneColumn) {
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 12; ++x)
             ASSERT_EQ(target.PixelAt(x, y), Lowered(source.PixelAt(4, y), 2)) << x << ", " << y;
+}
+
+TEST(StretchBlt, SamplesAtEvenStepsFromCornerToCorner) {
+    // Steps that single precision holds exactly, so that the positions below, worked out in long double from
+    // the corners alone, are the ones sampled. Along a repeated axis the strips show whole source rows
+    // (columns) in turn instead.
+    struct Case {
+        int32_t x1, y1, x2, y2;
+        float sx1, sy1, sx2, sy2;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 8, 0, 0, 5, 4},           // enlarged: half a source pixel per destination pixel
+        {2, 1, 4, 3, 0, 0, 4, 4},            // reduced: two source pixels per destination pixel
+        {1, 5, 13, 5, 0.25f, 2, 3.25f, 3},   // a quarter pixel a column; one row samples sy1 only
+        {0, 0, 6, 11, 1.5f, 0, 4.5f, 2.75f}, // fractional corners on both axes
+        {4, 0, 4, 6, 2.5f, 1, 2.5f, 4},      // one column samples sx1 only
+    };
+    const auto scaled = [](int32_t d, int32_t d1, int32_t d2, float s1, float s2) {
+        return d1 == d2
+                   ? static_cast<long double>(s1)
+                   : s1 + static_cast<long double>(d - d1) * (static_cast<long double>(s2) - s1) / (d2 - d1);
+    };
+    const auto repeated = [](int32_t d, int32_t d1, float s1, float s2) {
+        return static_cast<long double>(s1 + (d - d1) % (static_cast<int32_t>(s2 - s1) + 1));
+    };
+    std::mt19937 random(30);
+    const NBitmap source = RandomBitmap(6, 5, random);
+    for (const Case& c : cases) {
+        for (const auto& [name, family] : Families<NColorOp::Copy>(255)) {
+            const std::string familyName = name;
+            const bool rowsRepeat = familyName == "StretchBltHT";
+            const bool columnsRepeat = familyName == "StretchBltVT";
+            if ((rowsRepeat && (c.sy1 != std::floor(c.sy1) || c.sy2 != std::floor(c.sy2))) ||
+                (columnsRepeat && (c.sx1 != std::floor(c.sx1) || c.sx2 != std::floor(c.sx2))))
+                continue;
+            NBitmap target = RandomBitmap(16, 12, random);
+            NBitmap expected(target);
+            for (int32_t y = c.y1; y <= c.y2; ++y)
+                for (int32_t x = c.x1; x <= c.x2; ++x) {
+                    const long double sx =
+                        columnsRepeat ? repeated(x, c.x1, c.sx1, c.sx2) : scaled(x, c.x1, c.x2, c.sx1, c.sx2);
+                    const long double sy =
+                        rowsRepeat ? repeated(y, c.y1, c.sy1, c.sy2) : scaled(y, c.y1, c.y2, c.sy1, c.sy2);
+                    // At opacity 255 the Copy step writes the sample as it is.
+                    expected.PixelAt(x, y) =
+                        NRaster::SampleBilinear(source, static_cast<float>(sx), static_cast<float>(sy));
+                }
+            family(target, c.x1, c.y1, c.x2, c.y2, source, c.sx1, c.sy1, c.sx2, c.sy2);
+            EXPECT_TRUE(SameImage(target, expected))
+                << name << " onto " << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << " from "
+                << c.sx1 << ", " << c.sy1 << ", " << c.sx2 << ", " << c.sy2;
+        }
+    }
 }
 
 TEST(StretchBlt, ReversedEmptyOrNotFiniteCopiesDrawNothing) {
