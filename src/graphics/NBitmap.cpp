@@ -140,11 +140,14 @@ void NBitmap::CopyFrom(const NBitmap& source) {
     if (source.IsEmpty())
         return;
     if (source.indexed_) {
+        // Both blocks are had before either is kept, so that a failed allocation leaves nothing behind.
         const size_t bytes = source.IndexStride() * static_cast<size_t>(source.Height());
-        palette_ = std::make_unique<NColor[]>(kPaletteSize);
-        ownedIndices_ = std::make_unique<uint8_t[]>(bytes);
-        std::copy_n(source.palette_.get(), kPaletteSize, palette_.get());
-        std::memcpy(ownedIndices_.get(), source.indices_, bytes);
+        auto palette = std::make_unique<NColor[]>(kPaletteSize);
+        auto indices = std::make_unique<uint8_t[]>(bytes);
+        std::copy_n(source.palette_.get(), kPaletteSize, palette.get());
+        std::memcpy(indices.get(), source.indices_, bytes);
+        palette_ = std::move(palette);
+        ownedIndices_ = std::move(indices);
         indices_ = ownedIndices_.get();
         indexed_ = true;
     } else {
