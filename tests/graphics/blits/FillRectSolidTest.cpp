@@ -40,12 +40,19 @@ TEST(FillRectSolid, WritesTheColourWordIntoTheClippedRectangleOnly) {
     }
 }
 
-TEST(FillRectSolid, IndexedTargetIsLeftAlone) {
+TEST(FillRectSolid, IndexedOrEmptyTargetIsLeftAlone) {
+    // Such a target has no pixel rows: any write would land outside its memory.
     std::mt19937 random(12);
     IndexedPair target = RandomIndexed(6, 5, random);
     const NBitmap before(target.indexed);
-    NRaster::FillRectSolid(target.indexed, 0, 0, 5, 4, NColor{1, 2, 3, 4});
+    NBitmap empty;
+    for (NBitmap* bitmap : {&target.indexed, &empty}) {
+        NRaster::FillRectSolid(*bitmap, 0, 0, 5, 4, NColor{1, 2, 3, 4});
+        NRaster::HLineModulateSetAlpha(*bitmap, 0, 2, 5, NColor{1, 2, 3, 4}, 9);
+        NRaster::VLineModulateSetAlpha(*bitmap, 3, 0, 4, NColor{1, 2, 3, 4}, 9);
+    }
     EXPECT_TRUE(SameImage(target.indexed, before));
+    EXPECT_TRUE(empty.IsEmpty());
 }
 
 TEST(ModulateLines, ModulateTheClippedLineAndSetItsAlpha) {
