@@ -11,8 +11,8 @@
 namespace NRaster::StretchBltRows {
 
 /// The image that a scaled copy into `target` samples: `source` itself, or, allocated here, a copy of it when
-/// it is the target, so that no sample reads a pixel that the same copy has written. Empty when that copy
-/// could not be made.
+/// it is the target, so that no sample reads a pixel that the same copy has written. Throws
+/// `std::bad_alloc` when that copy cannot be made.
 class Source {
 public:
     Source(const NBitmap& target, const NBitmap& source) : bitmap_(&source) {
@@ -33,12 +33,11 @@ private:
 
 /// Every pixel (x, y) of the clipped axes, rows top to bottom: the bilinear sample of `source` at
 /// (columns.At(x), rows.At(y)) blended in with `NPixelBlendSource<Op>` at `opacity`. Each axis is an
-/// `NStretchSpan` or an `NRepeatSpan` inside the target's clip rectangle.
+/// `NStretchSpan` or an `NRepeatSpan` inside the target's clip rectangle and the source, which is therefore
+/// not empty.
 template <NColorOp Op, class Columns, class Rows>
 void Draw(NBitmap& target, const NBitmap& source, const Columns& columns, const Rows& rows, uint8_t opacity) {
     const Source from(target, source);
-    if (from.Get().IsEmpty())
-        return;
     const NPixelBlendSource<Op> step{opacity};
     for (int32_t y = rows.first; y <= rows.last; ++y) {
         const float sy = rows.At(y);
