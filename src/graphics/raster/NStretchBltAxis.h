@@ -38,10 +38,10 @@ struct NStretchSpan {
 /// The step is single((s2 - s1) / (d2 - d1)) (0 for one destination pixel), its inverse single(1 / step) (0
 /// for a step of 0). In this order: a start left of the clip range moves to it and the source start with it
 /// by the step; a negative source start moves the destination start right by trunc(-s1 / step) and becomes
-/// 0; an end past the clip range moves back to it and the source end with it; a source end at or past the
-/// source's size cuts the destination end at the last position that does not pass the source's last pixel,
-/// and the step stays, so the image is cut rather than squeezed. Each end is only ever lowered, and a source
-/// start past the source's last pixel leaves nothing.
+/// 0; an end past the clip range moves back to it and the source end with it; a source end past the
+/// source's last pixel cuts the destination end at the last position that does not pass that pixel, and the
+/// step stays, so the image is cut rather than squeezed. Each end is only ever lowered, and a source start
+/// past the source's last pixel leaves nothing: no position handed to the sampler lies beyond the source.
 bool NClipStretchAxis(int32_t d1, int32_t d2, float s1, float s2, int32_t clipLow, int32_t clipHigh,
                       int32_t sourceSize, NStretchSpan& span) noexcept;
 
