@@ -216,6 +216,25 @@ TEST(SystemBitmap, IconMaskClearsTheAlphaOfTransparentPixels) {
     EXPECT_EQ(bitmap.Width(), 0);
 }
 
+TEST(SystemBitmap, AMonochromeIconHasNoColourImageToLoad) {
+    // A monochrome icon is its mask alone: the AND half above the XOR half.
+    const std::vector<uint8_t> maskBits(2 * 16 * 2, 0x0F);
+    const HBITMAP mask = ::CreateBitmap(16, 32, 1, 1, maskBits.data());
+    ASSERT_NE(mask, nullptr);
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    const HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    ASSERT_NE(icon, nullptr);
+
+    NBitmap bitmap(3, 3);
+    EXPECT_FALSE(bitmap.LoadFromIcon(icon));
+    ::DestroyIcon(icon);
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_FALSE(bitmap.HasPixels());
+}
+
 TEST(SystemBitmap, LoadingAnIconReleasesBothOfItsBitmaps) {
     const std::vector<NColor> colors(16 * 16, NColor{1, 1, 1, 255});
     const std::vector<uint8_t> maskBits(32, 0);
