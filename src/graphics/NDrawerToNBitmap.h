@@ -140,6 +140,13 @@ protected:
     std::unique_ptr<NSystemSurface> OpenSystemSurface() const;
 
 private:
+    /// The system's form of the one-axis stretches, for `Alphablend`: the destination cut into bands of the
+    /// source rectangle's height (`alongY`) or width, each receiving the source rectangle stretched along the
+    /// other axis, the last band with as many source rows (columns) as it has. False, nothing drawn, where
+    /// the system cannot take it (no system target or surface, a source rectangle not inside the source).
+    bool BlendInSystemStrips(NBitmap& source, const NRect& destination, const NRect& from, uint8_t alpha,
+                             bool alongY);
+
     NBitmap* target_ = nullptr;
     uint8_t textShadowStrength_ = 0;
     bool systemShapes_ = false;

@@ -138,26 +138,25 @@ void NDrawerToNBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int3
     });
 }
 
-namespace {
-
-/// The system's form of the one-axis stretches: the destination cut into bands of the source rectangle's
-/// height (`alongY`) or width, each receiving the source rectangle stretched along the other axis, the last
-/// band with as many source rows (columns) as it has.
-void SystemStrips(NSystemSurface& surface, const NRect& destination, const NRect& clip,
-                  NSysBitmap& premultiplied, const NRect& from, uint8_t alpha, bool alongY) {
+bool NDrawerToNBitmap::BlendInSystemStrips(NBitmap& source, const NRect& destination, const NRect& from,
+                                           uint8_t alpha, bool alongY) {
+    if (!HasSystemTarget() || !LiesInside(from, source) || !source.AlphaSystemBitmap())
+        return false;
+    const auto surface = OpenSystemSurface();
+    if (!surface)
+        return false;
     const int64_t bandWidth = alongY ? NRectWidth64(destination) : NRectWidth64(from);
     const int64_t bandHeight = alongY ? NRectHeight64(from) : NRectHeight64(destination);
-    NForEachTile(destination, clip, bandWidth, bandHeight, [&](const NRect& band) {
+    NForEachTile(destination, target_->ClipRect(), bandWidth, bandHeight, [&](const NRect& band) {
         NRect strip = from;
         if (alongY)
             strip.bottom = static_cast<int32_t>(from.top + NRectHeight64(band) - 1);
         else
             strip.right = static_cast<int32_t>(from.left + NRectWidth64(band) - 1);
-        surface.AlphaBlend(band, premultiplied, strip, alpha);
+        surface->AlphaBlend(band, *source.AlphaSystemBitmap(), strip, alpha);
     });
+    return true;
 }
-
-} // namespace
 
 void NDrawerToNBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int32_t bottom, NBitmap* source,
                                    int32_t sourceLeft, int32_t sourceTop, int32_t sourceRight,
@@ -165,16 +164,10 @@ void NDrawerToNBitmap::StretchBltH(int32_t left, int32_t top, int32_t right, int
     NCatchAll("NDrawerToNBitmap::StretchBltH", [&] {
         if (!target_ || !PrepareBitmap(source))
             return;
-        const NRect destination{left, top, right, bottom};
-        const NRect from{sourceLeft, sourceTop, sourceRight, sourceBottom};
-        if (op == NColorOp::Alphablend && HasSystemTarget() && LiesInside(from, *source) &&
-            source->AlphaSystemBitmap()) {
-            if (const auto surface = OpenSystemSurface()) {
-                SystemStrips(*surface, destination, target_->ClipRect(), *source->AlphaSystemBitmap(), from,
-                             alpha, true);
-                return;
-            }
-        }
+        if (op == NColorOp::Alphablend &&
+            BlendInSystemStrips(*source, NRect{left, top, right, bottom},
+                                NRect{sourceLeft, sourceTop, sourceRight, sourceBottom}, alpha, true))
+            return;
         NWithColorOp(op, [&](auto o) {
             NRaster::StretchBltHT<o.value>(*target_, left, top, right, bottom, *source,
                                            static_cast<float>(sourceLeft), sourceTop,
@@ -189,16 +182,10 @@ void NDrawerToNBitmap::StretchBltV(int32_t left, int32_t top, int32_t right, int
     NCatchAll("NDrawerToNBitmap::StretchBltV", [&] {
         if (!target_ || !PrepareBitmap(source))
             return;
-        const NRect destination{left, top, right, bottom};
-        const NRect from{sourceLeft, sourceTop, sourceRight, sourceBottom};
-        if (op == NColorOp::Alphablend && HasSystemTarget() && LiesInside(from, *source) &&
-            source->AlphaSystemBitmap()) {
-            if (const auto surface = OpenSystemSurface()) {
-                SystemStrips(*surface, destination, target_->ClipRect(), *source->AlphaSystemBitmap(), from,
-                             alpha, false);
-                return;
-            }
-        }
+        if (op == NColorOp::Alphablend &&
+            BlendInSystemStrips(*source, NRect{left, top, right, bottom},
+                                NRect{sourceLeft, sourceTop, sourceRight, sourceBottom}, alpha, false))
+            return;
         NWithColorOp(op, [&](auto o) {
             NRaster::StretchBltVT<o.value>(*target_, left, top, right, bottom, *source, sourceLeft,
                                            static_cast<float>(sourceTop), sourceRight,
