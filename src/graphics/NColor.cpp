@@ -26,8 +26,7 @@ NString NColorToHexText(NColor color) {
         .Arg(color.green)
         .Arg(color.blue)
         .Arg(color.alpha)
-        .GetText()
-        .ToUpper();
+        .GetText();
 }
 
 NColor NColorFromHexText(const NString& text) {
