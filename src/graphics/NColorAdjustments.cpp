@@ -7,11 +7,13 @@
 
 namespace {
 
-/// Applies `adjust(NColor&)` to every pixel of the image, or to the 256 colours of an indexed one.
+/// Applies `adjust(NColor&)` to every pixel of the image, or to the 256 colours of an indexed one (and then
+/// to its system bitmap's copy of them, which the system draws with).
 template <class Adjust> void ForEachColor(NBitmap& bitmap, Adjust&& adjust) noexcept {
     if (bitmap.IsIndexed()) {
         for (NColor& color : bitmap.Palette())
             adjust(color);
+        bitmap.UpdateSystemPalette();
         return;
     }
     if (!bitmap.HasPixels())
