@@ -143,7 +143,8 @@ private:
     /// The system's form of the one-axis stretches, for `Alphablend`: the destination cut into bands of the
     /// source rectangle's height (`alongY`) or width, each receiving the source rectangle stretched along the
     /// other axis, the last band with as many source rows (columns) as it has. False, nothing drawn, where
-    /// the system cannot take it (no system target or surface, a source rectangle not inside the source).
+    /// the system cannot take it (no system target or surface, a source rectangle not inside the source, a
+    /// destination beyond the system's coordinates).
     bool BlendInSystemStrips(NBitmap& source, const NRect& destination, const NRect& from, uint8_t alpha,
                              bool alongY);
 

@@ -114,7 +114,8 @@ void NDrawerToNBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int3
         // Reversed rectangles draw nothing; the system would mirror them.
         if (!target_ || !source || IsEmptyRect(destination) || IsEmptyRect(from))
             return;
-        const bool systemSource = LiesInside(from, *source) && HasSystemTarget();
+        const bool systemSource =
+            LiesInside(from, *source) && NSystemSurface::Accepts(destination) && HasSystemTarget();
         if (op == NColorOp::Copy && systemSource && !source->IsIndexed() && source->SystemBitmap()) {
             if (const auto surface = OpenSystemSurface()) {
                 surface->StretchCopy(destination, *source->SystemBitmap(), from);
@@ -140,7 +141,8 @@ void NDrawerToNBitmap::StretchBlt(int32_t left, int32_t top, int32_t right, int3
 
 bool NDrawerToNBitmap::BlendInSystemStrips(NBitmap& source, const NRect& destination, const NRect& from,
                                            uint8_t alpha, bool alongY) {
-    if (!HasSystemTarget() || !LiesInside(from, source) || !source.AlphaSystemBitmap())
+    if (!HasSystemTarget() || !LiesInside(from, source) || !NSystemSurface::Accepts(destination) ||
+        !source.AlphaSystemBitmap())
         return false;
     const auto surface = OpenSystemSurface();
     if (!surface)

@@ -14,8 +14,8 @@ namespace {
 
 /// The code of every GDI failure.
 constexpr int32_t kGdiErrorCode = 768;
-/// GDI's coordinate space: larger coordinates fail on Windows, so they fail here on every system alike.
-constexpr int64_t kCoordinateLimit = int64_t{1} << 27;
+/// GDI's coordinate space: larger coordinates fail on some versions of Windows, so they fail here on all.
+constexpr int64_t kCoordinateLimit = NSystemSurface::kCoordinateLimit;
 
 [[noreturn]] void ThrowGdiError(const char* message) {
     throw NException(NTranslate(message), kGdiErrorCode);

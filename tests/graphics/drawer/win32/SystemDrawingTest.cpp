@@ -151,6 +151,13 @@ TEST(SystemDrawing, CopyingStretchBetweenSystemBitmapsPicksPixels) {
     // A source rectangle outside the source goes to the software routine, which draws nothing for it.
     drawer.StretchBlt(0, 0, 3, 0, &source, 0, 1, 1, 1, 255, NColorOp::Copy);
     EXPECT_EQ(target.PixelAt(0, 0), kBlack);
+
+    // A destination beyond the system's coordinates is drawn in software, its visible part from the source's
+    // left edge (mixed, so not exactly black), rather than refused.
+    target.Fill(Rgba(9, 9, 9, 9));
+    drawer.StretchBlt(0, 0, 1 << 28, 0, &source, 0, 0, 1, 0, 255, NColorOp::Copy);
+    EXPECT_NE(target.PixelAt(3, 0), Rgba(9, 9, 9, 9));
+    EXPECT_LT(target.PixelAt(3, 0).red, 8);
 }
 
 TEST(SystemDrawing, StripsAndTilesOfTheSystemBlendRepeatTheSource) {
