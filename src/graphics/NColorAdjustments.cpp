@@ -33,8 +33,9 @@ uint8_t ContrastBrightness(uint8_t channel, int64_t contrast, int64_t brightness
 /// S x factor truncated toward zero, plus the offset, limited to a byte; NaN counts as 0.
 uint8_t ScaledSaturation(uint8_t saturation, int32_t offset, float factor) noexcept {
     const float scaled = static_cast<float>(saturation) * factor;
-    // Limited before the conversion: every product beyond a few thousand ends up at a bound anyway.
-    const float limited = scaled > 1024.0f ? 1024.0f : scaled < -1024.0f ? -1024.0f : scaled;
+    // Limited before the conversion: no 32-bit offset brings a product beyond 2^33 back into a byte.
+    constexpr float kLimit = 8589934592.0f;
+    const float limited = scaled > kLimit ? kLimit : scaled < -kLimit ? -kLimit : scaled;
     const int64_t whole = limited == limited ? static_cast<int64_t>(limited) : 0;
     return static_cast<uint8_t>(std::clamp<int64_t>(whole + offset, 0, 255));
 }

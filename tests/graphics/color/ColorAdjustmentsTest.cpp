@@ -37,6 +37,15 @@ TEST(ColorAdjustments, SaturationScalesAndOffsetsAndLeavesHueAndValue) {
     NColor expected{0, 0, 200, 9};
     NColorFromHSV(expected, NColorHSV{0, 72, 200});
     EXPECT_EQ(bitmap.PixelAt(0, 0), expected);
+    // A large product that the offset brings back: 255 x 20 - 5000 = 100.
+    bitmap.PixelAt(0, 0) = NColor{0, 0, 200, 9};
+    NChangeSaturation(bitmap, -5000, 20.0f);
+    NColorFromHSV(expected, NColorHSV{0, 100, 200});
+    EXPECT_EQ(bitmap.PixelAt(0, 0), expected);
+    // An infinite product stays beyond any offset: full saturation.
+    NChangeSaturation(bitmap, INT32_MIN, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bitmap.PixelAt(0, 0), (NColor{0, 0, 200, 9}));
+    bitmap.PixelAt(0, 0) = NColor{0, 0, 200, 9};
     NChangeSaturation(bitmap, 0, std::numeric_limits<float>::quiet_NaN()); // counts as factor 0
     EXPECT_EQ(bitmap.PixelAt(0, 0), (NColor{200, 200, 200, 9}));
 }
