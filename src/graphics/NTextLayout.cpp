@@ -208,10 +208,13 @@ void NTextLayout::AlignLine() noexcept {
     case NTextAlign::kJustify:
         penX_ = left_;
         if (!endOfParagraph_ && !endOfText_) {
+            // The free room goes into the gaps between the characters drawn, so that the last one ends at
+            // the right edge; a break the line consumed is not drawn and leaves no gap.
             int32_t extra = Add(width_, -lineWidth_);
-            if (lineLength_ > 1) {
-                characterExtra_ = extra / (lineLength_ - 1);
-                spaceRemainder_ = extra - characterExtra_ * (lineLength_ - 1);
+            int32_t gaps = charactersLeft_ - 1;
+            if (gaps > 0) {
+                characterExtra_ = extra / gaps;
+                spaceRemainder_ = extra - characterExtra_ * gaps;
             } else {
                 characterExtra_ = 0;
                 spaceRemainder_ = extra;

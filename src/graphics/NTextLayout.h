@@ -59,8 +59,10 @@ private:
 /// consumes and which is not drawn, or, when the line has none, right there. A character wider than the
 /// whole rectangle at the start of a line ends the text there.
 ///
-/// Justification adds the same number of pixels after every character of a wrapped line and shares the
-/// remaining pixels among its spaces. The layout reads the cursor (and moves it); it keeps no other state.
+/// Justification widens a wrapped line to the full width: the same number of pixels goes into every gap
+/// between its characters and the pixels left over are shared among its spaces (a line cut inside a word,
+/// which has none, stays short by those). The layout reads the cursor (and moves it); it keeps no other
+/// state.
 class NTextLayout {
 public:
     /// Lays out the cursor's text from its start in the inclusive rectangle.

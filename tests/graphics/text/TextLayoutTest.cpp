@@ -55,8 +55,8 @@ TEST(TextLayout, PlacesEveryGlyphByWrappingAndAlignment) {
          kJustify,
          {{10, 20},
           {18, 20},
-          {35, 20},
-          {43, 20},
+          {37, 20},
+          {45, 20},
           {10, 28},
           {16, 28},
           {10, 36},
@@ -106,6 +106,31 @@ TEST(TextLayout, PlacesEveryGlyphByWrappingAndAlignment) {
     LoadCellFont(font);
     for (const LayoutCase& c : cases)
         EXPECT_EQ(Layout(font, c), c.glyphs) << c.what;
+}
+
+TEST(TextLayout, JustifiedLinesEndAtTheRightEdgeAndTheLastLineStaysLeft) {
+    // Words of two and three letters: every width from 42 on holds two words a line, so each wrapped
+    // line has a space to take the pixels left over. A line ends where its last glyph's advance ends.
+    NFont font;
+    LoadCellFont(font);
+    const char* text = "ab cde fg hij kl mno pq rs tuv wx yz abc de fgh";
+    for (int32_t width = 42; width <= 120; ++width) {
+        NTextCursor cursor(text, font);
+        NTextLayout layout(kLeft, kTop, kLeft + width - 1, kTop + 999, cursor, NTextAlign::kJustify);
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> lines; // top and glyph lefts of each line
+        layout.ForEachGlyph([&](const NFontGlyph&, int32_t x, int32_t y) {
+            if (lines.empty() || lines.back().first != y)
+                lines.emplace_back(y, std::vector<int32_t>());
+            lines.back().second.push_back(x);
+        });
+        ASSERT_EQ(static_cast<int32_t>(lines.size()), layout.GetLineCount()) << width;
+        ASSERT_GE(lines.size(), 2u) << width;
+        for (size_t line = 0; line + 1 < lines.size(); ++line)
+            EXPECT_EQ(lines[line].second.back() + kCellAdvance, kLeft + width)
+                << "width " << width << ", line " << line;
+        for (int32_t x : lines.back().second)
+            EXPECT_EQ((x - kLeft) % kCellAdvance, 0) << "the last line is not widened; width " << width;
+    }
 }
 
 TEST(TextLayout, MeasuresLinesHeightAndWidestLine) {
