@@ -83,9 +83,9 @@ public:
     int32_t GetLineLength() const noexcept { return lineLength_; }
 
     /// Calls `visit(glyph, x, y)` for every glyph with a mask, in drawing order, where (x, y) is the
-    /// top-left pixel of its mask. Lines whose top lies below the rectangle's bottom are left out, with
-    /// every line after them. Works on a copy: the layout itself stays at its first line, so it may be walked
-    /// again.
+    /// top-left pixel of its mask. The first line is always walked, even in a rectangle of no height; a
+    /// later line whose top lies below the rectangle's bottom is left out, with every line after it. Works
+    /// on a copy: the layout itself stays at its first line, so it may be walked again.
     template <class Visit> void ForEachGlyph(Visit&& visit) const {
         NTextLayout line(*this);
         line.cursor_->SetPosition(line.nextLineStart_ - line.lineLength_);

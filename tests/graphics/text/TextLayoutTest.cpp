@@ -99,6 +99,12 @@ TEST(TextLayout, PlacesEveryGlyphByWrappingAndAlignment) {
          kSingleLine,
          {{10, 20}, {16, 20}, {28, 20}, {34, 20}}},
         {"a line that begins below the bottom is not drawn", "ab cd ef", 12, 8, 0, {{10, 20}, {16, 20}}},
+        {"the first line is drawn even into a rectangle of no height",
+         "ab cd",
+         12,
+         0,
+         0,
+         {{10, 20}, {16, 20}}},
         {"a character wider than the rectangle ends the text", "ab", 5, 100, 0, {}},
         {"nothing to lay out", "", 100, 100, kCenter | kVerticalCenter, {}},
     };
