@@ -42,12 +42,17 @@ class TGAFixture : public ::testing::TestWithParam<TGACase> {};
 
 TEST_P(TGAFixture, ReadsWhatAnotherDecoderReads) {
     const TGACase& c = GetParam();
-    const NBitmap bitmap = Load(Fixture(c.file));
-    EXPECT_EQ(bitmap.Width(), 13);
-    EXPECT_EQ(bitmap.Height(), 7);
-    EXPECT_EQ(bitmap.IsIndexed(), c.indexed);
-    EXPECT_EQ(bitmap.ClipRect(), (NRect{0, 0, 12, 6}));
-    EXPECT_TRUE(SamePixels(DecodedByImageMagick(c.file), bitmap));
+    // Asked for a system bitmap, a true-colour image is written into the DIB section where the system offers
+    // one (Windows), the same rows as in a plain block.
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system ? "system bitmap asked for" : "plain bitmap");
+        const NBitmap bitmap = Load(Fixture(c.file), system);
+        EXPECT_EQ(bitmap.Width(), 13);
+        EXPECT_EQ(bitmap.Height(), 7);
+        EXPECT_EQ(bitmap.IsIndexed(), c.indexed);
+        EXPECT_EQ(bitmap.ClipRect(), (NRect{0, 0, 12, 6}));
+        EXPECT_TRUE(SamePixels(DecodedByImageMagick(c.file), bitmap));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TGAFile, TGAFixture, ::testing::ValuesIn(kTGACases),
