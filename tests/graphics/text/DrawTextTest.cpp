@@ -2,11 +2,13 @@
 
 #include "data/files/NSystemFolders.h"
 #include "foundation/text/NPathText.h"
+#include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawerToNBitmap.h"
 #include "graphics/NPNGFile.h"
 #include "graphics/NTextLayout.h"
 #include "graphics/raster/NDrawTextLayout.h"
+#include "graphics/raster/NMaskBlt.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,20 @@ TEST(DrawText, GlyphMasksLandAtTheirLayoutPlaces) {
             EXPECT_EQ(bitmap.Row(y)[x], inked ? kInk : kBackground) << x << ", " << y;
         }
     }
+
+    // Every operation draws each glyph through the mask routine of that operation, at the glyph's place.
+    const NAlphaMask& mask = *font.GetGlyph(u'A').mask;
+    constexpr NColor kTranslucent = NColorFromValue(0x9C4080C0);
+    for (int value = 1; value <= 16; ++value) {
+        NWithColorOp(static_cast<NColorOp>(value), [&](auto o) {
+            NBitmap drawn = Canvas(24, 12);
+            NRaster::AlignedTextOutT<o.value>(drawn, 3, 4, 23, 11, "A A", font, 0, kTranslucent);
+            NBitmap expected = Canvas(24, 12);
+            NRaster::MaskBltT<o.value>(expected, 3, 4, 7, 10, mask, 0, 0, kTranslucent);
+            NRaster::MaskBltT<o.value>(expected, 15, 4, 19, 10, mask, 0, 0, kTranslucent);
+            EXPECT_TRUE(SamePixels(drawn, expected)) << value;
+        });
+    }
 }
 
 TEST(DrawText, LargerFontsGetTheInvertedColourAsShadowOnePixelDownAndRight) {
@@ -72,7 +88,8 @@ TEST(DrawText, LargerFontsGetTheInvertedColourAsShadowOnePixelDownAndRight) {
     LoadEmbeddedFont(font, 12);
     ASSERT_GT(font.GetLineHeight(), 10);
     constexpr NColor kText = NColorFromValue(0xFF204060);
-    for (NColorOp op : {NColorOp::Alphablend, NColorOp::Add}) {
+    for (int value = 1; value <= 16; ++value) {
+        auto op = static_cast<NColorOp>(value);
         NBitmap drawn = Canvas(120, 40);
         NDrawerToNBitmap drawer(&drawn);
         drawer.SetTextShadowStrength(128);
