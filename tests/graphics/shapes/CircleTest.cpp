@@ -1,3 +1,4 @@
+#include "ShapeRules.h"
 #include "ShapeTrace.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,34 @@ TEST(CircleT, OutlineIsSymmetricUnderTheEightReflections) {
             const double distance = std::hypot(dx, dy);
             EXPECT_GT(distance, radius - 1.5);
             EXPECT_LT(distance, radius + 1.5);
+        }
+    }
+}
+
+// Byte for byte against the rim arithmetic walked step by step: every radius up to 64 whole, one clipped,
+// and large radii, also beyond 46340 (whose square overflows 32 bits), through a small window on the rim
+// near an axis and one at the diagonal.
+TEST(CircleT, CoveragesAreExactlyThoseOfTheRimArithmetic) {
+    const NRect all{0, 0, INT32_MAX, INT32_MAX};
+    for (int radius = 0; radius <= 64; ++radius) {
+        SCOPED_TRACE(radius);
+        const int c = radius + 1;
+        const int size = 2 * radius + 3;
+        EXPECT_EQ(Trace(CircleAt(c, c, radius), size, size).Touched(),
+                  rule::Circle(c, c, radius, size, size, all));
+    }
+    const NRect clip{9, 4, 40, 27};
+    EXPECT_EQ(Trace(CircleAt(20, 17, 19), 44, 36, clip).Touched(), rule::Circle(20, 17, 19, 44, 36, clip));
+    for (int radius : {1000, 4097, 30001, 46340, 46341, 99991}) {
+        for (int dx : {3, int(radius * 0.7071)}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
+            // The rim's point at offset dx above the centre lands on pixel (32, 24).
+            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
+            const int cx = 32 - dx;
+            const int cy = 24 + dy;
+            const Trace trace(CircleAt(cx, cy, radius), 64, 48);
+            EXPECT_EQ(trace.MaxCount(), 1);
+            EXPECT_EQ(trace.Touched(), rule::Circle(cx, cy, radius, 64, 48, all));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "ShapeRules.h"
 #include "ShapeTrace.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,38 @@ TEST(FillCircleT, ClippedDiscKeepsEachVisiblePixelsCoverage) {
                     ASSERT_NEAR(coverage, SoftEdgeCoverage(15, x - 20, y - 20), 1) << x << ", " << y;
                 }
             }
+        }
+    }
+}
+
+// Byte for byte against the span and soft-edge arithmetic, pixel by pixel: every radius up to 64 whole,
+// clip rectangles that cut the rows above and below the centre row and the spans at the sides, and large
+// radii, also beyond 46340, through a small window on the edge near an axis and at the diagonal.
+TEST(FillCircleT, CoveragesAreExactlyThoseOfTheSpanAndEdgeArithmetic) {
+    const NRect all{0, 0, INT32_MAX, INT32_MAX};
+    for (int radius = 0; radius <= 64; ++radius) {
+        SCOPED_TRACE(radius);
+        const int c = radius + 1;
+        const int size = 2 * radius + 3;
+        EXPECT_EQ(Trace(DiscAt(c, c, radius), size, size).Touched(),
+                  rule::FillCircle(c, c, radius, size, size, all));
+    }
+    const NRect clips[] = {{0, 9, 40, 40}, {0, 24, 40, 40}, {0, 0, 40, 14},   {0, 0, 40, 29},
+                           {3, 8, 37, 31}, {27, 0, 40, 40}, {10, 26, 30, 26}, {20, 5, 20, 35}};
+    for (const NRect& clip : clips) {
+        SCOPED_TRACE(testing::Message()
+                     << "clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        EXPECT_EQ(Trace(DiscAt(20, 20, 15), 41, 41, clip).Touched(),
+                  rule::FillCircle(20, 20, 15, 41, 41, clip));
+    }
+    for (int radius : {1000, 4097, 30001, 46340, 46341, 99991}) {
+        for (int dx : {3, int(radius * 0.7071)}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
+            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
+            const int cx = 32 - dx;
+            const int cy = 24 + dy;
+            EXPECT_EQ(Trace(DiscAt(cx, cy, radius), 64, 48).Touched(),
+                      rule::FillCircle(cx, cy, radius, 64, 48, all));
         }
     }
 }

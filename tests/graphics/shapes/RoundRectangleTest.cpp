@@ -1,3 +1,4 @@
+#include "ShapeRules.h"
 #include "ShapeTrace.h"
 
 #include <gtest/gtest.h>
@@ -127,5 +128,38 @@ TEST(RoundRectangleT, CornersAreQuartersOfTheCircleOutline) {
             }
         }
         EXPECT_EQ(frame.Touched(), expected);
+    }
+}
+
+// Byte for byte against the sides and the rim arithmetic walked step by step: every radius up to 40 on
+// rectangles of odd and even sides, one clipped, and the top-left corner of large radii through a small
+// window near the corner's end and at its diagonal.
+TEST(RoundRectangleT, CoveragesAreExactlyThoseOfTheSidesAndTheRimArithmetic) {
+    const NRect all{0, 0, INT32_MAX, INT32_MAX};
+    for (int radius = 0; radius <= 40; ++radius) {
+        for (int extra : {0, 1, 6}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " extra " << extra);
+            const int right = 2 + 2 * radius + extra;
+            const int bottom = 3 + 2 * radius + 5;
+            EXPECT_EQ(Trace(RoundFrame(2, 3, right, bottom, radius), right + 3, bottom + 2).Touched(),
+                      rule::RoundRectangle(2, 3, right, bottom, radius, right + 3, bottom + 2, all));
+        }
+    }
+    const NRect clip{7, 5, 31, 22};
+    EXPECT_EQ(Trace(RoundFrame(3, 2, 36, 30, 11), 40, 34, clip).Touched(),
+              rule::RoundRectangle(3, 2, 36, 30, 11, 40, 34, clip));
+    for (int radius : {1000, 4097, 46340, 46341, 99991}) {
+        for (int dx : {3, int(radius * 0.7071)}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
+            // The top-left arc's point dx left of its centre lands on pixel (32, 24).
+            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
+            const int left = 32 + dx - radius;
+            const int top = 24 + dy - radius;
+            const int right = left + 2 * radius + 7;
+            const int bottom = top + 2 * radius + 5;
+            const Trace trace(RoundFrame(left, top, right, bottom, radius), 64, 48);
+            EXPECT_EQ(trace.MaxCount(), 1);
+            EXPECT_EQ(trace.Touched(), rule::RoundRectangle(left, top, right, bottom, radius, 64, 48, all));
+        }
     }
 }
