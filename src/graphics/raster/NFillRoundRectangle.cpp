@@ -11,9 +11,14 @@
 namespace NRaster {
 namespace {
 
+/// The rounding-up constant of the corner rows: 0.99 in single precision, 0.9900000095367432.
+constexpr double kRoundUp = 0.99f;
+
 /// The half-width of a corner's row dy rows from its centre row, for squaredRadius = r x r: the quarter
 /// disc's half-width at the row's edge nearer the centre, in single-precision steps (|dy| - 0.5, its
-/// square and r^2 minus it each rounded; the square root in double, rounded), plus 0.99 and truncated.
+/// square and r^2 minus it each rounded; the square root in double, rounded), plus the single-precision
+/// 0.99 in double precision and truncated: rounded up unless it lies within 0.0099999905 above a whole
+/// pixel (a sum rounded to single precision would round up some half-widths closer than that).
 /// 1 to r for every row of a corner; kept there also where single precision rounds past it for radii far
 /// beyond any bitmap, so that no corner span reaches into the bands or out of the rectangle.
 int64_t CornerHalfWidth(int64_t squaredRadius, int64_t radius, int64_t dy) noexcept {
@@ -25,7 +30,7 @@ int64_t CornerHalfWidth(int64_t squaredRadius, int64_t radius, int64_t dy) noexc
         return 1;
     }
     const auto halfWidth = static_cast<float>(std::sqrt(static_cast<double>(squaredHalfWidth)));
-    return std::clamp(static_cast<int64_t>(halfWidth + 0.99f), int64_t{1}, radius);
+    return std::clamp(static_cast<int64_t>(static_cast<double>(halfWidth) + kRoundUp), int64_t{1}, radius);
 }
 
 /// Rows `first` to `last`, columns `left` to `right`, at full coverage.

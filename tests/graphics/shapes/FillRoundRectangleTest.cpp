@@ -1,3 +1,4 @@
+#include "ShapeRules.h"
 #include "ShapeTrace.h"
 
 #include <gtest/gtest.h>
@@ -134,5 +135,48 @@ TEST(FillRoundRectangleT, CoverageAddsUpToTheRoundedArea) {
         const long double expected =
             (long double)width * height - (4 - pi) * (radius + 0.5L) * (radius + 0.5L);
         EXPECT_NEAR(area, expected, 0.1L * 2 * pi * radius + 0.5L);
+    }
+}
+
+// Byte for byte against the corner-row and soft-edge arithmetic, pixel by pixel: every radius up to 40 on
+// rectangles of odd and even sides, one clipped, and the top-left corner of large radii through small
+// windows. Radii 2501 and 3681 have rows whose half-width lies just within 0.01 above a whole pixel
+// (50.0099983 on the top row, 250.009995 on the row 8 below it), which the single-precision 0.99 added in
+// double precision does not round up; added in single precision it would.
+TEST(FillRoundRectangleT, CoveragesAreExactlyThoseOfTheCornerRowAndEdgeArithmetic) {
+    const NRect all{0, 0, INT32_MAX, INT32_MAX};
+    for (int radius = 0; radius <= 40; ++radius) {
+        for (int extra : {0, 1, 6}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " extra " << extra);
+            const int right = 2 + 2 * radius + extra;
+            const int bottom = 3 + 2 * radius + 5;
+            EXPECT_EQ(Trace(RoundBox(2, 3, right, bottom, radius), right + 3, bottom + 2).Touched(),
+                      rule::FillRoundRectangle(2, 3, right, bottom, radius, right + 3, bottom + 2, all));
+        }
+    }
+    const NRect clip{7, 5, 31, 22};
+    EXPECT_EQ(Trace(RoundBox(3, 2, 36, 30, 11), 40, 34, clip).Touched(),
+              rule::FillRoundRectangle(3, 2, 36, 30, 11, 40, 34, clip));
+    struct Window {
+        int radius;
+        /// Where the top-left corner's centre column and the rectangle's top row lie.
+        int arcLeft;
+        int top;
+    };
+    std::vector<Window> windows = {{2501, 60, 5}, {3681, 280, 5}};
+    for (int radius : {4097, 46340, 46341, 99991}) {
+        for (int dx : {3, int(radius * 0.7071)}) {
+            // The corner's edge dx left of its centre lands near pixel (32, 24).
+            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
+            windows.push_back({radius, 32 + dx, 24 + dy - radius});
+        }
+    }
+    for (const Window& w : windows) {
+        SCOPED_TRACE(testing::Message() << "radius " << w.radius << " centre column " << w.arcLeft);
+        const int left = w.arcLeft - w.radius;
+        const int right = left + 2 * w.radius + 9;
+        const int bottom = w.top + 2 * w.radius + 4;
+        EXPECT_EQ(Trace(RoundBox(left, w.top, right, bottom, w.radius), 64, 48).Touched(),
+                  rule::FillRoundRectangle(left, w.top, right, bottom, w.radius, 64, 48, all));
     }
 }
