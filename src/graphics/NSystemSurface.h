@@ -33,17 +33,19 @@ public:
     };
 
     /// The system's coordinate range is ±2^27; a shape or blit with a coordinate beyond it fails there.
+    /// Right and bottom edges count as the system sees them, one pixel further out.
     static constexpr int32_t kCoordinateLimit = int32_t{1} << 27;
 
     /// A surface on `target`; null where the system offers none (then nothing has changed). Throws when the
     /// system refuses a device context for it.
     static std::unique_ptr<NSystemSurface> Open(NSysBitmap& target);
 
-    /// True when every edge of `rect` lies within the system's coordinate range, so that a shortcut may
-    /// take it; callers draw other rectangles in software.
+    /// True when every edge of `rect`, right and bottom in the system's exclusive form, lies within the
+    /// system's coordinate range, so that a shortcut may take it; callers draw other rectangles in software.
     static constexpr bool Accepts(const NRect& rect) noexcept {
-        const auto within = [](int32_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
-        return within(rect.left) && within(rect.top) && within(rect.right) && within(rect.bottom);
+        const auto within = [](int64_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
+        return within(rect.left) && within(rect.top) && within(int64_t{rect.right} + 1) &&
+               within(int64_t{rect.bottom} + 1);
     }
 
     NSystemSurface() noexcept = default;

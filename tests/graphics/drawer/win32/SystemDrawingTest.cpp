@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The shortcuts through the system's graphics, on bitmaps that live in DIB sections. These tests tell the
@@ -132,6 +133,15 @@ TEST(SystemDrawing, AlphaBlendedCopiesGoThroughTheSystemClippedAsInSoftware) {
     drawer.BitBlt(0, 0, 0, 0, &source, 0, 0, 255, NColorOp::Alphablend);
     EXPECT_EQ(target.PixelAt(0, 0), SystemBlended(Rgba(255, 0, 0, 255)));
 
+    // An indexed source is blended through its colour table.
+    NBitmap indexed;
+    const NColor green = Rgba(0, 255, 0, 255);
+    indexed.CreateIndexed(3, 2, std::span<const NColor>(&green, 1));
+    drawer.BitBlt(16, 16, 19, 19, &indexed, 0, 0, 255, NColorOp::Alphablend);
+    EXPECT_EQ(target.PixelAt(16, 16), SystemBlended(green));
+    EXPECT_EQ(target.PixelAt(18, 17), SystemBlended(green));
+    EXPECT_EQ(target.PixelAt(19, 19), kClear);
+
     // Other operations take the software routine, which keeps the destination's alpha.
     drawer.BitBlt(15, 0, 15, 0, &source, 0, 0, 255, NColorOp::Add);
     EXPECT_EQ(target.PixelAt(15, 0).alpha, 0);
@@ -152,12 +162,14 @@ TEST(SystemDrawing, CopyingStretchBetweenSystemBitmapsPicksPixels) {
     drawer.StretchBlt(0, 0, 3, 0, &source, 0, 1, 1, 1, 255, NColorOp::Copy);
     EXPECT_EQ(target.PixelAt(0, 0), kBlack);
 
-    // A destination beyond the system's coordinates is drawn in software, its visible part from the source's
-    // left edge (mixed, so not exactly black), rather than refused.
-    target.Fill(Rgba(9, 9, 9, 9));
-    drawer.StretchBlt(0, 0, 1 << 28, 0, &source, 0, 0, 1, 0, 255, NColorOp::Copy);
-    EXPECT_NE(target.PixelAt(3, 0), Rgba(9, 9, 9, 9));
-    EXPECT_LT(target.PixelAt(3, 0).red, 8);
+    // A destination beyond the system's coordinates, also one whose exclusive right edge alone lies beyond
+    // them, is drawn in software, its visible part from the source's left edge, rather than refused.
+    for (const int32_t right : {NSystemSurface::kCoordinateLimit, int32_t{1} << 28}) {
+        target.Fill(Rgba(9, 9, 9, 9));
+        drawer.StretchBlt(0, 0, right, 0, &source, 0, 0, 1, 0, 255, NColorOp::Copy);
+        EXPECT_NE(target.PixelAt(3, 0), Rgba(9, 9, 9, 9)) << right;
+        EXPECT_LT(target.PixelAt(3, 0).red, 8) << right;
+    }
 }
 
 TEST(SystemDrawing, StripsAndTilesOfTheSystemBlendRepeatTheSource) {
