@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstring>
 #include <exception>
 
 // libpng reports its errors by a long jump back to the setjmp of the function that called it. Every
@@ -238,18 +237,17 @@ bool ReadRows(png_structp png, png_bytep first, size_t stride, png_uint_32 heigh
     return true;
 }
 
-/// Makes the bitmap for `layout`, cleared; gives its first row and row stride in bytes.
+/// Makes the bitmap for `layout` (a new image is transparent black, or index 0 throughout); gives its first
+/// row and row stride in bytes.
 png_bytep CreateImage(NBitmap& bitmap, const ImageLayout& layout, size_t& stride) {
     const auto width = static_cast<int32_t>(layout.width);
     const auto height = static_cast<int32_t>(layout.height);
     if (layout.form == RowForm::Indexed) {
         bitmap.CreateIndexed(width, height, layout.colors);
         stride = bitmap.IndexStride();
-        std::memset(bitmap.Indices(), 0, stride * static_cast<size_t>(height));
         return bitmap.Indices();
     }
     bitmap.Create(width, height, true);
-    bitmap.Fill(NColor{});
     stride = static_cast<size_t>(width) * sizeof(NColor);
     return reinterpret_cast<png_bytep>(bitmap.Pixels());
 }

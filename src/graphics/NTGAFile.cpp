@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 
 namespace {
@@ -90,13 +89,6 @@ public:
 
     int64_t Remaining() const noexcept { return remaining_; }
 
-    /// Gives every pixel not yet written `value`.
-    void WriteRest(Value value) noexcept {
-        while (remaining_ > 0)
-            Write(static_cast<int32_t>(std::min<int64_t>(remaining_, INT32_MAX)),
-                  [value](int32_t) { return value; });
-    }
-
     /// `count` values, at most `Remaining()`; `value(i)` gives the i-th.
     template <class ValueAt> void Write(int32_t count, ValueAt value) noexcept {
         for (int32_t done = 0; done < count;) {
@@ -125,9 +117,10 @@ private:
 };
 
 /// Reads the image's values, raw or in run-length packets, each `valueBytes` long and turned into a value
-/// by `convert`, until every pixel has one.
+/// by `convert`, until every pixel has one. When the data end early, the pixels not reached keep the 0 of
+/// the new image (transparent black, or the first colour of the map).
 template <class Writer, class Convert>
-void ReadAllValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
+void ReadValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
     std::array<uint8_t, kPacketValues * kMaxValueBytes> bytes;
     while (writer.Remaining() > 0) {
         int32_t count = kPacketValues;
@@ -150,18 +143,6 @@ void ReadAllValues(NStream& stream, Writer& writer, int32_t valueBytes, bool run
             if (got < count * valueBytes)
                 NThrowStreamReadError();
         }
-    }
-}
-
-/// `ReadAllValues`; when the data end early or are refused, the pixels not yet read become 0 (transparent
-/// black, or the first colour of the map), never what the memory held.
-template <class Writer, class Convert>
-void ReadValues(NStream& stream, Writer& writer, int32_t valueBytes, bool runLength, Convert convert) {
-    try {
-        ReadAllValues(stream, writer, valueBytes, runLength, convert);
-    } catch (...) {
-        writer.WriteRest({});
-        throw;
     }
 }
 
