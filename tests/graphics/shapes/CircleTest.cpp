@@ -122,7 +122,7 @@ TEST(CircleT, OutlineIsSymmetricUnderTheEightReflections) {
     }
 }
 
-// Byte for byte against the rim arithmetic walked step by step: every radius up to 64 whole, one clipped,
+// Byte for byte against the rim arithmetic walked step by step: every radius up to 64 whole, two clipped,
 // and large radii, also beyond 46340 (whose square overflows 32 bits), through a small window on the rim
 // near an axis and one at the diagonal.
 TEST(CircleT, CoveragesAreExactlyThoseOfTheRimArithmetic) {
@@ -134,18 +134,18 @@ TEST(CircleT, CoveragesAreExactlyThoseOfTheRimArithmetic) {
         EXPECT_EQ(Trace(CircleAt(c, c, radius), size, size).Touched(),
                   rule::Circle(c, c, radius, size, size, all));
     }
-    const NRect clip{9, 4, 40, 27};
-    EXPECT_EQ(Trace(CircleAt(20, 17, 19), 44, 36, clip).Touched(), rule::Circle(20, 17, 19, 44, 36, clip));
-    for (int radius : {1000, 4097, 30001, 46340, 46341, 99991}) {
-        for (int dx : {3, int(radius * 0.7071)}) {
-            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
-            // The rim's point at offset dx above the centre lands on pixel (32, 24).
-            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
-            const int cx = 32 - dx;
-            const int cy = 24 + dy;
-            const Trace trace(CircleAt(cx, cy, radius), 64, 48);
-            EXPECT_EQ(trace.MaxCount(), 1);
-            EXPECT_EQ(trace.Touched(), rule::Circle(cx, cy, radius, 64, 48, all));
-        }
+    // A window, and one whose left edge only touches the circle's bounding square.
+    for (const NRect& clip : {NRect{9, 4, 40, 27}, NRect{39, 0, 43, 35}}) {
+        EXPECT_EQ(Trace(CircleAt(20, 17, 19), 44, 36, clip).Touched(),
+                  rule::Circle(20, 17, 19, 44, 36, clip));
+    }
+    for (const rule::RimPoint& p : rule::LargeRimPoints()) {
+        SCOPED_TRACE(testing::Message() << "radius " << p.radius << " offset " << p.dx);
+        // The rim's point (dx, -dy) from the centre lands on pixel (32, 24).
+        const int cx = 32 - p.dx;
+        const int cy = 24 + p.dy;
+        const Trace trace(CircleAt(cx, cy, p.radius), 64, 48);
+        EXPECT_EQ(trace.MaxCount(), 1);
+        EXPECT_EQ(trace.Touched(), rule::Circle(cx, cy, p.radius, 64, 48, all));
     }
 }

@@ -157,14 +157,11 @@ TEST(FillCircleT, CoveragesAreExactlyThoseOfTheSpanAndEdgeArithmetic) {
         EXPECT_EQ(Trace(DiscAt(20, 20, 15), 41, 41, clip).Touched(),
                   rule::FillCircle(20, 20, 15, 41, 41, clip));
     }
-    for (int radius : {1000, 4097, 30001, 46340, 46341, 99991}) {
-        for (int dx : {3, int(radius * 0.7071)}) {
-            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
-            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
-            const int cx = 32 - dx;
-            const int cy = 24 + dy;
-            EXPECT_EQ(Trace(DiscAt(cx, cy, radius), 64, 48).Touched(),
-                      rule::FillCircle(cx, cy, radius, 64, 48, all));
-        }
+    for (const rule::RimPoint& p : rule::LargeRimPoints()) {
+        SCOPED_TRACE(testing::Message() << "radius " << p.radius << " offset " << p.dx);
+        const int cx = 32 - p.dx;
+        const int cy = 24 + p.dy;
+        EXPECT_EQ(Trace(DiscAt(cx, cy, p.radius), 64, 48).Touched(),
+                  rule::FillCircle(cx, cy, p.radius, 64, 48, all));
     }
 }

@@ -164,12 +164,9 @@ TEST(FillRoundRectangleT, CoveragesAreExactlyThoseOfTheCornerRowAndEdgeArithmeti
         int top;
     };
     std::vector<Window> windows = {{2501, 60, 5}, {3681, 280, 5}};
-    for (int radius : {4097, 46340, 46341, 99991}) {
-        for (int dx : {3, int(radius * 0.7071)}) {
-            // The corner's edge dx left of its centre lands near pixel (32, 24).
-            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
-            windows.push_back({radius, 32 + dx, 24 + dy - radius});
-        }
+    for (const rule::RimPoint& p : rule::LargeRimPoints()) {
+        // The corner's edge (-dx, -dy) from its centre lands near pixel (32, 24).
+        windows.push_back({p.radius, 32 + p.dx, 24 + p.dy - p.radius});
     }
     for (const Window& w : windows) {
         SCOPED_TRACE(testing::Message() << "radius " << w.radius << " centre column " << w.arcLeft);

@@ -148,18 +148,15 @@ TEST(RoundRectangleT, CoveragesAreExactlyThoseOfTheSidesAndTheRimArithmetic) {
     const NRect clip{7, 5, 31, 22};
     EXPECT_EQ(Trace(RoundFrame(3, 2, 36, 30, 11), 40, 34, clip).Touched(),
               rule::RoundRectangle(3, 2, 36, 30, 11, 40, 34, clip));
-    for (int radius : {1000, 4097, 46340, 46341, 99991}) {
-        for (int dx : {3, int(radius * 0.7071)}) {
-            SCOPED_TRACE(testing::Message() << "radius " << radius << " offset " << dx);
-            // The top-left arc's point dx left of its centre lands on pixel (32, 24).
-            const int dy = int(std::sqrt(double(radius) * radius - double(dx) * dx));
-            const int left = 32 + dx - radius;
-            const int top = 24 + dy - radius;
-            const int right = left + 2 * radius + 7;
-            const int bottom = top + 2 * radius + 5;
-            const Trace trace(RoundFrame(left, top, right, bottom, radius), 64, 48);
-            EXPECT_EQ(trace.MaxCount(), 1);
-            EXPECT_EQ(trace.Touched(), rule::RoundRectangle(left, top, right, bottom, radius, 64, 48, all));
-        }
+    for (const rule::RimPoint& p : rule::LargeRimPoints()) {
+        SCOPED_TRACE(testing::Message() << "radius " << p.radius << " offset " << p.dx);
+        // The top-left arc's point (-dx, -dy) from its centre lands on pixel (32, 24).
+        const int left = 32 + p.dx - p.radius;
+        const int top = 24 + p.dy - p.radius;
+        const int right = left + 2 * p.radius + 7;
+        const int bottom = top + 2 * p.radius + 5;
+        const Trace trace(RoundFrame(left, top, right, bottom, p.radius), 64, 48);
+        EXPECT_EQ(trace.MaxCount(), 1);
+        EXPECT_EQ(trace.Touched(), rule::RoundRectangle(left, top, right, bottom, p.radius, 64, 48, all));
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 // The round shapes' pixels and coverages, evaluated step by step in the arithmetic that the routines
 // promise (which values are rounded to single precision, which sums are taken in double precision, what
@@ -285,6 +286,26 @@ inline Coverages FillRoundRectangle(int left, int top, int right, int bottom, in
         }
     }
     return plots.Result();
+}
+
+/// A point on the rim of a large radius, dx to the side of the centre and dy >= 0 above or below it, for
+/// a look through a small window.
+struct RimPoint {
+    int radius;
+    int dx;
+    int dy;
+};
+
+/// Points near an axis and at the diagonal of large radii, some beyond 46340, whose squares overflow 32
+/// bits.
+inline std::vector<RimPoint> LargeRimPoints() {
+    std::vector<RimPoint> points;
+    for (int radius : {1000, 4097, 30001, 46340, 46341, 99991}) {
+        for (int dx : {3, int(radius * 0.7071)}) {
+            points.push_back({radius, dx, int(std::sqrt(double(radius) * radius - double(dx) * dx))});
+        }
+    }
+    return points;
 }
 
 } // namespace shapes_test::rule
