@@ -1,0 +1,76 @@
+#pragma once
+
+#include "gui/controls/NControlContent.h"
+
+#include <memory>
+
+class NValue;
+class NMenu;
+
+/// The base of the controls that show and edit a value (knobs, rotators, trackers, switchers, value
+/// buttons), or two values forming a range. Its content follows the value; changes end with
+/// `Actualise` and a posted change, so that the value's owner hears of them on the GUI thread.
+class NControlValue : public NControlContent {
+public:
+    /// The options of `GetOptions`.
+    enum Options : uint8_t {
+        kOwnsValue = 1,
+        kOwnsSecondValue = 2,
+        /// A discrete value offers a menu of its steps.
+        kStepMenu = 4,
+        /// The user may type a value.
+        kTextEntry = 8,
+    };
+
+    /// `second` is the upper end of a range, or null. Values not owned must outlive the control.
+    NControlValue(NControl* parent, NString id, NValue* value, bool ownsValue, NValue* second = nullptr,
+                  bool ownsSecond = false);
+    ~NControlValue() override;
+
+    void LoadFromXml(const NXMLItem& element) override;
+    void OnPlacementChanged() override;
+    /// The value bar (when its opacity is not 0 and there is a value), then the content.
+    void Paint(NDrawer& drawer) override;
+    /// Shows the value's text, or "<low> .. <high>" for a range, exchanging the ends when they crossed.
+    void Actualise() override;
+    bool SaveState(NXMLItem& item) override;
+    /// Loads the value, then calls `stateLoadedCallbacks`.
+    void LoadState(const NXMLItem& item) override;
+
+    NValue* GetValue() const noexcept { return value_; }
+    NValue* GetSecondValue() const noexcept { return second_; }
+    uint8_t GetOptions() const noexcept { return options_; }
+    void SetOptions(uint8_t options) noexcept { options_ = options; }
+    /// 0 draws no bar; 1 to 255 its opacity.
+    void SetValueBarOpacity(uint8_t opacity) noexcept { valueBarOpacity_ = opacity; }
+
+    /// Moves the value (or the range's upper end) by fine steps.
+    void StepValue(int32_t steps, bool second);
+    void ResetToDefault();
+    /// `position` is clamped into 0 to 1.
+    void SetNormalizedValue(double position, bool second);
+    /// A value with steps and no range.
+    bool IsDiscrete() const;
+    /// The next or previous step, wrapping at both ends.
+    void StepDiscrete(int32_t delta);
+    /// Opens the text-entry dialog for the value (or the upper end), owned by the control.
+    void PromptNewValue(bool second);
+
+    // Handlers.
+    void OnValueTextEntered(NOnStringParams& params);
+    void OnSecondValueTextEntered(NOnStringParams& params);
+    void OnStepMenuItem(NOnItemParams<int32_t>& params);
+
+protected:
+    /// The step menu while one exists, for widgets that build and show it.
+    void SetStepMenu(std::unique_ptr<NMenu> menu);
+
+private:
+    NValue* value_ = nullptr;
+    NValue* second_ = nullptr;
+    std::unique_ptr<NMenu> stepMenu_;
+    uint8_t valueBarOpacity_ = 0;
+    /// The open text-entry dialog; replaced by the next prompt once that one is open.
+    std::unique_ptr<NControl> editDialog_;
+    uint8_t options_ = kStepMenu | kTextEntry;
+};
