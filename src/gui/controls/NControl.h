@@ -74,7 +74,7 @@ using NNotifyCallback = NCallback<NOnNotifyParams, NHandlerNoAdditionals>;
 ///
 /// The implementation is split by concern: the tree, identity and properties (NControl.cpp), geometry and
 /// painting (NControlGeometry.cpp, NControlPaint.cpp), top-level windows (NControlWindow.cpp), input
-/// (NControlInput.cpp), showing and closing (NControlShow.cpp), state files (NControlState.cpp) and help
+/// (NControlInput.cpp), showing and closing (NControlShow.cpp), state files (NControlStateFile.cpp) and help
 /// (NControlHelp.cpp).
 class NControl : public NEventTarget {
 public:
@@ -532,7 +532,7 @@ public:
     void OnCloseButton();
     void OnCollapseButton();
 
-    // ---- State (NControlState.cpp).
+    // ---- State (NControlStateFile.cpp).
 
     /// "<id>.winstate" in the module's data folder.
     NString GetWindowStatePath() const;
