@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gui/layout/NLayoutSide.h"
+
+#include <array>
+
+/// Four corner controls and four rows between them around the rectangle (a scroller's bars and its
+/// corner box); returns the rectangle inside them. Controls enter only through their "target" attribute;
+/// `AddControl` does nothing.
+class NLayoutCorner : public NLayout {
+public:
+    /// The places a control can take, as "target" names them: "corner0" to "corner3", "left", "top",
+    /// "right", "bottom".
+    enum class Target : int32_t {
+        TopLeft = 0,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        Left,
+        Top,
+        Right,
+        Bottom,
+    };
+
+    explicit NLayoutCorner(NControl* owner);
+    ~NLayoutCorner() override;
+
+    /// Reads the required "target": a corner replaces its former control; a row takes the control and
+    /// reads its placement. Throws `NException` "Could not find required attribute (target)." or "Invalid
+    /// target for corner layout.".
+    void LoadControlPlacement(NControl& control, const NXMLItem& element) override;
+    /// Clears the control's corner slot too, so that a deleted corner control is not placed again.
+    void Extract(NControl& control) override;
+    void AddControl(NControl& control) override;
+    NRect Arrange(NControl& owner, const NRect& rectangle) override;
+    void ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer& computer) override;
+    /// The OR of the four rows.
+    uint8_t GetPlasticDirections() override;
+
+    /// Puts `control` (or nothing for null) at a place, as "target" does.
+    void Place(Target target, NControl* control);
+    NControl* GetCorner(Target corner) const noexcept;
+
+private:
+    NLayoutVertical leftColumn_;
+    NLayoutVertical rightColumn_;
+    NLayoutHorizontal topRow_;
+    NLayoutHorizontal bottomRow_;
+    std::array<NControl*, 4> corners_{};
+};
