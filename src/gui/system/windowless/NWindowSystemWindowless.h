@@ -1,0 +1,133 @@
+#pragma once
+
+#include "graphics/NBitmap.h"
+#include "gui/system/NClipboard.h"
+#include "gui/system/NWindowSystem.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// A window system without a screen: every window is a rectangle on a scripted desktop whose image is
+/// its back buffer. A test drives it like a user: it moves and clicks the pointer, presses keys, types,
+/// turns the wheel, drops files, advances the clock (timers fire, click blocks pass), sets the work areas
+/// and the clipboard, and queues steps that the message loops run, so that nested modal loops can be
+/// entered and left. The shared gating, routing and painting of `NWindowSystem` run exactly as on Win32.
+///
+/// Single-threaded but for the posting operations: `ShowWindow`, `EndModal`, `WakeUp` and posted
+/// invalidations from other threads queue a step for the GUI thread.
+class NWindowSystemWindowless : public NWindowSystem {
+public:
+    /// A step a message loop runs, in order. A loop with nothing left to run ends: the modal loop as if its
+    /// window was closed by the system, so that a script that forgets to close a dialog cannot hang.
+    using Step = std::function<void()>;
+
+    NWindowSystemWindowless();
+    ~NWindowSystemWindowless() override;
+
+    // The script.
+    /// The work areas of the monitors (inclusive); the first is the primary one. One 1920 x 1040 area by
+    /// default.
+    void SetWorkAreas(std::vector<NRect> areas);
+    void Post(Step step);
+    /// Moves the pointer to a screen point; the window under it gets the move.
+    void MovePointer(int32_t x, int32_t y);
+    /// Press and release of `kModLeftButton`, `kModMiddleButton` or `kModRightButton` at the pointer.
+    void PressButton(uint8_t button);
+    void ReleaseButton(uint8_t button);
+    void DoubleClick(uint8_t button);
+    void Click(uint8_t button);
+    void TurnWheel(int32_t delta);
+    /// Ctrl, Alt and Shift held from now on (`NKeyModifiers`).
+    void SetHeldKeys(uint8_t modifiers);
+    /// Key events to the active window.
+    void KeyDown(uint32_t key);
+    void KeyUp(uint32_t key);
+    void TypeText(const NString& text);
+    /// Files dropped on the window under the pointer; true when a control took them.
+    bool DropFiles(const NStringList& paths);
+    /// Another application takes the focus (the active window loses it).
+    void ActivateOtherApplication();
+    /// Advances the clock, firing due timers in time order and painting invalidated windows.
+    void AdvanceClock(int64_t milliseconds);
+    /// Paints every window with pending invalidation now.
+    void PaintPending();
+    /// The window's current image (its back buffer); empty before its first paint.
+    const NBitmap& GetWindowImage(const NControl& control);
+    /// How many paints touched pixels; an idle window paints nothing.
+    int32_t GetPaintCount(const NControl& control) const;
+
+    // NWindowSystem.
+    uint32_t GetCapabilities() const override;
+    void GetDescription(NString& title, NString& text) const override;
+    NRect GetWorkArea(const NPoint* point) override;
+    void CreateSystemWindow(NControl& control, const NString& caption, bool inTaskBar, NPoint position,
+                            NSize size) override;
+    void DestroySystemWindow(NControl& control) override;
+    void SetParentWindow(NControl& child, NControl* owner, bool apply) override;
+    void SetHostWindow(NControl& control, void* hostWindow) override;
+    void* GetWindowHandle(const NControl& control) override;
+    bool IsWindowVisible(const NControl& control) override;
+    void SetWindowCaption(NControl& control) override;
+    void SetWindowPosition(NControl& control, NPoint position) override;
+    void SetWindowSize(NControl& control, NSize size) override;
+    void SetWindowRectangle(NControl& control, const NRect& rectangle) override;
+    void SetWindowRegion(NControl& control, const NAlphaMask& mask) override;
+    NRect GetWindowRect(const NControl& control) override;
+    void MaximizeWindow(NControl& control) override;
+    void RestoreWindow(NControl& control) override;
+    void MinimizeWindow(NControl& control) override;
+    bool IsMaximized(const NControl& control) override;
+    bool IsMinimized(const NControl& control) override;
+    void ShowWindow(NControl& control) override;
+    void HideWindow(NControl& control) override;
+    void ActivateWindow(NControl& control) override;
+    NControl* GetForegroundControl() override;
+    void ShowWarningMessage(const NString& text) override;
+    int32_t ProcessPendingMessages() override;
+    void RunModalLoop(NControl& control) override;
+    void EndModal(NControl& control, int32_t result) override;
+    void RunMessageLoop() override;
+    void Quit() override;
+    void WakeUp() override;
+    void DrawMoveFrame(NControl& control, const NRect& rectangle) override;
+    void InvalidateWindowRect(NControl& control, const NRect& rectangle, bool now) override;
+    void UpdateWindow(NControl& control) override;
+    void SetMouseCapture(NControl& control, bool on) override;
+    void SetCursor(NCursor& cursor) override;
+    NPoint GetCursorPos() override;
+    NPoint GetClientCursorPos(const NControl& control) override;
+    bool SetCursorPos(NControl& control, int32_t x, int32_t y) override;
+    void TrackMouseLeave(NControl& control, bool on) override;
+    uint8_t GetKeyModifiers() override;
+    void SetTimer(NControl& control, int32_t milliseconds) override;
+    int64_t GetTime() override;
+    NClipboard& GetClipboard() override;
+
+    /// The last cursor set, and the warnings shown, for tests.
+    const NCursor* GetCurrentCursor() const noexcept { return cursor_; }
+    const std::vector<NString>& GetWarnings() const noexcept { return warnings_; }
+
+private:
+    struct Window;
+    class Clipboard;
+
+    Window* FindWindow(const NControl& control) const;
+
+    std::vector<NRect> workAreas_;
+    std::vector<std::unique_ptr<Window>> windows_;
+    std::deque<Step> steps_;
+    NLock stepLock_;
+    NPoint pointer_;
+    uint8_t buttons_ = 0;
+    uint8_t heldKeys_ = 0;
+    NControl* captureWindow_ = nullptr;
+    NControl* activeWindow_ = nullptr;
+    const NCursor* cursor_ = nullptr;
+    int64_t time_ = 0;
+    bool quitRequested_ = false;
+    std::vector<NString> warnings_;
+    std::unique_ptr<Clipboard> clipboard_;
+};
