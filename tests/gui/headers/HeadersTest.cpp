@@ -1,0 +1,123 @@
+// Every public header of the toolkit compiles on its own, in any order, and the value types that need no
+// implementation behave as their users expect.
+#include "gui/controls/NContentData.h"
+#include "gui/controls/NControl.h"
+#include "gui/controls/NControlContent.h"
+#include "gui/controls/NControlState.h"
+#include "gui/controls/NControlValue.h"
+#include "gui/controls/NGeometry.h"
+#include "gui/controls/NPluginEditorWindow.h"
+#include "gui/controls/NTopLevelWindow.h"
+#include "gui/layout/NLayout.h"
+#include "gui/layout/NLayoutCorner.h"
+#include "gui/layout/NLayoutGrid.h"
+#include "gui/layout/NLayoutOccupyBorder.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/layout/NLayoutSwitch.h"
+#include "gui/styles/NDrawerUsingStyle.h"
+#include "gui/styles/NRenderer.h"
+#include "gui/styles/NRendererBitmap.h"
+#include "gui/styles/NStyle.h"
+#include "gui/styles/NStyleTypes.h"
+#include "gui/system/NClipboard.h"
+#include "gui/system/NControlInvalidator.h"
+#include "gui/system/NCursor.h"
+#include "gui/system/NMessageLoopCounter.h"
+#include "gui/system/NSystemEvent.h"
+#include "gui/system/NToolkitEditorLink.h"
+#include "gui/system/NWindowDescriptor.h"
+#include "gui/system/NWindowServices.h"
+#include "gui/system/NWindowSystem.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(SystemEvent, WheelStepsCountWholeNotchesAndAtLeastOneForAnyTurn) {
+    struct Case {
+        int32_t delta;
+        int32_t steps;
+    };
+    for (const Case c : {Case{240, 2}, Case{-120, -1}, Case{60, 1}, Case{-1, -1}, Case{0, 0}, Case{359, 2},
+                         Case{-480, -4}}) {
+        NSystemEvent event;
+        event.type = NSystemEventType::MouseWheel;
+        event.wheelDelta = c.delta;
+        EXPECT_EQ(event.GetWheelSteps(), c.steps) << c.delta;
+    }
+}
+
+TEST(SystemEvent, EveryTypeIsExactlyOneOfPointerKeyboardAndDirect) {
+    for (uint32_t t = 0; t <= static_cast<uint32_t>(NSystemEventType::MenuClosed); ++t) {
+        NSystemEvent event;
+        event.type = static_cast<NSystemEventType>(t);
+        EXPECT_EQ(event.IsPointer() + event.IsKeyboard() + event.IsDirect(), 1) << t;
+    }
+    NSystemEvent press;
+    for (auto type : {NSystemEventType::LeftButtonDown, NSystemEventType::MiddleDoubleClick}) {
+        press.type = type;
+        EXPECT_TRUE(press.IsPress());
+    }
+    for (auto type :
+         {NSystemEventType::LeftButtonUp, NSystemEventType::MouseMove, NSystemEventType::KeyDown}) {
+        press.type = type;
+        EXPECT_FALSE(press.IsPress());
+    }
+}
+
+TEST(Geometry, UnionIgnoresEmptyRectanglesAndMovesKeepTheSize) {
+    const NRect a{0, 0, 9, 9};
+    const NRect b{5, -3, 20, 4};
+    EXPECT_EQ(NRectUnion(a, b), (NRect{0, -3, 20, 9}));
+    EXPECT_EQ(NRectUnion(kEmptyRect, b), b);
+    EXPECT_EQ(NRectUnion(a, NRect{3, 3, 2, 8}), a);
+    EXPECT_TRUE(NRectIsEmpty(kEmptyRect));
+    EXPECT_FALSE(NRectIsEmpty(NRect{4, 4, 4, 4}));
+    EXPECT_EQ(NRectMoved(a, -2, 3), (NRect{-2, 3, 7, 12}));
+    EXPECT_EQ(NRectOfSize(NSize{100, 50}), (NRect{0, 0, 99, 49}));
+}
+
+TEST(WindowOwner, KeepIsNeitherAControlNorNone) {
+    const NWindowOwner keep = NWindowOwner::Keep();
+    const NWindowOwner none = nullptr;
+    EXPECT_TRUE(keep.KeepsOwner());
+    EXPECT_EQ(keep.GetControl(), nullptr);
+    EXPECT_FALSE(none.KeepsOwner());
+}
+
+TEST(ControlState, NewControlsStartVisibleEnabledAndUnplaced) {
+    const NControlState state;
+    EXPECT_TRUE(state.visible);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(state.tabStop);
+    EXPECT_TRUE(state.passesInputToChildren);
+    EXPECT_FALSE(state.shown);
+    EXPECT_FALSE(state.laidOut);
+    EXPECT_FALSE(state.hasSystemWindow);
+    EXPECT_FALSE(state.timerRunning);
+}
+
+// The names are what GUI descriptions, style definitions and rich text store: each table must hold as many
+// distinct names as its enumeration has members.
+TEST(StyleTypes, NameTablesAreCompleteAndDistinct) {
+    const auto distinct = [](const auto& names) {
+        return std::set<std::string_view>(names.begin(), names.end()).size();
+    };
+    EXPECT_EQ(distinct(kControlTypeNames), static_cast<size_t>(NControlType::MenuBar) + 1);
+    EXPECT_EQ(distinct(kStdIconNames), static_cast<size_t>(NStdIcon::Phone) + 1);
+    EXPECT_EQ(distinct(kStdMetricNames), static_cast<size_t>(NStdMetric::WindowBorderSizeY) + 1);
+    EXPECT_EQ(distinct(kStdCursorNames), static_cast<size_t>(NStdCursor::Hollow) + 1);
+    EXPECT_EQ(distinct(kStdFontNames), static_cast<size_t>(NStdFont::Large4) + 1);
+    EXPECT_EQ(distinct(kStdColorNames), static_cast<size_t>(NStdColor::Blue) + 1);
+    EXPECT_EQ(distinct(kAlignmentNames), kAlignmentNames.size());
+    EXPECT_EQ(kAlignmentNames[kAlignLeft | kAlignTop], "left,top");
+    EXPECT_EQ(kAlignmentNames[kAlignRight | kAlignBottom], "right,bottom");
+    EXPECT_EQ(kControlTypeNames[static_cast<size_t>(NControlType::Window)], "window");
+}
+
+} // namespace
