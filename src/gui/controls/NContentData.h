@@ -249,3 +249,6 @@ NContentRef NMakeTextBitmapContent(const NString& text, NBitmap* bitmap, NConten
 NContentRef NMakeTextIconContent(const NString& text, NStdIcon icon, NContentLayout layout);
 NContentRef NMakeTextStdBitmapContent(const NString& text, NStdBitmap bitmap, NContentLayout layout);
 NContentRef NMakeContentFromSTML(std::unique_ptr<NSTML> document);
+/// Makes the holder's content private (other holders keep theirs), then reads the content attributes of
+/// `element` into it.
+void NLoadContentFromXml(NContentRef& content, const NXMLItem& element);

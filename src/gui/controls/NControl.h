@@ -436,6 +436,9 @@ public:
     NControl* GetHoverChild() const noexcept { return hoverChild_; }
     NControl* GetCaptureChild() const noexcept { return captureChild_; }
     void SetFocus();
+    /// The first control of the window, in tab order, that can take the focus; it becomes the window's
+    /// focused control when none is. (write)
+    NControl* FindInitialFocus();
     void FocusNext();
     void FocusPrevious();
     void SetHoverChild(NControl* child);
@@ -453,6 +456,9 @@ public:
     void UpdateCursor(int32_t x, int32_t y);
     /// Refreshes the cursor of the deepest control under the pointer.
     void UpdateCursorAtPointer();
+    /// Re-evaluates which control lies under the pointer (hover) and its cursor, after the tree changed
+    /// under a still pointer.
+    void UpdateHoverAtCursor();
     /// Finds the deepest control under the pointer that accepts dropped files (or an ancestor) and gives
     /// it the list, when the window's input is allowed.
     bool DeliverDroppedFiles(const NStringList& paths);
@@ -540,6 +546,9 @@ public:
     bool SaveStateFile();
     /// True when a state file was read and applied.
     bool LoadStateFile();
+    /// Reads a switchable caption button's state from the attribute of its name, defaulting to its
+    /// current state.
+    void LoadCaptionButtonState(NCaptionButton& button, const NXMLItem& item);
 
     // ---- Events. Posted to the global event processor with the control as sender; click events carry
     // the point in window coordinates.

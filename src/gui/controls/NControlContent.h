@@ -16,6 +16,9 @@ public:
     /// A plastic control needs its widest word and its unwrapped height; others their natural size.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     int32_t ComputePlasticSize(NExtent given, int32_t extent) override;
+    /// While `colorInversion` is set, the style's inverted shape colour fills the control; otherwise as
+    /// every control.
+    void PaintBackground(NDrawer& drawer) override;
     void Paint(NDrawer& drawer) override;
 
     /// Called after the content was replaced; widgets with further contents make them private here.
