@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class NCaptionButton;
 class NControl;
@@ -226,8 +227,15 @@ public:
 
     /// The layouts that place the children, applied in order; owned.
     const NList<NLayout*>& GetLayouts() const noexcept { return layouts_; }
-    /// Called by the `NLayout` constructor: the control owns the layout from now on.
-    void AddLayout(std::unique_ptr<NLayout> layout);
+    /// Appends a layout, which the control owns from now on; the layout.
+    NLayout& AddLayout(std::unique_ptr<NLayout> layout);
+    /// Makes a layout and appends it: `auto& grid = panel.MakeLayout<NLayoutGrid>(2);`.
+    template <class L, class... Args> L& MakeLayout(Args&&... args) {
+        auto layout = std::make_unique<L>(std::forward<Args>(args)...);
+        L& made = *layout;
+        AddLayout(std::move(layout));
+        return made;
+    }
     /// Deletes every layout. (write)
     void DeleteLayouts();
     NLayout* GetOwnerLayout() const noexcept { return ownerLayout_; }

@@ -60,9 +60,9 @@ public:
         int32_t GetHeight(const NControl& control) const override;
     };
 
-    /// Registers the layout with `owner`, which owns it from now on; null makes a free layout that another
-    /// layout owns (the corner layout's rows).
-    explicit NLayout(NControl* owner);
+    /// A layout holding nothing; `NControl::AddLayout` (or `MakeLayout`) gives it to the control it
+    /// serves, and another layout may hold it as a member (the corner layout's rows).
+    NLayout() = default;
     /// Extracts every control.
     ~NLayout() override;
     NLayout(const NLayout&) = delete;

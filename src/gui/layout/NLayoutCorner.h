@@ -22,7 +22,7 @@ public:
         Bottom,
     };
 
-    explicit NLayoutCorner(NControl* owner);
+    NLayoutCorner();
     ~NLayoutCorner() override;
 
     /// Reads the required "target": a corner replaces its former control; a row takes the control and

@@ -15,7 +15,8 @@ public:
     /// A row holds this many cells; column counts are kept within 1 to it.
     static constexpr int32_t kMaxColumns = 32;
 
-    NLayoutGrid(NControl* owner, int32_t columns, int32_t rows = 0);
+    /// `columns` is kept within 1 to `kMaxColumns`; `rows` empty rows are made.
+    NLayoutGrid(int32_t columns, int32_t rows = 0);
     ~NLayoutGrid() override;
 
     /// The base attributes, then "columns", "rows", "verticalfill" and "columnspancount".

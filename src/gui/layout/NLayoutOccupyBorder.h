@@ -6,7 +6,8 @@
 class NLayoutOccupyBorder : public NLayout {
 public:
     /// Margins in pixels.
-    NLayoutOccupyBorder(NControl* owner, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    NLayoutOccupyBorder(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept
+        : left_(left), top_(top), right_(right), bottom_(bottom) {}
 
     /// The base attributes, then "x1", "y1", "x2" and "y2" into the left, top, right and bottom margins,
     /// each kept when absent.

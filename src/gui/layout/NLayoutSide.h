@@ -7,7 +7,6 @@
 /// last weighted control taking what the integer shares leave.
 class NLayoutSideBase : public NLayout {
 public:
-    using NLayout::NLayout;
     /// Reads "space": the control's extra space after it.
     void LoadControlPlacement(NControl& control, const NXMLItem& element) override;
 
@@ -38,7 +37,7 @@ enum class NLayoutDirection : int32_t { Left = 0, Top = 1, Right = 2, Bottom = 3
 /// without the strip and its spacing. A strip made first spans the whole side.
 class NLayoutSide : public NLayoutSideBase {
 public:
-    NLayoutSide(NControl* owner, NLayoutDirection direction);
+    explicit NLayoutSide(NLayoutDirection direction) noexcept : direction_(direction) {}
 
     NRect Arrange(NControl& owner, const NRect& rectangle) override;
     void ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer& computer) override;
@@ -54,19 +53,19 @@ private:
 
 class NLayoutLeft : public NLayoutSide {
 public:
-    explicit NLayoutLeft(NControl* owner) : NLayoutSide(owner, NLayoutDirection::Left) {}
+    NLayoutLeft() noexcept : NLayoutSide(NLayoutDirection::Left) {}
 };
 class NLayoutTop : public NLayoutSide {
 public:
-    explicit NLayoutTop(NControl* owner) : NLayoutSide(owner, NLayoutDirection::Top) {}
+    NLayoutTop() noexcept : NLayoutSide(NLayoutDirection::Top) {}
 };
 class NLayoutRight : public NLayoutSide {
 public:
-    explicit NLayoutRight(NControl* owner) : NLayoutSide(owner, NLayoutDirection::Right) {}
+    NLayoutRight() noexcept : NLayoutSide(NLayoutDirection::Right) {}
 };
 class NLayoutBottom : public NLayoutSide {
 public:
-    explicit NLayoutBottom(NControl* owner) : NLayoutSide(owner, NLayoutDirection::Bottom) {}
+    NLayoutBottom() noexcept : NLayoutSide(NLayoutDirection::Bottom) {}
 };
 
 /// Stacks its controls over the whole rectangle and leaves nothing: later layouts get an empty rectangle.
@@ -79,7 +78,7 @@ public:
     bool IsVertical() const noexcept { return vertical_; }
 
 protected:
-    NLayoutClient(NControl* owner, bool vertical) : NLayoutSideBase(owner), vertical_(vertical) {}
+    explicit NLayoutClient(bool vertical) noexcept : vertical_(vertical) {}
 
 private:
     bool vertical_;
@@ -88,10 +87,10 @@ private:
 /// Controls stacked top to bottom.
 class NLayoutVertical : public NLayoutClient {
 public:
-    explicit NLayoutVertical(NControl* owner) : NLayoutClient(owner, true) {}
+    NLayoutVertical() noexcept : NLayoutClient(true) {}
 };
 /// Controls stacked left to right.
 class NLayoutHorizontal : public NLayoutClient {
 public:
-    explicit NLayoutHorizontal(NControl* owner) : NLayoutClient(owner, false) {}
+    NLayoutHorizontal() noexcept : NLayoutClient(false) {}
 };

@@ -6,8 +6,6 @@
 /// large as its largest control, whichever is shown.
 class NLayoutSwitch : public NLayout {
 public:
-    using NLayout::NLayout;
-
     /// Places the first visible control; a fixed direction leaves the rest of the rectangle to the next
     /// layout.
     NRect Arrange(NControl& owner, const NRect& rectangle) override;
