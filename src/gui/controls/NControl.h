@@ -190,6 +190,11 @@ public:
     /// The window's lock, or null before its system window exists.
     NERWLock* GetLock() const noexcept;
     const NList<NControl*>& GetChildren() const noexcept { return children_; }
+    /// Makes a child, which this control owns from now on (as every control built with a parent):
+    /// `auto& ok = panel.AddChild<NButton>("okbutton", ...)`. `C`'s constructor takes the parent first.
+    template <class C, class... Args> C& AddChild(Args&&... args) {
+        return *new C(this, std::forward<Args>(args)...);
+    }
     const NString& GetID() const noexcept { return id_; }
     void SetID(NString id) { id_ = std::move(id); }
     /// The ids from the root down to this control joined with "_"; with `cut` >= 0 each id cut to its first
