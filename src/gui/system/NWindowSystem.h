@@ -54,6 +54,7 @@ public:
     /// A title and a line about the implementation.
     virtual void GetDescription(NString& title, NString& text) const = 0;
     /// Binds the window system to its manager and the calling thread as the GUI thread; enables input.
+    /// Overrides call this first.
     virtual void RegisterWindowClass(NWindows& windowManager);
     /// The work area (inclusive) of the monitor nearest `point`, or the primary one for null.
     virtual NRect GetWorkArea(const NPoint* point) = 0;
