@@ -1,12 +1,12 @@
 #pragma once
 
-#include "graphics/NColor.h"
 #include "foundation/NObject.h"
 #include "foundation/containers/NList.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/text/NString.h"
 #include "foundation/threads/NLock.h"
+#include "graphics/NColor.h"
 #include "values/NValueUnits.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "data/xml/NXMLItem.h"
-#include "graphics/NColor.h"
 #include "equalizer/NValueToColor.h"
+#include "graphics/NColor.h"
 #include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/windows/NSignalWindow.h"
-#include "graphics/NColor.h"
 #include "equalizer/NValueToColor.h"
+#include "graphics/NColor.h"
 
 #include <array>
 #include <cstdint>
