@@ -1,5 +1,6 @@
 // Every public header of the toolkit compiles on its own, in any order, and the value types that need no
 // implementation behave as their users expect.
+#include "graphics/NDrawerToNBitmap.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlContent.h"
@@ -35,8 +36,18 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
 
 namespace {
+
+// The concrete classes declare every operation of their interfaces, with matching signatures.
+static_assert(std::is_base_of_v<NDrawer, NDrawerUsingStyle<NDrawerToNBitmap>>);
+static_assert(!std::is_abstract_v<NDrawerUsingStyle<NDrawerToNBitmap>>);
+static_assert(!std::is_abstract_v<NRenderer_NBitmap>);
+static_assert(!std::is_abstract_v<NWindowSystemWindowless>);
+static_assert(!std::is_abstract_v<NToolkitEditorLink>);
+static_assert(!std::is_abstract_v<NPluginEditorWindow>);
+static_assert(!std::is_abstract_v<NLayoutGrid> && !std::is_abstract_v<NLayoutCorner>);
 
 TEST(SystemEvent, WheelStepsCountWholeNotchesAndAtLeastOneForAnyTurn) {
     struct Case {
