@@ -94,6 +94,10 @@ bool NDrawerToNBitmap::HasSystemTarget() const noexcept {
     return target_ && !target_->IsIndexed() && target_->SystemBitmap() != nullptr;
 }
 
+bool NDrawerToNBitmap::UsesSystemGraphics(NColor color, NColorOp op, const NRect& bounds) const noexcept {
+    return IsOpaqueForSystem(color, op) && NSystemSurface::Accepts(bounds) && HasSystemTarget();
+}
+
 std::unique_ptr<NSystemSurface> NDrawerToNBitmap::OpenSystemSurface() const {
     if (!HasSystemTarget())
         return nullptr;

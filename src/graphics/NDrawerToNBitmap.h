@@ -11,8 +11,8 @@ class NSystemSurface;
 /// target bitmap (graphics/raster/), and a few opaque or alpha-blended ones go to the system's graphics
 /// instead when the target is backed by a system bitmap (graphics/NSystemSurface.h). The result of such a
 /// shortcut differs slightly from the software one (GDI picks pixels where a stretch mixes them, drops the
-/// alpha of pens and changes the destination alpha in its blending); where the system offers no surface the
-/// software routine is always taken.
+/// alpha of pens and changes the destination alpha in its blending); where the system offers no surface, or
+/// a shape or blit reaches beyond the system's coordinates, the software routine is taken.
 ///
 /// The drawer's size and clip rectangle are the target's. Without a target (a drawer waiting to be bound to
 /// a control's bitmap) every primitive draws nothing and the size is 0 x 0. The target is borrowed.
@@ -130,10 +130,13 @@ protected:
     static bool IsOpaqueForSystem(NColor color, NColorOp op) noexcept;
     /// True when the target is backed by a system bitmap that the system can draw into.
     bool HasSystemTarget() const noexcept;
-    /// A shape takes the system's graphics: the shapes switch is on, the colour is opaque for the system and
-    /// the target is system-backed.
-    bool UsesSystemShapes(NColor color, NColorOp op) const noexcept {
-        return systemShapes_ && IsOpaqueForSystem(color, op) && HasSystemTarget();
+    /// A shape within `bounds` may take the system's graphics: the colour is opaque for the system, the
+    /// target is system-backed and the system's coordinates hold `bounds` (`NSystemSurface::Accepts`; the
+    /// system would refuse the shape, where the software routine draws its visible part).
+    bool UsesSystemGraphics(NColor color, NColorOp op, const NRect& bounds) const noexcept;
+    /// `UsesSystemGraphics` with the shapes switch on.
+    bool UsesSystemShapes(NColor color, NColorOp op, const NRect& bounds) const noexcept {
+        return systemShapes_ && UsesSystemGraphics(color, op, bounds);
     }
     /// The system's surface on the target's system bitmap, clipped to its clip rectangle; null when the
     /// target has none or the system offers no surface. Throws `NException` when the system refuses one.

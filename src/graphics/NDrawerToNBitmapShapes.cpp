@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -29,6 +30,15 @@ int32_t Saturated(int64_t value) noexcept {
 NRect BoundsOfCircle(int32_t x, int32_t y, int32_t radius) noexcept {
     return {Saturated(int64_t{x} - radius), Saturated(int64_t{y} - radius), Saturated(int64_t{x} + radius),
             Saturated(int64_t{y} + radius)};
+}
+
+/// The smallest rectangle holding every one of `points`, which are not empty.
+NRect BoundsOfPoints(std::span<const NPoint> points) noexcept {
+    const auto [left, right] =
+        std::minmax_element(points.begin(), points.end(), [](NPoint a, NPoint b) { return a.x < b.x; });
+    const auto [top, bottom] =
+        std::minmax_element(points.begin(), points.end(), [](NPoint a, NPoint b) { return a.y < b.y; });
+    return {left->x, top->y, right->x, bottom->y};
 }
 
 bool IsDrawingOp(NColorOp op) noexcept {
@@ -55,9 +65,8 @@ void NDrawerToNBitmap::Rectangle(int32_t left, int32_t top, int32_t right, int32
         if (target == nullptr)
             return;
         // Opaque outlines go to the system whatever the shapes switch says.
-        const bool bySystem = IsOpaqueForSystem(color, op) && HasSystemTarget();
         DrawShape(
-            bySystem ? OpenSystemSurface() : nullptr, op,
+            UsesSystemGraphics(color, op, {left, top, right, bottom}) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 surface.Rectangle({left, top, right, bottom}, color, NSystemSurface::Fill::Hollow);
             },
@@ -92,7 +101,7 @@ void NDrawerToNBitmap::RoundRectangle(int32_t left, int32_t top, int32_t right, 
         if (target == nullptr)
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, {left, top, right, bottom}) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 surface.RoundRect({left, top, right, bottom}, radius, radius, color,
                                   NSystemSurface::Fill::Hollow);
@@ -110,7 +119,7 @@ void NDrawerToNBitmap::FillRoundRectangle(int32_t left, int32_t top, int32_t rig
         if (target == nullptr)
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, {left, top, right, bottom}) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 surface.RoundRect({left, top, right, bottom}, radius, radius, color,
                                   NSystemSurface::Fill::Solid);
@@ -127,7 +136,7 @@ void NDrawerToNBitmap::Circle(int32_t x, int32_t y, int32_t radius, NColor color
         if (target == nullptr || radius < 0)
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, BoundsOfCircle(x, y, radius)) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 surface.Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Hollow);
             },
@@ -141,7 +150,7 @@ void NDrawerToNBitmap::FillCircle(int32_t x, int32_t y, int32_t radius, NColor c
         if (target == nullptr || radius < 0)
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, BoundsOfCircle(x, y, radius)) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 surface.Ellipse(BoundsOfCircle(x, y, radius), color, NSystemSurface::Fill::Solid);
             },
@@ -155,7 +164,7 @@ void NDrawerToNBitmap::PolyLine(std::span<const NPoint> points, NColor color, NC
         if (target == nullptr || points.empty())
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, BoundsOfPoints(points)) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) {
                 // Open, as in software, and the pen ends on the last point as there.
                 surface.Polyline(points, color);
@@ -171,7 +180,7 @@ void NDrawerToNBitmap::FillPolygon(std::span<const NPoint> points, NColor color,
         if (target == nullptr || points.empty())
             return;
         DrawShape(
-            UsesSystemShapes(color, op) ? OpenSystemSurface() : nullptr, op,
+            UsesSystemShapes(color, op, BoundsOfPoints(points)) ? OpenSystemSurface() : nullptr, op,
             [&](NSystemSurface& surface) { surface.Polygon(points, color, NSystemSurface::Fill::Solid); },
             [&](auto o) { NRaster::FillPolygonT<o.value>(*target, points, color); });
     });

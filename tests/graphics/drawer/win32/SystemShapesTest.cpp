@@ -1,5 +1,6 @@
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawerToNBitmap.h"
+#include "graphics/NSystemSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ std::set<uint32_t> InkColours(const NBitmap& bitmap) {
 }
 
 const NColor kAlmostOpaqueRed{0, 0, 255, 0xF0};
+const NColor kOpaqueRed{0, 0, 255, 255};
 const uint32_t kRed = 0xFF0000u;
 
 TEST(SystemShapes, RectangleOfAnAlmostOpaquePenIsTheSystemsWithoutTheAlpha) {
@@ -86,13 +88,67 @@ TEST(SystemShapes, SystemPolyLineStaysOpenAndLeavesThePenOnTheLastPoint) {
     NDrawerToNBitmap drawer(&target);
     drawer.SetSystemShapes(true);
     const std::array<NPoint, 3> points{{{2, 2}, {17, 2}, {17, 17}}};
-    drawer.PolyLine(points, NColor{0, 0, 255, 255}, NColorOp::Copy);
+    drawer.PolyLine(points, kOpaqueRed, NColorOp::Copy);
     EXPECT_EQ(target.CurrentPoint(), (NPoint{17, 17}));
     EXPECT_EQ(NColorValue(target.PixelAt(10, 2)) & 0xFFFFFFu, kRed);
     EXPECT_EQ(NColorValue(target.PixelAt(17, 10)) & 0xFFFFFFu, kRed);
     // The closing side from the last point back to the first is not drawn.
     EXPECT_EQ(target.PixelAt(9, 9), kGround);
     EXPECT_EQ(target.PixelAt(10, 10), kGround);
+}
+
+TEST(SystemShapes, ShapesBeyondTheSystemsRangeDrawTheirVisiblePartInSoftware) {
+    // Each shape crosses the 16 x 16 target but reaches past the system's coordinates, which would refuse
+    // it; the pixel named beside it lies on the visible part.
+    constexpr int32_t kFar = int32_t{1} << 28;
+    constexpr int32_t kEdge = NSystemSurface::kCoordinateLimit;
+    struct Case {
+        const char* name;
+        void (*draw)(NDrawerToNBitmap&);
+        NPoint inked;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         [](NDrawerToNBitmap& d) { d.Rectangle(-kFar, 4, kFar, 11, kOpaqueRed, NColorOp::Copy); },
+         {8, 4}},
+        // Only the right edge, one pixel further out as the system receives it, lies beyond the range.
+        {"rectangle to the limit",
+         [](NDrawerToNBitmap& d) { d.Rectangle(2, 4, kEdge, 11, kOpaqueRed, NColorOp::Copy); },
+         {8, 11}},
+        {"round rectangle",
+         [](NDrawerToNBitmap& d) { d.RoundRectangle(2, -kFar, 13, kFar, 4, kOpaqueRed, NColorOp::Copy); },
+         {2, 8}},
+        {"filled round rectangle",
+         [](NDrawerToNBitmap& d) { d.FillRoundRectangle(-kFar, 4, kFar, 11, 4, kOpaqueRed, NColorOp::Copy); },
+         {8, 7}},
+        {"circle",
+         [](NDrawerToNBitmap& d) { d.Circle(8, kFar + 5, kFar, kOpaqueRed, NColorOp::Copy); },
+         {8, 5}},
+        {"filled circle",
+         [](NDrawerToNBitmap& d) { d.FillCircle(8, 8, kFar, kOpaqueRed, NColorOp::Copy); },
+         {8, 8}},
+        {"poly-line",
+         [](NDrawerToNBitmap& d) {
+             const std::array<NPoint, 3> points{{{-kFar, 5}, {kFar, 5}, {kFar, 9}}};
+             d.PolyLine(points, kOpaqueRed, NColorOp::Copy);
+         },
+         {8, 5}},
+        {"polygon",
+         [](NDrawerToNBitmap& d) {
+             const std::array<NPoint, 3> points{{{-kFar, 2}, {kFar, 2}, {8, 14}}};
+             d.FillPolygon(points, kOpaqueRed, NColorOp::Copy);
+         },
+         {8, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NBitmap target = SystemGround(16, 16);
+        ASSERT_NE(target.SystemBitmap(), nullptr);
+        NDrawerToNBitmap drawer(&target);
+        drawer.SetSystemShapes(true);
+        c.draw(drawer);
+        EXPECT_EQ(NColorValue(target.PixelAt(c.inked.x, c.inked.y)) & 0xFFFFFFu, kRed);
+    }
 }
 
 } // namespace
