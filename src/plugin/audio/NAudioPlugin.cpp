@@ -171,8 +171,8 @@ void NAudioPlugin::UpdateLatency() {
     if (latency == reportedLatency_)
         return;
     reportedLatency_ = latency;
-    if (hostAdapter_ != nullptr)
-        hostAdapter_->ReportLatency();
+    if (NAudioPluginAdapter* adapter = GetHostAdapter())
+        adapter->ReportLatency();
 }
 
 int32_t NAudioPlugin::GetHostTailSize() const {
@@ -281,8 +281,8 @@ void NAudioPlugin::ProcessNotePerform(NMIDINote* note) {
 }
 
 void NAudioPlugin::GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) {
-    if (hostAdapter_ != nullptr)
-        hostAdapter_->GenerateMIDIEvent(offset, message);
+    if (NAudioPluginAdapter* adapter = GetHostAdapter())
+        adapter->GenerateMIDIEvent(offset, message);
 }
 
 // Factory presets.

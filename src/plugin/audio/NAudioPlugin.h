@@ -101,9 +101,10 @@ public:
 
     // The host adapter.
 
-    /// Set by the host adapter when it wraps the plug-in; not owned.
-    void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_ = adapter; }
-    NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_; }
+    /// Set by the host adapter when it wraps the plug-in, and cleared when it goes; not owned. Read also on
+    /// the effect's worker thread (latency reports), which the plug-in stops before the adapter's members go.
+    void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_.store(adapter); }
+    NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_.load(); }
 
     // Channel layout.
 
@@ -473,7 +474,7 @@ private:
     NString productName_;
     NString makerName_;
     NString hostFormat_;
-    NAudioPluginAdapter* hostAdapter_ = nullptr;
+    std::atomic<NAudioPluginAdapter*> hostAdapter_{nullptr};
 
     NStringList inputChannelNames_;
     NStringList outputChannelNames_;

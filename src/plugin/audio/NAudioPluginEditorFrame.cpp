@@ -113,7 +113,8 @@ void NAudioPlugin::DestroyEditor() noexcept {
 
 bool NAudioPlugin::ResizeEditor(NEditorSize size) {
     return NCatchAllResult("NAudioPlugin::ResizeEditor", false, [this, size] {
-        if (hostAdapter_ == nullptr || !hostAdapter_->ChangeEditorSize(size))
+        NAudioPluginAdapter* adapter = GetHostAdapter();
+        if (adapter == nullptr || !adapter->ChangeEditorSize(size))
             return false;
         if (editor_ != nullptr)
             editor_->SetSize(size);

@@ -160,8 +160,8 @@ double NAudioPlugin::GetParameterDefaultValue(int32_t index) const {
 }
 
 void NAudioPlugin::SendAutomationToHost(int32_t index, double value) {
-    if (hostAdapter_ != nullptr)
-        hostAdapter_->SendAutomation(index, value);
+    if (NAudioPluginAdapter* adapter = GetHostAdapter())
+        adapter->SendAutomation(index, value);
 }
 
 void NAudioPlugin::SendAllParametersToHost() {
