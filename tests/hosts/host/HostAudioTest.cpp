@@ -69,7 +69,7 @@ TEST(HostAudio, FloatFilesRoundTripExactlyAndKeepWholeFramesOfACutFile) {
     EXPECT_EQ(back.rate, 44100);
     EXPECT_EQ(back.channels, audio.channels);
 
-    bytes.resize(bytes.size() - 5); // the last frame is cut short: the 999 whole ones stay
+    bytes.erase(bytes.end() - 5, bytes.end()); // the last frame is cut short: the 999 whole ones stay
     const Audio cut = nthost::ParseWave(bytes);
     EXPECT_EQ(cut.Frames(), 999u);
 }
