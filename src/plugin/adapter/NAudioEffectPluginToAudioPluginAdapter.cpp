@@ -119,6 +119,10 @@ NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter(
     });
 }
 
+void NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork() noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork", [&] { worker_.reset(); });
+}
+
 // Initialisation.
 
 void NAudioEffectPluginToAudioPluginAdapter::Initialize(const NString& productName, const NString& makerName,

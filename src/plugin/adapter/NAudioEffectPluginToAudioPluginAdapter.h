@@ -67,6 +67,8 @@ public:
     NAudioEffectPluginToAudioPluginAdapter();
     /// Destroys the editor, the automation adapters and then the effect with its host.
     ~NAudioEffectPluginToAudioPluginAdapter() override;
+    /// Joins the worker of preset steps and latency reports.
+    void StopBackgroundWork() noexcept override;
 
     /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect
     /// host, builds the automation adapters and the MIDI parameters, loads the default settings. The effect

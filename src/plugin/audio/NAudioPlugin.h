@@ -102,9 +102,12 @@ public:
     // The host adapter.
 
     /// Set by the host adapter when it wraps the plug-in, and cleared when it goes; not owned. Read also on
-    /// the effect's worker thread (latency reports), which the plug-in stops before the adapter's members go.
+    /// the plug-in's own threads (latency reports).
     void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_.store(adapter); }
     NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_.load(); }
+    /// Ends and joins the plug-in's own threads, which call the host adapter, so that its owner can then
+    /// delete it while nothing runs in it; none here.
+    virtual void StopBackgroundWork() noexcept {}
 
     // Channel layout.
 
