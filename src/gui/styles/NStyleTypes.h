@@ -1,12 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 // The indexes by which controls ask their style for a look. Each enumeration's numbers are stored in GUI
-// descriptions, style definitions, rich text and window-state files by the names of its table, in number
-// order; a name is compared without regard to case.
+// descriptions, style definitions, rich text and window-state files by the names of its table in the values
+// layer (`NEnumNamesOf(NEnumKind::ControlType)` and its neighbours), in number order; a name is compared
+// without regard to case.
 
 /// The look a style gives a control. Every type but `Empty` gets a back buffer of its own.
 enum class NControlType : int32_t {
@@ -37,27 +36,15 @@ enum class NControlType : int32_t {
     MenuBar,
 };
 inline constexpr int32_t kControlTypeCount = 22;
-inline constexpr std::array<std::string_view, kControlTypeCount> kControlTypeNames = {
-    "empty",       "nobackground",  "window",   "panel",    "control",     "static",
-    "button",      "captionbutton", "checkbox", "tracker",  "rotator",     "knob",
-    "hscrollbar",  "vscrollbar",    "edit",     "switcher", "progressbar", "listbox",
-    "treecontrol", "tabset",        "menu",     "menubar"};
 
 /// The height of a control's caption band.
 enum class NCaptionType : int32_t { None = 0, Small, Normal, Large };
-inline constexpr std::array<std::string_view, 4> kCaptionTypeNames = {"none", "small", "normal", "large"};
 
 enum class NStdColor : int32_t { Text = 0, Shape, Highlight, Light, Dark, Red, Green, Blue };
-inline constexpr std::array<std::string_view, 8> kStdColorNames = {"text", "shape", "highlight", "light",
-                                                                   "dark", "red",   "green",     "blue"};
 
 enum class NStdFont : int32_t { Normal = 0, Bold, Italic, Small, Large1, Large2, Large3, Large4 };
-inline constexpr std::array<std::string_view, 8> kStdFontNames = {"normal", "bold",   "italic", "small",
-                                                                  "large1", "large2", "large3", "large4"};
 
 enum class NStdBitmap : int32_t { Yes = 0, No, Notice, Question, Exclamation };
-inline constexpr std::array<std::string_view, 5> kStdBitmapNames = {"yes", "no", "notice", "question",
-                                                                    "exclamation"};
 
 /// The mouse cursors every style provides.
 enum class NStdCursor : int32_t {
@@ -80,9 +67,6 @@ enum class NStdCursor : int32_t {
     Hollow,
 };
 inline constexpr int32_t kStdCursorCount = 14;
-inline constexpr std::array<std::string_view, kStdCursorCount> kStdCursorNames = {
-    "arrow",  "wait",      "cross", "ibeam", "link",    "no",      "pen",
-    "eraser", "selection", "move",  "size",  "arrowud", "arrowlr", "hollow"};
 
 /// The standard icons; the number is the icon's index in the style and in rich text's "icon" attribute.
 enum class NStdIcon : int32_t {
@@ -141,16 +125,6 @@ enum class NStdIcon : int32_t {
     Phone,
 };
 inline constexpr int32_t kStdIconCount = 53;
-inline constexpr std::array<std::string_view, kStdIconCount> kStdIconNames = {
-    "left",          "right",          "up",        "down",        "add",     "delete",
-    "moveup",        "movedown",       "duplicate", "report",      "list",    "eye",
-    "plus",          "minus",          "mul",       "div",         "close",   "maximize",
-    "unmaximize",    "minimize",       "help",      "collapse",    "load",    "save",
-    "saveas",        "deletefile",     "directory", "directoryup", "cancel",  "ok",
-    "default",       "enable",         "pencil",    "selector",    "eraser",  "arrow",
-    "clipboardcopy", "clipboardpaste", "process",   "play",        "pause",   "zoomin",
-    "zoomout",       "zoomdefault",    "bullet1",   "bullet2",     "bullet3", "checkboxoff",
-    "checkboxon",    "checkboxgrayed", "www",       "mail",        "phone"};
 
 /// The style's integer metrics, in pixels unless said otherwise.
 enum class NStdMetric : int32_t {
@@ -190,33 +164,6 @@ enum class NStdMetric : int32_t {
     WindowBorderSizeY,
 };
 inline constexpr int32_t kStdMetricCount = 27;
-inline constexpr std::array<std::string_view, kStdMetricCount> kStdMetricNames = {"deflayoutspace",
-                                                                                  "scrollerlayoutspace",
-                                                                                  "xspaceinncontent",
-                                                                                  "yspaceinncontent",
-                                                                                  "xborderinncontent",
-                                                                                  "yborderinncontent",
-                                                                                  "defaultlistboxitemheight",
-                                                                                  "listboxitemcheckboxsize",
-                                                                                  "defaulttreeitemheight",
-                                                                                  "treeitemcheckboxsize",
-                                                                                  "alphaenabled",
-                                                                                  "alphadisabled",
-                                                                                  "tabsetleftsize",
-                                                                                  "tabsetrightsize",
-                                                                                  "tabsetoverlapsize",
-                                                                                  "menubarleftsize",
-                                                                                  "menubarrightsize",
-                                                                                  "menubaroverlapsize",
-                                                                                  "checkboxiconsize",
-                                                                                  "maxstdiconsizex",
-                                                                                  "maxstdiconsizey",
-                                                                                  "maxstdbitmapsizex",
-                                                                                  "maxstdbitmapsizey",
-                                                                                  "hsplittersize",
-                                                                                  "vsplittersize",
-                                                                                  "windowbordersizex",
-                                                                                  "windowbordersizey"};
 
 /// The state of a list or tree item's check box.
 enum class NCheckBoxState : int32_t { Off = 0, On, Grayed };
@@ -243,8 +190,3 @@ enum NAlignment : uint8_t {
     kAlignTop = 4,
     kAlignBottom = 8,
 };
-/// The alignment names of GUI descriptions, indexed by value; 3 and 7 hold placeholders that no
-/// description uses.
-inline constexpr std::array<std::string_view, 11> kAlignmentNames = {
-    "center,center", "left,center", "right,center",  "yyy",         "center,top",  "left,top",
-    "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom"};

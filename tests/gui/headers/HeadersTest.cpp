@@ -31,10 +31,10 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "values/NEnumParsers.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <type_traits>
 
@@ -113,22 +113,30 @@ TEST(ControlState, NewControlsStartVisibleEnabledAndUnplaced) {
     EXPECT_FALSE(state.timerRunning);
 }
 
-// The names are what GUI descriptions, style definitions and rich text store: each table must hold as many
-// distinct names as its enumeration has members.
-TEST(StyleTypes, NameTablesAreCompleteAndDistinct) {
-    const auto distinct = [](const auto& names) {
-        return std::set<std::string_view>(names.begin(), names.end()).size();
+// The names are what GUI descriptions, style definitions and rich text store: the values layer's table of
+// each enumeration must have one name for every member, in member order.
+TEST(StyleTypes, EveryMemberHasItsNameInTheSharedTables) {
+    const struct {
+        NEnumKind kind;
+        int count;
+    } tables[] = {
+        {NEnumKind::ControlType, static_cast<int>(NControlType::MenuBar) + 1},
+        {NEnumKind::StdIcon, static_cast<int>(NStdIcon::Phone) + 1},
+        {NEnumKind::StyleMetric, static_cast<int>(NStdMetric::WindowBorderSizeY) + 1},
+        {NEnumKind::StdCursor, static_cast<int>(NStdCursor::Hollow) + 1},
+        {NEnumKind::StdFont, static_cast<int>(NStdFont::Large4) + 1},
+        {NEnumKind::StdColor, static_cast<int>(NStdColor::Blue) + 1},
+        {NEnumKind::CheckBoxState, static_cast<int>(NCheckBoxState::Grayed) + 1},
+        {NEnumKind::Alignment, (kAlignRight | kAlignBottom) + 1},
     };
-    EXPECT_EQ(distinct(kControlTypeNames), static_cast<size_t>(NControlType::MenuBar) + 1);
-    EXPECT_EQ(distinct(kStdIconNames), static_cast<size_t>(NStdIcon::Phone) + 1);
-    EXPECT_EQ(distinct(kStdMetricNames), static_cast<size_t>(NStdMetric::WindowBorderSizeY) + 1);
-    EXPECT_EQ(distinct(kStdCursorNames), static_cast<size_t>(NStdCursor::Hollow) + 1);
-    EXPECT_EQ(distinct(kStdFontNames), static_cast<size_t>(NStdFont::Large4) + 1);
-    EXPECT_EQ(distinct(kStdColorNames), static_cast<size_t>(NStdColor::Blue) + 1);
-    EXPECT_EQ(distinct(kAlignmentNames), kAlignmentNames.size());
-    EXPECT_EQ(kAlignmentNames[kAlignLeft | kAlignTop], "left,top");
-    EXPECT_EQ(kAlignmentNames[kAlignRight | kAlignBottom], "right,bottom");
-    EXPECT_EQ(kControlTypeNames[static_cast<size_t>(NControlType::Window)], "window");
+    for (const auto& table : tables)
+        EXPECT_EQ(NEnumNamesOf(table.kind).GetCount(), table.count) << static_cast<int>(table.kind);
+    const auto name = [](NEnumKind kind, int index) { return NEnumNamesOf(kind).GetName(index); };
+    EXPECT_EQ(name(NEnumKind::Alignment, kAlignLeft | kAlignTop), NString(u"left,top"));
+    EXPECT_EQ(name(NEnumKind::Alignment, kAlignRight | kAlignBottom), NString(u"right,bottom"));
+    EXPECT_EQ(name(NEnumKind::ControlType, static_cast<int>(NControlType::Window)), NString(u"window"));
+    EXPECT_EQ(name(NEnumKind::StyleMetric, static_cast<int>(NStdMetric::WindowBorderSizeY)),
+              NString(u"windowbordersizey"));
 }
 
 } // namespace
