@@ -1,6 +1,7 @@
 // Every public header of the toolkit compiles on its own, in any order, and the value types that need no
 // implementation behave as their users expect.
 #include "graphics/NDrawerToNBitmap.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlContent.h"
