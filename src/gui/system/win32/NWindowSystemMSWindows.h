@@ -85,9 +85,26 @@ private:
     /// The Win32 part of a window's descriptor.
     class Descriptor;
 
-    LRESULT HandleMessage(NControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    /// The descriptor of the control's window, or null while it has no system window.
+    static Descriptor* DescriptorOf(const NControl& control) noexcept;
+    static HWND WindowOf(const NControl& control) noexcept;
+    /// The live top-level control of one of this system's windows, or null for any other window.
+    NControl* ControlOfWindow(HWND window) const;
+    /// Keeps the first result a dialog ends with.
+    static void StoreModalResult(NControl& control, WPARAM result);
+
+    /// One message of a live window; `returnAtOnce` skips the event processing that follows it.
+    LRESULT HandleMessage(NControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                          bool& returnAtOnce);
+    void HandleSize(NControl& control, HWND window, WPARAM kind, LPARAM lParam);
+    LRESULT HandleKey(NControl& control, HWND window, NSystemEventType type, UINT message, WPARAM wParam,
+                      LPARAM lParam);
+    /// The position from the message, or with `useCursor` from the pointer (wheel, repeated presses).
     LRESULT HandleMouse(NControl& control, WPARAM wParam, LPARAM lParam, NSystemEventType type, int32_t wheel,
-                        bool useCursor, bool press);
+                        bool useCursor);
+    /// A double click nobody handles arrives again as a press of its button.
+    LRESULT HandleDoubleClick(NControl& control, WPARAM wParam, LPARAM lParam, NSystemEventType doubleClick,
+                              NSystemEventType press);
     void HandleFocusLoss(NControl& control, HWND nextWindow);
     void HandlePaint(NControl& control, HWND window);
     bool HandleDroppedFiles(NControl& control, HDROP drop);
