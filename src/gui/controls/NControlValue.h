@@ -5,7 +5,13 @@
 #include <memory>
 
 class NValue;
-class NMenu;
+
+/// Makes the value that a value element of a GUI description describes ("value" and "maxvalue" below a
+/// value control's element); null when its "type" names no value type. The GUI description loader installs
+/// it; without one, value controls read only their common and content attributes.
+using NValueElementLoader = std::unique_ptr<NValue> (*)(const NXMLItem& element);
+/// Installs the loader (null removes it). Done once at start-up, before any description is loaded.
+void NSetValueElementLoader(NValueElementLoader loader) noexcept;
 
 /// The base of the controls that show and edit a value (knobs, rotators, trackers, switchers, value
 /// buttons), or two values forming a range. Its content follows the value; changes end with
@@ -27,6 +33,8 @@ public:
                   bool ownsSecond = false);
     ~NControlValue() override;
 
+    /// The common and content attributes, then the values of the "value" and "maxvalue" sub-elements, which
+    /// the control owns from then on (a missing sub-element keeps the value as it is). (write)
     void LoadFromXml(const NXMLItem& element) override;
     void OnPlacementChanged() override;
     /// The value bar (when its opacity is not 0 and there is a value), then the content.
@@ -62,13 +70,14 @@ public:
     void OnStepMenuItem(NOnItemParams<int32_t>& params);
 
 protected:
-    /// The step menu while one exists, for widgets that build and show it.
-    void SetStepMenu(std::unique_ptr<NMenu> menu);
+    /// The step menu (a menu window) while one exists, for widgets that build and show it; deleted with the
+    /// control or by the next one.
+    void SetStepMenu(std::unique_ptr<NControl> menu);
 
 private:
     NValue* value_ = nullptr;
     NValue* second_ = nullptr;
-    std::unique_ptr<NMenu> stepMenu_;
+    std::unique_ptr<NControl> stepMenu_;
     uint8_t valueBarOpacity_ = 0;
     /// The open text-entry dialog; replaced by the next prompt once that one is open.
     std::unique_ptr<NControl> editDialog_;
