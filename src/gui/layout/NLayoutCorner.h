@@ -42,6 +42,10 @@ public:
     NControl* GetCorner(Target corner) const noexcept;
 
 private:
+    struct StripSizes;
+    NLayout& GetRow(Target target) noexcept;
+    StripSizes ComputeStripSizes(NControl& owner);
+
     NLayoutVertical leftColumn_;
     NLayoutVertical rightColumn_;
     NLayoutHorizontal topRow_;

@@ -60,6 +60,14 @@ private:
         bool allPlastic = false;
     };
 
+    /// A control's spans as far as they lie inside the grid, from column `column` and row `row`.
+    int32_t ColumnSpanAt(const NControl& control, int32_t column) const noexcept;
+    int32_t RowSpanAt(const NControl& control, int32_t row) const noexcept;
+    /// Columns `column` to `column` + `span` - 1 with the spacing between them.
+    int32_t GetSpannedWidth(const int32_t* widths, int32_t column, int32_t span, int32_t sp) const noexcept;
+    /// The heights of the rows that hold only plastic controls, from the column widths.
+    void ComputePlasticRowHeights(const int32_t* widths, int32_t sp);
+
     int32_t columns_;
     int32_t cursorRow_ = 0;
     int32_t cursorColumn_ = 0;
