@@ -1,0 +1,105 @@
+#include "gui/styles/NRendererBitmap.h"
+
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NDrawerToNBitmap.h"
+#include "gui/controls/NControl.h"
+#include "gui/styles/NDrawerUsingStyle.h"
+#include "gui/styles/NStyle.h"
+#include "gui/system/NWindowSystem.h"
+#include "gui/system/NWindows.h"
+
+#include <memory>
+
+namespace {
+
+/// Resets a bitmap's clip rectangle to the whole image when it goes out of scope, also when painting
+/// throws.
+class NClipReset {
+public:
+    explicit NClipReset(NBitmap& bitmap) noexcept : bitmap_(bitmap) {}
+    ~NClipReset() { bitmap_.ResetClipRect(); }
+    NClipReset(const NClipReset&) = delete;
+    NClipReset& operator=(const NClipReset&) = delete;
+
+private:
+    NBitmap& bitmap_;
+};
+
+NControl* NearestPaintedAncestor(const NControl& control) noexcept {
+    NControl* ancestor = control.GetParent();
+    while (ancestor != nullptr && ancestor->GetControlType() == NControlType::Empty)
+        ancestor = ancestor->GetParent();
+    return ancestor;
+}
+
+NBitmap* FindBackBuffer(const NControl& control) noexcept {
+    NObject* object =
+        const_cast<NControl&>(control).GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag);
+    return static_cast<NBitmap*>(object);
+}
+
+} // namespace
+
+NBitmap& NRenderer_NBitmap::PrepareBackBuffer(NControl& control) {
+    const NSize size = control.GetEffectiveSize();
+    if (NBitmap* buffer = FindBackBuffer(control)) {
+        buffer->Create(size.width, size.height, true);
+        return *buffer;
+    }
+    auto buffer = std::make_unique<NBitmap>(size.width, size.height, true);
+    buffer->Fill(NColor{0, 0, 0, 255});
+    NBitmap& made = *buffer;
+    if (!control.GetWindowData().InsertOwned(kBackBufferTag, std::move(buffer)))
+        throw NException(NTranslate("The control has no room for its back buffer."));
+    return made;
+}
+
+void NRenderer_NBitmap::PaintControl(NControl& control, const NRect& rectangle) {
+    if (control.GetControlType() == NControlType::Empty)
+        return;
+    NStyle* style = control.GetStyle();
+    if (style == nullptr)
+        return;
+    NBitmap& buffer = PrepareBackBuffer(control);
+    {
+        NClipReset clipReset(buffer);
+        buffer.SetClipRect(rectangle);
+        NDrawerToNBitmap plain(&buffer);
+        if (const NControl* ancestor = NearestPaintedAncestor(control)) {
+            // What shows through a control that does not cover its area.
+            if (NBitmap* under = FindBackBuffer(*ancestor))
+                plain.BitBlt(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, under,
+                             rectangle.left + control.GetWindowX() - ancestor->GetWindowX(),
+                             rectangle.top + control.GetWindowY() - ancestor->GetWindowY(), 255,
+                             NColorOp::Copy);
+        } else if (control.GetParent() == nullptr && control.GetControlType() != NControlType::Window &&
+                   clearBackBuffer_) {
+            plain.FillRectangle(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
+                                NColor{0, 0, 0, 255}, NColorOp::Copy);
+        }
+        NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, *style);
+        drawer.SetTarget(&buffer);
+        drawer.SetSystemShapes(systemShapes_);
+        control.PaintBackground(drawer);
+        if (!control.GetState().collapsed)
+            control.Paint(drawer);
+    }
+    NWindows* windowManager = GetWindowManager() != nullptr ? GetWindowManager() : style->GetWindowManager();
+    if (windowManager == nullptr)
+        return;
+    NDrawer* window = windowManager->GetWindowSystem().GetWindowDrawer(*control.GetWindow());
+    if (window != nullptr)
+        window->BitBlt(rectangle.left + control.GetWindowX(), rectangle.top + control.GetWindowY(),
+                       rectangle.right + control.GetWindowX(), rectangle.bottom + control.GetWindowY(),
+                       &buffer, rectangle.left, rectangle.top, 255, NColorOp::Copy);
+}
+
+void NRenderer_NBitmap::UpdateBitmap(NBitmap& bitmap) {
+    NDrawerToNBitmap::UpdateBitmap(bitmap);
+}
+
+void NRenderer_NBitmap::CreateBitmap(NBitmap& bitmap, int32_t width, int32_t height) {
+    NDrawerToNBitmap::CreateBitmap(bitmap, width, height);
+}
