@@ -251,8 +251,10 @@ void NWindowSystemMSWindows::SetHostWindow(NControl& control, void* hostWindow) 
     ::SetWindowLongPtrW(window, GWL_EXSTYLE,
                         static_cast<LONG_PTR>(host != nullptr ? 0 : ExtendedStyle(descriptor->inTaskBar)));
     ::SetParent(window, host);
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A freed window is a top-most pop-up again, which the extended style alone does not make it.
+    ::SetWindowPos(window, host != nullptr ? nullptr : HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
+                       (host != nullptr ? SWP_NOZORDER : 0));
     descriptor->hostWindow = host;
 }
 
@@ -698,8 +700,9 @@ LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UI
         HandlePaint(control, window);
         return 0;
     case WM_CLOSE:
+        // A dialog ends as cancelled, also when a nested loop takes the message first.
         if (control.GetState().dialog)
-            ::PostMessageW(window, kEndModalMessage, 0, reinterpret_cast<LPARAM>(&control));
+            ::PostMessageW(window, kEndModalMessage, kModalCancelled, reinterpret_cast<LPARAM>(&control));
         else
             control.RequestClose();
         return 0;
