@@ -1,0 +1,269 @@
+#include "gui/controls/NControlValue.h"
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/NTranslate.h"
+#include "foundation/threads/NERWLock.h"
+#include "foundation/threads/NSynchronizationObject.h"
+#include "graphics/NDrawer.h"
+#include "gui/system/NWindowServices.h"
+#include "gui/system/NWindows.h"
+#include "values/NValue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+/// The text format of a value's text: centred, single line, vertically centred.
+constexpr uint8_t kValueTextFormat = 25;
+constexpr const char* kSecondValueItem = "MaxValue";
+
+std::atomic<NValueElementLoader> valueElementLoader{nullptr};
+
+/// The input kind the text-entry dialog checks: a pointer to the value type, which lives as long as the
+/// library.
+const void* InputKindOf(NValueType type) noexcept {
+    static constexpr NValueType kKinds[] = {NValueType::Floating, NValueType::Integer, NValueType::Choice};
+    return &kKinds[static_cast<int>(type)];
+}
+
+/// The attributes of a state item, in an item of its own: values read their attribute through the item's
+/// look-up cache, which a const item cannot give them.
+NXMLItem AttributesOf(const NXMLItem& item) {
+    NXMLItem copy(item.Name());
+    for (int32_t i = 0; i < item.GetAttributes().GetCount(); ++i)
+        copy.SetAttribute(item.GetAttributes()[i]->name, item.GetAttributes()[i]->value);
+    return copy;
+}
+
+} // namespace
+
+void NSetValueElementLoader(NValueElementLoader loader) noexcept {
+    valueElementLoader.store(loader, std::memory_order_release);
+}
+
+NControlValue::NControlValue(NControl* parent, NString id, NValue* value, bool ownsValue, NValue* second,
+                             bool ownsSecond)
+    : NControlContent(parent, std::move(id), NMakeEmptyContent()), value_(value), second_(second) {
+    if (ownsValue)
+        options_ |= kOwnsValue;
+    if (ownsSecond)
+        options_ |= kOwnsSecondValue;
+    if (value_ != nullptr)
+        Actualise();
+}
+
+NControlValue::~NControlValue() {
+    editDialog_.reset();
+    stepMenu_.reset();
+    if ((options_ & kOwnsValue) != 0)
+        delete value_;
+    if ((options_ & kOwnsSecondValue) != 0)
+        delete second_;
+}
+
+void NControlValue::LoadFromXml(const NXMLItem& element) {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    NControlContent::LoadFromXml(element);
+    if (const NValueElementLoader loader = valueElementLoader.load(std::memory_order_acquire)) {
+        auto take = [&](const char* name, NValue*& value, Options owned) {
+            const NXMLItem* described = element.FindSubItem(name);
+            if (described == nullptr)
+                return;
+            std::unique_ptr<NValue> made = loader(*described);
+            if ((options_ & owned) != 0)
+                delete value;
+            value = made.release();
+            options_ |= owned;
+        };
+        take("value", value_, kOwnsValue);
+        take("maxvalue", second_, kOwnsSecondValue);
+    }
+    Actualise();
+}
+
+void NControlValue::OnPlacementChanged() {
+    NControlContent::OnPlacementChanged();
+    Actualise();
+}
+
+void NControlValue::Paint(NDrawer& drawer) {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
+    if (valueBarOpacity_ != 0 && value_ != nullptr) {
+        const NRect& visible = GetVisibleRectangle();
+        double position = value_->GetNormalized();
+        position = std::isfinite(position) ? std::clamp(position, 0.0, 1.0) : 0.0;
+        const double end = std::floor(visible.left + position * (visible.right - visible.left) + 0.5);
+        const int32_t right =
+            std::clamp(static_cast<int32_t>(end), visible.left, std::max(visible.left, visible.right));
+        NColor color = GetStyleColor(NStdColor::Shape);
+        color.alpha = static_cast<uint8_t>(valueBarOpacity_ * (color.alpha + 1) >> 8);
+        drawer.FillRectangle(visible.left, visible.top, right, visible.bottom, color, NColorOp::Alphablend);
+    }
+    NControlContent::Paint(drawer);
+}
+
+void NControlValue::Actualise() {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    {
+        NSynchronizerLocker contentLock(GetContentLock());
+        NContentRef& content = *GetContentPointer();
+        if (value_ != nullptr && second_ != nullptr) {
+            const double low = value_->GetNormalized();
+            const double high = second_->GetNormalized();
+            if (high < low) {
+                value_->SetNormalized(high);
+                second_->SetNormalized(low);
+            }
+            NString text = value_->GetText();
+            text += " .. ";
+            text += second_->GetText();
+            NContentData& data = content.MakePrivate();
+            data.SetText(text);
+            data.SetTextFormat(kValueTextFormat);
+        } else if (value_ != nullptr) {
+            NContentData& data = content.MakePrivate();
+            data.SetText(value_->GetText());
+            data.SetTextFormat(kValueTextFormat);
+        } else {
+            NContentData& data = content.MakePrivate();
+            data.SetText(NString());
+            data.SetTextFormat(NContentData::kBuilderTextFormat);
+        }
+    }
+    InvalidateInWindow();
+}
+
+bool NControlValue::SaveState(NXMLItem& item) {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
+    bool recorded = NControlContent::SaveState(item);
+    if (value_ != nullptr)
+        recorded = value_->Store(item) || recorded;
+    if (value_ != nullptr && second_ != nullptr)
+        recorded = second_->Store(*item.AddSubItem(kSecondValueItem)) || recorded;
+    return recorded;
+}
+
+void NControlValue::LoadState(const NXMLItem& item) {
+    {
+        NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+        NControlContent::LoadState(item);
+        if (value_ != nullptr) {
+            NXMLItem attributes = AttributesOf(item);
+            value_->Load(attributes);
+            if (second_ != nullptr) {
+                // A state without the upper end's item gives it its default, as a missing attribute does.
+                const NXMLItem* stored = item.FindSubItem(kSecondValueItem);
+                NXMLItem upper = stored != nullptr ? AttributesOf(*stored) : NXMLItem(kSecondValueItem);
+                second_->Load(upper);
+            }
+        }
+        Actualise();
+    }
+    stateLoadedCallbacks.Invoke(NOnNotifyParams{nullptr, this});
+}
+
+void NControlValue::StepValue(int32_t steps, bool second) {
+    NValue* target = second ? second_ : value_;
+    if (value_ == nullptr || target == nullptr || steps == 0)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    if (target->StepFine(steps)) {
+        Actualise();
+        PostChange();
+    }
+}
+
+void NControlValue::ResetToDefault() {
+    if (value_ == nullptr)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    bool changed = value_->SetDefault();
+    if (second_ != nullptr)
+        changed = second_->SetDefault() || changed;
+    if (changed) {
+        Actualise();
+        PostChange();
+    }
+}
+
+void NControlValue::SetNormalizedValue(double position, bool second) {
+    NValue* target = second ? second_ : value_;
+    if (value_ == nullptr || target == nullptr)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    if (target->SetNormalized(std::clamp(position, 0.0, 1.0))) {
+        Actualise();
+        PostChange();
+    }
+}
+
+bool NControlValue::IsDiscrete() const {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
+    return value_ != nullptr && second_ == nullptr && value_->GetStepCount() > 0;
+}
+
+void NControlValue::StepDiscrete(int32_t delta) {
+    if (!IsDiscrete())
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    const int64_t count = value_->GetStepCount();
+    const int64_t next = ((value_->GetDiscreteIndex() + static_cast<int64_t>(delta)) % count + count) % count;
+    value_->SetStep(static_cast<int>(next));
+    PostChange();
+    Repaint();
+}
+
+void NControlValue::PromptNewValue(bool second) {
+    NValue* target = second ? second_ : value_;
+    NWindows* windows = NGetWindowManager();
+    NTextEntryDialogs* dialogs = windows != nullptr ? windows->GetTextEntryDialogs() : nullptr;
+    if (target == nullptr || dialogs == nullptr)
+        return;
+    NContentRef title = NMakeTextContent(NTranslate(second ? "Enter new maximum value" : "Enter new value"),
+                                         NContentData::kBuilderTextFormat);
+    const NTextEntryDialogs::Handler onEntered =
+        second ? +[](NEventTarget& control,
+                     NOnStringParams&
+                         params) { static_cast<NControlValue&>(control).OnSecondValueTextEntered(params); }
+               : +[](NEventTarget& control, NOnStringParams& params) {
+                     static_cast<NControlValue&>(control).OnValueTextEntered(params);
+                 };
+    NControl* dialog = dialogs->OpenEditTextDialog(std::move(title), target->GetText(), *this, *this,
+                                                   onEntered, InputKindOf(target->GetValueType()), 0);
+    // The previous dialog goes only once the new one is open.
+    editDialog_.reset(dialog);
+}
+
+void NControlValue::OnValueTextEntered(NOnStringParams& params) {
+    if (value_ == nullptr)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    value_->SetText(params.text);
+    Actualise();
+    PostChange();
+}
+
+void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
+    if (second_ == nullptr)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    second_->SetText(params.text);
+    Actualise();
+    PostChange();
+}
+
+void NControlValue::OnStepMenuItem(NOnItemParams<int32_t>& params) {
+    if (value_ == nullptr || params.item < 0)
+        return;
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+    value_->SetStep(params.item);
+    PostChange();
+    Repaint();
+}
+
+void NControlValue::SetStepMenu(std::unique_ptr<NControl> menu) {
+    stepMenu_ = std::move(menu);
+}
