@@ -4,6 +4,7 @@
 #include "foundation/containers/NList.h"
 #include "foundation/threads/NLock.h"
 #include "foundation/threads/NThread.h"
+#include "gui/controls/NGeometry.h"
 #include "gui/styles/NStyleTypes.h"
 #include "gui/system/NWindowServices.h"
 
@@ -91,6 +92,10 @@ private:
     std::unique_ptr<NWindowSystem> windowSystem_;
     mutable NLock topLevelLock_;
     NList<NControl*> topLevelControls_;
+    /// The system handles of `topLevelControls_`, taken when each was added, so that other threads never
+    /// ask the window system about a window the GUI thread may be destroying.
+    NList<void*> topLevelHandles_;
+    bool threadsRunning_ = false;
     int32_t forcedCursor_ = -1;
     int64_t clickBlockUntil_ = 0;
     NHelpViewer* helpViewer_ = nullptr;

@@ -48,6 +48,9 @@ public:
     void TypeText(const NString& text);
     /// Files dropped on the window under the pointer; true when a control took them.
     bool DropFiles(const NStringList& paths);
+    /// The user drags the window's frame to an outer size: held within the window's limits, then the
+    /// window learns its new size.
+    void ResizeWindow(NControl& window, NSize proposed);
     /// Another application takes the focus (the active window loses it).
     void ActivateOtherApplication();
     /// Advances the clock, firing due timers in time order and painting invalidated windows.
@@ -113,18 +116,46 @@ public:
 private:
     struct Window;
     class Clipboard;
+    /// What a queued step stands for; the loops count wake-ups and stop at their own end message.
+    enum class StepKind : uint8_t { Script, WakeUp, EndModal };
+    struct QueuedStep {
+        StepKind kind = StepKind::Script;
+        Step run;
+        /// The modal control whose loop an `EndModal` step ends.
+        const NControl* modalControl = nullptr;
+    };
 
     Window* FindWindow(const NControl& control) const;
+    Window* FindWindowAt(NPoint point) const;
+    /// The window that receives pointer input: the capturing one, else the one under the pointer.
+    Window* PointerTarget() const;
+    void Enqueue(QueuedStep step);
+    bool TakeStep(QueuedStep& step);
+    /// What follows every message: the event processor, unless a counted operation runs.
+    void AfterMessage();
+    /// Builds and delivers one pointer event to a window, with the position and modifiers of now.
+    bool SendMouse(Window& window, NSystemEventType type, int32_t wheel = 0);
+    bool SendKey(NSystemEventType type, uint32_t key, char16_t character);
+    void SendFocusLoss(NControl& window, NControl* other);
+    void UpdatePointerWindow();
+    bool PaintWindowNow(Window& window);
+    /// Paints the first window with something to paint; false when none has.
+    bool PaintOneWindow();
+    void Raise(Window& window);
+    void MoveSystemWindow(Window& window, const NRect& rectangle);
 
     std::vector<NRect> workAreas_;
+    /// Bottom to top.
     std::vector<std::unique_ptr<Window>> windows_;
-    std::deque<Step> steps_;
+    std::deque<QueuedStep> steps_;
     NLock stepLock_;
     NPoint pointer_;
     uint8_t buttons_ = 0;
     uint8_t heldKeys_ = 0;
     NControl* captureWindow_ = nullptr;
     NControl* activeWindow_ = nullptr;
+    /// The window the pointer was last over, for its leave notice.
+    NControl* pointerWindow_ = nullptr;
     const NCursor* cursor_ = nullptr;
     int64_t time_ = 0;
     bool quitRequested_ = false;
