@@ -1,0 +1,7 @@
+#include "gui/system/NNativeWindowSystem.h"
+
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+
+std::unique_ptr<NWindowSystem> NMakeNativeWindowSystem() {
+    return std::make_unique<NWindowSystemWindowless>();
+}
