@@ -143,4 +143,7 @@ private:
     uint8_t alignment_ = 0;
     std::vector<std::unique_ptr<TagSet>> tagSets_;
     TagSet* definingSet_ = nullptr;
+    /// Tag sets replaying inside one another, and how many more tags this parse may replay.
+    int32_t replayDepth_ = 0;
+    int32_t replayBudget_ = 0;
 };
