@@ -6,6 +6,7 @@
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NERWLock.h"
 #include "foundation/threads/NSynchronizationObject.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlChildLoader.h"
 #include "gui/layout/NLayout.h"
 #include "gui/styles/NRenderer.h"
@@ -186,6 +187,9 @@ NControl::~NControl() {
     ownerLayout_ = nullptr;
     DeleteLayouts();
     NCatchAll("NControl::~NControl", [this] { ReleaseStyleData(*this); });
+    for (NCaptionButton* button : captionButtons_)
+        delete button;
+    captionButtons_.Clear();
     DeleteOwnedObjects();
     while (!children_.IsEmpty())
         delete children_[0];
@@ -523,6 +527,14 @@ void NControl::InvalidateLayout() {
     NWriteLock lock(*this);
     window_->state_.minimalSizeDetected = false;
     window_->Repaint();
+}
+
+void NControl::AddCaptionButton(std::unique_ptr<NCaptionButton> button) {
+    if (button == nullptr)
+        return;
+    NWriteLock lock(*this);
+    captionButtons_.Add(button.get());
+    button.release();
 }
 
 // ---- Events.
