@@ -602,8 +602,7 @@ int32_t NWindowSystemWindowless::ProcessPendingMessages() {
             bool idle = true;
             if (TakeStep(step)) {
                 idle = step.kind == StepKind::WakeUp;
-                if (step.kind == StepKind::Script)
-                    NCatchAll("NWindowSystemWindowless::ProcessPendingMessages", [&] { step.run(); });
+                RunStep(step);
             } else if (!PaintOneWindow()) {
                 break;
             }
@@ -619,23 +618,27 @@ int32_t NWindowSystemWindowless::ProcessPendingMessages() {
 
 void NWindowSystemWindowless::RunModalLoop(NControl& control) {
     const NControlWatch watch = control.Watch();
-    for (;;) {
-        // The result is tested before a message is taken, so that an end meant for this loop is never
-        // consumed by the loop itself or left behind for an outer one.
-        if (!watch.IsAlive() || control.GetTopLevel() == nullptr ||
-            control.GetTopLevel()->modalResult != kModalNone || quitRequested_)
+    // The result is tested before a message is taken, so that a result set meanwhile ends the loop without
+    // taking a message that belongs to someone else.
+    const auto ended = [&] {
+        return !watch.IsAlive() || FindWindow(control) == nullptr || control.GetTopLevel() == nullptr ||
+               control.GetTopLevel()->modalResult != kModalNone;
+    };
+    while (!ended()) {
+        // The quit request is left for the loop outside.
+        if (quitRequested_)
             return;
         QueuedStep step;
         if (!TakeStep(step)) {
             if (PaintOneWindow())
                 continue;
-            // Nothing left to run: the loop ends as if the system closed the dialog.
+            // Nothing left to run: the dialog ends as if the system had closed it.
+            StoreModalResult(control, kModalCancelled);
             return;
         }
+        RunStep(step);
         if (step.kind == StepKind::EndModal && step.modalControl == &control)
             return;
-        if (step.kind == StepKind::Script)
-            NCatchAll("NWindowSystemWindowless::RunModalLoop", [&] { step.run(); });
         if (!watch.IsAlive())
             return;
         NCatchAll("NWindowSystemWindowless::RunModalLoop", [] { gEventProcessor.ProcessEvents(); });
@@ -643,20 +646,27 @@ void NWindowSystemWindowless::RunModalLoop(NControl& control) {
 }
 
 void NWindowSystemWindowless::EndModal(NControl& control, int32_t result) {
-    if (!IsGUIThread()) {
-        // The result is stored on the GUI thread, which reads it.
-        NControl* target = &control;
-        Post([this, target, result] {
-            if (FindLiveWindow(target) != nullptr)
-                EndModal(*target, result);
-        });
-        return;
+    if (IsGUIThread()) {
+        const NTopLevelWindow* topLevel = control.GetTopLevel();
+        if (topLevel == nullptr || topLevel->modalResult != kModalNone)
+            return;
+        StoreModalResult(control, result);
     }
+    // Another thread hands the result over with the message; the GUI thread stores it when it takes it, in
+    // whichever loop that is.
+    NControl* target = &control;
+    Enqueue({StepKind::EndModal,
+             [this, target, result] {
+                 if (FindLiveWindow(target) != nullptr)
+                     StoreModalResult(*target, result);
+             },
+             target});
+}
+
+void NWindowSystemWindowless::StoreModalResult(NControl& control, int32_t result) {
     NTopLevelWindow* topLevel = control.GetTopLevel();
-    if (topLevel == nullptr || topLevel->modalResult != kModalNone)
-        return;
-    topLevel->modalResult = result;
-    Enqueue({StepKind::EndModal, nullptr, &control});
+    if (topLevel != nullptr && topLevel->modalResult == kModalNone)
+        topLevel->modalResult = result;
 }
 
 void NWindowSystemWindowless::RunMessageLoop() {
@@ -669,8 +679,7 @@ void NWindowSystemWindowless::RunMessageLoop() {
                     continue;
                 break;
             }
-            if (step.kind == StepKind::Script)
-                NCatchAll("NWindowSystemWindowless::RunMessageLoop", [&] { step.run(); });
+            RunStep(step);
             NCatchAll("NWindowSystemWindowless::RunMessageLoop", [] { gEventProcessor.ProcessEvents(); });
         }
     }
@@ -812,6 +821,11 @@ bool NWindowSystemWindowless::TakeStep(QueuedStep& step) {
     step = std::move(steps_.front());
     steps_.pop_front();
     return true;
+}
+
+void NWindowSystemWindowless::RunStep(QueuedStep& step) {
+    if (step.run)
+        NCatchAll("NWindowSystemWindowless::RunStep", [&] { step.run(); });
 }
 
 void NWindowSystemWindowless::AfterMessage() {

@@ -131,6 +131,8 @@ private:
     Window* PointerTarget() const;
     void Enqueue(QueuedStep step);
     bool TakeStep(QueuedStep& step);
+    void RunStep(QueuedStep& step);
+    void StoreModalResult(NControl& control, int32_t result);
     /// What follows every message: the event processor, unless a counted operation runs.
     void AfterMessage();
     /// Builds and delivers one pointer event to a window, with the position and modifiers of now.
