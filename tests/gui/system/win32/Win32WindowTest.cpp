@@ -1,0 +1,511 @@
+// A control tree embedded in a plain window of another program's kind, driven with the system's own
+// messages and judged by the pixels read back from the window.
+#include "foundation/NException.h"
+#include "foundation/containers/NStringList.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NPNGFile.h"
+#include "gui/controls/NControl.h"
+#include "gui/system/NClipboard.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "support/NTestStyle.h"
+
+#include <windows.h>
+// After windows.h, which they build on.
+#include <shellapi.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWindowWidth = 300;
+constexpr int32_t kWindowHeight = 200;
+/// Where the two probes sit in the window's client area.
+constexpr NRect kLeftProbe{10, 10, 109, 69};
+constexpr NRect kRightProbe{130, 10, 229, 69};
+
+/// A control that records the input reaching it.
+class Probe : public NControl {
+public:
+    Probe(NControl* parent, NString id, NControlType type, const NRect& place)
+        : NControl(parent, std::move(id)) {
+        SetControlType(type);
+        EditState().acceptsDroppedFiles = true;
+        StorePosition(place.left, place.top);
+        StoreSize(place.right - place.left + 1, place.bottom - place.top + 1);
+    }
+
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        events.push_back(event);
+        if (event.type == NSystemEventType::LeftButtonDown)
+            CaptureMouse();
+        if (event.type == NSystemEventType::LeftButtonUp)
+            ReleaseMouse();
+        // Double clicks are left to the window system, which sends them again as presses.
+        return !event.IsPress() || !(event.type >= NSystemEventType::LeftDoubleClick &&
+                                     event.type <= NSystemEventType::MiddleDoubleClick);
+    }
+    bool OnFilesDropped(const NStringList& paths) override {
+        dropped = paths;
+        return true;
+    }
+    void OnTimer() override { ++ticks; }
+
+    std::vector<NSystemEvent> TakeEvents() { return std::exchange(events, {}); }
+    int32_t Count(NSystemEventType type) const {
+        int32_t count = 0;
+        for (const NSystemEvent& event : events)
+            count += event.type == type ? 1 : 0;
+        return count;
+    }
+
+    std::vector<NSystemEvent> events;
+    NStringList dropped;
+    int32_t ticks = 0;
+};
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+/// The plain parent window a host gives the editor.
+HWND MakeHostWindow() {
+    static const ATOM hostClass = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &HostProcedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        windowClass.lpszClassName = L"NTessellaTestHost";
+        return ::RegisterClassW(&windowClass);
+    }();
+    return ::CreateWindowExW(0, MAKEINTATOM(hostClass), L"Host",
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, kWindowWidth + 200,
+                             kWindowHeight + 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+/// Dispatches what is queued for this thread, repeatedly, so that posted work and paints are done.
+void Pump(int32_t rounds = 5) {
+    for (int32_t round = 0; round < rounds; ++round) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(5);
+    }
+}
+
+/// The window's client pixels as the system shows them.
+NBitmap ReadWindowPixels(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    NBitmap image(client.right, client.bottom);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC windowDC = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(windowDC);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
+    ::SelectObject(memory, previous);
+    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), image.Pixels(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, windowDC);
+    return image;
+}
+
+/// Red, green and blue of a pixel; GDI keeps no alpha.
+uint32_t Rgb(NColor color) {
+    return uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
+}
+uint32_t RgbAt(const NBitmap& image, int32_t x, int32_t y) {
+    return Rgb(image.Row(y)[x]);
+}
+
+/// A drop of `paths` as the shell hands it to a window: one block, wide names, a double terminator.
+HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
+    size_t units = 1;
+    for (const std::wstring& path : paths)
+        units += path.size() + 1;
+    HGLOBAL memory =
+        ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + units * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& path : paths) {
+        std::memcpy(names, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        names += path.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+LPARAM Point(int32_t x, int32_t y) {
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+/// A point `dx`, `dy` inside a control, in its window's client coordinates.
+NPoint At(const NControl& control, int32_t dx, int32_t dy) {
+    return {control.GetWindowX() + dx, control.GetWindowY() + dy};
+}
+LPARAM PointAt(const NControl& control, int32_t dx, int32_t dy) {
+    const NPoint point = At(control, dx, dy);
+    return Point(point.x, point.y);
+}
+
+/// Puts the pointer over a point of a control.
+void MovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy) {
+    const NPoint point = At(control, dx, dy);
+    POINT screen{point.x, point.y};
+    ::ClientToScreen(window, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+}
+
+class Win32Window : public testing::Test {
+protected:
+    void SetUp() override {
+        manager_ = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
+                                        std::make_unique<NWindowSystemMSWindows>());
+        ASSERT_NE(manager_, nullptr);
+        host_ = MakeHostWindow();
+        ASSERT_NE(host_, nullptr);
+    }
+
+    void TearDown() override {
+        root_.reset();
+        NDestroyWindowManager();
+        ::DestroyWindow(host_);
+        Pump(1);
+    }
+
+    NWindowSystemMSWindows& System() const {
+        return static_cast<NWindowSystemMSWindows&>(manager_->GetWindowSystem());
+    }
+
+    /// A window with two probes, embedded in the host at (20, 30) and shown.
+    void OpenTree() {
+        root_ = std::make_unique<NWindow>(nullptr, "root", "Tree", false);
+        left_ = &root_->AddChild<Probe>("left", NControlType::Button, kLeftProbe);
+        right_ = &root_->AddChild<Probe>("right", NControlType::Edit, kRightProbe);
+        root_->AttachToHostWindow(host_);
+        root_->ShowWindow();
+        root_->SetWindowRectangle({20, 30, 20 + kWindowWidth - 1, 30 + kWindowHeight - 1});
+        window_ = static_cast<HWND>(System().GetWindowHandle(*root_));
+        ASSERT_NE(window_, nullptr);
+        Pump();
+    }
+
+    NWindows* manager_ = nullptr;
+    HWND host_ = nullptr;
+    std::unique_ptr<NWindow> root_;
+    Probe* left_ = nullptr;
+    Probe* right_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_F(Win32Window, EmbeddedTreePaintsIntoTheHostWindow) {
+    OpenTree();
+    EXPECT_EQ(::GetParent(window_), host_);
+    EXPECT_TRUE(::GetWindowLongPtrW(window_, GWL_STYLE) & WS_CHILD);
+    RECT inHost{};
+    ::GetWindowRect(window_, &inHost);
+    ::MapWindowPoints(nullptr, host_, reinterpret_cast<POINT*>(&inHost), 2);
+    EXPECT_EQ(inHost.left, 20);
+    EXPECT_EQ(inHost.top, 30);
+
+    const NBitmap pixels = ReadWindowPixels(window_);
+    ASSERT_EQ(pixels.Width(), kWindowWidth);
+    // A picture of the window to look at.
+    if (const char* path = std::getenv("NTESSELLA_SCREENSHOT"))
+        NSavePNGFile(pixels, NString::FromNarrow(path));
+    const auto pixelAt = [&](const NControl& control, int32_t dx, int32_t dy) {
+        const NPoint point = At(control, dx, dy);
+        return RgbAt(pixels, point.x, point.y);
+    };
+    EXPECT_EQ(pixelAt(*left_, 50, 30), Rgb(NTestStyle::FillColor(NControlType::Button)));
+    EXPECT_EQ(pixelAt(*right_, 50, 30), Rgb(NTestStyle::FillColor(NControlType::Edit)));
+    EXPECT_EQ(pixelAt(*left_, 0, 0), Rgb(NTestStyle::FrameColor(NControlType::Button)));
+    EXPECT_EQ(pixelAt(*right_, 99, 59), Rgb(NTestStyle::FrameColor(NControlType::Edit)));
+    EXPECT_EQ(RgbAt(pixels, 150, 150), Rgb(NTestStyle::FillColor(root_->GetControlType())));
+}
+
+TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
+    OpenTree();
+    // A press activates an inactive window first; it still arrives.
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 10, 10));
+    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, PointAt(*right_, 10, 10));
+    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PointAt(*left_, 240, 100));
+    ::SendMessageW(window_, WM_LBUTTONUP, MK_SHIFT, PointAt(*left_, 240, 100));
+    Pump();
+    // The drag stays with the probe that was pressed, beyond its edges (capture).
+    ASSERT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
+    ASSERT_EQ(left_->Count(NSystemEventType::LeftButtonUp), 1);
+    EXPECT_EQ(right_->Count(NSystemEventType::LeftButtonUp), 0);
+    std::vector<NSystemEvent> moves;
+    for (const NSystemEvent& event : left_->events) {
+        if (event.type == NSystemEventType::MouseMove)
+            moves.push_back(event);
+    }
+    ASSERT_GE(moves.size(), 2U);
+    EXPECT_EQ(moves.back().x, At(*left_, 240, 100).x);
+    EXPECT_EQ(moves.back().y, At(*left_, 240, 100).y);
+    EXPECT_EQ(moves.back().modifiers & (kModLeftButton | kModShift), kModLeftButton | kModShift);
+
+    // The wheel's position is the pointer's.
+    MovePointerTo(window_, *right_, 5, 5);
+    right_->TakeEvents();
+    ::SendMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    Pump();
+    ASSERT_EQ(right_->Count(NSystemEventType::MouseWheel), 1);
+    for (const NSystemEvent& event : right_->events) {
+        if (event.type == NSystemEventType::MouseWheel) {
+            EXPECT_EQ(event.wheelDelta, -120);
+        }
+    }
+
+    // A double click nobody takes arrives again as a press.
+    MovePointerTo(window_, *left_, 20, 20);
+    left_->TakeEvents();
+    ::SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, PointAt(*left_, 20, 20));
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftDoubleClick), 1);
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
+}
+
+TEST_F(Win32Window, KeysReachTheFocusedControl) {
+    OpenTree();
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*right_, 3, 3));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*right_, 3, 3));
+    right_->SetFocus();
+    right_->TakeEvents();
+    ::SendMessageW(window_, WM_KEYDOWN, 'A', 0);
+    ::SendMessageW(window_, WM_CHAR, u'a', 0);
+    ::SendMessageW(window_, WM_KEYUP, 'A', 0);
+    Pump();
+    ASSERT_EQ(right_->Count(NSystemEventType::KeyDown), 1);
+    ASSERT_EQ(right_->Count(NSystemEventType::Character), 1);
+    ASSERT_EQ(right_->Count(NSystemEventType::KeyUp), 1);
+    for (const NSystemEvent& event : right_->events) {
+        if (event.type == NSystemEventType::KeyDown) {
+            EXPECT_EQ(event.key, static_cast<uint32_t>('A'));
+        }
+        if (event.type == NSystemEventType::Character) {
+            EXPECT_EQ(event.character, u'a');
+        }
+    }
+    EXPECT_EQ(left_->Count(NSystemEventType::KeyDown), 0);
+
+    // With the keyboard off, keys are dropped without the default procedure.
+    System().EnableInput(true, false);
+    EXPECT_EQ(::SendMessageW(window_, WM_KEYDOWN, 'B', 0), 0);
+    EXPECT_EQ(right_->Count(NSystemEventType::KeyDown), 1);
+    System().EnableInput(true, true);
+}
+
+TEST_F(Win32Window, AResizeOfTheSystemWindowReachesTheTreeAndThePixels) {
+    OpenTree();
+    ::SetWindowPos(window_, nullptr, 0, 0, 340, 230, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(root_->GetWidth(), 340);
+    EXPECT_EQ(root_->GetHeight(), 230);
+    ::InvalidateRect(window_, nullptr, FALSE);
+    Pump();
+    const NBitmap pixels = ReadWindowPixels(window_);
+    ASSERT_EQ(pixels.Width(), 340);
+    ASSERT_EQ(pixels.Height(), 230);
+    // The window's own frame now lies at its new right and bottom edges.
+    EXPECT_EQ(RgbAt(pixels, 339, 150), Rgb(NTestStyle::FrameColor(root_->GetControlType())));
+    EXPECT_EQ(RgbAt(pixels, 300, 229), Rgb(NTestStyle::FrameColor(root_->GetControlType())));
+}
+
+TEST_F(Win32Window, DroppedPathsArriveWholeAtAnyLength) {
+    OpenTree();
+    MovePointerTo(window_, *left_, 5, 5);
+    std::wstring longPath = L"C:\\drop";
+    while (longPath.size() < 2500)
+        longPath += L"\\a-folder-name-of-some-length";
+    longPath += L"\\end.wav";
+    ::SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\short.wav", longPath})),
+                   0);
+    Pump();
+    ASSERT_EQ(left_->dropped.GetCount(), 2);
+    EXPECT_EQ(left_->dropped[0], NString(u"C:/short.wav"));
+    const NString& whole = left_->dropped[1];
+    EXPECT_EQ(whole.GetLength(), static_cast<int32_t>(longPath.size()));
+    EXPECT_EQ(whole.Find(u'\\'), -1);
+    EXPECT_EQ(whole.FindNoCase("/end.wav"), whole.GetLength() - 8);
+}
+
+TEST_F(Win32Window, TimerIdsAndPostedInvalidationsReachOnlyLiveControlsOfTheWindow) {
+    OpenTree();
+    // Memory that is no control: a call through it would jump into the pattern.
+    alignas(16) unsigned char junk[512];
+    std::memset(junk, 0xCD, sizeof junk);
+    NWindow other(nullptr, "other", "Other", false);
+    Probe& stranger = other.AddChild<Probe>("stranger", NControlType::Button, kLeftProbe);
+
+    for (WPARAM id : {reinterpret_cast<WPARAM>(junk), reinterpret_cast<WPARAM>(&stranger), WPARAM{1}})
+        ::SendMessageW(window_, WM_TIMER, id, 0);
+    ::SendMessageW(window_, NWindowSystemMSWindows::kInvalidateMessage, 0, reinterpret_cast<LPARAM>(junk));
+    ::SendMessageW(window_, NWindowSystemMSWindows::kInvalidateMessage, 0,
+                   reinterpret_cast<LPARAM>(&stranger));
+    EXPECT_EQ(stranger.ticks, 0);
+
+    ::SendMessageW(window_, WM_TIMER, reinterpret_cast<WPARAM>(right_), 0);
+    EXPECT_EQ(right_->ticks, 1);
+
+    // A real timer ticks until the control stops it.
+    right_->StartTimer(10);
+    const ULONGLONG until = ::GetTickCount64() + 2000;
+    while (right_->ticks < 4 && ::GetTickCount64() < until)
+        Pump(1);
+    EXPECT_GE(right_->ticks, 4);
+    right_->StopTimer();
+}
+
+TEST_F(Win32Window, LoopsHandTheQuitRequestOnAndAResultEndsTheModalLoopBeforeAWait) {
+    OpenTree();
+    ::PostQuitMessage(7);
+    System().ProcessPendingMessages();
+    MSG message;
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7U);
+
+    ::PostQuitMessage(9);
+    System().RunModalLoop(*root_);
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 9U);
+
+    // A result stored before the loop ends it without taking the message waiting for someone else.
+    System().EndModal(*root_, kModalAccepted);
+    System().EndModal(*root_, kModalCancelled);
+    ::PostMessageW(host_, WM_APP + 5, 0, 0);
+    System().RunModalLoop(*root_);
+    EXPECT_EQ(root_->GetModalResult(), kModalAccepted);
+    EXPECT_TRUE(::PeekMessageW(&message, host_, WM_APP + 5, WM_APP + 5, PM_REMOVE));
+}
+
+TEST_F(Win32Window, ClipboardTextGoesRoundAndAClipboardWithoutTextThrows) {
+    NSetClipboardText(u"Ab\u00e9\u20ac");
+    EXPECT_EQ(NGetClipboardText(), NString(u"Ab\u00e9\u20ac"));
+    NSetClipboardText("");
+    EXPECT_EQ(NGetClipboardText(), NString());
+
+    const uint32_t format = NRegisterClipboardFormat("NTessellaTestOnly");
+    NSetClipboardData(format, {1, 2, 3});
+    try {
+        NGetClipboardText();
+        FAIL() << "no exception";
+    } catch (const NException& exception) {
+        EXPECT_EQ(exception.Message().FindNoCase("No data present in clipboard. "), 0);
+    }
+}
+
+/// Counts of what a process holds that a leak would raise. Where the system does not count GDI objects
+/// for a process (Wine), the live handles of the GDI table are counted instead; kernel handles and private
+/// memory are counted the same way everywhere.
+struct Resources {
+    int32_t gdiObjects = 0;
+    int32_t windows = 0;
+    int32_t kernelHandles = 0;
+    int32_t threads = 0;
+    size_t privateBytes = 0;
+};
+
+int32_t CountGdiObjects() {
+    if (const DWORD counted = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS))
+        return static_cast<int32_t>(counted);
+    int32_t count = 0;
+    for (uintptr_t value = 1; value <= 0xFFFF; ++value)
+        count += ::GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0 ? 1 : 0;
+    return count;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+    ++*reinterpret_cast<int32_t*>(count);
+    ::EnumChildWindows(window, &CountWindow, count);
+    return TRUE;
+}
+
+Resources Measure() {
+    Resources resources;
+    resources.gdiObjects = CountGdiObjects();
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&resources.windows));
+    for (uintptr_t value = 4; value < 0x40000; value += 4) {
+        DWORD flags = 0;
+        resources.kernelHandles += ::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+    }
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        resources.threads += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
+    ::CloseHandle(snapshot);
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto* address = static_cast<uint8_t*>(nullptr);
+         ::VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            resources.privateBytes += region.RegionSize;
+    }
+    return resources;
+}
+
+TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
+    const auto cycle = [&](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            OpenTree();
+            // A cursor, a shape and a paint each make system objects that must go with the window.
+            ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 20, 20));
+            ::InvalidateRect(window_, nullptr, FALSE);
+            ::UpdateWindow(window_);
+            root_.reset();
+            Pump(1);
+        }
+    };
+    cycle(20);
+    const Resources before = Measure();
+
+    // The counts see a leak of each kind.
+    HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
+    HANDLE event = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HWND window =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, host_, nullptr, nullptr, nullptr);
+    const Resources leaking = Measure();
+    EXPECT_EQ(leaking.gdiObjects, before.gdiObjects + 1);
+    EXPECT_EQ(leaking.kernelHandles, before.kernelHandles + 1);
+    EXPECT_EQ(leaking.windows, before.windows + 1);
+    ::DestroyWindow(window);
+    ::CloseHandle(event);
+    ::DeleteObject(brush);
+
+    cycle(500);
+    const Resources after = Measure();
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_LE(after.kernelHandles, before.kernelHandles);
+    EXPECT_LE(after.threads, before.threads);
+    // A back buffer a window (300 x 200 x 4 bytes) would be 120 MB; allocator slack stays far below.
+    EXPECT_LT(after.privateBytes, before.privateBytes + 8 * 1024 * 1024);
+    std::printf(
+        "before/after 500 windows: GDI objects %d/%d, windows %d/%d, kernel handles %d/%d, threads %d/%d, "
+        "private memory %zu/%zu KiB\n",
+        before.gdiObjects, after.gdiObjects, before.windows, after.windows, before.kernelHandles,
+        after.kernelHandles, before.threads, after.threads, before.privateBytes / 1024,
+        after.privateBytes / 1024);
+}
+
+} // namespace
