@@ -1,0 +1,120 @@
+#include "LayoutTestControls.h"
+#include "foundation/NException.h"
+#include "gui/controls/NControl.h"
+#include "gui/layout/NLayoutGrid.h"
+#include "gui/layout/NLayoutSide.h"
+
+#include <gtest/gtest.h>
+
+// No window manager and no style: controls have no frames and layouts no spacing but their own, so sizes
+// follow from the layouts, the linked control and the free children alone.
+
+namespace {
+
+/// Grows usefully in width, as a text field or a list would.
+class WidthPlastic : public NControl {
+public:
+    using NControl::NControl;
+    uint8_t GetPlasticDirections() override { return kPlasticWidth; }
+};
+
+TEST(MinimalSize, AWindowTakesExactlyItsMinimalSizeWhereNothingGrowsUsefully) {
+    NControl window(nullptr, NString());
+    window.StoreSize(200, 200);
+    auto& strip = window.MakeLayout<NLayoutLeft>();
+    strip.SetSpace(4);
+    strip.AddControl(AddBox(window, 20, 30));
+    window.ComputeMinimalSizes();
+    // The strip's spacing towards the empty client area is dropped.
+    EXPECT_EQ(window.GetMinimalSize(), (NSize{20, 30}));
+    EXPECT_EQ(window.GetEffectiveSize(), (NSize{20, 30}));
+
+    NControl wide(nullptr, NString());
+    wide.StoreSize(200, 200);
+    auto& top = wide.MakeLayout<NLayoutTop>();
+    NControl& field = wide.AddChild<WidthPlastic>(NString());
+    field.StoreSize(20, 30);
+    field.SetLayoutRatio(100, 0);
+    top.AddControl(field);
+    wide.ComputeMinimalSizes();
+    EXPECT_EQ(wide.GetEffectiveSize(), (NSize{200, 30}));
+}
+
+TEST(MinimalSize, FreeChildrenAndTheMinimalClientSizeExtendIt) {
+    NControl panel(nullptr, NString());
+    NControl& free = AddBox(panel, 10, 10);
+    free.StorePosition(25, 5);
+    panel.SetMinimalClientSize(0, 40);
+    panel.ComputeOwnMinimalSize();
+    EXPECT_EQ(panel.GetMinimalSize(), (NSize{35, 40}));
+    EXPECT_EQ(panel.GetEffectiveSize(), (NSize{35, 40}));
+
+    // Without the option free children do not count.
+    panel.EditState().absoluteChildrenExtendSize = false;
+    panel.ComputeMinimalSizes();
+    EXPECT_EQ(panel.GetMinimalSize(), (NSize{0, 40}));
+}
+
+TEST(MinimalSize, APlasticLinkedControlIsFittedTheWayThatGrowsTheLeast) {
+    NControl window(nullptr, NString());
+    WrappedText& text = window.AddChild<WrappedText>(30);
+    window.SetLinkedControl(&text);
+    window.SetMinimalClientSize(60, 0);
+    window.ComputeMinimalSizes();
+    // Keeping the width of 60 costs 24 lines of height; keeping no height would cost 120 of width.
+    EXPECT_EQ(window.GetMinimalSize(), (NSize{60, 24}));
+
+    NControl plain(nullptr, NString());
+    try {
+        plain.ComputePlasticSize(NExtent::Width, 10);
+        FAIL() << "a control that is not plastic computes no plastic size";
+    } catch (const NException& e) {
+        EXPECT_EQ(e.Message(), NString("Service \"compute plastic control size\" is not implemented."));
+    }
+}
+
+class Placement : public testing::Test {
+protected:
+    NControl window{nullptr, NString()};
+    NControl& panel = AddBox(window, 50, 50);
+    NControl& clipped = AddBox(panel, 30, 30);
+    NControl& outside = AddBox(panel, 10, 10);
+
+    void SetUp() override {
+        window.StoreSize(100, 100);
+        panel.StorePosition(10, 10);
+        clipped.StorePosition(40, 40);
+        outside.StorePosition(60, 0);
+        window.EditState().shown = true;
+        window.PlaceRecursively();
+    }
+};
+
+TEST_F(Placement, VisibleRectanglesAreCutToTheAncestorsClientAreas) {
+    EXPECT_EQ(window.GetVisibleRectangle(), (NRect{0, 0, 99, 99}));
+    EXPECT_EQ(panel.GetVisibleRectangle(), (NRect{0, 0, 49, 49}));
+    EXPECT_EQ(clipped.GetWindowX(), 50);
+    EXPECT_EQ(clipped.GetVisibleRectangle(), (NRect{0, 0, 9, 9}));
+    EXPECT_TRUE(NRectIsEmpty(outside.GetVisibleRectangle()));
+    EXPECT_TRUE(outside.GetState().placed);
+}
+
+TEST_F(Placement, HitTestsFindTheDeepestVisibleControlThatShowsThePoint) {
+    EXPECT_EQ(window.FindDeepestChildAt(55, 55), &clipped);
+    EXPECT_EQ(window.FindDeepestChildAt(65, 65), &window);
+    EXPECT_EQ(window.FindDeepestChildAt(75, 15), &window);
+    EXPECT_EQ(window.FindDeepestChildAt(20, 20), &panel);
+    clipped.EditState().visible = false;
+    EXPECT_EQ(window.FindDeepestChildAt(55, 55), &panel);
+}
+
+TEST_F(Placement, OnlyVisibleControlsOfPositiveSizeAreOnScreen) {
+    EXPECT_TRUE(clipped.IsShownOnScreen());
+    panel.EditState().visible = false;
+    EXPECT_FALSE(clipped.IsShownOnScreen());
+    panel.EditState().visible = true;
+    clipped.StoreSize(0, 30);
+    EXPECT_FALSE(clipped.IsShownOnScreen());
+}
+
+} // namespace
