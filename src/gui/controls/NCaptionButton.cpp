@@ -15,8 +15,8 @@ NCaptionButton::NCaptionButton(NString id, NContentRef content, bool switchable,
     ownSwitched_ = switched;
 }
 
-NCaptionButton::NCaptionButton(NString id, NContentRef content, bool switchable, bool& switchedFlag)
-    : NCaptionButton(std::move(id), std::move(content), switchable, &switchedFlag, true) {}
+NCaptionButton::NCaptionButton(NString id, NContentRef content, bool switchable, bool* switchedFlag)
+    : NCaptionButton(std::move(id), std::move(content), switchable, switchedFlag, true) {}
 
 void NCaptionButton::SetSwitched(bool on) noexcept {
     *switched_ = on;

@@ -32,8 +32,8 @@ public:
 
     /// Keeps its own switched state, starting at `switched`.
     NCaptionButton(NString id, NContentRef content, bool switchable, bool switched = false);
-    /// Follows `switchedFlag`, which must outlive the button.
-    NCaptionButton(NString id, NContentRef content, bool switchable, bool& switchedFlag);
+    /// Follows the outside flag `switchedFlag`, which must outlive the button (null: a state of its own).
+    NCaptionButton(NString id, NContentRef content, bool switchable, bool* switchedFlag);
     NCaptionButton(const NCaptionButton&) = delete;
     NCaptionButton& operator=(const NCaptionButton&) = delete;
 
