@@ -63,6 +63,11 @@ NColor RichTextDrawer::StdColor(NStdColor color) noexcept {
     return index < std::size(kColors) ? NColorFromValue(kColors[index]) : NColorFromValue(0xFF000000);
 }
 
+bool RichTextDrawer::Near(NColor a, NColor b) noexcept {
+    const auto close = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
+    return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue) && close(a.alpha, b.alpha);
+}
+
 NColor RichTextDrawer::ImageColor(int32_t index) noexcept {
     return NColor{static_cast<uint8_t>(30 + index * 37 % 200), static_cast<uint8_t>(50 + index * 53 % 180),
                   static_cast<uint8_t>(70 + index * 71 % 160), 255};

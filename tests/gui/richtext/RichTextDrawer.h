@@ -32,6 +32,8 @@ public:
     static constexpr NColor kBackground = NColorFromValue(0xFFFFFFFF);
 
     static NColor StdColor(NStdColor color) noexcept;
+    /// Colours within 3 steps in every channel: blending at full opacity may lose one or two steps.
+    static bool Near(NColor a, NColor b) noexcept;
     static int32_t Metric(NStdMetric metric) noexcept { return 20 + static_cast<int32_t>(metric); }
     /// Icons are numbered from 0, standard bitmaps after them from `kStdIconCount`.
     static NColor ImageColor(int32_t index) noexcept;
