@@ -4,10 +4,9 @@
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
-#include "foundation/threads/NERWLock.h"
-#include "foundation/threads/NSynchronizationObject.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlChildLoader.h"
+#include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayout.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
@@ -28,27 +27,6 @@ std::atomic<NControlChildLoader> gChildLoader{nullptr};
 
 /// `classFlags` bit of a default button, which takes Enter through the window's event hooks.
 constexpr uint16_t kDefaultButtonFlag = 8;
-
-class NWriteLock {
-public:
-    explicit NWriteLock(const NControl& control) : guard_(control.GetLock(), NERWLock::kWrite) {}
-
-private:
-    NSynchronizationObjectLocker guard_;
-};
-
-class NReadLock {
-public:
-    explicit NReadLock(const NControl& control) : guard_(control.GetLock(), NERWLock::kRead) {}
-
-private:
-    NSynchronizationObjectLocker guard_;
-};
-
-NWindowSystem* GetWindowSystem() noexcept {
-    NWindows* windows = NGetWindowManager();
-    return windows != nullptr ? &windows->GetWindowSystem() : nullptr;
-}
 
 /// Lets the style and its renderer forget what they hold for `control`.
 void ReleaseStyleData(NControl& control) {
@@ -102,7 +80,7 @@ void LeaveWindowManager(NControl& window, NWindowSystem* system) {
 void RetitleSystemWindow(NControl& control) {
     if (!control.IsWindow() || !control.GetState().hasSystemWindow)
         return;
-    if (NWindowSystem* system = GetWindowSystem())
+    if (NWindowSystem* system = NControlWindowSystem())
         system->SetWindowCaption(control);
 }
 
@@ -171,8 +149,8 @@ NControl::NControl(NControl* parent, NString id) : id_(std::move(id)), parent_(p
 
 NControl::~NControl() {
     *life_ = false;
-    NWriteLock lock(*this);
-    NWindowSystem* system = GetWindowSystem();
+    NControlWriteLock lock(*this);
+    NWindowSystem* system = NControlWindowSystem();
     if (IsWindow())
         NCatchAll("NControl::~NControl", [this] { CloseOwnedWindows(*this); });
     captionContent_.Reset();
@@ -271,7 +249,7 @@ NString NControl::GetIDPath(int32_t cut) const {
 }
 
 bool NControl::DeleteChildren(int32_t firstIndex) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     SetLinkedControl(nullptr);
     DeleteLayouts();
     if (firstIndex <= 0)
@@ -299,7 +277,7 @@ bool NControl::DeleteChildren(int32_t firstIndex) {
 }
 
 void NControl::BuildTabRing() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     std::vector<NControl*> order;
     const auto collect = [&order](auto& self, NControl* control) -> void {
         order.push_back(control);
@@ -317,13 +295,13 @@ void NControl::BuildTabRing() {
 void NControl::AdoptObject(std::unique_ptr<NObject> object) {
     if (object == nullptr)
         return;
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     ownedObjects_.Add(object.get());
     object.release();
 }
 
 void NControl::DeleteOwnedObjects() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     NList<NObject*> objects;
     objects.Swap(ownedObjects_);
     for (NObject* object : objects)
@@ -333,13 +311,13 @@ void NControl::DeleteOwnedObjects() {
 // ---- Layouts.
 
 NLayout& NControl::AddLayout(std::unique_ptr<NLayout> layout) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     layouts_.Add(layout.get());
     return *layout.release();
 }
 
 void NControl::DeleteLayouts() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     NList<NLayout*> layouts;
     layouts.Swap(layouts_);
     for (NLayout* layout : layouts)
@@ -347,7 +325,7 @@ void NControl::DeleteLayouts() {
 }
 
 void NControl::SetLinkedControl(NControl* child) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (child == linkedControl_)
         return;
     if (linkedControl_ != nullptr)
@@ -375,17 +353,17 @@ void NControl::SetSpans(int16_t columns, int16_t rows) noexcept {
 // ---- Properties.
 
 void NControl::SetHelpText(const NString& text) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     helpText_ = text;
 }
 
 NString NControl::GetCaption() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     return caption_;
 }
 
 void NControl::SetCaption(const NString& text, NCaptionType type) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     captionContent_.Reset();
     if (type == captionType_ && text == caption_)
         return;
@@ -396,7 +374,7 @@ void NControl::SetCaption(const NString& text, NCaptionType type) {
 }
 
 void NControl::SetCaptionType(NCaptionType type) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     captionContent_.Reset();
     captionType_ = type;
     RetitleSystemWindow(*this);
@@ -404,7 +382,7 @@ void NControl::SetCaptionType(NCaptionType type) {
 }
 
 void NControl::SetCaptionFlags(uint8_t flags) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (flags == captionFlags_)
         return;
     captionFlags_ = flags;
@@ -412,25 +390,25 @@ void NControl::SetCaptionFlags(uint8_t flags) {
 }
 
 NContentRef NControl::GetCaptionContent() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (!captionContent_ && !caption_.IsEmpty())
         captionContent_ = NMakeTextContent(caption_);
     return captionContent_;
 }
 
 void NControl::SetCaptionContent(NContentRef content) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     captionContent_ = std::move(content);
 }
 
 void NControl::SetFont(NStdFont font) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     font_ = font;
     InvalidateInWindow();
 }
 
 void NControl::SetControlType(NControlType type) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     controlType_ = type;
     InvalidateInWindow();
 }
@@ -440,7 +418,7 @@ void NControl::SetControlTypeByFlag(bool button) noexcept {
 }
 
 void NControl::SetEnabled(bool enabled) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (state_.enabled == enabled)
         return;
     state_.enabled = enabled;
@@ -452,14 +430,14 @@ void NControl::SetEnabled(bool enabled) {
 }
 
 void NControl::MakeDefaultButton() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     classFlags_ |= kDefaultButtonFlag;
     SetFont(NStdFont::Bold);
     AddEventHook();
 }
 
 void NControl::AddEventHook() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     window_->topLevel_->eventHooks.Add(this);
 }
 
@@ -469,17 +447,17 @@ void NControl::StartTimer(int32_t milliseconds) {
         return;
     }
     state_.timerRunning = true;
-    NWriteLock lock(*this);
-    if (NWindowSystem* system = GetWindowSystem())
+    NControlWriteLock lock(*this);
+    if (NWindowSystem* system = NControlWindowSystem())
         system->SetTimer(*this, milliseconds);
 }
 
 void NControl::StopTimer() {
     if (!state_.timerRunning)
         return;
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     state_.timerRunning = false;
-    if (NWindowSystem* system = GetWindowSystem())
+    if (NWindowSystem* system = NControlWindowSystem())
         system->SetTimer(*this, 0);
 }
 
@@ -491,7 +469,7 @@ NStyle* NControl::GetStyle() const noexcept {
 }
 
 void NControl::SetStyle(NStyle* style) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (style == GetStyle())
         return;
     window_->DetachStyle();
@@ -503,7 +481,7 @@ void NControl::SetStyle(NStyle* style) {
 void NControl::UseStyleOf(NControl* control) {
     if (control == nullptr)
         return;
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     NStyle* style = control->window_->topLevel_->style;
     if (style != window_->topLevel_->style)
         window_->SetStyle(style);
@@ -518,13 +496,13 @@ void NControl::DetachStyle() {
 }
 
 void NControl::RedetectMinimalSize() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     window_->state_.minimalSizeDetected = false;
     Repaint();
 }
 
 void NControl::InvalidateLayout() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     window_->state_.minimalSizeDetected = false;
     window_->Repaint();
 }
@@ -532,7 +510,7 @@ void NControl::InvalidateLayout() {
 void NControl::AddCaptionButton(std::unique_ptr<NCaptionButton> button) {
     if (button == nullptr)
         return;
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     captionButtons_.Add(button.get());
     button.release();
 }

@@ -1,12 +1,11 @@
 #include "gui/controls/NControl.h"
 
 #include "foundation/events/NEventProcessor.h"
-#include "foundation/threads/NERWLock.h"
-#include "foundation/threads/NSynchronizationObject.h"
+#include "gui/controls/NControlGuards.h"
 #include "gui/styles/NStyle.h"
-#include "gui/system/NToolkitEditorLink.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,30 +13,9 @@
 // Input runs on the GUI thread. A control's own handler may delete controls of its tree (a list that
 // rebuilds its rows, a panel that replaces its page), so every step that calls out to a handler or to the
 // style is followed by a look at the control's watch, and nothing of a deleted control is touched again.
-// Locks are taken around the reading and writing steps, never across a call to a handler.
+// The window lock nests, so handlers may run while a step holds it; the window itself outlives its input.
 
 namespace {
-
-class NWriteLock {
-public:
-    explicit NWriteLock(const NControl& control) : guard_(control.GetLock(), NERWLock::kWrite) {}
-
-private:
-    NSynchronizationObjectLocker guard_;
-};
-
-class NReadLock {
-public:
-    explicit NReadLock(const NControl& control) : guard_(control.GetLock(), NERWLock::kRead) {}
-
-private:
-    NSynchronizationObjectLocker guard_;
-};
-
-NWindowSystem* GetWindowSystem() noexcept {
-    NWindows* windows = NGetWindowManager();
-    return windows != nullptr ? &windows->GetWindowSystem() : nullptr;
-}
 
 constexpr bool IsButtonUp(NSystemEventType type) noexcept {
     return type == NSystemEventType::LeftButtonUp || type == NSystemEventType::RightButtonUp ||
@@ -92,7 +70,7 @@ NSystemEvent MakeHoverEvent(const NControl& control, NSystemEventType type) {
 bool OfferToEventHooks(NControl& window, const NSystemEvent& event) {
     std::vector<NControlWatch> hooks;
     {
-        NReadLock lock(window);
+        NControlReadLock lock(window);
         const NList<NControl*>& list = window.GetTopLevel()->eventHooks;
         hooks.reserve(static_cast<size_t>(list.GetCount()));
         for (NControl* hook : list)
@@ -109,12 +87,12 @@ bool OfferToEventHooks(NControl& window, const NSystemEvent& event) {
 // ---- Focus.
 
 bool NControl::HasFocus() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     return window_->topLevel_->focusedControl == this;
 }
 
 bool NControl::IsOnFocusChain() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     if (window_->topLevel_->focusedControl == nullptr)
         return false;
     for (const NControl* control = this; control->parent_ != nullptr; control = control->parent_)
@@ -124,7 +102,7 @@ bool NControl::IsOnFocusChain() const {
 }
 
 bool NControl::TakesInput() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     for (const NControl* control = this; control->state_.enabled; control = control->parent_) {
         const NControl* parent = control->parent_;
         if (parent == nullptr)
@@ -136,17 +114,17 @@ bool NControl::TakesInput() const {
 }
 
 bool NControl::CanTakeFocus() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     if (!state_.tabStop || !state_.focusable || !TakesInput())
         return false;
     if (IsShownOnScreen())
         return true;
-    NWindowSystem* system = GetWindowSystem();
+    NWindowSystem* system = NControlWindowSystem();
     return system == nullptr || !window_->state_.hasSystemWindow || !system->IsWindowVisible(*window_);
 }
 
 NControl* NControl::NextFocusable() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     if (nextInTabRing_ == nullptr)
         return nullptr;
     NControl* control = nextInTabRing_;
@@ -156,7 +134,7 @@ NControl* NControl::NextFocusable() const {
 }
 
 NControl* NControl::PreviousFocusable() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     if (previousInTabRing_ == nullptr)
         return nullptr;
     NControl* control = previousInTabRing_;
@@ -174,7 +152,7 @@ void NControl::SetFocus() {
     }
     NControlWatch previous;
     {
-        NWriteLock lock(*this);
+        NControlWriteLock lock(*this);
         NTopLevelWindow& top = *window_->topLevel_;
         if (top.focusedControl == this || !CanTakeFocus())
             return;
@@ -199,7 +177,7 @@ void NControl::SetFocus() {
 NControl* NControl::FindInitialFocus() {
     NControl* found = nullptr;
     {
-        NReadLock lock(*this);
+        NControlReadLock lock(*this);
         const auto search = [&found](auto& self, NControl& control) -> void {
             for (NControl* child : control.children_) {
                 if (found != nullptr)
@@ -233,7 +211,7 @@ void NControl::FocusPrevious() {
 // ---- Hover and capture.
 
 void NControl::SetHoverChild(NControl* child) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (child == hoverChild_)
         return;
     const NControlWatch self = Watch();
@@ -245,7 +223,7 @@ void NControl::SetHoverChild(NControl* child) {
 }
 
 void NControl::CaptureMouseFor(NControl* child) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     const NControlWatch self = Watch();
     captureChild_ = child;
     if (hoverChild_ != child) {
@@ -255,26 +233,26 @@ void NControl::CaptureMouseFor(NControl* child) {
     }
     if (parent_ != nullptr) {
         parent_->CaptureMouseFor(this);
-    } else if (NWindowSystem* system = GetWindowSystem()) {
+    } else if (NWindowSystem* system = NControlWindowSystem()) {
         system->SetMouseCapture(*this, true);
     }
 }
 
 void NControl::CaptureMouse() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     captureChild_ = nullptr;
     if (parent_ != nullptr) {
         parent_->CaptureMouseFor(this);
-    } else if (NWindowSystem* system = GetWindowSystem()) {
+    } else if (NWindowSystem* system = NControlWindowSystem()) {
         system->SetMouseCapture(*this, true);
     }
 }
 
 void NControl::ReleaseMouseChain() {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     for (NControl* control = this; control != nullptr; control = control->parent_)
         control->captureChild_ = nullptr;
-    if (NWindowSystem* system = GetWindowSystem())
+    if (NWindowSystem* system = NControlWindowSystem())
         system->SetMouseCapture(*window_, false);
 }
 
@@ -286,21 +264,21 @@ void NControl::ReleaseMouse() {
 }
 
 bool NControl::HoldsParentCapture() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     return parent_ != nullptr && parent_->captureChild_ == this && captureChild_ == nullptr;
 }
 
 void NControl::UpdateHover(int32_t x, int32_t y, NControl* child) {
     const NControlWatch self = Watch();
     {
-        NReadLock lock(*this);
+        NControlReadLock lock(*this);
         if (captureChild_ != nullptr || window_->state_.moveResizeTracking || HoldsParentCapture())
             return;
     }
     SetHoverChild(child != nullptr ? child : FindChildAt(x, y));
     if (!self.IsAlive())
         return;
-    NWindowSystem* system = GetWindowSystem();
+    NWindowSystem* system = NControlWindowSystem();
     const bool tracksLeave = system != nullptr && (system->GetCapabilities() & kTracksMouseLeave) != 0;
     const bool inside = NRectContainsPoint(visibleRectangle_, {x - windowX_, y - windowY_});
     if (!state_.hovered && (tracksLeave || inside))
@@ -312,7 +290,7 @@ void NControl::UpdateHover(int32_t x, int32_t y, NControl* child) {
 void NControl::OnMouseEnter() {
     const NControlWatch self = Watch();
     {
-        NWriteLock lock(*this);
+        NControlWriteLock lock(*this);
         state_.hovered = true;
     }
     if (parent_ != nullptr) {
@@ -322,20 +300,20 @@ void NControl::OnMouseEnter() {
     }
     RouteSystemEvent(MakeHoverEvent(*this, NSystemEventType::MouseEnter));
     if (self.IsAlive() && IsWindow())
-        if (NWindowSystem* system = GetWindowSystem())
+        if (NWindowSystem* system = NControlWindowSystem())
             system->TrackMouseLeave(*this, true);
 }
 
 void NControl::OnMouseLeave() {
     const NControlWatch self = Watch();
     if (IsWindow())
-        if (NWindowSystem* system = GetWindowSystem())
+        if (NWindowSystem* system = NControlWindowSystem())
             system->TrackMouseLeave(*this, false);
     SetHoverChild(nullptr);
     if (!self.IsAlive())
         return;
     {
-        NWriteLock lock(*this);
+        NControlWriteLock lock(*this);
         state_.hovered = false;
         captureChild_ = nullptr;
         if (parent_ != nullptr && parent_->hoverChild_ == this)
@@ -352,7 +330,7 @@ void NControl::ClearMouseHover() {
             return;
     }
     {
-        NWriteLock lock(*this);
+        NControlWriteLock lock(*this);
         state_.hovered = false;
         captureChild_ = nullptr;
         NControl* link = hoverChild_;
@@ -464,14 +442,14 @@ void PrepareOwnEvent(NControl& control, const NSystemEvent& event) {
         control.CaptureMouse();
         if (!self.IsAlive())
             return;
-        NWriteLock lock(control);
+        NControlWriteLock lock(control);
         SetPressed(control.EditState(), ButtonOf(type), true);
         InvalidateMouseState(control);
         return;
     }
     switch (type) {
     case NSystemEventType::WindowFocus: {
-        NWriteLock lock(control);
+        NControlWriteLock lock(control);
         control.EditState().windowActive = event.windowGainedFocus;
     }
         if (event.windowGainedFocus)
@@ -498,7 +476,7 @@ bool FinishOwnEvent(NControl& control, const NSystemEvent& event) {
     if (IsButtonUp(type)) {
         const int button = ButtonOf(type);
         {
-            NWriteLock lock(control);
+            NControlWriteLock lock(control);
             SetPressed(control.EditState(), button, false);
         }
         const NControlWatch self = control.Watch();
@@ -524,7 +502,7 @@ bool FinishOwnEvent(NControl& control, const NSystemEvent& event) {
     }
     if (type == NSystemEventType::MouseLeave) {
         {
-            NWriteLock lock(control);
+            NControlWriteLock lock(control);
             NControlState& state = control.EditState();
             state.leftPressed = false;
             state.rightPressed = false;
@@ -807,13 +785,13 @@ uint8_t NControl::GetResizeBorders(int32_t x, int32_t y) {
 
 void NControl::BeginResize(int32_t x, int32_t y, uint8_t edges) {
     NControl& window = *window_;
-    NWriteLock lock(window);
+    NControlWriteLock lock(window);
     if (window.IsMaximized())
         return;
     window.UpdateRectFromSystemWindow(false);
     window.topLevel_->moveResizeEdges = edges;
     window.ComputeMoveResizeRectangle(x, y);
-    NWindowSystem* system = GetWindowSystem();
+    NWindowSystem* system = NControlWindowSystem();
     if (system != nullptr && (system->GetCapabilities() & kLiveResize) == 0)
         window.DrawMoveFrame();
     window.state_.moveResizeTracking = true;
@@ -823,19 +801,19 @@ void NControl::BeginResize(int32_t x, int32_t y, uint8_t edges) {
 
 void NControl::BeginMove(int32_t x, int32_t y) {
     NControl& window = *window_;
-    NWriteLock lock(window);
+    NControlWriteLock lock(window);
     if (window.IsMaximized())
         return;
     window.UpdateRectFromSystemWindow(false);
     window.topLevel_->moveResizeRectangle = {x, y, 0, 0};
     window.state_.moving = true;
     window.state_.moveResizeTracking = true;
-    if (NWindowSystem* system = GetWindowSystem())
+    if (NWindowSystem* system = NControlWindowSystem())
         system->SetMouseCapture(window, true);
 }
 
 void NControl::RequestSize(int32_t width, int32_t height) {
-    NWriteLock lock(*this);
+    NControlWriteLock lock(*this);
     if (width == width_ && height == height_)
         return;
     if (!state_.collapsed) {
@@ -868,22 +846,24 @@ bool NControl::OnFilesDropped(const NStringList& paths) {
 }
 
 NPoint NControl::GetCursorPosition() const {
-    NReadLock lock(*this);
-    NWindowSystem* system = GetWindowSystem();
+    NControlReadLock lock(*this);
+    NWindowSystem* system = NControlWindowSystem();
     if (system == nullptr || !window_->state_.hasSystemWindow)
         return {};
     return system->GetClientCursorPos(*window_);
 }
 
 NPoint NControl::GetScreenPosition() const {
-    NReadLock lock(*this);
+    NControlReadLock lock(*this);
     return {window_->x_ + windowX_, window_->y_ + windowY_};
 }
 
 bool NControl::SetCursorPosition(int32_t x, int32_t y) {
-    NReadLock lock(*this);
-    if (NGetToolkitEditorLink().GetTabletMode())
+    NControlReadLock lock(*this);
+    // The editor link the host glue installed knows whether the user works with a pen.
+    if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+        link != nullptr && link->GetTabletMode())
         return false;
-    NWindowSystem* system = GetWindowSystem();
+    NWindowSystem* system = NControlWindowSystem();
     return system != nullptr && system->SetCursorPos(*window_, x + windowX_, y + windowY_);
 }
