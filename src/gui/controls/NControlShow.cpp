@@ -16,6 +16,19 @@
 
 namespace {
 
+/// Whether a window is still there after code that may delete it (a handler, a host closing the editor).
+/// A window already on its way out when asked first (its destructor hides it) counts as there: its
+/// destructor has not ended yet.
+class NStillThere {
+public:
+    explicit NStillThere(const NControl& control) : watch_(control.Watch()), dying_(!watch_.IsAlive()) {}
+    bool operator()() const noexcept { return dying_ || watch_.IsAlive(); }
+
+private:
+    NControlWatch watch_;
+    bool dying_;
+};
+
 /// Watches of the windows `window` owns, taken before code that may close or delete some of them.
 std::vector<NControlWatch> WatchOwnedWindows(const NControl& window) {
     std::vector<NControlWatch> watches;
@@ -47,11 +60,11 @@ void BeginShowing(NControl& window, NWindowOwner owner, bool modeless) {
         state.closeOnFocusLoss = false;
         window.GetTopLevel()->modalResult = kModalNone;
     }
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     window.ShowWindow();
-    if (watch.IsAlive())
+    if (present())
         window.ActivateWindow();
-    if (watch.IsAlive() && closeOnFocusLoss) {
+    if (present() && closeOnFocusLoss) {
         NControlWriteLock lock(window);
         window.EditState().closeOnFocusLoss = true;
     }
@@ -82,14 +95,14 @@ void NControl::SetOwner(NControl* control) {
 
 int32_t NControl::ShowModal(NWindowOwner owner) {
     NControl& window = *window_;
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     BeginShowing(window, owner, false);
     // The loop runs without the window lock, so that handlers and posted work go on meanwhile. A host may
     // close the editor or delete the plug-in in between: then the window is gone and nothing of it is
     // touched again.
-    if (NWindowSystem* system = NControlWindowSystem(); system != nullptr && watch.IsAlive())
+    if (NWindowSystem* system = NControlWindowSystem(); system != nullptr && present())
         system->RunModalLoop(window);
-    if (!watch.IsAlive())
+    if (!present())
         return kModalCancelled;
     {
         NControlWriteLock lock(window);
@@ -98,7 +111,7 @@ int32_t NControl::ShowModal(NWindowOwner owner) {
     }
     int32_t result = window.topLevel_->modalResult;
     window.HideWindow();
-    if (!watch.IsAlive())
+    if (!present())
         return result;
     result = window.topLevel_->modalResult;
     if (NControl* ownerWindow = window.GetOwner()) {
@@ -129,11 +142,11 @@ void NControl::CloseWindow(int32_t result) {
 
 void NControl::RequestClose() {
     NControl& window = *window_;
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     for (const NControlWatch& owned : WatchOwnedWindows(window))
         if (NControl* ownedWindow = owned.Get())
             ownedWindow->RequestClose();
-    if (!watch.IsAlive())
+    if (!present())
         return;
     if (window.state_.dialog)
         window.CloseWindow(kModalCancelled);
@@ -143,14 +156,14 @@ void NControl::RequestClose() {
 
 void NControl::HideWithOwnedWindows() {
     NControl& window = *window_;
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     for (const NControlWatch& owned : WatchOwnedWindows(window))
         if (NControl* ownedWindow = owned.Get())
             ownedWindow->HideWithOwnedWindows();
-    if (!watch.IsAlive() || !window.state_.visible)
+    if (!present() || !window.state_.visible)
         return;
     window.HideWindow();
-    if (!watch.IsAlive())
+    if (!present())
         return;
     {
         NControlWriteLock lock(window);
@@ -158,13 +171,13 @@ void NControl::HideWithOwnedWindows() {
     }
     if (NControl* owner = window.GetOwner())
         owner->ActivateWindow();
-    if (watch.IsAlive())
+    if (present())
         window.CallClose();
 }
 
 void NControl::HideWindow() {
     NControl& window = *window_;
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     {
         NControlWriteLock lock(window);
         window.state_.dialog = false;
@@ -178,7 +191,7 @@ void NControl::HideWindow() {
     for (const NControlWatch& owned : WatchOwnedWindows(window))
         if (NControl* ownedWindow = owned.Get())
             ownedWindow->HideWindow();
-    if (!watch.IsAlive())
+    if (!present())
         return;
     window.ReleaseMouse();
     if (NWindowSystem* system = NControlWindowSystem())
@@ -191,14 +204,14 @@ void NControl::HideWindow() {
 }
 
 void NControl::NotifyHiding() {
-    const NControlWatch watch = Watch();
+    const NStillThere present(*this);
     if (NStyle* style = GetStyle())
         if (NRenderer* renderer = style->GetRenderer())
             renderer->ReleaseControl(*this);
     NSystemEvent event;
     event.type = NSystemEventType::Hiding;
     RouteSystemEvent(event);
-    if (!watch.IsAlive())
+    if (!present())
         return;
     std::vector<NControlWatch> children;
     for (NControl* child : children_)
@@ -210,7 +223,7 @@ void NControl::NotifyHiding() {
 
 void NControl::ShowWindow() {
     NControl& window = *window_;
-    const NControlWatch watch = window.Watch();
+    const NStillThere present(window);
     {
         NControlWriteLock lock(window);
         window.state_.openWithOwner = true;
@@ -226,7 +239,7 @@ void NControl::ShowWindow() {
         if (window.topLevel_->focusedControl == nullptr && window.previousInTabRing_ != nullptr)
             window.previousInTabRing_->FocusNext();
     }
-    if (!watch.IsAlive())
+    if (!present())
         return;
     if (NWindowSystem* system = NControlWindowSystem())
         system->ShowWindow(window);

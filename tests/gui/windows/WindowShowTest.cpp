@@ -220,6 +220,20 @@ TEST_F(WindowShow, AWindowNeverShownWritesNoStateOverTheOneItHasNotRead) {
     EXPECT_EQ(Utf8(read.GetAttributeOr("windowposx", "")), "30");
 }
 
+TEST_F(WindowShow, AShownWindowThatTheHostDeletesWritesItsStateOnTheWayOut) {
+    NWindow& editor = Place("editor", {100, 100, 399, 299});
+    const NString path = editor.GetWindowStatePath();
+    std::remove(Utf8(path).c_str());
+    editor.EditState().autoSaveState = true;
+    editor.ShowWindow();
+    editor.SetWindowPosition({40, 50});
+    DeleteWindow(editor);
+    NXMLItem read;
+    ASSERT_TRUE(read.LoadFromFile(path));
+    EXPECT_EQ(Utf8(read.GetAttributeOr("windowposx", "")), "40");
+    EXPECT_EQ(Utf8(read.GetAttributeOr("windowposy", "")), "50");
+}
+
 TEST_F(WindowShow, CollapsingAShownWindowResizesItsSystemWindowToTheCaption) {
     NWindow& window = Place("collapsing", {100, 100, 399, 299});
     window.EditState().collapsable = true;
