@@ -90,15 +90,20 @@ HWND MakeHostWindow() {
                              kWindowHeight + 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
-/// Dispatches what is queued for this thread, repeatedly, so that posted work and paints are done.
+/// Dispatches what is queued for this thread until a round finds nothing, so that posted work and paints
+/// are done; at most `rounds` rounds.
 void Pump(int32_t rounds = 5) {
     for (int32_t round = 0; round < rounds; ++round) {
+        bool any = false;
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
+            any = true;
         }
-        ::Sleep(5);
+        if (!any)
+            return;
+        ::Sleep(1);
     }
 }
 
@@ -177,18 +182,23 @@ void MovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy)
 
 class Win32Window : public testing::Test {
 protected:
+    /// One host window for all cases: the system takes seconds to destroy a top-level window under Wine.
+    static void SetUpTestSuite() { host_ = MakeHostWindow(); }
+    static void TearDownTestSuite() {
+        ::DestroyWindow(host_);
+        host_ = nullptr;
+    }
+
     void SetUp() override {
+        ASSERT_NE(host_, nullptr);
         manager_ = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
                                         std::make_unique<NWindowSystemMSWindows>());
         ASSERT_NE(manager_, nullptr);
-        host_ = MakeHostWindow();
-        ASSERT_NE(host_, nullptr);
     }
 
     void TearDown() override {
         root_.reset();
         NDestroyWindowManager();
-        ::DestroyWindow(host_);
         Pump(1);
     }
 
@@ -209,8 +219,8 @@ protected:
         Pump();
     }
 
+    static inline HWND host_ = nullptr;
     NWindows* manager_ = nullptr;
-    HWND host_ = nullptr;
     std::unique_ptr<NWindow> root_;
     Probe* left_ = nullptr;
     Probe* right_ = nullptr;
