@@ -2,6 +2,7 @@
 // messages and judged by the pixels read back from the window.
 #include "foundation/NException.h"
 #include "foundation/containers/NStringList.h"
+#include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -422,6 +424,106 @@ TEST_F(Win32Window, ClipboardTextGoesRoundAndAClipboardWithoutTextThrows) {
     } catch (const NException& exception) {
         EXPECT_EQ(exception.Message().FindNoCase("No data present in clipboard. "), 0);
     }
+}
+
+TEST_F(Win32Window, PendingMessagesStopAtTheirLimits) {
+    OpenTree();
+    for (int32_t i = 0; i < 1500; ++i)
+        ::PostMessageW(host_, WM_APP + 1, 0, 0);
+    EXPECT_EQ(System().ProcessPendingMessages(), 1024);
+    int32_t left = 0;
+    MSG message;
+    while (::PeekMessageW(&message, host_, WM_APP + 1, WM_APP + 1, PM_REMOVE))
+        ++left;
+    EXPECT_EQ(left, 1500 - 1024);
+
+    // A flood of wake-ups (as of paints and timers) lets the caller go after the eleventh.
+    for (int32_t i = 0; i < 30; ++i)
+        ::PostMessageW(window_, NWindowSystemMSWindows::kWakeUpMessage, 0, 0);
+    EXPECT_EQ(System().ProcessPendingMessages(), 11);
+    Pump();
+}
+
+TEST_F(Win32Window, AFreeWindowMaximisesOntoTheWorkAreaAndRestoresItsRectangle) {
+    NWindow window(nullptr, "free", "Free", true);
+    window.ShowWindow();
+    window.SetWindowRectangle({10, 20, 109, 69});
+    Pump();
+    EXPECT_EQ(System().GetWindowRect(window), (NRect{10, 20, 109, 69}));
+
+    const NRect area = NGetWorkAreaForControl(&window);
+    System().MaximizeWindow(window);
+    EXPECT_TRUE(System().IsMaximized(window));
+    EXPECT_EQ(System().GetWindowRect(window), area);
+    System().RestoreWindow(window);
+    EXPECT_FALSE(System().IsMaximized(window));
+    EXPECT_EQ(System().GetWindowRect(window), (NRect{10, 20, 109, 69}));
+    System().RestoreWindow(window);
+    EXPECT_EQ(System().GetWindowRect(window), (NRect{10, 20, 109, 69}));
+
+    // The system's own maximise ends on the work area in the normal state.
+    HWND handle = static_cast<HWND>(System().GetWindowHandle(window));
+    ::SendMessageW(handle, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(10, 10));
+    EXPECT_FALSE(::IsZoomed(handle));
+    EXPECT_EQ(System().GetWindowRect(window), area);
+}
+
+TEST_F(Win32Window, ShapesSizingLimitsAndTheClickBlockOfAHiddenWindow) {
+    OpenTree();
+    // The shape keeps the mask's pixels of alpha 100 and more: here the left 120 columns.
+    NAlphaMask mask;
+    mask.Create(kWindowWidth, kWindowHeight);
+    for (int32_t y = 0; y < kWindowHeight; ++y)
+        for (int32_t x = 0; x < kWindowWidth; ++x)
+            mask.SetValue(x, y, x < 120 ? 100 : 99);
+    System().SetWindowRegion(*root_, mask);
+    HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(::GetWindowRgn(window_, shape), SIMPLEREGION);
+    RECT box{};
+    ::GetRgnBox(shape, &box);
+    ::DeleteObject(shape);
+    EXPECT_EQ(box.right, 120);
+    EXPECT_EQ(box.bottom, kWindowHeight);
+
+    // A system resize below the minimal size is widened to it.
+    RECT proposed{50, 60, 52, 61};
+    ::SendMessageW(window_, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+    EXPECT_EQ(proposed.right - proposed.left, root_->GetMinimalSize().width);
+    EXPECT_EQ(proposed.bottom - proposed.top, root_->GetMinimalSize().height);
+
+    // Hiding a window blocks presses for 100 ms; moves still arrive.
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    NWindow popup(nullptr, "popup", "Popup", false);
+    popup.ShowWindow();
+    left_->TakeEvents();
+    System().HideWindow(popup);
+    EXPECT_EQ(::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5)), 1);
+    ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 6, 6));
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0);
+    EXPECT_EQ(left_->Count(NSystemEventType::MouseMove), 1);
+    ::Sleep(150);
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
+}
+
+TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesTheMessage) {
+    OpenTree();
+    NWindow window(nullptr, "later", "Later", false);
+    std::thread worker([&] { System().ShowWindow(window); });
+    worker.join();
+    HWND handle = static_cast<HWND>(System().GetWindowHandle(window));
+    EXPECT_FALSE(::IsWindowVisible(handle));
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(handle));
+
+    // A wake-up from another thread reaches the GUI thread as a message to the first window.
+    std::thread waker([&] { System().WakeUp(); });
+    waker.join();
+    MSG message;
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, NWindowSystemMSWindows::kWakeUpMessage,
+                               NWindowSystemMSWindows::kWakeUpMessage, PM_REMOVE));
 }
 
 /// Counts of what a process holds that a leak would raise. Where the system does not count GDI objects
