@@ -529,7 +529,8 @@ bool HandleOwnEvent(NControl& control, const NSystemEvent& event) {
 bool RoutePointerEvent(NControl& control, const NSystemEvent& event) {
     const NControlWatch self = control.Watch();
     const NSystemEventType type = event.type;
-    // Entering and leaving concern the control alone; its children hear of the hover through their own.
+    // Entering and leaving concern the control alone, held capture or not; its children hear of the hover
+    // through their own.
     const bool hoverNotice = type == NSystemEventType::MouseEnter || type == NSystemEventType::MouseLeave;
     NControl* target = hoverNotice ? nullptr : control.FindChildAt(event.x, event.y);
     const bool eligible = target != nullptr && target->TakesInput() && target->GetState().focusable;
@@ -546,7 +547,8 @@ bool RoutePointerEvent(NControl& control, const NSystemEvent& event) {
     if (!self.IsAlive())
         return true;
     if (!stopped) {
-        if (NControl* captured = control.GetCaptureChild()) {
+        NControl* captured = hoverNotice ? nullptr : control.GetCaptureChild();
+        if (captured != nullptr) {
             handled = captured->RouteSystemEvent(event);
         } else {
             bool passed = false;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/text/NString.h"
+#include "gui/controls/NControl.h"
+
+#include <string>
+
+inline std::string Utf8(const NString& text) {
+    const NSharedBytes bytes = text.ToUTF8(false);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+}
+
+/// A window without system window holding a panel with three children; its tab ring is built.
+///
+///   window ─ panel ─ a
+///                  ├ b
+///                  └ c
+struct SmallTree {
+    NControl window{nullptr, "window"};
+    NControl& panel = window.AddChild<NControl>("panel");
+    NControl& a = panel.AddChild<NControl>("a");
+    NControl& b = panel.AddChild<NControl>("b");
+    NControl& c = panel.AddChild<NControl>("c");
+
+    SmallTree() { window.BuildTabRing(); }
+
+    NControl* Focused() const { return window.GetTopLevel()->focusedControl; }
+    const NList<NControl*>& Hooks() const { return window.GetTopLevel()->eventHooks; }
+    /// The ids along the tab ring from the window, forward, until it returns (at most 16 steps).
+    std::string RingForward() const {
+        std::string ids;
+        const NControl* control = &window;
+        for (int i = 0; i < 16 && control != nullptr; ++i) {
+            ids += Utf8(control->GetID()) + " ";
+            control = control->GetNextInTabRing();
+            if (control == &window)
+                break;
+        }
+        return ids;
+    }
+    std::string RingBackward() const {
+        std::string ids;
+        const NControl* control = &window;
+        for (int i = 0; i < 16 && control != nullptr; ++i) {
+            ids += Utf8(control->GetID()) + " ";
+            control = control->GetPreviousInTabRing();
+            if (control == &window)
+                break;
+        }
+        return ids;
+    }
+};

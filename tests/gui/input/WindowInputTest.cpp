@@ -1,0 +1,131 @@
+#include "InputTestSupport.h"
+
+#include "gui/controls/NControl.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// Input that comes through a window of the windowless desktop, which reports the pointer leaving a window
+// and moves and resizes windows live.
+
+namespace {
+
+using WindowInput = NGuiFixture;
+
+TEST_F(WindowInput, DraggingTheCaptionMovesTheWindowAPressBelowItIsConsumed) {
+    NWindow& window = MakeWindow({200, 100}, {100, 100});
+    window.SetCaptionType(NCaptionType::Normal);
+    Show(window);
+
+    Desktop().MovePointer(150, 110);
+    Desktop().PressButton(kModLeftButton);
+    Desktop().MovePointer(180, 130);
+    Desktop().ReleaseButton(kModLeftButton);
+    Pump();
+    EXPECT_EQ(window.GetX(), 130);
+    EXPECT_EQ(window.GetY(), 120);
+    EXPECT_FALSE(window.GetState().moveResizeTracking);
+
+    Desktop().MovePointer(180, 180);
+    Desktop().PressButton(kModLeftButton);
+    Desktop().MovePointer(200, 200);
+    Desktop().ReleaseButton(kModLeftButton);
+    Pump();
+    EXPECT_EQ(window.GetX(), 130) << "the window moves only by its caption";
+    EXPECT_FALSE(window.GetState().moving);
+}
+
+TEST_F(WindowInput, PressInTheCornerZoneResizesTheWindow) {
+    NWindow& window = MakeWindow({200, 100}, {100, 100});
+    window.SetMaximalSize(1000, 1000);
+    Show(window);
+    Desktop().MovePointer(100 + 190, 100 + 95);
+    Desktop().PressButton(kModLeftButton);
+    EXPECT_EQ(window.GetTopLevel()->moveResizeEdges, kEdgeRight | kEdgeBottom);
+    Desktop().MovePointer(100 + 230, 100 + 135);
+    Desktop().ReleaseButton(kModLeftButton);
+    Pump();
+    // The dragged edges follow the pointer.
+    EXPECT_EQ(window.GetWidth(), 230);
+    EXPECT_EQ(window.GetHeight(), 135);
+    EXPECT_EQ(window.GetX(), 100);
+    EXPECT_FALSE(window.GetState().moveResizeTracking);
+}
+
+TEST_F(WindowInput, LeavingTheWindowClearsTheHoverChain) {
+    NWindow& window = MakeWindow({200, 100}, {0, 0});
+    std::vector<std::string> log;
+    Probe& panel = window.AddChild<Probe>("panel", log);
+    Probe& leaf = panel.AddChild<Probe>("leaf", log);
+    panel.StorePosition(10, 10);
+    panel.StoreSize(100, 60);
+    leaf.StorePosition(10, 10);
+    leaf.StoreSize(30, 20);
+    Show(window);
+    window.ActivateWindow();
+    Pump();
+
+    MoveTo(leaf, 5, 5);
+    ASSERT_TRUE(leaf.GetState().hovered);
+    EXPECT_TRUE(panel.GetState().hovered);
+    EXPECT_EQ(window.GetHoverChild(), &panel);
+
+    Desktop().MovePointer(500, 500);
+    Pump();
+    EXPECT_FALSE(window.GetState().hovered);
+    EXPECT_FALSE(panel.GetState().hovered);
+    EXPECT_FALSE(leaf.GetState().hovered);
+    EXPECT_EQ(window.GetHoverChild(), nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "leaf:Leave"), log.end());
+    DeleteWindow(window); // while the log the probes write lives
+}
+
+TEST_F(WindowInput, ADialogLosingTheFocusClosesUnlessItsOwnDialogIsShown) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& dialog = MakeWindow({100, 80}, {50, 50}, "dialog");
+    dialog.EditState().closeOnFocusLoss = true;
+    dialog.Show(&owner);
+    Pump();
+    ASSERT_TRUE(dialog.IsWindowVisible());
+
+    NWindow& inner = MakeWindow({60, 40}, {60, 60}, "inner");
+    inner.Show(&dialog);
+    Pump();
+    Desktop().ActivateOtherApplication();
+    Pump();
+    EXPECT_TRUE(dialog.IsWindowVisible()) << "a dialog of its own is shown";
+
+    inner.CloseWindow(kModalAccepted);
+    Pump();
+    dialog.ActivateWindow();
+    Pump();
+    Desktop().ActivateOtherApplication();
+    Pump();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+}
+
+TEST_F(WindowInput, EscapeClosesAWindowThatClosesOnEscape) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& dialog = MakeWindow({100, 80}, {50, 50}, "dialog");
+    dialog.EditState().closeOnEscape = false;
+    dialog.Show(&owner);
+    Pump();
+    Desktop().KeyDown(kKeyEscape);
+    Pump();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    dialog.EditState().closeOnEscape = true;
+    Desktop().KeyDown(kKeyEscape);
+    Pump();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+}
+
+} // namespace
