@@ -1,0 +1,204 @@
+#include "LayoutTestControls.h"
+#include "graphics/NPNGFile.h"
+#include "gui/layout/NLayoutCorner.h"
+#include "gui/layout/NLayoutGrid.h"
+#include "gui/layout/NLayoutOccupyBorder.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/layout/NLayoutSwitch.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+// Layouts in windows of the test style: frames of 2, spacing 4, and a plain fill per control type that
+// shows in the window's image where each control was placed.
+
+namespace {
+
+class LayoutInWindow : public NGuiFixture {
+protected:
+    /// A control of `type` that keeps its size through the window's preparation.
+    NControl& Add(NControl& parent, NControlType type, int32_t width, int32_t height, int32_t ratioX = 0,
+                  int32_t ratioY = 0) {
+        NControl& control = AddBox(parent, width, height, ratioX, ratioY);
+        control.SetControlType(type);
+        control.EditState().autoSize = false;
+        leaves_.push_back(&control);
+        return control;
+    }
+    /// A container that is no leaf: its children cover it.
+    NControl& AddPanel(NControl& parent, NControlType type, int32_t width, int32_t height, int32_t ratioX,
+                       int32_t ratioY) {
+        NControl& panel = Add(parent, type, width, height, ratioX, ratioY);
+        leaves_.pop_back();
+        return panel;
+    }
+    NColor CentreOf(const NControl& window, const NControl& control) const {
+        const NSize size = control.GetEffectiveSize();
+        return PixelAt(window, control.GetWindowX() + size.width / 2, control.GetWindowY() + size.height / 2);
+    }
+
+    std::vector<NControl*> leaves_;
+};
+
+TEST_F(LayoutInWindow, MinimalSizesIncludeTheStyleFramesAndSpacing) {
+    NWindow& window = MakeWindow();
+    NControl& panel = AddBox(window, 0, 0);
+    auto& top = panel.MakeLayout<NLayoutTop>();
+    top.AddControl(AddBox(panel, 30, 20));
+    panel.ComputeMinimalSizes();
+    // The strip's spacing to the empty client area is dropped; the frame of 2 goes round.
+    EXPECT_EQ(panel.GetMinimalSize(), (NSize{34, 24}));
+
+    WrappedText& text = window.AddChild<WrappedText>(30);
+    // 64 outer pixels leave 60 inside the frame: 3 lines of 8, and the frame again.
+    EXPECT_EQ(text.GetPlasticExtent(NExtent::Width, 64), 28);
+}
+
+TEST_F(LayoutInWindow, ANewSizeReplacesTheSiblingsAndTheSameSizeChangesNothing) {
+    NWindow& window = MakeWindow({200, 100});
+    window.SetCaptionType(NCaptionType::None);
+    auto& column = window.MakeLayout<NLayoutVertical>();
+    NControl& first = Add(window, NControlType::Button, 100, 20);
+    NControl& second = Add(window, NControlType::Edit, 100, 20);
+    column.AddControl(first);
+    column.AddControl(second);
+    Show(window);
+    EXPECT_EQ(second.GetY() - first.GetY(), 24);
+
+    first.SetSize(100, 40);
+    EXPECT_EQ(second.GetY() - first.GetY(), 44);
+    EXPECT_TRUE(window.IsDirty());
+    Pump();
+    EXPECT_EQ(CentreOf(window, second), NTestStyle::FillColor(NControlType::Edit));
+
+    first.SetSize(100, 40);
+    EXPECT_FALSE(window.IsDirty());
+    EXPECT_FALSE(first.IsDirty());
+}
+
+TEST_F(LayoutInWindow, ASwitchShowsOnePageAndRepaintsOnce) {
+    NWindow& window = MakeWindow({200, 100});
+    window.SetCaptionType(NCaptionType::None);
+    auto& pages = window.MakeLayout<NLayoutSwitch>();
+    NControl& first = Add(window, NControlType::Edit, 10, 10, 100, 100);
+    NControl& second = Add(window, NControlType::ListBox, 10, 10, 100, 100);
+    second.EditState().visible = false;
+    pages.AddControl(first);
+    pages.AddControl(second);
+    Show(window);
+    EXPECT_EQ(CentreOf(window, first), NTestStyle::FillColor(NControlType::Edit));
+
+    const int32_t paints = Desktop().GetPaintCount(window);
+    pages.Select(&second, true);
+    EXPECT_FALSE(first.GetState().visible);
+    EXPECT_TRUE(second.GetState().visible);
+    EXPECT_TRUE(window.GetState().shown);
+    Pump();
+    EXPECT_EQ(Desktop().GetPaintCount(window), paints + 1);
+    EXPECT_EQ(second.GetRectangleInParent(), (NRect{2, 2, 197, 97}));
+    EXPECT_EQ(CentreOf(window, second), NTestStyle::FillColor(NControlType::ListBox));
+
+    pages.Select(nullptr, true);
+    EXPECT_FALSE(second.GetState().visible);
+}
+
+TEST_F(LayoutInWindow, PlasticAdaptiveTextKeepsAWideEndThatMatchesTheWorkArea) {
+    NWindow& window = MakeWindow();
+    ASSERT_EQ(Desktop().GetWorkArea(nullptr), (NRect{0, 0, 1919, 1039}));
+    // Across the work area less the frame (1916 pixels, 319 cells a line) the text takes 129 lines, which
+    // 317 cells a line also hold: 1902 x 1032, within a fifth of a percent of the area's proportions.
+    WrappedText& text = window.AddChild<WrappedText>(129 * 317);
+    int32_t width = 0;
+    int32_t height = 0;
+    text.FitPlasticAdaptive(width, height);
+    EXPECT_EQ(width, 1902);
+    EXPECT_EQ(height, 1032);
+    // A larger given size stays, and the fitting leaves the control as plastic as it was.
+    width = 2000;
+    height = 10;
+    text.FitPlasticAdaptive(width, height);
+    EXPECT_EQ(width, 2000);
+    EXPECT_EQ(height, 1032);
+    EXPECT_TRUE(text.GetState().plastic);
+}
+
+TEST_F(LayoutInWindow, EveryLayoutPlacesItsControlsWhereTheyArePainted) {
+    NWindow& window = MakeWindow({640, 400});
+    window.SetCaptionType(NCaptionType::None);
+
+    auto& top = window.MakeLayout<NLayoutTop>();
+    for (NControlType type : {NControlType::Button, NControlType::Static, NControlType::Edit})
+        top.AddControl(Add(window, type, 40, 24, 100, 0));
+
+    auto& bottom = window.MakeLayout<NLayoutBottom>();
+    bottom.AddControl(Add(window, NControlType::CheckBox, 80, 20));
+    NControl& spaced = Add(window, NControlType::Tracker, 80, 20);
+    bottom.AddControl(spaced);
+    spaced.SetLayoutSpace(20);
+    bottom.AddControl(Add(window, NControlType::ProgressBar, 80, 20));
+
+    auto& left = window.MakeLayout<NLayoutLeft>();
+    NControl& menus = AddPanel(window, NControlType::Panel, 110, 10, 0, 100);
+    left.AddControl(menus);
+    auto& stacked = menus.MakeLayout<NLayoutVertical>();
+    for (int32_t weight : {1, 2, 1})
+        stacked.AddControl(Add(menus, NControlType::Menu, 10, 10, 100, weight));
+
+    auto& right = window.MakeLayout<NLayoutRight>();
+    right.AddControl(Add(window, NControlType::TreeControl, 90, 10, 0, 100));
+
+    window.MakeLayout<NLayoutOccupyBorder>(6, 6, 6, 6);
+
+    auto& grid = window.MakeLayout<NLayoutGrid>(2);
+    for (NControlType type : {NControlType::Edit, NControlType::Knob}) {
+        grid.AddControl(Add(window, NControlType::Static, 60, 16));
+        grid.AddControl(Add(window, type, 20, 16, 100));
+    }
+    NControl& across = Add(window, NControlType::Button, 120, 16);
+    grid.AddControl(across);
+    across.SetSpans(2, 1);
+    grid.SkipCell();
+
+    auto& corner = window.MakeLayout<NLayoutCorner>();
+    NControl& vertical = Add(window, NControlType::VScrollBar, 12, 12, 0, 100);
+    NControl& horizontal = Add(window, NControlType::HScrollBar, 12, 12, 100, 0);
+    NControl& box = Add(window, NControlType::CaptionButton, 12, 12);
+    for (NControl* bar : {&vertical, &horizontal, &box})
+        bar->StoreMinimalSize(12, 12);
+    corner.Place(NLayoutCorner::Target::Right, &vertical);
+    corner.Place(NLayoutCorner::Target::Bottom, &horizontal);
+    corner.Place(NLayoutCorner::Target::BottomRight, &box);
+
+    auto& pages = window.MakeLayout<NLayoutSwitch>();
+    NControl& hiddenPage = AddPanel(window, NControlType::ListBox, 10, 10, 100, 100);
+    hiddenPage.EditState().visible = false;
+    NControl& page = AddPanel(window, NControlType::TabSet, 10, 10, 100, 100);
+    pages.AddControl(hiddenPage);
+    pages.AddControl(page);
+    auto& row = page.MakeLayout<NLayoutHorizontal>();
+    for (NControlType type : {NControlType::Rotator, NControlType::Switcher, NControlType::Knob})
+        row.AddControl(Add(page, type, 10, 10, 100, 100));
+
+    Show(window);
+    // NTESSELLA_LAYOUT_IMAGE=file.png keeps the window's image for a look by eye.
+    if (const char* path = std::getenv("NTESSELLA_LAYOUT_IMAGE"))
+        NSavePNGFile(Desktop().GetWindowImage(window), NString(path));
+
+    for (const NControl* leaf : leaves_) {
+        EXPECT_TRUE(leaf->IsShownOnScreen());
+        EXPECT_EQ(CentreOf(window, *leaf), NTestStyle::FillColor(leaf->GetControlType()))
+            << "type " << static_cast<int>(leaf->GetControlType()) << " at " << leaf->GetWindowX() << ", "
+            << leaf->GetWindowY();
+    }
+    // The strips take their sides in order, the grid a band, the corner its bars and the page the rest.
+    EXPECT_EQ(spaced.GetX() - bottom.GetControls()[0]->GetX(), 84);
+    EXPECT_EQ(bottom.GetControls()[2]->GetX() - spaced.GetX(), 104);
+    EXPECT_EQ(horizontal.GetY(), box.GetY());
+    // Inside the frame of 2: below the top strip (24 and 4 of spacing), above the bottom one (20 and 4).
+    EXPECT_EQ(menus.GetRectangleInParent(), (NRect{2, 30, 111, 373}));
+}
+
+} // namespace
