@@ -581,6 +581,9 @@ public:
     NNotifyEvent closeEvent;
     /// Called at once after the control and its children were painted.
     NNotifyCallback paintedCallbacks;
+    /// A handler to connect to the change event of what the control shows (a value of an editor's
+    /// model): brings the display up to date (`Actualise`) and repaints.
+    void OnRefreshHandler(NOnNotifyParams& params);
 
 protected:
     /// Detaches the style from this control and its descendants that the style holds data for.
