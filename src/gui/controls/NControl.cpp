@@ -531,6 +531,11 @@ void NControl::CallClose() {
 
 void NControl::OnCollapsedChanged() {}
 
+void NControl::OnRefreshHandler(NOnNotifyParams& /*params*/) {
+    Actualise();
+    Repaint();
+}
+
 // ---- GUI descriptions.
 
 void NControl::LoadFromXml(const NXMLItem& element) {

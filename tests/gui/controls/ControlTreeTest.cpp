@@ -286,4 +286,19 @@ TEST(ControlTree, StyleChangeDetachesTheTreeAndAsksForANewMinimalSize) {
     EXPECT_EQ(other.GetStyle(), nullptr);
 }
 
+TEST(ControlTree, RefreshHandlerBringsTheDisplayUpToDate) {
+    class Display : public NControl {
+    public:
+        using NControl::NControl;
+        int actualised = 0;
+        void Actualise() override { ++actualised; }
+    };
+    NControl window(nullptr, "window");
+    NControl& source = window.AddChild<NControl>("value");
+    Display& display = window.AddChild<Display>("display");
+    source.changeEvent.AddHandler(static_cast<NControl*>(&display), &NControl::OnRefreshHandler);
+    EXPECT_TRUE(source.CallChange());
+    EXPECT_EQ(display.actualised, 1);
+}
+
 } // namespace
