@@ -82,6 +82,17 @@ bool OfferToEventHooks(NControl& window, const NSystemEvent& event) {
     return false;
 }
 
+/// Walks the tab ring by `step` from the neighbour of `from` to the first control that can take the focus,
+/// or back to `from`; null when the ring is not built.
+template <class Step> NControl* FindFocusableInRing(const NControl& from, Step step) {
+    NControl* control = step(from);
+    if (control == nullptr)
+        return nullptr;
+    while (control != &from && control != nullptr && !control->CanTakeFocus())
+        control = step(*control);
+    return control != nullptr ? control : const_cast<NControl*>(&from);
+}
+
 } // namespace
 
 // ---- Focus.
@@ -125,22 +136,12 @@ bool NControl::CanTakeFocus() const {
 
 NControl* NControl::NextFocusable() const {
     NControlReadLock lock(*this);
-    if (nextInTabRing_ == nullptr)
-        return nullptr;
-    NControl* control = nextInTabRing_;
-    while (control != this && control != nullptr && !control->CanTakeFocus())
-        control = control->nextInTabRing_;
-    return control != nullptr ? control : const_cast<NControl*>(this);
+    return FindFocusableInRing(*this, [](const NControl& control) { return control.GetNextInTabRing(); });
 }
 
 NControl* NControl::PreviousFocusable() const {
     NControlReadLock lock(*this);
-    if (previousInTabRing_ == nullptr)
-        return nullptr;
-    NControl* control = previousInTabRing_;
-    while (control != this && control != nullptr && !control->CanTakeFocus())
-        control = control->previousInTabRing_;
-    return control != nullptr ? control : const_cast<NControl*>(this);
+    return FindFocusableInRing(*this, [](const NControl& control) { return control.GetPreviousInTabRing(); });
 }
 
 void NControl::SetFocus() {

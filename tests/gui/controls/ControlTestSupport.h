@@ -26,24 +26,15 @@ struct SmallTree {
 
     NControl* Focused() const { return window.GetTopLevel()->focusedControl; }
     const NList<NControl*>& Hooks() const { return window.GetTopLevel()->eventHooks; }
-    /// The ids along the tab ring from the window, forward, until it returns (at most 16 steps).
-    std::string RingForward() const {
+    /// The ids along the tab ring from the window until it returns (at most 16 steps).
+    std::string RingForward() const { return Ring(true); }
+    std::string RingBackward() const { return Ring(false); }
+    std::string Ring(bool forward) const {
         std::string ids;
         const NControl* control = &window;
         for (int i = 0; i < 16 && control != nullptr; ++i) {
             ids += Utf8(control->GetID()) + " ";
-            control = control->GetNextInTabRing();
-            if (control == &window)
-                break;
-        }
-        return ids;
-    }
-    std::string RingBackward() const {
-        std::string ids;
-        const NControl* control = &window;
-        for (int i = 0; i < 16 && control != nullptr; ++i) {
-            ids += Utf8(control->GetID()) + " ";
-            control = control->GetPreviousInTabRing();
+            control = forward ? control->GetNextInTabRing() : control->GetPreviousInTabRing();
             if (control == &window)
                 break;
         }
