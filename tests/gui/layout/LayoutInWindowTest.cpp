@@ -1,8 +1,6 @@
+#include "EveryLayout.h"
 #include "LayoutTestControls.h"
 #include "graphics/NPNGFile.h"
-#include "gui/layout/NLayoutCorner.h"
-#include "gui/layout/NLayoutGrid.h"
-#include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
 #include "support/NGuiFixture.h"
@@ -10,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
 
 // Layouts in windows of the test style: frames of 2, spacing 4, and a plain fill per control type that
 // shows in the window's image where each control was placed.
@@ -20,27 +17,17 @@ namespace {
 class LayoutInWindow : public NGuiFixture {
 protected:
     /// A control of `type` that keeps its size through the window's preparation.
-    NControl& Add(NControl& parent, NControlType type, int32_t width, int32_t height, int32_t ratioX = 0,
-                  int32_t ratioY = 0) {
+    static NControl& Add(NControl& parent, NControlType type, int32_t width, int32_t height,
+                         int32_t ratioX = 0, int32_t ratioY = 0) {
         NControl& control = AddBox(parent, width, height, ratioX, ratioY);
         control.SetControlType(type);
         control.EditState().autoSize = false;
-        leaves_.push_back(&control);
         return control;
-    }
-    /// A container that is no leaf: its children cover it.
-    NControl& AddPanel(NControl& parent, NControlType type, int32_t width, int32_t height, int32_t ratioX,
-                       int32_t ratioY) {
-        NControl& panel = Add(parent, type, width, height, ratioX, ratioY);
-        leaves_.pop_back();
-        return panel;
     }
     NColor CentreOf(const NControl& window, const NControl& control) const {
         const NSize size = control.GetEffectiveSize();
         return PixelAt(window, control.GetWindowX() + size.width / 2, control.GetWindowY() + size.height / 2);
     }
-
-    std::vector<NControl*> leaves_;
 };
 
 TEST_F(LayoutInWindow, MinimalSizesIncludeTheStyleFramesAndSpacing) {
@@ -128,77 +115,25 @@ TEST_F(LayoutInWindow, PlasticAdaptiveTextKeepsAWideEndThatMatchesTheWorkArea) {
 TEST_F(LayoutInWindow, EveryLayoutPlacesItsControlsWhereTheyArePainted) {
     NWindow& window = MakeWindow({640, 400});
     window.SetCaptionType(NCaptionType::None);
-
-    auto& top = window.MakeLayout<NLayoutTop>();
-    for (NControlType type : {NControlType::Button, NControlType::Static, NControlType::Edit})
-        top.AddControl(Add(window, type, 40, 24, 100, 0));
-
-    auto& bottom = window.MakeLayout<NLayoutBottom>();
-    bottom.AddControl(Add(window, NControlType::CheckBox, 80, 20));
-    NControl& spaced = Add(window, NControlType::Tracker, 80, 20);
-    bottom.AddControl(spaced);
-    spaced.SetLayoutSpace(20);
-    bottom.AddControl(Add(window, NControlType::ProgressBar, 80, 20));
-
-    auto& left = window.MakeLayout<NLayoutLeft>();
-    NControl& menus = AddPanel(window, NControlType::Panel, 110, 10, 0, 100);
-    left.AddControl(menus);
-    auto& stacked = menus.MakeLayout<NLayoutVertical>();
-    for (int32_t weight : {1, 2, 1})
-        stacked.AddControl(Add(menus, NControlType::Menu, 10, 10, 100, weight));
-
-    auto& right = window.MakeLayout<NLayoutRight>();
-    right.AddControl(Add(window, NControlType::TreeControl, 90, 10, 0, 100));
-
-    window.MakeLayout<NLayoutOccupyBorder>(6, 6, 6, 6);
-
-    auto& grid = window.MakeLayout<NLayoutGrid>(2);
-    for (NControlType type : {NControlType::Edit, NControlType::Knob}) {
-        grid.AddControl(Add(window, NControlType::Static, 60, 16));
-        grid.AddControl(Add(window, type, 20, 16, 100));
-    }
-    NControl& across = Add(window, NControlType::Button, 120, 16);
-    grid.AddControl(across);
-    across.SetSpans(2, 1);
-    grid.SkipCell();
-
-    auto& corner = window.MakeLayout<NLayoutCorner>();
-    NControl& vertical = Add(window, NControlType::VScrollBar, 12, 12, 0, 100);
-    NControl& horizontal = Add(window, NControlType::HScrollBar, 12, 12, 100, 0);
-    NControl& box = Add(window, NControlType::CaptionButton, 12, 12);
-    for (NControl* bar : {&vertical, &horizontal, &box})
-        bar->StoreMinimalSize(12, 12);
-    corner.Place(NLayoutCorner::Target::Right, &vertical);
-    corner.Place(NLayoutCorner::Target::Bottom, &horizontal);
-    corner.Place(NLayoutCorner::Target::BottomRight, &box);
-
-    auto& pages = window.MakeLayout<NLayoutSwitch>();
-    NControl& hiddenPage = AddPanel(window, NControlType::ListBox, 10, 10, 100, 100);
-    hiddenPage.EditState().visible = false;
-    NControl& page = AddPanel(window, NControlType::TabSet, 10, 10, 100, 100);
-    pages.AddControl(hiddenPage);
-    pages.AddControl(page);
-    auto& row = page.MakeLayout<NLayoutHorizontal>();
-    for (NControlType type : {NControlType::Rotator, NControlType::Switcher, NControlType::Knob})
-        row.AddControl(Add(page, type, 10, 10, 100, 100));
-
+    const EveryLayout tree = BuildEveryLayout(window);
     Show(window);
     // NTESSELLA_LAYOUT_IMAGE=file.png keeps the window's image for a look by eye.
     if (const char* path = std::getenv("NTESSELLA_LAYOUT_IMAGE"))
         NSavePNGFile(Desktop().GetWindowImage(window), NString(path));
 
-    for (const NControl* leaf : leaves_) {
+    for (const NControl* leaf : tree.leaves) {
         EXPECT_TRUE(leaf->IsShownOnScreen());
         EXPECT_EQ(CentreOf(window, *leaf), NTestStyle::FillColor(leaf->GetControlType()))
             << "type " << static_cast<int>(leaf->GetControlType()) << " at " << leaf->GetWindowX() << ", "
             << leaf->GetWindowY();
     }
-    // The strips take their sides in order, the grid a band, the corner its bars and the page the rest.
-    EXPECT_EQ(spaced.GetX() - bottom.GetControls()[0]->GetX(), 84);
-    EXPECT_EQ(bottom.GetControls()[2]->GetX() - spaced.GetX(), 104);
-    EXPECT_EQ(horizontal.GetY(), box.GetY());
+    // The bottom strip keeps the extra space after its middle control; the corner box lines up with the
+    // bar beside it.
+    EXPECT_EQ(tree.bottomRow[1]->GetX() - tree.bottomRow[0]->GetX(), 84);
+    EXPECT_EQ(tree.bottomRow[2]->GetX() - tree.bottomRow[1]->GetX(), 104);
+    EXPECT_EQ(tree.horizontalBar->GetY(), tree.cornerBox->GetY());
     // Inside the frame of 2: below the top strip (24 and 4 of spacing), above the bottom one (20 and 4).
-    EXPECT_EQ(menus.GetRectangleInParent(), (NRect{2, 30, 111, 373}));
+    EXPECT_EQ(tree.leftPanel->GetRectangleInParent(), (NRect{2, 30, 111, 373}));
 }
 
 } // namespace
