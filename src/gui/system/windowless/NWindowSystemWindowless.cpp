@@ -46,11 +46,11 @@ NRect RectangleAt(NPoint position, NSize size) noexcept {
 
 /// The squared distance from a point to a rectangle (0 inside).
 int64_t DistanceSquared(const NRect& rectangle, NPoint point) noexcept {
-    const int64_t dx = point.x < rectangle.left    ? rectangle.left - point.x
-                       : point.x > rectangle.right ? point.x - rectangle.right
+    const int64_t dx = point.x < rectangle.left    ? int64_t{rectangle.left} - point.x
+                       : point.x > rectangle.right ? int64_t{point.x} - rectangle.right
                                                    : 0;
-    const int64_t dy = point.y < rectangle.top      ? rectangle.top - point.y
-                       : point.y > rectangle.bottom ? point.y - rectangle.bottom
+    const int64_t dy = point.y < rectangle.top      ? int64_t{rectangle.top} - point.y
+                       : point.y > rectangle.bottom ? int64_t{point.y} - rectangle.bottom
                                                     : 0;
     return dx * dx + dy * dy;
 }
