@@ -1,8 +1,8 @@
-#include "LayoutTestControls.h"
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "layout/LayoutTestControls.h"
 
 #include <gtest/gtest.h>
 

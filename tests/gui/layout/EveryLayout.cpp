@@ -1,4 +1,4 @@
-#include "EveryLayout.h"
+#include "layout/EveryLayout.h"
 
 #include "gui/layout/NLayoutCorner.h"
 #include "gui/layout/NLayoutGrid.h"

@@ -1,7 +1,7 @@
-#include "LayoutTestControls.h"
 #include "data/xml/NXMLItem.h"
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayoutGrid.h"
+#include "layout/LayoutTestControls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "LayoutTestControls.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayout.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
+#include "layout/LayoutTestControls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "EveryLayout.h"
-#include "LayoutTestControls.h"
 #include "graphics/NPNGFile.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "layout/EveryLayout.h"
+#include "layout/LayoutTestControls.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>

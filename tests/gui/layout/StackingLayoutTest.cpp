@@ -1,10 +1,10 @@
-#include "LayoutTestControls.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayoutCorner.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "layout/LayoutTestControls.h"
 
 #include <gtest/gtest.h>
 
