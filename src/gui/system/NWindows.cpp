@@ -15,7 +15,24 @@
 namespace {
 
 std::atomic<NWindows*> gWindowManager{nullptr};
+/// Whether `gWindowManager` was made here (rather than handed over by a host library that owns it).
+std::atomic<bool> gOwnsWindowManager{false};
 std::atomic<NDefaultStyleFactory> gDefaultStyleFactory{nullptr};
+
+/// A host library of the family hands its window manager over, so that both share one; ours, once made,
+/// stays.
+void AdoptWindowManager(NWindows* manager) {
+    if (gOwnsWindowManager.load())
+        return;
+    gWindowManager.store(manager);
+}
+
+void InstallModuleHooks() noexcept {
+    NWindowsModule::SetWindowManagerHooks({&NGetWindowManager, &AdoptWindowManager, &NDestroyWindowManager});
+}
+
+/// The module learns at load how to reach the window manager, before any module is made.
+const bool gModuleHooksInstalled = (InstallModuleHooks(), true);
 
 /// A thread's stop: the request, then the join. While the library unloads the join terminates instead.
 void StopThread(NThread& thread, const char* context) noexcept {
@@ -170,11 +187,13 @@ void NSetDefaultStyleFactory(NDefaultStyleFactory factory) noexcept {
 
 NWindows* NCreateWindowManager(NModule* module, std::unique_ptr<NStyle> style,
                                std::unique_ptr<NWindowSystem> system) {
+    InstallModuleHooks();
     if (NWindows* existing = gWindowManager.load())
         return existing;
     auto manager = std::make_unique<NWindows>(module, std::move(style), std::move(system));
     if (auto* windowsModule = dynamic_cast<NWindowsModule*>(module))
         windowsModule->SetOwnsWindowManager(true);
+    gOwnsWindowManager.store(true);
     gWindowManager.store(manager.get());
     return manager.release();
 }
@@ -186,10 +205,11 @@ NWindows* NGetWindowManager() noexcept {
 void NDestroyWindowManager() noexcept {
     // Forgotten first, so that an invalidator round meanwhile requests nothing of a manager going away.
     NWindows* manager = gWindowManager.exchange(nullptr);
-    if (manager != nullptr && manager->GetModule() != nullptr) {
-        if (auto* windowsModule = dynamic_cast<NWindowsModule*>(manager->GetModule()))
-            windowsModule->SetOwnsWindowManager(false);
-    }
+    // A manager handed over by a host library is only forgotten: its owner deletes it.
+    if (!gOwnsWindowManager.exchange(false) || manager == nullptr)
+        return;
+    if (auto* windowsModule = dynamic_cast<NWindowsModule*>(manager->GetModule()))
+        windowsModule->SetOwnsWindowManager(false);
     delete manager;
 }
 
