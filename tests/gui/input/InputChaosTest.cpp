@@ -2,6 +2,7 @@
 
 #include "foundation/events/NEventTarget.h"
 #include "gui/controls/NControl.h"
+#include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,8 @@ void ExpectLinksInTree(const NControl& window) {
 NSystemEvent RandomEvent(Chaos& chaos) {
     static const uint32_t kKeys[] = {kKeyTab, kKeyEnter, kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyF1, 'A'};
     NSystemEvent event;
-    event.type = static_cast<NSystemEventType>(chaos.Roll(static_cast<int>(NSystemEventType::MenuClosed) + 1));
+    event.type =
+        static_cast<NSystemEventType>(chaos.Roll(static_cast<int>(NSystemEventType::MenuClosed) + 1));
     event.x = chaos.Roll(260) - 30;
     event.y = chaos.Roll(200) - 30;
     event.modifiers = static_cast<uint8_t>(chaos.Roll(256) & (kModButtons | kModCtrl | kModShift));
@@ -205,6 +207,58 @@ TEST(InputChaos, RandomInputWhileHandlersDeleteControlsLeavesNoLinkToADeletedOne
             FAIL() << "at step " << step;
     }
     EXPECT_GT(chaos.deletions, 1000) << "the tree changed under the input";
+}
+
+using InputChaosInWindow = NGuiFixture;
+
+TEST_F(InputChaosInWindow, RandomUserInputThroughTheWindowSystemWhileHandlersDeleteControls) {
+    Chaos chaos;
+    NWindow& window = MakeWindow({200, 140}, {40, 30});
+    chaos.window = &window;
+    window.EditState().closeOnEscape = false;
+    Show(window);
+    window.ActivateWindow();
+    static const uint32_t kKeys[] = {kKeyTab, kKeyEnter, kKeyLeft, kKeyDown, kKeyF1, 'A'};
+    static const uint8_t kButtons[] = {kModLeftButton, kModRightButton, kModMiddleButton};
+    for (int step = 0; step < 5000; ++step) {
+        if (window.GetChildren().GetCount() < 3 || chaos.Roll(200) == 0) {
+            chaos.Grow(window, 3);
+            window.BuildTabRing();
+            window.Repaint();
+        }
+        NWindowSystemWindowless& desktop = Desktop();
+        const uint8_t button = kButtons[chaos.Roll(3)];
+        switch (chaos.Roll(8)) {
+        case 0:
+        case 1:
+            desktop.MovePointer(20 + chaos.Roll(240), 10 + chaos.Roll(180));
+            break;
+        case 2:
+            desktop.PressButton(button);
+            break;
+        case 3:
+            desktop.ReleaseButton(button);
+            break;
+        case 4:
+            desktop.DoubleClick(button);
+            break;
+        case 5:
+            desktop.KeyDown(kKeys[chaos.Roll(6)]);
+            break;
+        case 6:
+            desktop.TurnWheel(120 * (chaos.Roll(5) - 2));
+            break;
+        default:
+            desktop.SetHeldKeys(static_cast<uint8_t>(chaos.Roll(2) == 0 ? kModShift : 0));
+            break;
+        }
+        Pump();
+        ExpectLinksInTree(window);
+        if (HasFatalFailure())
+            FAIL() << "at step " << step;
+    }
+    EXPECT_GT(chaos.deletions, 50) << "the tree changed under the input";
+    DeleteWindow(window); // while the chaos its controls call lives
 }
 
 } // namespace
