@@ -44,15 +44,17 @@ NRect RectangleAt(NPoint position, NSize size) noexcept {
     return {position.x, position.y, position.x + size.width - 1, position.y + size.height - 1};
 }
 
-/// The squared distance from a point to a rectangle (0 inside).
-int64_t DistanceSquared(const NRect& rectangle, NPoint point) noexcept {
+/// The squared distance from a point to a rectangle (0 inside); in floating point, since the square of a
+/// distance across the whole coordinate range passes 64 bits.
+double DistanceSquared(const NRect& rectangle, NPoint point) noexcept {
     const int64_t dx = point.x < rectangle.left    ? int64_t{rectangle.left} - point.x
                        : point.x > rectangle.right ? int64_t{point.x} - rectangle.right
                                                    : 0;
     const int64_t dy = point.y < rectangle.top      ? int64_t{rectangle.top} - point.y
                        : point.y > rectangle.bottom ? int64_t{point.y} - rectangle.bottom
                                                     : 0;
-    return dx * dx + dy * dy;
+    return static_cast<double>(dx) * static_cast<double>(dx) +
+           static_cast<double>(dy) * static_cast<double>(dy);
 }
 
 struct ButtonEvents {
