@@ -51,6 +51,9 @@ public:
     /// The user drags the window's frame to an outer size: held within the window's limits, then the
     /// window learns its new size.
     void ResizeWindow(NControl& window, NSize proposed);
+    /// The system's close request (the task bar, Alt+F4): a dialog ends cancelled, any other window is asked
+    /// to close.
+    void CloseBySystem(NControl& window);
     /// Another application takes the focus (the active window loses it).
     void ActivateOtherApplication();
     /// Advances the clock, firing due timers in time order and painting invalidated windows.
