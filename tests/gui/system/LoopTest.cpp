@@ -82,6 +82,22 @@ TEST_F(LoopTest, ScriptThatRunsOutEndsTheDialogAsCancelled) {
     EXPECT_EQ(ResultOf(dialog), kModalCancelled);
 }
 
+TEST_F(LoopTest, SystemCloseEndsADialogAsCancelledAndAsksAPlainWindow) {
+    NWindow& owner = MakeWindow({200, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& dialog = MakeWindow({50, 50}, {20, 20}, "dialog");
+    NWindow& inner = MakeWindow({50, 50}, {40, 40}, "inner");
+    // The close reaches the dialog while a nested loop runs: the nested loop takes it, the dialog still ends.
+    System().Post([&] {
+        System().CloseBySystem(dialog);
+        System().Post([&] { inner.CloseWindow(kModalAccepted); });
+        EXPECT_EQ(inner.ShowModal(nullptr), kModalAccepted);
+    });
+    EXPECT_EQ(dialog.ShowModal(&owner), kModalCancelled);
+    System().CloseBySystem(owner);
+    EXPECT_FALSE(System().IsWindowVisible(owner));
+}
+
 TEST_F(LoopTest, HostDeletingTheDialogWhileItsLoopRunsUnwindsTheLoop) {
     NWindow& dialog = MakeWindow({50, 50});
     Show(dialog);

@@ -270,6 +270,26 @@ void NWindowSystemWindowless::ResizeWindow(NControl& window, NSize proposed) {
         return;
     const NSize size = ClampSizing(window, proposed);
     MoveSystemWindow(*target, RectangleAt({target->rectangle.left, target->rectangle.top}, size));
+    // The drag is over: what lies under the pointer now is found anew.
+    NCatchAll("NWindowSystemWindowless::ResizeWindow", [&] { window.ClearMouseHover(); });
+    AfterMessage();
+}
+
+void NWindowSystemWindowless::CloseBySystem(NControl& window) {
+    if (FindWindow(window) == nullptr || !MessageAllowed(*this))
+        return;
+    if (window.GetState().dialog) {
+        // Through the end message, so that a nested loop that takes it still ends this dialog.
+        NControl* target = &window;
+        Enqueue({StepKind::EndModal,
+                 [this, target] {
+                     if (FindLiveWindow(target) != nullptr)
+                         StoreModalResult(*target, kModalCancelled);
+                 },
+                 target});
+    } else {
+        NCatchAll("NWindowSystemWindowless::CloseBySystem", [&] { window.RequestClose(); });
+    }
     AfterMessage();
 }
 
