@@ -161,7 +161,9 @@ TEST(OccupyBorderLayout, KeepsItsMarginsFreeAndTakesNoControl) {
     NXMLItem element("occupyborder");
     element.SetAttribute("x1", "1");
     element.SetAttribute("y2", "4");
+    element.SetAttribute("layoutspace", "3");
     layout.LoadFromXml(element);
+    EXPECT_EQ(layout.GetSpace(), 3);
     EXPECT_EQ(layout.Arrange(window, {0, 0, 99, 99}), (NRect{1, 20, 69, 95}));
 }
 

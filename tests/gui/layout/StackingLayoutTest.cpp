@@ -69,6 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ShareCase{"negative and positive", {-5, 5}, {10, 90}, {0, 14}},
                     ShareCase{"only negative", {-1, -2}, {10, 10}, {0, 14}}));
 
+TEST(SideLayout, AControlsSpaceFromTheDescriptionStaysAfterIt) {
+    NControl window(nullptr, NString());
+    auto& top = MakeSpaced<NLayoutTop>(window);
+    NControl& first = AddBox(window, 20, 10);
+    NControl& second = AddBox(window, 20, 10);
+    top.AddControl(first);
+    top.AddControl(second);
+    NXMLItem element("control");
+    element.SetAttribute("space", "10");
+    top.LoadControlPlacement(first, element);
+    top.Arrange(window, {0, 0, 99, 99});
+    EXPECT_EQ(second.GetX(), 34);
+    // Adding a control again clears what a description gave it.
+    top.Extract(first);
+    top.AddControl(first);
+    EXPECT_EQ(first.GetLayoutSpace(), 0);
+}
+
 TEST(SideLayout, MeasuresAsABandWhoseSpacingDropsWhenTheClientAreaStaysEmpty) {
     NControl window(nullptr, NString());
     auto& top = MakeSpaced<NLayoutTop>(window);
