@@ -29,8 +29,8 @@ constexpr NRect kStartPlace{100, 100, 499, 399};
 constexpr NSize kMinimalSize{120, 80};
 const std::vector<NRect> kWorkAreas{{0, 0, 1919, 1039}, {-1280, 0, -1, 1023}, {1920, -200, 3839, 879}};
 
-/// The window under test, with a collapsable panel holding a control with a switchable caption button,
-/// and a caption button of its own. Made once, as an editor window lives across many state loads.
+/// The window under test, shown, with a collapsable panel holding a control with a switchable caption
+/// button, and a caption button of its own. Made once, as an editor window lives across many state loads.
 struct Desktop {
     Desktop() {
         auto style = std::make_unique<NTestStyle>();
@@ -47,7 +47,12 @@ struct Desktop {
         auto& inner = panel.AddChild<NControl>("inner");
         inner.AddCaptionButton(std::make_unique<NCaptionButton>("pin", NMakeTextContent("P"), true));
         window->StoreMinimalSize(kMinimalSize.width, kMinimalSize.height);
-        window->EditState().minimalSizeDetected = true;
+        NControlState& state = window->EditState();
+        state.minimalSizeDetected = true;
+        state.autoDetectMinimalSize = false;
+        state.autoSaveState = false;
+        state.moveToScreenCenter = false;
+        window->ShowWindow();
     }
 
     /// The window as built: restored, expanded, at `kStartPlace`.

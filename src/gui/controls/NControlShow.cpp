@@ -327,8 +327,18 @@ void NControl::RepaintWindow() {
         state_.stateLoaded = true;
     }
     NStyle* style = GetStyle();
-    if (state_.collapsed && style != nullptr)
+    NWindowSystem* system = NControlWindowSystem();
+    if (state_.collapsed && style != nullptr) {
         style->GetCollapsedSize(*this, collapsedWidth_, collapsedHeight_);
+        // A window collapsed before it was first shown (by its description or its state file) still has a
+        // system window of its full size.
+        if (system != nullptr && state_.hasSystemWindow) {
+            const NSize size = GetEffectiveSize();
+            const NRect place = system->GetWindowRect(*this);
+            if (place.right - place.left + 1 != size.width || place.bottom - place.top + 1 != size.height)
+                system->SetWindowSize(*this, size);
+        }
+    }
     BuildTabRing();
     if (!state_.adaptiveSizesComputed) {
         RecomputeAdaptiveSizes();
@@ -343,7 +353,6 @@ void NControl::RepaintWindow() {
         state_.resizableY = (directions & kPlasticHeight) != 0;
     }
     state_.shown = true;
-    NWindowSystem* system = NControlWindowSystem();
     if (style != nullptr && system != nullptr) {
         NAlphaMask shape;
         style->GetWindowShape(*this, shape);

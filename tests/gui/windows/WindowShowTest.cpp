@@ -244,6 +244,13 @@ TEST_F(WindowShow, CollapsingAShownWindowResizesItsSystemWindowToTheCaption) {
     EXPECT_EQ(window.GetHeight(), 200);
     window.OnCollapseButton();
     EXPECT_EQ(Desktop().GetWindowRect(window), (NRect{100, 100, 399, 299}));
+
+    // Collapsed before its first showing (by its description or state file), it shows only its caption.
+    NWindow& early = Place("early", {100, 100, 399, 299});
+    early.EditState().collapsable = true;
+    early.SetCollapsed(true);
+    early.ShowWindow();
+    EXPECT_EQ(Desktop().GetWindowRect(early), (NRect{100, 100, 399, 100 + NTestStyle::kCaptionHeight - 1}));
 }
 
 TEST_F(WindowShow, ACollapseRingCollapsesAndExpandsTogether) {
