@@ -82,4 +82,13 @@ TEST_F(WindowManagerTest, FreeFunctionsReachTheManagersWindowSystem) {
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
 }
 
+TEST_F(WindowManagerTest, TextExtentIsTheWidestLineAndTheTotalHeight) {
+    NFont& font = *Style().GetStdFont(NStdFont::Normal, nullptr, 0);
+    EXPECT_EQ(NGetTextExtent(font, "abc\nde"),
+              (NSize{3 * NTestStyle::kCharWidth, 2 * NTestStyle::kLineHeight}));
+    // Never wrapped, however long.
+    const NSize line = NGetTextExtent(font, "a long line that no window would hold without wrapping it");
+    EXPECT_EQ(line.height, NTestStyle::kLineHeight);
+}
+
 } // namespace
