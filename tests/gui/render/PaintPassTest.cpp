@@ -1,0 +1,202 @@
+#include "graphics/NBitmap.h"
+#include "graphics/NDrawer.h"
+#include "graphics/NPNGFile.h"
+#include "gui/styles/NRendererBitmap.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+/// A control that counts its paints and remembers the clip rectangle of each (own coordinates).
+class Probe : public NControl {
+public:
+    Probe(NControl* parent, NString id, NControlType type, NRect place) : NControl(parent, std::move(id)) {
+        EditState().autoSize = false;
+        StorePosition(place.left, place.top);
+        StoreSize(place.right - place.left + 1, place.bottom - place.top + 1);
+        SetControlType(type);
+    }
+    void Paint(NDrawer& drawer) override {
+        ++paints;
+        clips.push_back(drawer.GetClipRect());
+    }
+
+    int paints = 0;
+    std::vector<NRect> clips;
+};
+
+class PaintPass : public NGuiFixture {
+protected:
+    /// A window of 200 x 100 without caption holding a panel with a button inside it, a second button
+    /// overlapping the panel, an "empty" control holding a static, and a hidden button.
+    void Build() {
+        window = &MakeWindow({200, 100});
+        window->SetCaptionType(NCaptionType::None);
+        panel = &window->AddChild<Probe>("panel", NControlType::Panel, NRect{10, 10, 89, 69});
+        inner = &panel->AddChild<Probe>("inner", NControlType::Button, NRect{5, 5, 24, 14});
+        over = &window->AddChild<Probe>("over", NControlType::Button, NRect{80, 20, 119, 39});
+        empty = &window->AddChild<Probe>("empty", NControlType::Empty, NRect{130, 10, 179, 59});
+        inEmpty = &empty->AddChild<Probe>("inEmpty", NControlType::Static, NRect{10, 10, 29, 19});
+        hidden = &window->AddChild<Probe>("hidden", NControlType::Button, NRect{10, 75, 49, 94});
+        hidden->EditState().visible = false;
+        Show(*window);
+    }
+
+    /// A pixel of a control's own coordinates in the window's image.
+    NColor Pixel(const NControl& control, int32_t x, int32_t y) const {
+        return PixelAt(*window, control.GetWindowX() + x, control.GetWindowY() + y);
+    }
+
+    void ResetCounts() {
+        for (Probe* probe : {panel, inner, over, empty, inEmpty, hidden}) {
+            probe->paints = 0;
+            probe->clips.clear();
+        }
+    }
+
+    NWindow* window = nullptr;
+    Probe* panel = nullptr;
+    Probe* inner = nullptr;
+    Probe* over = nullptr;
+    Probe* empty = nullptr;
+    Probe* inEmpty = nullptr;
+    Probe* hidden = nullptr;
+};
+
+TEST_F(PaintPass, PaintsEveryShownControlOverItsParentInChildOrder) {
+    Build();
+    const int32_t b = NTestStyle::kBorder;
+    EXPECT_EQ(PixelAt(*window, 0, 0), NTestStyle::FrameColor(NControlType::Window));
+    EXPECT_EQ(PixelAt(*window, 100, 80), NTestStyle::FillColor(NControlType::Window));
+    EXPECT_EQ(Pixel(*panel, 0, 0), NTestStyle::FrameColor(NControlType::Panel));
+    EXPECT_EQ(Pixel(*panel, b, 40), NTestStyle::FillColor(NControlType::Panel));
+    EXPECT_EQ(Pixel(*inner, b, b), NTestStyle::FillColor(NControlType::Button));
+    // The later sibling covers the panel where they overlap.
+    EXPECT_EQ(Pixel(*over, b, 10), NTestStyle::FillColor(NControlType::Button));
+    // The empty control paints nothing: its area shows the window, its child shows itself.
+    EXPECT_EQ(Pixel(*empty, 2, 2), NTestStyle::FillColor(NControlType::Window));
+    EXPECT_EQ(Pixel(*inEmpty, b, b), NTestStyle::FillColor(NControlType::Static));
+    EXPECT_EQ(empty->paints, 0);
+    // The hidden one is skipped with its area.
+    EXPECT_EQ(hidden->paints, 0);
+    EXPECT_EQ(Pixel(*hidden, 10, 10), NTestStyle::FillColor(NControlType::Window));
+    EXPECT_EQ(panel->paints, 1);
+    EXPECT_EQ(inner->paints, 1);
+    EXPECT_EQ(inEmpty->paints, 1);
+    EXPECT_EQ(empty->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
+
+    // NTESSELLA_PAINT_IMAGE=file.png keeps the window's image for a look by eye.
+    if (const char* path = std::getenv("NTESSELLA_PAINT_IMAGE"))
+        NSavePNGFile(Desktop().GetWindowImage(*window), NString(path));
+}
+
+TEST_F(PaintPass, RepaintsOnlyTheChangedControlAndWhatLiesInIt) {
+    Build();
+    const int32_t paintsBefore = Desktop().GetPaintCount(*window);
+    ResetCounts();
+    panel->InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(panel->paints, 1);
+    EXPECT_EQ(inner->paints, 1);
+    // The overlapping sibling is not repainted: it is not dirty, and siblings do not pass areas on.
+    EXPECT_EQ(over->paints, 0);
+    EXPECT_EQ(inEmpty->paints, 0);
+    EXPECT_EQ(Desktop().GetPaintCount(*window), paintsBefore + 1);
+
+    ResetCounts();
+    Pump();
+    Pump();
+    EXPECT_EQ(Desktop().GetPaintCount(*window), paintsBefore + 1) << "an idle window paints nothing";
+    EXPECT_EQ(panel->paints + inner->paints + over->paints + inEmpty->paints, 0);
+}
+
+TEST_F(PaintPass, AChildRepaintsOnlyItsShareOfTheParentsArea) {
+    Build();
+    ResetCounts();
+    // A part of the panel that covers half of the inner button (inner is at 5..24 x 5..14 of the panel's
+    // client area, which starts at the border).
+    const int32_t b = NTestStyle::kBorder;
+    panel->InvalidatePart({0, 0, b + 14, 30});
+    Pump();
+    ASSERT_EQ(panel->clips.size(), 1U);
+    EXPECT_EQ(panel->clips[0], (NRect{0, 0, b + 14, 30}));
+    ASSERT_EQ(inner->clips.size(), 1U);
+    EXPECT_EQ(inner->clips[0], (NRect{0, 0, 9, 9}));
+}
+
+TEST_F(PaintPass, AnEmptyControlHandsItsDirtyAreaToItsPaintedAncestor) {
+    Build();
+    ResetCounts();
+    NWindow& root = *window;
+    const int32_t dx = empty->GetWindowX();
+    const int32_t dy = empty->GetWindowY();
+    // Reaching beyond the window's right edge: the window receives the part inside its visible area.
+    ASSERT_TRUE(empty->MarkDirty({40, 0, 400, 5}));
+    EXPECT_TRUE(root.IsDirty());
+    EXPECT_EQ(root.GetDirtyRectangle(), (NRect{dx + 40, dy, 199, dy + 5}));
+    EXPECT_FALSE(empty->MarkDirty({41, 1, 42, 2})) << "an area already dirty adds nothing";
+    EXPECT_FALSE(empty->MarkDirty(kEmptyRect));
+}
+
+TEST_F(PaintPass, DirtyAreasGrowByUnionAndIgnoreWhatTheyHold) {
+    Build();
+    EXPECT_FALSE(over->IsDirty());
+    const struct {
+        NRect mark;
+        bool grew;
+        NRect dirty;
+    } steps[] = {
+        {{2, 2, 5, 5}, true, {2, 2, 5, 5}},   {{3, 3, 4, 4}, false, {2, 2, 5, 5}},
+        {{2, 2, 5, 5}, false, {2, 2, 5, 5}},  {{10, 1, 12, 3}, true, {2, 1, 12, 5}},
+        {{5, 5, 4, 4}, false, {2, 1, 12, 5}},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(over->MarkDirty(step.mark), step.grew);
+        EXPECT_EQ(over->GetDirtyRectangle(), step.dirty);
+    }
+    EXPECT_TRUE(over->IsDirty());
+    // Preparing a pass turns the dirty area into the area to paint.
+    window->PreparePaint(nullptr);
+    EXPECT_FALSE(over->IsDirty());
+    EXPECT_TRUE(NRectIsEmpty(over->GetDirtyRectangle()));
+    EXPECT_TRUE(over->IsPaintPending());
+    EXPECT_EQ(over->GetPaintRectangle(), (NRect{2, 1, 12, 5}));
+    EXPECT_FALSE(panel->IsPaintPending());
+}
+
+TEST_F(PaintPass, ACollapsedControlPaintsOnlyItsBackgroundAtTheCollapsedSize) {
+    window = &MakeWindow({200, 100});
+    window->SetCaptionType(NCaptionType::None);
+    auto& folded = window->AddChild<Probe>("folded", NControlType::Panel, NRect{10, 10, 89, 69});
+    // Collapsed, a control keeps its caption band.
+    folded.SetCaptionType(NCaptionType::Normal);
+    folded.EditState().collapsed = true;
+    Show(*window);
+    auto* buffer =
+        static_cast<NBitmap*>(folded.GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Width(), 80);
+    EXPECT_EQ(buffer->Height(), NTestStyle::kCaptionHeight);
+    EXPECT_EQ(folded.paints, 0);
+    EXPECT_EQ(Pixel(folded, 40, 8), NTestStyle::kCaptionColor);
+    EXPECT_EQ(Pixel(folded, 40, 30), NTestStyle::FillColor(NControlType::Window));
+}
+
+TEST_F(PaintPass, ReleasingAControlDropsItsBackBuffer) {
+    Build();
+    ASSERT_NE(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
+    Style().GetRenderer()->ReleaseControl(*inner);
+    EXPECT_EQ(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
+    Style().GetRenderer()->ReleaseControl(*inner);
+    // The next paint makes a new one.
+    inner->InvalidateInWindow();
+    Pump();
+    EXPECT_NE(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
+    EXPECT_EQ(Pixel(*inner, 5, 5), NTestStyle::FillColor(NControlType::Button));
+}
+
+} // namespace
