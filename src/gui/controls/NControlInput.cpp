@@ -190,8 +190,6 @@ NControl* NControl::FindInitialFocus() {
             }
         };
         search(search, *window_);
-        if (found == nullptr && window_->CanTakeFocus())
-            found = window_;
         if (found == nullptr || window_->topLevel_->focusedControl != nullptr)
             return found;
     }

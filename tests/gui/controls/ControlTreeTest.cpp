@@ -247,6 +247,21 @@ TEST(ControlTree, DisablingTheFocusedControlMovesTheFocusOn) {
     EXPECT_FALSE(tree.b.IsOnFocusChain());
 }
 
+TEST(ControlTree, InitialFocusIsTheFirstControlInTabOrderThatCanTakeIt) {
+    SmallTree tree;
+    tree.window.EditState().tabStop = false;
+    tree.panel.EditState().tabStop = false;
+    tree.a.SetEnabled(false);
+    EXPECT_EQ(tree.window.FindInitialFocus(), &tree.b);
+    EXPECT_EQ(tree.Focused(), &tree.b);
+    tree.c.SetFocus();
+    EXPECT_EQ(tree.window.FindInitialFocus(), &tree.b);
+    EXPECT_EQ(tree.Focused(), &tree.c) << "a focus already set stays";
+    tree.panel.DeleteChildren();
+    EXPECT_EQ(tree.window.FindInitialFocus(), nullptr);
+    EXPECT_EQ(tree.Focused(), nullptr);
+}
+
 TEST(ControlTree, LinkedControlIsLaidOutAndFormerOnesStaySo) {
     SmallTree tree;
     tree.panel.SetLinkedControl(&tree.a);
