@@ -137,6 +137,14 @@ double Deviation(int32_t width, int32_t height, double ratio) noexcept {
     return std::max(q, 1.0 / q);
 }
 
+/// The style of the control's window, or the default style for no control.
+NStyle* StyleOf(const NControl* control) noexcept {
+    if (control)
+        return control->GetStyle();
+    NWindows* windows = NGetWindowManager();
+    return windows ? windows->GetDefaultStyle() : nullptr;
+}
+
 NWindowSystem* GetWindowSystem() noexcept {
     NWindows* windows = NGetWindowManager();
     return windows ? &windows->GetWindowSystem() : nullptr;
@@ -516,19 +524,11 @@ NSize NControl::GetSizeLimit() const noexcept {
 }
 
 int32_t NStyleConvertSizeX(const NControl* control, int32_t value) {
-    NStyle* style = control ? control->GetStyle() : nullptr;
-    if (!control) {
-        if (NWindows* windows = NGetWindowManager())
-            style = windows->GetDefaultStyle();
-    }
+    NStyle* style = StyleOf(control);
     return style ? style->ConvertSizeX(value) : value;
 }
 
 int32_t NStyleConvertSizeY(const NControl* control, int32_t value) {
-    NStyle* style = control ? control->GetStyle() : nullptr;
-    if (!control) {
-        if (NWindows* windows = NGetWindowManager())
-            style = windows->GetDefaultStyle();
-    }
+    NStyle* style = StyleOf(control);
     return style ? style->ConvertSizeY(value) : value;
 }
