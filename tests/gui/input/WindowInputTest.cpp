@@ -84,6 +84,32 @@ TEST_F(WindowInput, LeavingTheWindowClearsTheHoverChain) {
     DeleteWindow(window); // while the log the probes write lives
 }
 
+TEST_F(WindowInput, HoverFollowsATreeThatChangesUnderAStillPointer) {
+    NWindow& window = MakeWindow({200, 100}, {0, 0});
+    NControl& panel = window.AddChild<NControl>("panel");
+    panel.StorePosition(10, 10);
+    panel.StoreSize(100, 60);
+    Show(window);
+    window.ActivateWindow();
+    Pump();
+    MoveTo(panel, 20, 20);
+    ASSERT_TRUE(panel.GetState().hovered);
+
+    NControl& cover = panel.AddChild<NControl>("cover");
+    cover.StorePosition(10, 10);
+    cover.StoreSize(30, 30);
+    window.Repaint();
+    Pump();
+    window.UpdateHoverAtCursor();
+    EXPECT_EQ(panel.GetHoverChild(), &cover);
+    EXPECT_TRUE(cover.GetState().hovered);
+
+    delete &cover;
+    window.UpdateHoverAtCursor();
+    EXPECT_EQ(panel.GetHoverChild(), nullptr);
+    EXPECT_TRUE(panel.GetState().hovered);
+}
+
 TEST_F(WindowInput, ADialogLosingTheFocusClosesUnlessItsOwnDialogIsShown) {
     NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
     Show(owner);
