@@ -154,6 +154,18 @@ TEST_F(Grid, RemovingTheLastControlOfARowRemovesTheRow) {
     EXPECT_EQ(grid.GetCell(0, 2), &next);
 }
 
+TEST_F(Grid, ARowWithoutHeightIsSkippedWithItsSpacing) {
+    NLayoutGrid& grid = MakeGrid(1);
+    Add(grid, 10, 10);
+    NControl& flat = Add(grid, 10, 0);
+    flat.StorePosition(77, 77);
+    NControl& last = Add(grid, 10, 10);
+    EXPECT_EQ(grid.Arrange(window, {0, 0, 99, 99}), (NRect{0, 28, 99, 99}));
+    EXPECT_EQ(flat.GetX(), 77);
+    EXPECT_EQ(flat.GetY(), 77);
+    EXPECT_EQ(last.GetY(), 14);
+}
+
 TEST_F(Grid, TheCursorStaysWithinTheRows) {
     // The only control of the cursor's row leaves: the row goes, the cursor stays at the end.
     NLayoutGrid& pair = MakeGrid(2);
