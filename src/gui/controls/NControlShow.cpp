@@ -323,8 +323,9 @@ void NControl::RepaintWindow() {
     state_.shown = false;
     bool stateReadNow = false;
     if (state_.autoSaveState && !state_.stateLoaded) {
-        stateReadNow = LoadStateFile();
+        // Marked first: applying the state may repaint the window, which must not read the file again.
         state_.stateLoaded = true;
+        stateReadNow = LoadStateFile();
     }
     NStyle* style = GetStyle();
     NWindowSystem* system = NControlWindowSystem();
