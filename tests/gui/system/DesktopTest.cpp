@@ -253,7 +253,8 @@ TEST_F(DesktopTest, DroppedFilesReachTheAcceptingControlAsAbsolutePaths) {
     EXPECT_TRUE(Desktop().DropFiles(paths));
     ASSERT_EQ(child.dropped.GetCount(), 2);
     EXPECT_TRUE(child.dropped[0] == NMakeAbsolutePath("song.wav"));
-    EXPECT_TRUE(child.dropped[1] == NString("/abs/dir/take.flac"));
+    EXPECT_TRUE(child.dropped[1] == NMakeAbsolutePath("/abs/dir/take.flac"));
+    EXPECT_EQ(child.dropped[1].Find(u'\\'), -1);
     Desktop().MovePointer(1500, 900);
     EXPECT_FALSE(Desktop().DropFiles(paths)) << "no window under the pointer";
 }
