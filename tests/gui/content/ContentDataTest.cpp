@@ -109,6 +109,15 @@ TEST(ContentData, NaturalSizeCombinesTextImageSpacingAndBorders) {
     ownBorders.MakePrivate().SetBorders(3, 1);
     NContentRef wideSpacing = NMakeTextIconContent("abcd", NStdIcon::Ok, NContentLayout::ImageRight);
     wideSpacing.MakePrivate().SetSpacing(kSpaceX + 5);
+    std::vector<NRect> painted;
+    NContentRef object = NMakeTextContent("ignored");
+    object.MakePrivate().SetCustomImage(
+        NOwnedPointer<NContentImageObject>(std::make_unique<RecordingImage>(painted)));
+    // A paint function takes the object's place, and with it its size.
+    NContentRef paintedPlace = NMakeEmptyContent();
+    paintedPlace.MakePrivate().SetCustomImage(
+        NOwnedPointer<NContentImageObject>(std::make_unique<RecordingImage>(painted)),
+        [](const NContentData&, NDrawer&, const NRect&) {});
     const Case cases[] = {
         {"text", NMakeTextContent("Hello"), {5 * kChar + 2 * kBorderX, kLine + 2 * kBorderY}},
         // An empty text is one line high; a content of no width gets no side borders.
@@ -131,6 +140,10 @@ TEST(ContentData, NaturalSizeCombinesTextImageSpacingAndBorders) {
          wideSpacing,
          {kIcon + kSpaceX + 5 + 4 * kChar + 2 * kBorderX, kLine + 2 * kBorderY}},
         {"own borders", ownBorders, {2 * kChar + 6, kLine + 2}},
+        {"custom object over text",
+         object,
+         {RecordingImage::kWidth + 2 * kBorderX, RecordingImage::kHeight + 2 * kBorderY}},
+        {"custom object with a paint function", paintedPlace, {0, 2 * kBorderY}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizeOf(*c.content, *drawer), c.expected) << c.name;
