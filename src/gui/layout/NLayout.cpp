@@ -49,6 +49,13 @@ void NLayout::LoadFromXml(const NXMLItem& element) {
 void NLayout::LoadControlPlacement(NControl&, const NXMLItem&) {}
 
 void NLayout::Insert(NControl& control) {
+    // A control is held by one layout: the one it leaves would otherwise keep it after its destruction.
+    NLayout* former = control.GetOwnerLayout();
+    if (former && former != this) {
+        const NList<NControl*>& held = former->GetControls();
+        if (std::find(held.begin(), held.end(), &control) != held.end())
+            former->RemoveControl(control);
+    }
     control.EditState().laidOut = true;
     control.SetLayoutBorder(defaultBorderX_ >= 0 ? defaultBorderX_ : control.GetLayoutBorderX(),
                             defaultBorderY_ >= 0 ? defaultBorderY_ : control.GetLayoutBorderY());

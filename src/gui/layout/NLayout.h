@@ -72,7 +72,8 @@ public:
     virtual void LoadFromXml(const NXMLItem& element);
     /// Reads the placement attributes of one control element; nothing here.
     virtual void LoadControlPlacement(NControl& control, const NXMLItem& element);
-    /// Takes the control: sets `laidOut` and its owner layout, applies the default borders, appends it.
+    /// Takes the control: sets `laidOut` and its owner layout, applies the default borders, appends it. A
+    /// control held by another layout leaves that one first.
     virtual void Insert(NControl& control);
     /// Releases the control. Throws `NException` "Index out of range." when the layout does not hold it,
     /// before anything changes.

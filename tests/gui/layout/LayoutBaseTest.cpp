@@ -126,9 +126,14 @@ TEST(Layout, ADestroyedControlLeavesItsLayoutAndADeletedLayoutReleasesItsControl
     NLayout& layout = window.MakeLayout<NLayout>();
     layout.AddControl(*gone);
     layout.AddControl(stays);
+    // A control given to another layout leaves the first, so that its destruction reaches the one holding it.
+    NLayout& other = window.MakeLayout<NLayout>();
+    other.AddControl(*gone);
+    EXPECT_EQ(gone->GetOwnerLayout(), &other);
     delete gone;
     ASSERT_EQ(layout.GetControls().GetCount(), 1);
     EXPECT_EQ(layout.GetControls()[0], &stays);
+    EXPECT_TRUE(other.GetControls().IsEmpty());
     window.DeleteLayouts();
     EXPECT_FALSE(stays.GetState().laidOut);
     EXPECT_EQ(stays.GetOwnerLayout(), nullptr);
