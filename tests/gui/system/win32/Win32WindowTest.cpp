@@ -526,6 +526,54 @@ TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesThe
                                NWindowSystemMSWindows::kWakeUpMessage, PM_REMOVE));
 }
 
+/// A pop-up that records how its system window gains and loses the focus.
+class FocusRecorder : public NWindow {
+public:
+    FocusRecorder() : NWindow(nullptr, "popup", "Popup", false) {
+        EditState().dialog = true;
+        EditState().closeOnFocusLoss = true;
+    }
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        if (event.type == NSystemEventType::WindowFocus && !event.windowGainedFocus)
+            losses.push_back(event.otherWindow);
+        return false;
+    }
+    std::vector<NControl*> losses;
+};
+
+TEST_F(Win32Window, APopupKeepsTheFocusWhileThePointerIsOverAMixerWindow) {
+    OpenTree();
+    FocusRecorder popup;
+    popup.ShowWindow();
+    HWND popupWindow = static_cast<HWND>(System().GetWindowHandle(popup));
+    HWND mixer = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"NTessellaTestHost", L"Main MIXER",
+                                   WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    Pump();
+    const struct {
+        POINT pointer;
+        HWND next;
+        bool lost;
+        NControl* other;
+    } cases[] = {
+        {{10, 10}, mixer, false, nullptr},
+        {{kWindowWidth, kWindowHeight}, mixer, true, nullptr},
+        {{kWindowWidth, kWindowHeight}, window_, true, root_.get()},
+    };
+    for (const auto& step : cases) {
+        ::SetCursorPos(step.pointer.x, step.pointer.y);
+        Pump();
+        // Only the loss sent here counts, not the system's own as windows show and activate.
+        popup.losses.clear();
+        ::SendMessageW(popupWindow, WM_KILLFOCUS, reinterpret_cast<WPARAM>(step.next), 0);
+        ASSERT_EQ(popup.losses.size(), step.lost ? 1U : 0U) << step.pointer.x;
+        if (step.lost) {
+            EXPECT_EQ(popup.losses.back(), step.other);
+        }
+    }
+    ::DestroyWindow(mixer);
+}
+
 /// Counts of what a process holds that a leak would raise. Where the system does not count GDI objects
 /// for a process (Wine), the live handles of the GDI table are counted instead; kernel handles and private
 /// memory are counted the same way everywhere.
