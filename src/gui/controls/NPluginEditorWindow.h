@@ -8,8 +8,14 @@ class NAudioPlugin;
 /// The root of a plug-in's editor: a window without owner that a host adapter re-parents into the host's
 /// window, which the plug-in fills with its panels and owns through `NAudioPluginEditor`. Deleting it while
 /// one of its dialogs runs a modal loop unwinds that loop.
+///
+/// Once placed it ticks every 50 ms and hands the tick to the plug-in's `ProcessUpdate` while the host
+/// shows the editor; a size the system gives its window goes on to the host adapter.
 class NPluginEditorWindow : public NWindow, public NAudioPluginEditor {
 public:
+    /// The tick of the plug-in's display updates; milliseconds.
+    static constexpr int32_t kUpdateInterval = 50;
+
     explicit NPluginEditorWindow(NAudioPlugin& plugin);
     ~NPluginEditorWindow() override;
 
@@ -24,6 +30,13 @@ public:
     void ResetSize() override;
     NEditorSize ComputeMinimalSize() override;
     void FocusInitialControl() override;
+
+    /// Starts the update tick after the base placement.
+    void OnPlacementChanged() override;
+    /// Asks the host adapter for the new size; the answer changes nothing here.
+    void OnSizeChanged(NSize oldSize, NSize newSize) override;
+    /// The plug-in's `ProcessUpdate`, while the host shows the editor.
+    void OnTimer() override;
 
     NAudioPlugin& GetPlugin() const noexcept { return plugin_; }
 

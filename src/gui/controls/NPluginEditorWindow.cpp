@@ -1,0 +1,81 @@
+#include "gui/controls/NPluginEditorWindow.h"
+
+#include "gui/system/NWindowSystem.h"
+#include "gui/system/NWindows.h"
+#include "plugin/audio/NAudioPlugin.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+
+#include <limits>
+
+NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
+    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {}
+
+NPluginEditorWindow::~NPluginEditorWindow() = default;
+
+NEditorSize NPluginEditorWindow::GetSize() const {
+    return NEditorSize{GetWidth(), GetHeight()};
+}
+
+void NPluginEditorWindow::SetSize(NEditorSize size) {
+    NControl::SetSize(size.width, size.height);
+}
+
+void NPluginEditorWindow::Repaint() {
+    NWindows* windows = NGetWindowManager();
+    if (windows == nullptr)
+        return;
+    // The whole client area, whatever its size is now: the size belongs to the GUI thread.
+    constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
+    windows->GetWindowSystem().InvalidateWindowRect(*this, NRect{0, 0, kFar, kFar}, false);
+}
+
+void NPluginEditorWindow::ClearContents() {
+    // Children go with their layouts and the root's own.
+    DeleteChildren();
+    DeleteOwnedObjects();
+    FindInitialFocus();
+}
+
+void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
+    // Sized afresh for the host's window: no state file, no placement of a former window.
+    NControlState& state = EditState();
+    state.autoSaveState = false;
+    state.stateLoaded = false;
+    state.positionRestored = false;
+    state.minimalSizeDetected = false;
+    state.moveToScreenCenter = false;
+    SetCaptionFlags(kCaptionHelp);
+    SetMinimalClientSize(minimalClientSize.width, minimalClientSize.height);
+}
+
+void NPluginEditorWindow::ResetSize() {
+    StoreMinimalSize(0, 0);
+    NControl::SetSize(0, 0);
+    ComputeMinimalSizes();
+}
+
+NEditorSize NPluginEditorWindow::ComputeMinimalSize() {
+    ComputeMinimalSizes();
+    const NSize minimal = GetMinimalSize();
+    return NEditorSize{minimal.width, minimal.height};
+}
+
+void NPluginEditorWindow::FocusInitialControl() {
+    FindInitialFocus();
+    NControl::Repaint();
+}
+
+void NPluginEditorWindow::OnPlacementChanged() {
+    NWindow::OnPlacementChanged();
+    StartTimer(kUpdateInterval);
+}
+
+void NPluginEditorWindow::OnSizeChanged(NSize, NSize newSize) {
+    if (NAudioPluginAdapter* adapter = plugin_.GetHostAdapter())
+        adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+}
+
+void NPluginEditorWindow::OnTimer() {
+    if (plugin_.IsEditorOpen())
+        plugin_.ProcessUpdate();
+}

@@ -1,0 +1,190 @@
+// The toolkit's editor link and the editor root: a plug-in gets its editor in a window of its own, the
+// root's tick reaches the plug-in only while the host shows the editor, sizes go on to the host, repaints
+// come from any thread, and the toolkit's threads stop with the last instance and start with the next
+// editor.
+#include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NPluginEditorWindow.h"
+#include "gui/system/NControlInvalidator.h"
+#include "gui/system/NToolkitEditorLink.h"
+#include "plugin/audio/NAudioPlugin.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// A panel that needs a fixed content area.
+class Panel : public NControl {
+public:
+    using NControl::NControl;
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override {
+        width = 300;
+        height = 200;
+    }
+};
+
+class EditorPlugin : public NAudioPlugin {
+public:
+    void ProcessUpdate() override { ++updates; }
+    NPluginEditorWindow* Root() const { return dynamic_cast<NPluginEditorWindow*>(GetEditor()); }
+
+    int32_t updates = 0;
+    NControlWatch panel;
+
+protected:
+    void BuildEditor() override { panel = Root()->AddChild<Panel>("panel").Watch(); }
+};
+
+class SizeRecordingAdapter : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t, double) override {}
+    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+    bool ChangeEditorSize(const NEditorSize& size) override {
+        sizes.push_back(size);
+        return true;
+    }
+    std::vector<NEditorSize> sizes;
+};
+
+/// The toolkit's link installed over the fixture's window manager.
+class EditorLink : public NGuiFixture {
+protected:
+    EditorLink() { NSetAudioPluginEditorLink(&NGetToolkitEditorLink()); }
+    ~EditorLink() override { NSetAudioPluginEditorLink(nullptr); }
+
+    /// A plug-in with its editor made and sized as a host would.
+    NPluginEditorWindow& OpenEditor(EditorPlugin& plugin) {
+        EXPECT_TRUE(plugin.CreateEditor());
+        plugin.SetDefaultEditorSize({550, 400});
+        plugin.ApplyDefaultSize();
+        return *plugin.Root();
+    }
+};
+
+TEST(EditorLinkWithoutWindowManager, OffersNothingButTheTabletMode) {
+    ASSERT_EQ(NGetWindowManager(), nullptr);
+    NToolkitEditorLink& link = NGetToolkitEditorLink();
+    EXPECT_FALSE(link.HasWindowSystem());
+    EXPECT_EQ(link.GetWorkAreaWidth(), std::nullopt);
+    EditorPlugin plugin;
+    EXPECT_THROW(link.CreateEditor(plugin), NException);
+    link.RequestExecuteEvents();
+    link.Shutdown();
+    const bool before = link.GetTabletMode();
+    link.SetTabletMode(!before);
+    EXPECT_EQ(link.GetTabletMode(), !before);
+    link.SetTabletMode(before);
+}
+
+TEST_F(EditorLink, APlugInGetsItsRootInAWindowOfItsOwn) {
+    NToolkitEditorLink& link = NGetToolkitEditorLink();
+    EXPECT_TRUE(link.HasWindowSystem());
+    EXPECT_EQ(link.GetWorkAreaWidth(), 1920);
+
+    EditorPlugin plugin;
+    ASSERT_TRUE(plugin.CreateEditor());
+    NPluginEditorWindow* root = plugin.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(&root->GetPlugin(), &plugin);
+    EXPECT_EQ(root->GetWindow(), root);
+    EXPECT_TRUE(root->GetState().hasSystemWindow);
+    EXPECT_EQ(root->GetOwner(), nullptr);
+    EXPECT_TRUE(Manager().IsTopLevelControl(root));
+    EXPECT_NE(plugin.panel.Get(), nullptr);
+
+    plugin.SetDefaultEditorSize({550, 400});
+    plugin.ApplyDefaultSize();
+    EXPECT_EQ(root->GetCaptionFlags(), kCaptionHelp);
+    EXPECT_EQ(root->GetMinimalClientSize(), (NSize{550, 400}));
+    EXPECT_FALSE(root->GetState().autoSaveState);
+    const NEditorSize minimal = root->ComputeMinimalSize();
+    EXPECT_GE(minimal.width, 300);
+    EXPECT_GE(minimal.height, 200);
+
+    // A rebuild clears the root and fills it anew, at the size its new contents allow.
+    const NControlWatch first = plugin.panel;
+    ASSERT_TRUE(plugin.RebuildEditor());
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_NE(plugin.panel.Get(), nullptr);
+    EXPECT_GE(root->GetWidth(), 300);
+
+    const NControlWatch rootWatch = root->Watch();
+    plugin.DestroyEditor();
+    EXPECT_EQ(rootWatch.Get(), nullptr);
+    EXPECT_FALSE(Manager().IsTopLevelControl(root));
+}
+
+TEST_F(EditorLink, TheTickReachesThePlugInOnlyWhileTheHostShowsTheEditor) {
+    EditorPlugin plugin;
+    NPluginEditorWindow& root = OpenEditor(plugin);
+    root.ShowWindow();
+    Pump();
+    Desktop().AdvanceClock(3 * NPluginEditorWindow::kUpdateInterval);
+    Pump();
+    EXPECT_EQ(plugin.updates, 0);
+    plugin.SetEditorOpen(true);
+    Desktop().AdvanceClock(3 * NPluginEditorWindow::kUpdateInterval);
+    Pump();
+    EXPECT_GE(plugin.updates, 1);
+    plugin.DestroyEditor();
+}
+
+TEST_F(EditorLink, SizesGoOnToTheHost) {
+    EditorPlugin plugin;
+    SizeRecordingAdapter adapter;
+    plugin.SetHostAdapter(&adapter);
+    NPluginEditorWindow& root = OpenEditor(plugin);
+    adapter.sizes.clear();
+    root.SetSize(NEditorSize{640, 480});
+    EXPECT_EQ(root.GetSize(), (NEditorSize{640, 480}));
+    ASSERT_FALSE(adapter.sizes.empty());
+    EXPECT_EQ(adapter.sizes.back(), (NEditorSize{640, 480}));
+    plugin.DestroyEditor();
+    plugin.SetHostAdapter(nullptr);
+}
+
+TEST_F(EditorLink, RepaintsComeFromAnyThread) {
+    EditorPlugin plugin;
+    NPluginEditorWindow& root = OpenEditor(plugin);
+    root.ShowWindow();
+    Pump();
+    const int32_t painted = Desktop().GetPaintCount(root);
+    std::thread other([&root] { root.Repaint(); });
+    other.join();
+    Pump();
+    EXPECT_GT(Desktop().GetPaintCount(root), painted);
+    plugin.DestroyEditor();
+}
+
+TEST_F(EditorLink, ThreadsStopAtShutdownAndStartWithTheNextEditor) {
+    NWindow& window = MakeWindow();
+    Show(window);
+    NControlInvalidator invalidator(&window);
+    // Whether the invalidator thread hands a marked area to the GUI thread within `milliseconds`.
+    const auto handedOver = [&invalidator](int32_t milliseconds) {
+        invalidator.Invalidate(NRect{0, 0, 9, 9});
+        for (int32_t waited = 0; waited <= milliseconds; waited += 10) {
+            gEventProcessor.ProcessEvents();
+            if (NRectIsEmpty(invalidator.GetDirtyRectangle()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(handedOver(5000));
+    NGetToolkitEditorLink().Shutdown();
+    // Three rounds of the thread would have passed.
+    EXPECT_FALSE(handedOver(150));
+    EditorPlugin plugin;
+    ASSERT_TRUE(plugin.CreateEditor());
+    EXPECT_TRUE(handedOver(5000));
+    plugin.DestroyEditor();
+}
+
+} // namespace
