@@ -1,6 +1,7 @@
 #include "hosts/common/NHostedPlugin.h"
 
 #include "foundation/NException.h"
+#include "gui/system/NToolkitEditorLink.h"
 #include "plugin/audio/NAudioPlugin.h"
 
 NHostedPlugin::NHostedPlugin(std::unique_ptr<NAudioPlugin> plugin) noexcept : plugin_(std::move(plugin)) {}
@@ -11,5 +12,8 @@ NHostedPlugin::~NHostedPlugin() {
         if (plugin_)
             plugin_->StopBackgroundWork();
         plugin_.reset();
+        // The last instance stops the toolkit's threads, so that none is left running into the unload.
+        if (NModuleUser::GetCount() == 1)
+            NGetToolkitEditorLink().Shutdown();
     });
 }

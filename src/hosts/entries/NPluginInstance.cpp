@@ -1,5 +1,6 @@
 #include "hosts/entries/NPluginInstance.h"
 
+#include "gui/system/NToolkitEditorLink.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 
@@ -11,6 +12,7 @@ constexpr NEditorSize kDefaultEditorSize{550, 400};
 } // namespace
 
 std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
+    NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
     auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
     // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,
     // no parent window until an editor exists); throws when the effect cannot be made.
