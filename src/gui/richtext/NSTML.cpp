@@ -17,9 +17,10 @@ namespace {
 
 using Attributes = std::vector<NAttribute>;
 
-/// Deepest nesting of open rows; a row opened deeper is dropped with its content, so that measuring and
-/// painting, which recurse through rows and cells, stay within a small stack.
-constexpr size_t kMaxOpenRows = 32;
+/// Deepest nesting of open rows; a row opened deeper is dropped with its content. Measuring and painting
+/// recurse through rows and cells, and a row measures a cell of natural width once to share its width
+/// and once more for its height, so the work doubles with every level of such cells.
+constexpr size_t kMaxOpenRows = 8;
 /// Deepest nesting of tag sets replayed through one another.
 constexpr int32_t kMaxReplayDepth = 16;
 /// Tags that one `SetText` replays from tag sets at most, so that sets naming each other several times
