@@ -408,6 +408,14 @@ TEST_F(Win32Window, LoopsHandTheQuitRequestOnAndAResultEndsTheModalLoopBeforeAWa
     System().RunModalLoop(*root_);
     EXPECT_EQ(root_->GetModalResult(), kModalAccepted);
     EXPECT_TRUE(::PeekMessageW(&message, host_, WM_APP + 5, WM_APP + 5, PM_REMOVE));
+
+    // From another thread the result travels with the end message and is stored on the GUI thread.
+    NWindow dialog(nullptr, "dialog", "Dialog", false);
+    std::thread worker([&] { System().EndModal(dialog, kModalYes); });
+    worker.join();
+    EXPECT_EQ(dialog.GetModalResult(), kModalNone);
+    System().RunModalLoop(dialog);
+    EXPECT_EQ(dialog.GetModalResult(), kModalYes);
 }
 
 TEST_F(Win32Window, ClipboardTextGoesRoundAndAClipboardWithoutTextThrows) {
