@@ -2,6 +2,7 @@
 
 #include "graphics/NDrawer.h"
 #include "gui/richtext/NSTMLPaint.h"
+#include "gui/styles/NDrawerSkin.h"
 #include "gui/styles/NStyleTypes.h"
 #include "values/NEnumParsers.h"
 
@@ -39,13 +40,14 @@ NColor NSTMLTextColor(NDrawer& drawer, bool inverted) {
     return inverted ? NSTMLInvertChannels(text) : text;
 }
 
-void NSTMLPaintFill(NDrawer& drawer, const NRect& r, NColor color) {
-    const NColor partner = NSTMLGradientPartner(color);
-    const int32_t middle = NSTMLClamp((int64_t{r.top} + r.bottom) / 2);
-    drawer.FillRectangleGradient(r.left, r.top, r.right, middle, color, partner, NGradientDirection::Vertical,
-                                 NColorOp::Alphablend);
-    drawer.FillRectangleGradient(r.left, NSTMLClamp(int64_t{middle} + 1), r.right, r.bottom, partner, color,
-                                 NGradientDirection::Vertical, NColorOp::Alphablend);
+void NSTMLPaintFill(NDrawer& drawer, const NRect& rectangle, NColor color) {
+    // Items far down a long document lie wholly outside the clip; they are not even split in two.
+    const NRect clip = drawer.GetClipRect();
+    if (rectangle.right < std::max(rectangle.left, clip.left) || rectangle.left > clip.right ||
+        rectangle.bottom < std::max(rectangle.top, clip.top) || rectangle.top > clip.bottom)
+        return;
+    NFillMirroredGradient(drawer, rectangle, color, NSTMLGradientPartner(color), NGradientDirection::Vertical,
+                          NColorOp::Alphablend);
 }
 
 bool NSTMLItem::PaintBackground(const NSTMLContext& context, const NRect& rectangle, bool inverted,

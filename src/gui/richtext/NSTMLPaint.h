@@ -4,6 +4,7 @@
 #include "graphics/NColor.h"
 #include "gui/richtext/NSTMLItem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
