@@ -7,6 +7,7 @@
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
 #include "gui/system/NClipboard.h"
+#include "gui/system/NWindowDescriptor.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "support/NTestStyle.h"
@@ -253,6 +254,35 @@ TEST_F(Win32Window, EmbeddedTreePaintsIntoTheHostWindow) {
     EXPECT_EQ(pixelAt(*left_, 0, 0), Rgb(NTestStyle::FrameColor(NControlType::Button)));
     EXPECT_EQ(pixelAt(*right_, 99, 59), Rgb(NTestStyle::FrameColor(NControlType::Edit)));
     EXPECT_EQ(RgbAt(pixels, 150, 150), Rgb(NTestStyle::FillColor(root_->GetControlType())));
+}
+
+TEST_F(Win32Window, APaintCopiesTheBackBufferOnlyWithinTheUpdateRectangle) {
+    OpenTree();
+    // The screen shows the back buffer pixel for pixel.
+    NBitmap captured;
+    ASSERT_TRUE(System().CaptureWindowImage(*root_, captured));
+    const NBitmap shown = ReadWindowPixels(window_);
+    ASSERT_EQ(captured.Width(), shown.Width());
+    ASSERT_EQ(captured.Height(), shown.Height());
+    int32_t differing = 0;
+    for (int32_t y = 0; y < shown.Height(); ++y)
+        for (int32_t x = 0; x < shown.Width(); ++x)
+            differing += RgbAt(captured, x, y) != RgbAt(shown, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+
+    // Two marks put into the back buffer behind the tree's back; the system asks for one of them. Nothing of
+    // the tree is dirty, so nothing is painted over them, and only the asked rectangle reaches the screen.
+    NBitmap& buffer = NWindowDescriptor::Find(*root_)->GetBackBuffer();
+    const NColor mark{1, 2, 250, 255};
+    buffer.Row(150)[40] = mark;
+    buffer.Row(150)[240] = mark;
+    const RECT asked{30, 140, 50, 160};
+    ::InvalidateRect(window_, &asked, FALSE);
+    ::UpdateWindow(window_);
+    const NBitmap after = ReadWindowPixels(window_);
+    EXPECT_EQ(RgbAt(after, 40, 150), Rgb(mark));
+    EXPECT_EQ(RgbAt(after, 240, 150), RgbAt(shown, 240, 150));
+    EXPECT_EQ(Rgb(buffer.Row(150)[240]), Rgb(mark));
 }
 
 TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
