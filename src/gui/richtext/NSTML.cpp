@@ -27,38 +27,24 @@ constexpr int32_t kMaxReplayDepth = 16;
 /// cannot make the work grow exponentially with the markup.
 constexpr int32_t kMaxReplayedTags = 1 << 16;
 
-/// Equal names, A-Z and a-z taken as equal.
-bool SameName(const NString& name, const char* other) noexcept {
-    int32_t i = 0;
-    for (; other[i] != 0; ++i) {
-        if (i >= name.GetLength())
-            return false;
-        char16_t a = name[i];
-        auto b = static_cast<char16_t>(static_cast<unsigned char>(other[i]));
-        if (a >= u'A' && a <= u'Z')
-            a = static_cast<char16_t>(a + 32);
-        if (b >= u'A' && b <= u'Z')
-            b = static_cast<char16_t>(b + 32);
-        if (a != b)
-            return false;
-    }
-    return i == name.GetLength();
+char16_t FoldCase(char16_t c) noexcept {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
+/// Equal names, A-Z and a-z taken as equal.
 bool SameName(const NString& a, const NString& b) noexcept {
     if (a.GetLength() != b.GetLength())
         return false;
     for (int32_t i = 0; i < a.GetLength(); ++i) {
-        char16_t x = a[i];
-        char16_t y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = static_cast<char16_t>(y + 32);
-        if (x != y)
+        if (FoldCase(a[i]) != FoldCase(b[i]))
             return false;
     }
     return true;
+}
+
+/// The same with a literal, which `NString` wraps without a copy.
+bool SameName(const NString& name, const char* literal) noexcept {
+    return SameName(name, NString(literal));
 }
 
 /// The value of the last attribute of that name (a later one overrides an earlier one), or null.

@@ -121,7 +121,6 @@ public:
     NSTMLItem& Append(std::unique_ptr<NSTMLItem> item);
     int32_t GetItemCount() const noexcept { return static_cast<int32_t>(items_.size()); }
     NSTMLItem& GetItem(int32_t index) const noexcept { return *items_[static_cast<size_t>(index)]; }
-    NSTMLItem* GetLastItem() const noexcept { return items_.empty() ? nullptr : items_.back().get(); }
 
 protected:
     /// Paints the children stacked in the rectangle.
