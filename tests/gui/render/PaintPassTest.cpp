@@ -43,6 +43,7 @@ protected:
         inEmpty = &empty->AddChild<Probe>("inEmpty", NControlType::Static, NRect{10, 10, 29, 19});
         hidden = &window->AddChild<Probe>("hidden", NControlType::Button, NRect{10, 75, 49, 94});
         hidden->EditState().visible = false;
+        outside = &panel->AddChild<Probe>("outside", NControlType::Button, NRect{100, 10, 119, 19});
         Show(*window);
     }
 
@@ -52,7 +53,7 @@ protected:
     }
 
     void ResetCounts() {
-        for (Probe* probe : {panel, inner, over, empty, inEmpty, hidden}) {
+        for (Probe* probe : {panel, inner, over, empty, inEmpty, hidden, outside}) {
             probe->paints = 0;
             probe->clips.clear();
         }
@@ -65,6 +66,8 @@ protected:
     Probe* empty = nullptr;
     Probe* inEmpty = nullptr;
     Probe* hidden = nullptr;
+    /// Beyond its parent's client area.
+    Probe* outside = nullptr;
 };
 
 TEST_F(PaintPass, PaintsEveryShownControlOverItsParentInChildOrder) {
@@ -81,9 +84,11 @@ TEST_F(PaintPass, PaintsEveryShownControlOverItsParentInChildOrder) {
     EXPECT_EQ(Pixel(*empty, 2, 2), NTestStyle::FillColor(NControlType::Window));
     EXPECT_EQ(Pixel(*inEmpty, b, b), NTestStyle::FillColor(NControlType::Static));
     EXPECT_EQ(empty->paints, 0);
-    // The hidden one is skipped with its area.
+    // The hidden one is skipped with its area; the one outside its parent is cut away.
     EXPECT_EQ(hidden->paints, 0);
     EXPECT_EQ(Pixel(*hidden, 10, 10), NTestStyle::FillColor(NControlType::Window));
+    EXPECT_TRUE(NRectIsEmpty(outside->GetVisibleRectangle()));
+    EXPECT_EQ(outside->paints, 0);
     EXPECT_EQ(panel->paints, 1);
     EXPECT_EQ(inner->paints, 1);
     EXPECT_EQ(inEmpty->paints, 1);
@@ -107,11 +112,17 @@ TEST_F(PaintPass, RepaintsOnlyTheChangedControlAndWhatLiesInIt) {
     EXPECT_EQ(inEmpty->paints, 0);
     EXPECT_EQ(Desktop().GetPaintCount(*window), paintsBefore + 1);
 
+    // Neither a hidden control nor one cut away by its parent asks for a repaint.
+    hidden->InvalidateInWindow();
+    outside->InvalidateInWindow();
+    EXPECT_FALSE(hidden->IsDirty());
+    EXPECT_FALSE(outside->IsDirty());
     ResetCounts();
     Pump();
     Pump();
     EXPECT_EQ(Desktop().GetPaintCount(*window), paintsBefore + 1) << "an idle window paints nothing";
-    EXPECT_EQ(panel->paints + inner->paints + over->paints + inEmpty->paints, 0);
+    EXPECT_EQ(
+        panel->paints + inner->paints + over->paints + inEmpty->paints + hidden->paints + outside->paints, 0);
 }
 
 TEST_F(PaintPass, AChildRepaintsOnlyItsShareOfTheParentsArea) {
@@ -192,6 +203,12 @@ TEST_F(PaintPass, ReleasingAControlDropsItsBackBuffer) {
     Style().GetRenderer()->ReleaseControl(*inner);
     EXPECT_EQ(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
     Style().GetRenderer()->ReleaseControl(*inner);
+    // A new buffer starts opaque black.
+    auto& renderer = static_cast<NRenderer_NBitmap&>(*Style().GetRenderer());
+    NBitmap& fresh = renderer.PrepareBackBuffer(*inner);
+    EXPECT_EQ(fresh.Width(), inner->GetWidth());
+    EXPECT_EQ(fresh.ColorAt(3, 3), NColorFromValue(0xFF000000));
+    renderer.ReleaseControl(*inner);
     // The next paint makes a new one.
     inner->InvalidateInWindow();
     Pump();
