@@ -121,7 +121,7 @@ int32_t NTestStyle::StdMetric(NStdMetric metric) noexcept {
 }
 
 NColor NTestStyle::IconColor(int32_t index) noexcept {
-    // A hue step of 37 on each channel keeps neighbouring icons apart.
+    // Steps of 37, 53 and 71 on the three channels keep neighbouring icons apart.
     return NColor{static_cast<uint8_t>(40 + index * 37 % 200), static_cast<uint8_t>(60 + index * 53 % 180),
                   static_cast<uint8_t>(80 + index * 71 % 160), 255};
 }
@@ -245,12 +245,10 @@ void NTestStyle::GetMinimalClientSize(const NControl& control, int32_t& width, i
 }
 
 void NTestStyle::GetDefaultSize(const NControl& control, int32_t& width, int32_t& height) {
-    if (!IsKnownType(control.GetControlType())) {
-        width = height = 0;
-        return;
-    }
-    width = std::max(kDefaultWidth, kMinimalSize);
-    height = std::max(kDefaultHeight, kMinimalSize);
+    static_assert(kDefaultWidth >= kMinimalSize && kDefaultHeight >= kMinimalSize);
+    const bool known = IsKnownType(control.GetControlType());
+    width = known ? kDefaultWidth : 0;
+    height = known ? kDefaultHeight : 0;
 }
 
 void NTestStyle::GetCollapsedSize(const NControl& control, int32_t& width, int32_t& height) {
