@@ -56,6 +56,21 @@ bool ResizesLive(NWindowSystem* system) {
     return system == nullptr || (system->GetCapabilities() & kLiveResize) != 0;
 }
 
+/// Maximises or restores a window that may change its size: the mouse is let go first, and a move or
+/// resize in progress ends.
+void ChangeSizeState(NControl& window, void (NWindowSystem::*change)(NControl&)) {
+    NControlWriteLock lock(window);
+    NControlState& state = window.EditState();
+    if (!state.resizableX && !state.resizableY)
+        return;
+    if (NWindowSystem* system = NControlWindowSystem()) {
+        system->SetMouseCapture(window, false);
+        (system->*change)(window);
+    }
+    window.GetTopLevel()->moveResizeEdges = 0;
+    state.moving = false;
+}
+
 } // namespace
 
 NWindow::NWindow(NControl* owner, NString id, const NString& caption, bool inTaskBar)
@@ -197,29 +212,11 @@ bool NControl::CanMinimize() const {
 }
 
 void NControl::MaximizeWindow() {
-    NControlWriteLock lock(*this);
-    NControl& window = *window_;
-    if (!window.state_.resizableX && !window.state_.resizableY)
-        return;
-    if (NWindowSystem* system = NControlWindowSystem()) {
-        system->SetMouseCapture(window, false);
-        system->MaximizeWindow(window);
-    }
-    window.topLevel_->moveResizeEdges = 0;
-    window.state_.moving = false;
+    ChangeSizeState(*window_, &NWindowSystem::MaximizeWindow);
 }
 
 void NControl::RestoreWindow() {
-    NControlWriteLock lock(*this);
-    NControl& window = *window_;
-    if (!window.state_.resizableX && !window.state_.resizableY)
-        return;
-    if (NWindowSystem* system = NControlWindowSystem()) {
-        system->SetMouseCapture(window, false);
-        system->RestoreWindow(window);
-    }
-    window.topLevel_->moveResizeEdges = 0;
-    window.state_.moving = false;
+    ChangeSizeState(*window_, &NWindowSystem::RestoreWindow);
 }
 
 void NControl::MinimizeWindow() {
