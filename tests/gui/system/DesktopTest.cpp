@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -159,6 +161,50 @@ TEST_F(DesktopTest, PressOnAnInactiveWindowActivatesItWhileAMoveDoesNot) {
     Desktop().Click(kModLeftButton);
     EXPECT_EQ(Desktop().GetForegroundControl(), &window);
     EXPECT_EQ(child.Received(), (Types{NSystemEventType::LeftButtonDown, NSystemEventType::LeftButtonUp}));
+}
+
+TEST_F(DesktopTest, InactiveWindowGatesPointerEventsByItsFlags) {
+    struct Case {
+        bool hoverWhileInactive;
+        bool inputWhileInactive;
+        bool press;
+        bool delivered;
+        bool activates;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false},
+        {false, false, true, true, true},
+        // Menus follow the pointer while inactive: every event activates and goes on.
+        {true, false, false, true, true},
+        // A menu bar takes input without activating its window.
+        {false, true, true, true, false},
+        {false, true, false, true, false},
+    };
+    Recorder& child = MakeRecorderWindow();
+    NControl& window = *child.GetWindow();
+    for (const Case& c : cases) {
+        Desktop().ActivateOtherApplication();
+        window.EditState().hoverWhileInactive = c.hoverWhileInactive;
+        child.EditState().inputWhileInactive = c.inputWhileInactive;
+        MoveTo(child, 5, 5);
+        Desktop().ActivateOtherApplication();
+        child.events.clear();
+        if (c.press) {
+            Desktop().PressButton(kModLeftButton);
+        } else {
+            MoveTo(child, 6, 6);
+        }
+        const bool delivered =
+            std::any_of(child.events.begin(), child.events.end(), [&c](const NSystemEvent& event) {
+                return event.type ==
+                       (c.press ? NSystemEventType::LeftButtonDown : NSystemEventType::MouseMove);
+            });
+        EXPECT_EQ(delivered, c.delivered) << c.hoverWhileInactive << c.inputWhileInactive << c.press;
+        EXPECT_EQ(Desktop().GetForegroundControl() == &window, c.activates)
+            << c.hoverWhileInactive << c.inputWhileInactive << c.press;
+        if (c.press)
+            Desktop().ReleaseButton(kModLeftButton);
+    }
 }
 
 TEST_F(DesktopTest, UnhandledDoubleClickArrivesAgainAsAPress) {
