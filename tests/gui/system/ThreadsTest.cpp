@@ -43,6 +43,39 @@ public:
 
 class ThreadsTest : public NGuiFixture {};
 
+/// A desktop whose first wake-up waits until the test lets it go.
+class HeldWakeUp : public NWindowSystemWindowless {
+public:
+    void WakeUp() override {
+        std::unique_lock lock(mutex);
+        ++wakeUps;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t wakeUps = 0;
+    bool released = false;
+};
+
+TEST(ForceExecuteThread, RequestMadeDuringAWakeUpGetsAWakeUpOfItsOwn) {
+    auto owned = std::make_unique<HeldWakeUp>();
+    HeldWakeUp& desktop = *owned;
+    NWindows manager(nullptr, nullptr, std::move(owned));
+    manager.RequestExecuteEvents();
+    std::unique_lock lock(desktop.mutex);
+    ASSERT_TRUE(
+        desktop.changed.wait_for(lock, std::chrono::seconds(5), [&] { return desktop.wakeUps == 1; }));
+    // The first wake-up is being posted: a request now must not be absorbed by it.
+    manager.RequestExecuteEvents();
+    desktop.released = true;
+    desktop.changed.notify_all();
+    EXPECT_TRUE(
+        desktop.changed.wait_for(lock, std::chrono::seconds(5), [&] { return desktop.wakeUps == 2; }));
+    lock.unlock();
+    manager.StopThreads();
+}
+
 TEST_F(ThreadsTest, RequestFromAnotherThreadWakesTheGUIThread) {
     std::thread([this] { Manager().RequestExecuteEvents(); }).join();
     // The force-execute thread turns the request into one wake-up within its period.
