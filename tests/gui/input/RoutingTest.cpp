@@ -195,6 +195,25 @@ TEST(InputRouting, DirectEventsReachOnlyTheirControl) {
     EXPECT_EQ(tree.Take(), (Log{"panel:Hiding"}));
 }
 
+TEST(InputRouting, PassedEventMovesItsPointIntoTheTargetWindowThroughTheScreen) {
+    ProbeTree from;
+    ProbeTree to;
+    from.window.StorePosition(300, 200);
+    to.window.StorePosition(250, 180);
+    NPoint seen{-1, -1};
+    to.b.onEvent = [&seen](const NSystemEvent& event) { seen = {event.x, event.y}; };
+    to.b.takes = {NSystemEventType::LeftButtonDown};
+    NSystemEvent press;
+    press.type = NSystemEventType::LeftButtonDown;
+    press.x = 20;
+    press.y = 5;
+    // (20, 5) in the first window is (320, 205) on the screen and (70, 25) in the second: inside b.
+    EXPECT_TRUE(from.a.PassSystemEventTo(&to.window, press));
+    EXPECT_EQ(to.Take(), (Log{"b:LeftDown"}));
+    EXPECT_EQ(seen, (NPoint{70, 25}));
+    EXPECT_TRUE(from.Take().empty());
+}
+
 TEST(InputRouting, UnhandledEventsGoToTheHooksInOrderUntilOneTakesIt) {
     class Hook : public Probe {
     public:

@@ -1,5 +1,7 @@
 #include "InputTestSupport.h"
 
+#include "data/files/NPathNames.h"
+#include "foundation/containers/NStringList.h"
 #include "gui/controls/NControl.h"
 #include "support/NGuiFixture.h"
 
@@ -152,6 +154,70 @@ TEST_F(WindowInput, EscapeClosesAWindowThatClosesOnEscape) {
     Pump();
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+}
+
+/// A control that keeps the paths dropped on it and answers with `takes`.
+class DropTarget : public NControl {
+public:
+    using NControl::NControl;
+    bool takes = true;
+    int drops = 0;
+    NStringList paths;
+    bool OnFilesDropped(const NStringList& dropped) override {
+        ++drops;
+        paths = dropped;
+        return takes;
+    }
+};
+
+TEST_F(WindowInput, DroppedFilesGoToTheNearestAcceptingControlUnderThePointer) {
+    //   window ─ target (10, 10) 100 x 60, accepts ─ leaf (10, 10) 30 x 20, has a handler, does not accept
+    //                                              └ plain (50, 10) 30 x 20, accepts, no handler
+    NWindow& window = MakeWindow({200, 100}, {0, 0});
+    DropTarget& target = window.AddChild<DropTarget>("target");
+    DropTarget& leaf = target.AddChild<DropTarget>("leaf");
+    NControl& plain = target.AddChild<NControl>("plain");
+    target.StorePosition(10, 10);
+    target.StoreSize(100, 60);
+    leaf.StorePosition(10, 10);
+    leaf.StoreSize(30, 20);
+    plain.StorePosition(50, 10);
+    plain.StoreSize(30, 20);
+    target.EditState().acceptsDroppedFiles = true;
+    plain.EditState().acceptsDroppedFiles = true;
+    window.EditState().acceptsDroppedFiles = true;
+    Show(window);
+    NStringList paths;
+    paths.Add("/takes/kick.wav");
+    paths.Add("/takes/snare.wav");
+
+    MoveTo(leaf, 5, 5);
+    EXPECT_TRUE(Desktop().DropFiles(paths)) << "the leaf does not accept them: its parent does";
+    EXPECT_EQ(leaf.drops, 0);
+    ASSERT_EQ(target.drops, 1);
+    ASSERT_EQ(target.paths.GetCount(), 2);
+    EXPECT_EQ(Utf8(target.paths[1]), Utf8(NMakeAbsolutePath("/takes/snare.wav")));
+
+    MoveTo(plain, 5, 5);
+    EXPECT_TRUE(Desktop().DropFiles(paths)) << "an accepting control without a handler hands them up";
+    EXPECT_EQ(target.drops, 2);
+
+    target.takes = false;
+    EXPECT_FALSE(Desktop().DropFiles(paths)) << "the accepting control's answer is the result";
+    EXPECT_EQ(target.drops, 3);
+    target.takes = true;
+
+    MoveTo(window, 150, 50);
+    EXPECT_FALSE(Desktop().DropFiles(paths)) << "the window accepts them, but nobody above it handles them";
+    EXPECT_EQ(target.drops, 3);
+
+    MoveTo(leaf, 5, 5);
+    NWindow& dialog = MakeWindow({60, 40}, {300, 300}, "dialog");
+    dialog.Show(&window);
+    Pump();
+    ASSERT_FALSE(window.IsInputAllowed());
+    EXPECT_FALSE(window.DeliverDroppedFiles(paths)) << "a window blocked by its dialog takes no files";
+    EXPECT_EQ(target.drops, 3);
 }
 
 } // namespace
