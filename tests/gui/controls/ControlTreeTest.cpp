@@ -152,8 +152,13 @@ TEST(ControlTree, DeleteChildrenFromTheStartTellsWhetherTheFocusWentWithThem) {
     EXPECT_EQ(tree.Hooks()[0], &tree.window);
     EXPECT_EQ(tree.RingForward(), "window panel ");
 
-    tree.panel.AddChild<NControl>("later");
+    tree.panel.AddChild<NControl>("later").AddEventHook();
     EXPECT_FALSE(tree.panel.DeleteChildren()) << "the focus left with the first call";
+
+    tree.window.DeleteChildren();
+    ASSERT_EQ(tree.Hooks().GetCount(), 1) << "the window keeps its own move and resize hook";
+    EXPECT_EQ(tree.Hooks()[0], &tree.window);
+    EXPECT_EQ(tree.RingForward(), "window ");
 }
 
 TEST(ControlTree, DeletingAWindowDeletesItsWholeTreeInChildOrder) {
