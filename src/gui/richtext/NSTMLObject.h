@@ -9,23 +9,23 @@
 
 class NBitmap;
 
-/// An item of its own natural size that places itself in the space it is given: by its width and height
-/// specifications (natural when unset), then by its alignment across and down.
+/// An item of its own natural size that places itself in the space it is given: by its requested width and
+/// height (natural when unset), then by its alignment across and down.
 class NSTMLObject : public NSTMLItem {
 public:
     enum class HAlign : int32_t { Left = 0, Center = 1, Right = 2 };
     enum class VAlign : int32_t { Top = 0, Center = 1, Bottom = 2 };
 
-    /// The natural height, raised to the height specification unless that is a percentage.
+    /// The natural height, raised to the requested height unless that is a percentage.
     int32_t LayoutHeight(const NSTMLContext& context, int32_t width, int32_t height) override;
-    /// The natural size; the specifications play no part.
+    /// The natural size; the requested sizes play no part.
     int32_t MeasureHeightForWidth(const NSTMLContext& context, int32_t width, int32_t& naturalWidth) override;
     int32_t MeasureMinimalWidth(const NSTMLContext& context) override;
     int32_t MeasureMinimalHeight(const NSTMLContext& context) override;
     /// Places the object in the rectangle and draws it there.
     void PaintItem(const NSTMLContext& context, const NRect& rectangle, bool inverted) override;
 
-    /// Width and height in pixels before any specification.
+    /// Width and height in pixels before any requested size.
     virtual void GetNaturalSize(const NSTMLContext& context, int32_t& width, int32_t& height) = 0;
     /// Draws into the placed inclusive rectangle.
     virtual void DrawInRect(const NSTMLContext& context, const NRect& rectangle, bool inverted) = 0;

@@ -50,7 +50,7 @@ public:
     ~NSTMLTableRow() override;
 
     std::unique_ptr<NSTMLItem> Clone() const override;
-    /// The tallest cell plus the margins, raised to the row's height specification (a percentage of
+    /// The tallest cell plus the margins, raised to the row's requested height (a percentage of
     /// `height`, or pixels or a metric up to `height`).
     int32_t LayoutHeight(const NSTMLContext& context, int32_t width, int32_t height) override;
     /// A row of fixed height reports that height; otherwise what its cells need.
@@ -82,7 +82,7 @@ private:
     int64_t ShareWidths(const NSTMLContext& context, int64_t available);
     /// Spacing between the cells and the margins on both sides.
     int64_t GetFrameWidth() const noexcept;
-    /// Whether the height specification fixes the row's height whatever its cells need.
+    /// Whether the requested height fixes the row's height whatever its cells need.
     bool HasFixedHeight() const noexcept { return height.IsSet() && height.mode != NSTMLSize::Mode::Percent; }
     /// The cell is sized by a set percentage.
     static bool HasPercentShare(const NSTMLTableCell& cell) noexcept;
