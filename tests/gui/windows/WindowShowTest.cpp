@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,37 @@ TEST_F(WindowShow, ClosingAWindowClosesTheWindowsItOwnsDepthFirst) {
     EXPECT_EQ(closed, (std::vector<std::string>{"b", "a", "c", "main"}));
     for (const NControl* window : {&main, &a, &b, &c})
         EXPECT_FALSE(window->IsWindowVisible());
+}
+
+/// A tool window that deletes itself when it is closed, as modeless tools do.
+class SelfDeletingWindow : public NWindow {
+public:
+    /// `remove` deletes the window; it belongs to the caller, since it runs while the window goes.
+    explicit SelfDeletingWindow(const std::function<void(NControl&)>& remove)
+        : NWindow(nullptr, "tool", "tool", true), remove_(remove) {}
+    void CallClose() override { remove_(*this); }
+
+private:
+    const std::function<void(NControl&)>& remove_;
+};
+
+TEST_F(WindowShow, AnOwnedWindowThatDeletesItselfOnClosingLetsItsOwnerCloseOnward) {
+    std::vector<std::string> closed;
+    ClosingWindow& main = Adopt(MakeClosingWindow("main", closed, nullptr));
+    int removed = 0;
+    const std::function<void(NControl&)> remove = [&](NControl& window) {
+        ++removed;
+        DeleteWindow(window);
+    };
+    auto& tool = Adopt(std::make_unique<SelfDeletingWindow>(remove));
+    tool.SetOwner(&main);
+    tool.ShowWindow();
+    ClosingWindow& later = Adopt(MakeClosingWindow("later", closed, &main));
+    main.RequestClose();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(closed, (std::vector<std::string>{"later", "main"}));
+    EXPECT_EQ(main.GetTopLevel()->ownedWindows.GetCount(), 1);
+    EXPECT_FALSE(later.IsWindowVisible());
 }
 
 TEST_F(WindowShow, OwnedWindowsHideWithTheirOwnerAndComeBackUnlessClosedThemselves) {
