@@ -179,6 +179,20 @@ TEST_F(PaintPass, DirtyAreasGrowByUnionAndIgnoreWhatTheyHold) {
     EXPECT_FALSE(panel->IsPaintPending());
 }
 
+TEST_F(PaintPass, TimerTicksAndActualisingRepaintTheControl) {
+    Build();
+    ResetCounts();
+    over->StartTimer(10);
+    Desktop().AdvanceClock(25);
+    EXPECT_EQ(over->paints, 2) << "one paint a tick";
+    EXPECT_EQ(panel->paints, 0);
+    over->StopTimer();
+    inner->Actualise();
+    Pump();
+    EXPECT_EQ(inner->paints, 1);
+    EXPECT_EQ(over->paints, 2);
+}
+
 TEST_F(PaintPass, ACollapsedControlPaintsOnlyItsBackgroundAtTheCollapsedSize) {
     window = &MakeWindow({200, 100});
     window->SetCaptionType(NCaptionType::None);
