@@ -467,12 +467,24 @@ void NWindowSystemMSWindows::RunModalLoop(NControl& control) {
             return;
         if (message.message == kEndModalMessage && message.lParam == reinterpret_cast<LPARAM>(&control)) {
             StoreModalResult(control, message.wParam);
-            return;
+            break;
         }
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
         ProcessEvents();
     }
+    // This run is over: an end message still queued for it (its result was stored first, or a second one
+    // came from another thread) must not end the next run of a dialog shown again at once.
+    if (!watch.IsAlive())
+        return;
+    if (HWND window = WindowOf(control))
+        while (::PeekMessageW(&message, window, kEndModalMessage, kEndModalMessage, PM_REMOVE)) {
+            // Some systems hand the quit request to any filtered look: it belongs to the loop outside.
+            if (message.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+        }
 }
 
 void NWindowSystemMSWindows::StoreModalResult(NControl& control, WPARAM result) {

@@ -446,6 +446,18 @@ TEST_F(Win32Window, LoopsHandTheQuitRequestOnAndAResultEndsTheModalLoopBeforeAWa
     EXPECT_EQ(dialog.GetModalResult(), kModalNone);
     System().RunModalLoop(dialog);
     EXPECT_EQ(dialog.GetModalResult(), kModalYes);
+
+    // The end message of a loop that its stored result ended already does not end the dialog's next loop,
+    // shown again at once with a fresh result: that one waits for its own end.
+    dialog.GetTopLevel()->modalResult = kModalNone;
+    System().EndModal(dialog, kModalAccepted);
+    System().RunModalLoop(dialog);
+    ASSERT_EQ(dialog.GetModalResult(), kModalAccepted);
+    dialog.GetTopLevel()->modalResult = kModalNone;
+    std::thread closer([&] { System().EndModal(dialog, kModalNo); });
+    closer.join();
+    System().RunModalLoop(dialog);
+    EXPECT_EQ(dialog.GetModalResult(), kModalNo);
 }
 
 TEST_F(Win32Window, ClipboardTextGoesRoundAndAClipboardWithoutTextThrows) {
