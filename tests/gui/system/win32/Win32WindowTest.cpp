@@ -22,7 +22,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -209,11 +211,13 @@ protected:
         return static_cast<NWindowSystemMSWindows&>(manager_->GetWindowSystem());
     }
 
-    /// A window with two probes, embedded in the host at (20, 30) and shown.
-    void OpenTree() {
+    /// A window with two probes (and what `addMore` adds), embedded in the host at (20, 30) and shown.
+    void OpenTree(const std::function<void(NWindow&)>& addMore = {}) {
         root_ = std::make_unique<NWindow>(nullptr, "root", "Tree", false);
         left_ = &root_->AddChild<Probe>("left", NControlType::Button, kLeftProbe);
         right_ = &root_->AddChild<Probe>("right", NControlType::Edit, kRightProbe);
+        if (addMore)
+            addMore(*root_);
         root_->AttachToHostWindow(host_);
         root_->ShowWindow();
         root_->SetWindowRectangle({20, 30, 20 + kWindowWidth - 1, 30 + kWindowHeight - 1});
@@ -622,6 +626,60 @@ TEST_F(Win32Window, APopupKeepsTheFocusWhileThePointerIsOverAMixerWindow) {
         }
     }
     ::DestroyWindow(mixer);
+}
+
+/// A control each of whose handlers fails with an exception that is none of the library's own.
+class Thrower : public Probe {
+public:
+    using Probe::Probe;
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        switch (event.type) {
+        case NSystemEventType::LeftButtonDown:
+        case NSystemEventType::KeyDown:
+        case NSystemEventType::Character:
+            throw std::runtime_error("input");
+        default:
+            return false;
+        }
+    }
+    bool OnFilesDropped(const NStringList&) override { throw std::runtime_error("drop"); }
+    void OnTimer() override { throw std::runtime_error("timer"); }
+};
+
+std::vector<NString> gReports;
+
+TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
+    Thrower* made = nullptr;
+    OpenTree([&](NWindow& root) {
+        made = &root.AddChild<Thrower>("thrower", NControlType::Button, NRect{10, 100, 109, 149});
+    });
+    Thrower& thrower = *made;
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    thrower.SetFocus();
+    MovePointerTo(window_, thrower, 5, 5);
+    Pump();
+    NSetErrorReportHook([](const NString& text) { gReports.push_back(text); });
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* context;
+    } cases[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, PointAt(thrower, 5, 5), "WndProcMouse"},
+        {WM_KEYDOWN, 'A', 0, "Processing keyboard event NSystemEvent::KeyDown"},
+        {WM_CHAR, u'a', 0, "Processing keyboard event NSystemEvent::Character"},
+        {WM_TIMER, reinterpret_cast<WPARAM>(&thrower), 0, "NWindowProc (messages)"},
+        {WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\x.wav"})), 0,
+         "NWindowSystem::DeliverDroppedFiles"},
+    };
+    for (const auto& step : cases) {
+        gReports.clear();
+        EXPECT_EQ(::SendMessageW(window_, step.message, step.wParam, step.lParam), 0) << step.context;
+        ASSERT_FALSE(gReports.empty()) << step.context;
+        EXPECT_EQ(gReports.front(), NString("SYSTEM EXCEPTION! ") + step.context);
+    }
+    NSetErrorReportHook(nullptr);
 }
 
 /// Counts of what a process holds that a leak would raise. Where the system does not count GDI objects
