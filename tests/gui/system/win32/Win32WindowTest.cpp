@@ -733,11 +733,21 @@ Resources Measure() {
 }
 
 TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
+    NAlphaMask shape;
+    shape.Create(kWindowWidth, kWindowHeight);
+    for (NAlphaMask::Sector& sector : shape.Sectors())
+        sector.uniform = 255;
+    shape.SetValue(0, 0, 0);
     const auto cycle = [&](int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             OpenTree();
-            // A cursor, a shape and a paint each make system objects that must go with the window.
+            // A cursor, a shape, a timer, a move outline and a paint each make system objects that must go
+            // with the window.
             ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 20, 20));
+            System().SetWindowRegion(*root_, shape);
+            left_->StartTimer(1000);
+            System().DrawMoveFrame(*root_, {50, 50, 149, 99});
+            System().DrawMoveFrame(*root_, {50, 50, 149, 99});
             ::InvalidateRect(window_, nullptr, FALSE);
             ::UpdateWindow(window_);
             root_.reset();
