@@ -15,6 +15,7 @@
 #include "gui/system/win32/NWin32Cursor.h"
 #include "gui/system/win32/NWin32Gdi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -53,6 +54,16 @@ const wchar_t* Wide(const NSharedBytes& bytes) noexcept {
 
 NRect Inclusive(const RECT& rect) noexcept {
     return {rect.left, rect.top, rect.right - 1, rect.bottom - 1};
+}
+
+/// A system coordinate from a 64-bit sum, held within the 32-bit range.
+LONG Coordinate(int64_t value) noexcept {
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+/// The extent from one edge to the other of a rectangle someone proposes, whatever its edges.
+int32_t Extent(LONG from, LONG to) noexcept {
+    return Coordinate(int64_t{to} - from);
 }
 
 NPoint ClientPoint(LPARAM lParam) noexcept {
@@ -764,10 +775,12 @@ LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UI
                            static_cast<int16_t>(HIWORD(wParam)), true);
     case WM_SIZING: {
         auto* proposed = reinterpret_cast<RECT*>(lParam);
-        const NSize size =
-            ClampSizing(control, {proposed->right - proposed->left, proposed->bottom - proposed->top});
-        proposed->right = proposed->left + size.width;
-        proposed->bottom = proposed->top + size.height;
+        if (proposed == nullptr)
+            return 0;
+        const NSize size = ClampSizing(
+            control, {Extent(proposed->left, proposed->right), Extent(proposed->top, proposed->bottom)});
+        proposed->right = Coordinate(int64_t{proposed->left} + size.width);
+        proposed->bottom = Coordinate(int64_t{proposed->top} + size.height);
         return 0;
     }
     case WM_EXITSIZEMOVE:

@@ -544,6 +544,8 @@ TEST_F(Win32Window, ShapesSizingLimitsAndTheClickBlockOfAHiddenWindow) {
     ::SendMessageW(window_, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
     EXPECT_EQ(proposed.right - proposed.left, root_->GetMinimalSize().width);
     EXPECT_EQ(proposed.bottom - proposed.top, root_->GetMinimalSize().height);
+    // A proposal without a rectangle is no proposal.
+    EXPECT_EQ(::SendMessageW(window_, WM_SIZING, WMSZ_BOTTOMRIGHT, 0), 0);
 
     // Hiding a window blocks presses for 100 ms; moves still arrive.
     ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
