@@ -106,8 +106,13 @@ NWin32DC::Selection::Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(null
         Fail("Not initialized GDI object specified to select.");
     ::SetLastError(ERROR_SUCCESS);
     previous_ = ::SelectObject(dc, object);
-    if (previous_ == nullptr || previous_ == HGDI_ERROR || ::GetLastError() != ERROR_SUCCESS)
+    if (previous_ == nullptr || previous_ == HGDI_ERROR)
         Fail("GDI operation error.", kGdiErrorCode);
+    if (::GetLastError() != ERROR_SUCCESS) {
+        // Selected all the same: the object must not stay in the context once the selection failed.
+        ::SelectObject(dc, previous_);
+        Fail("GDI operation error.", kGdiErrorCode);
+    }
 }
 
 NWin32DC::Selection::~Selection() {
