@@ -329,6 +329,17 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     ::SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, PointAt(*left_, 20, 20));
     EXPECT_EQ(left_->Count(NSystemEventType::LeftDoubleClick), 1);
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
+
+    // The system's notice that the pointer left the window ends the hover, unless mouse input is off.
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 20, 20));
+    ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 21, 21));
+    System().EnableInput(false, true);
+    left_->TakeEvents();
+    ::SendMessageW(window_, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left_->Count(NSystemEventType::MouseLeave), 0);
+    System().EnableInput(true, true);
+    ::SendMessageW(window_, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(left_->Count(NSystemEventType::MouseLeave), 1);
 }
 
 TEST_F(Win32Window, KeysReachTheFocusedControl) {
@@ -462,6 +473,13 @@ TEST_F(Win32Window, LoopsHandTheQuitRequestOnAndAResultEndsTheModalLoopBeforeAWa
     closer.join();
     System().RunModalLoop(dialog);
     EXPECT_EQ(dialog.GetModalResult(), kModalNo);
+
+    // A dialog that the system closes ends as cancelled.
+    dialog.GetTopLevel()->modalResult = kModalNone;
+    dialog.EditState().dialog = true;
+    ::PostMessageW(static_cast<HWND>(System().GetWindowHandle(dialog)), WM_CLOSE, 0, 0);
+    System().RunModalLoop(dialog);
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
 }
 
 TEST_F(Win32Window, ClipboardTextGoesRoundAndAClipboardWithoutTextThrows) {
