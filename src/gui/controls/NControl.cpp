@@ -423,8 +423,13 @@ void NControl::SetEnabled(bool enabled) {
         return;
     state_.enabled = enabled;
     InvalidateInWindow();
-    if (attachedControl_ != nullptr)
+    if (attachedControl_ != nullptr) {
+        // The attached control may pass the focus on, and a focus handler may delete this control.
+        const NControlWatch self = Watch();
         attachedControl_->SetEnabled(enabled);
+        if (!self.IsAlive())
+            return;
+    }
     if (!enabled && IsOnFocusChain())
         FocusNext();
 }

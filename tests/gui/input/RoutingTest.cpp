@@ -143,6 +143,22 @@ TEST(InputRouting, FocusChangeTellsTheOldControlFirst) {
     EXPECT_TRUE(tree.TakeAll().empty());
 }
 
+TEST(InputRouting, DisablingSurvivesAFocusHandlerThatDeletesTheControl) {
+    // a's label b holds the focus; disabling a disables b, whose focus moves on to c, and c's handler
+    // deletes a.
+    ProbeTree tree;
+    tree.a.SetAttachedControl(&tree.b);
+    tree.b.SetFocus();
+    const NControlWatch a = tree.a.Watch();
+    tree.c.onEvent = [a](const NSystemEvent& event) {
+        if (NControl* victim = a.Get(); victim != nullptr && event.type == NSystemEventType::FocusGained)
+            delete victim;
+    };
+    tree.a.SetEnabled(false);
+    EXPECT_FALSE(a.IsAlive());
+    EXPECT_EQ(tree.Focused(), &tree.c);
+}
+
 TEST(InputRouting, PriorityShortcutsComeBeforeTheFocusedControlOrdinaryOnesAfterIt) {
     constexpr uint32_t kKeyS = 'S';
     constexpr uint32_t kKeyP = 'P';
