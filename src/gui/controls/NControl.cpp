@@ -91,12 +91,19 @@ const NString* FindText(const NXMLItem& element, const char* name) {
     return attribute != nullptr ? &attribute->value : nullptr;
 }
 
-/// Integers read up to the first character that is no digit; no digits read as 0.
+/// Bound of the numbers a description gives (positions, sizes, borders, ratios; style units): far beyond
+/// any screen, and small enough that the sums and frames that sizing builds on them over many thousands
+/// of controls stay within 32 bits.
+constexpr int64_t kLargestDescriptionNumber = 32767;
+
+/// Integers read up to the first character that is no digit; no digits read as 0. Larger magnitudes are
+/// held to the bound above.
 bool ReadInteger(const NXMLItem& element, const char* name, int32_t& value) {
     const NString* text = FindText(element, name);
     if (text == nullptr)
         return false;
-    value = static_cast<int32_t>(text->ToInteger(10));
+    value = static_cast<int32_t>(
+        std::clamp(text->ToInteger(10), -kLargestDescriptionNumber, kLargestDescriptionNumber));
     return true;
 }
 

@@ -59,6 +59,15 @@ TEST(ControlLoad, CommonAttributesReachTheirProperties) {
         {"numbers stop at the first other character",
          {{"sizex", "120px"}, {"posy", "-7"}, {"sizey", "px"}},
          [](const NControl& c) { return c.GetWidth() == 120 && c.GetY() == -7 && c.GetHeight() == 0; }},
+        {"numbers beyond 32767 in size are held to it; a boolean stays true",
+         {{"sizex", "99999999999"},
+          {"posx", "-2147483649"},
+          {"layoutratiox", "4294967396"},
+          {"plastic", "4294967296"}},
+         [](const NControl& c) {
+             return c.GetWidth() == 32767 && c.GetX() == -32767 && c.GetLayoutRatioX() == 32767 &&
+                    c.GetState().plastic;
+         }},
         {"placement by name",
          {{"layoutplacement", "left,top"}},
          [](const NControl& c) { return c.GetLayoutPlacement() == (kAlignLeft | kAlignTop); }},
