@@ -165,8 +165,9 @@ void ExpectLinksInTree(const NControl& window) {
         ASSERT_TRUE(inTree(control->GetAttachedControl()));
         const NControl* next = control->GetNextInTabRing();
         ASSERT_TRUE(inTree(next));
-        if (next != nullptr)
+        if (next != nullptr) {
             ASSERT_EQ(next->GetPreviousInTabRing(), control);
+        }
     }
 }
 
