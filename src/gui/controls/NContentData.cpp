@@ -142,6 +142,11 @@ int16_t ToInt16(const NString& text) noexcept {
     return static_cast<int16_t>(text.ToInteger(10));
 }
 
+/// An extent with a border on both sides. Own borders may be negative; a size never is.
+int32_t Bordered(int32_t extent, int32_t border) noexcept {
+    return std::max(0, extent + 2 * border);
+}
+
 } // namespace
 
 // ---- NContentData
@@ -360,8 +365,8 @@ void NContentData::GetSize(NDrawer& drawer, int32_t& width, int32_t& height) con
     } else if (HasImage()) {
         size = parts.image;
     }
-    width = size.width > 0 ? size.width + 2 * parts.borderX : size.width;
-    height = size.height + 2 * parts.borderY;
+    width = size.width > 0 ? Bordered(size.width, parts.borderX) : 0;
+    height = Bordered(size.height, parts.borderY);
 }
 
 int32_t NContentData::GetNeededWidth(NDrawer& drawer) const {
@@ -379,7 +384,7 @@ int32_t NContentData::GetNeededWidth(NDrawer& drawer) const {
     } else if (HasImage()) {
         width = parts.image.width;
     }
-    return width + 2 * parts.borderX;
+    return Bordered(width, parts.borderX);
 }
 
 int32_t NContentData::GetNeededHeight(NDrawer& drawer) const {
@@ -397,7 +402,7 @@ int32_t NContentData::GetNeededHeight(NDrawer& drawer) const {
     } else if (HasImage()) {
         height = parts.image.height;
     }
-    return height + 2 * parts.borderY;
+    return Bordered(height, parts.borderY);
 }
 
 int32_t NContentData::GetWidthForHeight(NDrawer& drawer, int32_t height) const {
@@ -420,7 +425,7 @@ int32_t NContentData::GetWidthForHeight(NDrawer& drawer, int32_t height) const {
     } else if (HasImage()) {
         width = parts.image.width;
     }
-    return width + 2 * parts.borderX;
+    return Bordered(width, parts.borderX);
 }
 
 int32_t NContentData::GetSizeForWidth(NDrawer& drawer, int32_t width, int32_t* usedWidth) const {
@@ -449,8 +454,8 @@ int32_t NContentData::GetSizeForWidth(NDrawer& drawer, int32_t width, int32_t* u
         size = parts.image;
     }
     if (usedWidth != nullptr)
-        *usedWidth = size.width + 2 * parts.borderX;
-    return size.height + 2 * parts.borderY;
+        *usedWidth = Bordered(size.width, parts.borderX);
+    return Bordered(size.height, parts.borderY);
 }
 
 void NContentData::Paint(NDrawer& drawer, const NRect& rectangle) const {
@@ -559,7 +564,7 @@ void NContentData::LoadFromXml(const NXMLItem& element) {
     if (const NAttribute* y = element.FindAttribute("bordery"))
         SetBorders(borderX_, ToInt16(y->value));
     if (const NAttribute* spacing = element.FindAttribute("spacebetweentextandbitmap"))
-        SetSpacing(static_cast<int32_t>(spacing->value.ToInteger(10)));
+        SetSpacing(static_cast<int32_t>(std::clamp<int64_t>(spacing->value.ToInteger(10), 0, kMaxSpacing)));
 }
 
 // ---- NContentRef

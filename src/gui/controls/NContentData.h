@@ -8,6 +8,7 @@
 #include "graphics/NColorOp.h"
 #include "gui/styles/NStyleTypes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,8 @@ public:
     static constexpr int32_t kExplicitColor = -1;
     /// `fontId` meaning "the control's own font".
     static constexpr int32_t kControlFont = -1;
+    /// The largest own spacing, in pixels: sums of text, spacing and image stay far from overflowing.
+    static constexpr int32_t kMaxSpacing = 32767;
 
     NContentData();
     /// Copies every field and shares the text. An owned custom image object is cloned, a borrowed one
@@ -117,8 +120,8 @@ public:
     void SetImageAlignment(uint8_t flags) noexcept { imageAlignment_ = flags; }
     void SetImageAlpha(uint8_t alpha) noexcept { imageAlpha_ = alpha; }
     void SetLayout(NContentLayout layout) noexcept { layout_ = layout; }
-    /// Space between text and image beyond the style's; pixels.
-    void SetSpacing(int32_t spacing) noexcept { spacing_ = spacing; }
+    /// Space between text and image when wider than the style's; pixels, at most `kMaxSpacing`.
+    void SetSpacing(int32_t spacing) noexcept { spacing_ = std::min(spacing, kMaxSpacing); }
     /// `NAlignment` bits of the measured content inside the paint rectangle.
     void SetAlignment(uint8_t alignment) noexcept { alignment_ = alignment; }
 

@@ -402,6 +402,40 @@ TEST(ContentData, LoadsContentAttributes) {
     EXPECT_EQ(failed.GetText(), "kept");
 }
 
+TEST(ContentData, OutlandishNumbersFromADescriptionGiveSaneSizes) {
+    ContentDrawer drawer;
+    // A spacing beyond any screen is cut to the largest own spacing instead of overflowing the sums.
+    for (const char* spacing : {"2147483647", "99999999999"}) {
+        NXMLItem element("static");
+        element.SetAttribute("text", "ab");
+        element.SetAttribute("icon", "ok");
+        element.SetAttribute("spacebetweentextandbitmap", spacing);
+        NContentData content;
+        content.SetLayout(NContentLayout::ImageRight);
+        content.LoadFromXml(element);
+        const int32_t wide = kIcon + NContentData::kMaxSpacing + 2 * kChar + 2 * kBorderX;
+        EXPECT_EQ(SizeOf(content, *drawer), (NSize{wide, std::max(kIcon, kLine) + 2 * kBorderY})) << spacing;
+        EXPECT_EQ(content.GetNeededWidth(*drawer), wide) << spacing;
+        content.Paint(*drawer, {0, 0, 63, 39});
+    }
+    // Borders that eat more than the content leave nothing, never less.
+    NXMLItem element("static");
+    element.SetAttribute("text", "ab");
+    element.SetAttribute("borderx", "-32768");
+    element.SetAttribute("bordery", "-32768");
+    NContentData content;
+    content.LoadFromXml(element);
+    EXPECT_EQ(SizeOf(content, *drawer), (NSize{0, 0}));
+    EXPECT_EQ(content.GetNeededWidth(*drawer), 0);
+    EXPECT_EQ(content.GetNeededHeight(*drawer), 0);
+    EXPECT_EQ(content.GetWidthForHeight(*drawer, 20), 0);
+    int32_t used = -1;
+    EXPECT_EQ(content.GetSizeForWidth(*drawer, 20, &used), 0);
+    EXPECT_EQ(used, 0);
+    content.SetAlignment(kAlignCenter);
+    content.Paint(*drawer, {0, 0, 63, 39});
+}
+
 TEST(ContentData, LoadingIntoASharedBlockLeavesTheOtherHolderAlone) {
     NContentRef shown = NMakeTextContent("before");
     NContentRef other = shown;
