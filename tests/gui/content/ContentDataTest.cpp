@@ -211,6 +211,63 @@ TEST(ContentData, AlignmentPlacesTheMeasuredBoxInThePaintRectangle) {
         // The clip is the content's rectangle while it paints, and the drawer's own again afterwards.
         EXPECT_EQ((*drawer).GetClipRect(), (NRect{0, 0, 63, 39}));
     }
+
+    // A box larger than the rectangle is cut to it: the content then fills the rectangle.
+    ContentDrawer drawer;
+    std::vector<NRect> painted;
+    NContentData content;
+    content.SetCustomImage(NOwnedPointer<NContentImageObject>(std::make_unique<RecordingImage>(painted)));
+    content.SetAlignment(kAlignCenter);
+    content.Paint(*drawer, {20, 10, 27, 15});
+    ASSERT_EQ(painted.size(), 1U);
+    EXPECT_EQ(painted[0], (NRect{20 + kBorderX, 10 + kBorderY, 27 - kBorderX, 15 - kBorderY}));
+}
+
+TEST(ContentData, TextAndImageSplitTheRectangleByLayout) {
+    constexpr int32_t kImageWidth = 6;
+    constexpr int32_t kImageHeight = 4;
+    NBitmap image(kImageWidth, kImageHeight);
+    image.Fill(NColorFromValue(0xFF00C000));
+    // Inside the style's borders of the rectangle (0, 0, 63, 39).
+    const int32_t x1 = kBorderX;
+    const int32_t y1 = kBorderY;
+    const int32_t x2 = 63 - kBorderX;
+    const int32_t y2 = 39 - kBorderY;
+    struct Case {
+        NContentLayout layout;
+        NRect text;
+        NPoint image;
+    };
+    const Case cases[] = {
+        {NContentLayout::ImageRight, {x1, y1, x2 - kSpaceX - kImageWidth, y2}, {x2 - kImageWidth + 1, y1}},
+        {NContentLayout::ImageLeft, {x1 + kSpaceX + kImageWidth, y1, x2, y2}, {x1, y1}},
+        {NContentLayout::ImageBelow, {x1, y1, x2, y2 - kSpaceY - kImageHeight}, {x1, y2 - kImageHeight + 1}},
+        {NContentLayout::ImageAbove, {x1, y1 + kSpaceY + kImageHeight, x2, y2}, {x1, y1}},
+    };
+    // Text centred both ways, so that every edge of its rectangle shows; the image at its rectangle's
+    // top left corner.
+    constexpr uint8_t kCentred = 9;
+    const uint8_t opacity =
+        static_cast<uint8_t>(255 * (NTestStyle::StdMetric(NStdMetric::AlphaEnabled) + 1) >> 8);
+    const NColor textColor = NTestStyle::StdColor(NStdColor::Text);
+    ASSERT_EQ(textColor.alpha, 255);
+    for (const Case& c : cases) {
+        NContentRef content = NMakeTextBitmapContent("ab", &image, c.layout);
+        content.MakePrivate().SetTextFormat(kCentred);
+        content.MakePrivate().SetImageAlignment(kFitLeft | kFitTop);
+        ContentDrawer painted;
+        content->Paint(*painted, {0, 0, 63, 39});
+
+        ContentDrawer reference;
+        (*reference)
+            .AlignedTextOut(&reference.Font(), c.text.left, c.text.top, c.text.right, c.text.bottom, "ab",
+                            kCentred, textColor, NColorOp::Alphablend);
+        (*reference)
+            .DrawBitmapFitted(c.image.x, c.image.y, c.image.x + kImageWidth - 1, c.image.y + kImageHeight - 1,
+                              &image, 0, 0, kImageWidth - 1, kImageHeight - 1, 0, opacity,
+                              NColorOp::Alphablend);
+        EXPECT_TRUE(painted.SamePixels(reference)) << static_cast<int>(c.layout);
+    }
 }
 
 TEST(ContentData, CopiesShareTextCloneOwnedObjectsAndOnlyReferToTheExtraObject) {
@@ -270,17 +327,22 @@ TEST(ContentData, TextPaintsInTheExplicitColourOrTheStyleColour) {
     const NRect inside{kBorderX, kBorderY, 63 - kBorderX, 39 - kBorderY};
     struct Case {
         int32_t colorId;
+        uint8_t textAlpha;
         NColor expected;
     };
+    NColor halfOrange = kOrange;
+    halfOrange.alpha = 128 * (255 + 1) >> 8;
     const Case cases[] = {
-        {NContentData::kExplicitColor, kOrange},
-        {static_cast<int32_t>(NStdColor::Red), NTestStyle::StdColor(NStdColor::Red)},
+        {NContentData::kExplicitColor, 255, kOrange},
+        {static_cast<int32_t>(NStdColor::Red), 255, NTestStyle::StdColor(NStdColor::Red)},
+        {NContentData::kExplicitColor, 128, halfOrange},
     };
     for (const Case& c : cases) {
         NContentData content;
         content.SetText("#a#");
         content.SetExplicitColor(kOrange);
         content.SetColorId(c.colorId);
+        content.SetTextAlpha(c.textAlpha);
         ContentDrawer painted;
         content.Paint(*painted, kArea);
         // The reference: the same text drawn straight in the expected colour inside the borders.
