@@ -119,6 +119,22 @@ TEST_F(LoopTest, ShowModalReturnsTheResultSetByAScriptedClose) {
     EXPECT_FALSE(System().IsWindowVisible(dialog));
 }
 
+TEST_F(LoopTest, DialogShownAgainRunsUntilItsOwnNewResult) {
+    NWindow& owner = MakeWindow({200, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& dialog = MakeWindow({50, 50}, {20, 20}, "dialog");
+    System().Post([&] { dialog.CloseWindow(kModalYes); });
+    EXPECT_EQ(dialog.ShowModal(&owner), kModalYes);
+    // Nothing ran in between: what the first run left must not end the second one.
+    bool secondRunTookItsStep = false;
+    System().Post([&] {
+        secondRunTookItsStep = true;
+        dialog.CloseWindow(kModalNo);
+    });
+    EXPECT_EQ(dialog.ShowModal(&owner), kModalNo);
+    EXPECT_TRUE(secondRunTookItsStep);
+}
+
 TEST_F(LoopTest, PendingMessagesStopAtTheLimitAndAfterARunOfWakeUps) {
     int32_t ran = 0;
     for (int32_t index = 0; index < 1100; ++index)

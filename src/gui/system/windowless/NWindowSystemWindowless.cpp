@@ -639,6 +639,17 @@ int32_t NWindowSystemWindowless::ProcessPendingMessages() {
 }
 
 void NWindowSystemWindowless::RunModalLoop(NControl& control) {
+    RunModalSteps(control);
+    // This run is over: an end message still queued for it (its result was stored first, or a second one
+    // came from another thread) must not end the next run of a dialog shown again at once.
+    const NControl* ended = &control;
+    NSynchronizerLocker guard(stepLock_);
+    std::erase_if(steps_, [ended](const QueuedStep& step) {
+        return step.kind == StepKind::EndModal && step.modalControl == ended;
+    });
+}
+
+void NWindowSystemWindowless::RunModalSteps(NControl& control) {
     const NControlWatch watch = control.Watch();
     // The result is tested before a message is taken, so that a result set meanwhile ends the loop without
     // taking a message that belongs to someone else.

@@ -135,6 +135,8 @@ private:
     void Enqueue(QueuedStep step);
     bool TakeStep(QueuedStep& step);
     void RunStep(QueuedStep& step);
+    /// The modal loop proper, until the dialog's result, its end message, the quit request or its end.
+    void RunModalSteps(NControl& control);
     void StoreModalResult(NControl& control, int32_t result);
     /// What follows every message: the event processor, unless a counted operation runs.
     void AfterMessage();
