@@ -202,6 +202,14 @@ TEST_F(LoopTest, TimerOfAControlThatLeftTheWindowIsDropped) {
     EXPECT_FALSE(System().IsLiveControlOf(window, &stranger));
     EXPECT_FALSE(System().IsLiveControlOf(window, nullptr));
     ticker.StopTimer();
+
+    // A timer the control itself does not know of outlives it: its ticks must not reach freed memory.
+    auto* orphan = &window.AddChild<Ticker>("orphan", log);
+    System().SetTimer(*orphan, 10);
+    delete orphan;
+    log.clear();
+    System().AdvanceClock(50);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(LoopTest, PostedInvalidationOfADeletedControlIsIgnored) {
