@@ -201,7 +201,7 @@ TEST_F(LoopTest, TimerOfAControlThatLeftTheWindowIsDropped) {
     EXPECT_TRUE(System().IsLiveControlOf(window, &ticker));
     EXPECT_FALSE(System().IsLiveControlOf(window, &stranger));
     EXPECT_FALSE(System().IsLiveControlOf(window, nullptr));
-    ticker.StopTimer();
+    System().SetTimer(ticker, 0);
 
     // A timer the control itself does not know of outlives it: its ticks must not reach freed memory.
     auto* orphan = &window.AddChild<Ticker>("orphan", log);
