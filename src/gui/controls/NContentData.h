@@ -107,7 +107,9 @@ public:
     /// `Reset`, then shows `markup` parsed as rich text, single-line when the text format had the
     /// single-line bit.
     void SetSTML(const NString& markup);
-    /// Attaches an object that travels with the content (deleted with it when owned).
+    /// Attaches an object that travels with the content (deleted with it when owned). Copies of the content
+    /// (private blocks made from a shared one) only refer to it: they must not reach it once the content
+    /// that owns it is gone.
     void SetExtraObject(NOwnedPointer<NObject> object);
 
     void SetTextFormat(uint8_t format) noexcept { textFormat_ = format; }
