@@ -185,6 +185,21 @@ void MovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy)
     ::SetCursorPos(screen.x, screen.y);
 }
 
+/// Keeps a window above all others for a scope.
+class AboveOthers {
+public:
+    explicit AboveOthers(HWND window) : window_(window) { Place(HWND_TOPMOST); }
+    ~AboveOthers() { Place(HWND_NOTOPMOST); }
+    AboveOthers(const AboveOthers&) = delete;
+    AboveOthers& operator=(const AboveOthers&) = delete;
+
+private:
+    void Place(HWND where) const {
+        ::SetWindowPos(window_, where, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    HWND window_;
+};
+
 class Win32Window : public testing::Test {
 protected:
     /// One host window for all cases: the system takes seconds to destroy a top-level window under Wine.
@@ -340,6 +355,75 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     System().EnableInput(true, true);
     ::SendMessageW(window_, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(left_->Count(NSystemEventType::MouseLeave), 1);
+}
+
+TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
+    OpenTree();
+    // Pointer and keys as the user gives them: through the system's input queue, with its hit tests,
+    // activation, focus and translation of keys into characters.
+    const auto inject = [](std::initializer_list<INPUT> inputs) {
+        std::vector<INPUT> all(inputs);
+        ASSERT_EQ(::SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT)), all.size());
+    };
+    const auto mouse = [](DWORD flags, int32_t wheel = 0) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        input.mi.mouseData = static_cast<DWORD>(wheel);
+        return input;
+    };
+    const auto key = [](WORD code, DWORD flags = 0) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = flags;
+        return input;
+    };
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        const ULONGLONG until = ::GetTickCount64() + 2000;
+        while (!done() && ::GetTickCount64() < until) {
+            Pump(1);
+            ::Sleep(5);
+        }
+        return done();
+    };
+
+    // Other programs may show windows on the same desktop meanwhile: the host stays above them.
+    const AboveOthers above(host_);
+    MovePointerTo(window_, *right_, 30, 30);
+    Pump();
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    ASSERT_EQ(::WindowFromPoint(pointer), window_);
+    right_->TakeEvents();
+    inject({mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)});
+    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::LeftButtonUp) == 1; }));
+    EXPECT_EQ(right_->Count(NSystemEventType::LeftButtonDown), 1);
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0);
+    EXPECT_EQ(::GetFocus(), window_);
+
+    inject({mouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA)});
+    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::MouseWheel) == 1; }));
+    for (const NSystemEvent& event : right_->events) {
+        if (event.type == NSystemEventType::MouseWheel) {
+            EXPECT_EQ(event.wheelDelta, -WHEEL_DELTA);
+            EXPECT_EQ(event.x, At(*right_, 30, 30).x);
+            EXPECT_EQ(event.y, At(*right_, 30, 30).y);
+        }
+    }
+
+    right_->SetFocus();
+    right_->TakeEvents();
+    inject({key('Q'), key('Q', KEYEVENTF_KEYUP)});
+    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::KeyUp) == 1; }));
+    EXPECT_EQ(right_->Count(NSystemEventType::KeyDown), 1);
+    ASSERT_EQ(right_->Count(NSystemEventType::Character), 1);
+    for (const NSystemEvent& event : right_->events) {
+        if (event.type == NSystemEventType::Character) {
+            EXPECT_EQ(event.character, u'q');
+        }
+    }
+    EXPECT_EQ(left_->Count(NSystemEventType::KeyDown), 0);
 }
 
 TEST_F(Win32Window, KeysReachTheFocusedControl) {
