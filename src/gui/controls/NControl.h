@@ -406,7 +406,11 @@ public:
     /// Re-places the parent or resizes the window; the collapse ring follows.
     void SetCollapsed(bool collapsed);
     /// A control that follows this one's visibility and enabled state (a label); not owned.
-    void SetAttachedControl(NControl* control) noexcept { attachedControl_ = control; }
+    void SetAttachedControl(NControl* control) noexcept {
+        attachedControl_ = control;
+        if (control != nullptr)
+            control->namedAsAttached_ = true;
+    }
     NControl* GetAttachedControl() const noexcept { return attachedControl_; }
     /// Marks a default button: bold font, bit 3 of the class flags, and a place in the window's event hooks
     /// so that it takes Enter.
@@ -652,6 +656,9 @@ private:
     NString helpText_;
     NControl* focusChild_ = nullptr;
     NControl* attachedControl_ = nullptr;
+    /// Some control named this one as its attached control (and may have let go since): only then does
+    /// its destruction search the tree for that link.
+    bool namedAsAttached_ = false;
     NControl* hoverChild_ = nullptr;
     NControl* captureChild_ = nullptr;
     NList<NCaptionButton*> captionButtons_;
