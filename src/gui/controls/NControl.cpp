@@ -222,10 +222,11 @@ void NControl::ForgetControl(NControl* control) noexcept {
             holder.attachedControl_ = nullptr;
     };
     // Only its parent names a control as focus, hover, capture or linked child; any control of the tree
-    // may name it as attached control. A window on its way out needs no walk: its whole tree goes.
+    // may name it as attached control, which takes a walk of the tree, only for a control once named so.
+    // A window on its way out needs no walk: its whole tree goes.
     if (control->parent_ != nullptr)
         forget(*control->parent_);
-    if (!*life_)
+    if (!*life_ || !control->namedAsAttached_)
         return;
     const auto walk = [&forget](auto& self, NControl& holder) noexcept -> void {
         forget(holder);
