@@ -386,6 +386,15 @@ TEST_F(DesktopTest, MaximisingFillsTheWorkAreaOfTheWindowsMonitorAndRestoringRet
     EXPECT_EQ(Desktop().GetWorkArea(nullptr), (NRect{0, 0, 1919, 1039}));
 }
 
+TEST_F(DesktopTest, WindowPlacedAtTheEndOfTheCoordinateRangeStaysWholeWithinIt) {
+    NWindow& window = MakeWindow({100, 50});
+    Desktop().SetWindowPosition(window, {INT32_MAX - 10, INT32_MIN});
+    EXPECT_EQ(Desktop().GetWindowRect(window), (NRect{INT32_MAX - 99, INT32_MIN, INT32_MAX, INT32_MIN + 49}));
+    Desktop().SetWindowRectangle(window, {INT32_MIN, 0, INT32_MAX, 9});
+    EXPECT_EQ(window.GetEffectiveSize().height, 10);
+    EXPECT_EQ(window.GetEffectiveSize().width, INT32_MAX) << "the widest size there is, not a wrapped one";
+}
+
 TEST_F(DesktopTest, ShapedWindowTakesThePointerOnlyOverItsOpaquePixels) {
     NWindow& back = MakeWindow({100, 100}, {0, 0}, "back");
     auto& behind = back.AddChild<Recorder>("behind");

@@ -36,12 +36,31 @@ public:
     NPoint hotSpot;
 };
 
+/// The extent of an inclusive span, in 64 bits and held to 32 (a span across the whole range passes it).
+int32_t ExtentOf(int32_t first, int32_t last) noexcept {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{last} - first + 1, 0, INT32_MAX));
+}
+
 NSize SizeOf(const NRect& rectangle) noexcept {
-    return {rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1};
+    return {ExtentOf(rectangle.left, rectangle.right), ExtentOf(rectangle.top, rectangle.bottom)};
+}
+
+/// The inclusive span of `extent` units from `first`; a span that would pass the coordinate range is moved
+/// back into it whole.
+void SpanAt(int32_t first, int32_t extent, int32_t& low, int32_t& high) noexcept {
+    const int64_t length = std::max(extent, 0);
+    // An empty span ends just before its start, which must then have a coordinate before it.
+    const int64_t start = std::clamp<int64_t>(first, length == 0 ? int64_t{INT32_MIN} + 1 : INT32_MIN,
+                                              int64_t{INT32_MAX} - length + 1);
+    low = static_cast<int32_t>(start);
+    high = static_cast<int32_t>(start + length - 1);
 }
 
 NRect RectangleAt(NPoint position, NSize size) noexcept {
-    return {position.x, position.y, position.x + size.width - 1, position.y + size.height - 1};
+    NRect rectangle;
+    SpanAt(position.x, size.width, rectangle.left, rectangle.right);
+    SpanAt(position.y, size.height, rectangle.top, rectangle.bottom);
+    return rectangle;
 }
 
 /// The squared distance from a point to a rectangle (0 inside); in floating point, since the square of a
