@@ -231,10 +231,15 @@ void NControlValue::PromptNewValue(bool second) {
                : +[](NEventTarget& control, NOnStringParams& params) {
                      static_cast<NControlValue&>(control).OnValueTextEntered(params);
                  };
-    NControl* dialog = dialogs->OpenEditTextDialog(std::move(title), target->GetText(), *this, *this,
-                                                   onEntered, InputKindOf(target->GetValueType()), 0);
+    // Showing the dialog may work off posted events, whose handlers may delete this control.
+    const NControlWatch self = Watch();
+    std::unique_ptr<NControl> dialog(dialogs->OpenEditTextDialog(std::move(title), target->GetText(), *this,
+                                                                 *this, onEntered,
+                                                                 InputKindOf(target->GetValueType()), 0));
+    if (!self.IsAlive())
+        return;
     // The previous dialog goes only once the new one is open.
-    editDialog_.reset(dialog);
+    editDialog_ = std::move(dialog);
 }
 
 void NControlValue::OnValueTextEntered(NOnStringParams& params) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
         handler = onEntered;
         auto* dialog = new NControl(nullptr, "dialog");
         lastDialog = dialog->Watch();
+        if (whileOpening)
+            whileOpening();
         return dialog;
     }
     void Enter(const NString& text) {
@@ -59,6 +62,8 @@ public:
     NControlWatch lastDialog;
     NEventTarget* entryTarget = nullptr;
     Handler handler = nullptr;
+    /// What the posted events worked off while the dialog shows do.
+    std::function<void()> whileOpening;
 };
 
 class ContentControls : public NGuiFixture {
@@ -220,5 +225,20 @@ TEST_F(ContentControls, TypedValuesGoThroughTheTextEntryDialog) {
     const NControlWatch second = dialogs.lastDialog;
     DeleteWindow(window);
     EXPECT_FALSE(second.IsAlive());
+    Manager().SetTextEntryDialogs(nullptr);
+}
+
+TEST_F(ContentControls, AControlDeletedWhileItsDialogOpensLeavesNoDialogBehind) {
+    ScriptedTextEntry dialogs;
+    Manager().SetTextEntryDialogs(&dialogs);
+    NWindow& window = MakeColumn({200, 100});
+    NIntValue value(NValueRef<int>(), 0, 100);
+    auto& control = Add<NControlValue>(window, "value", &value, false);
+    ShowSized(window);
+
+    // A handler run while the dialog shows closes the editor, and the control with it.
+    dialogs.whileOpening = [&] { DeleteWindow(window); };
+    control.PromptNewValue(false);
+    EXPECT_FALSE(dialogs.lastDialog.IsAlive());
     Manager().SetTextEntryDialogs(nullptr);
 }
