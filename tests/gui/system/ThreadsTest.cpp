@@ -150,6 +150,23 @@ TEST_F(ThreadsTest, ShowAndEndModalFromAnotherThreadTakeEffectOnTheGUIThread) {
     EXPECT_EQ(window.GetTopLevel()->modalResult, kModalAccepted);
 }
 
+TEST_F(ThreadsTest, InvalidationFromAnotherThreadIsPaintedByTheGUIThread) {
+    NWindow& window = MakeWindow({100, 100});
+    auto& child = window.AddChild<Counting>("child");
+    child.StoreSize(40, 40);
+    Show(window);
+    const int32_t paints = Desktop().GetPaintCount(window);
+    // Even with `now`, another thread only posts: the window is the GUI thread's.
+    std::thread([&] {
+        Desktop().InvalidateWindowRect(child, {0, 0, 9, 9}, false);
+        Desktop().InvalidateWindowRect(child, {10, 10, 19, 19}, true);
+    }).join();
+    Desktop().PaintPending();
+    EXPECT_EQ(Desktop().GetPaintCount(window), paints);
+    Pump();
+    EXPECT_EQ(Desktop().GetPaintCount(window), paints + 1);
+}
+
 TEST_F(ThreadsTest, FirstWindowHandleIsReadSafelyWhileWindowsComeAndGo) {
     std::atomic<bool> stop{false};
     std::atomic<int32_t> seen{0};
