@@ -490,7 +490,7 @@ void NWindowSystemMSWindows::RunModalLoop(NControl& control) {
         return;
     if (HWND window = WindowOf(control))
         while (::PeekMessageW(&message, window, kEndModalMessage, kEndModalMessage, PM_REMOVE)) {
-            // Some systems hand the quit request to any filtered look: it belongs to the loop outside.
+            // A filtered look takes the quit request too; it belongs to the loop outside.
             if (message.message == WM_QUIT) {
                 ::PostQuitMessage(static_cast<int>(message.wParam));
                 return;
