@@ -44,16 +44,20 @@ NBitmap* FindBackBuffer(const NControl& control) noexcept {
 
 NBitmap& NRenderer_NBitmap::PrepareBackBuffer(NControl& control) {
     const NSize size = control.GetEffectiveSize();
-    if (NBitmap* buffer = FindBackBuffer(control)) {
-        buffer->Create(size.width, size.height, true);
+    NBitmap* buffer = FindBackBuffer(control);
+    if (buffer == nullptr) {
+        auto made = std::make_unique<NBitmap>();
+        buffer = made.get();
+        if (!control.GetWindowData().InsertOwned(kBackBufferTag, std::move(made)))
+            throw NException(NTranslate("The control has no room for its back buffer."));
+    } else if (buffer->Width() == size.width && buffer->Height() == size.height) {
         return *buffer;
     }
-    auto buffer = std::make_unique<NBitmap>(size.width, size.height, true);
+    // Opaque from the start: blending keeps the destination's alpha, so a control painted by blending
+    // onto transparent pixels would stay transparent in the window.
+    buffer->Create(size.width, size.height, true);
     buffer->Fill(NColor{0, 0, 0, 255});
-    NBitmap& made = *buffer;
-    if (!control.GetWindowData().InsertOwned(kBackBufferTag, std::move(buffer)))
-        throw NException(NTranslate("The control has no room for its back buffer."));
-    return made;
+    return *buffer;
 }
 
 void NRenderer_NBitmap::PaintControl(NControl& control, const NRect& rectangle) {

@@ -8,8 +8,8 @@
 /// bound to it and its style, and which is then copied into the window's back buffer.
 ///
 /// A painted control first receives the pixels under it from its nearest painted ancestor's buffer; a
-/// control of type "empty" gets no buffer and shows its ancestor. A new buffer starts opaque black; a
-/// collapsed control's buffer has the collapsed size, and only its background is painted.
+/// control of type "empty" gets no buffer and shows its ancestor. A buffer made or resized starts opaque
+/// black; a collapsed control's buffer has the collapsed size, and only its background is painted.
 class NRenderer_NBitmap : public NRenderer {
 public:
     /// The back buffer's tag.

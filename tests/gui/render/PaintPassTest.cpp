@@ -29,6 +29,16 @@ public:
     std::vector<NRect> clips;
 };
 
+/// Paints every control with a half-transparent tint blended over what lies there.
+class BlendingStyle : public NTestStyle {
+public:
+    static constexpr NColor kTint{200, 100, 50, 128};
+    void PaintControl(NControl& control, NDrawer& drawer) override {
+        const NSize size = control.GetEffectiveSize();
+        drawer.FillRectangle(0, 0, size.width - 1, size.height - 1, kTint, NColorOp::Alphablend);
+    }
+};
+
 class PaintPass : public NGuiFixture {
 protected:
     /// A window of 200 x 100 without caption holding a panel with a button inside it, a second button
@@ -228,6 +238,24 @@ TEST_F(PaintPass, ReleasingAControlDropsItsBackBuffer) {
     Pump();
     EXPECT_NE(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
     EXPECT_EQ(Pixel(*inner, 5, 5), NTestStyle::FillColor(NControlType::Button));
+}
+
+TEST_F(PaintPass, ABackBufferStartsOpaqueAlsoWhenItIsResized) {
+    BlendingStyle blending;
+    blending.Initialize(Manager());
+    NWindow& resized = MakeWindow({60, 40});
+    resized.SetStyle(&blending);
+    Show(resized);
+    // Blending keeps the destination's alpha. The weight is (255 x (128 + 1)) >> 8 = 128, each colour byte
+    // (X x 128 + 0 x 127) >> 8 over opaque black.
+    const NColor tinted{100, 50, 25, 255};
+    EXPECT_EQ(PixelAt(resized, 30, 20), tinted);
+    resized.SetSize(90, 50);
+    Pump();
+    ASSERT_EQ(Desktop().GetWindowImage(resized).Width(), 90);
+    EXPECT_EQ(PixelAt(resized, 30, 20), tinted);
+    EXPECT_EQ(PixelAt(resized, 85, 45), tinted);
+    DeleteWindow(resized);
 }
 
 } // namespace
