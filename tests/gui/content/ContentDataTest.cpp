@@ -462,6 +462,15 @@ TEST(ContentData, LoadsContentAttributes) {
     EXPECT_THROW(failed.LoadFromXml(bad), NException);
     EXPECT_FALSE(failed.HasRichText());
     EXPECT_EQ(failed.GetText(), "kept");
+
+    // Malformed markup fails before the content is touched: no half document replaces what it showed.
+    NXMLItem malformed("static");
+    malformed.SetAttribute("stml", "<b");
+    NContentData kept;
+    kept.SetText("kept");
+    EXPECT_THROW(kept.LoadFromXml(malformed), NException);
+    EXPECT_FALSE(kept.HasRichText());
+    EXPECT_EQ(kept.GetText(), "kept");
 }
 
 TEST(ContentData, OutlandishNumbersFromADescriptionGiveSaneSizes) {
