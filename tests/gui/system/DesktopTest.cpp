@@ -393,6 +393,10 @@ TEST_F(DesktopTest, WindowPlacedAtTheEndOfTheCoordinateRangeStaysWholeWithinIt) 
     Desktop().SetWindowRectangle(window, {INT32_MIN, 0, INT32_MAX, 9});
     EXPECT_EQ(window.GetEffectiveSize().height, 10);
     EXPECT_EQ(window.GetEffectiveSize().width, INT32_MAX) << "the widest size there is, not a wrapped one";
+    // The window's middle is the origin, on the primary monitor rather than the one far to the left.
+    Desktop().SetWorkAreas({{0, 0, 1919, 1039}, {-1000001919, 0, -1000000000, 1039}});
+    Desktop().MaximizeWindow(window);
+    EXPECT_EQ(Desktop().GetWindowRect(window), (NRect{0, 0, 1919, 1039}));
 }
 
 TEST_F(DesktopTest, ShapedWindowTakesThePointerOnlyOverItsOpaquePixels) {

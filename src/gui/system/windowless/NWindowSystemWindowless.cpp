@@ -519,7 +519,8 @@ void NWindowSystemWindowless::MaximizeWindow(NControl& control) {
     descriptor->maximized = true;
     descriptor->restoreRectangle = window->rectangle;
     const NRect& r = window->rectangle;
-    const NPoint centre{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+    const NPoint centre{static_cast<int32_t>((int64_t{r.left} + r.right) / 2),
+                        static_cast<int32_t>((int64_t{r.top} + r.bottom) / 2)};
     MoveSystemWindow(*window, GetWorkArea(&centre));
 }
 
