@@ -7,6 +7,8 @@
 #include "gui/styles/NStyle.h"
 #include "gui/system/NWindowSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 NRenderer* RendererOf(const NControl& control) noexcept {
@@ -106,8 +108,22 @@ void NControl::PaintTree() {
         if (!NRectIsEmpty(area) && renderer != nullptr)
             renderer->PaintControl(*this, area);
     }
-    for (NControl* child : children_)
+    // A painted callback may delete controls: the children are walked by position, a child that is gone
+    // leaves its successor at its place, and the walk ends when this control is gone.
+    const NControlWatch self = Watch();
+    for (int32_t i = 0; i < children_.GetCount();) {
+        NControl* child = children_[i];
         child->PaintTree();
+        if (!self.IsAlive())
+            return;
+        if (i < children_.GetCount() && children_[i] == child) {
+            ++i;
+            continue;
+        }
+        const auto at = std::find(children_.begin(), children_.end(), child);
+        if (at != children_.end())
+            i = static_cast<int32_t>(at - children_.begin()) + 1;
+    }
     paintedCallbacks.Invoke(NOnNotifyParams{nullptr, this});
 }
 

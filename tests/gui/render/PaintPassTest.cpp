@@ -39,6 +39,16 @@ public:
     }
 };
 
+/// Deletes a control when the control it listens to has been painted.
+class PaintedDeleter : public NEventTarget {
+public:
+    void OnPainted(NOnNotifyParams&) {
+        delete victim;
+        victim = nullptr;
+    }
+    NControl* victim = nullptr;
+};
+
 class PaintPass : public NGuiFixture {
 protected:
     /// A window of 200 x 100 without caption holding a panel with a button inside it, a second button
@@ -238,6 +248,40 @@ TEST_F(PaintPass, ReleasingAControlDropsItsBackBuffer) {
     Pump();
     EXPECT_NE(inner->GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag), nullptr);
     EXPECT_EQ(Pixel(*inner, 5, 5), NTestStyle::FillColor(NControlType::Button));
+}
+
+TEST_F(PaintPass, AControlDeletedWhenAnotherIsPaintedIsNotTouchedAndTheRestPaints) {
+    enum Victim { kOver, kPanel };
+    const struct {
+        const char* name;
+        bool innerListens; // else the listener is named by `listener`
+        Victim listener;
+        Victim victim;
+    } cases[] = {
+        {"a later sibling", false, kPanel, kOver},
+        {"the painted control itself", false, kPanel, kPanel},
+        {"the parent of the painted control", true, kPanel, kPanel},
+        {"an earlier sibling", false, kOver, kPanel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintedDeleter deleter;
+        Build();
+        ResetCounts();
+        NControl* const byVictim[] = {over, panel};
+        deleter.victim = byVictim[c.victim];
+        Probe* listener = c.innerListens ? inner : c.listener == kOver ? over : panel;
+        listener->paintedCallbacks.AddHandler(&deleter, &PaintedDeleter::OnPainted);
+        window->InvalidateInWindow();
+        Pump();
+        EXPECT_EQ(deleter.victim, nullptr);
+        // The controls after the deleted one are painted all the same.
+        EXPECT_EQ(inEmpty->paints, 1);
+        if (c.victim != kOver) {
+            EXPECT_EQ(over->paints, 1);
+        }
+        DeleteWindow(*window);
+    }
 }
 
 TEST_F(PaintPass, ABackBufferStartsOpaqueAlsoWhenItIsResized) {
