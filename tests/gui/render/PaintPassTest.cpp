@@ -173,6 +173,27 @@ TEST_F(PaintPass, AnEmptyControlHandsItsDirtyAreaToItsPaintedAncestor) {
     EXPECT_FALSE(empty->MarkDirty(kEmptyRect));
 }
 
+TEST_F(PaintPass, AnEmptyControlInAnotherHandsItsAreaPastBothToThePaintedOne) {
+    window = &MakeWindow({200, 100});
+    window->SetCaptionType(NCaptionType::None);
+    panel = &window->AddChild<Probe>("panel", NControlType::Panel, NRect{10, 10, 89, 69});
+    auto& outer = panel->AddChild<Probe>("outer", NControlType::Empty, NRect{5, 5, 44, 34});
+    auto& nested = outer.AddChild<Probe>("nested", NControlType::Empty, NRect{3, 4, 22, 23});
+    Show(*window);
+    // In window coordinates the panel lies at 2 + 10 = 12; children sit inside their parent's border of 2:
+    // outer at 12 + 2 + 5 = 19 both ways, nested at 19 + 2 + 3 = 24 across and 19 + 2 + 4 = 25 down.
+    ASSERT_EQ(nested.GetWindowX(), 24);
+    ASSERT_EQ(nested.GetWindowY(), 25);
+    EXPECT_TRUE(nested.MarkDirty({0, 0, 9, 9}));
+    EXPECT_TRUE(nested.IsDirty());
+    EXPECT_FALSE(outer.IsDirty()) << "an empty control on the way receives nothing";
+    EXPECT_FALSE(window->IsDirty());
+    EXPECT_EQ(panel->GetDirtyRectangle(), (NRect{12, 13, 21, 22}));
+    // Beyond the panel, (60, 53, 100, 101) is cut to its visible rectangle (0, 0, 79, 59) and united.
+    EXPECT_TRUE(nested.MarkDirty({48, 40, 88, 88}));
+    EXPECT_EQ(panel->GetDirtyRectangle(), (NRect{12, 13, 79, 59}));
+}
+
 TEST_F(PaintPass, DirtyAreasGrowByUnionAndIgnoreWhatTheyHold) {
     Build();
     EXPECT_FALSE(over->IsDirty());
