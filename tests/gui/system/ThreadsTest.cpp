@@ -109,6 +109,22 @@ TEST_F(ThreadsTest, InvalidatorMarksFromThreadsRepaintTheControl) {
     EXPECT_EQ(child.paints, repainted);
 }
 
+TEST_F(ThreadsTest, RepaintPostedForAnInvalidatorThatIsGoneIsDropped) {
+    NWindow& window = MakeWindow({100, 100});
+    auto& child = window.AddChild<Counting>("child");
+    child.StoreSize(40, 40);
+    Show(window);
+    Manager().StopThreads();
+    auto invalidator = std::make_unique<NControlInvalidator>(&child);
+    invalidator->InvalidateAll();
+    NGetControlInvalidatorThread().ProcessAll();
+    invalidator.reset();
+    const int32_t paints = Desktop().GetPaintCount(window);
+    Pump();
+    EXPECT_EQ(Desktop().GetPaintCount(window), paints);
+    Manager().StartThreads();
+}
+
 TEST_F(ThreadsTest, StoppedThreadsPostNothingUntilStartedAgain) {
     NWindow& window = MakeWindow({100, 100});
     auto& child = window.AddChild<Counting>("child");
