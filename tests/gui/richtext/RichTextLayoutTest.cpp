@@ -184,10 +184,6 @@ TEST(RichTextLayout, BackgroundsAndTheInvertedLook) {
         {"<p invert=1>a", true, kText, true, ChannelsInverted(kText)},
         {"<p fillalpha=ff>a", false, kText, true, kText},
     };
-    const auto near = [](NColor a, NColor b) {
-        return std::abs(a.red - b.red) < 4 && std::abs(a.green - b.green) < 4 &&
-               std::abs(a.blue - b.blue) < 4;
-    };
     for (const Case& c : cases) {
         Document document(c.markup);
         document.Paint(199, 99, c.inverted);
