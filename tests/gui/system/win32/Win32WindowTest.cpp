@@ -11,6 +11,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
 // After windows.h, which they build on.
@@ -76,73 +77,8 @@ public:
     int32_t ticks = 0;
 };
 
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-/// The plain parent window a host gives the editor.
-HWND MakeHostWindow() {
-    static const ATOM hostClass = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &HostProcedure;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
-        windowClass.lpszClassName = L"NTessellaTestHost";
-        return ::RegisterClassW(&windowClass);
-    }();
-    return ::CreateWindowExW(0, MAKEINTATOM(hostClass), L"Host",
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, kWindowWidth + 200,
-                             kWindowHeight + 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-}
-
-/// Dispatches what is queued for this thread until a round finds nothing, so that posted work and paints
-/// are done; at most `rounds` rounds.
-void Pump(int32_t rounds = 5) {
-    for (int32_t round = 0; round < rounds; ++round) {
-        bool any = false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-            any = true;
-        }
-        if (!any)
-            return;
-        ::Sleep(1);
-    }
-}
-
-/// The window's client pixels as the system shows them.
-NBitmap ReadWindowPixels(HWND window) {
-    RECT client{};
-    ::GetClientRect(window, &client);
-    NBitmap image(client.right, client.bottom);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC windowDC = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(windowDC);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, client.right, client.bottom);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
-    ::SelectObject(memory, previous);
-    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), image.Pixels(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, windowDC);
-    return image;
-}
-
-/// Red, green and blue of a pixel; GDI keeps no alpha.
-uint32_t Rgb(NColor color) {
-    return uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
-}
 uint32_t RgbAt(const NBitmap& image, int32_t x, int32_t y) {
-    return Rgb(image.Row(y)[x]);
+    return NRgbOf(image.Row(y)[x]);
 }
 
 /// A drop of `paths` as the shell hands it to a window: one block, wide names, a double terminator.
@@ -203,7 +139,7 @@ private:
 class Win32Window : public testing::Test {
 protected:
     /// One host window for all cases: the system takes seconds to destroy a top-level window under Wine.
-    static void SetUpTestSuite() { host_ = MakeHostWindow(); }
+    static void SetUpTestSuite() { host_ = NMakeTestHostWindow(kWindowWidth + 200, kWindowHeight + 200); }
     static void TearDownTestSuite() {
         ::DestroyWindow(host_);
         host_ = nullptr;
@@ -219,7 +155,7 @@ protected:
     void TearDown() override {
         root_.reset();
         NDestroyWindowManager();
-        Pump(1);
+        NPumpTestMessages(1);
     }
 
     NWindowSystemMSWindows& System() const {
@@ -238,7 +174,7 @@ protected:
         root_->SetWindowRectangle({20, 30, 20 + kWindowWidth - 1, 30 + kWindowHeight - 1});
         window_ = static_cast<HWND>(System().GetWindowHandle(*root_));
         ASSERT_NE(window_, nullptr);
-        Pump();
+        NPumpTestMessages();
     }
 
     static inline HWND host_ = nullptr;
@@ -259,7 +195,7 @@ TEST_F(Win32Window, EmbeddedTreePaintsIntoTheHostWindow) {
     EXPECT_EQ(inHost.left, 20);
     EXPECT_EQ(inHost.top, 30);
 
-    const NBitmap pixels = ReadWindowPixels(window_);
+    const NBitmap pixels = NReadWindowPixels(window_);
     ASSERT_EQ(pixels.Width(), kWindowWidth);
     // A picture of the window to look at.
     if (const char* path = std::getenv("NTESSELLA_SCREENSHOT"))
@@ -268,11 +204,11 @@ TEST_F(Win32Window, EmbeddedTreePaintsIntoTheHostWindow) {
         const NPoint point = At(control, dx, dy);
         return RgbAt(pixels, point.x, point.y);
     };
-    EXPECT_EQ(pixelAt(*left_, 50, 30), Rgb(NTestStyle::FillColor(NControlType::Button)));
-    EXPECT_EQ(pixelAt(*right_, 50, 30), Rgb(NTestStyle::FillColor(NControlType::Edit)));
-    EXPECT_EQ(pixelAt(*left_, 0, 0), Rgb(NTestStyle::FrameColor(NControlType::Button)));
-    EXPECT_EQ(pixelAt(*right_, 99, 59), Rgb(NTestStyle::FrameColor(NControlType::Edit)));
-    EXPECT_EQ(RgbAt(pixels, 150, 150), Rgb(NTestStyle::FillColor(root_->GetControlType())));
+    EXPECT_EQ(pixelAt(*left_, 50, 30), NRgbOf(NTestStyle::FillColor(NControlType::Button)));
+    EXPECT_EQ(pixelAt(*right_, 50, 30), NRgbOf(NTestStyle::FillColor(NControlType::Edit)));
+    EXPECT_EQ(pixelAt(*left_, 0, 0), NRgbOf(NTestStyle::FrameColor(NControlType::Button)));
+    EXPECT_EQ(pixelAt(*right_, 99, 59), NRgbOf(NTestStyle::FrameColor(NControlType::Edit)));
+    EXPECT_EQ(RgbAt(pixels, 150, 150), NRgbOf(NTestStyle::FillColor(root_->GetControlType())));
 }
 
 TEST_F(Win32Window, APaintCopiesTheBackBufferOnlyWithinTheUpdateRectangle) {
@@ -280,7 +216,7 @@ TEST_F(Win32Window, APaintCopiesTheBackBufferOnlyWithinTheUpdateRectangle) {
     // The screen shows the back buffer pixel for pixel.
     NBitmap captured;
     ASSERT_TRUE(System().CaptureWindowImage(*root_, captured));
-    const NBitmap shown = ReadWindowPixels(window_);
+    const NBitmap shown = NReadWindowPixels(window_);
     ASSERT_EQ(captured.Width(), shown.Width());
     ASSERT_EQ(captured.Height(), shown.Height());
     int32_t differing = 0;
@@ -298,10 +234,10 @@ TEST_F(Win32Window, APaintCopiesTheBackBufferOnlyWithinTheUpdateRectangle) {
     const RECT asked{30, 140, 50, 160};
     ::InvalidateRect(window_, &asked, FALSE);
     ::UpdateWindow(window_);
-    const NBitmap after = ReadWindowPixels(window_);
-    EXPECT_EQ(RgbAt(after, 40, 150), Rgb(mark));
+    const NBitmap after = NReadWindowPixels(window_);
+    EXPECT_EQ(RgbAt(after, 40, 150), NRgbOf(mark));
     EXPECT_EQ(RgbAt(after, 240, 150), RgbAt(shown, 240, 150));
-    EXPECT_EQ(Rgb(buffer.Row(150)[240]), Rgb(mark));
+    EXPECT_EQ(NRgbOf(buffer.Row(150)[240]), NRgbOf(mark));
 }
 
 TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
@@ -311,7 +247,7 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, PointAt(*right_, 10, 10));
     ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PointAt(*left_, 240, 100));
     ::SendMessageW(window_, WM_LBUTTONUP, MK_SHIFT, PointAt(*left_, 240, 100));
-    Pump();
+    NPumpTestMessages();
     // The drag stays with the probe that was pressed, beyond its edges (capture).
     ASSERT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
     ASSERT_EQ(left_->Count(NSystemEventType::LeftButtonUp), 1);
@@ -330,7 +266,7 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     MovePointerTo(window_, *right_, 5, 5);
     right_->TakeEvents();
     ::SendMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
-    Pump();
+    NPumpTestMessages();
     ASSERT_EQ(right_->Count(NSystemEventType::MouseWheel), 1);
     for (const NSystemEvent& event : right_->events) {
         if (event.type == NSystemEventType::MouseWheel) {
@@ -382,7 +318,7 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
     const auto pumpUntil = [](const std::function<bool()>& done) {
         const ULONGLONG until = ::GetTickCount64() + 2000;
         while (!done() && ::GetTickCount64() < until) {
-            Pump(1);
+            NPumpTestMessages(1);
             ::Sleep(5);
         }
         return done();
@@ -391,7 +327,7 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
     // Other programs may show windows on the same desktop meanwhile: the host stays above them.
     const AboveOthers above(host_);
     MovePointerTo(window_, *right_, 30, 30);
-    Pump();
+    NPumpTestMessages();
     POINT pointer{};
     ::GetCursorPos(&pointer);
     ASSERT_EQ(::WindowFromPoint(pointer), window_);
@@ -435,7 +371,7 @@ TEST_F(Win32Window, KeysReachTheFocusedControl) {
     ::SendMessageW(window_, WM_KEYDOWN, 'A', 0);
     ::SendMessageW(window_, WM_CHAR, u'a', 0);
     ::SendMessageW(window_, WM_KEYUP, 'A', 0);
-    Pump();
+    NPumpTestMessages();
     ASSERT_EQ(right_->Count(NSystemEventType::KeyDown), 1);
     ASSERT_EQ(right_->Count(NSystemEventType::Character), 1);
     ASSERT_EQ(right_->Count(NSystemEventType::KeyUp), 1);
@@ -459,17 +395,17 @@ TEST_F(Win32Window, KeysReachTheFocusedControl) {
 TEST_F(Win32Window, AResizeOfTheSystemWindowReachesTheTreeAndThePixels) {
     OpenTree();
     ::SetWindowPos(window_, nullptr, 0, 0, 340, 230, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+    NPumpTestMessages();
     EXPECT_EQ(root_->GetWidth(), 340);
     EXPECT_EQ(root_->GetHeight(), 230);
     ::InvalidateRect(window_, nullptr, FALSE);
-    Pump();
-    const NBitmap pixels = ReadWindowPixels(window_);
+    NPumpTestMessages();
+    const NBitmap pixels = NReadWindowPixels(window_);
     ASSERT_EQ(pixels.Width(), 340);
     ASSERT_EQ(pixels.Height(), 230);
     // The window's own frame now lies at its new right and bottom edges.
-    EXPECT_EQ(RgbAt(pixels, 339, 150), Rgb(NTestStyle::FrameColor(root_->GetControlType())));
-    EXPECT_EQ(RgbAt(pixels, 300, 229), Rgb(NTestStyle::FrameColor(root_->GetControlType())));
+    EXPECT_EQ(RgbAt(pixels, 339, 150), NRgbOf(NTestStyle::FrameColor(root_->GetControlType())));
+    EXPECT_EQ(RgbAt(pixels, 300, 229), NRgbOf(NTestStyle::FrameColor(root_->GetControlType())));
 }
 
 TEST_F(Win32Window, DroppedPathsArriveWholeAtAnyLength) {
@@ -481,7 +417,7 @@ TEST_F(Win32Window, DroppedPathsArriveWholeAtAnyLength) {
     longPath += L"\\end.wav";
     ::SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({L"C:\\short.wav", longPath})),
                    0);
-    Pump();
+    NPumpTestMessages();
     ASSERT_EQ(left_->dropped.GetCount(), 2);
     EXPECT_EQ(left_->dropped[0], NString(u"C:/short.wav"));
     const NString& whole = left_->dropped[1];
@@ -512,7 +448,7 @@ TEST_F(Win32Window, TimerIdsAndPostedInvalidationsReachOnlyLiveControlsOfTheWind
     right_->StartTimer(10);
     const ULONGLONG until = ::GetTickCount64() + 2000;
     while (right_->ticks < 4 && ::GetTickCount64() < until)
-        Pump(1);
+        NPumpTestMessages(1);
     EXPECT_GE(right_->ticks, 4);
     right_->StopTimer();
 }
@@ -597,14 +533,14 @@ TEST_F(Win32Window, PendingMessagesStopAtTheirLimits) {
     for (int32_t i = 0; i < 30; ++i)
         ::PostMessageW(window_, NWindowSystemMSWindows::kWakeUpMessage, 0, 0);
     EXPECT_EQ(System().ProcessPendingMessages(), 11);
-    Pump();
+    NPumpTestMessages();
 }
 
 TEST_F(Win32Window, AFreeWindowMaximisesOntoTheWorkAreaAndRestoresItsRectangle) {
     NWindow window(nullptr, "free", "Free", true);
     window.ShowWindow();
     window.SetWindowRectangle({10, 20, 109, 69});
-    Pump();
+    NPumpTestMessages();
     EXPECT_EQ(System().GetWindowRect(window), (NRect{10, 20, 109, 69}));
 
     const NRect area = NGetWorkAreaForControl(&window);
@@ -673,7 +609,7 @@ TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesThe
     worker.join();
     HWND handle = static_cast<HWND>(System().GetWindowHandle(window));
     EXPECT_FALSE(::IsWindowVisible(handle));
-    Pump();
+    NPumpTestMessages();
     EXPECT_TRUE(::IsWindowVisible(handle));
 
     // A wake-up from another thread reaches the GUI thread as a message to the first window.
@@ -707,7 +643,7 @@ TEST_F(Win32Window, APopupKeepsTheFocusWhileThePointerIsOverAMixerWindow) {
     HWND mixer = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"NTessellaTestHost", L"Main MIXER",
                                    WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr,
                                    ::GetModuleHandleW(nullptr), nullptr);
-    Pump();
+    NPumpTestMessages();
     const struct {
         POINT pointer;
         HWND next;
@@ -720,7 +656,7 @@ TEST_F(Win32Window, APopupKeepsTheFocusWhileThePointerIsOverAMixerWindow) {
     };
     for (const auto& step : cases) {
         ::SetCursorPos(step.pointer.x, step.pointer.y);
-        Pump();
+        NPumpTestMessages();
         // Only the loss sent here counts, not the system's own as windows show and activate.
         popup.losses.clear();
         ::SendMessageW(popupWindow, WM_KILLFOCUS, reinterpret_cast<WPARAM>(step.next), 0);
@@ -762,7 +698,7 @@ TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
     ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
     thrower.SetFocus();
     MovePointerTo(window_, thrower, 5, 5);
-    Pump();
+    NPumpTestMessages();
     NSetErrorReportHook([](const NString& text) { gReports.push_back(text); });
     const struct {
         UINT message;
@@ -855,7 +791,7 @@ TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
             ::InvalidateRect(window_, nullptr, FALSE);
             ::UpdateWindow(window_);
             root_.reset();
-            Pump(1);
+            NPumpTestMessages(1);
         }
     };
     cycle(20);

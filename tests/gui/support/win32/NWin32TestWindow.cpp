@@ -1,0 +1,66 @@
+#include "support/win32/NWin32TestWindow.h"
+
+namespace {
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+HWND NMakeTestHostWindow(int32_t width, int32_t height) {
+    static const ATOM hostClass = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &HostProcedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        windowClass.lpszClassName = L"NTessellaTestHost";
+        return ::RegisterClassW(&windowClass);
+    }();
+    return ::CreateWindowExW(0, MAKEINTATOM(hostClass), L"Host",
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, width, height,
+                             nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+void NPumpTestMessages(int32_t rounds) {
+    for (int32_t round = 0; round < rounds; ++round) {
+        bool any = false;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+            any = true;
+        }
+        if (!any)
+            return;
+        ::Sleep(1);
+    }
+}
+
+NBitmap NReadWindowPixels(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    NBitmap image(client.right, client.bottom);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC windowDC = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(windowDC);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
+    ::SelectObject(memory, previous);
+    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), image.Pixels(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, windowDC);
+    return image;
+}
+
+uint32_t NRgbOf(NColor color) {
+    return uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
+}

@@ -1,0 +1,22 @@
+// What tests of real system windows share: a plain parent window of the kind a host gives the editor, a
+// message pump and the pixels the system shows.
+#pragma once
+
+#include "graphics/NBitmap.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+/// A visible top-level window that only draws its grey background, `width` × `height` pixels outside.
+HWND NMakeTestHostWindow(int32_t width, int32_t height);
+
+/// Dispatches what is queued for this thread until a round finds nothing, so that posted work and paints
+/// are done; at most `rounds` rounds.
+void NPumpTestMessages(int32_t rounds = 5);
+
+/// The window's client pixels as the system shows them.
+NBitmap NReadWindowPixels(HWND window);
+
+/// Red, green and blue of a colour, as GDI gives them back (it keeps no alpha).
+uint32_t NRgbOf(NColor color);
