@@ -26,8 +26,8 @@ NSize Max(NSize a, NSize b) noexcept {
 
 /// One direction of placing a control in a slot from `start` to `end` (inclusive): a stretched (or
 /// plastic) control fills the slot inside its borders; otherwise it keeps `size` and is aligned to a side
-/// inside its border, or centred (the border then plays no part; a control wider than the slot starts
-/// before it).
+/// inside its border (its last pixel `border` before `end`, as its first lies `border` after `start`), or
+/// centred (the border then plays no part; a control wider than the slot starts before it).
 int32_t PlaceAlong(bool stretch, int32_t border, int32_t start, int32_t end, bool alignStart, bool alignEnd,
                    int32_t& size) noexcept {
     if (stretch) {
@@ -37,7 +37,7 @@ int32_t PlaceAlong(bool stretch, int32_t border, int32_t start, int32_t end, boo
     if (alignStart)
         return start + border;
     if (alignEnd)
-        return end - size - border;
+        return end - size - border + 1;
     return start + (end - size - start + 1) / 2;
 }
 

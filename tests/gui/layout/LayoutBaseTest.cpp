@@ -38,12 +38,13 @@ TEST_P(PlaceInRectangle, PlacesAcrossByRatioBorderAndAlignment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaceInRectangle,
-    testing::Values(PlacementCase{"stretched fills inside its borders", 100, 2, kAlignLeft, 3, 12, 6},
-                    PlacementCase{"left aligned keeps its width", 0, 1, kAlignLeft, 5, 11, 5},
-                    PlacementCase{"right aligned", 0, 1, kAlignRight, 5, 13, 5},
-                    PlacementCase{"centred ignores the border", 0, 3, kAlignCenter, 4, 13, 4},
-                    PlacementCase{"centred wider than its slot starts before it", 0, 0, kAlignCenter, 15, 8,
-                                  15}));
+    testing::Values(
+        PlacementCase{"stretched fills inside its borders", 100, 2, kAlignLeft, 3, 12, 6},
+        PlacementCase{"left aligned keeps its width", 0, 1, kAlignLeft, 5, 11, 5},
+        PlacementCase{"right aligned keeps its border before the slot's end", 0, 1, kAlignRight, 5, 14, 5},
+        PlacementCase{"right aligned without border ends on the slot's end", 0, 0, kAlignRight, 5, 15, 5},
+        PlacementCase{"centred ignores the border", 0, 3, kAlignCenter, 4, 13, 4},
+        PlacementCase{"centred wider than its slot starts before it", 0, 0, kAlignCenter, 15, 8, 15}));
 
 TEST(PlaceInRectangle, PlasticFillsItsSlotAndACollapsedControlKeepsItsHeight) {
     NControl window(nullptr, NString());
