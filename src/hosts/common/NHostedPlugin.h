@@ -18,8 +18,8 @@ public:
     /// null, for an adapter whose plug-in could not be made.
     explicit NHostedPlugin(std::unique_ptr<NAudioPlugin> plugin) noexcept;
     /// Stops the plug-in's own threads and deletes it under the boundary convention; the last instance
-    /// also stops the toolkit's threads (they start again with the next editor). Then gives up the share
-    /// in the module.
+    /// also stops the toolkit's threads, once, before an instance made meanwhile counts (they start again
+    /// with the next editor). Then gives up the share in the module.
     ~NHostedPlugin();
     NHostedPlugin(const NHostedPlugin&) = delete;
     NHostedPlugin& operator=(const NHostedPlugin&) = delete;
