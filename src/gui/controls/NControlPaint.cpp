@@ -1,5 +1,6 @@
 // Invalidation, the paint pass and the draw state of controls.
 
+#include "foundation/NException.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlGuards.h"
@@ -105,8 +106,10 @@ void NControl::PaintTree() {
         paintPending_ = false;
         const NRect area = NRectIntersection(paintRectangle_, visibleRectangle_);
         NRenderer* renderer = RendererOf(*this);
+        // A control that cannot paint (one too large for a back buffer, a paint that fails) leaves the
+        // rest of the window to paint.
         if (!NRectIsEmpty(area) && renderer != nullptr)
-            renderer->PaintControl(*this, area);
+            NCatchAll("NControl::PaintTree", [&] { renderer->PaintControl(*this, area); });
     }
     // A painted callback may delete controls: the children are walked by position, a child that is gone
     // leaves its successor at its place, and the walk ends when this control is gone.

@@ -305,6 +305,18 @@ TEST_F(PaintPass, AControlDeletedWhenAnotherIsPaintedIsNotTouchedAndTheRestPaint
     }
 }
 
+TEST_F(PaintPass, AControlTooLargeForABackBufferLeavesTheRestToPaint) {
+    window = &MakeWindow({200, 100});
+    window->SetCaptionType(NCaptionType::None);
+    // 2 000 000 000 x 20 pixels are far more than a bitmap may hold.
+    auto& huge = window->AddChild<Probe>("huge", NControlType::Panel, NRect{0, 0, 1999999999, 19});
+    over = &window->AddChild<Probe>("over", NControlType::Button, NRect{50, 50, 79, 69});
+    Show(*window);
+    EXPECT_EQ(huge.paints, 0);
+    EXPECT_EQ(over->paints, 1);
+    EXPECT_EQ(Pixel(*over, 10, 10), NTestStyle::FillColor(NControlType::Button));
+}
+
 TEST_F(PaintPass, ABackBufferStartsOpaqueAlsoWhenItIsResized) {
     BlendingStyle blending;
     blending.Initialize(Manager());
