@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as rich-text markup and lays it out: the first two bytes choose the width, the
-// single-line default, the inverted look, the style's scale and the base font; the rest is the markup,
-// one byte a character. The document and a copy of it are measured every way and painted into a canvas
-// whose clip rectangle leaves a guard band that no painting may change. Markup errors are the parser's
-// exceptions and end the input quietly.
+// single-line default, the inverted look, the style's scale, the base font and whether the markup is set
+// twice; the rest is the markup, one byte a character. The document and a copy of it are measured every
+// way and painted into a canvas whose clip rectangle leaves a guard band that no painting may change.
+// Markup errors are the parser's exceptions and end the input quietly.
 
 #include "foundation/NException.h"
 #include "foundation/text/NString.h"
@@ -138,10 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     document.SetImage(0, &entry);
     document.SetImage(0x636970, NStdIcon::Play);
     document.SetImage(0xFFFFFFFFu, NStdBitmap::Question);
-    try {
-        document.SetText(markup);
-    } catch (const NException&) {
-        // Malformed tag syntax: what was built before it stays and is laid out all the same.
+    // A second text appends to the first, with the rows the first left open still open.
+    for (int pass = (flags & 64) != 0 ? 2 : 1; pass > 0; --pass) {
+        try {
+            document.SetText(markup);
+        } catch (const NException&) {
+            // Malformed tag syntax: what was built before it stays and is laid out all the same.
+        }
     }
     const bool inverted = (flags & 2) != 0;
     const int32_t font = (flags >> 3 & 7) - 1;
