@@ -209,6 +209,22 @@ void NControl::ForgetControl(NControl* control) noexcept {
     }
     control->nextInTabRing_ = nullptr;
     control->previousInTabRing_ = nullptr;
+    // The collapse ring closes over the gap: the member before the control follows the one after it (a
+    // ring of two leaves the other alone). The slow pointer stops the walk on a cycle the control is not on.
+    NControl* const after = control->collapseRingNext_;
+    NControl* member = after;
+    NControl* slow = after;
+    for (uint32_t steps = 1; member != nullptr; ++steps) {
+        NControl* const next = member->collapseRingNext_;
+        if (next == control) {
+            member->collapseRingNext_ = member == after ? nullptr : after;
+            break;
+        }
+        if (steps % 2 == 0)
+            slow = slow->collapseRingNext_;
+        member = next == slow ? nullptr : next;
+    }
+    control->collapseRingNext_ = nullptr;
     const auto forget = [control](NControl& holder) noexcept {
         if (holder.focusChild_ == control)
             holder.focusChild_ = nullptr;
