@@ -115,7 +115,10 @@ int32_t NControl::ShowModal(NWindowOwner owner) {
         return result;
     result = window.topLevel_->modalResult;
     if (NControl* ownerWindow = window.GetOwner()) {
-        ownerWindow->topLevel_->modalResult = kModalNone;
+        // An owner in a modal loop of its own keeps a result it got meanwhile: its loop ends on it.
+        const NControlState& ownerState = ownerWindow->state_;
+        if (!(ownerState.dialog && !ownerState.modeless))
+            ownerWindow->topLevel_->modalResult = kModalNone;
         ownerWindow->ActivateWindow();
     }
     return result;
@@ -279,15 +282,19 @@ void NControl::SetCollapsed(bool collapsed) {
     if (state_.collapsed == collapsed)
         return;
     state_.collapsed = collapsed;
+    // The handlers told below may delete the control.
+    const NStillThere present(*this);
     OnCollapsedChanged();
     // Each member hands the value on to the next; the ring ends at the first member that already has it.
-    if (collapseRingNext_ != nullptr)
+    if (present() && collapseRingNext_ != nullptr)
         collapseRingNext_->SetCollapsed(collapsed);
-    if (!window_->state_.shown)
+    if (!present() || !window_->state_.shown)
         return;
     NSystemEvent event;
     event.type = NSystemEventType::CollapsedChanged;
     RouteSystemEvent(event);
+    if (!present())
+        return;
     if (parent_ != nullptr) {
         parent_->PlaceRecursively();
         parent_->InvalidateInWindow();

@@ -48,8 +48,8 @@ TEST_F(WindowShow, TheFirstResultOfAModalWindowWins) {
         dialog.CloseWindow(kModalNo);
     });
     EXPECT_EQ(dialog.ShowModal(nullptr), kModalAccepted);
-    // Shown again, once the loop outside has run, it starts without a result.
-    Desktop().ProcessPendingMessages();
+    // Shown again at once, it starts without a result and runs until its new one: the end message of its
+    // last run, still queued, does not end it.
     Desktop().Post([&] { dialog.RequestClose(); });
     EXPECT_EQ(dialog.ShowModal(NWindowOwner::Keep()), kModalCancelled);
 }
@@ -70,6 +70,18 @@ TEST_F(WindowShow, NestedModalLoopsEndInnermostFirstWithTheirOwnResults) {
     });
     EXPECT_EQ(outer.ShowModal(nullptr), kModalAccepted);
     EXPECT_EQ(innerResult, kModalYes);
+
+    // The outer dialog is ended while the inner one runs: it ends on that result once the inner one
+    // returns, and does not wait on for another.
+    Desktop().Post([&] {
+        Desktop().Post([&] {
+            outer.CloseWindow(kModalAccepted);
+            Desktop().Post([&] { inner.CloseWindow(kModalNo); });
+        });
+        innerResult = inner.ShowModal(&outer);
+    });
+    EXPECT_EQ(outer.ShowModal(nullptr), kModalAccepted);
+    EXPECT_EQ(innerResult, kModalNo);
 }
 
 TEST_F(WindowShow, AModalWindowDeletedWhileItsLoopRunsUnwindsWithoutTouchingIt) {
@@ -298,6 +310,13 @@ TEST_F(WindowShow, ACollapseRingCollapsesAndExpandsTogether) {
     EXPECT_TRUE(a.GetState().collapsed && b.GetState().collapsed && c.GetState().collapsed);
     c.SetCollapsed(false);
     EXPECT_FALSE(a.GetState().collapsed || b.GetState().collapsed || c.GetState().collapsed);
+    // A deleted member leaves the ring closed over the gap; the last one left is alone.
+    delete &b;
+    a.SetCollapsed(true);
+    EXPECT_TRUE(c.GetState().collapsed);
+    delete &c;
+    a.SetCollapsed(false);
+    EXPECT_FALSE(a.GetState().collapsed);
 }
 
 TEST_F(WindowShow, AShownWindowGivesTheFocusToItsFirstControlThatTakesIt) {
