@@ -92,7 +92,7 @@ int32_t NLayoutSideBase::GetStackLength(bool column, int32_t base, const Measure
             needed = std::max(needed, NShare(measure.weightSum, length, weight));
         }
     }
-    return std::max(0, base + needed - GetSpacing());
+    return std::max(0, NClampTo32(int64_t{base} + needed - GetSpacing()));
 }
 
 void NLayoutSideBase::Stack(bool column, const NRect& rectangle, int32_t fixed, int32_t weightSum) {

@@ -2,10 +2,14 @@
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayout.h"
+#include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
+#include "gui/layout/NLayoutSide.h"
 #include "layout/LayoutTestControls.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 // No window manager and no style here: spacing is the layout's own space and no control has a frame, so
 // every number follows from the layout rules alone.
@@ -171,6 +175,42 @@ TEST(OccupyBorderLayout, KeepsItsMarginsFreeAndTakesNoControl) {
     layout.LoadFromXml(element);
     EXPECT_EQ(layout.GetSpace(), 3);
     EXPECT_EQ(layout.Arrange(window, {0, 0, 99, 99}), (NRect{1, 20, 69, 95}));
+}
+
+// A description may give numbers far beyond any screen. They are held to 32767, so that no sum over the
+// controls leaves 32 bits and a grid does not allocate billions of rows; a column whose weights ask for more
+// than 32 bits hold asks for the longest length there is instead of a wrapped-around one.
+TEST(LayoutAttributes, OutlandishNumbersAreHeldAndSharesDoNotWrapAround) {
+    NControl window(nullptr, NString());
+    auto& grid = window.MakeLayout<NLayoutGrid>(1);
+    NXMLItem gridElement("grid");
+    gridElement.SetAttribute("rows", "99999999999");
+    gridElement.SetAttribute("layoutspace", "-4294967296");
+    grid.LoadFromXml(gridElement);
+    EXPECT_EQ(grid.GetRowCount(), 32767);
+    EXPECT_EQ(grid.GetSpace(), -32767);
+
+    auto& column = window.MakeLayout<NLayoutVertical>();
+    NXMLItem columnElement("vertical");
+    columnElement.SetAttribute("layoutspace", "99999999999");
+    column.LoadFromXml(columnElement);
+    EXPECT_EQ(column.GetSpace(), 32767);
+    NXMLItem far("control");
+    far.SetAttribute("space", "2147483647");
+    for (const int32_t weight : {1, 32767, 32767}) {
+        NControl& box = AddBox(window, 32767, 32767, 32767, weight);
+        box.SetLayoutBorder(32767, 32767);
+        column.AddControl(box);
+        column.LoadControlPlacement(box, far);
+        EXPECT_EQ(box.GetLayoutSpace(), 32767);
+    }
+    // Each control counts 0 + 2 x 32767 down; the one of weight 1 gets its share only from a column of
+    // 65535 x 65534 pixels, more than 32 bits hold.
+    NLayoutSizes sizes;
+    column.ComputeMinimalSize(window, sizes);
+    EXPECT_EQ(sizes.extentHeight, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(sizes.needWidth, 32767 + 65534);
+    column.Arrange(window, {0, 0, 99, 99});
 }
 
 } // namespace
