@@ -94,10 +94,12 @@ const char* KeyContext(NSystemEventType type) noexcept {
 
 } // namespace
 
-bool NWindowSystem::DeliverKeyEvent(NControl& window, NSystemEvent event) {
+NWindowSystem::KeyDelivery NWindowSystem::DeliverKeyEvent(NControl& window, NSystemEvent event) {
     if (!keyboardInput_)
-        return false;
-    return NCatchAllResult(KeyContext(event.type), false, [&] { return window.RouteSystemEvent(event); });
+        return KeyDelivery::Dropped;
+    return NCatchAllResult(KeyContext(event.type), KeyDelivery::Dropped, [&] {
+        return window.RouteSystemEvent(event) ? KeyDelivery::Handled : KeyDelivery::Unhandled;
+    });
 }
 
 NRect NWindowSystem::PaintWindow(NControl& window, const NRect& updateRectangle) {

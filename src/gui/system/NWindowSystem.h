@@ -161,8 +161,14 @@ public:
     /// takes input while inactive) and drops other events (unless it hovers while inactive); presses wait
     /// out the click block. True when a control handled it.
     bool DeliverMouseEvent(NControl& window, NSystemEvent event);
-    /// Routes a key or character event when keyboard input is on; true when handled.
-    bool DeliverKeyEvent(NControl& window, NSystemEvent event);
+    /// What became of a key or character event.
+    enum class KeyDelivery {
+        Unhandled, ///< no control took it: the system's default handling may
+        Handled,
+        Dropped, ///< keyboard input is off, or routing threw: nobody else gets it either
+    };
+    /// Routes a key or character event when keyboard input is on.
+    KeyDelivery DeliverKeyEvent(NControl& window, NSystemEvent event);
     /// Paints the dirty areas of a window's tree into its back buffer (remade, and the tree marked dirty,
     /// when the window's size changed); returns the rectangle to present. A failing control paint is
     /// reported, and what was painted is still presented.

@@ -846,8 +846,14 @@ LRESULT NWindowSystemMSWindows::HandleKey(NControl& control, HWND window, NSyste
         event.character = static_cast<char16_t>(wParam);
     else
         event.key = static_cast<uint32_t>(wParam);
-    if (DeliverKeyEvent(control, event))
+    switch (DeliverKeyEvent(control, event)) {
+    case KeyDelivery::Handled:
         return 1;
+    case KeyDelivery::Dropped:
+        return 0;
+    case KeyDelivery::Unhandled:
+        break;
+    }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 

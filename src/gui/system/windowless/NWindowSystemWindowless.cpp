@@ -911,7 +911,7 @@ bool NWindowSystemWindowless::SendKey(NSystemEventType type, uint32_t key, char1
     event.modifiers = GetKeyModifiers();
     event.key = key;
     event.character = character;
-    const bool handled = DeliverKeyEvent(*window->control, event);
+    const bool handled = DeliverKeyEvent(*window->control, event) == KeyDelivery::Handled;
     AfterMessage();
     return handled;
 }
