@@ -10,6 +10,8 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -40,10 +42,24 @@ NBitmap* FindBackBuffer(const NControl& control) noexcept {
     return static_cast<NBitmap*>(object);
 }
 
+/// A buffer starts at the control's origin and ends at the edges of its window's back buffer at the latest:
+/// what lies beyond them never reaches the window.
+NSize BufferSize(const NControl& control) noexcept {
+    const NSize size = control.GetEffectiveSize();
+    const NControl& window = *control.GetWindow();
+    const NSize room = NWindowSystem::CapWindowSize(window.GetEffectiveSize());
+    const auto within = [](int32_t extent, int32_t roomExtent, int32_t origin) {
+        return static_cast<int32_t>(std::clamp<int64_t>(
+            std::min<int64_t>(extent, int64_t{roomExtent} - origin), 0, NWindowSystem::kMaxWindowExtent));
+    };
+    return {within(size.width, room.width, control.GetWindowX()),
+            within(size.height, room.height, control.GetWindowY())};
+}
+
 } // namespace
 
 NBitmap& NRenderer_NBitmap::PrepareBackBuffer(NControl& control) {
-    const NSize size = control.GetEffectiveSize();
+    const NSize size = BufferSize(control);
     NBitmap* buffer = FindBackBuffer(control);
     if (buffer == nullptr) {
         auto made = std::make_unique<NBitmap>();

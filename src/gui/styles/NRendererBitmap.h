@@ -5,7 +5,9 @@
 
 /// The renderer of the textured style: every painted control gets a back buffer of its own (an `NBitmap`
 /// of its effective size, kept in its tagged data under "NBCP"), into which it is painted through a drawer
-/// bound to it and its style, and which is then copied into the window's back buffer.
+/// bound to it and its style, and which is then copied into the window's back buffer. A buffer ends at the
+/// window's back buffer's right and bottom edges, and is never wider or higher than
+/// `NWindowSystem::kMaxWindowExtent`: what a control paints beyond them is cut away.
 ///
 /// A painted control first receives the pixels under it from its nearest painted ancestor's buffer; a
 /// control of type "empty" gets no buffer and shows its ancestor. A buffer made or resized starts opaque
@@ -21,7 +23,7 @@ public:
     void UpdateBitmap(NBitmap& bitmap) override;
     void CreateBitmap(NBitmap& bitmap, int32_t width, int32_t height) override;
 
-    /// Finds or makes the control's back buffer at its effective size.
+    /// Finds or makes the control's back buffer at its effective size, cut as above.
     NBitmap& PrepareBackBuffer(NControl& control);
 
     /// Opaque shapes on system-backed buffers go to the system's graphics. Off as built.

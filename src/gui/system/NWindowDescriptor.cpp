@@ -1,8 +1,7 @@
 #include "gui/system/NWindowDescriptor.h"
 
 #include "gui/controls/NControl.h"
-
-#include <algorithm>
+#include "gui/system/NWindowSystem.h"
 
 NWindowDescriptor::NWindowDescriptor() : NDrawerToNBitmap(&backBuffer_) {}
 
@@ -16,7 +15,7 @@ NWindowDescriptor* NWindowDescriptor::Find(const NControl& control) noexcept {
 }
 
 bool NWindowDescriptor::FitBackBuffer(NSize size) {
-    const NSize wanted{std::max(size.width, 0), std::max(size.height, 0)};
+    const NSize wanted = NWindowSystem::CapWindowSize(size);
     const bool empty = wanted.width == 0 || wanted.height == 0;
     if (empty ? !backBuffer_.HasPixels()
               : backBuffer_.HasPixels() && backBuffer_.Width() == wanted.width &&

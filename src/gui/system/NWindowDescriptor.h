@@ -22,8 +22,9 @@ public:
     static NWindowDescriptor* Find(const NControl& control) noexcept;
 
     NBitmap& GetBackBuffer() noexcept { return backBuffer_; }
-    /// Remakes the back buffer at `size` when it differs (pixels then undefined) and points the drawer at
-    /// it; true when it was remade.
+    /// Remakes the back buffer at `size`, held to `NWindowSystem::kMaxWindowExtent`, when it differs
+    /// (pixels then undefined) and points the drawer at it; true when it was remade. A buffer that cannot
+    /// be made is left empty.
     bool FitBackBuffer(NSize size);
 
     /// The screen rectangle to return to from the maximised state; empty until first maximised.

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+NSize NWindowSystem::CapWindowSize(NSize size) noexcept {
+    return {std::clamp(size.width, 0, kMaxWindowExtent), std::clamp(size.height, 0, kMaxWindowExtent)};
+}
+
 NWindowSystem::~NWindowSystem() = default;
 
 void NWindowSystem::RegisterWindowClass(NWindows& windowManager) {
@@ -108,24 +112,24 @@ NRect NWindowSystem::PaintWindow(NControl& window, const NRect& updateRectangle)
     NWindowDescriptor* descriptor = NWindowDescriptor::Find(window);
     if (descriptor == nullptr)
         return kEmptyRect;
-    const NSize size = window.GetEffectiveSize();
-    if (descriptor->FitBackBuffer(size))
+    if (descriptor->FitBackBuffer(window.GetEffectiveSize()))
         window.InvalidateAll();
-    if (!descriptor->GetBackBuffer().HasPixels())
+    const NBitmap& buffer = descriptor->GetBackBuffer();
+    if (!buffer.HasPixels())
         return kEmptyRect;
     NCatchAll("NWindowSystem::PaintWindow", [&] {
         window.PreparePaint(nullptr);
         window.PaintTree();
     });
-    return NRectIntersection(updateRectangle, NRectOfSize(size));
+    return NRectIntersection(updateRectangle, NRectOfSize({buffer.Width(), buffer.Height()}));
 }
 
 NSize NWindowSystem::ClampSizing(const NControl& window, NSize proposed) const {
     const NSize minimal = window.GetMinimalSize();
     const NSize maximal = window.GetSizeLimit();
-    // The minimum wins over a smaller maximum.
-    return {std::max(std::min(proposed.width, maximal.width), minimal.width),
-            std::max(std::min(proposed.height, maximal.height), minimal.height)};
+    // The minimum wins over a smaller maximum, the cap over both.
+    return CapWindowSize({std::max(std::min(proposed.width, maximal.width), minimal.width),
+                          std::max(std::min(proposed.height, maximal.height), minimal.height)});
 }
 
 bool NWindowSystem::DeliverDroppedFiles(NControl& window, const NStringList& paths) {

@@ -45,6 +45,13 @@ enum NWindowSystemCapabilities : uint32_t {
 /// operation: the loops work off the event processor after it.
 class NWindowSystem : public NObject {
 public:
+    /// The largest width and height in pixels of a system window and of every back buffer painted for one,
+    /// over twice those of the largest screens: a layout may ask for more, but neither the system nor memory
+    /// is asked for it (a buffer holds at most 1 GiB). Within the 16-bit sizes of the system's messages.
+    static constexpr int32_t kMaxWindowExtent = 16384;
+    /// `size` held to 0 ... `kMaxWindowExtent` on each axis.
+    static NSize CapWindowSize(NSize size) noexcept;
+
     ~NWindowSystem() override;
     NWindowSystem(const NWindowSystem&) = delete;
     NWindowSystem& operator=(const NWindowSystem&) = delete;
@@ -173,7 +180,8 @@ public:
     /// when the window's size changed); returns the rectangle to present. A failing control paint is
     /// reported, and what was painted is still presented.
     NRect PaintWindow(NControl& window, const NRect& updateRectangle);
-    /// The proposed outer size of a system resize held within the window's limits (the minimum wins).
+    /// The proposed outer size of a system resize held within the window's limits (the minimum wins over
+    /// the maximum, `kMaxWindowExtent` over both).
     NSize ClampSizing(const NControl& window, NSize proposed) const;
     /// Hands dropped files to the window; true when a control took them.
     bool DeliverDroppedFiles(NControl& window, const NStringList& paths);

@@ -1,3 +1,4 @@
+#include "foundation/NException.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawer.h"
 #include "graphics/NPNGFile.h"
@@ -305,14 +306,33 @@ TEST_F(PaintPass, AControlDeletedWhenAnotherIsPaintedIsNotTouchedAndTheRestPaint
     }
 }
 
-TEST_F(PaintPass, AControlTooLargeForABackBufferLeavesTheRestToPaint) {
+TEST_F(PaintPass, AControlFarLargerThanItsWindowPaintsFromABufferCutToTheWindow) {
     window = &MakeWindow({200, 100});
     window->SetCaptionType(NCaptionType::None);
     // 2 000 000 000 x 20 pixels are far more than a bitmap may hold.
     auto& huge = window->AddChild<Probe>("huge", NControlType::Panel, NRect{0, 0, 1999999999, 19});
+    Show(*window);
+    EXPECT_EQ(huge.paints, 1);
+    auto* buffer = static_cast<NBitmap*>(huge.GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Width(), 200 - huge.GetWindowX());
+    EXPECT_EQ(buffer->Height(), 20);
+    EXPECT_EQ(Pixel(huge, 0, 0), NTestStyle::FrameColor(NControlType::Panel));
+    // Up to the last column inside the window's frame.
+    EXPECT_EQ(Pixel(huge, 199 - NTestStyle::kBorder - huge.GetWindowX(), 10),
+              NTestStyle::FillColor(NControlType::Panel));
+}
+
+TEST_F(PaintPass, AControlThatCannotPaintLeavesTheRestToPaint) {
+    struct Failing : Probe {
+        using Probe::Probe;
+        void Paint(NDrawer&) override { throw NException(NString(u"paint failed")); }
+    };
+    window = &MakeWindow({200, 100});
+    window->SetCaptionType(NCaptionType::None);
+    window->AddChild<Failing>("failing", NControlType::Panel, NRect{0, 0, 99, 19});
     over = &window->AddChild<Probe>("over", NControlType::Button, NRect{50, 50, 79, 69});
     Show(*window);
-    EXPECT_EQ(huge.paints, 0);
     EXPECT_EQ(over->paints, 1);
     EXPECT_EQ(Pixel(*over, 10, 10), NTestStyle::FillColor(NControlType::Button));
 }

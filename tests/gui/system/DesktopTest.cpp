@@ -5,6 +5,7 @@
 #include "graphics/NAlphaMask.h"
 #include "graphics/NBitmap.h"
 #include "gui/system/NCursor.h"
+#include "gui/system/NWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,32 @@ TEST_F(DesktopTest, SystemResizeStaysWithinTheWindowsLimits) {
     }
 }
 
+TEST_F(DesktopTest, AWindowFarLargerThanAnyScreenGetsASystemWindowAndBackBufferOfTheCap) {
+    // As a layout sharing room by extreme weights asks: a buffer of this size would take 1.9 GB.
+    constexpr NSize kAsked{10'724'004, 44};
+    constexpr NSize kCapped{NWindowSystem::kMaxWindowExtent, 44};
+    NWindow& window = MakeWindow({200, 44});
+    window.SetCaptionType(NCaptionType::None);
+    Show(window);
+    window.StoreMinimalSize(kAsked.width, kAsked.height);
+    window.SetSize(kAsked.width, kAsked.height);
+    Pump();
+    const auto systemSize = [&] {
+        const NRect place = Desktop().GetWindowRect(window);
+        return NSize{place.right - place.left + 1, place.bottom - place.top + 1};
+    };
+    EXPECT_EQ(window.GetEffectiveSize(), kAsked) << "the layout's size stays";
+    EXPECT_EQ(systemSize(), kCapped);
+    const NBitmap& image = Desktop().GetWindowImage(window);
+    ASSERT_EQ((NSize{image.Width(), image.Height()}), kCapped);
+    EXPECT_EQ(image.ColorAt(kCapped.width - 1, 20), NTestStyle::FillColor(NControlType::Window));
+    // Its minimum does not carry a system resize past the cap either.
+    EXPECT_EQ(Desktop().ClampSizing(window, {500, 44}), kCapped);
+    Desktop().ResizeWindow(window, {500, 44});
+    EXPECT_EQ(systemSize(), kCapped);
+    DeleteWindow(window);
+}
+
 TEST_F(DesktopTest, MaximisingFillsTheWorkAreaOfTheWindowsMonitorAndRestoringReturns) {
     Desktop().SetWorkAreas({{0, 0, 1919, 1039}, {1920, 0, 3199, 1023}});
     NWindow& window = MakeWindow({100, 50}, {2000, 100});
@@ -393,10 +420,13 @@ TEST_F(DesktopTest, WindowPlacedAtTheEndOfTheCoordinateRangeStaysWholeWithinIt) 
     Desktop().SetWindowRectangle(window, {INT32_MIN, 0, INT32_MAX, 9});
     EXPECT_EQ(window.GetEffectiveSize().height, 10);
     EXPECT_EQ(window.GetEffectiveSize().width, INT32_MAX) << "the widest size there is, not a wrapped one";
-    // The window's middle is the origin, on the primary monitor rather than the one far to the left.
+    // The system window is held to the largest extent. Its middle lies on the monitor far to the left, not
+    // on the primary one, where a wrapped sum of its edges would put it.
+    EXPECT_EQ(Desktop().GetWindowRect(window),
+              (NRect{INT32_MIN, 0, INT32_MIN + NWindowSystem::kMaxWindowExtent - 1, 9}));
     Desktop().SetWorkAreas({{0, 0, 1919, 1039}, {-1000001919, 0, -1000000000, 1039}});
     Desktop().MaximizeWindow(window);
-    EXPECT_EQ(Desktop().GetWindowRect(window), (NRect{0, 0, 1919, 1039}));
+    EXPECT_EQ(Desktop().GetWindowRect(window), (NRect{-1000001919, 0, -1000000000, 1039}));
 }
 
 TEST_F(DesktopTest, ShapedWindowTakesThePointerOnlyOverItsOpaquePixels) {

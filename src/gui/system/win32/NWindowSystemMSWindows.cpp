@@ -211,8 +211,9 @@ void NWindowSystemMSWindows::CreateSystemWindow(NControl& control, const NString
         throw NException(NTranslate("Could not create system window."));
 
     const NSharedBytes wideCaption = caption.ToWide(true);
+    const NSize capped = CapWindowSize(size);
     HWND window = ::CreateWindowExW(ExtendedStyle(inTaskBar), MAKEINTATOM(classAtom_), Wide(wideCaption),
-                                    kPopupStyle, position.x, position.y, size.width, size.height, nullptr,
+                                    kPopupStyle, position.x, position.y, capped.width, capped.height, nullptr,
                                     nullptr, module_, nullptr);
     if (window == nullptr) {
         control.GetWindowData().Remove(NWindowDescriptor::kTag);
@@ -302,7 +303,8 @@ void NWindowSystemMSWindows::SetWindowSize(NControl& control, NSize size) {
     if (window == nullptr)
         return;
     control.RequestSize(size.width, size.height);
-    ::SetWindowPos(window, nullptr, 0, 0, size.width, size.height,
+    const NSize capped = CapWindowSize(size);
+    ::SetWindowPos(window, nullptr, 0, 0, capped.width, capped.height,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -315,7 +317,8 @@ void NWindowSystemMSWindows::SetWindowRectangle(NControl& control, const NRect& 
     const int32_t height = rectangle.bottom - rectangle.top + 1;
     control.StorePosition(rectangle.left, rectangle.top);
     control.RequestSize(width, height);
-    ::SetWindowPos(window, nullptr, rectangle.left, rectangle.top, width, height,
+    const NSize capped = CapWindowSize({width, height});
+    ::SetWindowPos(window, nullptr, rectangle.left, rectangle.top, capped.width, capped.height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -404,7 +404,7 @@ void NWindowSystemWindowless::CreateSystemWindow(NControl& control, const NStrin
         auto window = std::make_unique<Window>();
         window->control = &control;
         window->caption = caption;
-        window->rectangle = RectangleAt(position, size);
+        window->rectangle = RectangleAt(position, CapWindowSize(size));
         window->inTaskBar = inTaskBar;
         windows_.push_back(std::move(window));
     } catch (...) {
@@ -469,7 +469,7 @@ void NWindowSystemWindowless::SetWindowSize(NControl& control, NSize size) {
     NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
     control.RequestSize(size.width, size.height);
     if (Window* window = FindWindow(control)) {
-        window->rectangle = RectangleAt({window->rectangle.left, window->rectangle.top}, size);
+        window->rectangle = RectangleAt({window->rectangle.left, window->rectangle.top}, CapWindowSize(size));
         window->InvalidateAll();
     }
 }
@@ -480,7 +480,7 @@ void NWindowSystemWindowless::SetWindowRectangle(NControl& control, const NRect&
     control.StorePosition(rectangle.left, rectangle.top);
     control.RequestSize(size.width, size.height);
     if (Window* window = FindWindow(control)) {
-        window->rectangle = rectangle;
+        window->rectangle = RectangleAt({rectangle.left, rectangle.top}, CapWindowSize(size));
         window->InvalidateAll();
     }
 }
