@@ -112,3 +112,32 @@ TEST(Lock, GuardOnNullLocksNothingAndFailedLockThrows) {
     other.join();
     EXPECT_EQ(result, 0);
 }
+
+TEST(Lock, TryGuardHoldsAFreeLockAndGivesUpOnABusyOneWithoutThrowing) {
+    NLock lock;
+    {
+        NSynchronizerTryLocker guard(lock);
+        EXPECT_TRUE(guard.Owns());
+        std::atomic<bool> othersGot{true};
+        std::thread other([&] {
+            NSynchronizerTryLocker attempt(lock);
+            othersGot = attempt.Owns();
+        });
+        other.join();
+        EXPECT_FALSE(othersGot) << "a lock held elsewhere is not taken";
+    }
+    // Released by the guard: another thread takes it at once.
+    std::atomic<bool> free{false};
+    std::thread other([&] {
+        NSynchronizerTryLocker attempt(lock);
+        free = attempt.Owns();
+    });
+    other.join();
+    EXPECT_TRUE(free);
+
+    Holder holder(lock);
+    const auto start = std::chrono::steady_clock::now();
+    NSynchronizerTryLocker busy(lock);
+    EXPECT_FALSE(busy.Owns());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience / 2) << "a try does not wait";
+}

@@ -17,6 +17,10 @@ public:
     /// Releases one acquisition.
     virtual void Unlock() = 0;
 
+    /// Takes the lock when it is free at once; true when it was taken. Never waits and never throws, so
+    /// this is how a thread that may not wait, such as the audio thread, meets a lock that may be busy.
+    bool TryLock() noexcept { return Lock(0) == 0; }
+
 protected:
     NSynchronizer() noexcept = default;
     NSynchronizer(const NSynchronizer&) = delete;
@@ -26,9 +30,9 @@ protected:
 
 /// Holds an `NSynchronizer` from construction to destruction.
 ///
-/// A time-out or failure throws `NException` "Could not acquire mutex." (code 0), and then nothing is held;
-/// a time-out of 0 therefore makes a try-lock whose caller catches the exception. A null pointer gives an
-/// empty guard that locks and releases nothing.
+/// A time-out or failure throws `NException` "Could not acquire mutex." (code 0), and then nothing is held.
+/// A null pointer gives an empty guard that locks and releases nothing. Code that must not wait, or must not
+/// throw when the lock is busy, uses `NSynchronizerTryLocker` instead.
 class NSynchronizerLocker {
 public:
     explicit NSynchronizerLocker(NSynchronizer& synchronizer, int timeoutMs = NSynchronizer::kWaitForever);
@@ -37,6 +41,29 @@ public:
 
     NSynchronizerLocker(const NSynchronizerLocker&) = delete;
     NSynchronizerLocker& operator=(const NSynchronizerLocker&) = delete;
+
+private:
+    NSynchronizer* synchronizer_;
+};
+
+/// Tries an `NSynchronizer` once at construction and, when it was free, holds it until destruction.
+///
+/// Never waits, throws or allocates: a busy lock only makes `Owns` false. Use it on the audio thread and
+/// wherever a busy lock means "do it later". Several guards taken in turn release in reverse order.
+class NSynchronizerTryLocker {
+public:
+    explicit NSynchronizerTryLocker(NSynchronizer& synchronizer) noexcept
+        : synchronizer_(synchronizer.TryLock() ? &synchronizer : nullptr) {}
+    ~NSynchronizerTryLocker() {
+        if (synchronizer_)
+            synchronizer_->Unlock();
+    }
+
+    NSynchronizerTryLocker(const NSynchronizerTryLocker&) = delete;
+    NSynchronizerTryLocker& operator=(const NSynchronizerTryLocker&) = delete;
+
+    /// True when the lock was free and is held now.
+    bool Owns() const noexcept { return synchronizer_ != nullptr; }
 
 private:
     NSynchronizer* synchronizer_;
