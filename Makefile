@@ -4,7 +4,7 @@
 #   make bench   optimised benchmarks, figures in build/bench.txt
 #   make fuzz    libFuzzer targets, FUZZ_SECONDS each (default 60)
 #   make lint    format and layer rules
-#   make hostcheck  the native module in the plug-in scanners of a host that we did not write
+#   make hostcheck  the native module in the plug-in scanners and the renders of a host that we did not write
 #   make run     the test host under Wine filters a demonstration signal through each entry of the
 #                64-bit library with the curve of examples/demo-settings.xml
 #   make clean   removes build/ and dist/
