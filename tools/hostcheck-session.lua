@@ -64,14 +64,29 @@ local function report(processor, plugin)
 	end
 end
 
--- Lets the engine run a few cycles: the host connects a new track's ports in the background, and a plug-in
--- takes its settings and reports its latency in the next cycles.
+-- Whether each output of the track "Noise" feeds the master bus's input of the same number.
+local function track_connected()
+	local outputs, inputs = Session:route_by_name("Noise"):output(), Session:master_out():input()
+	for channel = 0, 1 do
+		if not outputs:nth(channel):connected_to(inputs:nth(channel):name()) then
+			return false
+		end
+	end
+	return true
+end
+
+-- Lets the engine run until the host has connected the track's outputs, which it does in the background,
+-- and for at least 8 cycles, in which a plug-in takes its settings and reports its latency.
 local function settle()
-	for _ = 1, 8 do
+	for cycle = 1, 500 do
+		if cycle > 8 and track_connected() then
+			return
+		end
 		if not ARDOUR.LuaAPI.wait_for_process_callback(1, 1000) then
 			fail("the audio engine runs no cycles")
 		end
 	end
+	fail("the track's outputs are not connected to the master bus")
 end
 
 local function save()
