@@ -1,6 +1,7 @@
 # The front door. Each target installs what it needs (Debian packages, the Windows dependencies) first.
 #   make test    native tests under ASan+UBSan, threaded ones under TSan, Windows builds under Wine
-#   make dist    dist/x86/ and dist/x64/: NTessella.dll and NTessella.vst3
+#   make dist    dist/NTessella.vst3, the VST 3 bundle of both libraries; dist/x86/ and dist/x64/:
+#                NTessella.dll; checks the layout and opens the bundle in the test host of each architecture
 #   make bench   optimised benchmarks, figures in build/bench.txt
 #   make fuzz    libFuzzer targets, FUZZ_SECONDS each (default 60)
 #   make lint    format and layer rules

@@ -278,7 +278,10 @@ vst3::tresult NAudioPluginVST3Adapter::SetState(vst3::IBStream& state) {
     // Hosts hand over empty streams when they have nothing stored: nothing to load, and no failure.
     if (bytes.empty())
         return Answer(!readFailed);
-    return Answer(NLoadHostState(*plugin_, bytes.data(), static_cast<int64_t>(bytes.size())));
+    if (!NLoadHostState(*plugin_, bytes.data(), static_cast<int64_t>(bytes.size())))
+        return vst3::kResultFalse;
+    RefreshControllerValues();
+    return vst3::kResultOk;
 }
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::getState(vst3::IBStream* state) {
@@ -289,6 +292,7 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::getState(vst3::IBStream* sta
 }
 
 vst3::tresult NAudioPluginVST3Adapter::GetState(vst3::IBStream& state) {
+    DeliverControllerValues();
     const NSharedBytes document = NStoreHostState(*plugin_);
     if (document.Size() <= 0)
         return vst3::kInternalError;

@@ -23,8 +23,20 @@ class NAudioPlugin;
 ///
 /// Parameters: the plug-in's host parameters keep their indices as ids (0 ... N - 1); besides them the
 /// controller lists "Bypass" (`kBypassId`) and 130 MIDI controllers (`kFirstControllerId` + 0 ... 129: the
-/// controllers 0 ... 127, channel pressure and pitch bend). Values reach the plug-in only through `process`;
-/// the plug-in's changes go to the host through the component handler's `performEdit`.
+/// controllers 0 ... 127, channel pressure and pitch bend). Values reach the plug-in through `process`; the
+/// plug-in's changes go to the host through the component handler's `performEdit`.
+///
+/// Reading back: the controller answers the value the host set last, by `setParamNormalized` or in a
+/// block's parameter changes, until the plug-in changes that value itself (its automation, a preset step,
+/// a program change: whatever it reports through `SendAutomation` or `SendBypassAutomation`) or a state is
+/// loaded (`setState`, `setComponentState`); then, and for a parameter the host never set, it answers the
+/// plug-in's own value. The MIDI controller parameters always read 0.
+///
+/// The stored state holds the values the host set: `getState` first hands the plug-in every value set on
+/// the controller that no block has delivered, as a block would, so that a host that sets values without
+/// ever processing stores what it reads back, and the plug-in then really uses them. After that state is
+/// loaded, each parameter reads as the plug-in keeps it: the value set, or for a stepped parameter the
+/// step that the value selects.
 ///
 /// Threads: `process` runs on the host's audio thread, everything else on the host's GUI thread, apart from
 /// the plug-in's callbacks, which may come from any thread. Every entry runs under the boundary convention:
@@ -93,12 +105,13 @@ public:
                                            vst3::TBool state) override;
     /// Initialises processing when activated; latency reports are held back meanwhile.
     vst3::tresult NT_VST3_CALL setActive(vst3::TBool state) override;
-    /// Loads a stored state (the component's and the controller's are the same). An empty stream holds
-    /// nothing to load and changes nothing. `kResultFalse` for a state that cannot be read (or a stream
-    /// that fails), which leaves the settings as they were.
+    /// Loads a stored state (the component's and the controller's are the same); the controller then
+    /// answers the loaded values. An empty stream holds nothing to load and changes nothing. `kResultFalse`
+    /// for a state that cannot be read (or a stream that fails), which leaves the settings as they were.
     vst3::tresult NT_VST3_CALL setState(vst3::IBStream* state) override;
-    /// Writes the whole state in one write; `kResultFalse` when the stream takes less, `kInternalError`
-    /// when the state cannot be made (then nothing is written).
+    /// Hands the plug-in the values set on the controller that no block has delivered, then writes the
+    /// whole state in one write; `kResultFalse` when the stream takes less, `kInternalError` when the
+    /// state cannot be made (then nothing is written).
     vst3::tresult NT_VST3_CALL getState(vst3::IBStream* state) override;
 
     // IAudioProcessor.
@@ -125,6 +138,8 @@ public:
 
     // IEditController.
 
+    /// The component is this same object and has loaded the state already: the controller answers the
+    /// plug-in's values from now on, and the stream is not read again.
     vst3::tresult NT_VST3_CALL setComponentState(vst3::IBStream* state) override;
     int32_t NT_VST3_CALL getParameterCount() override;
     vst3::tresult NT_VST3_CALL getParameterInfo(int32_t index, vst3::ParameterInfo& info) override;
@@ -141,9 +156,11 @@ public:
                                                          vst3::ParamValue valueNormalized) override;
     vst3::ParamValue NT_VST3_CALL plainParamToNormalized(vst3::ParamID id,
                                                          vst3::ParamValue plainValue) override;
-    /// The plug-in's current value; the bypass state as 0 or 1; 0 for controllers and unknown ids.
+    /// The value the host set last, else the plug-in's current value (the bypass state as 0 or 1); 0 for
+    /// controllers and unknown ids. See the class comment.
     vst3::ParamValue NT_VST3_CALL getParamNormalized(vst3::ParamID id) override;
-    /// Keeps the value in the parameter list only: the plug-in receives values through `process`.
+    /// Keeps the value (limited to 0 ... 1) for reading back and for the next stored state; the plug-in
+    /// receives values through `process`. `kResultFalse` for an id not listed or NaN.
     vst3::tresult NT_VST3_CALL setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     /// Holds a reference to the handler until it is replaced or the object terminates.
     vst3::tresult NT_VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
@@ -195,8 +212,10 @@ public:
     // NAudioPluginAdapter.
 
     /// `performEdit` of host parameter `index` (0 ... N - 1) with the value limited to 0 ... 1; nothing
-    /// without a handler, for another index or for NaN.
+    /// without a handler, for another index or for NaN. Any thread, the audio thread included. The
+    /// controller drops what the host set for `index` also without a handler: the plug-in's value counts.
     void SendAutomation(int32_t index, double value) override;
+    /// `performEdit` of the bypass; the controller drops what the host set for it.
     void SendBypassAutomation(bool bypass) override;
     /// Queues note-on and note-off messages as note events for the next block that has an output event
     /// list; a note-on of velocity 0 is a note-off. Other messages have no event form and are dropped.
@@ -217,6 +236,12 @@ private:
     void ReadHostName(vst3::FUnknown* context);
     void BuildBuses();
     void BuildParameterList();
+    /// Drops every value the host set, so that the controller answers the plug-in's values: what a state
+    /// load calls once the plug-in holds the loaded settings. Any thread; allocates nothing.
+    void RefreshControllerValues() noexcept;
+    /// Hands the plug-in each value set on the controller that no block has delivered, under the plug-in
+    /// lock one at a time: what storing the state calls first. Not for the audio thread.
+    void DeliverControllerValues();
     NVST3BusList* GetBusList(int32_t type, int32_t direction) noexcept;
     vst3::tresult SetBusArrangements(const vst3::SpeakerArrangement* inputs, int32_t inputCount,
                                      const vst3::SpeakerArrangement* outputs, int32_t outputCount);

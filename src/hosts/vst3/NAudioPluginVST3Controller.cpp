@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -63,8 +64,13 @@ bool NAudioPluginVST3Adapter::IsPluginParameter(vst3::ParamID id) const noexcept
 
 // IEditController.
 
-vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setComponentState(vst3::IBStream*) {
-    return vst3::kNotImplemented;
+vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setComponentState(vst3::IBStream* state) {
+    if (state == nullptr)
+        return vst3::kInvalidArgument;
+    // The component is this object and has loaded the state already: the controller only stops answering
+    // what the host set before.
+    RefreshControllerValues();
+    return vst3::kResultOk;
 }
 
 int32_t NT_VST3_CALL NAudioPluginVST3Adapter::getParameterCount() {
@@ -130,17 +136,34 @@ vst3::ParamValue NT_VST3_CALL NAudioPluginVST3Adapter::plainParamToNormalized(vs
 
 vst3::ParamValue NT_VST3_CALL NAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id) {
     return NCatchAllResult("NAudioPluginVST3Adapter::getParamNormalized", 0.0, [&] {
-        if (id == kBypassId)
+        const bool bypass = id == kBypassId;
+        if (!bypass && !IsPluginParameter(id))
+            return 0.0;
+        if (const std::optional<double> kept = parameters_.GetKept(id))
+            return *kept;
+        if (bypass)
             return plugin_->IsBypassed() ? 1.0 : 0.0;
-        if (IsPluginParameter(id))
-            return plugin_->GetParameter(static_cast<int32_t>(id));
-        return 0.0;
+        return plugin_->GetParameter(static_cast<int32_t>(id));
     });
 }
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id,
                                                                        vst3::ParamValue value) {
     return parameters_.SetNormalized(id, value) ? vst3::kResultTrue : vst3::kResultFalse;
+}
+
+void NAudioPluginVST3Adapter::RefreshControllerValues() noexcept {
+    parameters_.ForgetAll();
+}
+
+void NAudioPluginVST3Adapter::DeliverControllerValues() {
+    NAudioPlugin& plugin = *plugin_;
+    parameters_.TakeUndelivered([&](vst3::ParamID id, double value) {
+        if (id == kBypassId)
+            plugin.SetBypass(value > 0.5);
+        else if (IsPluginParameter(id))
+            plugin.SetParameterIfChanged(static_cast<int32_t>(id), value, false);
+    });
 }
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setComponentHandler(vst3::IComponentHandler* handler) {
@@ -212,15 +235,20 @@ void NAudioPluginVST3Adapter::PerformEdit(vst3::ParamID id, double value) {
 
 void NAudioPluginVST3Adapter::SendAutomation(int32_t index, double value) {
     NCatchAll("NAudioPluginVST3Adapter::SendAutomation", [&] {
-        const auto normalized = NHostNormalizedValue(value);
-        if (index >= 0 && IsPluginParameter(static_cast<vst3::ParamID>(index)) && normalized)
+        if (index < 0 || !IsPluginParameter(static_cast<vst3::ParamID>(index)))
+            return;
+        // The plug-in has changed the value itself: from now on the controller answers the plug-in's.
+        parameters_.Forget(static_cast<vst3::ParamID>(index));
+        if (const auto normalized = NHostNormalizedValue(value))
             PerformEdit(static_cast<vst3::ParamID>(index), *normalized);
     });
 }
 
 void NAudioPluginVST3Adapter::SendBypassAutomation(bool bypass) {
-    NCatchAll("NAudioPluginVST3Adapter::SendBypassAutomation",
-              [&] { PerformEdit(kBypassId, bypass ? 1.0 : 0.0); });
+    NCatchAll("NAudioPluginVST3Adapter::SendBypassAutomation", [&] {
+        parameters_.Forget(kBypassId);
+        PerformEdit(kBypassId, bypass ? 1.0 : 0.0);
+    });
 }
 
 void NAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) {

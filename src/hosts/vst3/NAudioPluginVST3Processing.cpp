@@ -80,6 +80,8 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
         if (position < 0 || points <= 0 || queue->getPoint(points - 1, offset, value) != vst3::kResultOk)
             continue;
         if (const auto normalized = NHostNormalizedValue(value)) {
+            // The value the host set last, as the controller answers it from now on.
+            parameters_.KeepDelivered(position, *normalized);
             pending_[static_cast<size_t>(position)] = {true, *normalized};
             anyPending_ = true;
         }

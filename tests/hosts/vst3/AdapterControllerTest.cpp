@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -50,7 +51,7 @@ TEST_F(VST3Controller, ListsThePluginsParametersThenBypassThenTheControllers) {
     EXPECT_EQ(controller().getParameterInfo(-1, info), vst3::kInvalidArgument);
 }
 
-TEST_F(VST3Controller, AnswersValuesByIdAndKeepsSetValuesInTheListOnly) {
+TEST_F(VST3Controller, AnswersThePluginsValuesUntilTheHostSetsOne) {
     EXPECT_EQ(controller().getParamNormalized(1), 0.2);
     adapter.plugin->SetBypass(true);
     EXPECT_EQ(controller().getParamNormalized(0x7FFF), 1.0);
@@ -61,9 +62,107 @@ TEST_F(VST3Controller, AnswersValuesByIdAndKeepsSetValuesInTheListOnly) {
     EXPECT_EQ(adapter.plugin->parameters->values[1], 0.2) << "values reach the plug-in through process only";
     EXPECT_EQ(controller().setParamNormalized(1, std::numeric_limits<double>::quiet_NaN()),
               vst3::kResultFalse);
+    EXPECT_EQ(controller().getParamNormalized(1), 0.7);
     EXPECT_EQ(controller().setParamNormalized(777, 0.5), vst3::kResultFalse);
     EXPECT_EQ(controller().normalizedParamToPlain(1, 0.3), 0.3);
     EXPECT_EQ(controller().plainParamToNormalized(1, 0.3), 0.3);
+}
+
+TEST_F(VST3Controller, ReadsBackWhatTheHostSetLastUntilThePluginChangesItOrAStateLoads) {
+    TestPlugin& plugin = *adapter.plugin;
+    MemoryStream stored;
+    ASSERT_EQ(adapter.Component().getState(&stored), vst3::kResultOk); // 0.1 ... 0.5, not bypassed
+
+    // Set on the controller and never processed: read back as set, out of range limited to 0 ... 1.
+    struct Set {
+        vst3::ParamID id;
+        double value;
+        double readBack;
+    };
+    const Set sets[] = {{0, 0.55, 0.55},      {2, 1.0, 1.0},     {3, 7.0, 1.0},
+                        {0x7FFF, 0.75, 0.75}, {10007, 0.5, 0.0}, {10129, 1.0, 0.0}};
+    for (const Set& set : sets) {
+        EXPECT_EQ(controller().setParamNormalized(set.id, set.value), vst3::kResultTrue) << set.id;
+        EXPECT_EQ(controller().getParamNormalized(set.id), set.readBack) << set.id;
+    }
+    EXPECT_FALSE(plugin.IsBypassed());
+
+    // A block's change is the value the host set last.
+    ParameterChanges changes;
+    changes.Add(0, {0.9, 0.35});
+    StereoBlock block(16);
+    block.data.inputParameterChanges = &changes;
+    adapter.Processor().process(block.data);
+    EXPECT_EQ(controller().getParamNormalized(0), 0.35);
+
+    // The plug-in's own changes count from the moment it reports them, with a handler or without.
+    plugin.parameters->values[2] = 0.0;
+    adapter->SendAutomation(2, 0.0);
+    EXPECT_EQ(controller().getParamNormalized(2), 0.0);
+    adapter->SendBypassAutomation(false);
+    EXPECT_EQ(controller().getParamNormalized(0x7FFF), 0.0);
+    EXPECT_EQ(controller().getParamNormalized(3), 1.0) << "another parameter keeps what the host set";
+
+    // A state load, through either side, refreshes every value.
+    controller().setParamNormalized(4, 0.05);
+    controller().setParamNormalized(0x7FFF, 1.0);
+    stored.position = 0;
+    ASSERT_EQ(adapter.Component().setState(&stored), vst3::kResultOk);
+    for (vst3::ParamID id = 0; id < TestParameters::kCount; ++id)
+        EXPECT_DOUBLE_EQ(controller().getParamNormalized(id), 0.1 * (id + 1)) << id;
+    EXPECT_EQ(controller().getParamNormalized(0x7FFF), 0.0);
+
+    controller().setParamNormalized(1, 0.95);
+    stored.position = 0;
+    EXPECT_EQ(controller().setComponentState(&stored), vst3::kResultOk);
+    EXPECT_DOUBLE_EQ(controller().getParamNormalized(1), 0.2);
+    EXPECT_EQ(controller().setComponentState(nullptr), vst3::kInvalidArgument);
+
+    // A state that cannot be read loads nothing and refreshes nothing.
+    controller().setParamNormalized(1, 0.95);
+    MemoryStream junk;
+    junk.bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(adapter.Component().setState(&junk), vst3::kResultFalse);
+    EXPECT_EQ(controller().getParamNormalized(1), 0.95);
+}
+
+TEST_F(VST3Controller, TheStoredStateHoldsTheValuesTheHostSet) {
+    TestPlugin& plugin = *adapter.plugin;
+    controller().setParamNormalized(0, 0.55);
+    controller().setParamNormalized(0x7FFF, 1.0);
+    // Delivered by a block after being set on the controller: the block's value stands.
+    controller().setParamNormalized(1, 0.65);
+    ParameterChanges changes;
+    changes.Add(1, {0.25});
+    StereoBlock block(16);
+    block.data.inputParameterChanges = &changes;
+    adapter.Processor().process(block.data);
+    // Changed by the plug-in after being set: the plug-in's value stands.
+    controller().setParamNormalized(3, 0.15);
+    plugin.parameters->values[3] = 0.85;
+    adapter->SendAutomation(3, 0.85);
+    const std::array<int, TestParameters::kCount> setsBefore = plugin.parameters->sets;
+
+    MemoryStream state;
+    ASSERT_EQ(adapter.Component().getState(&state), vst3::kResultOk);
+    const std::array<double, TestParameters::kCount> stored{0.55, 0.25, 0.3, 0.85, 0.5};
+    EXPECT_EQ(plugin.parameters->values, stored) << "the plug-in uses what it stored";
+    EXPECT_TRUE(plugin.IsBypassed());
+    EXPECT_EQ(plugin.parameters->sets[0], setsBefore[0] + 1);
+    EXPECT_EQ(plugin.parameters->sets[1], setsBefore[1]) << "delivered once only";
+
+    MemoryStream again;
+    ASSERT_EQ(adapter.Component().getState(&again), vst3::kResultOk);
+    EXPECT_EQ(again.bytes, state.bytes);
+    EXPECT_EQ(plugin.parameters->sets[0], setsBefore[0] + 1) << "delivered once only";
+
+    AdapterHolder other;
+    ASSERT_EQ(other.Component().initialize(nullptr), vst3::kResultOk);
+    other.Controller().setParamNormalized(0, 0.0);
+    ASSERT_EQ(other.Component().setState(&state), vst3::kResultOk);
+    for (vst3::ParamID id = 0; id < TestParameters::kCount; ++id)
+        EXPECT_DOUBLE_EQ(other.Controller().getParamNormalized(id), stored[id]) << id;
+    EXPECT_EQ(other.Controller().getParamNormalized(0x7FFF), 1.0);
 }
 
 TEST_F(VST3Controller, ShowsAndReadsValueTextsForEveryListedId) {

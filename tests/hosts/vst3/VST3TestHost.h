@@ -55,7 +55,8 @@ public:
     std::array<int, kCount> sets{};
 };
 
-/// A plug-in that doubles its main inputs and adds the side chain's first channel to both outputs.
+/// A plug-in that doubles its main inputs and adds the side chain's first channel to both outputs. Its
+/// state holds the five values and the bypass.
 class TestPlugin : public NAudioPlugin {
 public:
     /// Channel names for `inputGroups` and `outputGroups` groups of `perGroup` channels.
@@ -77,10 +78,12 @@ public:
         if (context.IsStoring()) {
             for (int32_t i = 0; i < TestParameters::kCount; ++i)
                 item.SetAttributeDouble(NString::Format("p%d", static_cast<int>(i)), parameters->values[i]);
+            item.SetAttributeDouble(NString("bypass"), IsBypassed() ? 1.0 : 0.0);
         } else {
             for (int32_t i = 0; i < TestParameters::kCount; ++i)
                 parameters->values[i] =
                     item.GetRequiredAttribute(NString::Format("p%d", static_cast<int>(i))).ToDouble();
+            SetBypass(item.GetRequiredAttribute(NString("bypass")).ToDouble() > 0.5);
         }
         NAudioPlugin::Store(context);
     }

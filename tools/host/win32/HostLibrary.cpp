@@ -1,6 +1,7 @@
 #include "HostLibrary.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -26,17 +27,49 @@ std::string SystemMessage(DWORD code) {
     return message.empty() ? "error " + std::to_string(code) : message;
 }
 
+/// The bundle's folder for libraries of this host's architecture.
+#if defined(_WIN64)
+constexpr const char* kBundleArchitecture = "x86_64-win";
+#else
+constexpr const char* kBundleArchitecture = "x86-win";
+#endif
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+/// `path` itself for a file; for a bundle folder `NAME.vst3` (a final separator allowed) the library of
+/// this architecture inside it, which must exist.
+std::string ModulePath(const std::string& path) {
+    if (!IsFolder(path))
+        return path;
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    const std::size_t cut = folder.find_last_of("\\/:");
+    std::string name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+    constexpr std::string_view kExtension = ".vst3";
+    if (!name.ends_with(kExtension))
+        name += kExtension;
+    const std::string module = folder + "\\Contents\\" + kBundleArchitecture + "\\" + name;
+    if (GetFileAttributesW(Widen(module).c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error("cannot load the bundle " + path + ": it holds no library for this host's" +
+                                 " architecture (" + module + ")");
+    return module;
+}
+
 } // namespace
 
-Library::Library(const std::string& path) : path_(path) {
-    HMODULE module = LoadLibraryW(Widen(path).c_str());
+Library::Library(const std::string& path) : path_(ModulePath(path)) {
+    HMODULE module = LoadLibraryW(Widen(path_).c_str());
     if (module == nullptr)
-        throw std::runtime_error("cannot load " + path + ": " + SystemMessage(GetLastError()));
+        throw std::runtime_error("cannot load " + path_ + ": " + SystemMessage(GetLastError()));
     module_ = module;
     if (void* start = Find("InitDll"); start != nullptr && !reinterpret_cast<ModuleStartFunction>(start)()) {
         FreeLibrary(module);
         module_ = nullptr;
-        throw std::runtime_error(path + ": InitDll refused to start the library");
+        throw std::runtime_error(path_ + ": InitDll refused to start the library");
     }
 }
 

@@ -23,10 +23,11 @@ constexpr const char* kUsage =
     "usage:\n"
     "  ntessella-host noise OUTPUT.wav [--seconds S] [--rate R]\n"
     "      white noise at -12 dBFS, stereo, 32-bit float\n"
-    "  ntessella-host filter LIBRARY.dll --entry vst2|vst3|interface [--state SETTINGS.xml] [--block N]\n"
+    "  ntessella-host filter LIBRARY --entry vst2|vst3|interface [--state SETTINGS.xml] [--block N]\n"
     "                 [--compare] INPUT.wav OUTPUT.wav\n"
     "      filters INPUT through the library (with the state, if given) into OUTPUT, which is longer by the\n"
-    "      latency; --compare prints the measured response against the drawn one\n"
+    "      latency; --compare prints the measured response against the drawn one. LIBRARY is the .dll or a\n"
+    "      VST 3 bundle folder NAME.vst3, whose library for this host's architecture is loaded\n"
     "  ntessella-host compare [--state SETTINGS.xml] --latency N INPUT.wav OUTPUT.wav\n"
     "      the same comparison for files filtered before\n";
 
@@ -132,6 +133,8 @@ int FilterFile(const Arguments& arguments) {
     const Audio input = ParseWave(ReadFile(arguments.files[1]));
 
     const Library library(arguments.files[0]);
+    if (library.Path() != arguments.files[0])
+        std::printf("Library %s\n", library.Path().c_str());
     const std::unique_ptr<Effect> effect = OpenEffect(library, entry);
     std::printf("Entry %s: %s\n", EntryName(entry), effect->Describe().c_str());
     if (arguments.state) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <stdexcept>
 #include <string>
 #include <windows.h>
 
@@ -15,12 +16,17 @@ namespace {
 
 using nthost::Entry;
 
-std::string LibraryPath() {
+/// `relative` from the test program's own folder.
+std::string FromTestFolder(const char* relative) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
     folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + NT_LIBRARY_FROM_TESTS;
+    return folder + relative;
+}
+
+std::string LibraryPath() {
+    return FromTestFolder(NT_LIBRARY_FROM_TESTS);
 }
 
 std::vector<uint8_t> ExampleSettings() {
@@ -203,6 +209,41 @@ TEST_F(HostEntries, AProgramChangeSwitchesThePresetSlotAndTellsTheHost) {
         nthost::Filter(*effect, silence, 256, 0);
         EXPECT_NEAR(effect->GetParameter(1), 0.75, 1e-6);
     }
+}
+
+TEST(HostLibrary, ABundleFolderOpensTheLibraryOfThisArchitecture) {
+#if defined(_WIN64)
+    const std::string architecture = "x86_64-win";
+#else
+    const std::string architecture = "x86-win";
+#endif
+    const std::string bundle = FromTestFolder(NT_BUNDLE_FROM_TESTS);
+    for (const std::string& path : {bundle, bundle + "\\"}) {
+        SCOPED_TRACE(path);
+        const nthost::Library library(path);
+        EXPECT_EQ(library.Path(), bundle + "\\Contents\\" + architecture + "\\NTessella.vst3");
+        for (Entry entry : {Entry::Vst3, Entry::Vst2}) {
+            auto effect = nthost::OpenEffect(library, entry);
+            EXPECT_EQ(effect->ParameterCount(), 282);
+            effect->Start(44100.0, 256);
+            const nthost::Audio output =
+                nthost::Filter(*effect, nthost::MakeNoise(44100, 2048, 2, 0.25f), 256, 0);
+            EXPECT_EQ(output.Frames(), 2048u);
+        }
+    }
+
+    // A bundle without a library for this architecture names the one it looked for.
+    const std::string empty = FromTestFolder("Empty.vst3");
+    CreateDirectoryA(empty.c_str(), nullptr);
+    try {
+        const nthost::Library library(empty);
+        ADD_FAILURE() << "an empty bundle loaded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Contents\\" + architecture + "\\Empty.vst3"),
+                  std::string::npos)
+            << error.what();
+    }
+    RemoveDirectoryA(empty.c_str());
 }
 
 // After the suite above has let its library go, so that every round loads and unloads it for real.
