@@ -22,6 +22,24 @@ template <class T> void NArrayQueue<T>::AppendRepeated(const T* value, int32_t n
     this->count_ += n;
 }
 
+template <class T> void NArrayQueue<T>::AppendDroppingOldest(const T* values, int32_t n) noexcept {
+    const int32_t count = this->count_;
+    if (n <= 0 || count <= 0)
+        return;
+    T* data = this->Data();
+    if (n >= count) {
+        std::copy(values + (n - count), values + n, data);
+        this->position_ = 0;
+        return;
+    }
+    // The oldest values lie from the position on, wrapping at the count. The new ones take their slots in
+    // order, and the position moves past them to the oldest value kept.
+    const int32_t first = std::min(n, count - this->position_);
+    std::copy(values, values + first, data + this->position_);
+    std::copy(values + first, values + n, data);
+    this->position_ = (this->position_ + n) % count;
+}
+
 template <class T> void NArrayQueue<T>::Read(T* dst, int32_t n) {
     if (n <= 0)
         return;

@@ -20,6 +20,11 @@ public:
     void Append(const T* values, int32_t n);
     /// Appends `n` copies of `*value`.
     void AppendRepeated(const T* value, int32_t n);
+    /// Appends `n` values and drops the `n` oldest, so that the count stays: what `Append` and then
+    /// `Discard` of `n` leave, but written into the slots of the dropped values, so it costs `n` copies
+    /// instead of moving the whole queue, and allocates nothing. With `n` at or above the count the queue
+    /// holds the last count values of `values`.
+    void AppendDroppingOldest(const T* values, int32_t n) noexcept;
 
     /// Takes the `n` oldest values out into `dst`. Throws `NException` "Not enough data in the queue."
     /// when fewer are held, and then changes nothing.

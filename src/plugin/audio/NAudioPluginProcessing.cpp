@@ -4,6 +4,7 @@
 #include "foundation/NException.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "plugin/audio/NAudioPluginInternals.h"
+#include "vectorkit/dispatch/vkOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,9 +300,13 @@ void NAudioPlugin::ProcessPiece(const float* const* inputs, float* const* output
         for (int32_t g = 0; g < p.bypassGroups; ++g) {
             for (int32_t c = 0; c < p.channels; ++c) {
                 NArrayQueue<float>& queue = p.bypassQueues[g * kGroupStride + c];
-                queue.Append(p.sources[g * kGroupStride + c], frames);
-                if (!bypassed)
-                    queue.Discard(frames);
+                const float* source = p.sources[g * kGroupStride + c];
+                // Bypassed, the block waits in the queue until it is read; otherwise it only replaces
+                // the oldest samples.
+                if (bypassed)
+                    queue.Append(source, frames);
+                else
+                    queue.AppendDroppingOldest(source, frames);
             }
         }
     }
@@ -322,10 +327,7 @@ void NAudioPlugin::ProcessPiece(const float* const* inputs, float* const* output
                 p.blockOutputs[slot] = c < p.width ? targets[slot] : p.discard.data();
                 if (c >= p.channels)
                     continue;
-                const float* source = p.sources[slot];
-                float* copy = p.inputCopyPointers[slot];
-                for (int32_t i = 0; i < frames; ++i)
-                    copy[i] = source[i] + kAntiDenormal;
+                vkAddConstant(p.sources[slot], kAntiDenormal, p.inputCopyPointers[slot], frames);
             }
         }
         if (accumulatingProcessing_ || !replacing)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 std::atomic<int32_t> vkCpuIndex{vkIndexX87};
+std::atomic<int32_t> vkWideVectorForm{1};
 
 namespace {
 
@@ -157,6 +158,7 @@ VkStatus vkInit() noexcept {
         return vkWarnUnexpectedCpu;
     }
     vkCpuIndex.store(vkCpuIndexForFeatures(mask), std::memory_order_relaxed);
+    vkForceWideVectorForm(vkCpuSplitsWideVectors() == 0);
     return vkIsIntelCpu() != 0 ? vkOk : vkWarnUnexpectedCpu;
 }
 
@@ -182,6 +184,33 @@ VkStatus vkForceCpuIndex(int32_t index) noexcept {
         return vkErrBadCpuKind;
     vkCpuIndex.store(index, std::memory_order_relaxed);
     return vkOk;
+}
+
+void vkForceWideVectorForm(bool wide) noexcept {
+    vkWideVectorForm.store(wide ? 1 : 0, std::memory_order_relaxed);
+}
+
+int vkSplitsWideVectors(const VkCpuidRegisters& leaf0, const VkCpuidRegisters& leaf1) noexcept {
+    char vendor[12];
+    std::memcpy(vendor, &leaf0.ebx, 4);
+    std::memcpy(vendor + 4, &leaf0.edx, 4);
+    std::memcpy(vendor + 8, &leaf0.ecx, 4);
+    const bool amd = std::memcmp(vendor, "AuthenticAMD", 12) == 0;
+    const bool hygon = std::memcmp(vendor, "HygonGenuine", 12) == 0;
+    if (!amd && !hygon)
+        return 0;
+    // The displayed family and model: the extended fields count only from base family 0Fh.
+    const uint32_t baseFamily = leaf1.eax >> 8 & 0xFu;
+    const bool extended = baseFamily == 0xFu;
+    const uint32_t family = baseFamily + (extended ? (leaf1.eax >> 20 & 0xFFu) : 0u);
+    const uint32_t model = (leaf1.eax >> 4 & 0xFu) | (extended ? (leaf1.eax >> 16 & 0xFu) << 4 : 0u);
+    if (hygon)
+        return family == 0x18u ? 1 : 0;
+    return family == 0x15u || family == 0x16u || (family == 0x17u && model < 0x30u) ? 1 : 0;
+}
+
+int vkCpuSplitsWideVectors() noexcept {
+    return vkSplitsWideVectors(Leaf(0), Leaf(1));
 }
 
 int vkCpuHasTsc() noexcept {

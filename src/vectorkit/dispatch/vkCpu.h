@@ -56,6 +56,11 @@ VkStatus vkInit() noexcept;
 /// 0, or 21 (`vkErrBadCpuKind`) for an unknown code, with the index unchanged.
 VkStatus vkInitForCpu(int32_t kind) noexcept;
 
+/// 1 when the processor that leaves `leaf0` and `leaf1` runs a 32-byte vector operation as two 16-byte
+/// halves: AMD families 15h and 16h, family 17h below model 30h (the first two generations of its cores)
+/// and Hygon's family 18h, which derives from them. 0 for every other vendor, family and model.
+int vkSplitsWideVectors(const VkCpuidRegisters& leaf0, const VkCpuidRegisters& leaf1) noexcept;
+
 /// Processor queries; without CPUID every flag is 0.
 int vkCpuHasTsc() noexcept;   ///< leaf 1 EDX bit 4
 int vkCpuHasMmx() noexcept;   ///< leaf 1 EDX bit 23
@@ -70,6 +75,8 @@ int vkCpuHasMovbe() noexcept; ///< leaf 1 ECX bit 22
 int vkCpuHasHyperThreading() noexcept;
 /// Leaf 1 ECX bits 27 and 28 set, and XCR0 bits 1 and 2 set.
 int vkCpuHasUsableAvx() noexcept;
+/// `vkSplitsWideVectors` of this processor.
+int vkCpuSplitsWideVectors() noexcept;
 /// Leaf 4 subleaf 0 EAX bits 26-31 plus 1 when the highest standard leaf is 4 or more, else 1.
 int vkCpuCoresPerPackage() noexcept;
 /// Extended leaf 0x80000001 EDX bit 29 when the highest extended leaf reaches it, else 0.

@@ -25,6 +25,19 @@ inline int32_t vkCurrentCpuIndex() noexcept {
     return vkCpuIndex.load(std::memory_order_relaxed);
 }
 
+/// Which form index 5 gives the kernels that it has in two forms with the same results, one on 32-byte
+/// vectors and one on 16-byte vectors: 1 (the default) for the 32-byte form. `vkInit` sets 0 on processors
+/// that run a 32-byte operation as two 16-byte halves (`vkCpuSplitsWideVectors`), where the shuffles across
+/// the halves that the 32-byte form needs make it the slower one. Results never depend on it.
+extern std::atomic<int32_t> vkWideVectorForm;
+
+inline bool vkUsesWideVectorForm() noexcept {
+    return vkWideVectorForm.load(std::memory_order_relaxed) != 0;
+}
+
+/// Sets `vkWideVectorForm`, for tests and benchmarks that run one form.
+void vkForceWideVectorForm(bool wide) noexcept;
+
 /// The suffix of the variants of an index: "X87", "Sse2", "Sse3", "Ssse3", "Sse41", "Avx" ("" outside).
 const char* vkCpuIndexSuffix(int32_t index) noexcept;
 

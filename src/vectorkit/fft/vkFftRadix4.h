@@ -16,7 +16,8 @@
 // the factors e^(-2πi·jk/4L), j = 1, 2, 3, of four consecutive butterflies k as cosines and negated
 // sines. A chunk restarts the twiddle reading at the table's start; the order of visits is the only thing
 // a chunk changes, so indices 2 to 5 give the same bits, and index 1 too for even orders. Index 5 works the
-// stages into W on 32-byte registers, one block each, with index 4's bits. Sizes: n >= 8 for the complete
+// stages into W on 32-byte registers, one block each, with index 4's bits, unless the processor runs them as
+// two halves (`vkWideVectorForm`); it then takes index 4's 16-byte form. Sizes: n >= 8 for the complete
 // transform, n >= 32 for the passes.
 
 #include "vectorkit/dispatch/vkTable.h"
@@ -100,28 +101,38 @@ void vkFftRadix4StageWide(const float* w, float* out, int64_t count, int64_t spa
 }
 
 /// A radix-4 stage of span `span` over `count` elements of W (whole blocks of 4·span, each reading the
-/// records from `section` on), written into `out`. Every butterfly reads its four elements before it writes
-/// them, so `out` may be W itself.
+/// records from `section` on), written into `out`, on 16-byte vectors. Every butterfly reads its four
+/// elements before it writes them, so `out` may be W itself.
+template <class T, VkFftDirection D, class Out>
+void vkFftRadix4StageNarrow(const float* w, Out out, int64_t count, int64_t span,
+                            const float* section) noexcept {
+    const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
+    for (int64_t b = 0; b < count; b += 4 * span) {
+        const float* record = section;
+        for (int64_t e = b; e < b + span; e += 4, record += 24) {
+            const auto y =
+                vkFftRadix4Butterfly<D, T>(blocks.Load(e), blocks.Load(e + span), blocks.Load(e + 2 * span),
+                                           blocks.Load(e + 3 * span), record);
+            out.Store(e, y.y0);
+            out.Store(e + span, y.y1);
+            out.Store(e + 2 * span, y.y2);
+            out.Store(e + 3 * span, y.y3);
+        }
+    }
+}
+
+/// The stage in the form that the index runs best: index 5 into blocks on 32-byte vectors unless the
+/// processor splits them (`vkWideVectorForm`); both forms give the same bits.
 template <class T, VkFftDirection D, class Out>
 void vkFftRadix4StageInto(const float* w, Out out, int64_t count, int64_t span,
                           const float* section) noexcept {
     if constexpr (T::kIndex == vkIndexAvx && std::is_same_v<Out, VkFftAlignedBlocks<T>>) {
-        vkFftRadix4StageWide<T, D>(w, out.p, count, span, section);
-    } else {
-        const VkFftAlignedBlocks<T> blocks{const_cast<float*>(w)};
-        for (int64_t b = 0; b < count; b += 4 * span) {
-            const float* record = section;
-            for (int64_t e = b; e < b + span; e += 4, record += 24) {
-                const auto y =
-                    vkFftRadix4Butterfly<D, T>(blocks.Load(e), blocks.Load(e + span),
-                                               blocks.Load(e + 2 * span), blocks.Load(e + 3 * span), record);
-                out.Store(e, y.y0);
-                out.Store(e + span, y.y1);
-                out.Store(e + 2 * span, y.y2);
-                out.Store(e + 3 * span, y.y3);
-            }
+        if (vkUsesWideVectorForm()) {
+            vkFftRadix4StageWide<T, D>(w, out.p, count, span, section);
+            return;
         }
     }
+    vkFftRadix4StageNarrow<T, D>(w, out, count, span, section);
 }
 
 /// One inner stage: the same in place in W.

@@ -74,6 +74,50 @@ TEST(ArrayQueue, DiscardDropsTheOldestValues) {
     EXPECT_EQ(queue.Count(), 0);
 }
 
+TEST(ArrayQueue, AppendingWhileDroppingTheOldestKeepsWhatAppendAndDiscardKeep) {
+    // Queue lengths against block lengths that wrap the ring at varying places, equal it and exceed it.
+    struct Case {
+        int count;
+        std::vector<int> blocks;
+    };
+    const Case cases[] = {
+        {8, {3, 3, 3, 5, 1}}, {8, {8, 2, 8}}, {5, {12, 1, 4}}, {1, {1, 3}}, {64, {7, 64, 30}}};
+    for (const Case& c : cases) {
+        NArrayQueue<float> rolled;
+        NArrayQueue<float> model;
+        const std::vector<float> start = Ramp(c.count, -100.0f);
+        rolled.Append(start.data(), c.count);
+        model.Append(start.data(), c.count);
+        float next = 1.0f;
+        for (const int n : c.blocks) {
+            const std::vector<float> block = Ramp(n, next);
+            next += static_cast<float>(n);
+            const int capacity = rolled.Capacity();
+            rolled.AppendDroppingOldest(block.data(), n);
+            model.Append(block.data(), n);
+            model.Discard(n);
+            ASSERT_EQ(rolled.Count(), c.count);
+            EXPECT_EQ(rolled.Capacity(), capacity) << "nothing grows";
+        }
+        std::vector<float> got(c.count);
+        std::vector<float> expected(c.count);
+        rolled.Read(got.data(), c.count);
+        model.Read(expected.data(), c.count);
+        EXPECT_EQ(got, expected) << "count " << c.count;
+    }
+}
+
+TEST(ArrayQueue, AppendingToARolledQueueKeepsTheOrder) {
+    NArrayQueue<float> queue;
+    const std::vector<float> values = Ramp(10);
+    queue.Append(values.data(), 6);
+    queue.AppendDroppingOldest(values.data() + 6, 4);
+    queue.Append(values.data(), 2);
+    std::vector<float> out(8);
+    queue.Read(out.data(), 8);
+    EXPECT_EQ(out, (std::vector<float>{5, 6, 7, 8, 9, 10, 1, 2}));
+}
+
 TEST(DelayLine, DelaysByItsLengthForAnyBlockSizeAlsoInPlace) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> blockSize(1, 300);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -82,6 +83,39 @@ TEST(CpuIndex, InitChoosesWhatThisProcessorEarnsAndWarnsForAnotherVendor) {
     EXPECT_EQ(vkCurrentCpuIndex(), vkSupportedCpuIndex());
     // The library needs SSE2.
     EXPECT_GE(vkCurrentCpuIndex(), vkIndexSse2);
+    EXPECT_EQ(vkUsesWideVectorForm(), vkCpuSplitsWideVectors() == 0);
+}
+
+/// Leaf 0 of a vendor: its name in EBX, EDX, ECX.
+VkCpuidRegisters VendorLeaf(const char (&name)[13]) {
+    VkCpuidRegisters leaf{};
+    std::memcpy(&leaf.ebx, name, 4);
+    std::memcpy(&leaf.edx, name + 4, 4);
+    std::memcpy(&leaf.ecx, name + 8, 4);
+    return leaf;
+}
+
+TEST(CpuIndex, ProcessorsThatRunWideVectorsAsTwoHalvesAreKnownByVendorFamilyAndModel) {
+    struct Case {
+        const char* what;
+        bool amd;
+        uint32_t leaf1Eax; ///< family, model and stepping as CPUID leaf 1 gives them
+        int splits;
+    };
+    const Case cases[] = {
+        {"family 15h", true, 0x00600F20, 1},           {"family 16h", true, 0x00700F01, 1},
+        {"family 17h model 01h", true, 0x00800F12, 1}, {"family 17h model 2Fh", true, 0x00820FF0, 1},
+        {"family 17h model 31h", true, 0x00830F10, 0}, {"family 19h", true, 0x00A20F10, 0},
+        {"family 10h", true, 0x00100F42, 0},           {"an Intel family 6", false, 0x000906EA, 0},
+    };
+    for (const Case& c : cases) {
+        const VkCpuidRegisters vendor = VendorLeaf(c.amd ? "AuthenticAMD" : "GenuineIntel");
+        EXPECT_EQ(vkSplitsWideVectors(vendor, VkCpuidRegisters{c.leaf1Eax, 0, 0, 0}), c.splits) << c.what;
+    }
+    const VkCpuidRegisters hygon = VendorLeaf("HygonGenuine");
+    EXPECT_EQ(vkSplitsWideVectors(hygon, VkCpuidRegisters{0x00900F01, 0, 0, 0}), 1);
+    EXPECT_EQ(vkSplitsWideVectors(VkCpuidRegisters{}, VkCpuidRegisters{0x00800F12, 0, 0, 0}), 0)
+        << "no vendor";
 }
 
 TEST(CpuFeatures, MaskMatchesLeaf1AndTheRecordFollowsTheTag) {

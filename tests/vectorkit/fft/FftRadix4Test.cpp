@@ -158,21 +158,30 @@ TEST_P(Radix4, EightPointTransformTakesItsBuiltInFactorOfAnEighthTurn) {
 INSTANTIATE_TEST_SUITE_P(VectorIndices, Radix4, ::testing::Range(1, vkIndexCount), IndexName);
 
 /// Indices 2 to 5 chunk differently but run the same butterflies on the same operands; index 1 does too
-/// for even orders and takes an odd order's radix-2 factor first.
-TEST(Radix4Groups, IndicesTwoToFiveGiveTheSameBitsAndIndexOneForEvenOrders) {
+/// for even orders and takes an odd order's radix-2 factor first. Index 5 gives those bits in both of its
+/// vector forms, whichever the processor would choose.
+TEST(Radix4Groups, IndicesTwoToFiveGiveTheSameBitsInEitherVectorFormAndIndexOneForEvenOrders) {
     if (vkSupportedCpuIndex() < 3)
         GTEST_SKIP() << "this processor does not run index 3";
+    const bool chosenForm = vkUsesWideVectorForm();
     for (int32_t c = 3; c <= 16; ++c) {
         for (const int sign : kDirections) {
             const std::vector<float> reference = Complete(vkIndexSsse3, c, sign, InputOf(c), true, 0, 0);
             for (int32_t index = 1; index <= vkSupportedCpuIndex(); ++index) {
                 if (index == 1 && c % 2 != 0 && c > 3)
                     continue;
-                EXPECT_TRUE(SameBits(Complete(index, c, sign, InputOf(c), true, 0, 0), reference))
-                    << "index " << index << ", n = " << (1 << c) << ", sign " << sign;
+                for (const bool wide : {false, true}) {
+                    if (!wide && index != vkIndexAvx)
+                        continue;
+                    vkForceWideVectorForm(wide);
+                    EXPECT_TRUE(SameBits(Complete(index, c, sign, InputOf(c), true, 0, 0), reference))
+                        << "index " << index << (wide ? "" : " (16-byte form)") << ", n = " << (1 << c)
+                        << ", sign " << sign;
+                }
             }
         }
     }
+    vkForceWideVectorForm(chosenForm);
 }
 
 } // namespace
