@@ -53,8 +53,8 @@ struct Quality {
 };
 
 constexpr Quality kQualities[] = {
-    {"equalizer_high", "High", kFftSize / 2, 0.45},
-    {"equalizer_extreme", "Extreme", kFftSize / 32, 0.45},
+    {"equalizer_high", "High", kFftSize / 2, 0.6},
+    {"equalizer_extreme", "Extreme", kFftSize / 32, 0.7},
 };
 
 /// The host: its version and a transport that plays from the start of the project.
