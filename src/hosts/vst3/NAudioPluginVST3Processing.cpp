@@ -87,13 +87,9 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
     if (!anyPending_)
         return;
     NAudioPlugin& plugin = *plugin_;
-    NLock& processingLock = plugin.GetProcessingLock();
-    if (processingLock.Lock(0) != 0)
+    const NSynchronizerTryLocker processing(plugin.GetProcessingLock());
+    if (!processing.Owns())
         return;
-    struct Release {
-        NLock& lock;
-        ~Release() { lock.Unlock(); }
-    } release{processingLock};
     NSynchronizerLocker guard(plugin.GetPluginLock());
     anyPending_ = false;
     for (size_t position = 0; position < pending_.size(); ++position) {

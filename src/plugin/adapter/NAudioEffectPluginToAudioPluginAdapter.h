@@ -3,6 +3,7 @@
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/events/NEventTarget.h"
+#include "foundation/threads/NLock.h"
 #include "plugin/adapter/NMIDIControllers.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -220,7 +221,12 @@ public:
                                double value) override;
 
 protected:
+    /// Called by the adapter's worker in each round, after a waiting preset step and before the latency
+    /// check; off the audio thread, with no lock held. Nothing here.
+    virtual void DoBackgroundWork();
+
     int32_t GetEffectLatency() const override;
+    int32_t GetLargestEffectLatency() const override;
     int32_t GetEffectTailSize() const override;
     /// The host transport into the effect's transport record (when the effect wants it), the effect's
     /// update from changed parameters, the effect's processing, then `AfterProcess`.
@@ -267,13 +273,15 @@ private:
     /// The root-level keys, "Version" to "MaxLFOBlockSize".
     void StoreRootKeys(NStoreContext& context);
     void StoreChannelMode(NStoreContext& context);
-    /// `StoreSettings` for either direction, without its guard and locks.
-    void TransferSettings(NStoreContext& context);
+    /// `StoreSettings` for either direction, without its guard and locks; a load takes over the effect's
+    /// `prepared` settings when given, else loads the effect from the item.
+    void TransferSettings(NStoreContext& context, NPluginLoad* prepared);
     /// Runs `part` in the context's direction under the locks of that direction, all or nothing when
     /// loading, then repaints after a load.
     template <class Part> void Transfer(NStoreContext& context, Part&& part);
-    /// Runs `load`; when it throws, loads `backup` back (a copy of the settings taken before), sets
-    /// processing up again and throws on.
+    /// Prepares the effect's load aside, then under the plug-in lock stores a backup and runs `load`; when
+    /// it throws, loads the backup back. Then sets processing up, only when the load asked for a new
+    /// set-up, or else refreshes the delays for the latency; throws the failure on.
     template <class Load> void LoadAllOrNothing(NStoreContext& context, Load&& load);
     template <class Change> void ChangeSettingsAtRandom(Change&& change);
 
@@ -300,6 +308,9 @@ private:
     PresetTrigger nextTrigger_;
     /// The sum of the steps waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
+    /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
+    /// by the audio thread.
+    NLock presetLock_;
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;
