@@ -6,7 +6,6 @@
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/threads/NSynchronizer.h"
-#include "plugin/adapter/NPluginLocks.h"
 #include "plugin/adapter/NStateAttributes.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"

@@ -556,6 +556,8 @@ private:
     std::vector<AutomationAdapter*> pendingUpdates_;
     /// The list's length, for the update thread's look without the lock.
     std::atomic<int32_t> pendingCount_{0};
+    /// The room the list needs: one entry per adapter.
+    std::atomic<int32_t> pendingRoom_{0};
     std::unique_ptr<UpdateThread> updateThread_;
     bool updateThreadStarted_ = false;
 
