@@ -140,6 +140,19 @@ void NNimbrelAudioEffectPlugin::DoBackgroundWork() {
     ApplyPendingProgram();
 }
 
+void NNimbrelAudioEffectPlugin::AfterProcessing(const float* const* inputs, float* const* outputs,
+                                                int32_t frames, bool replacing) {
+    NAudioEffectPluginToAudioPluginAdapter::AfterProcessing(inputs, outputs, frames, replacing);
+    if (!IsRenderingOffline() || pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+        return;
+    // A thread holding either lock may wait for the plug-in lock, which this block holds: both are only
+    // tried, and a switch that finds one taken is left to the worker.
+    const NSynchronizerTryLocker slots(slotLock_);
+    const NSynchronizerTryLocker presets(GetPresetLock());
+    if (slots.Owns() && presets.Owns())
+        ApplyPendingProgram();
+}
+
 void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
     NCatchAll("OnChangePreset", [&] {
         if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)

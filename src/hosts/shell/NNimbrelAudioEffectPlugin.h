@@ -37,10 +37,12 @@ public:
 /// 20 ms, stores the live settings, reads the slot into a prepared load and takes it
 /// over under the plug-in lock, between two blocks. A host playing in real time thus hears the new slot
 /// from a block starting at most about 20 ms plus one load after the change; the blocks before it keep
-/// the old slot whole, none is silenced. A host rendering faster than real time sees the switch after a
-/// number of blocks that depends on its speed; it can wait for `GetCurrentPresetIndex` to name the slot
-/// before rendering on, which makes the render repeatable. Several program changes before the worker's
-/// round switch once, to the last.
+/// the old slot whole, none is silenced. A host rendering offline (`IsRenderingOffline`, which the VST 3
+/// adapter sets from the host's process mode) gets the switch right after the block that carried the
+/// change, made on its own thread, so that its render is the same every time; only when another thread
+/// holds the slots or the presets at that moment is it left to the worker. A VST 2.4 host renders as in
+/// real time: it can wait for `GetCurrentPresetIndex` to name the slot before rendering on. Several
+/// program changes before a switch switch once, to the last.
 ///
 /// State keys, before the adapter's: "AGC" (the gain compensation switch, 0 or 1), "PresetIndex" (the
 /// current slot) and one child "Preset" followed by the index for each slot but the current one.
@@ -121,6 +123,10 @@ public:
 protected:
     /// A switch that a program change left waiting, made on the adapter's worker.
     void DoBackgroundWork() override;
+    /// While the host renders offline, a waiting switch is made here, after the block that carried the
+    /// program change (see the class comment).
+    void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
+                         bool replacing) override;
 
 private:
     /// Stores the live settings into the current slot, loads slot `target` and makes it current; under the

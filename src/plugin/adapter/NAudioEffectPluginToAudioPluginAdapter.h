@@ -247,6 +247,8 @@ protected:
     /// Called by the adapter's worker in each round, after a waiting preset step and before the latency
     /// check; off the audio thread, with no lock held. Nothing here.
     virtual void DoBackgroundWork();
+    /// The lock of the preset manager, for a derived class that must only try it.
+    NLock& GetPresetLock() noexcept { return presetLock_; }
 
     int32_t GetEffectLatency() const override;
     int32_t GetLargestEffectLatency() const override;

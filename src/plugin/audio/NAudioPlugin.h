@@ -204,6 +204,12 @@ public:
     /// Blocks that found the processing lock busy and came out silent, since construction; any thread.
     int64_t GetBusyBlockCount() const noexcept { return busyBlocks_.load(std::memory_order_relaxed); }
 
+    /// Whether the host renders offline, faster than real time, with the block it is processing (a host
+    /// adapter sets it before each block). Work that waits for another thread in real time may then be
+    /// done between two blocks instead, so that the render comes out the same every time.
+    bool IsRenderingOffline() const noexcept { return offline_.load(std::memory_order_relaxed); }
+    void SetRenderingOffline(bool offline) noexcept { offline_.store(offline, std::memory_order_relaxed); }
+
     bool IsBypassed() const noexcept { return bypass_.load(std::memory_order_relaxed); }
     /// Bypassed audio is the input delayed by the latency.
     void SetBypass(bool bypass) noexcept { bypass_.store(bypass, std::memory_order_relaxed); }
@@ -507,6 +513,7 @@ private:
     bool needsTransport_ = true;
     NHostTransport transport_;
     std::atomic<bool> bypass_{false};
+    std::atomic<bool> offline_{false};
 
     double hostSampleRate_ = 44100.0;
     int32_t maxBlockSize_ = kDefaultMaxBlockSize;

@@ -149,4 +149,23 @@ TEST(ShellPresets, AProgramChangeSwitchesOffTheAudioThreadAndTellsTheSelector) {
     EXPECT_EQ(shell.Block(), 3.0f);
 }
 
+TEST(ShellPresets, OfflineAProgramChangeSwitchesRightAfterTheBlockThatCarriedIt) {
+    Shell shell;
+    shell.plugin->SetRequestedPresetIndex(1);
+    shell.plugin->OnChangePreset();
+    shell.SetGain(4.0); // B multiplies by 5
+    shell.plugin->SetRequestedPresetIndex(0);
+    shell.plugin->OnChangePreset();
+    shell.plugin->SetRenderingOffline(true);
+    for (int32_t round = 0; round < 4; ++round) {
+        const int32_t target = round % 2 == 0 ? 1 : 0;
+        // The worker cannot come between the change and its block, as in a host's process call.
+        NSynchronizerLocker block(shell.plugin->GetPluginLock());
+        shell.plugin->ProcessProgramChange(0, 0.0, 0, target);
+        EXPECT_EQ(shell.Block(), target == 1 ? 1.0f : 5.0f);
+        EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), target);
+        EXPECT_EQ(shell.Block(), target == 1 ? 5.0f : 1.0f);
+    }
+}
+
 } // namespace
