@@ -512,6 +512,11 @@ void NAudioEffectPluginToAudioPluginAdapter::OnPresetStep(NOnItemParams<int32_t>
     StepPreset(params.item);
 }
 
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetCurrentPreset() const {
+    NSynchronizerLocker presets(presetLock_);
+    return presetManager_.GetCurrentPreset();
+}
+
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
         // The library is read and the preset loaded aside; the load takes the plug-in lock only to move

@@ -163,7 +163,11 @@ public:
 
     // Presets. The adapter is the managed object of its preset manager.
 
+    /// Not for the audio thread, and only while no preset step can run (set-up, tests): steps change it
+    /// under the preset lock.
     PresetManager& GetPresetManager() noexcept { return presetManager_; }
+    /// The preset manager's current preset, read under the preset lock; any thread but the audio thread.
+    int32_t GetCurrentPreset() const;
     /// The display text of a preset item: its "name".
     virtual NString GetPresetName(const NXMLItem& item) const;
     /// Asks for the new preset's name (unless `keepName`) and stores the settings into `item`; false when
@@ -335,7 +339,7 @@ private:
     std::atomic<int32_t> pendingPresetStep_{0};
     /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
     /// by the audio thread.
-    NLock presetLock_;
+    mutable NLock presetLock_;
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;

@@ -502,10 +502,7 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     const int32_t previous = kAllParameters - 2;
     // Without a window system the adapter's worker loads the preset, off the audio thread; it takes the
     // plug-in lock only to move the loaded settings in.
-    const auto current = [&] {
-        NSynchronizerLocker lock(adapter.GetPluginLock());
-        return presets.GetCurrentPreset();
-    };
+    const auto current = [&] { return adapter.GetCurrentPreset(); };
     // A host goes on playing meanwhile.
     const auto settle = [&](int32_t expected) {
         for (int waited = 0; waited < 400 && current() != expected; ++waited) {
