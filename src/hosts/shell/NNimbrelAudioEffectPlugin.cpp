@@ -27,7 +27,10 @@ NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
     SetDefaultEditorMode(NEditorMode::Knobs);
 }
 
-NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() = default;
+NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
+    // The worker switches slots through this class: it stops before the slots go.
+    StopBackgroundWork();
+}
 
 void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NString& makerName,
                                            NPluginInterfaceFunction function, NEditorSize defaultEditorSize) {
