@@ -130,6 +130,9 @@ TEST(ShellPresets, AProgramChangeSwitchesOffTheAudioThreadAndTellsTheSelector) {
         ASSERT_TRUE(WaitForSlot(shell, target));
         EXPECT_EQ(shell.Block(), target == 2 ? 5.0f : 3.0f);
     }
+    // The worker tells the selector last, after the host.
+    for (int32_t i = 0; i < 400 && shell.plugin->GetPresetSelectionEvent().GetQueuedCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(shell.plugin->GetPresetSelectionEvent().GetQueuedCount(), 2);
     gEventProcessor.ProcessEvents();
     EXPECT_EQ(selector.selected, 0);
