@@ -41,15 +41,21 @@ template <class T> void NArrayQueue<T>::AppendDroppingOldest(const T* values, in
 }
 
 template <class T> void NArrayQueue<T>::Read(T* dst, int32_t n) {
-    if (n <= 0)
-        return;
-    if (this->count_ < n)
+    if (!TryRead(dst, n))
         throw NException("Not enough data in the queue.");
+}
+
+template <class T> bool NArrayQueue<T>::TryRead(T* dst, int32_t n) noexcept {
+    if (n <= 0)
+        return true;
+    if (this->count_ < n)
+        return false;
     Compact();
     T* data = this->Data();
     std::copy(data, data + n, dst);
     std::copy(data + n, data + this->count_, data);
     this->count_ -= n;
+    return true;
 }
 
 template <class T> void NArrayQueue<T>::Discard(int32_t n) noexcept {

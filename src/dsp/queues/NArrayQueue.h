@@ -29,6 +29,9 @@ public:
     /// Takes the `n` oldest values out into `dst`. Throws `NException` "Not enough data in the queue."
     /// when fewer are held, and then changes nothing.
     void Read(T* dst, int32_t n);
+    /// Takes the `n` oldest values out into `dst` when the queue holds that many, and answers whether it
+    /// did; changes nothing otherwise. Never throws: the form for the audio thread.
+    bool TryRead(T* dst, int32_t n) noexcept;
     /// Drops the `n` oldest values (all when fewer are held).
     void Discard(int32_t n) noexcept;
     /// Drops every value; keeps the buffer.

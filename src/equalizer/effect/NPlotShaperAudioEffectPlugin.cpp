@@ -300,6 +300,74 @@ void NPlotShaperAudioEffectPlugin::StoreCustomState(NStoreContext& context) {
         LoadCustomState(context.GetItem());
 }
 
+namespace {
+
+/// The custom state of a load, read and checked aside.
+struct EqualizerCustomLoad : NPluginCustomLoad {
+    /// The areas load from their item again when committed: they cannot be copied.
+    NXMLItem areas;
+    std::unique_ptr<NEnvelope> curve;
+    NSpectralAnalyzerSettings analyser;
+};
+
+/// The sub-item `name` of `item`, or an empty item read as defaults.
+const NXMLItem& SubItemOrEmpty(const NXMLItem& item, const char* name) {
+    static const NXMLItem empty;
+    const NXMLItem* found = item.FindSubItem(name);
+    return found != nullptr ? *found : empty;
+}
+
+} // namespace
+
+void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPluginLoad& load) {
+    auto custom = std::make_unique<EqualizerCustomLoad>();
+    custom->areas = SubItemOrEmpty(item, kAreasItem);
+    NXMLItem graphItem = SubItemOrEmpty(item, kGraphItem);
+    NXMLItem analyserItem = SubItemOrEmpty(item, kAnalyzerItem);
+    {
+        NPluginLockGuard lock(*this);
+        custom->curve = std::make_unique<NEnvelope>(shapeEnvelope_);
+        custom->analyser = analyser_.Settings();
+    }
+    // Each part is read where a failure changes nothing.
+    {
+        NFrequencyAreas trial;
+        NStoreContext context(NStoreContext::Direction::Load, custom->areas);
+        trial.Store(context);
+    }
+    {
+        NStoreContext context(NStoreContext::Direction::Load, graphItem);
+        custom->curve->Store(context);
+    }
+    {
+        NStoreContext context(NStoreContext::Direction::Load, analyserItem);
+        custom->analyser.Store(context);
+    }
+    // The curve's axes are the equalizer's, whatever the state says: 20 Hz ... 20 kHz and ±Range.
+    custom->curve->SetRangeX(kMinX, kMaxX);
+    custom->curve->SetRangeY(-1.0, 1.0);
+    custom->curve->CorrectPoints();
+    load.custom = std::move(custom);
+}
+
+void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
+    auto* custom = dynamic_cast<EqualizerCustomLoad*>(load.custom.get());
+    if (custom == nullptr)
+        return;
+    NPluginLockGuard lock(*this);
+    {
+        NStoreContext context(NStoreContext::Direction::Load, custom->areas);
+        areas_.Store(context);
+    }
+    shapeEnvelope_ = *custom->curve;
+    if (shapeEnvelope_.GetPointCount() < 2)
+        SetDefaultShape();
+    analyser_.Settings() = std::move(custom->analyser);
+    analyser_.SetSmoothness(analyser_.Settings().smoothness);
+    if (sampleRate_ > 0.0)
+        analyser_.Configure(sampleRate_, true);
+}
+
 void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
     NStoreContext areas(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
     areas_.Store(areas);
@@ -310,35 +378,7 @@ void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
 }
 
 void NPlotShaperAudioEffectPlugin::LoadCustomState(NXMLItem& item) {
-    NXMLItem& areasItem = *item.GetOrCreateSubItem(kAreasItem);
-    NXMLItem& graphItem = *item.GetOrCreateSubItem(kGraphItem);
-    NXMLItem& analyserItem = *item.GetOrCreateSubItem(kAnalyzerItem);
-
-    // Each part is read where a failure changes nothing: the areas and the curve into copies first, the
-    // analyser into its own copy; only then are the areas and the curve taken over.
-    {
-        NFrequencyAreas trial;
-        NStoreContext context(NStoreContext::Direction::Load, areasItem);
-        trial.Store(context);
-    }
-    NEnvelope curve(shapeEnvelope_);
-    {
-        NStoreContext context(NStoreContext::Direction::Load, graphItem);
-        curve.Store(context);
-    }
-    {
-        NStoreContext context(NStoreContext::Direction::Load, analyserItem);
-        analyser_.Store(context);
-    }
-    {
-        NStoreContext context(NStoreContext::Direction::Load, areasItem);
-        areas_.Store(context);
-    }
-    shapeEnvelope_ = curve;
-    // The curve's axes are the equalizer's, whatever the state says: 20 Hz ... 20 kHz and ±Range.
-    shapeEnvelope_.SetRangeX(kMinX, kMaxX);
-    shapeEnvelope_.SetRangeY(-1.0, 1.0);
-    shapeEnvelope_.CorrectPoints();
-    if (shapeEnvelope_.GetPointCount() < 2)
-        SetDefaultShape();
+    NPluginLoad load;
+    PrepareCustomState(item, load);
+    CommitCustomState(load);
 }

@@ -79,6 +79,8 @@ public:
     int32_t GetEffectStatus() override { return 1; }
     /// The FFT size of the processors in use; any thread.
     int32_t GetLatency() override;
+    /// The largest FFT size, which the framework sizes its delays for.
+    int32_t GetLargestLatency() override { return kFrameSizes.back(); }
     int32_t GetTailSize() override { return 0; }
     /// Advances the analyser by `frames` zero samples under the plug-in lock.
     void ProcessSilence(int32_t frames) override;
@@ -95,6 +97,10 @@ public:
     /// load that fails changes none of the three; a loaded curve of fewer than two points becomes the
     /// default flat curve.
     void StoreCustomState(NStoreContext& context) override;
+    /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and taken over
+    /// under the plug-in lock; the analyser is then set up for its loaded settings.
+    void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
+    void CommitCustomState(NPluginLoad& load) override;
     /// The gain axis.
     void OnLoaded() override;
 

@@ -34,10 +34,13 @@ public:
 
     /// One thread at a time, the audio thread: takes every queued event, in the order appended, and, when
     /// there are any, calls `send` once with them (`std::span<const Event>`), outside the lock. The events
-    /// are dropped afterwards, also when `send` throws.
+    /// are dropped afterwards, also when `send` throws. The lock is only tried: while a producer holds it,
+    /// the events wait for the next flush.
     template <class Send> void Flush(Send&& send) {
         {
-            NSynchronizerLocker guard(lock_);
+            const NSynchronizerTryLocker guard(lock_);
+            if (!guard.Owns())
+                return;
             std::swap(pending_, taken_);
         }
         if (taken_.empty())

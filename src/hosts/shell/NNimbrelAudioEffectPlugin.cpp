@@ -18,35 +18,6 @@ bool IsSlot(int64_t index) noexcept {
     return index >= 0 && index < NNimbrelAudioEffectPlugin::kPresetSlotCount;
 }
 
-/// Locks that the audio thread may only try: each is either taken or left alone, never waited for.
-class TriedLocks {
-public:
-    TriedLocks(NSynchronizer& first, NSynchronizer& second) noexcept {
-        if (first.Lock(0) != 0)
-            return;
-        if (second.Lock(0) != 0) {
-            first.Unlock();
-            return;
-        }
-        first_ = &first;
-        second_ = &second;
-    }
-    ~TriedLocks() {
-        if (first_ == nullptr)
-            return;
-        second_->Unlock();
-        first_->Unlock();
-    }
-    TriedLocks(const TriedLocks&) = delete;
-    TriedLocks& operator=(const TriedLocks&) = delete;
-
-    bool Held() const noexcept { return first_ != nullptr; }
-
-private:
-    NSynchronizer* first_ = nullptr;
-    NSynchronizer* second_ = nullptr;
-};
-
 } // namespace
 
 NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
@@ -56,7 +27,10 @@ NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
     SetDefaultEditorMode(NEditorMode::Knobs);
 }
 
-NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() = default;
+NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
+    // The worker switches slots through this class: it stops before the slots go.
+    StopBackgroundWork();
+}
 
 void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NString& makerName,
                                            NPluginInterfaceFunction function, NEditorSize defaultEditorSize) {
@@ -164,26 +138,33 @@ void NNimbrelAudioEffectPlugin::ProcessProgramChange(int32_t offset, double posi
         pendingProgramSlot_.store(slot, std::memory_order_relaxed);
 }
 
-void NNimbrelAudioEffectPlugin::AfterProcessing(const float* const* inputs, float* const* outputs,
-                                                int32_t frames, bool replacing) {
-    NAudioEffectPluginToAudioPluginAdapter::AfterProcessing(inputs, outputs, frames, replacing);
+void NNimbrelAudioEffectPlugin::DoBackgroundWork() {
+    NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork();
     ApplyPendingProgram();
 }
 
+void NNimbrelAudioEffectPlugin::AfterProcessing(const float* const* inputs, float* const* outputs,
+                                                int32_t frames, bool replacing) {
+    NAudioEffectPluginToAudioPluginAdapter::AfterProcessing(inputs, outputs, frames, replacing);
+    if (!IsRenderingOffline() || pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+        return;
+    // A thread holding either lock may wait for the plug-in lock, which this block holds: both are only
+    // tried, and a switch that finds one taken is left to the worker.
+    const NSynchronizerTryLocker slots(slotLock_);
+    const NSynchronizerTryLocker presets(GetPresetLock());
+    if (slots.Owns() && presets.Owns())
+        ApplyPendingProgram();
+}
+
 void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
-    if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
-        return;
-    // The block holds the processing and the plug-in lock. A switch loads settings, which takes the editor
-    // lock; another thread may hold the slot lock while it waits for the block's locks. So both are only
-    // tried, and a switch that finds either taken waits for a later block.
-    const TriedLocks locks(slotLock_, GetEditorLock());
-    if (!locks.Held())
-        return;
-    const int32_t target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
-    if (target == currentPreset_)
-        return;
-    requestedPreset_ = target;
     NCatchAll("OnChangePreset", [&] {
+        if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+            return;
+        NSynchronizerLocker lock(slotLock_);
+        const int32_t target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
+        if (target < 0 || target == currentPreset_)
+            return;
+        requestedPreset_ = target;
         SwitchPresetLocked(target);
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, target});
     });

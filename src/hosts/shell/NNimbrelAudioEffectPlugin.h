@@ -30,17 +30,26 @@ public:
 /// slot holds the settings of its preset as `StoreSettings` writes them. A switch stores the live settings
 /// into the slot it leaves, loads the slot it enters and sends every parameter's value to the host. The
 /// user switches with the editor header's selector (which writes the requested index, then calls
-/// `OnChangePreset`) or by MIDI program change, which applies once the block it came with is complete; the
-/// selector learns of such a switch through `GetPresetSelectionEvent`. All eight slots go into the plug-in
-/// state.
+/// `OnChangePreset`) or by MIDI program change; the selector learns of such a switch through
+/// `GetPresetSelectionEvent`. All eight slots go into the plug-in state.
+///
+/// Program changes. The audio thread only notes the slot; the adapter's worker, which looks every
+/// 20 ms, stores the live settings, reads the slot into a prepared load and takes it
+/// over under the plug-in lock, between two blocks. A host playing in real time thus hears the new slot
+/// from a block starting at most about 20 ms plus one load after the change; the blocks before it keep
+/// the old slot whole, none is silenced. A host rendering offline (`IsRenderingOffline`, which the VST 3
+/// adapter sets from the host's process mode) gets the switch right after the block that carried the
+/// change, made on its own thread, so that its render is the same every time; only when another thread
+/// holds the slots or the presets at that moment is it left to the worker. A VST 2.4 host renders as in
+/// real time: it can wait for `GetCurrentPresetIndex` to name the slot before rendering on. Several
+/// program changes before a switch switch once, to the last.
 ///
 /// State keys, before the adapter's: "AGC" (the gain compensation switch, 0 or 1), "PresetIndex" (the
 /// current slot) and one child "Preset" followed by the index for each slot but the current one.
 ///
 /// Locks. The slot lock guards the slots and the changes of the three indices, which read without it.
-/// Other threads take it before any of the plug-in's locks and never while they hold one; the audio thread
-/// only tries it and leaves a program change waiting for a later block while it is taken, so that it never
-/// waits for a state being saved or loaded.
+/// Threads take it before any of the plug-in's locks and never while they hold one; the audio thread never
+/// takes it.
 class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
 public:
     static constexpr int32_t kPresetSlotCount = 8;
@@ -84,7 +93,9 @@ public:
     NEvent<NOnItemParams<int32_t>>& GetPresetSelectionEvent() noexcept { return presetSelectionEvent_; }
 
     /// The base's handling, then a switch to slot `program` modulo 8 (of the low byte taken as a signed
-    /// 8-bit number; a negative remainder switches nothing), made after the block being processed.
+    /// 8-bit number; a negative remainder switches nothing). Audio thread: it only notes the slot, which
+    /// the adapter's worker switches to (see the class comment); the block that carried the change, and
+    /// every block until the switch is made, play with the slot that was current.
     void ProcessProgramChange(int32_t offset, double position, int32_t channel, int32_t program) override;
 
     // Channel mode.
@@ -110,8 +121,10 @@ public:
     void Store(NStoreContext& context) override;
 
 protected:
-    /// A switch that a program change left waiting. Made after the block, whose audio is then complete:
-    /// the switch sets processing up anew, which a block could not survive halfway.
+    /// A switch that a program change left waiting, made on the adapter's worker.
+    void DoBackgroundWork() override;
+    /// While the host renders offline, a waiting switch is made here, after the block that carried the
+    /// program change (see the class comment).
     void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
                          bool replacing) override;
 

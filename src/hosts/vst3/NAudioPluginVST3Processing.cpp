@@ -50,6 +50,7 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::process(vst3::ProcessData& d
 }
 
 void NAudioPluginVST3Adapter::Process(vst3::ProcessData& data) {
+    plugin_->SetRenderingOffline(data.processMode == vst3::kOffline);
     // Also in a block of no samples: that is how hosts flush parameter changes.
     ApplyParameterChanges(data.inputParameterChanges);
     if (data.numSamples <= 0)
@@ -89,13 +90,9 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
     if (!anyPending_)
         return;
     NAudioPlugin& plugin = *plugin_;
-    NLock& processingLock = plugin.GetProcessingLock();
-    if (processingLock.Lock(0) != 0)
+    const NSynchronizerTryLocker processing(plugin.GetProcessingLock());
+    if (!processing.Owns())
         return;
-    struct Release {
-        NLock& lock;
-        ~Release() { lock.Unlock(); }
-    } release{processingLock};
     NSynchronizerLocker guard(plugin.GetPluginLock());
     anyPending_ = false;
     for (size_t position = 0; position < pending_.size(); ++position) {

@@ -323,12 +323,14 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
 void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency", [&] {
         {
-            NPluginLocks locks(*this);
+            // The delays have room for the effect's largest latency: resizing them only moves samples,
+            // which the plug-in lock covers; blocks go on.
+            NSynchronizerLocker lock(GetPluginLock());
             latencyStale_.store(false, std::memory_order_release);
             if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
                 return;
             preparedLatency_ = effect_->GetLatency();
-            NAudioPlugin::InitProcessing();
+            ResizeDelays();
         }
         NAudioPlugin::UpdateLatency();
     });
@@ -374,6 +376,10 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectLatency() const {
     return effect_ != nullptr ? effect_->GetLatency() : 0;
 }
 
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetLargestEffectLatency() const {
+    return effect_ != nullptr ? std::max(effect_->GetLargestLatency(), effect_->GetLatency()) : 0;
+}
+
 int32_t NAudioEffectPluginToAudioPluginAdapter::GetEffectTailSize() const {
     return effect_ != nullptr ? effect_->GetTailSize() : -1;
 }
@@ -403,9 +409,12 @@ void NAudioEffectPluginToAudioPluginAdapter::DoPendingWork() {
     // meanwhile goes on with the settings it has.
     if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0)
         StepPreset(step);
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork", [&] { DoBackgroundWork(); });
     if (latencyStale_.load(std::memory_order_acquire))
         RefreshLatency();
 }
+
+void NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork() {}
 
 void NAudioEffectPluginToAudioPluginAdapter::CopyTransport() noexcept {
     if (!wantsTransport_)
@@ -503,10 +512,16 @@ void NAudioEffectPluginToAudioPluginAdapter::OnPresetStep(NOnItemParams<int32_t>
     StepPreset(params.item);
 }
 
+int32_t NAudioEffectPluginToAudioPluginAdapter::GetCurrentPreset() const {
+    NSynchronizerLocker presets(presetLock_);
+    return presetManager_.GetCurrentPreset();
+}
+
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
-        // The locks keep the preset index from a host that stores the state meanwhile.
-        NPluginLocks locks(*this);
+        // The library is read and the preset loaded aside; the load takes the plug-in lock only to move
+        // the result in. The preset lock keeps the index from a host that stores the state meanwhile.
+        NSynchronizerLocker presets(presetLock_);
         presetManager_.StepPreset(nullptr, step);
     });
 }
@@ -540,6 +555,7 @@ void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
 int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
         int32_t presets = 0;
+        NSynchronizerLocker presetLock(presetLock_);
         ChangeSettingsAtRandom([&] {
             presets = presetManager_.LoadRandomPreset();
             if (presets > 0 && effect_ != nullptr) {

@@ -3,6 +3,7 @@
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/events/NEventTarget.h"
+#include "foundation/threads/NLock.h"
 #include "plugin/adapter/NMIDIControllers.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -39,10 +40,32 @@ class NXMLItem;
 /// the children "Controllers" and "NoteControllers", and "CurrentPresetIndex". A preset holds the part from
 /// the effect's state on. A state or preset that cannot be read leaves the settings as they were.
 ///
-/// Locks, in this order wherever several are held: processing, editor, plug-in. Set-up, state loading and
-/// random settings hold all three; storing holds the plug-in lock, so that processing goes on. Every public
-/// operation that a host or the GUI reaches catches what is thrown: an `NException` quietly, anything else
-/// reported with the operation's name.
+/// What a host reads back. A parameter set (`SetParameter`) writes the effect's value at once, under the
+/// plug-in lock; `GetParameter` and a stored state answer that value from then on, whether or not a block
+/// was processed since (the effect takes it over into its processing at the next block). After a load,
+/// every parameter, the bypass flag, `MaxLFOBlockSize`, the channel mode and the controller tables read
+/// back as loaded; the channel mode and the surround selection are in use from the set-up that the load
+/// runs for them, the latency (`GetLatency`) is the loaded settings' by the time the load returns.
+///
+/// Locks, in this order wherever several are held: preset, processing, editor, plug-in. The audio thread
+/// only tries the processing lock and waits on the plug-in lock alone, which every other thread holds only
+/// to copy, to write a value or to move prepared settings in (with the one filter rebuild they bring).
+/// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock.
+/// - Parameter sets and gets, `FoldGainCorrection`: any thread; plug-in lock.
+/// - `Store` and `StoreSettings`, storing: any thread; preset lock, then plug-in lock while the settings
+///   are written out. Loading: any thread but the audio thread; the state is read into a prepared load
+///   with no lock held, then the preset lock and, for the moving in, the plug-in lock; the processing lock
+///   (with the editor lock) only when the load asks for a new channel mode, surround selection or gain
+///   compensation, which `InitProcessing` sets up.
+/// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
+///   (`StepPresetRequest` itself also the audio thread: it only notes the step); the preset lock, then as
+///   loading. A preset is read from its library with no lock of the plug-in held.
+/// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
+///   lock, for a genuine reconfiguration.
+/// - `RefreshLatency`: the adapter's worker or the loading thread; plug-in lock only.
+///
+/// Every public operation that a host or the GUI reaches catches what is thrown: an `NException` quietly,
+/// anything else reported with the operation's name.
 class NAudioEffectPluginToAudioPluginAdapter : public NEventTarget,
                                                public NAudioPlugin,
                                                private NMIDIControllerTarget {
@@ -127,8 +150,9 @@ public:
     virtual void AfterProcess(float* const* outputs, int32_t frames);
 
     /// Stores the settings that presets hold (the effect's state, the controller tables and the current
-    /// preset index), or loads them and sets processing up for them. A load that fails restores the
-    /// settings as they were, sets processing up again and throws the failure.
+    /// preset index), or loads them: read aside, moved in under the plug-in lock, processing set up only
+    /// when the set-up changed (see the class comment). A load that fails restores the settings as they
+    /// were and throws the failure; one that cannot be read changes nothing.
     virtual void StoreSettings(NStoreContext& context);
     /// The controller tables, then "CurrentPresetIndex".
     void StoreStandardSettings(NStoreContext& context);
@@ -139,7 +163,11 @@ public:
 
     // Presets. The adapter is the managed object of its preset manager.
 
+    /// Not for the audio thread, and only while no preset step can run (set-up, tests): steps change it
+    /// under the preset lock.
     PresetManager& GetPresetManager() noexcept { return presetManager_; }
+    /// The preset manager's current preset, read under the preset lock; any thread but the audio thread.
+    int32_t GetCurrentPreset() const;
     /// The display text of a preset item: its "name".
     virtual NString GetPresetName(const NXMLItem& item) const;
     /// Asks for the new preset's name (unless `keepName`) and stores the settings into `item`; false when
@@ -220,7 +248,14 @@ public:
                                double value) override;
 
 protected:
+    /// Called by the adapter's worker in each round, after a waiting preset step and before the latency
+    /// check; off the audio thread, with no lock held. Nothing here.
+    virtual void DoBackgroundWork();
+    /// The lock of the preset manager, for a derived class that must only try it.
+    NLock& GetPresetLock() noexcept { return presetLock_; }
+
     int32_t GetEffectLatency() const override;
+    int32_t GetLargestEffectLatency() const override;
     int32_t GetEffectTailSize() const override;
     /// The host transport into the effect's transport record (when the effect wants it), the effect's
     /// update from changed parameters, the effect's processing, then `AfterProcess`.
@@ -267,13 +302,15 @@ private:
     /// The root-level keys, "Version" to "MaxLFOBlockSize".
     void StoreRootKeys(NStoreContext& context);
     void StoreChannelMode(NStoreContext& context);
-    /// `StoreSettings` for either direction, without its guard and locks.
-    void TransferSettings(NStoreContext& context);
+    /// `StoreSettings` for either direction, without its guard and locks; a load takes over the effect's
+    /// `prepared` settings when given, else loads the effect from the item.
+    void TransferSettings(NStoreContext& context, NPluginLoad* prepared);
     /// Runs `part` in the context's direction under the locks of that direction, all or nothing when
     /// loading, then repaints after a load.
     template <class Part> void Transfer(NStoreContext& context, Part&& part);
-    /// Runs `load`; when it throws, loads `backup` back (a copy of the settings taken before), sets
-    /// processing up again and throws on.
+    /// Prepares the effect's load aside, then under the plug-in lock stores a backup and runs `load`; when
+    /// it throws, loads the backup back. Then sets processing up, only when the load asked for a new
+    /// set-up, or else refreshes the delays for the latency; throws the failure on.
     template <class Load> void LoadAllOrNothing(NStoreContext& context, Load&& load);
     template <class Change> void ChangeSettingsAtRandom(Change&& change);
 
@@ -300,6 +337,9 @@ private:
     PresetTrigger nextTrigger_;
     /// The sum of the steps waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
+    /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
+    /// by the audio thread.
+    mutable NLock presetLock_;
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;

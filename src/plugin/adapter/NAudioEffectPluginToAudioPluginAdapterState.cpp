@@ -6,13 +6,13 @@
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/threads/NSynchronizer.h"
-#include "plugin/adapter/NPluginLocks.h"
 #include "plugin/adapter/NStateAttributes.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 
 using namespace NStateAttribute;
@@ -34,24 +34,26 @@ NChannelMode ParseChannelMode(const NString& name) {
 } // namespace
 
 void NAudioEffectPluginToAudioPluginAdapter::Store(NStoreContext& context) {
-    Transfer(context, [this](NStoreContext& part) {
+    Transfer(context, [this](NStoreContext& part, NPluginLoad* prepared) {
         StoreRootKeys(part);
-        TransferSettings(part);
+        TransferSettings(part, prepared);
     });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreSettings(NStoreContext& context) {
-    Transfer(context, [this](NStoreContext& part) { TransferSettings(part); });
+    Transfer(context,
+             [this](NStoreContext& part, NPluginLoad* prepared) { TransferSettings(part, prepared); });
 }
 
 template <class Part>
 void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, Part&& part) {
+    // Before the plug-in lock: the preset index does not change under a preset step meanwhile.
+    NSynchronizerLocker presets(presetLock_);
     if (context.IsStoring()) {
         // Storing only reads: processing goes on, and edits wait.
         NSynchronizerLocker lock(GetPluginLock());
-        part(context);
+        part(context, nullptr);
     } else {
-        NPluginLocks locks(*this);
         LoadAllOrNothing(context, part);
     }
     NAudioPlugin::Store(context);
@@ -61,33 +63,51 @@ void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, Pa
 
 template <class Load>
 void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& context, Load&& load) {
-    NStoreContext backup(NString("settings"));
-    load(backup);
-    // Outside surround the stored settings leave the surround selection out.
-    std::array<bool, kSurroundChannels> surround{};
-    for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
-        surround[channel] = IsSurroundChannelEnabled(channel);
-    try {
-        load(context);
-    } catch (...) {
-        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
-            NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
-            load(restore);
-            for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
-                SetSurroundChannelEnabled(channel, surround[channel]);
-        });
+    // The effect's parameters and custom state are read aside with no lock held; a state that cannot be
+    // read throws here, before anything has changed.
+    const std::unique_ptr<NPluginLoad> prepared =
+        effect_ != nullptr ? effect_->PrepareLoad(context.GetItem()) : nullptr;
+    std::exception_ptr failure;
+    bool setUp = false;
+    {
+        // Blocks wait only while the prepared settings are moved in and the adapter's few values written.
+        NSynchronizerLocker lock(GetPluginLock());
+        NStoreContext backup(NString("settings"));
+        load(backup, nullptr);
+        // Outside surround the stored settings leave the surround selection out.
+        std::array<bool, kSurroundChannels> surround{};
+        for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+            surround[channel] = IsSurroundChannelEnabled(channel);
+        try {
+            load(context, prepared.get());
+        } catch (...) {
+            failure = std::current_exception();
+            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
+                NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
+                load(restore, nullptr);
+                for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+                    SetSurroundChannelEnabled(channel, surround[channel]);
+            });
+        }
         RequestInterpolationRestart();
-        InitProcessing();
-        throw;
+        setUp = NeedsProcessingSetup();
     }
-    RequestInterpolationRestart();
-    InitProcessing();
+    // Only a new channel mode, surround selection or gain compensation sets processing up anew; otherwise
+    // the delays follow the latency the loaded settings give.
+    if (setUp)
+        InitProcessing();
+    else
+        RefreshLatency();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
-void NAudioEffectPluginToAudioPluginAdapter::TransferSettings(NStoreContext& context) {
+void NAudioEffectPluginToAudioPluginAdapter::TransferSettings(NStoreContext& context, NPluginLoad* prepared) {
     if (effect_ != nullptr) {
         if (context.IsStoring())
             effect_->Store(context.GetItem());
+        else if (prepared != nullptr)
+            effect_->CommitLoad(*prepared);
         else
             effect_->Load(context.GetItem());
     }

@@ -4,7 +4,8 @@
 #include "plugin/audio/NAudioPlugin.h"
 
 /// Holds a plug-in's processing, editor and plug-in lock, taken in that order and released in reverse:
-/// what set-up, state loading and random settings hold, so that no block sees half of a change.
+/// what a genuine reconfiguration (set-up, random settings) holds, so that no block sees half of it. Blocks
+/// meanwhile are silent, so nothing that can be prepared aside is done under it.
 class NPluginLocks {
 public:
     explicit NPluginLocks(NAudioPlugin& plugin)

@@ -191,6 +191,10 @@ int32_t NAudioPlugin::GetEffectLatency() const {
     return 0;
 }
 
+int32_t NAudioPlugin::GetLargestEffectLatency() const {
+    return GetEffectLatency();
+}
+
 int32_t NAudioPlugin::GetEffectTailSize() const {
     return -1;
 }
@@ -238,12 +242,9 @@ void NAudioPlugin::Store(NStoreContext& context) {
         return;
     // The editor may be going on the GUI thread. A state load may hold the plug-in lock, so only a try
     // keeps the lock order; an editor that is being made or rebuilt paints anyway.
-    try {
-        NSynchronizerLocker lock(editorLock_, 0);
-        if (editor_ != nullptr)
-            editor_->Repaint();
-    } catch (const NException&) {
-    }
+    const NSynchronizerTryLocker lock(editorLock_);
+    if (lock.Owns() && editor_ != nullptr)
+        editor_->Repaint();
 }
 
 // MIDI: the host entries serialise with processing and parameter changes.

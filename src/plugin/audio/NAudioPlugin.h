@@ -196,9 +196,19 @@ public:
     /// Processes one block. `inputs` and `outputs` hold `kGroupStride` pointers per group (null for absent
     /// channels or buses; `inputs` may be null). With `replacing` false the result is added to what the
     /// outputs hold. The host's input buffers are only read; they may be the output buffers. Never throws:
-    /// a block that cannot be processed puts out silence (replacing) or adds nothing.
+    /// a block that cannot be processed puts out silence (replacing) or adds nothing. Audio thread: it only
+    /// tries the processing lock (a block that finds it busy is silent, see `GetBusyBlockCount`), waits on
+    /// the plug-in lock alone, allocates nothing and throws nothing.
     void ProcessAudio(const float* const* inputs, float* const* outputs, int32_t frames,
                       bool replacing) noexcept;
+    /// Blocks that found the processing lock busy and came out silent, since construction; any thread.
+    int64_t GetBusyBlockCount() const noexcept { return busyBlocks_.load(std::memory_order_relaxed); }
+
+    /// Whether the host renders offline, faster than real time, with the block it is processing (a host
+    /// adapter sets it before each block). Work that waits for another thread in real time may then be
+    /// done between two blocks instead, so that the render comes out the same every time.
+    bool IsRenderingOffline() const noexcept { return offline_.load(std::memory_order_relaxed); }
+    void SetRenderingOffline(bool offline) noexcept { offline_.store(offline, std::memory_order_relaxed); }
 
     bool IsBypassed() const noexcept { return bypass_.load(std::memory_order_relaxed); }
     /// Bypassed audio is the input delayed by the latency.
@@ -239,6 +249,14 @@ public:
     void SetInterpolationThreshold(int32_t frames) noexcept { interpolationThreshold_ = frames; }
     /// The next block takes the current parameter values as its starting values, without gliding.
     void RequestInterpolationRestart() noexcept { rereadInterpolationStart_ = true; }
+
+    /// Whether the channel mode, the surround selection or the gain compensation asked for differ from
+    /// what processing was set up with, so that only `InitProcessing` brings them in. Under the plug-in lock.
+    bool NeedsProcessingSetup() const noexcept;
+    /// Brings the delays of bypassed and passed-through audio to the latency the processing has now, under
+    /// the plug-in lock alone: set-up sized them for the largest latency (`GetLargestEffectLatency`), so
+    /// this only moves samples. Off the audio thread; the caller then reports the latency (`UpdateLatency`).
+    void ResizeDelays();
 
     /// Latency in samples at the host rate: the effect's, and the interpolation filters' when oversampling.
     int32_t GetLatency() const;
@@ -407,6 +425,9 @@ public:
 protected:
     /// Latency of the processing in samples; 0 in the base.
     virtual int32_t GetEffectLatency() const;
+    /// The largest latency the processing can come to have without a new set-up; the effect latency in the
+    /// base. Set-up gives the delay queues room for it.
+    virtual int32_t GetLargestEffectLatency() const;
     /// Tail of the processing in samples, negative for none; -1 in the base.
     virtual int32_t GetEffectTailSize() const;
     /// While oversampling, a level of 0 or more clips every output sample to ± that level; -1 in the base.
@@ -450,7 +471,7 @@ private:
     NAudioPluginConfiguration Configuration() const;
     void InitProcessingLocked();
     void PrepareOversamplers(int32_t chunk);
-    void PrepareQueues(int32_t effectLatency, int32_t hostLatency);
+    void PrepareQueues(int32_t effectLatency, int32_t hostLatency, bool reserve);
     void ProcessOversampled(int32_t frames, float* const* targets);
     void ProcessPiece(const float* const* inputs, float* const* outputs, int32_t offset, int32_t frames,
                       bool replacing);
@@ -492,6 +513,7 @@ private:
     bool needsTransport_ = true;
     NHostTransport transport_;
     std::atomic<bool> bypass_{false};
+    std::atomic<bool> offline_{false};
 
     double hostSampleRate_ = 44100.0;
     int32_t maxBlockSize_ = kDefaultMaxBlockSize;
@@ -524,6 +546,7 @@ private:
     std::unique_ptr<Processing> processing_;
     /// Output groups that a failed block silences; read without the locks, which the block may not have.
     std::atomic<int32_t> silencedGroups_{1};
+    std::atomic<int64_t> busyBlocks_{0};
 
     int32_t totalParameterCount_ = 0;
     int32_t hostParameterCount_ = 0;
@@ -540,6 +563,8 @@ private:
     std::vector<AutomationAdapter*> pendingUpdates_;
     /// The list's length, for the update thread's look without the lock.
     std::atomic<int32_t> pendingCount_{0};
+    /// The room the list needs: one entry per adapter.
+    std::atomic<int32_t> pendingRoom_{0};
     std::unique_ptr<UpdateThread> updateThread_;
     bool updateThreadStarted_ = false;
 

@@ -222,6 +222,7 @@ void NAudioPlugin::RebuildParameterIndex() {
         // Every adapter can be queued once, without the queue growing on the audio thread.
         NSynchronizerLocker pending(pendingUpdateLock_);
         pendingUpdates_.reserve(static_cast<size_t>(adapters_.GetCount()));
+        pendingRoom_.store(adapters_.GetCount(), std::memory_order_relaxed);
     }
     if (!anyInterpolated)
         return;
@@ -347,11 +348,13 @@ int NAudioPlugin::UpdateThread::Thread() {
 }
 
 void NAudioPlugin::UpdateThread::OnUpdateRequest(NOnNotifyParams&) {
+    // Room for every adapter, made before the lock is taken, becomes the queue's: the lock, which the
+    // audio thread meets when it queues an adapter, is held only for the swap.
     std::vector<AutomationAdapter*> updates;
+    updates.reserve(static_cast<size_t>(plugin_.pendingRoom_.load(std::memory_order_relaxed)));
     {
         NSynchronizerLocker lock(plugin_.pendingUpdateLock_);
         updates.swap(plugin_.pendingUpdates_);
-        plugin_.pendingUpdates_.reserve(updates.capacity());
         plugin_.pendingCount_.store(0, std::memory_order_relaxed);
     }
     // Outside the lock: a change meanwhile queues its adapter for the next cycle.

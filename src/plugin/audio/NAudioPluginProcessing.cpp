@@ -27,6 +27,12 @@ void CopyUnlessSame(float* destination, const float* source, int32_t frames) noe
         NFloatArrayCopy(destination, source, frames);
 }
 
+/// `frames` samples from the front of `queue` into `destination`; silence should the queue ever hold fewer.
+void ReadDelayed(NArrayQueue<float>& queue, float* destination, int32_t frames) noexcept {
+    if (!queue.TryRead(destination, frames))
+        Zero(destination, frames);
+}
+
 /// `source` into `destination` through `queue`, `delay` samples late; directly without a delay. The
 /// queue holds exactly `delay` samples between blocks, so it never runs short.
 void PassDelayed(NArrayQueue<float>& queue, int32_t delay, const float* source, float* destination,
@@ -36,7 +42,7 @@ void PassDelayed(NArrayQueue<float>& queue, int32_t delay, const float* source, 
         return;
     }
     queue.Append(source, frames);
-    queue.Read(destination, frames);
+    ReadDelayed(queue, destination, frames);
 }
 
 void EncodeMidSide(float* left, float* right, int32_t frames) noexcept {
@@ -57,24 +63,25 @@ void DecodeMidSide(float* mid, float* side, int32_t frames) noexcept {
     }
 }
 
-/// A queue of `delay` zeros with room for `delay` + `chunk` samples, so that a block never grows it.
-void ResetDelayQueue(NArrayQueue<float>& queue, int32_t delay, int32_t chunk) {
+/// A queue of `delay` zeros with room for `room` + `chunk` samples, so that a block never grows it.
+void ResetDelayQueue(NArrayQueue<float>& queue, int32_t delay, int32_t room, int32_t chunk) {
     const float zero = 0.0f;
     queue.Clear();
-    queue.AppendRepeated(&zero, delay + chunk);
-    queue.Discard(chunk);
+    queue.AppendRepeated(&zero, std::max(delay, room) + chunk);
+    queue.Clear();
+    queue.AppendRepeated(&zero, delay);
 }
 
 /// Brings a queue to exactly `delay` samples, keeping its newest ones (zeros follow them when it held
-/// fewer), with room for `delay` + `chunk`.
-void KeepNewest(NArrayQueue<float>& queue, int32_t delay, int32_t chunk) {
+/// fewer), with room for `room` + `chunk`: allocates only when the queue has less room than that.
+void KeepNewest(NArrayQueue<float>& queue, int32_t delay, int32_t room, int32_t chunk) {
     const float zero = 0.0f;
     if (queue.Count() > delay)
         queue.Discard(queue.Count() - delay);
-    if (queue.Capacity() < delay + chunk) {
+    if (queue.Capacity() < std::max(delay, room) + chunk) {
         std::vector<float> held(static_cast<size_t>(queue.Count()));
         queue.Read(held.data(), queue.Count());
-        queue.AppendRepeated(&zero, delay + chunk);
+        queue.AppendRepeated(&zero, std::max(delay, room) + chunk);
         queue.Clear();
         queue.Append(held.data(), static_cast<int32_t>(held.size()));
     }
@@ -153,7 +160,7 @@ void NAudioPlugin::InitProcessingLocked() {
 
     PrepareOversamplers(chunk);
     // After the effect's own set-up, which may have changed its latency.
-    PrepareQueues(std::max(0, GetEffectLatency()), std::max(0, GetLatency()));
+    PrepareQueues(std::max(0, GetEffectLatency()), std::max(0, GetLatency()), true);
 
     gainCompensationActive_ = gainCompensationRequested_;
     if (gainCompensationActive_) {
@@ -184,33 +191,53 @@ void NAudioPlugin::PrepareOversamplers(int32_t chunk) {
 }
 
 /// `effectLatency` is at the processing rate, where the channel modes pass channels through;
-/// `hostLatency` at the host rate, where bypass runs.
-void NAudioPlugin::PrepareQueues(int32_t effectLatency, int32_t hostLatency) {
+/// `hostLatency` at the host rate, where bypass runs. At set-up (`reserve`) the queues get room for the
+/// largest latency, so that a later call allocates nothing.
+void NAudioPlugin::PrepareQueues(int32_t effectLatency, int32_t hostLatency, bool reserve) {
     Processing& p = *processing_;
     const int32_t chunk = maxBlockSize_;
     const int32_t highRateChunk = chunk * p.factor;
+    const int32_t largest = reserve ? std::max(0, GetLargestEffectLatency()) : 0;
+    const int32_t factor = std::max(1, p.factor);
+    const int32_t oversamplingLatency = std::max(0, hostLatency - effectLatency / factor);
+    const int32_t effectRoom = std::max(effectLatency, largest);
+    const int32_t hostRoom = std::max(hostLatency, largest / factor + oversamplingLatency);
     modeDelayLength_ = 0;
     if (activeMode_ != NChannelMode::Surround && effectChannelLimit_ < 2) {
         modeDelayLength_ = effectLatency;
         for (int32_t g = 0; g < p.groups; ++g)
-            ResetDelayQueue(p.modeQueues[g], effectLatency, highRateChunk);
+            ResetDelayQueue(p.modeQueues[g], effectLatency, effectRoom, highRateChunk);
     } else if (activeMode_ == NChannelMode::Surround && activeSurroundCount_ != p.channels) {
         modeDelayLength_ = effectLatency;
         for (int32_t g = 0; g < p.groups; ++g)
             for (int32_t c = 0; c < p.channels; ++c)
-                ResetDelayQueue(p.passQueues[g * kGroupStride + c], effectLatency, highRateChunk);
+                ResetDelayQueue(p.passQueues[g * kGroupStride + c], effectLatency, effectRoom, highRateChunk);
     }
 
     bypassDelayLength_ = hostLatency;
     for (int32_t g = 0; g < p.bypassGroups; ++g) {
         for (int32_t c = 0; c < p.channels; ++c) {
             NArrayQueue<float>& queue = p.bypassQueues[g * kGroupStride + c];
-            if (hostLatency > 0)
-                KeepNewest(queue, hostLatency, chunk);
+            if (hostLatency > 0 || hostRoom > 0)
+                KeepNewest(queue, hostLatency, hostRoom, chunk);
             else
                 queue.Clear();
         }
     }
+}
+
+bool NAudioPlugin::NeedsProcessingSetup() const noexcept {
+    return NGetChannelModeInfo(requestedMode_).mode != activeMode_ || requestedSurround_ != activeSurround_ ||
+           gainCompensationRequested_ != gainCompensationActive_;
+}
+
+void NAudioPlugin::ResizeDelays() {
+    NSynchronizerLocker plugin(pluginLock_);
+    if (processing_->chunk <= 0)
+        return;
+    PrepareQueues(std::max(0, GetEffectLatency()), std::max(0, GetLatency()), false);
+    if (gainCompensationActive_)
+        gainCompensation_.SetLatency(bypassDelayLength_);
 }
 
 void NAudioPlugin::ProcessAudio(const float* const* inputs, float* const* outputs, int32_t frames,
@@ -218,7 +245,15 @@ void NAudioPlugin::ProcessAudio(const float* const* inputs, float* const* output
     if (outputs == nullptr || outputs[0] == nullptr || frames <= 0)
         return;
     try {
-        NSynchronizerLocker processing(processingLock_, 0);
+        // Another thread holds the processing lock only while it moves a prepared set-up in: the block
+        // does not wait for it, and comes out silent.
+        const NSynchronizerTryLocker processing(processingLock_);
+        if (!processing.Owns()) {
+            busyBlocks_.fetch_add(1, std::memory_order_relaxed);
+            if (replacing)
+                SilenceOutputs(outputs, frames);
+            return;
+        }
         NSynchronizerLocker plugin(pluginLock_);
         const int32_t chunk = processing_->chunk;
         if (chunk > 0 && processing_->outputGroups > 0) {
@@ -372,7 +407,7 @@ void NAudioPlugin::ProcessBypassed(int32_t frames, bool replacing) {
             if (g >= p.bypassGroups || c >= p.channels)
                 Zero(targets[slot], frames);
             else if (bypassDelayLength_ > 0)
-                p.bypassQueues[slot].Read(targets[slot], frames);
+                ReadDelayed(p.bypassQueues[slot], targets[slot], frames);
             else
                 CopyUnlessSame(targets[slot], p.sources[slot], frames);
         }

@@ -39,6 +39,9 @@ public:
     virtual int32_t GetEffectStatus() = 0;
     /// Samples by which the output lags the input.
     virtual int32_t GetLatency() = 0;
+    /// The largest latency the effect can come to report; the framework sizes its delays for it at set-up,
+    /// so that a later change of the latency allocates nothing. The current latency unless overridden.
+    virtual int32_t GetLargestLatency() { return GetLatency(); }
     /// Samples the effect keeps sounding after the input ends.
     virtual int32_t GetTailSize() = 0;
     /// Advances by `frames` silent frames without touching any audio buffer.

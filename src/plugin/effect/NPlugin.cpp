@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +40,17 @@ struct DeclarationValues {
           toggle(declaration.toggle),
           groupEnable(declaration.group.enable != nullptr && *declaration.group.enable),
           textValue(declaration.textValue) {}
+
+    /// Swaps these values with the declaration's; nothing is allocated.
+    void Exchange(NParameterDeclaration& declaration) noexcept {
+        std::swap(declaration.number, number);
+        std::swap(declaration.integer, integer);
+        std::swap(declaration.list, list);
+        std::swap(declaration.toggle, toggle);
+        if (declaration.group.enable != nullptr)
+            std::swap(*declaration.group.enable, groupEnable);
+        std::swap(declaration.textValue, textValue);
+    }
 
     void Restore(NParameterDeclaration& declaration) const noexcept {
         declaration.number = number;
@@ -162,32 +175,93 @@ bool NPlugin::Store(NXMLItem& item) {
     return true;
 }
 
+struct NPluginLoad::Declarations {
+    /// The loaded values, one per declaration in order; swapped with the live ones when committed, so
+    /// that they then hold the values from before.
+    std::vector<DeclarationValues> values;
+};
+
+NPluginLoad::NPluginLoad() : declarations_(std::make_unique<Declarations>()) {}
+
+NPluginLoad::~NPluginLoad() = default;
+
 bool NPlugin::Load(NXMLItem& item) {
-    // The whole load, the effect's take-over of the new values included, holds the lock that blocks
-    // hold, so a block sees either the old settings or the new ones.
+    // The item is read aside; the lock that blocks hold is taken only to take the result over, so a
+    // block sees either the old settings or the new ones.
+    CommitLoad(*PrepareLoad(item));
+    return true;
+}
+
+std::unique_ptr<NPluginLoad> NPlugin::PrepareLoad(const NXMLItem& item) {
+    auto load = std::make_unique<NPluginLoad>();
+    std::vector<NParameterDeclaration> copies;
+    std::unique_ptr<bool[]> groupFlags;
+    {
+        NPluginLockGuard lock(*this);
+        const auto declarations = info_.GetDeclarations();
+        copies.assign(declarations.begin(), declarations.end());
+        // A group switch lives outside its declaration: the copy's points at a flag of its own.
+        groupFlags = std::make_unique<bool[]>(copies.size());
+        for (size_t i = 0; i < copies.size(); ++i) {
+            if (copies[i].group.enable != nullptr) {
+                groupFlags[i] = *copies[i].group.enable;
+                copies[i].group.enable = &groupFlags[i];
+            }
+        }
+    }
+    for (NParameterDeclaration& copy : copies)
+        NLoadParameter(item, copy, false);
+    load->declarations_->values.reserve(copies.size());
+    for (const NParameterDeclaration& copy : copies)
+        load->declarations_->values.emplace_back(copy);
+    PrepareCustomState(item, *load);
+    return load;
+}
+
+void NPlugin::CommitLoad(NPluginLoad& load) {
     NPluginLockGuard lock(*this);
     const auto declarations = info_.GetDeclarations();
-    std::vector<DeclarationValues> before;
-    before.reserve(declarations.size());
-    for (const NParameterDeclaration& declaration : declarations)
-        before.emplace_back(declaration);
+    std::vector<DeclarationValues>& values = load.declarations_->values;
+    // The effect's declarations cannot change between the halves of a load but for a parameter-list
+    // rebuild; then the prepared values no longer belong to them.
+    if (values.size() != declarations.size())
+        throw NException("The parameters changed while the settings were loaded.");
+    for (size_t i = 0; i < declarations.size(); ++i)
+        values[i].Exchange(declarations[i]);
     try {
-        for (NParameterDeclaration& declaration : declarations)
-            NLoadParameter(item, declaration, false);
-        NStoreContext context(NStoreContext::Direction::Load, item);
-        StoreCustomState(context);
+        CommitCustomState(load);
     } catch (...) {
         for (size_t i = 0; i < declarations.size(); ++i)
-            before[i].Restore(declarations[i]);
+            values[i].Exchange(declarations[i]);
         throw;
     }
     OnLoaded();
     UpdateFromParameters();
     SyncParameterValues();
-    return true;
 }
 
 void NPlugin::StoreCustomState(NStoreContext&) {}
+
+namespace {
+
+/// The base's custom state: the stored item, loaded when the load is committed.
+struct StoredCustomState : NPluginCustomLoad {
+    explicit StoredCustomState(const NXMLItem& stored) : item(stored) {}
+    NXMLItem item;
+};
+
+} // namespace
+
+void NPlugin::PrepareCustomState(const NXMLItem& item, NPluginLoad& load) {
+    load.custom = std::make_unique<StoredCustomState>(item);
+}
+
+void NPlugin::CommitCustomState(NPluginLoad& load) {
+    if (auto* stored = dynamic_cast<StoredCustomState*>(load.custom.get())) {
+        NStoreContext context(NStoreContext::Direction::Load, stored->item);
+        StoreCustomState(context);
+    }
+}
 
 void NPlugin::StoreParameterGroup(int32_t first, NXMLItem& item) {
     NPluginLockGuard lock(*this);

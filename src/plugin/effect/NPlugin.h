@@ -6,10 +6,36 @@
 #include "plugin/effect/NParameterDeclaration.h"
 
 #include <cstdint>
+#include <memory>
 
 class NObject;
 class NStoreContext;
 class NXMLItem;
+
+/// The part of a prepared load that an effect's own data makes up (see `NPlugin::PrepareCustomState`).
+class NPluginCustomLoad {
+public:
+    virtual ~NPluginCustomLoad() = default;
+};
+
+/// Settings read from a stored item but not yet in use. `NPlugin::PrepareLoad` reads them with no lock
+/// held; `NPlugin::CommitLoad` takes them over under the lock, which then only moves values. A load that
+/// could not be prepared is simply not committed, and the settings stay as they were.
+class NPluginLoad {
+public:
+    NPluginLoad();
+    ~NPluginLoad();
+    NPluginLoad(const NPluginLoad&) = delete;
+    NPluginLoad& operator=(const NPluginLoad&) = delete;
+
+    /// The effect's own data, set by its `PrepareCustomState`.
+    std::unique_ptr<NPluginCustomLoad> custom;
+
+private:
+    friend class NPlugin;
+    struct Declarations;
+    std::unique_ptr<Declarations> declarations_;
+};
 
 /// The commands of an effect's `Dispatch`; the stored numbers are those every host sends.
 enum class NPluginCommand : intptr_t {
@@ -95,8 +121,23 @@ public:
     /// the lock reference. When the custom state throws, the declarations return to the values they had
     /// and the exception passes on. True.
     virtual bool Load(NXMLItem& item);
+    /// The first half of a load, for any thread and without the lock held for long: copies the current
+    /// values under the lock reference, then reads every declaration and the custom state from `item` into
+    /// the copy (`PrepareCustomState`) with no lock held. Changes nothing live; throws what reading throws.
+    std::unique_ptr<NPluginLoad> PrepareLoad(const NXMLItem& item);
+    /// The second half, under the lock reference: moves the prepared values in, takes the custom state over
+    /// (`CommitCustomState`), then runs `OnLoaded`, `UpdateFromParameters` and `SyncParameterValues`. When
+    /// the custom state throws, the declarations return to the values they had and the exception passes
+    /// on. The load's values are used up.
+    void CommitLoad(NPluginLoad& load);
     /// Stores or loads the effect's own data in the direction of the context.
     virtual void StoreCustomState(NStoreContext& context);
+    /// Reads the effect's own data from `item` into `load.custom`, with no lock held (copying what it needs
+    /// of the live data under the lock reference). The base keeps a copy of the item, which
+    /// `CommitCustomState` loads through `StoreCustomState`; effects with custom state read it here.
+    virtual void PrepareCustomState(const NXMLItem& item, NPluginLoad& load);
+    /// Takes `load.custom` over; called under the lock reference.
+    virtual void CommitCustomState(NPluginLoad& load);
     /// The group that starts at declaration `first`, up to the next group start, with short keys, so
     /// that a group stored from one band loads into another.
     virtual void StoreParameterGroup(int32_t first, NXMLItem& item);

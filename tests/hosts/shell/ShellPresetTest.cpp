@@ -1,9 +1,12 @@
+#include "AllocationCounter.h"
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,7 +82,14 @@ TEST(ShellPresets, ASlotThatCannotBeLoadedSwitchesNothing) {
     EXPECT_EQ(shell.plugin->GetPresetSlot(3).GetAttributeOr("custom", ""), NString("broken"));
 }
 
-TEST(ShellPresets, AProgramChangeSwitchesOnceItsBlockIsCompleteAndTellsTheSelector) {
+/// Waits up to two seconds for the adapter's worker to make `slot` current.
+bool WaitForSlot(const Shell& shell, int32_t slot) {
+    for (int32_t i = 0; i < 400 && shell.plugin->GetCurrentPresetIndex() != slot; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return shell.plugin->GetCurrentPresetIndex() == slot;
+}
+
+TEST(ShellPresets, AProgramChangeSwitchesOffTheAudioThreadAndTellsTheSelector) {
     Shell shell;
     struct Selector : NEventTarget {
         void OnSelect(NOnItemParams<int32_t>& params) { selected = params.item; }
@@ -93,41 +103,72 @@ TEST(ShellPresets, AProgramChangeSwitchesOnceItsBlockIsCompleteAndTellsTheSelect
     shell.plugin->OnChangePreset();
     shell.SetGain(2.0); // A by 3
 
-    // The block that brings the change comes out whole with A's settings, in place and not; C's follow.
+    // The block that brings the change comes out whole with the settings it started with, in place and
+    // not, and the audio thread allocates nothing for the change; the worker then switches.
     for (const bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "in place" : "separate outputs");
         const int32_t target = shell.plugin->GetCurrentPresetIndex() == 0 ? 2 : 0;
         const float before = target == 2 ? 3.0f : 5.0f;
-        shell.plugin->ProcessProgramChange(0, 0.0, 0, target + 8);
-        EXPECT_NE(shell.plugin->GetCurrentPresetIndex(), target);
         std::vector<float> left(64, 1.0f);
         std::vector<float> right(64, 1.0f);
         std::vector<float> in(64, 1.0f);
         std::array<const float*, 8> inputs{inPlace ? left.data() : in.data(),
                                            inPlace ? right.data() : in.data()};
         std::array<float*, 8> outputs{left.data(), right.data()};
-        shell.plugin->ProcessAudio(inputs.data(), outputs.data(), 64, true);
+        long allocations = 0;
+        {
+            // As in a host's process call, the change and its block hold the plug-in lock together.
+            NSynchronizerLocker block(shell.plugin->GetPluginLock());
+            ffttest::AllocationCounter counter;
+            shell.plugin->ProcessProgramChange(0, 0.0, 0, target + 8);
+            shell.plugin->ProcessAudio(inputs.data(), outputs.data(), 64, true);
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
         EXPECT_EQ(std::count(left.begin(), left.end(), before), 64);
         EXPECT_EQ(std::count(right.begin(), right.end(), before), 64);
-        EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), target);
+        ASSERT_TRUE(WaitForSlot(shell, target));
         EXPECT_EQ(shell.Block(), target == 2 ? 5.0f : 3.0f);
     }
+    // The worker tells the selector last, after the host.
+    for (int32_t i = 0; i < 400 && shell.plugin->GetPresetSelectionEvent().GetQueuedCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(shell.plugin->GetPresetSelectionEvent().GetQueuedCount(), 2);
     gEventProcessor.ProcessEvents();
     EXPECT_EQ(selector.selected, 0);
+    EXPECT_EQ(shell.plugin->GetBusyBlockCount(), 0);
 
-    // A program for the current slot, and one whose low byte is negative, switch nothing; -128 is A.
+    // A program for the current slot, and one whose low byte is negative, switch nothing; -128 is A. The
+    // last of several changes before the worker's round wins.
     shell.plugin->ProcessProgramChange(0, 0.0, 0, 8);
     shell.plugin->ProcessProgramChange(0, 0.0, 0, 0xF9); // -7 as a signed byte
-    shell.Block();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 0);
     EXPECT_EQ(shell.plugin->GetPreviousPresetIndex(), 2);
     shell.plugin->ProcessProgramChange(0, 0.0, 0, 10);
-    shell.Block();
     shell.plugin->ProcessProgramChange(0, 0.0, 0, 0x80);
-    shell.Block();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 0);
     EXPECT_EQ(shell.Block(), 3.0f);
+}
+
+TEST(ShellPresets, OfflineAProgramChangeSwitchesRightAfterTheBlockThatCarriedIt) {
+    Shell shell;
+    shell.plugin->SetRequestedPresetIndex(1);
+    shell.plugin->OnChangePreset();
+    shell.SetGain(4.0); // B multiplies by 5
+    shell.plugin->SetRequestedPresetIndex(0);
+    shell.plugin->OnChangePreset();
+    shell.plugin->SetRenderingOffline(true);
+    for (int32_t round = 0; round < 4; ++round) {
+        const int32_t target = round % 2 == 0 ? 1 : 0;
+        // The worker cannot come between the change and its block, as in a host's process call.
+        NSynchronizerLocker block(shell.plugin->GetPluginLock());
+        shell.plugin->ProcessProgramChange(0, 0.0, 0, target);
+        EXPECT_EQ(shell.Block(), target == 1 ? 1.0f : 5.0f);
+        EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), target);
+        EXPECT_EQ(shell.Block(), target == 1 ? 5.0f : 1.0f);
+    }
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace {
 using shelltest::Shell;
 
 // Program changes on the audio thread while another thread saves, loads and switches: no switch may tear
-// a state, wait for the other thread's locks or leave an index outside the slots.
+// a state or leave an index outside the slots, and since none changes the processing set-up, no block
+// finds the processing lock taken.
 TEST(ShellThreads, ProgramChangesDuringStatesAndSwitchesOnAnotherThread) {
     Shell shell;
     std::atomic<bool> done{false};
@@ -36,6 +37,7 @@ TEST(ShellThreads, ProgramChangesDuringStatesAndSwitchesOnAnotherThread) {
     }
     done = true;
     audio.join();
+    EXPECT_EQ(shell.plugin->GetBusyBlockCount(), 0);
     const int32_t current = shell.plugin->GetCurrentPresetIndex();
     EXPECT_GE(current, 0);
     EXPECT_LT(current, 8);

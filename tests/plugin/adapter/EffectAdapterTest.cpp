@@ -361,6 +361,28 @@ TEST_F(EffectAdapter, ALatencyChangedByAParameterReachesTheDelaysAndTheHost) {
     EXPECT_EQ(adapter.GetLatency(), 256);
 }
 
+// A load moves its settings in without setting processing up, unless it asks for a new channel mode; the
+// delays and the host follow the latency the loaded settings give, when the load returns.
+TEST_F(EffectAdapter, AStateLoadSetsProcessingUpOnlyForANewChannelMode) {
+    adapter.InitProcessing();
+    const size_t setUps = effect->setUps.size();
+    const int reportsBefore = host.latencyReports;
+    NXMLItem state = StoredState();
+    state.SetAttribute("parameterGain", "-6");
+    TestEffect::latencyOnUpdate = 128;
+    Load(state);
+    EXPECT_EQ(effect->setUps.size(), setUps);
+    EXPECT_DOUBLE_EQ(effect->Gain(), -6.0);
+    EXPECT_EQ(adapter.GetBypassDelayLength(), 128);
+    EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+    EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
+
+    state.SetAttribute("ChannelMode", "Left");
+    Load(state);
+    EXPECT_EQ(effect->setUps.size(), setUps + 1);
+    EXPECT_EQ(adapter.GetActiveChannelMode(), NChannelMode::Left);
+}
+
 TEST_F(EffectAdapter, StateKeysAndTheirDefaults) {
     NXMLItem stored = StoredState();
     EXPECT_EQ(Utf8(stored.GetAttributeOr("Version", "")), "461312");
@@ -435,7 +457,7 @@ TEST_F(EffectAdapter, AStateThatCannotBeReadLeavesTheSettingsAsTheyWere) {
     EXPECT_EQ(effect->Gain(), gain);
     EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::Left);
     EXPECT_TRUE(adapter.GetControllers().controllersEnabled);
-    // Processing is set up again in any case.
+    // The channel mode asked for before the load still differs from the one in use: it is set up.
     EXPECT_GT(effect->setUps.size(), setUps);
 
     // A preset that cannot be read is declined the same way.
@@ -478,29 +500,16 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     adapter.SetParameter(0, 0.25, false);
     const int32_t next = kAllParameters - 1;
     const int32_t previous = kAllParameters - 2;
-    // Without a window system the adapter's worker loads the preset, off the audio thread, under the locks.
-    const auto current = [&] {
-        NSynchronizerLocker lock(adapter.GetPluginLock());
-        return presets.GetCurrentPreset();
-    };
-    // A host goes on playing meanwhile: a block that finds the worker holding the processing lock is
-    // skipped, trigger check included, and the next one makes up for it.
+    // Without a window system the adapter's worker loads the preset, off the audio thread; it takes the
+    // plug-in lock only to move the loaded settings in.
+    const auto current = [&] { return adapter.GetCurrentPreset(); };
+    // A host goes on playing meanwhile.
     const auto settle = [&](int32_t expected) {
         for (int waited = 0; waited < 400 && current() != expected; ++waited) {
             NSleep(5);
             Block();
         }
         EXPECT_EQ(current(), expected);
-    };
-    // The next block that plays: the worker may still hold the processing lock just after a step (it
-    // reports the new latency next), and a block that finds it busy comes out silent.
-    const auto played = [&] {
-        std::array<float, 2> out = Block();
-        for (int tries = 0; tries < 400 && out[0] == 0.0f; ++tries) {
-            NSleep(5);
-            out = Block();
-        }
-        return out;
     };
 
     adapter.SetParameter(next, 0.5, false);
@@ -512,7 +521,7 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_NEAR(Block()[0], 0.5f * std::pow(10.0f, -12.0f / 20.0f), 1e-4f);
     settle(1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
-    EXPECT_NEAR(played()[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(Block()[0], 0.5f, 1e-4f);
     NSleep(60);
     EXPECT_EQ(current(), 1);
     adapter.SetParameter(next, 0.5, false);
@@ -541,6 +550,8 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     }
     settle(1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
+    // No step ever kept a block out.
+    EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
@@ -651,10 +662,13 @@ TEST_F(EffectAdapter, RandomPresetsNeedTwoPresetsToMix) {
     EXPECT_FALSE(host.automation.empty());
 }
 
+// Loads that keep the processing set-up move their settings in between two blocks: none is kept out.
 TEST_F(EffectAdapter, BlocksGoOnWhileAnotherThreadSetsStoresAndLoads) {
+    adapter.InitProcessing();
     NXMLItem state = StoredState();
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
+    std::atomic<int> silent{0};
     std::atomic<bool> finite{true};
     std::thread audio([&] {
         std::vector<float> in(kFrames, 0.5f), out(kFrames);
@@ -667,6 +681,7 @@ TEST_F(EffectAdapter, BlocksGoOnWhileAnotherThreadSetsStoresAndLoads) {
             for (const float sample : out)
                 if (!std::isfinite(sample))
                     finite = false;
+            silent += out[kFrames - 1] == 0.0f ? 1 : 0;
             ++blocks;
         }
     });
@@ -681,6 +696,8 @@ TEST_F(EffectAdapter, BlocksGoOnWhileAnotherThreadSetsStoresAndLoads) {
     done = true;
     audio.join();
     EXPECT_TRUE(finite.load());
+    EXPECT_EQ(silent.load(), 0);
+    EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
 }
 
 TEST_F(EffectAdapter, GainCorrectionAddsDecibelsToTheGainParameter) {

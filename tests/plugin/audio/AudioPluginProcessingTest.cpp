@@ -271,6 +271,8 @@ TEST(AudioPluginProcessing, BlocksThatCannotBeProcessedAreSilentOrAddNothing) {
                 plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 128, replacing);
                 release = true;
                 holder.join();
+                EXPECT_EQ(plugin.GetBusyBlockCount(), 1);
+                EXPECT_EQ(plugin.processCalls, 0);
             } else {
                 plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 128, replacing);
             }
@@ -472,6 +474,39 @@ TEST(AudioPluginProcessing, BypassDelayFollowsTheLatencyOfTheEffectsOwnSetUpAndK
     plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
     for (int32_t i = 0; i < 1000; ++i) {
         const float expected = i >= 100 ? y[i - 100] : x[1900 + i];
+        ASSERT_EQ(left[i], expected) << i;
+        ASSERT_EQ(right[i], expected) << i;
+    }
+}
+
+// Set-up gives the delays room for the largest latency, so that a latency change later only moves
+// samples, with nothing allocated: the newest audio stays, and the new length is filled with silence.
+TEST(AudioPluginProcessing, DelaysResizeWithinTheLargestLatencyWithoutAllocating) {
+    const std::vector<float> x = Noise(1000, 13), y = Noise(1000, 14);
+    GainDelayPlugin plugin(100);
+    plugin.largestDelay = 400;
+    plugin.SetBypass(true);
+    plugin.SetUpStereo(1000);
+    std::vector<float> left(1000), right(1000);
+    HostPointers p;
+    p.inputs[0] = p.inputs[1] = x.data();
+    p.outputs[0] = left.data();
+    p.outputs[1] = right.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+
+    plugin.delay = 400;
+    long allocations = -1;
+    {
+        ffttest::AllocationCounter counter;
+        plugin.ResizeDelays();
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(plugin.GetBypassDelayLength(), 400);
+    p.inputs[0] = p.inputs[1] = y.data();
+    plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
+    for (int32_t i = 0; i < 1000; ++i) {
+        const float expected = i < 100 ? x[900 + i] : i < 400 ? 0.0f : y[i - 400];
         ASSERT_EQ(left[i], expected) << i;
         ASSERT_EQ(right[i], expected) << i;
     }

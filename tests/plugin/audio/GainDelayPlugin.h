@@ -90,6 +90,8 @@ public:
     int32_t delay;
     /// The latency that the next set-up gives, when not negative.
     int32_t delayAfterSetUp = -1;
+    /// The largest latency it announces to the set-up; the current one when smaller.
+    int32_t largestDelay = -1;
     GainAdapter* gain;
     bool throwInProcess = false;
     bool sawNullPointer = false;
@@ -102,6 +104,7 @@ public:
 
 protected:
     int32_t GetEffectLatency() const override { return delay; }
+    int32_t GetLargestEffectLatency() const override { return std::max(delay, largestDelay); }
     double GetOutputClipLevel() const override { return clipLevel; }
 
     void Process(float* const* inputs, float* const* outputs, int32_t frames) override {

@@ -197,17 +197,21 @@ TEST_F(HostEntries, AProgramChangeSwitchesThePresetSlotAndTellsTheHost) {
         const nthost::Audio silence = nthost::MakeNoise(44100, 256, 2, 0.0f);
         nthost::Filter(*effect, silence, 256, 0);
 
-        const std::size_t reported = effect->Record().automation.size();
-        effect->SendMidi({0xC0, 10, 0}); // program 10: slot C, still as the instance began
-        nthost::Filter(*effect, silence, 256, 0);
-        nthost::Filter(*effect, silence, 256, 0);
-        EXPECT_DOUBLE_EQ(effect->GetParameter(1), initial);
-        EXPECT_GE(effect->Record().automation.size(), reported + 282) << "every parameter's new value";
-
-        effect->SendMidi({0xC0, 0, 0}); // back to A
-        nthost::Filter(*effect, silence, 256, 0);
-        nthost::Filter(*effect, silence, 256, 0);
-        EXPECT_NEAR(effect->GetParameter(1), 0.75, 1e-6);
+        // The switch is made off the audio thread, soon after the block that carried the change; the
+        // worker then tells the host, which the test reads once it has had the time.
+        const auto switchTo = [&](uint8_t program, double gain) {
+            const std::size_t reported = effect->Record().automation.size();
+            effect->SendMidi({0xC0, program, 0});
+            for (int wait = 0; wait < 100 && std::fabs(effect->GetParameter(1) - gain) > 1e-6; ++wait) {
+                nthost::Filter(*effect, silence, 256, 0);
+                Sleep(20);
+            }
+            Sleep(200);
+            EXPECT_NEAR(effect->GetParameter(1), gain, 1e-6);
+            EXPECT_GE(effect->Record().automation.size(), reported + 282) << "every parameter's new value";
+        };
+        switchTo(10, initial); // program 10: slot C, still as the instance began
+        switchTo(0, 0.75);     // back to A
     }
 }
 
