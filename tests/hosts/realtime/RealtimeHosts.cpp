@@ -3,8 +3,10 @@
 #include "VST3TestHost.h"
 
 #include "data/files/NFileSystem.h"
+#include "data/module/NLibraryEntry.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/entries/NPluginInstance.h"
+#include "hosts/vst2/NAudioPluginVSTAdapter.h"
 #include "hosts/vst2/NVST2Interface.h"
 #include "hosts/vst3/NAudioPluginVST3Factory.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace rttest {
 
@@ -244,13 +247,17 @@ public:
     }
 
     void Set(int32_t index, float value) override {
-        controller_->setParamNormalized(static_cast<vst3::ParamID>(index), value);
+        {
+            const std::lock_guard<std::mutex> hostThread(hostThread_);
+            controller_->setParamNormalized(static_cast<vst3::ParamID>(index), value);
+        }
         Edit& edit = edits_[static_cast<size_t>(index)];
         edit.value.store(value, std::memory_order_relaxed);
         edit.waiting.store(true, std::memory_order_release);
     }
 
     std::vector<uint8_t> SaveState() override {
+        const std::lock_guard<std::mutex> hostThread(hostThread_);
         vst3test::MemoryStream stream;
         if (component_->getState(&stream) != vst3::kResultOk)
             return {};
@@ -259,6 +266,7 @@ public:
 
     bool LoadState(const std::vector<uint8_t>& state) override {
         // As hosts do: the component's state, then the same to the controller.
+        const std::lock_guard<std::mutex> hostThread(hostThread_);
         vst3test::MemoryStream component;
         component.bytes = state;
         const bool loaded = component_->setState(&component) == vst3::kResultOk;
@@ -275,6 +283,9 @@ private:
         std::atomic<bool> waiting{false};
     };
 
+    /// A VST 3 host calls everything but `process` from its one GUI thread: the test's other threads take
+    /// turns as that thread.
+    std::mutex hostThread_;
     vst3::IComponent* component_;
     vst3::IAudioProcessor* processor_ = nullptr;
     vst3::IEditController* controller_ = nullptr;
@@ -338,6 +349,15 @@ std::unique_ptr<HostedInstance> OpenThroughVST2() {
     if (effect == nullptr)
         return nullptr;
     return std::make_unique<VST2Instance>(effect);
+}
+
+std::unique_ptr<HostedInstance> OpenThroughVST2(NAudioPlugin*& plugin) {
+    // As CreateVSTAdapterInstance makes it.
+    const NModuleUser building;
+    std::unique_ptr<NAudioPlugin> owned = CreatePluginInstance();
+    plugin = owned.get();
+    auto* adapter = new NAudioPluginVSTAdapter(&AnswerPlugin, std::move(owned));
+    return std::make_unique<VST2Instance>(adapter->GetEffect());
 }
 
 std::unique_ptr<HostedInstance> OpenThroughVST3() {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class NAudioPlugin;
+
 namespace rttest {
 
 inline constexpr double kSampleRate = 48000.0;
@@ -66,6 +68,9 @@ protected:
 
 /// Through VSTPluginMain; null after a failure.
 std::unique_ptr<HostedInstance> OpenThroughVST2();
+/// The same instance as VSTPluginMain makes it, the module counted for it, with the plug-in object behind
+/// the record in `plugin`, for a look at its locks from outside; null after a failure.
+std::unique_ptr<HostedInstance> OpenThroughVST2(NAudioPlugin*& plugin);
 /// Through GetPluginFactory's createInstance; null after a failure.
 std::unique_ptr<HostedInstance> OpenThroughVST3();
 

@@ -38,7 +38,8 @@ TEST(AudioThreadCounter, CountsHeapBlocksAndThrowsOfItsOwnThreadOnly) {
     std::thread other([&] {
         while (stage.load() == 0)
             std::this_thread::yield();
-        delete new std::string(100, 'x');
+        std::string* volatile text = new std::string(100, 'x');
+        delete text;
         try {
             throw std::runtime_error("not counted");
         } catch (const std::exception&) {
@@ -49,9 +50,11 @@ TEST(AudioThreadCounter, CountsHeapBlocksAndThrowsOfItsOwnThreadOnly) {
     long exceptions = 0;
     {
         AudioThreadCounter counter;
-        void* block = std::malloc(24);
+        // Through volatile pointers, which keep the compiler from leaving out a pair that it sees whole.
+        void* volatile block = std::malloc(24);
         std::free(block);
-        delete new int(3);
+        int* volatile number = new int(3);
+        delete number;
         try {
             // Thrown inside the C++ library.
             (void)std::string().at(1);
