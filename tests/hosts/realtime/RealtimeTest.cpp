@@ -128,8 +128,10 @@ float Sweep(int block, size_t parameter) noexcept {
     return 0.3f + 0.4f * static_cast<float>(triangle) / 31.0f;
 }
 
-/// The host's audio thread: `blocks` blocks, paced as a host that leaves the other threads room between
-/// its callbacks, counted from the first on.
+/// The host's audio thread: `blocks` blocks, counted from the first on. It yields after each call, so that
+/// the other threads get their turns between its callbacks, but keeps no real-time pace (which would make
+/// 10,000 blocks last 107 s): a block that finds the processing lock busy returns at once, so while another
+/// thread holds it, most of the blocks played meanwhile are busy ones.
 AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate, int blocks) {
     AudioReport report;
     AudioThreadCounter counter;
