@@ -128,14 +128,31 @@ float Sweep(int block, size_t parameter) noexcept {
     return 0.3f + 0.4f * static_cast<float>(triangle) / 31.0f;
 }
 
-/// The host's audio thread: `blocks` blocks, counted from the first on. It yields after each call, so that
-/// the other threads get their turns between its callbacks, but keeps no real-time pace (which would make
-/// 10,000 blocks last 107 s): a block that finds the processing lock busy returns at once, so while another
-/// thread holds it, most of the blocks played meanwhile are busy ones.
-AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate, int blocks) {
+/// Counts of what the other threads did, for the record that they did it.
+struct HostWork {
+    std::atomic<int> presetSteps{0};
+    std::atomic<int> programChanges{0};
+    std::atomic<int> stateLoads{0};
+    std::atomic<int> stateLoadsRefused{0};
+    std::atomic<int> randomValues{0};
+
+    /// Each of the other threads has had a few turns.
+    bool HadTurns() const noexcept {
+        return stateLoads.load() + stateLoadsRefused.load() >= 4 && presetSteps.load() >= 4;
+    }
+};
+
+/// The host's audio thread: `blocks` blocks at least, and more until the other threads have had their turns
+/// (within a minute), counted from the first on. It yields after each call, so that the other threads get
+/// their turns between its callbacks, but keeps no real-time pace (which would make 10,000 blocks last
+/// 107 s): a block that finds the processing lock busy returns at once, so while another thread holds it,
+/// most of the blocks played meanwhile are busy ones.
+AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate, int blocks,
+                     const HostWork& work) {
     AudioReport report;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     AudioThreadCounter counter;
-    for (int b = 0; b < blocks; ++b) {
+    for (int b = 0; b < blocks || (!work.HadTurns() && std::chrono::steady_clock::now() < deadline); ++b) {
         if (automate && b > 0)
             for (size_t k = 0; k < roles.automated.size(); ++k)
                 instance.Automate(roles.automated[k], Sweep(b, k));
@@ -148,15 +165,6 @@ AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate
     report.exceptions = counter.Exceptions();
     return report;
 }
-
-/// Counts of what the other threads did, for the record that they did it.
-struct HostWork {
-    std::atomic<int> presetSteps{0};
-    std::atomic<int> programChanges{0};
-    std::atomic<int> stateLoads{0};
-    std::atomic<int> stateLoadsRefused{0};
-    std::atomic<int> randomValues{0};
-};
 
 class Realtime : public testing::TestWithParam<Scenario> {
 protected:
@@ -222,14 +230,14 @@ TEST_P(Realtime, AudioThreadAllocatesAndThrowsNothingWhileTheHostStepsPresetsAnd
     });
     const int blocks = scenario.automate ? kAutomatedBlocks : kBlocks;
     AudioReport audio;
-    std::thread audioThread([&] { audio = RunAudio(*instance, roles, scenario.automate, blocks); });
+    std::thread audioThread([&] { audio = RunAudio(*instance, roles, scenario.automate, blocks, work); });
     audioThread.join();
     done.store(true);
     presets.join();
     states.join();
     randomValues.join();
 
-    EXPECT_EQ(audio.blocks, blocks);
+    EXPECT_GE(audio.blocks, blocks);
     EXPECT_EQ(audio.allocations, 0) << "heap blocks taken on the audio thread";
     EXPECT_EQ(audio.exceptions, 0) << "exceptions thrown on the audio thread";
     EXPECT_EQ(audio.blocksNotFinite, 0);
