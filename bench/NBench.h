@@ -89,6 +89,11 @@ inline void Report(std::string_view name, double ratio, double target) {
 
 } // namespace detail
 
+/// Reports a ratio that a benchmark measured in its own way (a count, not a time) as "name ratio target".
+inline void Report(std::string_view name, double ratio, double target) {
+    detail::Report(name, ratio, target);
+}
+
 /// Times `measured` and `reference` alternately, best of `options.repetitions` each, reports
 /// "name ratio target" and returns the ratio (reference time per call / measured time per call).
 /// `name` is one word; spaces become underscores.
