@@ -342,7 +342,7 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI(NOnNotifyParams&) {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI", [&] { InitProcessingGUI(); });
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI", [&] { InitProcessingGUI(); });
 }
 
 // Channel counts.
@@ -454,7 +454,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate() {
 }
 
 bool NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection(double factor) {
-    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::ApplyGainCorrection", false, [&] {
+    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection", false, [&] {
         if (effect_ == nullptr)
             return false;
         NSynchronizerLocker lock(GetPluginLock());

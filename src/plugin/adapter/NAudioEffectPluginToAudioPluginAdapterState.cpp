@@ -70,7 +70,7 @@ void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& con
     try {
         load(context);
     } catch (...) {
-        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing", [&] {
             NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
             load(restore);
             for (int32_t channel = 0; channel < kSurroundChannels; ++channel)

@@ -619,7 +619,7 @@ void NAudioPlugin::InterpolationFinish() {
 
 void NAudioPlugin::InterpolationKeepStart() {
     rereadInterpolationStart_ = false;
-    NCatchAll("NAudioPlugin::InterpolationPrepare", [this] {
+    NCatchAll("NAudioPlugin::InterpolationKeepStart", [this] {
         for (const int32_t index : interpolated_) {
             InterpolationRecord& record = interpolation_[index];
             record.start = adapters_[record.adapterPosition]->GetParameter(record.localIndex);
