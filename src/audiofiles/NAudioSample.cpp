@@ -1,6 +1,7 @@
 #include "audiofiles/NAudioSample.h"
 
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/dispatch/vkOperations.h"
 
 #include <bit>
@@ -162,7 +163,7 @@ void NAudioSample::Allocate(int32_t channelCount, int32_t length) {
 void NAudioSample::SetFormat(int32_t channelCount, double sampleRate, int32_t length, bool zero) {
     CheckFormat(channelCount, length);
     if (channelCount != channelCount_ || length != length_ ||
-        !(std::fabs(sampleRate - sampleRate_) < 1e-50)) {
+        !(std::fabs(sampleRate - sampleRate_) < kNegligible)) {
         Clear();
         sampleRate_ = sampleRate;
         Allocate(channelCount, length);

@@ -1,5 +1,6 @@
 #include "dsp/NFloatArray.h"
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/simd/NProcessorFeatures.h"
 #include "foundation/simd/NSSEFloatArray.h"
 #include "vectorkit/dispatch/vkOperations.h"
@@ -112,7 +113,7 @@ void NFloatArrayCopy(float* dst, const float* src, int n) noexcept {
 }
 
 void NApplyGeometricSlope(float* values, double r) noexcept {
-    if (std::fabs(r - 1.0) < 1e-50)
+    if (std::fabs(r - 1.0) < kNegligible)
         return;
     long double factor = 1.0L;
     for (int i = 0; i < kSpectrumPoints; ++i) {

@@ -1,6 +1,7 @@
 #include "equalizer/NFrequencyAreas.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/NNumericConstants.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ void NFrequencyAreas::StoreLayout(NStoreContext& context) {
     StoreFlag(context, "InvertRows", invertRows);
     StoreFlag(context, "MaximizeRows", maximizeRows);
     if (context.IsStoring()) {
-        if (std::fabs(alpha - kDefaultAlpha) >= 1e-50)
+        if (std::fabs(alpha - kDefaultAlpha) >= kNegligible)
             element.SetAttributeDouble("Alpha", alpha);
         else
             element.RemoveAttribute("Alpha");

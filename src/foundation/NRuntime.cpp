@@ -56,7 +56,7 @@ void NRuntime::AddHook(const NRuntimeHook& hook) noexcept {
 }
 
 bool NRuntime::StartHook(const NRuntimeHook& hook) noexcept {
-    return NCatchAllResult("NRuntime::Start", false, [&] {
+    return NCatchAllResult("NRuntime::StartHook", false, [&] {
         // Room first, so that a started hook is always stopped again.
         started_.reserve(started_.size() + 1);
         if (hook.start)

@@ -89,7 +89,7 @@ const NFontDescriptor& NFindSystemFont(const NString& name, bool bold, bool ital
     std::lock_guard guard(fonts.lock);
     if (!fonts.scanned) {
         fonts.scanned = true;
-        NCatchAll("NFont::ReScanSystemFonts", [&] { AddEmbeddedFamily(fonts); });
+        NCatchAll("NFindSystemFont", [&] { AddEmbeddedFamily(fonts); });
         ScanLocked(fonts);
     }
     const auto& list = fonts.list;

@@ -1,5 +1,6 @@
 #include "values/NUnitTexts.h"
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
 #include "values/NRounding.h"
@@ -48,7 +49,7 @@ NString NPercentsToText(double fraction) {
 
 NString NVolumeToText(double gain) {
     gain = std::fabs(gain);
-    if (gain < 1e-50)
+    if (gain < kNegligible)
         return "silence";
     double decibels = 20 * std::log10(gain);
     const char* format = std::fabs(decibels) < 10 ? "{0;.2} dB" : "{0;.1} dB";
@@ -89,7 +90,7 @@ NString NFrequencyToNoteText(double hertz) {
 }
 
 NString NPanToText(double pan) {
-    if (std::fabs(pan) < 1e-50)
+    if (std::fabs(pan) < kNegligible)
         return "center";
     if (pan < 0)
         return NFormatter("{0}% left")
@@ -101,7 +102,7 @@ NString NPanToText(double pan) {
 }
 
 NString NDegreesToText(double fraction) {
-    if (std::fabs(fraction) < 1e-50)
+    if (std::fabs(fraction) < kNegligible)
         return NFormatter("0{0} (0%)").Arg(DegreeSign()).GetText();
     return NFormatter("{0}{1} ({2.1}%)")
         .Arg(static_cast<long long>(NRoundHalfUp(fraction * 360)))
@@ -112,7 +113,7 @@ NString NDegreesToText(double fraction) {
 
 NString NTimeToMillisecondsText(double seconds) {
     double magnitude = std::fabs(seconds);
-    if (magnitude < 1e-50)
+    if (magnitude < kNegligible)
         return "0 ms";
     double milliseconds = seconds * 1000;
     NString text;

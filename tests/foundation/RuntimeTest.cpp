@@ -144,7 +144,7 @@ TEST_F(Runtime, FailedHookIsLeftOutOfTheShutDownAndTheOthersStillRun) {
         runtime.Stop();
         EXPECT_EQ(gSteps, (Steps{"start A", "start C", "stop C", "stop A"}));
         if (foreign)
-            EXPECT_EQ(gReports, std::vector<std::string>{"SYSTEM EXCEPTION! NRuntime::Start"});
+            EXPECT_EQ(gReports, std::vector<std::string>{"SYSTEM EXCEPTION! NRuntime::StartHook"});
         else
             EXPECT_TRUE(gReports.empty());
     }

@@ -105,7 +105,7 @@ extern "C" NModule* NLibraryDLLInitialize(const NLibraryInitRecord* record) noex
 }
 
 bool NLibraryProcessAttach(nt::platform::ModuleHandle instance) noexcept {
-    return NCatchAllResult("DllMain", false, [instance] {
+    return NCatchAllResult("NLibraryProcessAttach", false, [instance] {
         NRuntime& runtime = NRuntime::Get();
         runtime.AddHook(NSocketLibraryHook);
         runtime.Start();

@@ -37,7 +37,7 @@ std::vector<NModule::Hook> CurrentHooks() {
     HookRegistry& registry = Registry();
     registry.lock.Lock();
     std::vector<NModule::Hook> hooks;
-    NCatchAll("NModule::AddHook", [&] { hooks = registry.hooks; });
+    NCatchAll("CurrentHooks", [&] { hooks = registry.hooks; });
     registry.lock.Unlock();
     return hooks;
 }

@@ -10,7 +10,7 @@
 NTCPClient::~NTCPClient() = default;
 
 void NTCPClient::ResolveLocalHostIfPossible() noexcept {
-    NCatchAll("NTCPClient::Connect", [this] {
+    NCatchAll("NTCPClient::ResolveLocalHostIfPossible", [this] {
         local_ = NNetEntity();
         local_.ResolveLocalHost();
     });

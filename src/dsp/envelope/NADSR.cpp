@@ -1,5 +1,6 @@
 #include "dsp/envelope/NADSR.h"
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/threads/NSynchronizer.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ void NADSR::GenerateStandardShape() {
     AddStagePoint(envelope_, t1, 1.0, decayShape, smoothing, smoothing);
     if (t2 - 1e-20 > t1)
         AddStagePoint(envelope_, t2, 1.0, decayShape, smoothing, smoothing);
-    if (std::fabs(sustain - 1.0) >= 1e-50)
+    if (std::fabs(sustain - 1.0) >= kNegligible)
         AddStagePoint(envelope_, t3, sustain, 0.0, smoothing, 0.0);
     AddStagePoint(envelope_, t4, sustain, GetValue(Value::ReleaseShape), 0.0, 0.0);
     AddStagePoint(envelope_, t5, 0.0, 0.0, 0.0, 0.0);
@@ -102,7 +103,7 @@ void NADSR::GenerateCustomShape() {
     StretchX(release, releaseLength, releaseStart);
     if (!envelope_.IsEmpty() && !release.IsEmpty()) {
         const double first = release.GetPoint(0).y;
-        if (std::fabs(first) >= 1e-50)
+        if (std::fabs(first) >= kNegligible)
             ScaleY(release, envelope_.GetPoint(envelope_.GetPointCount() - 1).y / first);
     }
     release.FitPointsToRangeY();

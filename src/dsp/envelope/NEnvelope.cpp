@@ -1,6 +1,7 @@
 #include "dsp/envelope/NEnvelope.h"
 
 #include "dsp/envelope/NEnvelopeComputer.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/containers/NListStorage.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kSameTolerance = 1e-50;
 /// How far the spacing correction moves a point from its neighbour.
 constexpr double kPointSpacing = 1e-10;
 constexpr double kUnbounded = 1.7e308;
@@ -23,10 +23,9 @@ double ClampInto(double value, double minimum, double maximum) noexcept {
 
 bool OutOfOrder(const NEnvelopePoint& earlier, const NEnvelopePoint& later) noexcept {
     const double difference = earlier.x - later.x;
-    if (difference > kSameTolerance)
+    if (difference > kNegligible)
         return true;
-    return std::fabs(difference) <= kSameTolerance && later.IsFixedInBothAxes() &&
-           !earlier.IsFixedInBothAxes();
+    return std::fabs(difference) <= kNegligible && later.IsFixedInBothAxes() && !earlier.IsFixedInBothAxes();
 }
 
 double Midpoint(double a, double b) noexcept {
@@ -222,8 +221,8 @@ void NEnvelope::RemoveDuplicatePoints() {
         if (kept > 0) {
             const NEnvelopePoint& previous = *points_[kept - 1];
             const NEnvelopePoint& point = *points_[i];
-            if (std::fabs(point.x - previous.x) <= kSameTolerance &&
-                std::fabs(point.y - previous.y) <= kSameTolerance)
+            if (std::fabs(point.x - previous.x) <= kNegligible &&
+                std::fabs(point.y - previous.y) <= kNegligible)
                 continue;
         }
         if (kept != i)
@@ -301,7 +300,7 @@ int32_t NEnvelope::FindSegment(double x) const noexcept {
 
 bool NEnvelope::IsFlatAt(double value) const noexcept {
     return std::all_of(points_.begin(), points_.end(),
-                       [value](const auto& point) { return std::fabs(point->y - value) <= kSameTolerance; });
+                       [value](const auto& point) { return std::fabs(point->y - value) <= kNegligible; });
 }
 
 double NEnvelope::GetValueAt(double x) const {
@@ -332,6 +331,6 @@ void NEnvelope::DeleteSelected() {
 }
 
 bool NEnvelopePointInRect(double x0, double y0, double x1, double y1, const NEnvelopePoint& point) noexcept {
-    return x0 - kSameTolerance <= point.x && point.x <= x1 + kSameTolerance &&
-           y0 - kSameTolerance <= point.y && point.y <= y1 + kSameTolerance;
+    return x0 - kNegligible <= point.x && point.x <= x1 + kNegligible && y0 - kNegligible <= point.y &&
+           point.y <= y1 + kNegligible;
 }

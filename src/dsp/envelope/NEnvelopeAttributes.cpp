@@ -1,6 +1,7 @@
 #include "dsp/envelope/NEnvelopeAttributes.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/NNumericConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ void StoreReal(NStoreContext& context, const NString& name, double& value, doubl
         value = ReadReal(item, name, defaultValue);
         return;
     }
-    if (!std::isfinite(value) || std::fabs(value - defaultValue) <= kDefaultTolerance)
+    if (!std::isfinite(value) || std::fabs(value - defaultValue) <= kNegligible)
         item.RemoveAttribute(name);
     else
         item.SetAttributeDouble(name, value);

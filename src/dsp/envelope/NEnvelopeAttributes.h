@@ -11,8 +11,6 @@
 
 namespace NEnvelopeXML {
 
-inline constexpr double kDefaultTolerance = 1e-50;
-
 void StoreReal(NStoreContext& context, const NString& name, double& value, double defaultValue);
 void StoreInteger(NStoreContext& context, const NString& name, int64_t& value, int64_t defaultValue);
 /// An 8-bit setting; a stored number outside 0..255 is clamped into it.

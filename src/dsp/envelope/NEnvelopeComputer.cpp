@@ -3,6 +3,7 @@
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/envelope/NEnvelopeItems.h"
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/containers/NListStorage.h"
 #include "foundation/simd/NProcessorFeatures.h"
 
@@ -21,7 +22,6 @@ using Type = NEnvelopePointType;
 constexpr double kStepWidth = 1e-8;
 /// A rise below this is flat, and so is a curvature.
 constexpr double kFlat = 1e-20;
-constexpr double kZero = 1e-50;
 /// A point rounds its corner from this width on.
 constexpr double kLeastRounding = 1e-5;
 /// How far inside the corner the tangents of a Bezier corner must meet.
@@ -103,7 +103,7 @@ std::unique_ptr<Item> SegmentItem(const NEnvelopePoint& start, const NEnvelopePo
 /// than its lower neighbour or one that shares its x with a neighbour.
 double MeanSecantSlope(const NEnvelopePoint& before, const NEnvelopePoint& point,
                        const NEnvelopePoint& after) noexcept {
-    if (std::fabs(before.x - point.x) <= kZero || std::fabs(after.x - point.x) <= kZero)
+    if (std::fabs(before.x - point.x) <= kNegligible || std::fabs(after.x - point.x) <= kNegligible)
         return 0.0;
     if (point.y <= std::min(before.y, after.y) + kFlat)
         return 0.0;
@@ -116,7 +116,7 @@ std::unique_ptr<Item> CornerItem(NEnvelopeSmoothingType type, Vertex a, double s
                                  bool sse2) {
     switch (type) {
     case NEnvelopeSmoothingType::Mode1:
-        if (std::fabs(sa - sb) >= kZero) {
+        if (std::fabs(sa - sb) >= kNegligible) {
             // The tangents meet at xa + c; inside the corner they span a Bezier.
             const double c = (a.y - b.y - sb * (a.x - b.x)) / (sb - sa);
             if (c >= kCornerMargin && c <= (b.x - a.x) - kCornerMargin)
@@ -196,7 +196,7 @@ private:
     void NoteTail(double x, double y) noexcept {
         if (!tailOpen_)
             return;
-        if (std::fabs(y) < kZero)
+        if (std::fabs(y) < kNegligible)
             zeroTailStart_ = x;
         else
             tailOpen_ = false;
@@ -226,7 +226,7 @@ private:
         const Item& leaving = *items_[static_cast<size_t>(u) + 1];
         const double ya = arriving.ValueAt(xa);
         const double yb = leaving.ValueAt(xb);
-        if (std::fabs(ya - yb) < kZero && std::fabs(ya - point.y) < kZero)
+        if (std::fabs(ya - yb) < kNegligible && std::fabs(ya - point.y) < kNegligible)
             return;
         const double sa = arriving.DerivativeAt(xa);
         const double sb = leaving.DerivativeAfter(xb);

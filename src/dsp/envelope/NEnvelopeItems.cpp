@@ -1,5 +1,6 @@
 #include "dsp/envelope/NEnvelopeItems.h"
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/simd/NRampEvaluators.h"
 #include "values/NRounding.h"
 #include "vectorkit/dispatch/vkOperations.h"
@@ -607,7 +608,7 @@ struct WaveLevels {
 };
 
 WaveLevels LevelsOf(Vertex p0, Vertex p1, double c) noexcept {
-    return c >= -1e-50 ? WaveLevels{p0.y, p1.y} : WaveLevels{p1.y, p0.y};
+    return c >= -kNegligible ? WaveLevels{p0.y, p1.y} : WaveLevels{p1.y, p0.y};
 }
 
 } // namespace

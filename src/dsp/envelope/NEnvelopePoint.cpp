@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelopeAttributes.h"
+#include "foundation/NNumericConstants.h"
 #include "values/NEnumParsers.h"
 
 #include <algorithm>
@@ -107,8 +108,7 @@ void NEnvelopePoint::Set(double newX, double newY, double newC) noexcept {
 }
 
 NEnvelopePointType NEnvelopePoint::GetDefaultType() const noexcept {
-    return std::fabs(c) <= NEnvelopeXML::kDefaultTolerance ? NEnvelopePointType::Mode2
-                                                           : NEnvelopePointType::Mode3;
+    return std::fabs(c) <= kNegligible ? NEnvelopePointType::Mode2 : NEnvelopePointType::Mode3;
 }
 
 void NEnvelopePoint::Store(NStoreContext& context) {

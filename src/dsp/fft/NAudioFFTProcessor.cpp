@@ -1,6 +1,7 @@
 #include "dsp/fft/NAudioFFTProcessor.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/dispatch/vkOperations.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 #include <utility>
 
 namespace {
-
-/// Added to every spectrum value, so that silence decays to this floor and never into denormals.
-constexpr float kAntiDenormal = 1e-15f;
 
 /// Calls `step(ringIndex, offset, count)` for the one or two pieces in which `length` elements of a ring of
 /// `ringSize` elements, starting at `start`, lie in memory; `offset` counts from the span's first element.

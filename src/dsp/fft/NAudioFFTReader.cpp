@@ -1,6 +1,7 @@
 #include "dsp/fft/NAudioFFTReader.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/dispatch/vkOperations.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 #include <utility>
 
 namespace {
-
-/// Added to every spectrum value against denormal numbers.
-constexpr float kAntiDenormal = 1e-15f;
 
 int PowerOfTwoIn(int size, int low, int high) noexcept {
     return static_cast<int>(std::bit_floor(static_cast<unsigned>(std::clamp(size, low, high))));

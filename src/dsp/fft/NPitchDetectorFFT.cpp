@@ -1,5 +1,7 @@
 #include "dsp/fft/NPitchDetectorFFT.h"
 
+#include "foundation/NNumericConstants.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -31,7 +33,7 @@ void NPitchDetectorFFT::UpdateConfirmationCount() noexcept {
 }
 
 void NPitchDetectorFFT::UpdateSmoothing() noexcept {
-    smoothingOn_ = !(smoothing + 1e-50 >= 1.0) && sampleRate_ > 0.0;
+    smoothingOn_ = !(smoothing + kNegligible >= 1.0) && sampleRate_ > 0.0;
     if (!smoothingOn_)
         return;
     const double s2 = smoothing * smoothing;

@@ -1,6 +1,7 @@
 #include "dsp/filters/NBiquadCascade.h"
 
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/VectorKit.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void NBiquadCascadeT<Real, kSections>::Process(States& states, const float* src,
     for (int32_t i = 0; i < used; ++i) {
         states[i].Apply(sections[i]);
         states[i].Filter(i == 0 ? src : dst, dst, n);
-        vkAddConstantInPlace(1e-15f, dst, n);
+        vkAddConstantInPlace(kAntiDenormal, dst, n);
     }
 }
 

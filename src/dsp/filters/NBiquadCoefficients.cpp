@@ -1,14 +1,12 @@
 #include "dsp/filters/NBiquadCoefficients.h"
 
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-/// Against denormal numbers in the filter memory.
-constexpr double kOffset = 1e-15;
 
 [[noreturn]] void ThrowInvalidType() {
     throw NException("Invalid filter type.");
@@ -26,7 +24,8 @@ double NButterworthQ(int32_t n, int32_t k) noexcept {
 }
 
 template <class Real> void NBiquadCoefficientsT<Real>::Store(NBiquadTap tap, double value) noexcept {
-    coefficients[tap] = static_cast<Real>(static_cast<double>(static_cast<Real>(value)) + kOffset);
+    coefficients[tap] =
+        static_cast<Real>(static_cast<double>(static_cast<Real>(value)) + kAntiDenormalDouble);
 }
 
 template <class Real>

@@ -60,7 +60,8 @@ template <class Real> struct NBiquadCoefficientsT {
     /// and any value outside the table.
     void Design(double A);
 
-    /// The five taps b0, b1, b2, a0 = 1, a1, a2 in the order the vector kit's biquad states take them.
+    /// The six taps b0, b1, b2, a0 = 1, a1, a2 in the order the vector kit's biquad states take them: the
+    /// five stored coefficients with a0 put in and the feedback signs undone.
     template <class Tap> std::array<Tap, 6> KitTaps() const noexcept {
         return {static_cast<Tap>(coefficients[kTapB0]),       static_cast<Tap>(coefficients[kTapB1]),
                 static_cast<Tap>(coefficients[kTapB2]),       Tap(1),

@@ -2,6 +2,7 @@
 
 #include "dsp/NFloatArray.h"
 #include "dsp/filters/NUpsample.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/VectorKit.h"
 
 namespace {
@@ -78,9 +79,9 @@ void NOversampler::UpSample(const float* input, int32_t frames) {
     if (input != nullptr) {
         NUpsampleZeroStuff(input, frames, upsampled_.data(), factor);
     } else {
-        vkSet(1e-15f, upsampled_.data(), n);
+        vkSet(kAntiDenormal, upsampled_.data(), n);
         for (int32_t i = 0; i < n; i += factor)
-            upsampled_[i] = 1e-15f * factor;
+            upsampled_[i] = kAntiDenormal * factor;
     }
     if (factor_ >= 2)
         FilterUp(upsampled_.data(), n);

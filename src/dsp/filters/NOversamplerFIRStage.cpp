@@ -1,6 +1,7 @@
 #include "dsp/filters/NOversamplerFIRStage.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/VectorKit.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ template <int32_t kBlock> void NOversamplerFIRStage<kBlock>::Design(double cutof
     fft_.SetSize(kFftSize);
     work_.assign(kFftSize, 0.0f);
     fft_.Forward(spectrum.data());
-    vkAddConstantInPlace(1e-15f, spectrum.data(), kFftSize);
+    vkAddConstantInPlace(kAntiDenormal, spectrum.data(), kFftSize);
     spectrum_ = std::move(spectrum);
 }
 
@@ -54,7 +55,7 @@ void NOversamplerFIRStage<kBlock>::Filter(State& state, const float* in, float* 
         state.input.Read(p, kBlock);
         vkZero(p + kBlock, kBlock);
         fft_.Forward(p);
-        vkAddConstantInPlace(1e-15f, p, kFftSize);
+        vkAddConstantInPlace(kAntiDenormal, p, kFftSize);
         p[0] *= spectrum_[0];
         p[1] *= spectrum_[1];
         auto* bins = reinterpret_cast<VkComplex32*>(p + 2);

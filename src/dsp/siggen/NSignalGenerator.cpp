@@ -5,6 +5,7 @@
 #include "dsp/envelope/NEnvelopeComputer.h"
 #include "dsp/envelope/NEnvelopeItems.h"
 #include "dsp/queues/NResampleLinear.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/simd/NProcessorFeatures.h"
 #include "foundation/simd/NSSEFloatArray.h"
 #include "foundation/time/NRandom.h"
@@ -21,7 +22,6 @@ constexpr int32_t N = kSignalTableSize;
 /// A depth from which a layer covers everything beneath it, and one below which it is left out.
 constexpr double kFullDepth = 0.99999;
 constexpr double kDepthOn = 0.00001;
-constexpr double kZero = 1e-50;
 
 /// Positions beyond this many samples are not warps of a period but damaged settings.
 constexpr double kLargestPosition = 1 << 30;
@@ -285,7 +285,7 @@ void NSignalGenerator::FillLayers() {
 
 void NSignalGenerator::ApplyPhase() {
     const double phase = operations.phase;
-    if (!(std::fabs(phase) >= kZero) || !(std::fabs(phase) < 2.0))
+    if (!(std::fabs(phase) >= kNegligible) || !(std::fabs(phase) < 2.0))
         return;
     const double p = N * phase;
     const double whole = std::floor(p);
@@ -304,7 +304,7 @@ void NSignalGenerator::ApplyPhase() {
 
 void NSignalGenerator::ApplySkew() {
     const double skew = operations.skew;
-    if (!(std::fabs(skew) >= kZero))
+    if (!(std::fabs(skew) >= kNegligible))
         return;
     // The cubic through (0, 0) and (1, 1) with slope k at both ends.
     const double k = std::pow(3.0, skew);
@@ -317,7 +317,7 @@ void NSignalGenerator::ApplySkew() {
 
 void NSignalGenerator::ApplyFullSkew() {
     const double fullSkew = operations.fullSkew;
-    if (!(std::fabs(fullSkew) >= kZero))
+    if (!(std::fabs(fullSkew) >= kNegligible))
         return;
     const double p = std::pow(10.0, std::fabs(fullSkew));
     WarpTimeAxis(area_->a.data(), area_->b.data(), [fullSkew, p](double x) {
@@ -327,7 +327,7 @@ void NSignalGenerator::ApplyFullSkew() {
 
 void NSignalGenerator::ApplyHalve() {
     const double halve = operations.halve;
-    if (!(std::fabs(halve) >= kZero))
+    if (!(std::fabs(halve) >= kNegligible))
         return;
     // Inside -1..1 the boundary m stays within 2..8190, so both halves keep at least two samples.
     const int32_t d = static_cast<int32_t>(-4094.0 * std::clamp(halve, -1.0, 1.0));
@@ -343,7 +343,7 @@ void NSignalGenerator::ApplyHalve() {
 
 void NSignalGenerator::ApplyAddedHarmonics() {
     const auto& amplitudes = operations.harmonicAmplitudes;
-    const auto active = [](double a) { return std::fabs(a) >= kZero && std::isfinite(a); };
+    const auto active = [](double a) { return std::fabs(a) >= kNegligible && std::isfinite(a); };
     if (std::none_of(amplitudes.begin(), amplitudes.end(), active))
         return;
     float* a = area_->a.data();
@@ -357,7 +357,7 @@ void NSignalGenerator::ApplyAddedHarmonics() {
         const int64_t n = kFirstAddedHarmonic + h;
         const double phase = operations.harmonicPhases[h];
         const double r = std::isfinite(phase) ? std::fmod(phase, 1.0) : 0.0;
-        if (std::fabs(r) < kZero) {
+        if (std::fabs(r) < kNegligible) {
             const float level = static_cast<float>(amplitude);
             for (int64_t i = 0; i < N; ++i)
                 a[i] += level * b[Wrap(n * i)];
@@ -387,7 +387,7 @@ void NSignalGenerator::ApplyTransform() {
 }
 
 void NSignalGenerator::ApplySmoothness() {
-    if (!(std::fabs(smoothness) >= kZero))
+    if (!(std::fabs(smoothness) >= kNegligible))
         return;
     // With the editors' range 0..1 the kernel's radius is at most 256.
     NSetGaussianKernelWidth(smoother_, std::clamp(smoothness, 0.0, 1.0) * 256.0);

@@ -1,6 +1,7 @@
 #include "dsp/NFloatArray.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "dsp/siggen/NUnitRange.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/time/NRandom.h"
 #include "vectorkit/dispatch/vkOperations.h"
 #include "vectorkit/vmath/vkMath.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kZero = 1e-50;
 constexpr double kStepOn = 0.00001;
 
 /// Consonance of a harmonic by its semitone class above the fundamental (0 = unison or octave).
@@ -59,7 +59,7 @@ void NSignalGenerator::SetHarmonicsFromPeriod(const float* period) {
     NFloatArrayCopy(spectrum, period, kTableSize);
     harmonics.transform.SetSize(kTableSize);
     harmonics.transform.Forward(spectrum);
-    vkAddConstantInPlace(1e-15f, spectrum, kTableSize);
+    vkAddConstantInPlace(kAntiDenormal, spectrum, kTableSize);
     // Bins 1 to 256 are the complex pairs from element 2 on.
     const auto* bins = reinterpret_cast<const VkComplex32*>(spectrum + 2);
     vkMagnitude(bins, magnitudes, kHarmonicCount);
@@ -86,7 +86,7 @@ void NSignalGenerator::GenerateHarmonics(double weight) {
     CustomSample& h = harmonics;
     uint64_t random = StartState(h.seed);
     const double u = weight;
-    if (std::fabs(u) >= kZero) {
+    if (std::fabs(u) >= kNegligible) {
         std::array<float, kHarmonicCount> generated{};
         const double x = std::pow(1.0 - h.fullness, 10.0);
         const double low = -1000.0 * x;
@@ -108,7 +108,7 @@ void NSignalGenerator::GenerateHarmonics(double weight) {
             const double t = h.slope >= 0.0 ? k / 256.0 : 1.0 - k / 256.0;
             generated[k] = static_cast<float>(std::pow(t, e) * level * weightOfHarmonic);
         }
-        if (std::fabs(u - 1.0) < kZero) {
+        if (std::fabs(u - 1.0) < kNegligible) {
             h.magnitudes = generated;
         } else {
             NFloatArrayScale(h.magnitudes.data(), kHarmonicCount, static_cast<float>(1.0 - u));
@@ -127,7 +127,7 @@ void NSignalGenerator::PostProcessMagnitudes(uint64_t& random) {
     const PostProcess& post = harmonics.postProcess;
     float* m = harmonics.magnitudes.data();
     bool processed = false;
-    if (std::fabs(post.sharpen) >= kZero) {
+    if (std::fabs(post.sharpen) >= kNegligible) {
         vkPowConstant(m, static_cast<float>(std::pow(4.0, post.sharpen)), m, kHarmonicCount);
         processed = true;
     }

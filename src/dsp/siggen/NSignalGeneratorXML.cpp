@@ -1,6 +1,7 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "dsp/siggen/NStoreLists.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/text/NFormatter.h"
 #include "values/NStoreContext.h"
 
@@ -18,8 +19,6 @@
 static_assert(std::endian::native == std::endian::little, "packed floats are stored little-endian");
 
 namespace {
-
-constexpr double kZero = 1e-50;
 
 /// Reads the attribute into `value` when it is there (a text that is not a finite number as 0); false and
 /// `value` untouched when it is missing.
@@ -61,7 +60,7 @@ bool ReadFlag(const NXMLItem& item, const NString& name) {
 
 /// Written when the magnitude is at least 1e-50, removed otherwise.
 void WriteUnlessZero(NXMLItem& item, const NString& name, double value) {
-    if (std::fabs(value) >= kZero)
+    if (std::fabs(value) >= kNegligible)
         item.SetAttributeDouble(name, value);
     else
         item.RemoveAttribute(name);

@@ -1,6 +1,7 @@
 #include "dsp/windows/NGaussianKernel.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/VectorKit.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ int32_t NGaussianKernel::Prepare(int32_t count, bool fft) {
             std::copy(taps_.begin(), taps_.end(), spectrum_.begin());
             fft_.SetSize(length);
             fft_.Forward(spectrum_.data());
-            vkAddConstantInPlace(1e-15f, spectrum_.data(), length);
+            vkAddConstantInPlace(kAntiDenormal, spectrum_.data(), length);
             cachedFftLength_ = length;
         }
     }
@@ -54,7 +55,7 @@ void NGaussianKernel::Convolve(float* dst, int32_t count, int32_t length, bool f
     float* p = padded_.data();
     if (fft) {
         fft_.Forward(p);
-        vkAddConstantInPlace(1e-15f, p, length);
+        vkAddConstantInPlace(kAntiDenormal, p, length);
         p[0] *= spectrum_[0];
         p[1] *= spectrum_[1];
         auto* bins = reinterpret_cast<VkComplex32*>(p + 2);

@@ -2,6 +2,7 @@
 
 #include "dsp/NFloatArray.h"
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/VectorKit.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ double Cosine(double i, double n, double) {
 /// sin(x)/x over x = −1 .. 1 radians (not π x), so the ends keep sin(1) ≈ 0.84.
 double Lanczos(double i, double n, double) {
     const double x = 2.0 * i / (n - 1.0) - 1.0;
-    return std::fabs(x) < 1e-50 ? 1.0 : std::sin(x) / x;
+    return std::fabs(x) < kNegligible ? 1.0 : std::sin(x) / x;
 }
 
 /// Standard deviation 0.4 of the half length.

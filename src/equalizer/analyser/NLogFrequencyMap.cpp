@@ -1,5 +1,6 @@
 #include "equalizer/analyser/NLogFrequencyMap.h"
 
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/dispatch/vkOperations.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace {
 
 bool Same(double a, double b) noexcept {
-    return std::fabs(a - b) < 1e-50;
+    return std::fabs(a - b) < kNegligible;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "equalizer/analyser/NSpectralAnalyzer.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "vectorkit/dispatch/vkObjects.h"
 #include "vectorkit/dispatch/vkOperations.h"
@@ -38,8 +39,6 @@ constexpr float kFloorLog = NSpectralBlockProcessor::kSilence;
 constexpr float kFloor = 1e-10f;
 /// +120 dB: far above any real signal, and low enough that the products of deharmonizing stay finite.
 constexpr float kCeiling = 1e6f;
-/// Keeps the filter memories and spectra out of denormal numbers.
-constexpr float kAntiDenormal = 1e-15f;
 /// Rows of the half-band and decimation low-passes: Butterworth of order 8.
 constexpr int32_t kLowPassSections = 4;
 /// The largest ring an average keeps, in floats (32 MB): long averages of large FFTs at high overlap

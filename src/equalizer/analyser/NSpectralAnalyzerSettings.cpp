@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
+#include "foundation/NNumericConstants.h"
 #include "foundation/text/NFormatter.h"
 #include "values/NEnumParsers.h"
 #include "values/NStoreContext.h"
@@ -51,7 +52,7 @@ void StoreFlagIfOn(NStoreContext& context, const char* name, bool& flag) {
 void StoreDouble(NStoreContext& context, const char* name, double& value, double fallback) {
     NXMLItem& item = context.GetItem();
     if (context.IsStoring()) {
-        if (std::fabs(value - fallback) < 1e-50)
+        if (std::fabs(value - fallback) < kNegligible)
             item.RemoveAttribute(name);
         else
             item.SetAttributeDouble(name, value);

@@ -2,6 +2,7 @@
 
 #include "dsp/NFloatArray.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
+#include "foundation/NNumericConstants.h"
 #include "vectorkit/vmath/vkMath.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void NEqualizerFilter::BuildGains(NEnvelopeComputer& curve, double rangeDb) {
 }
 
 void NEqualizerFilter::BuildRotation(NEnvelopeComputer& curve, double rangeDb, double phase) {
-    rotation_ = !(std::fabs(phase) < kLeastPhase);
+    rotation_ = !(std::fabs(phase) < kNegligible);
     if (!rotation_)
         return;
     const double c = -0.1 * phase * rangeDb;

@@ -27,7 +27,7 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept;
 /// value at log10 of the element's frequency (taken within −1 ... +1) and R the Range in dB; elements
 /// below keep gain 1. With a
 /// Phase p, each such bin is also rotated by a = −0.1 × p × R × (the curve's slope per decade), bounded to
-/// ±100π: p = 0 keeps the filter linear-phase, p = 1 approximates minimum phase.
+/// ±100π: p = 0 (below 1e-50 in magnitude) keeps the filter linear-phase, p = 1 approximates minimum phase.
 ///
 /// All tables are fixed-size members for the largest frame, so a rebuild allocates nothing. The table of
 /// element log-frequencies is kept between rebuilds and recomputed only when N or the rate changes. The
@@ -40,8 +40,6 @@ public:
     static constexpr double kLowestFilteredHz = 20.0;
     /// The bound of the rotation angle, in radians (100π).
     static constexpr double kMaxRotation = 314.1592653589793;
-    /// Below this Phase (in magnitude) the filter stays linear-phase.
-    static constexpr double kLeastPhase = 1e-50;
 
     /// Gain 1 everywhere, no rotation, no frame size: `Apply` does nothing until the first rebuild.
     NEqualizerFilter() noexcept;

@@ -1,13 +1,12 @@
 #include "equalizer/effect/NOutputGain.h"
 
 #include "dsp/NFloatArray.h"
+#include "foundation/NNumericConstants.h"
 #include "plugin/effect/NParameterDeclaration.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kLeastChange = 1e-50;
 
 double FactorOf(NGainForm form, double value, double multiplier) noexcept {
     switch (form) {
@@ -26,7 +25,7 @@ bool NGetParameterRamp(NParameterDeclaration& declaration, int32_t count, double
                        double& step) noexcept {
     NParameterDeclaration::NumberPart& number = declaration.number;
     const double difference = number.value - number.processingValue;
-    if (!(std::fabs(difference) >= kLeastChange) || count <= 0) {
+    if (!(std::fabs(difference) >= kNegligible) || count <= 0) {
         start = number.value;
         step = 0.0;
         return false;
@@ -62,7 +61,7 @@ void NApplyOutputGain(NParameterDeclaration& declaration, NGainForm form, float*
     const NGainRamp ramp = NGetGainRamp(declaration, form, frames, multiplier);
     if (frames <= 0 || buffers == nullptr)
         return;
-    if (!ramp.changed && std::fabs(ramp.start - 1.0) < kLeastChange)
+    if (!ramp.changed && std::fabs(ramp.start - 1.0) < kNegligible)
         return;
     for (int32_t c = 0; c < channels; ++c) {
         float* buffer = buffers[c];

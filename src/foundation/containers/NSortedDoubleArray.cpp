@@ -1,19 +1,21 @@
 #include "foundation/containers/NSortedDoubleArray.h"
 
+#include "foundation/NNumericConstants.h"
+
 #include <cmath>
 
 namespace {
 
 int CompareWithTolerance(double a, double b) noexcept {
-    if (a - b > NSortedDoubleArray::kTolerance)
+    if (a - b > kNegligible)
         return 1;
-    if (b - a > NSortedDoubleArray::kTolerance)
+    if (b - a > kNegligible)
         return -1;
     return 0;
 }
 
 bool IsWithinTolerance(double a, double b) noexcept {
-    return std::fabs(a - b) <= NSortedDoubleArray::kTolerance;
+    return std::fabs(a - b) <= kNegligible;
 }
 
 } // namespace
@@ -30,9 +32,9 @@ int32_t NSortedDoubleArray::FindInterval(double x, bool upper) const noexcept {
     if (high == low)
         return 0;
     const double* items = Data();
-    if (items[low] >= x - kTolerance)
+    if (items[low] >= x - kNegligible)
         return low;
-    if (items[high] < x - kTolerance || IsWithinTolerance(items[high], x))
+    if (items[high] < x - kNegligible || IsWithinTolerance(items[high], x))
         return high;
     while (high - low > 1) {
         int32_t middle = low + (high - low) / 2;

@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-/// A list of doubles kept in ascending order, in which values closer than `kTolerance` count as equal.
-/// Used for grid positions and other sorted value scales.
+/// A list of doubles kept in ascending order, in which values closer than `kNegligible` (1e-50) count as
+/// equal. Used for grid positions and other sorted value scales.
 class NSortedDoubleArray : public NList<double> {
 public:
-    static constexpr double kTolerance = 1e-50;
-
     using NList::NList;
 
     /// Sorts ascending; a value counts as greater only when it exceeds the other by more than the

@@ -1,8 +1,10 @@
 #include "foundation/simd/NSSEBiquad.h"
 
-namespace {
+#include "foundation/NNumericConstants.h"
 
-template <class Real> constexpr Real kAntiDenormal = static_cast<Real>(1e-15);
+#include <type_traits>
+
+namespace {
 
 template <class Real, class Sample>
 void Biquad(const Real* coefficients, Real* state, const Sample* in, Sample* out, int n) {
@@ -15,9 +17,10 @@ void Biquad(const Real* coefficients, Real* state, const Sample* in, Sample* out
     Real y2 = state[1];
     Real x1 = state[2];
     Real y1 = state[3];
+    const Real offset = std::is_same_v<Real, float> ? kAntiDenormal : static_cast<Real>(kAntiDenormalDouble);
     for (int i = 0; i < n; ++i) {
         const Real x = static_cast<Real>(in[i]);
-        const Real y = c0 * x + c1 * x2 + c2 * y2 + c3 * x1 + c4 * y1 + kAntiDenormal<Real>;
+        const Real y = c0 * x + c1 * x2 + c2 * y2 + c3 * x1 + c4 * y1 + offset;
         out[i] = static_cast<Sample>(y);
         x2 = x1;
         y2 = y1;

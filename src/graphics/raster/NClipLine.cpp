@@ -1,5 +1,6 @@
 #include "graphics/raster/NClipLine.h"
 
+#include "foundation/NNumericConstants.h"
 #include "graphics/raster/NMulDiv.h"
 
 #include <cmath>
@@ -107,7 +108,7 @@ bool NClipLineDouble(const NPreciseRect& clip, NPrecisePoint& a, NPrecisePoint& 
             return false;
         moderate = moderate && std::fabs(value) <= kDoubleSafeMagnitude;
     }
-    if (clip.left + 1e-50 >= clip.right || clip.top + 1e-50 >= clip.bottom)
+    if (clip.left + kNegligible >= clip.right || clip.top + kNegligible >= clip.bottom)
         return false;
     // The same steps in a wider exponent range keep huge but finite ends from overflowing to infinity.
     return moderate ? ClipInPrecision<double>(clip, a, b) : ClipInPrecision<long double>(clip, a, b);

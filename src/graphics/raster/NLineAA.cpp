@@ -1,5 +1,6 @@
 #include "graphics/raster/NLineAA.h"
 
+#include "foundation/NNumericConstants.h"
 #include "graphics/NPixelBlend.h"
 #include "graphics/raster/NClipLine.h"
 
@@ -72,7 +73,7 @@ void LineAAT(NBitmap& target, double x0, double y0, double x1, double y1, NColor
 
 template <NColorOp Op> void LineToAAT(NBitmap& target, NPrecisePoint point, NColor color) noexcept {
     const NPrecisePoint from = target.PreciseCurrentPoint();
-    if (std::fabs(from.x - point.x) < 1e-50 && std::fabs(from.y - point.y) < 1e-50)
+    if (std::fabs(from.x - point.x) < kNegligible && std::fabs(from.y - point.y) < kNegligible)
         return;
     LineAAT<Op>(target, from.x, from.y, point.x, point.y, color);
     target.SetPreciseCurrentPoint(point);

@@ -44,42 +44,37 @@ void NSetValueElementLoader(NValueElementLoader loader) noexcept {
     valueElementLoader.store(loader, std::memory_order_release);
 }
 
-NControlValue::NControlValue(NControl* parent, NString id, NValue* value, bool ownsValue, NValue* second,
-                             bool ownsSecond)
-    : NControlContent(parent, std::move(id), NMakeEmptyContent()), value_(value), second_(second) {
-    if (ownsValue)
-        options_ |= kOwnsValue;
-    if (ownsSecond)
-        options_ |= kOwnsSecondValue;
-    if (value_ != nullptr)
+NControlValue::NControlValue(NControl* parent, NString id, NValue* value, NValue* second)
+    : NControlContent(parent, std::move(id), NMakeEmptyContent()) {
+    value_.Borrow(value);
+    second_.Borrow(second);
+    if (value_.Get() != nullptr)
+        Actualise();
+}
+
+NControlValue::NControlValue(NControl* parent, NString id, NOwnedPointer<NValue> value,
+                             NOwnedPointer<NValue> second)
+    : NControlContent(parent, std::move(id), NMakeEmptyContent()), value_(std::move(value)),
+      second_(std::move(second)) {
+    if (value_.Get() != nullptr)
         Actualise();
 }
 
 NControlValue::~NControlValue() {
     editDialog_.reset();
     stepMenu_.reset();
-    if ((options_ & kOwnsValue) != 0)
-        delete value_;
-    if ((options_ & kOwnsSecondValue) != 0)
-        delete second_;
 }
 
 void NControlValue::LoadFromXml(const NXMLItem& element) {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     NControlContent::LoadFromXml(element);
     if (const NValueElementLoader loader = valueElementLoader.load(std::memory_order_acquire)) {
-        auto take = [&](const char* name, NValue*& value, Options owned) {
-            const NXMLItem* described = element.FindSubItem(name);
-            if (described == nullptr)
-                return;
-            std::unique_ptr<NValue> made = loader(*described);
-            if ((options_ & owned) != 0)
-                delete value;
-            value = made.release();
-            options_ |= owned;
+        auto take = [&](const char* name, NOwnedPointer<NValue>& value) {
+            if (const NXMLItem* described = element.FindSubItem(name))
+                value.Own(loader(*described));
         };
-        take("value", value_, kOwnsValue);
-        take("maxvalue", second_, kOwnsSecondValue);
+        take("value", value_);
+        take("maxvalue", second_);
     }
     Actualise();
 }
@@ -91,7 +86,7 @@ void NControlValue::OnPlacementChanged() {
 
 void NControlValue::Paint(NDrawer& drawer) {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
-    if (valueBarOpacity_ != 0 && value_ != nullptr) {
+    if (valueBarOpacity_ != 0 && value_.Get() != nullptr) {
         const NRect& visible = GetVisibleRectangle();
         double position = value_->GetNormalized();
         position = std::isfinite(position) ? std::clamp(position, 0.0, 1.0) : 0.0;
@@ -110,7 +105,7 @@ void NControlValue::Actualise() {
     {
         NSynchronizerLocker contentLock(GetContentLock());
         NContentRef& content = *GetContentPointer();
-        if (value_ != nullptr && second_ != nullptr) {
+        if (value_.Get() != nullptr && second_.Get() != nullptr) {
             const double low = value_->GetNormalized();
             const double high = second_->GetNormalized();
             if (high < low) {
@@ -123,7 +118,7 @@ void NControlValue::Actualise() {
             NContentData& data = content.MakePrivate();
             data.SetText(text);
             data.SetTextFormat(kValueTextFormat);
-        } else if (value_ != nullptr) {
+        } else if (value_.Get() != nullptr) {
             NContentData& data = content.MakePrivate();
             data.SetText(value_->GetText());
             data.SetTextFormat(kValueTextFormat);
@@ -139,9 +134,9 @@ void NControlValue::Actualise() {
 bool NControlValue::SaveState(NXMLItem& item) {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
     bool recorded = NControlContent::SaveState(item);
-    if (value_ != nullptr)
+    if (value_.Get() != nullptr)
         recorded = value_->Store(item) || recorded;
-    if (value_ != nullptr && second_ != nullptr)
+    if (value_.Get() != nullptr && second_.Get() != nullptr)
         recorded = second_->Store(*item.AddSubItem(kSecondValueItem)) || recorded;
     return recorded;
 }
@@ -150,10 +145,10 @@ void NControlValue::LoadState(const NXMLItem& item) {
     {
         NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
         NControlContent::LoadState(item);
-        if (value_ != nullptr) {
+        if (value_.Get() != nullptr) {
             NXMLItem attributes = AttributesOf(item);
             value_->Load(attributes);
-            if (second_ != nullptr) {
+            if (second_.Get() != nullptr) {
                 // A state without the upper end's item gives it its default, as a missing attribute does.
                 const NXMLItem* stored = item.FindSubItem(kSecondValueItem);
                 NXMLItem upper = stored != nullptr ? AttributesOf(*stored) : NXMLItem(kSecondValueItem);
@@ -166,8 +161,8 @@ void NControlValue::LoadState(const NXMLItem& item) {
 }
 
 void NControlValue::StepValue(int32_t steps, bool second) {
-    NValue* target = second ? second_ : value_;
-    if (value_ == nullptr || target == nullptr || steps == 0)
+    NValue* target = second ? second_.Get() : value_.Get();
+    if (value_.Get() == nullptr || target == nullptr || steps == 0)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     if (target->StepFine(steps)) {
@@ -177,11 +172,11 @@ void NControlValue::StepValue(int32_t steps, bool second) {
 }
 
 void NControlValue::ResetToDefault() {
-    if (value_ == nullptr)
+    if (value_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     bool changed = value_->SetDefault();
-    if (second_ != nullptr)
+    if (second_.Get() != nullptr)
         changed = second_->SetDefault() || changed;
     if (changed) {
         Actualise();
@@ -190,8 +185,8 @@ void NControlValue::ResetToDefault() {
 }
 
 void NControlValue::SetNormalizedValue(double position, bool second) {
-    NValue* target = second ? second_ : value_;
-    if (value_ == nullptr || target == nullptr)
+    NValue* target = second ? second_.Get() : value_.Get();
+    if (value_.Get() == nullptr || target == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     if (target->SetNormalized(std::clamp(position, 0.0, 1.0))) {
@@ -202,7 +197,7 @@ void NControlValue::SetNormalizedValue(double position, bool second) {
 
 bool NControlValue::IsDiscrete() const {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
-    return value_ != nullptr && second_ == nullptr && value_->GetStepCount() > 0;
+    return value_.Get() != nullptr && second_.Get() == nullptr && value_->GetStepCount() > 0;
 }
 
 void NControlValue::StepDiscrete(int32_t delta) {
@@ -217,7 +212,7 @@ void NControlValue::StepDiscrete(int32_t delta) {
 }
 
 void NControlValue::PromptNewValue(bool second) {
-    NValue* target = second ? second_ : value_;
+    NValue* target = second ? second_.Get() : value_.Get();
     NWindows* windows = NGetWindowManager();
     NTextEntryDialogs* dialogs = windows != nullptr ? windows->GetTextEntryDialogs() : nullptr;
     if (target == nullptr || dialogs == nullptr)
@@ -243,7 +238,7 @@ void NControlValue::PromptNewValue(bool second) {
 }
 
 void NControlValue::OnValueTextEntered(NOnStringParams& params) {
-    if (value_ == nullptr)
+    if (value_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     value_->SetText(params.text);
@@ -252,7 +247,7 @@ void NControlValue::OnValueTextEntered(NOnStringParams& params) {
 }
 
 void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
-    if (second_ == nullptr)
+    if (second_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     second_->SetText(params.text);
@@ -261,7 +256,7 @@ void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
 }
 
 void NControlValue::OnStepMenuItem(NOnItemParams<int32_t>& params) {
-    if (value_ == nullptr || params.item < 0)
+    if (value_.Get() == nullptr || params.item < 0)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     value_->SetStep(params.item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/containers/NOwnedPointer.h"
 #include "gui/controls/NControlContent.h"
 
 #include <memory>
@@ -16,21 +17,26 @@ void NSetValueElementLoader(NValueElementLoader loader) noexcept;
 /// The base of the controls that show and edit a value (knobs, rotators, trackers, switchers, value
 /// buttons), or two values forming a range. Its content follows the value; changes end with
 /// `Actualise` and a posted change, so that the value's owner hears of them on the GUI thread.
+///
+/// Each value is either borrowed, and must then outlive the control, or owned, and deleted with the
+/// control or when a description replaces it; the holder of each says which. The options are behaviour
+/// only.
 class NControlValue : public NControlContent {
 public:
-    /// The options of `GetOptions`.
+    /// The behaviour options of `GetOptions`.
     enum Options : uint8_t {
-        kOwnsValue = 1,
-        kOwnsSecondValue = 2,
         /// A discrete value offers a menu of its steps.
         kStepMenu = 4,
         /// The user may type a value.
         kTextEntry = 8,
     };
 
-    /// `second` is the upper end of a range, or null. Values not owned must outlive the control.
-    NControlValue(NControl* parent, NString id, NValue* value, bool ownsValue, NValue* second = nullptr,
-                  bool ownsSecond = false);
+    /// Borrows `value` and `second`, the upper end of a range or null.
+    NControlValue(NControl* parent, NString id, NValue* value, NValue* second = nullptr);
+    /// Holds `value` and `second` (the upper end of a range, or empty) as their holders say: owned or
+    /// borrowed.
+    NControlValue(NControl* parent, NString id, NOwnedPointer<NValue> value,
+                  NOwnedPointer<NValue> second = {});
     ~NControlValue() override;
 
     /// The common and content attributes, then the values of the "value" and "maxvalue" sub-elements, which
@@ -45,8 +51,8 @@ public:
     /// Loads the value, then calls `stateLoadedCallbacks`.
     void LoadState(const NXMLItem& item) override;
 
-    NValue* GetValue() const noexcept { return value_; }
-    NValue* GetSecondValue() const noexcept { return second_; }
+    NValue* GetValue() const noexcept { return value_.Get(); }
+    NValue* GetSecondValue() const noexcept { return second_.Get(); }
     uint8_t GetOptions() const noexcept { return options_; }
     void SetOptions(uint8_t options) noexcept { options_ = options; }
     /// 0 draws no bar; 1 to 255 its opacity.
@@ -75,8 +81,8 @@ protected:
     void SetStepMenu(std::unique_ptr<NControl> menu);
 
 private:
-    NValue* value_ = nullptr;
-    NValue* second_ = nullptr;
+    NOwnedPointer<NValue> value_;
+    NOwnedPointer<NValue> second_;
     std::unique_ptr<NControl> stepMenu_;
     uint8_t valueBarOpacity_ = 0;
     /// The open text-entry dialog; replaced by the next prompt once that one is open.

@@ -43,7 +43,7 @@ vst3::FUnknown* CreateVST3AdapterInstance(void*) {
 constinit const vst3::Uid kNTessellaVST3ClassId = MakeClassId();
 
 vst3::IPluginFactory* NGetVST3PluginFactory(NAudioPluginCreator createPlugin) noexcept {
-    return NCatchAllResult("GetPluginFactory", static_cast<vst3::IPluginFactory*>(nullptr), [createPlugin] {
+    return NCatchAllResult<vst3::IPluginFactory*>("NGetVST3PluginFactory", nullptr, [createPlugin] {
         NAudioPluginCreator none = nullptr;
         gCreatePlugin.compare_exchange_strong(none, createPlugin);
         static const NVST3PluginFactory::ClassDescription kClass{

@@ -344,7 +344,7 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI(NOnNotifyParams&) {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI", [&] { InitProcessingGUI(); });
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI", [&] { InitProcessingGUI(); });
 }
 
 // Channel counts.
@@ -463,7 +463,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate() {
 }
 
 bool NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection(double factor) {
-    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::ApplyGainCorrection", false, [&] {
+    return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection", false, [&] {
         if (effect_ == nullptr)
             return false;
         NSynchronizerLocker lock(GetPluginLock());

@@ -82,7 +82,7 @@ void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& con
             load(context, prepared.get());
         } catch (...) {
             failure = std::current_exception();
-            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StoreSettings", [&] {
+            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing", [&] {
                 NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
                 load(restore, nullptr);
                 for (int32_t channel = 0; channel < kSurroundChannels; ++channel)

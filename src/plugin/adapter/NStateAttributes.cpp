@@ -1,6 +1,7 @@
 #include "plugin/adapter/NStateAttributes.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/NNumericConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace NStateAttribute {
 
 namespace {
-
-constexpr double kRealTolerance = 1e-50;
 
 void WriteInt(NStoreContext& context, const NString& name, int32_t value, bool isDefault) {
     if (isDefault)
@@ -61,7 +60,7 @@ void StoreReal(NStoreContext& context, const NString& name, double& value, doubl
         value = std::isfinite(read) ? std::clamp(read, range.minimum, range.maximum) : defaultValue;
         return;
     }
-    if (!std::isfinite(value) || std::fabs(value - defaultValue) < kRealTolerance)
+    if (!std::isfinite(value) || std::fabs(value - defaultValue) < kNegligible)
         item.RemoveAttribute(name);
     else
         item.SetAttributeDouble(name, value);

@@ -297,7 +297,7 @@ void NAudioPlugin::SetFactoryPresetDocument(std::unique_ptr<NXMLItem> document) 
 }
 
 void NAudioPlugin::LoadFactoryPresetResource() {
-    NCatchAll("NAudioPlugin::NAudioPlugin", [this] {
+    NCatchAll("NAudioPlugin::LoadFactoryPresetResource", [this] {
         NModule* module = NGetModule();
         if (module == nullptr || !module->GetResources().HasResource(kFactoryPresetResource))
             return;

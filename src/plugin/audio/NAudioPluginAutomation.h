@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/text/NString.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ public:
     }
     /// Sets unless `value` is within 1e-50 of the current value; a NaN difference sets.
     virtual void SetParameterIfChanged(int32_t index, double value, bool silent) {
-        if (!(std::fabs(value - GetParameter(index)) < 1e-50))
+        if (!(std::fabs(value - GetParameter(index)) < kNegligible))
             SetParameter(index, value, silent);
     }
     /// 0 ... 1.

@@ -359,6 +359,5 @@ void NAudioPlugin::UpdateThread::OnUpdateRequest(NOnNotifyParams&) {
     }
     // Outside the lock: a change meanwhile queues its adapter for the next cycle.
     for (AutomationAdapter* adapter : updates)
-        NCatchAll("NAudioPlugin::AutomationUpdateRequestThread::OnUpdateRequest",
-                  [adapter] { adapter->UpdateControl(); });
+        NCatchAll("NAudioPlugin::UpdateThread::OnUpdateRequest", [adapter] { adapter->UpdateControl(); });
 }

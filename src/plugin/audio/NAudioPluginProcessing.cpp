@@ -2,6 +2,7 @@
 
 #include "dsp/NFloatArray.h"
 #include "foundation/NException.h"
+#include "foundation/NNumericConstants.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "plugin/audio/NAudioPluginInternals.h"
 #include "vectorkit/dispatch/vkOperations.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-/// Added to every input sample, so that recursive filters never reach denormal numbers.
-constexpr float kAntiDenormal = 1e-15f;
 /// The sub-block length when a derived class sets none that makes sense.
 constexpr int32_t kFallbackSubBlock = 256;
 /// A parameter that moved by more than this between two blocks glides.
@@ -657,7 +656,7 @@ void NAudioPlugin::InterpolationFinish() {
 
 void NAudioPlugin::InterpolationKeepStart() {
     rereadInterpolationStart_ = false;
-    NCatchAll("NAudioPlugin::InterpolationPrepare", [this] {
+    NCatchAll("NAudioPlugin::InterpolationKeepStart", [this] {
         for (const int32_t index : interpolated_) {
             InterpolationRecord& record = interpolation_[index];
             record.start = adapters_[record.adapterPosition]->GetParameter(record.localIndex);

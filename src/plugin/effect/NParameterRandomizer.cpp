@@ -1,5 +1,6 @@
 #include "plugin/effect/NParameterRandomizer.h"
 
+#include "foundation/NNumericConstants.h"
 #include "foundation/time/NRandom.h"
 #include "plugin/effect/NParameterDeclaration.h"
 
@@ -14,7 +15,7 @@ double DrawUnit(uint32_t state) noexcept {
 }
 
 bool SwitchesDraw(double amount) noexcept {
-    return amount + 1e-50 >= 0.5;
+    return amount + kNegligible >= 0.5;
 }
 
 void RandomizeNumber(NParameterDeclaration::NumberPart& number, bool full, double amount, double n) noexcept {
@@ -37,7 +38,7 @@ int32_t AddStep(int32_t value, double step) noexcept {
 } // namespace
 
 bool NIsFullRandomAmount(double amount) noexcept {
-    return std::fabs(amount - 1.0) < 1e-50;
+    return std::fabs(amount - 1.0) < kNegligible;
 }
 
 double NLimitRandomAmount(double amount) noexcept {

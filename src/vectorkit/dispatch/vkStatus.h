@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
-/// The result of every kit operation: 0 for success, negative when the operation refused its arguments or
-/// failed (nothing, or nothing further, was done), positive for a warning (the operation completed).
+/// The result of every kit operation: 0 for success, a `vkErr` code when the operation refused its
+/// arguments or failed (nothing, or nothing further, was done), a `vkWarn` code when it completed but says
+/// something about the result. The sign does not tell the two apart: the refusals of arguments and
+/// arithmetic are negative, but the processor refusals (`vkErrBadCpuKind`, `vkErrCpuNotSupported`,
+/// `vkErrCacheSizeUnknown`) are positive, among the warnings. Test a result against `vkOk` or against the
+/// named codes, not by its sign. The numbers are fixed: callers and tests compare against them.
 enum VkStatus : int32_t {
     vkOk = 0,
     /// An option argument outside its set (a threshold mode other than 0 or 4).

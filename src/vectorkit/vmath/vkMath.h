@@ -25,8 +25,11 @@ VkStatus vkSqrt(const float* src, float* dst, int32_t len) noexcept;
 /// keeps its sign in the sine. 19 for ±infinity (the NaN 0xFFC00000 in both outputs). Either destination
 /// may be the source.
 VkStatus vkSinCos(const float* src, float* dstSin, float* dstCos, int32_t len) noexcept;
-/// dst = src to the power `exponent`, within one unit in the last place (the exponent 2 as src × src).
-/// 19 for a zero base with a negative exponent (±infinity) and a finite negative base with a finite
-/// exponent that is no integer (the NaN 0xFFC00000); overflow and underflow give infinities, subnormals
-/// and zeros without a warning.
+/// dst = src to the power `exponent` (the exponent 2 as src × src). At index 0 in effect correctly rounded.
+/// At the vector indices within one unit in the last place while |exponent × ln src| stays below 10 or
+/// |exponent| below 10^4; beyond both, for bases within about 1% of 1, the logarithm's own error shows,
+/// growing with |exponent × ln src| to at most 3 units just below overflow (2.92 measured against `long
+/// double` powl, for 1.00195^45482). 19 for a zero base with a negative exponent (±infinity) and a finite
+/// negative base with a finite exponent that is no integer (the NaN 0xFFC00000); overflow and underflow give
+/// infinities, subnormals and zeros without a warning.
 VkStatus vkPowConstant(const float* src, float exponent, float* dst, int32_t len) noexcept;

@@ -1,8 +1,10 @@
 #pragma once
 
 // x^y for every float x of an array and one float exponent y. vkPowConstant: at indices 1 to 5, blocks of
-// 8 with the logarithm in double precision and a single-precision exponential (within one unit in the last
-// place), every other element through an element path that computes in double and rounds once; index 0
+// 8 with the logarithm in double arithmetic and a single-precision exponential, every other element
+// through an element path that computes in double and rounds once. Both take the logarithm from a cubic in
+// |u| <= 2^-9, good to about 2^-38 absolute: one unit in the last place as long as |y ln x| or |y| is
+// moderate, up to 3 units for bases near 1 with |y| of 10^4 and more (vkMath.h gives the figures); index 0
 // runs the double-double kernel (vkPowDoubleDouble.h) on every element, in effect correctly rounded. The
 // exponent 2.0 is x x at every index. vkPowConstantFast, its twin without an entry point, also takes the
 // exponents 3.0 and 4.0 as float products at indices 1 to 5: (x x) x and (x x)(x x), one and two units

@@ -176,9 +176,9 @@ TEST_F(ContentControls, TheValueBarFollowsTheValueAndNeedsOne) {
     NWindow& window = MakeColumn({101, 100});
     NIntValue half(NValueRef<int>(), 0, 100);
     half.Set(50);
-    auto& bar = Add<NControlValue>(window, "bar", &half, false);
+    auto& bar = Add<NControlValue>(window, "bar", &half);
     bar.SetValueBarOpacity(255);
-    auto& empty = Add<NControlValue>(window, "empty", nullptr, false);
+    auto& empty = Add<NControlValue>(window, "empty", nullptr);
     empty.SetValueBarOpacity(255);
     ShowSized(window);
 
@@ -200,7 +200,7 @@ TEST_F(ContentControls, TypedValuesGoThroughTheTextEntryDialog) {
     NIntValue high(NValueRef<int>(), 0, 100);
     low.Set(10);
     high.Set(20);
-    auto& range = Add<NControlValue>(window, "range", &low, false, &high, false);
+    auto& range = Add<NControlValue>(window, "range", &low, &high);
     ShowSized(window);
 
     range.PromptNewValue(false);
@@ -233,7 +233,7 @@ TEST_F(ContentControls, AControlDeletedWhileItsDialogOpensLeavesNoDialogBehind) 
     Manager().SetTextEntryDialogs(&dialogs);
     NWindow& window = MakeColumn({200, 100});
     NIntValue value(NValueRef<int>(), 0, 100);
-    auto& control = Add<NControlValue>(window, "value", &value, false);
+    auto& control = Add<NControlValue>(window, "value", &value);
     ShowSized(window);
 
     // A handler run while the dialog shows closes the editor, and the control with it.

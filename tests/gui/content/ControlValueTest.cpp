@@ -47,17 +47,17 @@ constexpr const char* kSteps[] = {"low", "middle", "high"};
 TEST(ControlValue, ShowsTheValueOrTheRangeLowerEndFirst) {
     auto low = MakeInt(70);
     auto high = MakeInt(30);
-    NControlValue range(nullptr, "range", low.get(), false, high.get(), false);
+    NControlValue range(nullptr, "range", low.get(), high.get());
     // The ends crossed: they are exchanged and the lower one comes first.
     EXPECT_EQ(ShownText(range), "30 .. 70");
     EXPECT_EQ(low->Get(), 30);
     EXPECT_EQ(high->Get(), 70);
     EXPECT_EQ(range.GetContent()->GetTextFormat(), 25);
 
-    NControlValue single(nullptr, "single", low.get(), false);
+    NControlValue single(nullptr, "single", low.get());
     EXPECT_EQ(ShownText(single), "30");
 
-    NControlValue none(nullptr, "none", nullptr, false);
+    NControlValue none(nullptr, "none", nullptr);
     none.Actualise();
     EXPECT_EQ(ShownText(none), "");
     EXPECT_EQ(none.GetContent()->GetTextFormat(), NContentData::kBuilderTextFormat);
@@ -66,7 +66,7 @@ TEST(ControlValue, ShowsTheValueOrTheRangeLowerEndFirst) {
 TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
     auto low = MakeInt(20);
     auto high = MakeInt(60);
-    NControlValue control(nullptr, "range", low.get(), false, high.get(), false);
+    NControlValue control(nullptr, "range", low.get(), high.get());
     ChangeCounter changes(control);
 
     // Integer values take a quarter of the steps, at least one.
@@ -104,14 +104,14 @@ TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
     EXPECT_EQ(changes.Delivered(), 1);
 
     // Asking for an upper end that a single value does not have changes nothing.
-    NControlValue single(nullptr, "single", low.get(), false);
+    NControlValue single(nullptr, "single", low.get());
     ChangeCounter singleChanges(single);
     single.StepValue(1, true);
     single.SetNormalizedValue(1.0, true);
     EXPECT_EQ(low->Get(), 10);
     EXPECT_EQ(singleChanges.Delivered(), 0);
 
-    NControlValue none(nullptr, "none", nullptr, false);
+    NControlValue none(nullptr, "none", nullptr);
     none.StepValue(1, false);
     none.ResetToDefault();
     none.SetNormalizedValue(1.0, false);
@@ -120,7 +120,7 @@ TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
 
 TEST(ControlValue, DiscreteStepsWrapAtBothEnds) {
     NValueList<const char*> steps(NValueRef<int>(), kSteps, 3);
-    NControlValue control(nullptr, "steps", &steps, false);
+    NControlValue control(nullptr, "steps", &steps);
     ChangeCounter changes(control);
     ASSERT_TRUE(control.IsDiscrete());
 
@@ -147,7 +147,7 @@ TEST(ControlValue, DiscreteStepsWrapAtBothEnds) {
     // A range and a continuous value have no steps to cycle.
     auto low = MakeInt(1);
     auto high = MakeInt(2);
-    NControlValue range(nullptr, "range", low.get(), false, high.get(), false);
+    NControlValue range(nullptr, "range", low.get(), high.get());
     EXPECT_FALSE(range.IsDiscrete());
     range.StepDiscrete(1);
     EXPECT_EQ(low->Get(), 1);
@@ -156,14 +156,14 @@ TEST(ControlValue, DiscreteStepsWrapAtBothEnds) {
 TEST(ControlValue, StateKeepsBothEndsOfARange) {
     auto low = MakeInt(20);
     auto high = MakeInt(80);
-    NControlValue saved(nullptr, "range", low.get(), false, high.get(), false);
+    NControlValue saved(nullptr, "range", low.get(), high.get());
     NXMLItem state("ControlState");
     EXPECT_TRUE(saved.SaveState(state));
     ASSERT_NE(state.FindSubItem("MaxValue"), nullptr);
 
     auto loadedLow = MakeInt(0);
     auto loadedHigh = MakeInt(0);
-    NControlValue loaded(nullptr, "range", loadedLow.get(), false, loadedHigh.get(), false);
+    NControlValue loaded(nullptr, "range", loadedLow.get(), loadedHigh.get());
     int loadedCalls = 0;
     struct Listener : NEventTarget {
         int* calls;
@@ -178,7 +178,7 @@ TEST(ControlValue, StateKeepsBothEndsOfARange) {
     EXPECT_EQ(loadedCalls, 1);
 
     // A single value writes no upper end; a state without the value's attribute gives the default.
-    NControlValue single(nullptr, "single", low.get(), false);
+    NControlValue single(nullptr, "single", low.get());
     NXMLItem singleState("ControlState");
     single.SaveState(singleState);
     EXPECT_EQ(singleState.FindSubItem("MaxValue"), nullptr);
@@ -190,30 +190,71 @@ TEST(ControlValue, StateKeepsBothEndsOfARange) {
     EXPECT_EQ(high->Get(), 95);
 }
 
-TEST(ControlValue, DeletesOnlyTheValuesItOwns) {
-    auto borrowed = MakeInt(40);
-    { const NControlValue control(nullptr, "owner", MakeInt(1).release(), true, borrowed.get(), false); }
-    // The borrowed value outlives the control (a sanitizer run also sees the owned one go).
-    EXPECT_EQ(borrowed->Get(), 40);
-}
-
 namespace {
 
-/// A value-element loader for the test: type "int" with "max" and "value"; any other type is none.
+/// An integer value that counts the live values of its kind.
+class CountedInt : public NIntValue {
+public:
+    explicit CountedInt(int value) : NIntValue(NValueRef<int>(), 0, 100) {
+        Set(value);
+        ++alive;
+    }
+    ~CountedInt() override { --alive; }
+
+    static inline int alive = 0;
+};
+
+/// A value-element loader for the test: type "int" with "max" and "value", type "counted" a `CountedInt`
+/// with "value"; any other type is none.
 std::unique_ptr<NValue> LoadIntElement(const NXMLItem& element) {
+    const int value = static_cast<int>(element.GetAttributeOr("value", "0").ToInteger());
+    if (element.GetAttributeOr("type", "") == NString("counted"))
+        return std::make_unique<CountedInt>(value);
     if (element.GetAttributeOr("type", "") != NString("int"))
         return nullptr;
-    auto value = MakeInt(0, 0, static_cast<int>(element.GetAttributeOr("max", "100").ToInteger()));
-    value->Set(static_cast<int>(element.GetAttributeOr("value", "0").ToInteger()));
-    return value;
+    auto made = MakeInt(0, 0, static_cast<int>(element.GetAttributeOr("max", "100").ToInteger()));
+    made->Set(value);
+    return made;
 }
 
 } // namespace
 
+TEST(ControlValue, DeletesOnlyTheValuesItOwnsWhateverItsOptions) {
+    CountedInt borrowed(40);
+    {
+        NOwnedPointer<NValue> upper;
+        upper.Borrow(&borrowed);
+        NControlValue control(nullptr, "owner", NOwnedPointer<NValue>(std::make_unique<CountedInt>(1)),
+                              std::move(upper));
+        ASSERT_EQ(CountedInt::alive, 2);
+        // Options are behaviour only: no setting of them lets go of the owned value or claims the other.
+        control.SetOptions(0);
+        control.SetOptions(0xFF);
+    }
+    EXPECT_EQ(CountedInt::alive, 1);
+    EXPECT_EQ(borrowed.Get(), 40);
+
+    // Values a description gives are owned from then on, also in place of a borrowed one, and a second
+    // description deletes the ones the first gave.
+    NSetValueElementLoader(&LoadIntElement);
+    {
+        NControlValue control(nullptr, "knob", &borrowed);
+        NXMLItem element("knob");
+        element.AddSubItem("value")->SetAttribute("type", "counted");
+        element.AddSubItem("maxvalue")->SetAttribute("type", "counted");
+        control.LoadFromXml(element);
+        control.SetOptions(0);
+        control.LoadFromXml(element);
+        EXPECT_EQ(CountedInt::alive, 3);
+    }
+    NSetValueElementLoader(nullptr);
+    EXPECT_EQ(CountedInt::alive, 1);
+}
+
 TEST(ControlValue, DescriptionsGiveTheControlValuesOfItsOwn) {
     NSetValueElementLoader(&LoadIntElement);
     auto borrowed = MakeInt(5);
-    NControlValue control(nullptr, "knob", borrowed.get(), false);
+    NControlValue control(nullptr, "knob", borrowed.get());
 
     NXMLItem element("knob");
     element.SetAttribute("font", "bold");
@@ -228,8 +269,6 @@ TEST(ControlValue, DescriptionsGiveTheControlValuesOfItsOwn) {
     EXPECT_NE(control.GetValue(), borrowed.get());
     EXPECT_EQ(ShownText(control), "7 .. 9");
     EXPECT_EQ(control.GetContent()->GetFontId(), static_cast<int32_t>(NStdFont::Bold));
-    EXPECT_EQ(control.GetOptions() & (NControlValue::kOwnsValue | NControlValue::kOwnsSecondValue),
-              NControlValue::kOwnsValue | NControlValue::kOwnsSecondValue);
 
     // Without a "value" element the value stays; one of no known type leaves the control without one.
     NXMLItem again("knob");

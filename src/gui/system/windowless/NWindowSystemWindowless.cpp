@@ -694,7 +694,7 @@ void NWindowSystemWindowless::RunModalSteps(NControl& control) {
             return;
         if (!watch.IsAlive())
             return;
-        NCatchAll("NWindowSystemWindowless::RunModalLoop", [] { gEventProcessor.ProcessEvents(); });
+        NCatchAll("NWindowSystemWindowless::RunModalSteps", [] { gEventProcessor.ProcessEvents(); });
     }
 }
 
@@ -937,7 +937,7 @@ void NWindowSystemWindowless::UpdatePointerWindow() {
     if (!IsMouseInputEnabled() || !MessageAllowed(*this))
         return;
     NControl& control = *left->control;
-    NCatchAll("NWindowSystemWindowless::MovePointer", [&] { control.OnMouseLeave(); });
+    NCatchAll("NWindowSystemWindowless::UpdatePointerWindow", [&] { control.OnMouseLeave(); });
     AfterMessage();
 }
 
