@@ -7,7 +7,8 @@
 #   make lint    format and layer rules
 #   make hostcheck  the native module in the plug-in scanners and the renders of a host that we did not write
 #   make run     the test host under Wine filters a demonstration signal through each entry of the
-#                64-bit library with the curve of examples/demo-settings.xml
+#                64-bit and the 32-bit library with the curve of examples/demo-settings.xml (ARCH=x64 or
+#                ARCH=x86 for one of them)
 #   make clean   removes build/ and dist/
 JOBS ?= $(shell n=$$(nproc); echo $$((n > 8 ? 8 : n)))
 FUZZ_SECONDS ?= 60

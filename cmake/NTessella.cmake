@@ -1,6 +1,6 @@
 # Project-wide compile settings and the helpers that define the targets:
 #   nt_add_layer    one static library per folder under src/
-#   nt_add_tests    one GoogleTest program per test folder, with labels and a quick 32-bit subset
+#   nt_add_tests    one GoogleTest program per test folder, with labels and a quick subset for emulated 32-bit
 #   nt_add_check    a check run by a host program (a generator's --check), once, in native builds
 #   nt_add_product  the Windows DLL, linked from every layer
 #   nt_add_fuzzer   a libFuzzer target under fuzz/
@@ -63,13 +63,16 @@ endfunction()
 # only for their own system), registered with CTest as one test.
 #
 # LABELS  CTest labels. `make test` runs the programs labelled `threads` a second time under TSan.
-# QUICK   marks the program for the 32-bit Windows run, which is emulated and slow, and names the cases
-#         that run there, as a GoogleTest filter: "*" for all, "NString*:Formatter.*" for two suites,
-#         "*-*Large*" for all but some. Pick the cases where 32-bit code can differ (sizes, alignment,
-#         calling conventions, threads) and keep them short: the whole 32-bit run is to stay within a few
-#         minutes (tools/test says when it takes longer than NT_WIN32_BUDGET, 300 s). The program gets the
-#         label `quick` everywhere; the filter applies in the 32-bit build, which builds and registers only
-#         the programs that have a QUICK subset (NTESSELLA_QUICK_TESTS).
+# QUICK   marks the program for the emulated 32-bit Windows run and names the cases that run there, as a
+#         GoogleTest filter: "*" for all, "NString*:Formatter.*" for two suites, "*-*Large*" for all but some.
+#         Where the kernel runs 32-bit code, Wine's own 32-bit half runs every program in full; elsewhere
+#         32-bit programs run under user-mode emulation, slow and unable to run two waiting threads, so
+#         pick the cases where 32-bit code can differ (sizes, alignment, calling conventions) and keep them
+#         short: that run is to stay within a few minutes (tools/test says when it takes longer than
+#         NT_WIN32_BUDGET, 300 s). The program gets the label `quick` everywhere. One 32-bit build serves
+#         both runs, so the filter is no argument fixed at configure time: the 32-bit build hands it to
+#         tools/win32-run in NTESSELLA_QUICK_FILTER, which applies it only when it runs the program under
+#         emulation; tools/test then runs only the programs labelled `quick`.
 #
 # Tests run with a private data root in NTESSELLA_DATA_ROOT and, natively, a private HOME, XDG folders and
 # TMPDIR (tools/test-env), made anew for each program; on Windows in the project's own Wine prefix
@@ -77,9 +80,6 @@ endfunction()
 # Targets nt_tests, nt_tests_threads, nt_tests_quick (one per label) build the programs of a label.
 function(nt_add_tests name)
   cmake_parse_arguments(ARG "" "QUICK" "DEPENDS;LABELS" ${ARGN})
-  if(NTESSELLA_QUICK_TESTS AND NOT DEFINED ARG_QUICK)
-    return()
-  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${NT_OTHER_OS_FOLDER}/")
   if(NOT sources)
@@ -106,21 +106,20 @@ function(nt_add_tests name)
   endif()
 
   set(labels ${ARG_LABELS})
-  set(arguments)
   if(DEFINED ARG_QUICK)
     list(APPEND labels quick)
-    if(NTESSELLA_QUICK_TESTS)
-      set(arguments "--gtest_filter=${ARG_QUICK}")
-    endif()
   endif()
   if(CMAKE_CROSSCOMPILING)
     # CTest puts CMAKE_CROSSCOMPILING_EMULATOR in front.
-    add_test(NAME ${target} COMMAND ${target} ${arguments})
+    add_test(NAME ${target} COMMAND ${target})
   else()
-    add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tools/test-env $<TARGET_FILE:${target}> ${arguments})
+    add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tools/test-env $<TARGET_FILE:${target}>)
   endif()
   # tools/test-env and the emulators exit with 77 when a program cannot run here (no 32-bit Windows).
   set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
+  if(DEFINED ARG_QUICK AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "NTESSELLA_QUICK_FILTER=${ARG_QUICK}")
+  endif()
   if(labels)
     set_tests_properties(${target} PROPERTIES LABELS "${labels}")
   endif()
@@ -138,10 +137,10 @@ endfunction()
 # nt_add_check(NAME COMMAND program argument...)
 # A test that runs a program of the build machine (a table generator's --check, say), not a test program
 # of the target: its result is the same for every build, so only native builds that run all tests
-# (not the fuzz, bench or quick 32-bit builds) register it, with the same private folders as the tests.
+# (not the fuzz, bench or Windows builds) register it, with the same private folders as the tests.
 function(nt_add_check name)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
-  if(CMAKE_CROSSCOMPILING OR NTESSELLA_QUICK_TESTS)
+  if(CMAKE_CROSSCOMPILING)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/test-env ${ARG_COMMAND})
