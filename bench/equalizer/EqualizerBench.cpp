@@ -66,9 +66,11 @@ constexpr Quality kQualities[] = {
 constexpr double kAutomationTarget = 0.1;
 
 /// A state as hosts store it: Range 24 dB and a curve of eight straight segments (a bass lift at 80 Hz, a
-/// presence dip at 2.5 kHz, an air lift from 12 kHz).
+/// presence dip at 2.5 kHz, an air lift from 12 kHz); automation glides in sub-blocks of 32 frames, as in a
+/// new instance.
 constexpr const char* kTypicalState = R"(<?xml version="1.0" encoding="utf-8"?>
-<settings parameterRange="24" parametergain="0" parameterphase="0" parameterqualityEnum="High">
+<settings parameterRange="24" parametergain="0" parameterphase="0" parameterqualityEnum="High"
+          MaxLFOBlockSize="32">
   <graph MinX="1.3010299956639813" MaxX="4.301029995663981" MinY="-1" MaxY="1">
     <Point x="1.3010299956639813" y="0" Flags="1"/>
     <Point x="1.9030899869919435" y="0.25"/>
