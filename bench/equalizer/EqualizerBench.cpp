@@ -8,9 +8,15 @@
 //                       back, planned with FFTW_MEASURE, on aligned arrays): per channel, one frame a hop
 //   equalizer_extreme   the same at Quality "Extreme" (FFT size 8192, hop 256)
 //
+//   equalizer_automation  a block at Quality "High" while the host moves one curve point's Y before every
+//                       block (so that it glides through the block's sub-blocks, one filter rebuild each),
+//                       against the same block with nothing moving. The curve is that of a typical
+//                       state, eight points from 20 Hz to 20 kHz; the point at 2.5 kHz moves, which
+//                       reshapes 1 kHz to 6 kHz, about two fifths of the bins
+//
 // Beside the ratios each quality prints, on lines of its own: how many times real time the instance runs,
-// its worst block over a long run, and the cost of a block while the host moves a curve point's Y in
-// every block (a full filter rebuild each time).
+// its worst block over a long run, and the cost of a block while the host moves the first point's Y of
+// the flat curve in every block (every bin changes with each rebuild).
 
 #include "NBench.h"
 
@@ -56,6 +62,27 @@ constexpr Quality kQualities[] = {
     {"equalizer_high", "High", kFftSize / 2, 0.6},
     {"equalizer_extreme", "Extreme", kFftSize / 32, 0.7},
 };
+
+constexpr double kAutomationTarget = 0.1;
+
+/// A state as hosts store it: Range 24 dB and a curve of eight straight segments (a bass lift at 80 Hz, a
+/// presence dip at 2.5 kHz, an air lift from 12 kHz); automation glides in sub-blocks of 32 frames, as in a
+/// new instance.
+constexpr const char* kTypicalState = R"(<?xml version="1.0" encoding="utf-8"?>
+<settings parameterRange="24" parametergain="0" parameterphase="0" parameterqualityEnum="High"
+          MaxLFOBlockSize="32">
+  <graph MinX="1.3010299956639813" MaxX="4.301029995663981" MinY="-1" MaxY="1">
+    <Point x="1.3010299956639813" y="0" Flags="1"/>
+    <Point x="1.9030899869919435" y="0.25"/>
+    <Point x="2.3979400086720375" y="0"/>
+    <Point x="3" y="0"/>
+    <Point x="3.3979400086720375" y="-0.25"/>
+    <Point x="3.7781512503836436" y="0"/>
+    <Point x="4.079181246047625" y="0.25"/>
+    <Point x="4.301029995663981" y="0.25" Flags="1"/>
+  </graph>
+</settings>
+)";
 
 /// The host: its version and a transport that plays from the start of the project.
 struct BenchHost {
@@ -132,7 +159,8 @@ void Fill(std::vector<float>& data, unsigned seed) {
 /// One instance, made and set up as a host does before it plays.
 class Instance {
 public:
-    explicit Instance(const Quality& quality) {
+    /// With `state`, the instance loads it before it starts, and the point that moves is the fifth.
+    explicit Instance(const Quality& quality, const char* state = nullptr) {
         BenchHost::Start();
         effect_ = VSTPluginMain(&BenchHost::Callback);
         if (effect_ == nullptr)
@@ -142,8 +170,16 @@ public:
         Dispatch(effect_, EffectOpcode::Open);
         Dispatch(effect_, EffectOpcode::SetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
         Dispatch(effect_, EffectOpcode::SetBlockSize, 0, kBlock);
+        if (state != nullptr) {
+            // The chunk is the instance's to read, not to keep.
+            std::string chunk(state);
+            if (Dispatch(effect_, EffectOpcode::SetChunk, 0, static_cast<intptr_t>(chunk.size()),
+                         chunk.data()) == 0)
+                Fail("the instance refused the state");
+        }
         SetQuality(effect_, FindParameter(effect_, "Quality"), quality.itemName);
-        pointY_ = FindParameter(effect_, "Shape - Point 1 Y");
+        pointY_ = FindParameter(effect_, state != nullptr ? "Shape - Point 5 Y" : "Shape - Point 1 Y");
+        restY_ = effect_->getParameter(effect_, pointY_);
         Dispatch(effect_, EffectOpcode::MainsChanged, 0, 1);
         Dispatch(effect_, EffectOpcode::StartProcess);
         for (int c = 0; c < kChannels; ++c) {
@@ -197,17 +233,18 @@ public:
         return energy > 0.0;
     }
 
-    /// The host's automation of the first curve point's Y, a new value every block.
+    /// The host's automation of the curve point's Y, a new value every block, swaying around its own.
     void MoveCurvePoint(int b) {
         const float sway = static_cast<float>(b % 16) / 16.0f;
-        effect_->setParameter(effect_, pointY_, 0.4f + 0.2f * sway);
+        effect_->setParameter(effect_, pointY_, restY_ - 0.1f + 0.2f * sway);
     }
 
-    void ResetCurvePoint() { effect_->setParameter(effect_, pointY_, 0.5f); }
+    void ResetCurvePoint() { effect_->setParameter(effect_, pointY_, restY_); }
 
 private:
     nt::vst2::Effect* effect_ = nullptr;
     int32_t pointY_ = -1;
+    float restY_ = 0.5f;
     std::vector<float> input_[kChannels];
     std::vector<float> output_[kChannels];
 };
@@ -306,6 +343,26 @@ void Measure(const Quality& quality) {
     std::fflush(stdout);
 }
 
+/// The cost of a moving point on a typical curve, as the ratio of a steady block to a moving one.
+void MeasureAutomation() {
+    Instance instance(kQualities[0], kTypicalState);
+    int moving = 0;
+    int steady = 0;
+    nt::bench::Compare(
+        "equalizer_automation", kAutomationTarget,
+        [&] {
+            instance.MoveCurvePoint(moving);
+            instance.Block(moving % kBlocksPerStretch);
+            ++moving;
+        },
+        [&] {
+            instance.Block(steady % kBlocksPerStretch);
+            ++steady;
+        });
+    instance.ResetCurvePoint();
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main() {
@@ -314,6 +371,7 @@ int main() {
         Fail("the library did not start");
     for (const Quality& quality : kQualities)
         Measure(quality);
+    MeasureAutomation();
     fftwf_cleanup();
     return 0;
 }

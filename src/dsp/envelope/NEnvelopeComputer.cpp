@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <utility>
 
 namespace {
 
 using Item = NEnvelopeComputer::Item;
-using Items = std::vector<std::unique_ptr<Item>>;
+using ItemPool = NEnvelopeComputer::ItemPool;
+using ItemPointer = NEnvelopeComputer::ItemPointer;
+using Items = std::vector<ItemPointer>;
 using Vertex = NEnvelopeComputer::Vertex;
 using Type = NEnvelopePointType;
 
@@ -31,11 +35,21 @@ Vertex VertexOf(const NEnvelopePoint& point) noexcept {
     return {point.x, point.y};
 }
 
+/// A new item of class `Kind` in a block of `pool`.
+template <class Kind, class... Arguments> ItemPointer Make(ItemPool& pool, const Arguments&... arguments) {
+    static_assert(sizeof(Kind) <= ItemPool::kBlockSize && alignof(Kind) <= ItemPool::kBlockAlignment,
+                  "every item fits a block of the pool");
+    void* block = pool.Take();
+    // Item constructors do not throw.
+    return ItemPointer(new (block) Kind(arguments...), NEnvelopeComputer::ItemDeleter{&pool});
+}
+
+/// The vectorised class where the processor has SSE2, else the plain one.
 template <class Plain, class SSE, class... Arguments>
-std::unique_ptr<Item> MakeItem(bool sse2, const Arguments&... arguments) {
+ItemPointer MakeItem(ItemPool& pool, bool sse2, const Arguments&... arguments) {
     if (sse2)
-        return std::make_unique<SSE>(arguments...);
-    return std::make_unique<Plain>(arguments...);
+        return Make<SSE>(pool, arguments...);
+    return Make<Plain>(pool, arguments...);
 }
 
 [[noreturn]] void ThrowInvalidType() {
@@ -47,26 +61,26 @@ bool IsSmooth(Type type) noexcept {
 }
 
 /// The item of the segment from `start` to `end` for every type but the smooth ones.
-std::unique_ptr<Item> SegmentItem(const NEnvelopePoint& start, const NEnvelopePoint& end, bool sse2) {
+ItemPointer SegmentItem(ItemPool& pool, const NEnvelopePoint& start, const NEnvelopePoint& end, bool sse2) {
     const Vertex p0 = VertexOf(start);
     const Vertex p1 = VertexOf(end);
     const double c = start.c;
-    const auto constant = [&] { return std::make_unique<NEnvelopeComputer::ItemConstant>(end.x, start.y); };
+    const auto constant = [&] { return Make<NEnvelopeComputer::ItemConstant>(pool, end.x, start.y); };
     if (std::fabs(end.x - start.x) <= kStepWidth)
         return constant();
     switch (start.type) {
     case Type::Stairs:
         if (NCurvatureToCount(c) <= 1)
             return constant();
-        return std::make_unique<NEnvelopeComputer::ItemStairs>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemStairs>(pool, p0, p1, c);
     case Type::Pulses:
-        return std::make_unique<NEnvelopeComputer::ItemPulses>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemPulses>(pool, p0, p1, c);
     case Type::Saw:
-        return std::make_unique<NEnvelopeComputer::ItemSaw>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemSaw>(pool, p0, p1, c);
     case Type::Triangles:
-        return std::make_unique<NEnvelopeComputer::ItemTriangles>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemTriangles>(pool, p0, p1, c);
     case Type::Sines:
-        return std::make_unique<NEnvelopeComputer::ItemSines>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemSines>(pool, p0, p1, c);
     case Type::Mode1:
     case Type::Mode2:
     case Type::Mode3:
@@ -81,21 +95,21 @@ std::unique_ptr<Item> SegmentItem(const NEnvelopePoint& start, const NEnvelopePo
         return constant();
     const bool usesCx = (NEnvelopePointTypeFlags(start.type) & NEnvelopeTypeFlag::kUsesCx) != 0;
     if (std::fabs(c) < kFlat && (!usesCx || std::fabs(start.cx) < kFlat))
-        return std::make_unique<NEnvelopeComputer::ItemLinear>(p0.x, p0.y, p1.x, p1.y);
+        return Make<NEnvelopeComputer::ItemLinear>(pool, p0.x, p0.y, p1.x, p1.y);
     switch (start.type) {
     case Type::Mode1:
-        return MakeItem<NEnvelopeComputer::ItemQuadratic, NEnvelopeComputer::ItemQuadraticSSE>(sse2, p0, p1,
-                                                                                               c);
+        return MakeItem<NEnvelopeComputer::ItemQuadratic, NEnvelopeComputer::ItemQuadraticSSE>(pool, sse2, p0,
+                                                                                               p1, c);
     case Type::Mode2:
-        return MakeItem<NEnvelopeComputer::ItemFourthOrder, NEnvelopeComputer::ItemFourthOrderSSE>(sse2, p0,
-                                                                                                   p1, c);
+        return MakeItem<NEnvelopeComputer::ItemFourthOrder, NEnvelopeComputer::ItemFourthOrderSSE>(pool, sse2,
+                                                                                                   p0, p1, c);
     case Type::Mode3:
-        return std::make_unique<NEnvelopeComputer::ItemExponencial>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemExponencial>(pool, p0, p1, c);
     case Type::Free1:
-        return MakeItem<NEnvelopeComputer::ItemBezier, NEnvelopeComputer::ItemBezierSSE>(sse2, p0, p1,
+        return MakeItem<NEnvelopeComputer::ItemBezier, NEnvelopeComputer::ItemBezierSSE>(pool, sse2, p0, p1,
                                                                                          start.cx, c);
     default:
-        return std::make_unique<NEnvelopeComputer::ItemDouble>(p0, p1, c);
+        return Make<NEnvelopeComputer::ItemDouble>(pool, p0, p1, c);
     }
 }
 
@@ -112,8 +126,8 @@ double MeanSecantSlope(const NEnvelopePoint& before, const NEnvelopePoint& point
 
 /// The item that rounds a corner from a (arriving with slope sa) to b (leaving with slope sb); null for an
 /// unknown smoothing type.
-std::unique_ptr<Item> CornerItem(NEnvelopeSmoothingType type, Vertex a, double sa, Vertex b, double sb,
-                                 bool sse2) {
+ItemPointer CornerItem(ItemPool& pool, NEnvelopeSmoothingType type, Vertex a, double sa, Vertex b, double sb,
+                       bool sse2) {
     switch (type) {
     case NEnvelopeSmoothingType::Mode1:
         if (std::fabs(sa - sb) >= kNegligible) {
@@ -121,11 +135,13 @@ std::unique_ptr<Item> CornerItem(NEnvelopeSmoothingType type, Vertex a, double s
             const double c = (a.y - b.y - sb * (a.x - b.x)) / (sb - sa);
             if (c >= kCornerMargin && c <= (b.x - a.x) - kCornerMargin)
                 return MakeItem<NEnvelopeComputer::ItemBezier, NEnvelopeComputer::ItemBezierSSE>(
-                    sse2, a, Vertex{a.x + c, a.y + sa * c}, b);
+                    pool, sse2, a, Vertex{a.x + c, a.y + sa * c}, b);
         }
-        return MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(sse2, a, sa, b, sb);
+        return MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(pool, sse2, a, sa, b,
+                                                                                       sb);
     case NEnvelopeSmoothingType::Mode2:
-        return MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(sse2, a, sa, b, sb);
+        return MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(pool, sse2, a, sa, b,
+                                                                                       sb);
     default:
         return nullptr;
     }
@@ -138,26 +154,26 @@ double ShareOf(double width) noexcept {
 /// The items of an envelope of two or more points.
 class Builder {
 public:
-    /// Builds into `items`, with the three work lists, all of which start empty.
-    Builder(const NEnvelope& envelope, bool sse2, Items& segments, Items& corners,
+    /// Builds into `items`, with the three work lists, all of which start empty, and items from `pool`.
+    Builder(const NEnvelope& envelope, ItemPool& pool, bool sse2, Items& segments, Items& corners,
             std::vector<int32_t>& deferred)
-        : envelope_(envelope), sse2_(sse2), items_(segments), corners_(corners), deferred_(deferred) {}
+        : envelope_(envelope), pool_(pool), sse2_(sse2), items_(segments), corners_(corners),
+          deferred_(deferred) {}
 
     void Build(Items& items) {
         const int32_t count = envelope_.GetPointCount();
-        items_.reserve(static_cast<size_t>(count) + 1);
-        items_.push_back(std::make_unique<NEnvelopeComputer::ItemConstant>(Point(0).x, Point(0).y));
+        items_.push_back(Make<NEnvelopeComputer::ItemConstant>(pool_, Point(0).x, Point(0).y));
         for (int32_t i = 1; i < count; ++i) {
             const NEnvelopePoint& start = Point(i - 1);
             if (IsSmooth(start.type) && std::fabs(Point(i).x - start.x) > kStepWidth) {
                 deferred_.push_back(i);
                 items_.push_back(nullptr);
             } else {
-                items_.push_back(SegmentItem(start, Point(i), sse2_));
+                items_.push_back(SegmentItem(pool_, start, Point(i), sse2_));
             }
         }
-        items_.push_back(std::make_unique<NEnvelopeComputer::ItemConstant>(NEnvelopeComputer::kUnbounded,
-                                                                           Point(count - 1).y));
+        items_.push_back(
+            Make<NEnvelopeComputer::ItemConstant>(pool_, NEnvelopeComputer::kUnbounded, Point(count - 1).y));
         for (const int32_t segment : deferred_)
             BuildSmoothSegment(segment);
         corners_.resize(items_.size());
@@ -188,8 +204,8 @@ private:
             s1 = MeanSecantSlope(start, end, Point(i + 1));
         }
         items_[static_cast<size_t>(i)] =
-            MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(sse2_, VertexOf(start),
-                                                                                    s0, VertexOf(end), s1);
+            MakeItem<NEnvelopeComputer::ItemCubic, NEnvelopeComputer::ItemCubicSSE>(
+                pool_, sse2_, VertexOf(start), s0, VertexOf(end), s1);
     }
 
     /// Walking down from the last point: a zero y extends the curve's zero tail, any other ends it.
@@ -230,7 +246,7 @@ private:
             return;
         const double sa = arriving.DerivativeAt(xa);
         const double sb = leaving.DerivativeAfter(xb);
-        std::unique_ptr<Item> corner = CornerItem(point.smoothingType, {xa, ya}, sa, {xb, yb}, sb, sse2_);
+        ItemPointer corner = CornerItem(pool_, point.smoothingType, {xa, ya}, sa, {xb, yb}, sb, sse2_);
         arriving.SetEndX(xa);
         corners_[static_cast<size_t>(u)] = std::move(corner);
         NoteTail(xb, yb);
@@ -238,7 +254,6 @@ private:
 
     /// The items with each corner after the segment that arrives at its point, in one pass.
     void WithCorners(Items& items) {
-        items.reserve(items_.size() * 2);
         for (size_t i = 0; i < items_.size(); ++i) {
             items.push_back(std::move(items_[i]));
             if (corners_[i])
@@ -247,6 +262,7 @@ private:
     }
 
     const NEnvelope& envelope_;
+    ItemPool& pool_;
     const bool sse2_;
     Items& items_;
     /// The corner of point u, which goes between items u and u + 1.
@@ -265,8 +281,66 @@ void FillItem(const Item& item, double* dst, double x0, double dx, int32_t count
 
 } // namespace
 
+// The item pool.
+
+NEnvelopeComputer::ItemPool::~ItemPool() = default;
+
+void NEnvelopeComputer::ItemPool::Reserve(size_t count) {
+    if (count > capacity_)
+        AddBlocks(count - capacity_);
+}
+
+void NEnvelopeComputer::ItemPool::AddBlocks(size_t count) {
+    chunks_.reserve(chunks_.size() + 1);
+    auto chunk = std::make_unique_for_overwrite<Block[]>(count);
+    for (size_t i = count; i-- > 0;)
+        Give(&chunk[i]);
+    chunks_.push_back(std::move(chunk));
+    capacity_ += count;
+}
+
+void* NEnvelopeComputer::ItemPool::Take() {
+    if (head_ == nullptr)
+        AddBlocks(std::max<size_t>(capacity_, 16));
+    FreeBlock* block = head_;
+    head_ = block->next;
+    --freeCount_;
+    block->~FreeBlock();
+    return block;
+}
+
+void NEnvelopeComputer::ItemPool::Give(void* block) noexcept {
+    head_ = new (block) FreeBlock{head_};
+    ++freeCount_;
+}
+
+void NEnvelopeComputer::ItemDeleter::operator()(Item* item) const noexcept {
+    if (item == nullptr)
+        return;
+    if (pool == nullptr) {
+        delete item;
+        return;
+    }
+    void* block = dynamic_cast<void*>(item);
+    item->~Item();
+    pool->Give(block);
+}
+
+// The computer.
+
+namespace {
+
+/// Blocks for the items of two builds from `points` points: the lead and trail, a segment and a corner per
+/// point, in use and being built.
+size_t BlocksFor(int32_t points) noexcept {
+    return 2 * (2 * static_cast<size_t>(points) + 2);
+}
+
+} // namespace
+
 NEnvelopeComputer::NEnvelopeComputer() {
-    items_.push_back(std::make_unique<ItemConstant>(kUnbounded, 0.5));
+    Reserve(1);
+    items_.push_back(Make<ItemConstant>(pool_, kUnbounded, 0.5));
 }
 
 NEnvelopeComputer::NEnvelopeComputer(const NEnvelope& envelope) {
@@ -275,10 +349,23 @@ NEnvelopeComputer::NEnvelopeComputer(const NEnvelope& envelope) {
 
 NEnvelopeComputer::~NEnvelopeComputer() = default;
 
+void NEnvelopeComputer::Reserve(int32_t points) {
+    points = std::max(points, 1);
+    if (points <= reservedPoints_)
+        return;
+    pool_.Reserve(BlocksFor(points));
+    const auto listLength = 2 * static_cast<size_t>(points) + 2;
+    items_.reserve(listLength);
+    built_.reserve(listLength);
+    segments_.reserve(static_cast<size_t>(points) + 1);
+    corners_.reserve(static_cast<size_t>(points) + 1);
+    deferred_.reserve(static_cast<size_t>(points));
+    reservedPoints_ = points;
+}
+
 void NEnvelopeComputer::Build(const NEnvelope& envelope) {
-    // Items made here take the blocks that the previous build's items left in the pool, and the items
-    // that go here leave theirs.
-    const ItemPool::Scope usePool(pool_);
+    const int32_t count = envelope.GetPointCount();
+    Reserve(count);
     // The work lists are emptied however the build ends; a failed build leaves the items as they were.
     struct ClearOnExit {
         NEnvelopeComputer& computer;
@@ -290,15 +377,14 @@ void NEnvelopeComputer::Build(const NEnvelope& envelope) {
         }
     } clearOnExit{*this};
 
-    const int32_t count = envelope.GetPointCount();
     double zeroTailStart = kUnbounded;
     if (count == 0) {
         built_.push_back(
-            std::make_unique<ItemConstant>(kUnbounded, (envelope.GetMinY() + envelope.GetMaxY()) / 2));
+            Make<ItemConstant>(pool_, kUnbounded, (envelope.GetMinY() + envelope.GetMaxY()) / 2));
     } else if (count == 1) {
-        built_.push_back(std::make_unique<ItemConstant>(kUnbounded, envelope.GetPoint(0).y));
+        built_.push_back(Make<ItemConstant>(pool_, kUnbounded, envelope.GetPoint(0).y));
     } else {
-        Builder builder(envelope, NProcessorFeatures.sse2, segments_, corners_, deferred_);
+        Builder builder(envelope, pool_, NProcessorFeatures.sse2, segments_, corners_, deferred_);
         builder.Build(built_);
         zeroTailStart = builder.GetZeroTailStart();
     }
@@ -323,6 +409,31 @@ double NEnvelopeComputer::GetValue(double x) {
 
 double NEnvelopeComputer::GetDerivative(double x) {
     return Seek(x).DerivativeAt(x);
+}
+
+template <class Batch>
+void NEnvelopeComputer::QueryRuns(const double* x, double* out, int32_t count, Batch batch) {
+    const size_t last = items_.size() - 1;
+    for (int32_t i = 0; i < count;) {
+        const Item& item = Seek(x[i]);
+        // The run ends at the first x that the item no longer covers.
+        const int32_t end =
+            cursor_ < last ? static_cast<int32_t>(std::lower_bound(x + i + 1, x + count, item.GetEndX()) - x)
+                           : count;
+        batch(item, x + i, out + i, end - i);
+        i = end;
+    }
+}
+
+void NEnvelopeComputer::GetValues(const double* x, double* values, int32_t count) {
+    QueryRuns(x, values, count,
+              [](const Item& item, const double* at, double* out, int32_t n) { item.ValuesAt(at, out, n); });
+}
+
+void NEnvelopeComputer::GetDerivatives(const double* x, double* slopes, int32_t count) {
+    QueryRuns(x, slopes, count, [](const Item& item, const double* at, double* out, int32_t n) {
+        item.DerivativesAt(at, out, n);
+    });
 }
 
 void NEnvelopeComputer::SetPosition(double x) {
@@ -381,5 +492,47 @@ void NEnvelopeComputer::InsertItem(int32_t index, std::unique_ptr<Item> item) {
     if (!item)
         return;
     index = std::clamp(index, 0, GetItemCount());
-    items_.insert(items_.begin() + index, std::move(item));
+    // Made on the heap, so deleted there.
+    items_.insert(items_.begin() + index, ItemPointer(item.release(), ItemDeleter{}));
+}
+
+int32_t NEnvelopeComputer::FindDifferences(const NEnvelopeComputer& other,
+                                           std::span<Interval> out) const noexcept {
+    // Both item lists cut the x axis into the stretches that their items cover; walked together they give
+    // the pieces in which one item of each covers every x. A piece counts when its two items differ.
+    int32_t written = 0;
+    const auto note = [&](double from, double to) {
+        if (!(from < to) || out.empty())
+            return;
+        if (written > 0 && out[static_cast<size_t>(written) - 1].to >= from) {
+            out[static_cast<size_t>(written) - 1].to = to;
+        } else if (static_cast<size_t>(written) == out.size()) {
+            out[static_cast<size_t>(written) - 1].to = to;
+        } else {
+            out[static_cast<size_t>(written)] = {from, to};
+            ++written;
+        }
+    };
+    size_t i = 0;
+    size_t j = 0;
+    double from = -std::numeric_limits<double>::infinity();
+    while (i < items_.size() && j < other.items_.size()) {
+        const Item& a = *items_[i];
+        const Item& b = *other.items_[j];
+        const bool lastA = i + 1 == items_.size();
+        const bool lastB = j + 1 == other.items_.size();
+        const double endA = lastA ? std::numeric_limits<double>::infinity() : a.GetEndX();
+        const double endB = lastB ? std::numeric_limits<double>::infinity() : b.GetEndX();
+        const double to = std::min(endA, endB);
+        if (!a.HasSameShape(b))
+            note(from, to);
+        if (lastA && lastB)
+            break;
+        from = std::max(from, to);
+        if (endA <= to)
+            ++i;
+        if (endB <= to)
+            ++j;
+    }
+    return written;
 }

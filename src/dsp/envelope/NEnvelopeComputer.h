@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class NEnvelope;
@@ -48,6 +49,21 @@ public:
     /// end at 0.
     static constexpr double kUnbounded = 1.7e308;
 
+    class ItemPool;
+    /// Gives an item back to the pool whose block it lives in, or deletes one that was made on the heap
+    /// (a pool of null).
+    struct ItemDeleter {
+        ItemPool* pool = nullptr;
+        void operator()(Item* item) const noexcept;
+    };
+    using ItemPointer = std::unique_ptr<Item, ItemDeleter>;
+
+    /// An x interval [from, to).
+    struct Interval {
+        double from = 0.0;
+        double to = 0.0;
+    };
+
     /// The evaluator of an envelope without points: 0.5 everywhere.
     NEnvelopeComputer();
     /// Builds from `envelope`.
@@ -56,16 +72,25 @@ public:
     NEnvelopeComputer(const NEnvelopeComputer&) = delete;
     NEnvelopeComputer& operator=(const NEnvelopeComputer&) = delete;
 
+    /// Makes room for curves of up to `points` points (allocates): later builds from such curves, whatever
+    /// their types, curvatures and rounded corners, allocate nothing. A build from more points makes room
+    /// for them itself.
+    void Reserve(int32_t points);
+
     /// Replaces the items by those of `envelope`, whose points must be ordered by x (as `CorrectPoints`
     /// leaves them). Throws `NException` "Invalid control point type." for a point type outside the table
-    /// and then keeps the previous items. The cursor goes back to the first item. Rebuilding on one thread
-    /// from a curve of no more points and items than the build before allocates nothing.
+    /// and then keeps the previous items. The cursor goes back to the first item. Allocates nothing for a
+    /// curve of no more points than the room made (`Reserve`, or an earlier build).
     void Build(const NEnvelope& envelope);
 
     /// The value at `x`.
     double GetValue(double x);
     /// The slope at `x`, from the left where the item's formula has a corner.
     double GetDerivative(double x);
+    /// `GetValue` and `GetDerivative` at each of `count` non-decreasing x, to the same bits, with one call
+    /// per item covered.
+    void GetValues(const double* x, double* values, int32_t count);
+    void GetDerivatives(const double* x, double* slopes, int32_t count);
     /// Rewinds the cursor to the item that covers `x`, for a query below the last one; nothing when the
     /// cursor is not beyond it.
     void SetPosition(double x);
@@ -73,6 +98,12 @@ public:
     /// value from the item of x0.
     void FillFloat(float* dst, double x0, double dx, int32_t count);
     void FillDouble(double* dst, double x0, double dx, int32_t count);
+
+    /// The x intervals outside which this curve and `other` give the same values and slopes, to the bit:
+    /// those where the items covering an x differ in class or in shape. Ascending, apart from each other,
+    /// at most `out.size()` (at least 1) of them: the last one written then reaches over the rest. Returns
+    /// how many it wrote, 0 when the curves agree everywhere.
+    int32_t FindDifferences(const NEnvelopeComputer& other, std::span<Interval> out) const noexcept;
 
     /// The smallest x from which the curve is 0 up to the end, or `kUnbounded`.
     double GetZeroTailStart() const noexcept { return zeroTailStart_; }
@@ -86,67 +117,65 @@ public:
     /// items ordered by end x and leaves the last one ending at `kUnbounded`.
     void InsertItem(int32_t index, std::unique_ptr<Item> item);
 
-private:
-    /// The cursor moved to the item that covers `x`.
-    const Item& Seek(double x);
-    template <class Sample> void Fill(Sample* dst, double x0, double dx, int32_t count);
-
-    /// The blocks of items deleted during a `Build`, by size class, which the items of the next `Build` of
-    /// this computer take again: rebuilding a curve of the same shape allocates nothing. Declared before
-    /// the item lists, so that it outlives them; its blocks are freed with the computer.
+    /// Blocks for the items of one computer, each large enough for any item class. The block of an item
+    /// that is deleted goes back to the pool's free list, and the next item made takes it again: a pool
+    /// with blocks for two builds of a curve (the items in use and those being built) lets the curve be
+    /// rebuilt without allocating. Its blocks are freed with it, after every item in them.
     class ItemPool {
     public:
-        ItemPool() = default;
+        /// The size and alignment of a block: enough for the largest item class.
+        static constexpr size_t kBlockSize = 144;
+        static constexpr size_t kBlockAlignment = 16;
+
+        ItemPool() noexcept = default;
         ~ItemPool();
         ItemPool(const ItemPool&) = delete;
         ItemPool& operator=(const ItemPool&) = delete;
 
-        /// A block of size class `sizeClass`, or null when none is kept.
-        void* Take(size_t sizeClass) noexcept;
-        /// Keeps `block` of size class `sizeClass`; false when the class is full.
-        bool Keep(size_t sizeClass, void* block) noexcept;
+        /// Adds blocks until `count` items fit at once (allocates; nothing when they fit already).
+        void Reserve(size_t count);
+        /// How many items fit at once, and how many more fit now.
+        size_t GetCapacity() const noexcept { return capacity_; }
+        size_t GetFreeCount() const noexcept { return freeCount_; }
 
-        /// Makes `pool` the one that items made and deleted on this thread use, until the scope ends.
-        class Scope {
-        public:
-            explicit Scope(ItemPool& pool) noexcept : previous_(current) { current = &pool; }
-            ~Scope() { current = previous_; }
-            Scope(const Scope&) = delete;
-            Scope& operator=(const Scope&) = delete;
-
-        private:
-            ItemPool* previous_;
-        };
-
-        /// The pool of the build running on this thread; null outside a build. A plain pointer, so that a
-        /// thread's end has nothing to destroy.
-        static thread_local ItemPool* current;
-
-        /// Every item block has the whole size of its class, wherever it was made, so that any pool can
-        /// keep it.
-        static size_t SizeClassOf(size_t size) noexcept;
-
-        static constexpr size_t kGranule = 16;
-        /// Items up to 16 x 16 bytes are pooled; larger ones go to the heap directly.
-        static constexpr size_t kSizeClasses = 16;
-        static constexpr uint32_t kMostKept = 1024;
+        /// A free block; when none is left, a block of new ones (allocates, and may throw).
+        void* Take();
+        /// Makes `block`, one of this pool's, free again.
+        void Give(void* block) noexcept;
 
     private:
+        struct alignas(kBlockAlignment) Block {
+            unsigned char bytes[kBlockSize];
+        };
         struct FreeBlock {
             FreeBlock* next;
         };
-        std::array<FreeBlock*, kSizeClasses> heads_{};
-        std::array<uint32_t, kSizeClasses> counts_{};
+        void AddBlocks(size_t count);
+
+        std::vector<std::unique_ptr<Block[]>> chunks_;
+        FreeBlock* head_ = nullptr;
+        size_t capacity_ = 0;
+        size_t freeCount_ = 0;
     };
 
+private:
+    /// The cursor moved to the item that covers `x`.
+    const Item& Seek(double x);
+    template <class Sample> void Fill(Sample* dst, double x0, double dx, int32_t count);
+    /// The items' `ValuesAt` or `DerivativesAt` over the runs of `x` that each item covers.
+    template <class Batch> void QueryRuns(const double* x, double* out, int32_t count, Batch batch);
+
+    /// Declared before the item lists, so that it outlives them.
     ItemPool pool_;
-    std::vector<std::unique_ptr<Item>> items_;
-    /// Work lists of `Build`, kept with their capacity, so that a rebuild of no more items than before
-    /// allocates no list (and, with the item pool, nothing at all).
-    std::vector<std::unique_ptr<Item>> segments_;
-    std::vector<std::unique_ptr<Item>> corners_;
-    std::vector<std::unique_ptr<Item>> built_;
+    std::vector<ItemPointer> items_;
+    /// Work lists of `Build`, kept with their capacity, so that a rebuild within the room made allocates no
+    /// list (and, with the item pool, nothing at all).
+    std::vector<ItemPointer> segments_;
+    std::vector<ItemPointer> corners_;
+    std::vector<ItemPointer> built_;
     std::vector<int32_t> deferred_;
+    /// The points that the room made is for.
+    int32_t reservedPoints_ = -1;
     size_t cursor_ = 0;
     double minX_ = 0.0;
     double maxX_ = 1.0;

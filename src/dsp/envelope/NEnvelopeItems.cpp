@@ -9,8 +9,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <emmintrin.h>
+#include <initializer_list>
 #include <numbers>
+#include <typeinfo>
 
 using Vertex = NEnvelopeComputer::Vertex;
 using NEnvelopeCurves::Polynomial;
@@ -38,6 +41,34 @@ int32_t RunLength(double steps, int32_t limit) noexcept {
     if (!(steps > 1.0))
         return 1;
     return static_cast<int32_t>(std::ceil(steps));
+}
+
+/// The slope arriving at x of the curve `valueAt`, by the backward difference over `kSlopeStep`; 0 where
+/// x is too large for that step to change it.
+template <class ValueAt> double BackwardDifference(const ValueAt& valueAt, double x) {
+    const double before = x - kSlopeStep;
+    const double step = x - before;
+    if (!(step > 0.0))
+        return 0.0;
+    return (valueAt(x) - valueAt(before)) / step;
+}
+
+/// Whether the doubles of two shapes have the same bits (so that -0 differs from +0, and a NaN matches
+/// only itself).
+bool SameBits(std::initializer_list<double> a, std::initializer_list<double> b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double u, double v) {
+        return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v);
+    });
+}
+
+template <int Degree> bool SameBits(const Polynomial<Degree>& a, const Polynomial<Degree>& b) noexcept {
+    static_assert(sizeof(Polynomial<Degree>) == (Degree + 3) * sizeof(double), "no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const NEnvelopeCurves::Bezier& a, const NEnvelopeCurves::Bezier& b) noexcept {
+    return a.linear == b.linear && SameBits({a.x0, a.dx, a.y0, a.qx, a.g, a.ay, a.by, a.turn},
+                                            {b.x0, b.dx, b.y0, b.qx, b.g, b.ay, b.by, b.turn});
 }
 
 // The ramp evaluators by degree and output type.
@@ -229,71 +260,8 @@ double NEnvelopeCurves::Bezier::ValueAt(double x) const noexcept {
 
 NEnvelopeComputer::Item::~Item() = default;
 
-// The item pool.
-
-thread_local NEnvelopeComputer::ItemPool* NEnvelopeComputer::ItemPool::current = nullptr;
-
-NEnvelopeComputer::ItemPool::~ItemPool() {
-    for (FreeBlock* head : heads_) {
-        while (head != nullptr) {
-            FreeBlock* next = head->next;
-            ::operator delete(head);
-            head = next;
-        }
-    }
-}
-
-void* NEnvelopeComputer::ItemPool::Take(size_t sizeClass) noexcept {
-    FreeBlock* block = heads_[sizeClass];
-    if (block == nullptr)
-        return nullptr;
-    heads_[sizeClass] = block->next;
-    --counts_[sizeClass];
-    return block;
-}
-
-bool NEnvelopeComputer::ItemPool::Keep(size_t sizeClass, void* memory) noexcept {
-    if (counts_[sizeClass] >= kMostKept)
-        return false;
-    auto* block = static_cast<FreeBlock*>(memory);
-    block->next = heads_[sizeClass];
-    heads_[sizeClass] = block;
-    ++counts_[sizeClass];
-    return true;
-}
-
-size_t NEnvelopeComputer::ItemPool::SizeClassOf(std::size_t size) noexcept {
-    return (std::max<std::size_t>(size, sizeof(FreeBlock)) + kGranule - 1) / kGranule - 1;
-}
-
-void* NEnvelopeComputer::Item::operator new(std::size_t size) {
-    const size_t sizeClass = ItemPool::SizeClassOf(size);
-    if (sizeClass >= ItemPool::kSizeClasses)
-        return ::operator new(size);
-    if (ItemPool* pool = ItemPool::current) {
-        if (void* block = pool->Take(sizeClass))
-            return block;
-    }
-    return ::operator new((sizeClass + 1) * ItemPool::kGranule);
-}
-
-void NEnvelopeComputer::Item::operator delete(void* block, std::size_t size) noexcept {
-    if (block == nullptr)
-        return;
-    const size_t sizeClass = ItemPool::SizeClassOf(size);
-    if (sizeClass < ItemPool::kSizeClasses) {
-        if (ItemPool* pool = ItemPool::current; pool != nullptr && pool->Keep(sizeClass, block))
-            return;
-    }
-    ::operator delete(block);
-}
-
 double NEnvelopeComputer::Item::DerivativeAt(double x) const {
-    const double before = x - kSlopeStep;
-    const double step = x - before;
-    if (!(step > 0.0))
-        return 0.0;
-    return (ValueAt(x) - ValueAt(before)) / step;
+    return BackwardDifference([this](double at) { return ValueAt(at); }, x);
 }
 
 double NEnvelopeComputer::Item::DerivativeAfter(double x) const {
@@ -302,6 +270,21 @@ double NEnvelopeComputer::Item::DerivativeAfter(double x) const {
     if (!(step > 0.0))
         return 0.0;
     return (ValueAt(after) - ValueAt(x)) / step;
+}
+
+void NEnvelopeComputer::Item::ValuesAt(const double* x, double* values, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = ValueAt(x[i]);
+}
+
+void NEnvelopeComputer::Item::DerivativesAt(const double* x, double* slopes, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+        slopes[i] = DerivativeAt(x[i]);
+}
+
+template <class Self>
+const Self* NEnvelopeComputer::Item::SameClass(const Self& self, const Item& other) noexcept {
+    return typeid(self) == typeid(other) ? static_cast<const Self*>(&other) : nullptr;
 }
 
 template <class Sample>
@@ -343,6 +326,25 @@ template <class Self, class Curve> double NEnvelopeCurveItem<Self, Curve>::Deriv
         return curve_.SlopeAt(x);
     else
         return Item::DerivativeAt(x);
+}
+template <class Self, class Curve>
+void NEnvelopeCurveItem<Self, Curve>::ValuesAt(const double* x, double* values, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = curve_.ValueAt(x[i]);
+}
+template <class Self, class Curve>
+void NEnvelopeCurveItem<Self, Curve>::DerivativesAt(const double* x, double* slopes, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i) {
+        if constexpr (HasSlope<Curve>)
+            slopes[i] = curve_.SlopeAt(x[i]);
+        else
+            slopes[i] = BackwardDifference([this](double at) { return curve_.ValueAt(at); }, x[i]);
+    }
+}
+template <class Self, class Curve>
+bool NEnvelopeCurveItem<Self, Curve>::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits(curve_, same->curve_);
 }
 template <class Self, class Curve> double NEnvelopeCurveItem<Self, Curve>::DerivativeAfter(double x) const {
     if constexpr (HasSlope<Curve>)
@@ -397,6 +399,16 @@ double NEnvelopeComputer::ItemConstant::DerivativeAt(double) const {
 double NEnvelopeComputer::ItemConstant::DerivativeAfter(double) const {
     return 0.0;
 }
+void NEnvelopeComputer::ItemConstant::ValuesAt(const double*, double* values, int32_t count) const {
+    std::fill(values, values + std::max(count, 0), value_);
+}
+void NEnvelopeComputer::ItemConstant::DerivativesAt(const double*, double* slopes, int32_t count) const {
+    std::fill(slopes, slopes + std::max(count, 0), 0.0);
+}
+bool NEnvelopeComputer::ItemConstant::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits({value_}, {same->value_});
+}
 
 // ItemLinear.
 
@@ -428,6 +440,17 @@ double NEnvelopeComputer::ItemLinear::DerivativeAt(double) const {
 }
 double NEnvelopeComputer::ItemLinear::DerivativeAfter(double) const {
     return slope_;
+}
+void NEnvelopeComputer::ItemLinear::ValuesAt(const double* x, double* values, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = y0_ + slope_ * (x[i] - x0_);
+}
+void NEnvelopeComputer::ItemLinear::DerivativesAt(const double*, double* slopes, int32_t count) const {
+    std::fill(slopes, slopes + std::max(count, 0), slope_);
+}
+bool NEnvelopeComputer::ItemLinear::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits({x0_, y0_, slope_}, {same->x0_, same->y0_, same->slope_});
 }
 
 // ItemQuadratic.
@@ -470,6 +493,11 @@ void NEnvelopeComputer::ItemDouble::FillDouble(double* dst, double x0, double dx
 double NEnvelopeComputer::ItemDouble::ValueAt(double x) const {
     return x < splitX_ ? first_.ValueAt(x) : second_.ValueAt(x);
 }
+bool NEnvelopeComputer::ItemDouble::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits(first_, same->first_) && SameBits(second_, same->second_) &&
+           SameBits({splitX_}, {same->splitX_});
+}
 
 // ItemExponencial.
 
@@ -492,6 +520,12 @@ double NEnvelopeComputer::ItemExponencial::ValueAt(double x) const {
     const double rise = std::pow(t, exponent_);
     const double rest = std::pow(std::max(0.0, 1.0 - rise), inverseExponent_);
     return y0_ + dy_ * (1.0 - rest);
+}
+bool NEnvelopeComputer::ItemExponencial::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr &&
+           SameBits({x0_, dx_, y0_, dy_, exponent_, inverseExponent_},
+                    {same->x0_, same->dx_, same->y0_, same->dy_, same->exponent_, same->inverseExponent_});
 }
 
 // ItemBezier.
@@ -555,6 +589,11 @@ double NEnvelopeComputer::ItemStairs::DerivativeAt(double) const {
 double NEnvelopeComputer::ItemStairs::DerivativeAfter(double) const {
     return 0.0;
 }
+bool NEnvelopeComputer::ItemStairs::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr &&
+           SameBits({x0_, y0_, width_, height_}, {same->x0_, same->y0_, same->width_, same->height_});
+}
 
 // ItemPulses.
 
@@ -597,6 +636,11 @@ double NEnvelopeComputer::ItemPulses::DerivativeAt(double) const {
 double NEnvelopeComputer::ItemPulses::DerivativeAfter(double) const {
     return 0.0;
 }
+bool NEnvelopeComputer::ItemPulses::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits({x0_, levels_[0], levels_[1], halfPeriod_},
+                                       {same->x0_, same->levels_[0], same->levels_[1], same->halfPeriod_});
+}
 
 // The waves.
 
@@ -636,6 +680,12 @@ double NEnvelopeComputer::ItemSaw::ValueAt(double x) const {
         return high_;
     return low_ + range_ * std::fmod(phase, 1.0);
 }
+bool NEnvelopeComputer::ItemSaw::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr &&
+           SameBits({x0_, low_, high_, range_, rate_, teeth_},
+                    {same->x0_, same->low_, same->high_, same->range_, same->rate_, same->teeth_});
+}
 
 NEnvelopeComputer::ItemTriangles::ItemTriangles(Vertex p0, Vertex p1, double c) noexcept
     : Item(p1.x), x0_(p0.x) {
@@ -656,6 +706,11 @@ void NEnvelopeComputer::ItemTriangles::FillDouble(double* dst, double x0, double
 double NEnvelopeComputer::ItemTriangles::ValueAt(double x) const {
     return low_ + range_ * (1.0 - std::fabs(std::fmod((x - x0_) * rate_, 2.0) - 1.0));
 }
+bool NEnvelopeComputer::ItemTriangles::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr &&
+           SameBits({x0_, low_, range_, rate_}, {same->x0_, same->low_, same->range_, same->rate_});
+}
 
 NEnvelopeComputer::ItemSines::ItemSines(Vertex p0, Vertex p1, double c) noexcept : Item(p1.x), x0_(p0.x) {
     const WaveLevels levels = LevelsOf(p0, p1, c);
@@ -674,4 +729,9 @@ void NEnvelopeComputer::ItemSines::FillDouble(double* dst, double x0, double dx,
 }
 double NEnvelopeComputer::ItemSines::ValueAt(double x) const {
     return middle_ + amplitude_ * std::sin((x - x0_) * rate_ - std::numbers::pi / 2.0);
+}
+bool NEnvelopeComputer::ItemSines::HasSameShape(const Item& other) const noexcept {
+    const auto* same = SameClass(*this, other);
+    return same != nullptr && SameBits({x0_, middle_, amplitude_, rate_},
+                                       {same->x0_, same->middle_, same->amplitude_, same->rate_});
 }

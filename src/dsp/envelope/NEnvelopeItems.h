@@ -95,12 +95,6 @@ public:
     explicit Item(double endX) noexcept : endX_(endX) {}
     virtual ~Item();
 
-    /// Items live in blocks of their size class. Those deleted while a computer builds stay in that
-    /// computer's pool and serve its next build, so that rebuilding a computer of the same shape (on the
-    /// audio thread, while a curve glides) allocates nothing once it has built one like it.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
-
     /// A new item of the same class with the same fields.
     virtual std::unique_ptr<Item> Clone() const = 0;
     virtual void FillFloat(float* dst, double x0, double dx, int32_t count) const = 0;
@@ -111,6 +105,12 @@ public:
     virtual double DerivativeAt(double x) const;
     /// The slope leaving x: here the forward difference over 1e-10. Asked at an item's start.
     virtual double DerivativeAfter(double x) const;
+    /// `ValueAt` and `DerivativeAt` at each of `count` x, to the same bits.
+    virtual void ValuesAt(const double* x, double* values, int32_t count) const;
+    virtual void DerivativesAt(const double* x, double* slopes, int32_t count) const;
+    /// Whether `other` is of the same class with the same shape, to the bit, so that both give the same
+    /// values and slopes at every x; the end x does not count.
+    virtual bool HasSameShape(const Item& other) const noexcept = 0;
 
     /// The x at which the item stops covering the curve.
     double GetEndX() const noexcept { return endX_; }
@@ -122,6 +122,8 @@ protected:
 
     /// ValueAt per value, at x0 + i dx.
     template <class Sample> void FillByValue(Sample* dst, double x0, double dx, int32_t count) const;
+    /// `other` as the class of `self` when it is of exactly that class, else null.
+    template <class Self> static const Self* SameClass(const Self& self, const Item& other) noexcept;
 
 private:
     double endX_;
@@ -138,6 +140,10 @@ public:
     double DerivativeAt(double x) const override;
     double DerivativeAfter(double x) const override;
 
+    void ValuesAt(const double* x, double* values, int32_t count) const override;
+    void DerivativesAt(const double* x, double* slopes, int32_t count) const override;
+    bool HasSameShape(const Item& other) const noexcept override;
+
 private:
     double value_;
 };
@@ -152,6 +158,10 @@ public:
     double ValueAt(double x) const override;
     double DerivativeAt(double x) const override;
     double DerivativeAfter(double x) const override;
+
+    void ValuesAt(const double* x, double* values, int32_t count) const override;
+    void DerivativesAt(const double* x, double* slopes, int32_t count) const override;
+    bool HasSameShape(const Item& other) const noexcept override;
 
 private:
     template <class Sample> void FillRunningSum(Sample* dst, double x0, double dx, int32_t count) const;
@@ -172,6 +182,10 @@ public:
     double ValueAt(double x) const override;
     double DerivativeAt(double x) const override;
     double DerivativeAfter(double x) const override;
+
+    void ValuesAt(const double* x, double* values, int32_t count) const override;
+    void DerivativesAt(const double* x, double* slopes, int32_t count) const override;
+    bool HasSameShape(const Item& other) const noexcept override;
 
 protected:
     NEnvelopeCurveItem(double endX, const Curve& curve) noexcept : Item(endX), curve_(curve) {}
@@ -226,6 +240,8 @@ public:
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
     double ValueAt(double x) const override;
 
+    bool HasSameShape(const Item& other) const noexcept override;
+
 private:
     template <class Sample> void FillHalves(Sample* dst, double x0, double dx, int32_t count) const;
 
@@ -244,6 +260,8 @@ public:
     void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
     double ValueAt(double x) const override;
+
+    bool HasSameShape(const Item& other) const noexcept override;
 
 private:
     double x0_;
@@ -292,6 +310,8 @@ public:
     double DerivativeAt(double x) const override;
     double DerivativeAfter(double x) const override;
 
+    bool HasSameShape(const Item& other) const noexcept override;
+
 private:
     template <class Sample> void FillSteps(Sample* dst, double x0, double dx, int32_t count) const;
 
@@ -312,6 +332,8 @@ public:
     double ValueAt(double x) const override;
     double DerivativeAt(double x) const override;
     double DerivativeAfter(double x) const override;
+
+    bool HasSameShape(const Item& other) const noexcept override;
 
 private:
     template <class Sample> void FillHalfPeriods(Sample* dst, double x0, double dx, int32_t count) const;
@@ -335,6 +357,8 @@ public:
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
     double ValueAt(double x) const override;
 
+    bool HasSameShape(const Item& other) const noexcept override;
+
 private:
     double x0_;
     double low_;
@@ -354,6 +378,8 @@ public:
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
     double ValueAt(double x) const override;
 
+    bool HasSameShape(const Item& other) const noexcept override;
+
 private:
     double x0_;
     double low_;
@@ -369,6 +395,8 @@ public:
     void FillFloat(float* dst, double x0, double dx, int32_t count) const override;
     void FillDouble(double* dst, double x0, double dx, int32_t count) const override;
     double ValueAt(double x) const override;
+
+    bool HasSameShape(const Item& other) const noexcept override;
 
 private:
     double x0_;

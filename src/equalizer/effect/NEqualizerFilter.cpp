@@ -1,6 +1,7 @@
 #include "equalizer/effect/NEqualizerFilter.h"
 
 #include "dsp/NFloatArray.h"
+#include "dsp/envelope/NEnvelope.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
 #include "foundation/NNumericConstants.h"
 #include "vectorkit/vmath/vkMath.h"
@@ -25,17 +26,112 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept {
     return kFramings[static_cast<size_t>(std::clamp(quality, 0, kEqualizerQualityCount - 1))];
 }
 
-NEqualizerFilter::NEqualizerFilter() noexcept {
+struct NEqualizerFilter::KeptCurves {
+    /// The curve of the last rebuild is `computers[current]`; the next one is built into the other.
+    std::array<NEnvelopeComputer, 2> computers;
+    int32_t current = 0;
+    /// Whether `computers[current]` is what the tables were computed from.
+    bool valid = false;
+    int32_t points = 0;
+
+    void Reserve(int32_t count) {
+        for (NEnvelopeComputer& computer : computers)
+            computer.Reserve(count);
+        points = std::max(points, count);
+    }
+};
+
+NEqualizerFilter::NEqualizerFilter() : kept_(std::make_unique<KeptCurves>()) {
+    kept_->Reserve(kDefaultCurvePoints);
     gains_.fill(1.0f);
+}
+
+NEqualizerFilter::~NEqualizerFilter() = default;
+
+NEqualizerFilter::NEqualizerFilter(const NEqualizerFilter& other) : kept_(std::make_unique<KeptCurves>()) {
+    *this = other;
+}
+
+NEqualizerFilter& NEqualizerFilter::operator=(const NEqualizerFilter& other) {
+    if (this == &other)
+        return *this;
+    if (!kept_)
+        kept_ = std::make_unique<KeptCurves>();
+    kept_->Reserve(other.kept_ ? other.kept_->points : kDefaultCurvePoints);
+    kept_->valid = false;
+    size_ = other.size_;
+    sampleRate_ = other.sampleRate_;
+    rangeDb_ = other.rangeDb_;
+    phase_ = other.phase_;
+    first_ = other.first_;
+    rotation_ = other.rotation_;
+    recomputedBins_ = other.recomputedBins_;
+    logFrequencies_ = other.logFrequencies_;
+    binX_ = other.binX_;
+    gains_ = other.gains_;
+    rotations_ = other.rotations_;
+    return *this;
+}
+
+NEqualizerFilter::NEqualizerFilter(NEqualizerFilter&& other) noexcept = default;
+NEqualizerFilter& NEqualizerFilter::operator=(NEqualizerFilter&& other) noexcept = default;
+
+void NEqualizerFilter::Reserve(int32_t points) {
+    if (!kept_)
+        kept_ = std::make_unique<KeptCurves>();
+    kept_->Reserve(points);
+}
+
+void NEqualizerFilter::Rebuild(const NEnvelope& curve, double sampleRate, int32_t size, double rangeDb,
+                               double phase) {
+    if (!(sampleRate > 0.0) || size < 2)
+        return;
+    if (!kept_)
+        Reserve(kDefaultCurvePoints);
+    KeptCurves& kept = *kept_;
+    NEnvelopeComputer& previous = kept.computers[static_cast<size_t>(kept.current)];
+    NEnvelopeComputer& next = kept.computers[static_cast<size_t>(1 - kept.current)];
+    next.Build(curve);
+    kept.points = std::max(kept.points, curve.GetPointCount());
+    const bool whole = !kept.valid || SettingsChange(sampleRate, size, rangeDb, phase);
+    kept.current = 1 - kept.current;
+    kept.valid = true;
+    TakeSettings(sampleRate, size, rangeDb, phase);
+    if (whole) {
+        Compute(next, FilteredBins());
+        return;
+    }
+    std::array<NEnvelopeComputer::Interval, kMaxChanges> changes;
+    const int32_t count = next.FindDifferences(previous, changes);
+    recomputedBins_ = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const NEnvelopeComputer::Interval& change = changes[static_cast<size_t>(i)];
+        Compute(next, BinsWithin(change.from, change.to));
+    }
 }
 
 void NEqualizerFilter::Rebuild(NEnvelopeComputer& curve, double sampleRate, int32_t size, double rangeDb,
                                double phase) {
     if (!(sampleRate > 0.0) || size < 2)
         return;
+    if (kept_)
+        kept_->valid = false;
+    TakeSettings(sampleRate, size, rangeDb, phase);
+    Compute(curve, FilteredBins());
+}
+
+bool NEqualizerFilter::SettingsChange(double sampleRate, int32_t size, double rangeDb,
+                                      double phase) const noexcept {
+    return std::min(size, kMaxSize) != size_ || sampleRate != sampleRate_ || rangeDb != rangeDb_ ||
+           phase != phase_;
+}
+
+void NEqualizerFilter::TakeSettings(double sampleRate, int32_t size, double rangeDb, double phase) noexcept {
     UpdateLogFrequencies(sampleRate, std::min(size, kMaxSize));
-    BuildGains(curve, rangeDb);
-    BuildRotation(curve, rangeDb, phase);
+    rangeDb_ = rangeDb;
+    phase_ = phase;
+    rotation_ = !(std::fabs(phase) < kNegligible);
+    recomputedBins_ = 0;
 }
 
 void NEqualizerFilter::UpdateLogFrequencies(double sampleRate, int32_t size) noexcept {
@@ -53,43 +149,102 @@ void NEqualizerFilter::UpdateLogFrequencies(double sampleRate, int32_t size) noe
     }
     if (first_ < 0)
         first_ = 0;
-}
-
-void NEqualizerFilter::BuildGains(NEnvelopeComputer& curve, double rangeDb) {
+    for (int32_t k = 0; k < size / 2; ++k)
+        binX_[static_cast<size_t>(k)] = logFrequencies_[2 * static_cast<size_t>(k)];
+    // The elements below the first filtered one pass unchanged whatever the curve.
     std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
-    if (first_ >= size_)
-        return;
-    // 10^(R v / 20) = e^(R v ln 10 / 20): the exponents first, then one vector exponential over them.
-    const double scale = 0.05 * rangeDb * std::numbers::ln10;
-    curve.SetPosition(0.0);
-    for (int32_t i = first_; i < size_; i += 2) {
-        // Within the curve's y range −1 ... +1 whatever its segments do, so every gain stays finite.
-        const double v = std::clamp(curve.GetValue(logFrequencies_[static_cast<size_t>(i)]), -1.0, 1.0);
-        const auto exponent = static_cast<float>(scale * v);
-        gains_[static_cast<size_t>(i)] = exponent;
-        gains_[static_cast<size_t>(i) + 1] = exponent;
-    }
-    vkExp(gains_.data() + first_, gains_.data() + first_, size_ - first_);
 }
 
-void NEqualizerFilter::BuildRotation(NEnvelopeComputer& curve, double rangeDb, double phase) {
-    rotation_ = !(std::fabs(phase) < kNegligible);
-    if (!rotation_)
+NEqualizerFilter::BinRange NEqualizerFilter::FilteredBins() const noexcept {
+    return {first_ / 2, size_ / 2};
+}
+
+NEqualizerFilter::BinRange NEqualizerFilter::BinsWithin(double from, double to) const noexcept {
+    const BinRange filtered = FilteredBins();
+    const double* begin = binX_.data() + filtered.first;
+    const double* end = binX_.data() + filtered.end;
+    const double* low = std::lower_bound(begin, end, from);
+    const double* high = std::lower_bound(low, end, to);
+    return {static_cast<int32_t>(low - binX_.data()), static_cast<int32_t>(high - binX_.data())};
+}
+
+void NEqualizerFilter::Compute(NEnvelopeComputer& curve, BinRange range) {
+    if (range.first >= range.end)
         return;
-    const double c = -0.1 * phase * rangeDb;
-    curve.SetPosition(0.0);
-    for (int32_t i = first_; i < size_; i += 2) {
-        const double slope = curve.GetDerivative(logFrequencies_[static_cast<size_t>(i)]);
-        double a = c * slope;
-        // A NaN slope (a vertical step evaluated exactly on it) rotates by nothing.
-        a = std::isnan(a) ? 0.0 : std::clamp(a, -kMaxRotation, kMaxRotation);
-        const auto cosA = static_cast<float>(std::cos(a));
-        const auto sinA = static_cast<float>(std::sin(a));
-        float* m = &rotations_[2 * static_cast<size_t>(i)];
-        m[0] = cosA;
-        m[1] = -sinA;
-        m[2] = sinA;
-        m[3] = cosA;
+    ComputeGains(curve, range);
+    if (rotation_)
+        ComputeRotations(curve, range);
+    recomputedBins_ += range.end - range.first;
+}
+
+namespace {
+
+/// Bins computed at a time, on the stack.
+constexpr int32_t kChunk = 256;
+
+/// v within −1 ... +1; a NaN counts as 0 (no change).
+double HeldValue(double v) noexcept {
+    if (v >= -1.0)
+        return v <= 1.0 ? v : 1.0;
+    return v < -1.0 ? -1.0 : 0.0;
+}
+
+/// `a` less the whole turns nearest to it: within ±π, so that its float keeps the precision of the angle.
+double WithoutTurns(double a) noexcept {
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    // 1.5 × 2^52: adding and taking it away again rounds to the nearest integer.
+    constexpr double kRounding = 6755399441055744.0;
+    const double turns = (a * (1.0 / kTurn) + kRounding) - kRounding;
+    return a - turns * kTurn;
+}
+
+} // namespace
+
+void NEqualizerFilter::ComputeGains(NEnvelopeComputer& curve, BinRange range) {
+    // 10^(R v / 20) = e^(R v ln 10 / 20): the exponents first, then one vector exponential over them.
+    const double scale = 0.05 * rangeDb_ * std::numbers::ln10;
+    double values[kChunk];
+    float factors[kChunk];
+    curve.SetPosition(binX_[static_cast<size_t>(range.first)]);
+    for (int32_t k = range.first; k < range.end; k += kChunk) {
+        const int32_t count = std::min(kChunk, range.end - k);
+        curve.GetValues(binX_.data() + k, values, count);
+        for (int32_t i = 0; i < count; ++i)
+            factors[i] = static_cast<float>(scale * HeldValue(values[i]));
+        vkExp(factors, factors, count);
+        float* gains = gains_.data() + 2 * static_cast<size_t>(k);
+        for (int32_t i = 0; i < count; ++i) {
+            gains[2 * i] = factors[i];
+            gains[2 * i + 1] = factors[i];
+        }
+    }
+}
+
+void NEqualizerFilter::ComputeRotations(NEnvelopeComputer& curve, BinRange range) {
+    const double c = -0.1 * phase_ * rangeDb_;
+    double slopes[kChunk];
+    float angles[kChunk];
+    float sines[kChunk];
+    float cosines[kChunk];
+    curve.SetPosition(binX_[static_cast<size_t>(range.first)]);
+    for (int32_t k = range.first; k < range.end; k += kChunk) {
+        const int32_t count = std::min(kChunk, range.end - k);
+        curve.GetDerivatives(binX_.data() + k, slopes, count);
+        for (int32_t i = 0; i < count; ++i) {
+            const double a = c * slopes[i];
+            // A NaN slope (a vertical step evaluated exactly on it) rotates by nothing.
+            angles[i] = std::isnan(a)
+                            ? 0.0f
+                            : static_cast<float>(WithoutTurns(std::clamp(a, -kMaxRotation, kMaxRotation)));
+        }
+        vkSinCos(angles, sines, cosines, count);
+        float* m = rotations_.data() + 4 * static_cast<size_t>(k);
+        for (int32_t i = 0; i < count; ++i) {
+            m[4 * i] = cosines[i];
+            m[4 * i + 1] = -sines[i];
+            m[4 * i + 2] = sines[i];
+            m[4 * i + 3] = cosines[i];
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+class NEnvelope;
 class NEnvelopeComputer;
 
 /// The equalizer's Quality settings, in the order of their names.
@@ -25,29 +27,56 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept;
 ///
 /// The drawn curve gives each element at or above 20 Hz the gain 10^(R × v / 20), v being the curve's
 /// value at log10 of the element's frequency (taken within −1 ... +1) and R the Range in dB; elements
-/// below keep gain 1. With a
-/// Phase p, each such bin is also rotated by a = −0.1 × p × R × (the curve's slope per decade), bounded to
-/// ±100π: p = 0 (below 1e-50 in magnitude) keeps the filter linear-phase, p = 1 approximates minimum phase.
+/// below keep gain 1. With a Phase p, each such bin is also rotated by a = −0.1 × p × R × (the curve's
+/// slope per decade), bounded to ±100π: p = 0 (below 1e-50 in magnitude) keeps the filter linear-phase, p = 1 approximates minimum
+/// phase. Gains and rotations come from the vector kit's exponential and sine-cosine, a run of bins at a
+/// time; each bin's numbers depend on that bin alone, not on the runs.
 ///
-/// All tables are fixed-size members for the largest frame, so a rebuild allocates nothing. The table of
-/// element log-frequencies is kept between rebuilds and recomputed only when N or the rate changes. The
-/// filter has no lock: its owner rebuilds and applies it under one lock.
+/// A rebuild from the drawn envelope keeps the curve it evaluated. The next one, when frame size, rate,
+/// Range and Phase are the same, compares the two curves item by item and recomputes only the bins whose
+/// x lies where they differ (a moved point changes its own segments and corners, and the slopes of smooth
+/// neighbours); the result is the same, bit for bit, as a rebuild from scratch. Moving a point while the
+/// host glides it therefore costs in proportion to the part of the spectrum that it shapes.
+///
+/// All tables are fixed-size members for the largest frame and the kept curves are sized by `Reserve`, so
+/// that a rebuild from a curve of no more points allocates nothing. The filter has no lock: its owner
+/// rebuilds and applies it under one lock. It may be built on one thread and moved or copied in under the
+/// lock on another; a move allocates nothing.
 class NEqualizerFilter {
 public:
     /// The largest frame: the tables' length.
     static constexpr int32_t kMaxSize = 8192;
+    static constexpr int32_t kMaxBins = kMaxSize / 2;
     /// The lowest frequency that the curve acts on.
     static constexpr double kLowestFilteredHz = 20.0;
     /// The bound of the rotation angle, in radians (100π).
     static constexpr double kMaxRotation = 314.1592653589793;
+    /// The points that a new filter makes room for.
+    static constexpr int32_t kDefaultCurvePoints = 16;
 
     /// Gain 1 everywhere, no rotation, no frame size: `Apply` does nothing until the first rebuild.
-    NEqualizerFilter() noexcept;
+    NEqualizerFilter();
+    ~NEqualizerFilter();
+    /// The tables, with room for curves of as many points as `other`; the copy's next rebuild from an
+    /// envelope recomputes every bin.
+    NEqualizerFilter(const NEqualizerFilter& other);
+    NEqualizerFilter& operator=(const NEqualizerFilter& other);
+    /// A moved-from filter is only assigned to or destroyed.
+    NEqualizerFilter(NEqualizerFilter&& other) noexcept;
+    NEqualizerFilter& operator=(NEqualizerFilter&& other) noexcept;
+
+    /// Makes room for curves of up to `points` points (allocates; set-up only): later rebuilds from such
+    /// curves allocate nothing. A rebuild from more points makes room itself.
+    void Reserve(int32_t points);
 
     /// Recomputes the response for frames of `size` samples (a power of two up to `kMaxSize`; larger ones
-    /// count as `kMaxSize`) at `sampleRate` Hz from `curve` (built from the drawn envelope, whose x is
-    /// log10 Hz and y −1 ... +1), `rangeDb` and `phase`. Walks the curve once per pass at rising x, and
-    /// rewinds it first. A rate not above 0 leaves the filter as it was.
+    /// count as `kMaxSize`) at `sampleRate` Hz from `curve` (the drawn envelope, whose x is log10 Hz and y
+    /// −1 ... +1), `rangeDb` and `phase`; only where the curve changed since the last such rebuild, when
+    /// nothing else did. A rate not above 0 leaves the filter as it was. Throws what building the curve
+    /// throws (an invalid point type), and then leaves the filter as it was.
+    void Rebuild(const NEnvelope& curve, double sampleRate, int32_t size, double rangeDb, double phase);
+    /// The same from an evaluator that the caller built, recomputing every bin; it is rewound and walked
+    /// once per pass at rising x. The next rebuild from an envelope recomputes every bin too.
     void Rebuild(NEnvelopeComputer& curve, double sampleRate, int32_t size, double rangeDb, double phase);
 
     /// Applies the response to the first `end` elements of a packed spectrum of the rebuilt size.
@@ -64,17 +93,44 @@ public:
     double GetLogFrequency(int32_t i) const noexcept { return logFrequencies_[static_cast<size_t>(i)]; }
     /// The rotation of the bin whose first element is the even `i`: (cos a, −sin a, sin a, cos a).
     std::array<float, 4> GetRotation(int32_t i) const noexcept;
+    /// How many bins the last rebuild recomputed (the bins from the first filtered element on, at most).
+    int32_t GetRecomputedBinCount() const noexcept { return recomputedBins_; }
 
 private:
+    /// The curves of the last two rebuilds from an envelope.
+    struct KeptCurves;
+    /// A stretch of bins [first, end).
+    struct BinRange {
+        int32_t first = 0;
+        int32_t end = 0;
+    };
+    /// Intervals of a curve's change that a rebuild follows apart; more are joined.
+    static constexpr size_t kMaxChanges = 16;
+
+    /// Whether the frame size, rate, Range or Phase differ from the last rebuild's.
+    bool SettingsChange(double sampleRate, int32_t size, double rangeDb, double phase) const noexcept;
+    void TakeSettings(double sampleRate, int32_t size, double rangeDb, double phase) noexcept;
     void UpdateLogFrequencies(double sampleRate, int32_t size) noexcept;
-    void BuildGains(NEnvelopeComputer& curve, double rangeDb);
-    void BuildRotation(NEnvelopeComputer& curve, double rangeDb, double phase);
+    /// The bins from the first filtered one on.
+    BinRange FilteredBins() const noexcept;
+    /// The filtered bins whose x lies in [from, to).
+    BinRange BinsWithin(double from, double to) const noexcept;
+    /// Gains and, with Phase, rotations of the bins `range` from `curve`.
+    void Compute(NEnvelopeComputer& curve, BinRange range);
+    void ComputeGains(NEnvelopeComputer& curve, BinRange range);
+    void ComputeRotations(NEnvelopeComputer& curve, BinRange range);
 
     int32_t size_ = 0;
     double sampleRate_ = 0.0;
+    double rangeDb_ = 0.0;
+    double phase_ = 0.0;
     int32_t first_ = 0;
     bool rotation_ = false;
+    int32_t recomputedBins_ = 0;
+    std::unique_ptr<KeptCurves> kept_;
     std::array<double, kMaxSize> logFrequencies_{};
+    /// log10 Hz of each bin's first element: the x at which the curve is read.
+    std::array<double, kMaxBins> binX_{};
     std::array<float, kMaxSize> gains_{};
     /// Four floats per complex bin, at twice the bin's first element.
     std::array<float, 2 * kMaxSize> rotations_{};

@@ -64,6 +64,10 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     shapeGraph_.SetChangeObserver(
         [](void* context) { static_cast<NPlotShaperAudioEffectPlugin*>(context)->OnShapeEdited(); }, this);
     SetDefaultShape();
+    // The filter keeps the curve it was built from; room for the largest curve now, so that no rebuild
+    // allocates, on whatever thread it runs.
+    shapeGraph_.SetPointCountLimits(0, kMaxCurvePoints);
+    filter_.Reserve(kMaxCurvePoints);
     ConfigureAnalyzerDefaults();
     UpdateGainAxis();
 }
@@ -174,9 +178,8 @@ void NPlotShaperAudioEffectPlugin::RebuildFilter() {
     if (!(sampleRate_ > 0.0))
         return;
     NPluginLockGuard lock(*this);
-    curve_.Build(shapeEnvelope_);
     SelectProcessors();
-    filter_.Rebuild(curve_, sampleRate_, GetLatency(), GetEffectiveRange(),
+    filter_.Rebuild(shapeEnvelope_, sampleRate_, GetLatency(), GetEffectiveRange(),
                     GetDeclaration(kPhase).number.value);
 }
 

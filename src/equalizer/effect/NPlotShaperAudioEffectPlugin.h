@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dsp/envelope/NEnvelope.h"
-#include "dsp/envelope/NEnvelopeComputer.h"
 #include "dsp/fft/NAudioFFTProcessor.h"
 #include "equalizer/NFrequencyAreas.h"
 #include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
@@ -46,6 +45,9 @@ public:
     static constexpr std::array<int32_t, kFrameSizeCount> kFrameSizes = {2048, 4096, 8192};
     /// The order key of the curve's parameters (the numbers keep 0).
     static constexpr int32_t kShapeOrderKey = 61;
+    /// The most points that editing gives the curve. A stored curve may have more; the filter then makes
+    /// room for them as it loads.
+    static constexpr int32_t kMaxCurvePoints = 256;
 
     /// One channel's FFT processor, which filters each frame's spectrum by the owner's response.
     class FFTProcessorClass : public NAudioFFTProcessor {
@@ -175,8 +177,6 @@ private:
     NSpectralAnalyzerAdvanced analyser_;
     NObject* graphEditor_ = nullptr;
     NEqualizerFilter filter_;
-    /// Evaluates the curve during a rebuild; kept, so that its storage is reused.
-    NEnvelopeComputer curve_;
     /// [channel][slot]: a processor per channel for each frame size; `activeSlot_` is the one in use.
     std::array<std::array<FFTProcessorClass, kFrameSizeCount>, kMaxChannels> processors_;
     std::atomic<int32_t> activeSlot_{kFrameSizeCount - 1};

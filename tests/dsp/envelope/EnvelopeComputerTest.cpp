@@ -1,12 +1,15 @@
 #include "dsp/envelope/NEnvelopeComputer.h"
 
+#include "../fft/AllocationCounter.h"
 #include "EnvelopeTestSupport.h"
 #include "dsp/envelope/NEnvelopeItems.h"
 #include "foundation/NException.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace envelopetest;
@@ -434,4 +437,126 @@ TEST(EnvelopeComputer, InsertItemClampsItsIndexAndIgnoresNothing) {
     EXPECT_EQ(computer.GetValue(0.25), 2.0);
     EXPECT_EQ(computer.GetValue(0.75), 0.5);
     EXPECT_THROW(computer.GetItem(2), NException);
+}
+
+namespace {
+
+/// x at which a query meets every item of RichEnvelope, its ends and corners included.
+std::vector<double> RisingGrid() {
+    std::vector<double> x;
+    for (int i = 0; i <= 3000; ++i)
+        x.push_back(-0.05 + 1.1 * i / 3000.0);
+    return x;
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+TEST(EnvelopeComputer, BatchQueriesGiveTheBitsOfSingleOnes) {
+    const NEnvelope envelope = RichEnvelope();
+    const std::vector<double> x = RisingGrid();
+    NEnvelopeComputer single(envelope);
+    NEnvelopeComputer batch(envelope);
+    std::vector<double> values(x.size());
+    std::vector<double> slopes(x.size());
+    // In two calls, the second starting inside an item, and the slopes after a rewind.
+    batch.GetValues(x.data(), values.data(), 1234);
+    batch.GetValues(x.data() + 1234, values.data() + 1234, static_cast<int32_t>(x.size()) - 1234);
+    batch.SetPosition(x.front());
+    batch.GetDerivatives(x.data(), slopes.data(), static_cast<int32_t>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_TRUE(SameBits(values[i], single.GetValue(x[i]))) << "value at " << x[i];
+    single.SetPosition(x.front());
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_TRUE(SameBits(slopes[i], single.GetDerivative(x[i]))) << "slope at " << x[i];
+}
+
+TEST(EnvelopeComputer, DifferencesEncloseEveryXWhereTwoCurvesDisagree) {
+    const NEnvelope before = RichEnvelope();
+    struct Edit {
+        const char* what;
+        void (*apply)(NEnvelope&);
+        double from, to; ///< a stretch that must lie inside the differences
+    };
+    const Edit edits[] = {
+        {"nothing", [](NEnvelope&) {}, 0.0, 0.0},
+        {"a point's y", [](NEnvelope& e) { e.GetPoint(4).y = 0.25; }, 0.31, 0.49},
+        {"a curvature", [](NEnvelope& e) { e.GetPoint(0).c = 0.1; }, 0.0, 0.09},
+        {"a type", [](NEnvelope& e) { e.GetPoint(8).type = Type::Saw; }, 0.7, 0.75},
+        {"a corner", [](NEnvelope& e) { e.GetPoint(2).smoothX1 = 0.5; }, 0.18, 0.195},
+        // A smooth segment takes its slopes from its neighbours, so its shape follows theirs.
+        {"a smooth neighbour", [](NEnvelope& e) { e.GetPoint(4).c = -0.2; }, 0.5, 0.55},
+        {"an added point",
+         [](NEnvelope& e) {
+             e.InsertPoint(11, e.GetPoint(10));
+             e.GetPoint(11).x = 0.85;
+         },
+         0.8, 0.9},
+        {"a removed point", [](NEnvelope& e) { e.RemovePointAt(9); }, 0.7, 0.8},
+    };
+    const std::vector<double> x = RisingGrid();
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        NEnvelope after = before;
+        edit.apply(after);
+        NEnvelopeComputer a(before);
+        NEnvelopeComputer b(after);
+        std::array<NEnvelopeComputer::Interval, 16> changes;
+        const int32_t count = b.FindDifferences(a, changes);
+        if (edit.from == edit.to) {
+            EXPECT_EQ(count, 0);
+            continue;
+        }
+        ASSERT_GT(count, 0);
+        const auto inside = [&](double at) {
+            for (int32_t i = 0; i < count; ++i)
+                if (changes[static_cast<size_t>(i)].from <= at && at < changes[static_cast<size_t>(i)].to)
+                    return true;
+            return false;
+        };
+        for (int32_t i = 1; i < count; ++i)
+            EXPECT_LT(changes[static_cast<size_t>(i) - 1].to, changes[static_cast<size_t>(i)].from);
+        EXPECT_TRUE(inside(edit.from) && inside(edit.to - 1e-9));
+        // Outside, value and slope have the same bits.
+        for (const double at : x) {
+            if (inside(at))
+                continue;
+            a.SetPosition(at);
+            b.SetPosition(at);
+            ASSERT_TRUE(SameBits(a.GetValue(at), b.GetValue(at))) << at;
+            ASSERT_TRUE(SameBits(a.GetDerivative(at), b.GetDerivative(at))) << at;
+        }
+        // With room for one interval, it reaches over them all.
+        std::array<NEnvelopeComputer::Interval, 1> one;
+        ASSERT_EQ(b.FindDifferences(a, one), 1);
+        EXPECT_EQ(one[0].from, changes[0].from);
+        EXPECT_EQ(one[0].to, changes[static_cast<size_t>(count) - 1].to);
+    }
+}
+
+TEST(EnvelopeComputer, BuildsWithinTheRoomMadeAllocateNothingWhateverTheShapes) {
+    const NEnvelope rich = RichEnvelope();
+    NEnvelopeComputer computer;
+    computer.Reserve(rich.GetPointCount());
+    NEnvelope envelope = rich;
+    ffttest::AllocationCounter counter;
+    // From the first build on: every type on every segment, with and without rounded corners, and
+    // fewer points.
+    for (int round = 0; round < 24; ++round) {
+        for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
+            NEnvelopePoint& point = envelope.GetPoint(i);
+            point.type = static_cast<Type>((i + round) % 12);
+            point.c = (round % 3 == 0) ? 0.0 : 0.3 * ((i + round) % 5) - 0.6;
+            point.smoothX1 = (i + round) % 4 == 0 ? 0.5 : 0.0;
+            point.smoothingType = static_cast<NEnvelopeSmoothingType>((i + round) % 2);
+        }
+        computer.Build(envelope);
+        if (round == 12)
+            envelope.RemovePointAt(3);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_TRUE(std::isfinite(computer.GetValue(0.5)));
 }

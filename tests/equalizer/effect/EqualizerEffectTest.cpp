@@ -277,10 +277,9 @@ TEST(EqualizerEffect, AGlidingOrAutomatedCurveRebuildsWithoutAllocating) {
         shape.SetParameter(10, 0.2, false);
         effect->Process(nullptr, inputs, outputs, 512);
     };
-    // Once first: the curve's evaluator keeps what it built, for each kind of segment.
-    automate();
-    automate();
+    // From the curve's first change on, whatever kinds of segment it makes.
     ffttest::AllocationCounter counter;
+    automate();
     automate();
     EXPECT_EQ(counter.Count(), 0);
 }

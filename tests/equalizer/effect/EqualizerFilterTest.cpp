@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
 #include "equalizer/effect/NEqualizerFilter.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +171,224 @@ TEST(EqualizerFilter, ARateNotAboveZeroLeavesTheFilterAsItWas) {
     filter.Rebuild(flat, 0.0, 2048, 24.0, 0.0);
     EXPECT_EQ(filter.GetGain(100), before);
     EXPECT_EQ(filter.GetSize(), 2048);
+}
+
+/// The settings besides the curve that a rebuild takes.
+struct Settings {
+    double rate = 48000.0;
+    int size = 8192;
+    double range = 24.0;
+    double phase = 0.7;
+};
+
+void Rebuild(NEqualizerFilter& filter, const NEnvelope& curve, const Settings& s) {
+    filter.Rebuild(curve, s.rate, s.size, s.range, s.phase);
+}
+
+/// Every gain, and with Phase every rotation of the filtered bins, to the bit.
+::testing::AssertionResult SameResponse(const NEqualizerFilter& a, const NEqualizerFilter& b) {
+    if (a.GetSize() != b.GetSize() || a.GetFirstFilteredElement() != b.GetFirstFilteredElement() ||
+        a.HasRotation() != b.HasRotation())
+        return ::testing::AssertionFailure() << "size, first element or rotation differ";
+    for (int i = 0; i < a.GetSize(); ++i) {
+        const float ga = a.GetGain(i);
+        const float gb = b.GetGain(i);
+        if (std::memcmp(&ga, &gb, sizeof ga) != 0)
+            return ::testing::AssertionFailure() << "gain " << i << ": " << ga << " against " << gb;
+    }
+    if (!a.HasRotation())
+        return ::testing::AssertionSuccess();
+    for (int i = a.GetFirstFilteredElement(); i < a.GetSize(); i += 2) {
+        const auto ma = a.GetRotation(i);
+        const auto mb = b.GetRotation(i);
+        if (std::memcmp(ma.data(), mb.data(), sizeof ma) != 0)
+            return ::testing::AssertionFailure() << "rotation " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// Random edits of a curve as its editor, the host's automation and loading make them.
+class CurveEditor {
+public:
+    explicit CurveEditor(unsigned seed) : random_(seed) {}
+
+    void Edit(NEnvelope& curve, Settings& settings) {
+        const int32_t count = curve.GetPointCount();
+        const int32_t inner = count > 2 ? 1 + Index(count - 2) : -1;
+        const int32_t any = Index(count);
+        switch (Index(20)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: // a point glides in y, by a little or a lot
+            curve.GetPoint(any).y =
+                std::clamp(curve.GetPoint(any).y + Uniform(-0.02, 0.02) * (1 + Index(20)), -1.0, 1.0);
+            break;
+        case 4:
+        case 5: // and in x, between its neighbours
+            if (inner > 0)
+                curve.GetPoint(inner).x =
+                    Uniform(curve.GetPoint(inner - 1).x + 1e-6, curve.GetPoint(inner + 1).x - 1e-6);
+            break;
+        case 6:
+        case 7:
+            if (count < 24) {
+                const int32_t after = Index(count - 1);
+                NEnvelopePoint point = curve.GetPoint(after);
+                point.flags = NEnvelopePoint().flags;
+                point.x = Uniform(curve.GetPoint(after).x, curve.GetPoint(after + 1).x);
+                point.y = Uniform(-1.0, 1.0);
+                curve.InsertPoint(after + 1, point);
+            }
+            break;
+        case 8:
+            if (inner > 0)
+                curve.RemovePointAt(inner);
+            break;
+        case 9:
+        case 10:
+            curve.GetPoint(any).type = static_cast<NEnvelopePointType>(Index(12));
+            break;
+        case 11:
+        case 12:
+            curve.GetPoint(any).c = Index(4) == 0 ? 0.0 : Uniform(-1.0, 1.0);
+            curve.GetPoint(any).cx = Uniform(-1.0, 1.0);
+            break;
+        case 13:
+        case 14:
+            curve.GetPoint(any).smoothX1 = Index(3) == 0 ? 0.0 : Uniform(0.0, 1.0);
+            curve.GetPoint(any).smoothX2 = Uniform(0.0, 1.0);
+            curve.GetPoint(any).flags ^= Index(2) == 0 ? NEnvelopePoint::kLockSides : 0;
+            curve.GetPoint(any).smoothingType = static_cast<NEnvelopeSmoothingType>(Index(2));
+            break;
+        case 15:
+            settings.range = Index(4) == 0 ? 0.0 : Uniform(0.0, 64.0);
+            break;
+        case 16:
+            settings.phase = Index(3) == 0 ? 0.0 : Uniform(0.0, 2.0);
+            break;
+        case 17:
+            settings.size = 2048 << Index(3);
+            break;
+        case 18:
+            settings.rate = Index(2) == 0 ? 44100.0 : 96000.0;
+            break;
+        default: // a rebuild with nothing changed
+            break;
+        }
+        curve.CorrectPoints();
+    }
+
+private:
+    int32_t Index(int32_t count) { return std::uniform_int_distribution<int32_t>(0, count - 1)(random_); }
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(EqualizerFilter, AfterAnySequenceOfChangesTheResponseIsTheOneBuiltFromScratch) {
+    NEnvelope curve = StraightCurve({{kMinX, 0.0}, {2.2, 0.5}, {3.1, -0.4}, {3.7, 0.2}, {kMaxX, 0.1}});
+    Settings settings;
+    CurveEditor editor(20261229u);
+    NEqualizerFilter filter;
+    Rebuild(filter, curve, settings);
+    int64_t recomputed = 0;
+    int64_t filtered = 0;
+    for (int step = 0; step < 600; ++step) {
+        editor.Edit(curve, settings);
+        Rebuild(filter, curve, settings);
+        NEqualizerFilter fresh;
+        Rebuild(fresh, curve, settings);
+        ASSERT_TRUE(SameResponse(filter, fresh)) << "step " << step;
+        recomputed += filter.GetRecomputedBinCount();
+        filtered += filter.GetSize() / 2 - filter.GetFirstFilteredElement() / 2;
+        if (step % 50 == 0) {
+            NEnvelopeComputer computer(curve);
+            NEqualizerFilter fromComputer;
+            fromComputer.Rebuild(computer, settings.rate, settings.size, settings.range, settings.phase);
+            ASSERT_TRUE(SameResponse(filter, fromComputer)) << "step " << step;
+        }
+    }
+    // Most rebuilds were partial, or the comparison above tested nothing of the kind.
+    EXPECT_LT(recomputed, filtered / 2);
+}
+
+TEST(EqualizerFilter, AMovedPointRecomputesTheBinsOfItsSegmentsAndStaysWithTheFormula) {
+    std::vector<CurvePoint> points = {{kMinX, 0.0}, {2.0, 0.3}, {2.6, -0.2}, {3.5, 0.6}, {kMaxX, -0.1}};
+    const Settings settings{48000.0, 8192, 18.0, 1.2};
+    NEqualizerFilter filter;
+    Rebuild(filter, StraightCurve(points), settings);
+    points[2].y = 0.45;
+    Rebuild(filter, StraightCurve(points), settings);
+
+    int expected = 0;
+    const int firstBin = filter.GetFirstFilteredElement() / 2;
+    for (int k = firstBin; k < settings.size / 2; ++k) {
+        const double x = std::log10(k * settings.rate / settings.size);
+        expected += x >= points[1].x && x < points[3].x ? 1 : 0;
+    }
+    EXPECT_EQ(filter.GetRecomputedBinCount(), expected);
+
+    // Every bin, recomputed or kept, against the formula in long double: gains within 2e-6 of their value,
+    // rotations within 1e-6 (each angle is reduced to ±π before it is rounded to float).
+    for (int i = filter.GetFirstFilteredElement(); i < settings.size; i += 2) {
+        const long double x =
+            std::log10(i * static_cast<long double>(settings.rate) / (2.0L * settings.size));
+        const long double gain = std::pow(10.0L, settings.range * CurveAt(points, x) / 20.0L);
+        const long double a = -0.1L * settings.phase * settings.range * SlopeAt(points, x);
+        ASSERT_NEAR(filter.GetGain(i), static_cast<double>(gain), 2e-6 * static_cast<double>(gain)) << i;
+        const auto m = filter.GetRotation(i);
+        ASSERT_NEAR(m[0], static_cast<double>(std::cos(a)), 1e-6) << i;
+        ASSERT_NEAR(m[2], static_cast<double>(std::sin(a)), 1e-6) << i;
+    }
+}
+
+TEST(EqualizerFilter, RebuildsWithinTheRoomMadeAllocateNothing) {
+    NEnvelope curve = StraightCurve({{kMinX, 0.0}, {2.2, 0.5}, {3.1, -0.4}, {kMaxX, 0.1}});
+    Settings settings;
+    NEqualizerFilter filter;
+    filter.Reserve(24);
+    CurveEditor editor(7u);
+    // From the first rebuild on, with points added up to the room made (the edits themselves allocate).
+    long allocations = 0;
+    for (int step = 0; step < 300; ++step) {
+        {
+            ffttest::AllocationCounter counter;
+            Rebuild(filter, curve, settings);
+            allocations += counter.Count();
+        }
+        editor.Edit(curve, settings);
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST(EqualizerFilter, ACopyOrAMovedFilterKeepsTheResponseAndRebuildsAsAFreshOne) {
+    std::vector<CurvePoint> points = {{kMinX, 0.2}, {2.5, -0.5}, {kMaxX, 0.4}};
+    const Settings settings;
+    NEqualizerFilter original;
+    Rebuild(original, StraightCurve(points), settings);
+    NEqualizerFilter copy = original;
+    EXPECT_TRUE(SameResponse(copy, original));
+
+    points[1].y = 0.7;
+    NEqualizerFilter fresh;
+    Rebuild(fresh, StraightCurve(points), settings);
+    Rebuild(copy, StraightCurve(points), settings);
+    Rebuild(original, StraightCurve(points), settings);
+    EXPECT_TRUE(SameResponse(copy, fresh));
+    EXPECT_TRUE(SameResponse(original, fresh));
+
+    // Moved in (as a state load swaps in a filter built aside), it goes on rebuilding in part.
+    NEqualizerFilter moved;
+    moved = std::move(original);
+    points[1].x = 2.9;
+    NEqualizerFilter freshAgain;
+    Rebuild(freshAgain, StraightCurve(points), settings);
+    Rebuild(moved, StraightCurve(points), settings);
+    EXPECT_TRUE(SameResponse(moved, freshAgain));
+    EXPECT_LT(moved.GetRecomputedBinCount(), settings.size / 2 - moved.GetFirstFilteredElement() / 2);
 }
 
 TEST(EqualizerFraming, QualitiesMapToSizeAndOverlapAndOutOfRangeTakesTheNearestEnd) {

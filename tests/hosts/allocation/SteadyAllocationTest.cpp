@@ -1,5 +1,6 @@
-// The whole plug-in through the VST 2.4 entry: once set up and past its first blocks, processing allocates
-// nothing, at every FFT size, in bypass, and while the host moves the output gain or a point of the curve.
+// The whole plug-in through the VST 2.4 entry: once set up, processing allocates nothing, at every FFT
+// size, in bypass, and while the host moves the output gain or a point of the curve, from the first block
+// and the point's first move on.
 
 #include "AllocationCounter.h"
 #include "EntriesTestSupport.h"
@@ -112,7 +113,7 @@ TEST(SteadyProcessing, AllocatesNothingAtEveryQualityShortBlocksAndBypassInclude
     }
 }
 
-TEST(SteadyProcessing, AMovingGainOrCurvePointAllocatesNothing) {
+TEST(SteadyProcessing, AMovingGainOrCurvePointAllocatesNothingFromTheFirstBlockAndMoveOn) {
     struct Case {
         const char* parameter;
         float from, to;
@@ -132,10 +133,10 @@ TEST(SteadyProcessing, AMovingGainOrCurvePointAllocatesNothing) {
                 instance.Block();
             }
         };
-        // Once first: the curve's evaluator keeps what it built, and the first blocks set up what waits.
-        automate(40);
+        // Counted from the first block after set-up: the curve's first change after the instance was made
+        // finds the room for its items already made.
         ffttest::AllocationCounter counter;
-        automate(64);
+        automate(104);
         EXPECT_EQ(counter.Count(), 0);
         EXPECT_TRUE(instance.OutputIsFinite());
     }
