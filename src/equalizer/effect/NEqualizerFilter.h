@@ -28,9 +28,9 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept;
 /// The drawn curve gives each element at or above 20 Hz the gain 10^(R × v / 20), v being the curve's
 /// value at log10 of the element's frequency (taken within −1 ... +1) and R the Range in dB; elements
 /// below keep gain 1. With a Phase p, each such bin is also rotated by a = −0.1 × p × R × (the curve's
-/// slope per decade), bounded to ±100π: p = 0 (below 1e-50 in magnitude) keeps the filter linear-phase, p = 1 approximates minimum
-/// phase. Gains and rotations come from the vector kit's exponential and sine-cosine, a run of bins at a
-/// time; each bin's numbers depend on that bin alone, not on the runs.
+/// slope per decade), bounded to ±100π: p = 0 (below 1e-50 in magnitude) keeps the filter linear-phase,
+/// p = 1 approximates minimum phase. Gains and rotations come from the vector kit's exponential and
+/// sine-cosine, a run of bins at a time; each bin's numbers depend on that bin alone, not on the runs.
 ///
 /// A rebuild from the drawn envelope keeps the curve it evaluated. The next one, when frame size, rate,
 /// Range and Phase are the same, compares the two curves item by item and recomputes only the bins whose
