@@ -47,7 +47,9 @@ NAudioPluginVST3Adapter::NAudioPluginVST3Adapter(std::unique_ptr<NAudioPlugin> p
 
 NAudioPluginVST3Adapter::~NAudioPluginVST3Adapter() {
     NCatchAll("NAudioPluginVST3Adapter::~NAudioPluginVST3Adapter", [this] {
-        // The plug-in must not call back into an adapter that is going.
+        // The plug-in's own threads end first: they call back into this adapter, whose members (the
+        // handler, its lock, the queues) go before the plug-in does. Then it must not call back at all.
+        plugin_->StopBackgroundWork();
         plugin_->SetHostAdapter(nullptr);
         if (handler_ != nullptr)
             handler_->release();

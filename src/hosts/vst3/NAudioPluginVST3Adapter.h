@@ -62,7 +62,8 @@ public:
     /// Takes the plug-in over and counts the instance as a user of the module. The object starts with one
     /// reference. Throws `NException` for a null plug-in, and "Out of memory." when the queue cannot be made.
     explicit NAudioPluginVST3Adapter(std::unique_ptr<NAudioPlugin> plugin);
-    /// Deletes the plug-in first, then leaves the module (the last instance destroys it).
+    /// Ends the plug-in's own threads first, then lets go of the host's objects, deletes the plug-in and
+    /// leaves the module (the last instance destroys it).
     ~NAudioPluginVST3Adapter();
     NAudioPluginVST3Adapter(const NAudioPluginVST3Adapter&) = delete;
     NAudioPluginVST3Adapter& operator=(const NAudioPluginVST3Adapter&) = delete;
