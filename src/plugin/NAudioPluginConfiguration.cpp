@@ -165,7 +165,7 @@ void NAudioPluginConfiguration::SetConfirmationEnabled(bool enabled) const {
 }
 
 std::optional<bool> NAudioPluginConfiguration::LoadTabletMode() const {
-    return NCatchAllResult("NAudioPluginConfiguration::LoadTabletMode", std::optional<bool>(),
+    return NCatchAllResult("NAudioPlugin::LoadTabletMode", std::optional<bool>(),
                            [&]() -> std::optional<bool> {
                                NXMLItem item;
                                LoadPluginConfiguration(item);
