@@ -231,8 +231,12 @@ public:
     int32_t GetActiveSurroundCount() const noexcept { return activeSurroundCount_; }
 
     /// Automatic gain compensation, wanted from the next `InitProcessing` on.
-    bool IsGainCompensationRequested() const noexcept { return gainCompensationRequested_; }
-    void SetGainCompensationRequested(bool requested) noexcept { gainCompensationRequested_ = requested; }
+    bool IsGainCompensationRequested() const noexcept {
+        return gainCompensationRequested_.load(std::memory_order_relaxed);
+    }
+    void SetGainCompensationRequested(bool requested) noexcept {
+        gainCompensationRequested_.store(requested, std::memory_order_relaxed);
+    }
     bool IsGainCompensationActive() const noexcept { return gainCompensationActive_; }
     const NGainCompensation& GetGainCompensation() const noexcept { return gainCompensation_; }
     /// Folds a gain `factor` (linear) into the plug-in's output gain parameter. False, with nothing
@@ -532,7 +536,8 @@ private:
     int32_t pluginInputs_ = 0;
     int32_t pluginOutputs_ = 0;
 
-    bool gainCompensationRequested_ = false;
+    /// Written by a loading thread without the plug-in lock; read by the set-up under it.
+    std::atomic<bool> gainCompensationRequested_{false};
     bool gainCompensationActive_ = false;
     NGainCompensation gainCompensation_;
 

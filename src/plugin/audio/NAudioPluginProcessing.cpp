@@ -161,7 +161,7 @@ void NAudioPlugin::InitProcessingLocked() {
     // After the effect's own set-up, which may have changed its latency.
     PrepareQueues(std::max(0, GetEffectLatency()), std::max(0, GetLatency()), true);
 
-    gainCompensationActive_ = gainCompensationRequested_;
+    gainCompensationActive_ = IsGainCompensationRequested();
     if (gainCompensationActive_) {
         gainCompensation_.SetLatency(bypassDelayLength_);
         gainCompensation_.Setup(hostSampleRate_, channels);
@@ -227,7 +227,7 @@ void NAudioPlugin::PrepareQueues(int32_t effectLatency, int32_t hostLatency, boo
 
 bool NAudioPlugin::NeedsProcessingSetup() const noexcept {
     return NGetChannelModeInfo(requestedMode_).mode != activeMode_ || requestedSurround_ != activeSurround_ ||
-           gainCompensationRequested_ != gainCompensationActive_;
+           IsGainCompensationRequested() != gainCompensationActive_;
 }
 
 void NAudioPlugin::ResizeDelays() {
