@@ -27,12 +27,20 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept {
 }
 
 struct NEqualizerFilter::KeptCurves {
-    /// The curve of the last rebuild is `computers[current]`; the next one is built into the other.
+    /// `computers[computed]` is the curve that the tables were last computed from; a rebuild builds the
+    /// newest curve into the other one, which it keeps until the computation makes it the computed one.
     std::array<NEnvelopeComputer, 2> computers;
-    int32_t current = 0;
-    /// Whether `computers[current]` is what the tables were computed from.
-    bool valid = false;
+    int32_t computed = 0;
     int32_t points = 0;
+    /// Whether the next computation recomputes every bin: the tables were never computed from
+    /// `computers[computed]`, or the settings changed since they were.
+    bool whole = true;
+    /// Where the newest curve differs from the computed one, when not `whole`.
+    std::array<NEnvelopeComputer::Interval, kMaxChanges> changes;
+    int32_t changeCount = 0;
+
+    NEnvelopeComputer& Computed() noexcept { return computers[static_cast<size_t>(computed)]; }
+    NEnvelopeComputer& Newest() noexcept { return computers[static_cast<size_t>(1 - computed)]; }
 
     void Reserve(int32_t count) {
         for (NEnvelopeComputer& computer : computers)
@@ -58,7 +66,10 @@ NEqualizerFilter& NEqualizerFilter::operator=(const NEqualizerFilter& other) {
     if (!kept_)
         kept_ = std::make_unique<KeptCurves>();
     kept_->Reserve(other.kept_ ? other.kept_->points : kDefaultCurvePoints);
-    kept_->valid = false;
+    // The copy holds tables, not the curves behind them.
+    other.Complete();
+    kept_->whole = true;
+    pending_ = false;
     size_ = other.size_;
     sampleRate_ = other.sampleRate_;
     rangeDb_ = other.rangeDb_;
@@ -89,25 +100,20 @@ void NEqualizerFilter::Rebuild(const NEnvelope& curve, double sampleRate, int32_
     if (!kept_)
         Reserve(kDefaultCurvePoints);
     KeptCurves& kept = *kept_;
-    NEnvelopeComputer& previous = kept.computers[static_cast<size_t>(kept.current)];
-    NEnvelopeComputer& next = kept.computers[static_cast<size_t>(1 - kept.current)];
-    next.Build(curve);
+    // A failed build keeps the newest curve that was there, pending or not.
+    NEnvelopeComputer& newest = kept.Newest();
+    newest.Build(curve);
     kept.points = std::max(kept.points, curve.GetPointCount());
-    const bool whole = !kept.valid || SettingsChange(sampleRate, size, rangeDb, phase);
-    kept.current = 1 - kept.current;
-    kept.valid = true;
+    if (SettingsChange(sampleRate, size, rangeDb, phase))
+        kept.whole = true;
     TakeSettings(sampleRate, size, rangeDb, phase);
-    if (whole) {
-        Compute(next, FilteredBins());
+    recomputedBins_ = 0;
+    if (kept.whole) {
+        pending_ = true;
         return;
     }
-    std::array<NEnvelopeComputer::Interval, kMaxChanges> changes;
-    const int32_t count = next.FindDifferences(previous, changes);
-    recomputedBins_ = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const NEnvelopeComputer::Interval& change = changes[static_cast<size_t>(i)];
-        Compute(next, BinsWithin(change.from, change.to));
-    }
+    kept.changeCount = newest.FindDifferences(kept.Computed(), kept.changes);
+    pending_ = kept.changeCount > 0;
 }
 
 void NEqualizerFilter::Rebuild(NEnvelopeComputer& curve, double sampleRate, int32_t size, double rangeDb,
@@ -115,9 +121,34 @@ void NEqualizerFilter::Rebuild(NEnvelopeComputer& curve, double sampleRate, int3
     if (!(sampleRate > 0.0) || size < 2)
         return;
     if (kept_)
-        kept_->valid = false;
+        kept_->whole = true;
+    pending_ = false;
     TakeSettings(sampleRate, size, rangeDb, phase);
+    recomputedBins_ = 0;
+    std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
     Compute(curve, FilteredBins());
+}
+
+void NEqualizerFilter::CompletePending() const noexcept {
+    pending_ = false;
+    // A moved-from filter has nothing to complete.
+    if (!kept_)
+        return;
+    KeptCurves& kept = *kept_;
+    NEnvelopeComputer& newest = kept.Newest();
+    if (kept.whole) {
+        // The elements below the first filtered one pass unchanged whatever the curve.
+        std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
+        Compute(newest, FilteredBins());
+    } else {
+        for (int32_t i = 0; i < kept.changeCount; ++i) {
+            const NEnvelopeComputer::Interval& change = kept.changes[static_cast<size_t>(i)];
+            Compute(newest, BinsWithin(change.from, change.to));
+        }
+    }
+    kept.whole = false;
+    kept.changeCount = 0;
+    kept.computed = 1 - kept.computed;
 }
 
 bool NEqualizerFilter::SettingsChange(double sampleRate, int32_t size, double rangeDb,
@@ -131,7 +162,6 @@ void NEqualizerFilter::TakeSettings(double sampleRate, int32_t size, double rang
     rangeDb_ = rangeDb;
     phase_ = phase;
     rotation_ = !(std::fabs(phase) < kNegligible);
-    recomputedBins_ = 0;
 }
 
 void NEqualizerFilter::UpdateLogFrequencies(double sampleRate, int32_t size) noexcept {
@@ -151,8 +181,6 @@ void NEqualizerFilter::UpdateLogFrequencies(double sampleRate, int32_t size) noe
         first_ = 0;
     for (int32_t k = 0; k < size / 2; ++k)
         binX_[static_cast<size_t>(k)] = logFrequencies_[2 * static_cast<size_t>(k)];
-    // The elements below the first filtered one pass unchanged whatever the curve.
-    std::fill(gains_.begin(), gains_.begin() + first_, 1.0f);
 }
 
 NEqualizerFilter::BinRange NEqualizerFilter::FilteredBins() const noexcept {
@@ -168,7 +196,7 @@ NEqualizerFilter::BinRange NEqualizerFilter::BinsWithin(double from, double to) 
     return {static_cast<int32_t>(low - binX_.data()), static_cast<int32_t>(high - binX_.data())};
 }
 
-void NEqualizerFilter::Compute(NEnvelopeComputer& curve, BinRange range) {
+void NEqualizerFilter::Compute(NEnvelopeComputer& curve, BinRange range) const noexcept {
     if (range.first >= range.end)
         return;
     ComputeGains(curve, range);
@@ -200,7 +228,7 @@ double WithoutTurns(double a) noexcept {
 
 } // namespace
 
-void NEqualizerFilter::ComputeGains(NEnvelopeComputer& curve, BinRange range) {
+void NEqualizerFilter::ComputeGains(NEnvelopeComputer& curve, BinRange range) const noexcept {
     // 10^(R v / 20) = e^(R v ln 10 / 20): the exponents first, then one vector exponential over them.
     const double scale = 0.05 * rangeDb_ * std::numbers::ln10;
     double values[kChunk];
@@ -220,7 +248,7 @@ void NEqualizerFilter::ComputeGains(NEnvelopeComputer& curve, BinRange range) {
     }
 }
 
-void NEqualizerFilter::ComputeRotations(NEnvelopeComputer& curve, BinRange range) {
+void NEqualizerFilter::ComputeRotations(NEnvelopeComputer& curve, BinRange range) const noexcept {
     const double c = -0.1 * phase_ * rangeDb_;
     double slopes[kChunk];
     float angles[kChunk];
@@ -249,6 +277,7 @@ void NEqualizerFilter::ComputeRotations(NEnvelopeComputer& curve, BinRange range
 }
 
 void NEqualizerFilter::Apply(int32_t end, float* spectrum) const noexcept {
+    Complete();
     end = std::min(end, size_);
     if (end <= first_)
         return;
@@ -265,6 +294,7 @@ void NEqualizerFilter::Apply(int32_t end, float* spectrum) const noexcept {
 }
 
 std::array<float, 4> NEqualizerFilter::GetRotation(int32_t i) const noexcept {
+    Complete();
     const float* m = &rotations_[2 * static_cast<size_t>(i)];
     return {m[0], m[1], m[2], m[3]};
 }

@@ -32,16 +32,24 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept;
 /// p = 1 approximates minimum phase. Gains and rotations come from the vector kit's exponential and
 /// sine-cosine, a run of bins at a time; each bin's numbers depend on that bin alone, not on the runs.
 ///
-/// A rebuild from the drawn envelope keeps the curve it evaluated. The next one, when frame size, rate,
-/// Range and Phase are the same, compares the two curves item by item and recomputes only the bins whose
-/// x lies where they differ (a moved point changes its own segments and corners, and the slopes of smooth
-/// neighbours); the result is the same, bit for bit, as a rebuild from scratch. Moving a point while the
-/// host glides it therefore costs in proportion to the part of the spectrum that it shapes.
+/// A rebuild from the drawn envelope takes the settings at once and builds and keeps the curve's evaluator,
+/// but computes no bin: the gains and rotations are computed when the filter is next applied or read,
+/// from the newest curve. When frame size, rate, Range and Phase are those of the last computation, only
+/// the bins whose x lies where the newest curve differs from the one the tables were computed from are
+/// recomputed (a moved point changes its own segments and corners, and the slopes of smooth neighbours);
+/// otherwise every bin. The result is the same, bit for bit, as a rebuild from scratch. A host that glides
+/// a point rebuilds many times between two frames; the frame pays once, in proportion to the part of the
+/// spectrum that the point shaped meanwhile.
 ///
 /// All tables are fixed-size members for the largest frame and the kept curves are sized by `Reserve`, so
-/// that a rebuild from a curve of no more points allocates nothing. The filter has no lock: its owner
-/// rebuilds and applies it under one lock. It may be built on one thread and moved or copied in under the
-/// lock on another; a move allocates nothing.
+/// that a rebuild from a curve of no more points allocates nothing, and the computation that an
+/// application or a read completes neither allocates nor throws.
+///
+/// Threads. The filter has no lock of its own and needs none: its owner rebuilds, applies and reads it
+/// under one lock (the plug-in lock). A read is not a pure read, since it may complete the pending bins,
+/// so the getters too are called under that lock. The filter may be built on one thread and moved in
+/// under the lock on another; a move allocates nothing and takes the pending work with it, which the
+/// moved-in filter completes at its next application.
 class NEqualizerFilter {
 public:
     /// The largest frame: the tables' length.
@@ -57,8 +65,8 @@ public:
     /// Gain 1 everywhere, no rotation, no frame size: `Apply` does nothing until the first rebuild.
     NEqualizerFilter();
     ~NEqualizerFilter();
-    /// The tables, with room for curves of as many points as `other`; the copy's next rebuild from an
-    /// envelope recomputes every bin.
+    /// The response of `other`'s newest curve (completing `other`'s pending bins first), with room for
+    /// curves of as many points; the copy's next rebuild from an envelope recomputes every bin.
     NEqualizerFilter(const NEqualizerFilter& other);
     NEqualizerFilter& operator=(const NEqualizerFilter& other);
     /// A moved-from filter is only assigned to or destroyed.
@@ -69,17 +77,21 @@ public:
     /// curves allocate nothing. A rebuild from more points makes room itself.
     void Reserve(int32_t points);
 
-    /// Recomputes the response for frames of `size` samples (a power of two up to `kMaxSize`; larger ones
-    /// count as `kMaxSize`) at `sampleRate` Hz from `curve` (the drawn envelope, whose x is log10 Hz and y
-    /// −1 ... +1), `rangeDb` and `phase`; only where the curve changed since the last such rebuild, when
-    /// nothing else did. A rate not above 0 leaves the filter as it was. Throws what building the curve
-    /// throws (an invalid point type), and then leaves the filter as it was.
+    /// Makes the response the one for frames of `size` samples (a power of two up to `kMaxSize`; larger
+    /// ones count as `kMaxSize`) at `sampleRate` Hz from `curve` (the drawn envelope, whose x is log10 Hz
+    /// and y −1 ... +1), `rangeDb` and `phase`. Builds the curve's evaluator and compares it with the one
+    /// the tables were computed from; the bins where they differ (all of them after a change of the other
+    /// settings) are computed at the next application or read. A rate not above 0 leaves the filter as it
+    /// was. Throws what building the curve throws (an invalid point type), and then leaves the filter as
+    /// it was.
     void Rebuild(const NEnvelope& curve, double sampleRate, int32_t size, double rangeDb, double phase);
-    /// The same from an evaluator that the caller built, recomputing every bin; it is rewound and walked
-    /// once per pass at rising x. The next rebuild from an envelope recomputes every bin too.
+    /// The same from an evaluator that the caller built, computing every bin at once (the evaluator is
+    /// the caller's); it is rewound and walked once per pass at rising x. The next rebuild from an
+    /// envelope recomputes every bin too.
     void Rebuild(NEnvelopeComputer& curve, double sampleRate, int32_t size, double rangeDb, double phase);
 
-    /// Applies the response to the first `end` elements of a packed spectrum of the rebuilt size.
+    /// Applies the response to the first `end` elements of a packed spectrum of the rebuilt size, first
+    /// completing the bins that rebuilds left pending.
     void Apply(int32_t end, float* spectrum) const noexcept;
 
     /// The frame size of the last rebuild; 0 before.
@@ -88,16 +100,24 @@ public:
     int32_t GetFirstFilteredElement() const noexcept { return first_; }
     bool HasRotation() const noexcept { return rotation_; }
     /// The gain of element `i` (0 ... size − 1).
-    float GetGain(int32_t i) const noexcept { return gains_[static_cast<size_t>(i)]; }
+    float GetGain(int32_t i) const noexcept {
+        Complete();
+        return gains_[static_cast<size_t>(i)];
+    }
     /// log10 of element i's frequency in Hz, the frequency raised to 1 Hz when below.
     double GetLogFrequency(int32_t i) const noexcept { return logFrequencies_[static_cast<size_t>(i)]; }
     /// The rotation of the bin whose first element is the even `i`: (cos a, −sin a, sin a, cos a).
     std::array<float, 4> GetRotation(int32_t i) const noexcept;
-    /// How many bins the last rebuild recomputed (the bins from the first filtered element on, at most).
-    int32_t GetRecomputedBinCount() const noexcept { return recomputedBins_; }
+    /// How many bins the computation for the newest curve recomputed (the bins from the first filtered
+    /// element on, at most): 0 when the rebuilds since the one before changed nothing. Rebuilds in a row
+    /// share one computation.
+    int32_t GetRecomputedBinCount() const noexcept {
+        Complete();
+        return recomputedBins_;
+    }
 
 private:
-    /// The curves of the last two rebuilds from an envelope.
+    /// The curve that the tables were computed from, the newest one, and the work pending between them.
     struct KeptCurves;
     /// A stretch of bins [first, end).
     struct BinRange {
@@ -115,10 +135,16 @@ private:
     BinRange FilteredBins() const noexcept;
     /// The filtered bins whose x lies in [from, to).
     BinRange BinsWithin(double from, double to) const noexcept;
+    /// Computes the bins that rebuilds left pending, from the newest curve; nothing when none are.
+    void Complete() const noexcept {
+        if (pending_)
+            CompletePending();
+    }
+    void CompletePending() const noexcept;
     /// Gains and, with Phase, rotations of the bins `range` from `curve`.
-    void Compute(NEnvelopeComputer& curve, BinRange range);
-    void ComputeGains(NEnvelopeComputer& curve, BinRange range);
-    void ComputeRotations(NEnvelopeComputer& curve, BinRange range);
+    void Compute(NEnvelopeComputer& curve, BinRange range) const noexcept;
+    void ComputeGains(NEnvelopeComputer& curve, BinRange range) const noexcept;
+    void ComputeRotations(NEnvelopeComputer& curve, BinRange range) const noexcept;
 
     int32_t size_ = 0;
     double sampleRate_ = 0.0;
@@ -126,12 +152,16 @@ private:
     double phase_ = 0.0;
     int32_t first_ = 0;
     bool rotation_ = false;
-    int32_t recomputedBins_ = 0;
     std::unique_ptr<KeptCurves> kept_;
+    // The tables hold the newest curve's response once completed; an application or a read completes
+    // them, so they change under const operations.
+    /// Whether `kept_` holds bins to compute: the one test that every application and read makes.
+    mutable bool pending_ = false;
+    mutable int32_t recomputedBins_ = 0;
     std::array<double, kMaxSize> logFrequencies_{};
     /// log10 Hz of each bin's first element: the x at which the curve is read.
     std::array<double, kMaxBins> binX_{};
-    std::array<float, kMaxSize> gains_{};
+    mutable std::array<float, kMaxSize> gains_{};
     /// Four floats per complex bin, at twice the bin's first element.
-    std::array<float, 2 * kMaxSize> rotations_{};
+    mutable std::array<float, 2 * kMaxSize> rotations_{};
 };

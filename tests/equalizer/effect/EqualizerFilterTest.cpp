@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -292,16 +294,23 @@ TEST(EqualizerFilter, AfterAnySequenceOfChangesTheResponseIsTheOneBuiltFromScrat
     NEnvelope curve = StraightCurve({{kMinX, 0.0}, {2.2, 0.5}, {3.1, -0.4}, {3.7, 0.2}, {kMaxX, 0.1}});
     Settings settings;
     CurveEditor editor(20261229u);
+    std::mt19937 runs(5u);
     NEqualizerFilter filter;
     Rebuild(filter, curve, settings);
     int64_t recomputed = 0;
     int64_t filtered = 0;
     for (int step = 0; step < 600; ++step) {
-        editor.Edit(curve, settings);
-        Rebuild(filter, curve, settings);
+        // Mostly one rebuild between two reads; every third step a run of several, as while the host
+        // glides a point between two frames, whose changes may overlap, undo each other or come with
+        // other settings that are then set back.
+        const int run = step % 3 == 0 ? std::uniform_int_distribution<int>(2, 8)(runs) : 1;
+        for (int i = 0; i < run; ++i) {
+            editor.Edit(curve, settings);
+            Rebuild(filter, curve, settings);
+        }
         NEqualizerFilter fresh;
         Rebuild(fresh, curve, settings);
-        ASSERT_TRUE(SameResponse(filter, fresh)) << "step " << step;
+        ASSERT_TRUE(SameResponse(filter, fresh)) << "step " << step << ", a run of " << run;
         recomputed += filter.GetRecomputedBinCount();
         filtered += filter.GetSize() / 2 - filter.GetFirstFilteredElement() / 2;
         if (step % 50 == 0) {
@@ -311,8 +320,54 @@ TEST(EqualizerFilter, AfterAnySequenceOfChangesTheResponseIsTheOneBuiltFromScrat
             ASSERT_TRUE(SameResponse(filter, fromComputer)) << "step " << step;
         }
     }
-    // Most rebuilds were partial, or the comparison above tested nothing of the kind.
+    // Most computations were partial, or the comparison above tested nothing of the kind.
     EXPECT_LT(recomputed, filtered / 2);
+}
+
+TEST(EqualizerFilter, ARunOfRebuildsIsComputedOnceFromTheNewestCurveWhereItDiffersFromTheComputedOne) {
+    std::vector<CurvePoint> points = {{kMinX, 0.0}, {2.0, 0.3}, {2.6, -0.2}, {3.5, 0.6}, {kMaxX, -0.1}};
+    const Settings settings{48000.0, 8192, 18.0, 1.2};
+    NEqualizerFilter filter;
+    Rebuild(filter, StraightCurve(points), settings);
+    const std::array<float, 4> kept = filter.GetRotation(1000);
+
+    // A point that glides and ends where it began changes nothing, however far it went meanwhile.
+    for (const double y : {0.0, 0.4, -0.9, -0.2}) {
+        points[2].y = y;
+        Rebuild(filter, StraightCurve(points), settings);
+    }
+    EXPECT_EQ(filter.GetRecomputedBinCount(), 0);
+    EXPECT_EQ(filter.GetRotation(1000), kept);
+
+    // One that glides on to a new place is computed for that place, over its segments only.
+    for (const double y : {0.1, 0.8, 0.45}) {
+        points[2].y = y;
+        Rebuild(filter, StraightCurve(points), settings);
+    }
+    NEqualizerFilter fresh;
+    Rebuild(fresh, StraightCurve(points), settings);
+    EXPECT_TRUE(SameResponse(filter, fresh));
+    int expected = 0;
+    for (int k = filter.GetFirstFilteredElement() / 2; k < settings.size / 2; ++k) {
+        const double x = std::log10(k * settings.rate / settings.size);
+        expected += x >= points[1].x && x < points[3].x ? 1 : 0;
+    }
+    EXPECT_EQ(filter.GetRecomputedBinCount(), expected);
+}
+
+TEST(EqualizerFilter, ARebuildThatFailsKeepsTheResponseThatWasPending) {
+    const Settings settings;
+    const NEnvelope wanted = StraightCurve({{kMinX, 0.2}, {2.5, -0.5}, {kMaxX, 0.4}});
+    NEqualizerFilter filter;
+    Rebuild(filter, StraightCurve(kTilt), settings);
+    ASSERT_NE(filter.GetGain(1000), 1.0f);
+    Rebuild(filter, wanted, settings);
+    NEnvelope broken = wanted;
+    broken.GetPoint(1).type = static_cast<NEnvelopePointType>(12);
+    EXPECT_ANY_THROW(Rebuild(filter, broken, settings));
+    NEqualizerFilter fresh;
+    Rebuild(fresh, wanted, settings);
+    EXPECT_TRUE(SameResponse(filter, fresh));
 }
 
 TEST(EqualizerFilter, AMovedPointRecomputesTheBinsOfItsSegmentsAndStaysWithTheFormula) {
@@ -320,6 +375,8 @@ TEST(EqualizerFilter, AMovedPointRecomputesTheBinsOfItsSegmentsAndStaysWithTheFo
     const Settings settings{48000.0, 8192, 18.0, 1.2};
     NEqualizerFilter filter;
     Rebuild(filter, StraightCurve(points), settings);
+    // A frame between the two rebuilds computes the first curve.
+    filter.Apply(settings.size, std::vector<float>(settings.size, 1.0f).data());
     points[2].y = 0.45;
     Rebuild(filter, StraightCurve(points), settings);
 
@@ -345,18 +402,22 @@ TEST(EqualizerFilter, AMovedPointRecomputesTheBinsOfItsSegmentsAndStaysWithTheFo
     }
 }
 
-TEST(EqualizerFilter, RebuildsWithinTheRoomMadeAllocateNothing) {
+TEST(EqualizerFilter, RebuildsWithinTheRoomMadeAndTheApplicationsThatComputeThemAllocateNothing) {
     NEnvelope curve = StraightCurve({{kMinX, 0.0}, {2.2, 0.5}, {3.1, -0.4}, {kMaxX, 0.1}});
     Settings settings;
     NEqualizerFilter filter;
     filter.Reserve(24);
     CurveEditor editor(7u);
-    // From the first rebuild on, with points added up to the room made (the edits themselves allocate).
+    std::vector<float> spectrum(NEqualizerFilter::kMaxSize, 0.5f);
+    // From the first rebuild on, with points added up to the room made (the edits themselves allocate),
+    // and with one or two rebuilds before each application.
     long allocations = 0;
     for (int step = 0; step < 300; ++step) {
         {
             ffttest::AllocationCounter counter;
             Rebuild(filter, curve, settings);
+            if (step % 2 == 0)
+                filter.Apply(filter.GetSize(), spectrum.data());
             allocations += counter.Count();
         }
         editor.Edit(curve, settings);
@@ -389,6 +450,33 @@ TEST(EqualizerFilter, ACopyOrAMovedFilterKeepsTheResponseAndRebuildsAsAFreshOne)
     Rebuild(moved, StraightCurve(points), settings);
     EXPECT_TRUE(SameResponse(moved, freshAgain));
     EXPECT_LT(moved.GetRecomputedBinCount(), settings.size / 2 - moved.GetFirstFilteredElement() / 2);
+}
+
+TEST(EqualizerFilter, WorkPendingWhenAFilterIsCopiedOrMovedIsDoneByTheNewOne) {
+    std::vector<CurvePoint> points = {{kMinX, 0.2}, {2.5, -0.5}, {kMaxX, 0.4}};
+    const Settings settings;
+    NEqualizerFilter fresh;
+    Rebuild(fresh, StraightCurve(points), settings);
+    std::vector<float> expected(settings.size, 0.25f);
+    fresh.Apply(settings.size, expected.data());
+
+    for (const bool move : {false, true}) {
+        NEqualizerFilter staged;
+        Rebuild(staged, StraightCurve({{kMinX, -0.3}, {3.0, 0.1}, {kMaxX, 0.4}}), settings);
+        staged.Apply(settings.size, std::vector<float>(settings.size).data());
+        // Rebuilt for the wanted curve, and copied or moved in before any frame completed it.
+        Rebuild(staged, StraightCurve(points), settings);
+        NEqualizerFilter live;
+        if (move)
+            live = std::move(staged);
+        else
+            live = staged;
+        std::vector<float> spectrum(settings.size, 0.25f);
+        live.Apply(settings.size, spectrum.data());
+        EXPECT_EQ(std::memcmp(spectrum.data(), expected.data(), spectrum.size() * sizeof(float)), 0)
+            << (move ? "moved" : "copied");
+        EXPECT_TRUE(SameResponse(live, fresh)) << (move ? "moved" : "copied");
+    }
 }
 
 TEST(EqualizerFraming, QualitiesMapToSizeAndOverlapAndOutOfRangeTakesTheNearestEnd) {
