@@ -167,10 +167,11 @@ int32_t NAudioPlugin::GetLatency() const {
 }
 
 void NAudioPlugin::UpdateLatency() {
+    NSynchronizerLocker lock(latencyReportLock_);
     const int32_t latency = GetLatency();
-    if (latency == reportedLatency_)
+    if (latency == reportedLatency_.load(std::memory_order_relaxed))
         return;
-    reportedLatency_ = latency;
+    reportedLatency_.store(latency, std::memory_order_relaxed);
     if (NAudioPluginAdapter* adapter = GetHostAdapter())
         adapter->ReportLatency();
 }

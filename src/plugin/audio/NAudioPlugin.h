@@ -264,9 +264,11 @@ public:
 
     /// Latency in samples at the host rate: the effect's, and the interpolation filters' when oversampling.
     int32_t GetLatency() const;
-    /// Tells the host adapter when the latency differs from the one last reported.
+    /// Tells the host adapter when the latency differs from the one last reported. Any thread but the audio
+    /// thread: a loading thread and the adapter's worker may report at once, so reports are taken one at a
+    /// time, under a lock of their own, and the host hears each new latency once.
     virtual void UpdateLatency();
-    int32_t GetReportedLatency() const noexcept { return reportedLatency_; }
+    int32_t GetReportedLatency() const noexcept { return reportedLatency_.load(std::memory_order_relaxed); }
     /// The delay of bypassed audio, set by `InitProcessing`: the latency.
     int32_t GetBypassDelayLength() const noexcept { return bypassDelayLength_; }
     /// The tail for hosts at the host rate, negative for none; oversampling adds 16384 samples for the
@@ -546,7 +548,9 @@ private:
     bool rereadInterpolationStart_ = true;
     int32_t bypassDelayLength_ = 0;
     int32_t modeDelayLength_ = 0;
-    int32_t reportedLatency_ = 0;
+    std::atomic<int32_t> reportedLatency_{0};
+    /// Held while a latency is compared with the last report and reported.
+    NLock latencyReportLock_;
     /// Buffers, queues and pointer arrays of the audio thread.
     std::unique_ptr<Processing> processing_;
     /// Output groups that a failed block silences; read without the locks, which the block may not have.
