@@ -7,6 +7,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
+#include "foundation/text/NBaseLetter.h"
 
 #include <algorithm>
 
@@ -38,12 +39,21 @@ void WriteStartTag(NTextWriter& writer, const NXMLEntities& entities, const NStr
                    const NXMLItem::Attributes& attributes) {
     writer.Write("<");
     writer.Write(name);
-    for (const NAttribute* attribute : attributes) {
-        writer.Write(" ");
-        writer.Write(attribute->name);
-        writer.Write("=\"");
-        writer.Write(entities.Encode(attribute->value));
-        writer.Write("\"");
+    // A name that a document repeated was read with its later value first: such a run is written in the
+    // order it was read from, so that the document reads back into the same item.
+    const int32_t count = attributes.GetCount();
+    for (int32_t first = 0; first < count;) {
+        int32_t end = first + 1;
+        while (end < count && NCompareNoCase(attributes[end]->name, attributes[first]->name) == 0)
+            ++end;
+        for (int32_t i = end; i-- > first;) {
+            writer.Write(" ");
+            writer.Write(attributes[i]->name);
+            writer.Write("=\"");
+            writer.Write(entities.Encode(attributes[i]->value));
+            writer.Write("\"");
+        }
+        first = end;
     }
 }
 

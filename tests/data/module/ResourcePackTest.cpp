@@ -129,8 +129,6 @@ TEST(ResourcePack, AnIndexThatWouldNotLoadAsItIsIsNotSaved) {
     const Case cases[] = {
         // The reader takes "<?xml/>" for an element, left open; written, it is a declaration.
         {"<pack><resources><resource id=\"r\" offset=\"0\" size=\"1\"/><?xml/><a/>", nullptr},
-        // Of two attributes of one name, the reader puts the later one first.
-        {Index("<resource id=\"b\" ID=\"a\" offset=\"0\" size=\"1\"/>"), nullptr},
         {Index(""), [](NXMLItem& r) { r.AddSubItem("two words"); }},
         {Index(""), [](NXMLItem& r) { r.AddSubItem("a/b"); }},
         {Index(""), [](NXMLItem& r) { r.AddSubItem("?pi")->AddSubItem("inside"); }},
@@ -151,6 +149,14 @@ TEST(ResourcePack, AnIndexThatWouldNotLoadAsItIsIsNotSaved) {
             << c.index;
         EXPECT_EQ(saved.GetSize(), 0) << "nothing written";
     }
+    // Two attributes of one name write back in the order they were read in, so such an index saves.
+    NMemoryStream stream;
+    Fill(stream, Pack(Index("<resource id=\"b\" ID=\"a\" offset=\"0\" size=\"1\"/>"), "abc"));
+    NResourcePack pack;
+    pack.LoadFromStream(stream);
+    NMemoryStream saved;
+    pack.Save(saved);
+    EXPECT_GT(saved.GetSize(), 0);
 }
 
 TEST(ResourcePack, ACompressedResourceIsReadThroughItsInflater) {

@@ -115,6 +115,19 @@ TEST(XMLWriter, TreesReadBackAsTheyWereWritten) {
               std::string::npos);
 }
 
+TEST(XMLWriter, ARepeatedAttributeNameWritesBackAsItWasRead) {
+    // The reader keeps both values, the later one first; written and read again, the item must not swap
+    // them, or a state kept verbatim would change the value found with every save.
+    const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<r a=\"0\" k=\"1\" K=\"2\" k=\"3\" z=\"4\"/>\n";
+    const NXMLItem read = ReadBack(document);
+    ASSERT_EQ(Dump(read), "r[a=0,k=3,K=2,k=1,z=4]");
+    for (bool compact : {false, true}) {
+        EXPECT_EQ(Written(read, compact), document);
+        EXPECT_EQ(Dump(ReadBack(Written(read, compact))), Dump(read));
+    }
+}
+
 TEST(XMLWriter, WrapsLongTextsAtBlanks) {
     std::string text;
     while (text.size() < 130)
