@@ -225,7 +225,7 @@ TEST_F(TheLibrary, TheStateOfAHostThatNeverProcessesHoldsWhatItSetAsABlockWouldD
     EXPECT_EQ(first().Read(set), values);
 
     const std::vector<uint8_t> state = first().State();
-    EXPECT_EQ(first().Read(set), values) << "storing changes nothing that the host reads";
+    const std::vector<double> stored = first().Read(set);
     EXPECT_EQ(first().State(), state);
 
     // The same values delivered by a host that processes (in a block of no samples, which hands them over
@@ -243,6 +243,27 @@ TEST_F(TheLibrary, TheStateOfAHostThatNeverProcessesHoldsWhatItSetAsABlockWouldD
     const std::vector<double> read = other.Read(set);
     for (size_t i = 0; i < set.size(); ++i)
         EXPECT_NEAR(read[i], plugins[i], 1e-9) << "id " << set[i];
+
+    // Once stored, the instance reads back what its state holds: exactly the value set where the plug-in
+    // takes it, the plug-in's own value where it holds another. The settings of a MIDI controller or note
+    // controller that is off are the exception: the plug-in keeps and reads them as set, but its state
+    // leaves them out, so a load brings their defaults.
+    size_t untaken = 0;
+    size_t leftOut = 0;
+    for (size_t i = 0; i < set.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "id " << set[i]);
+        if (std::fabs(read[i] - values[i]) <= 1e-9) {
+            EXPECT_EQ(stored[i], values[i]);
+        } else if (first().Title(set[i]).starts_with(u"MIDI ")) {
+            EXPECT_EQ(stored[i], values[i]);
+            ++leftOut;
+        } else {
+            EXPECT_NEAR(stored[i], read[i], 1e-9);
+            ++untaken;
+        }
+    }
+    EXPECT_GT(untaken, 0u) << "no value set that the plug-in holds otherwise";
+    EXPECT_GT(leftOut, 0u) << "no controller that is off";
 
     // Loaded back, the settings that the plug-in takes read as set.
     constexpr vst3::ParamID kRange = 0;
