@@ -232,10 +232,12 @@ public:
     bool ChangeEditorSize(const NEditorSize& size) override;
 
 private:
-    /// A parameter change the processing lock could not take at once; applied in a later block.
+    /// A parameter change the processing lock could not take at once; applied in a later block, unless a
+    /// state was loaded since it came (`loads`, the count of `stateLoads_` when the block brought it).
     struct PendingChange {
         bool waiting = false;
         double value = 0.0;
+        uint32_t loads = 0;
     };
 
     void Initialize(vst3::FUnknown* context);
@@ -292,6 +294,9 @@ private:
     /// One entry per listed parameter, by list position; the audio thread's alone.
     std::vector<PendingChange> pending_;
     bool anyPending_ = false;
+    /// Counts the state loads begun, so that a change that waited for the processing lock does not
+    /// override a state that was loaded meanwhile.
+    std::atomic<uint32_t> stateLoads_{0};
 
     NHostTimeTracker timeTracker_;
     NAutomationEchoGuard echoGuard_;
