@@ -61,7 +61,7 @@ public:
     static constexpr int32_t kControllerCount = 130;
     static constexpr vst3::ParamID kChannelPressureId = kFirstControllerId + 128;
     static constexpr vst3::ParamID kPitchBendId = kFirstControllerId + 129;
-    /// Outgoing note events held between two blocks without growing the queue.
+    /// Outgoing note events held between two blocks; the queue never grows, and more are dropped.
     static constexpr int32_t kEventQueueCapacity = 1024;
 
     /// Takes the plug-in over and counts the instance as a user of the module. The object starts with one
@@ -224,7 +224,8 @@ public:
     /// `performEdit` of the bypass; the controller drops what the host set for it.
     void SendBypassAutomation(bool bypass) override;
     /// Queues note-on and note-off messages as note events for the next block that has an output event
-    /// list; a note-on of velocity 0 is a note-off. Other messages have no event form and are dropped.
+    /// list; a note-on of velocity 0 is a note-off. Other messages have no event form and are dropped, as
+    /// are events beyond `kEventQueueCapacity` between two blocks. Allocates nothing.
     void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override;
     /// Asks the host to read the latency again; held back while `setActive` runs.
     void ReportLatency() override;

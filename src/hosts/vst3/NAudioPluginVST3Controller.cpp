@@ -279,7 +279,8 @@ void NAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t me
             event.type = vst3::Event::kNoteOffEvent;
             event.noteOff = vst3::NoteOffEvent{channel, pitch, velocity, -1, 0.0f};
         }
-        events_.Append(event);
+        // Also on the audio thread: the queue never grows, and what finds it full is dropped.
+        events_.AppendWithin(event);
     });
 }
 

@@ -218,6 +218,7 @@ void NAudioPluginVST3Adapter::ProcessBuses(vst3::ProcessData& data) {
 // Outgoing events.
 
 void NAudioPluginVST3Adapter::SendQueuedEvents(vst3::IEventList& list) {
+    // The queue is only tried and never grows: while a producer appends, its events wait for the next block.
     events_.Flush([&list](std::span<const vst3::Event> events) {
         for (const vst3::Event& event : events) {
             vst3::EventSpace space{};
