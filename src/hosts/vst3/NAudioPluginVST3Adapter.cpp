@@ -280,6 +280,9 @@ vst3::tresult NAudioPluginVST3Adapter::SetState(vst3::IBStream& state) {
     // Hosts hand over empty streams when they have nothing stored: nothing to load, and no failure.
     if (bytes.empty())
         return Answer(!readFailed);
+    // Counted before the load swaps the settings in: changes that a block brought before it and that still
+    // wait for the processing lock are then dropped instead of applied over the loaded state.
+    ++stateLoads_;
     if (!NLoadHostState(*plugin_, bytes.data(), static_cast<int64_t>(bytes.size())))
         return vst3::kResultFalse;
     RefreshControllerValues();

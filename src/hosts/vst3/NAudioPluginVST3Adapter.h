@@ -28,15 +28,20 @@ class NAudioPlugin;
 ///
 /// Reading back: the controller answers the value the host set last, by `setParamNormalized` or in a
 /// block's parameter changes, until the plug-in changes that value itself (its automation, a preset step,
-/// a program change: whatever it reports through `SendAutomation` or `SendBypassAutomation`) or a state is
-/// loaded (`setState`, `setComponentState`); then, and for a parameter the host never set, it answers the
-/// plug-in's own value. The MIDI controller parameters always read 0.
+/// a program change: whatever it reports through `SendAutomation` or `SendBypassAutomation`), a state is
+/// loaded (`setState`, `setComponentState`) or a state is stored that holds another value (below); then, and
+/// for a parameter the host never set, it answers the plug-in's own value. The MIDI controller parameters
+/// always read 0.
 ///
-/// The stored state holds the values the host set: `getState` first hands the plug-in every value set on
-/// the controller that no block has delivered, as a block would, so that a host that sets values without
-/// ever processing stores what it reads back, and the plug-in then really uses them. After that state is
-/// loaded, each parameter reads as the plug-in keeps it: the value set, or for a stepped parameter the
-/// step that the value selects.
+/// The stored state holds the values the plug-in uses. `getState` first hands the plug-in every value set
+/// on the controller that no block has delivered, as a block would, so that the plug-in really uses them.
+/// Then the controller forgets each value the host set that the plug-in holds otherwise (by more than
+/// `NAudioPlugin::kParameterChangeThreshold`): a stepped parameter, which holds the step that the value
+/// selects, and a value that the plug-in does not take, such as a curve point beyond the curve's count.
+/// So after `getState` each parameter reads as the plug-in holds it: exactly the value set where the
+/// plug-in takes it, the plug-in's own value elsewhere; and after that state is loaded, it reads the same,
+/// with one exception: the settings of a MIDI controller or note controller that is off, which the
+/// plug-in keeps and answers as set but its state leaves out, read as their defaults after a load.
 ///
 /// Threads: `process` runs on the host's audio thread, everything else on the host's GUI thread, apart from
 /// the plug-in's callbacks, which may come from any thread. Every entry runs under the boundary convention:
@@ -56,7 +61,7 @@ public:
     static constexpr int32_t kControllerCount = 130;
     static constexpr vst3::ParamID kChannelPressureId = kFirstControllerId + 128;
     static constexpr vst3::ParamID kPitchBendId = kFirstControllerId + 129;
-    /// Outgoing note events held between two blocks without growing the queue.
+    /// Outgoing note events held between two blocks; the queue never grows, and more are dropped.
     static constexpr int32_t kEventQueueCapacity = 1024;
 
     /// Takes the plug-in over and counts the instance as a user of the module. The object starts with one
@@ -111,8 +116,9 @@ public:
     /// for a state that cannot be read (or a stream that fails), which leaves the settings as they were.
     vst3::tresult NT_VST3_CALL setState(vst3::IBStream* state) override;
     /// Hands the plug-in the values set on the controller that no block has delivered, then writes the
-    /// whole state in one write; `kResultFalse` when the stream takes less, `kInternalError` when the
-    /// state cannot be made (then nothing is written).
+    /// whole state in one write; the controller then answers what the state holds (see the class comment);
+    /// `kResultFalse` when the stream takes less, `kInternalError` when the state cannot be made (then
+    /// nothing is written).
     vst3::tresult NT_VST3_CALL getState(vst3::IBStream* state) override;
 
     // IAudioProcessor.
@@ -219,7 +225,8 @@ public:
     /// `performEdit` of the bypass; the controller drops what the host set for it.
     void SendBypassAutomation(bool bypass) override;
     /// Queues note-on and note-off messages as note events for the next block that has an output event
-    /// list; a note-on of velocity 0 is a note-off. Other messages have no event form and are dropped.
+    /// list; a note-on of velocity 0 is a note-off. Other messages have no event form and are dropped, as
+    /// are events beyond `kEventQueueCapacity` between two blocks. Allocates nothing.
     void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override;
     /// Asks the host to read the latency again; held back while `setActive` runs.
     void ReportLatency() override;
@@ -227,10 +234,12 @@ public:
     bool ChangeEditorSize(const NEditorSize& size) override;
 
 private:
-    /// A parameter change the processing lock could not take at once; applied in a later block.
+    /// A parameter change the processing lock could not take at once; applied in a later block, unless a
+    /// state was loaded since it came (`loads`, the count of `stateLoads_` when the block brought it).
     struct PendingChange {
         bool waiting = false;
         double value = 0.0;
+        uint32_t loads = 0;
     };
 
     void Initialize(vst3::FUnknown* context);
@@ -241,7 +250,8 @@ private:
     /// load calls once the plug-in holds the loaded settings. Any thread; allocates nothing.
     void RefreshControllerValues() noexcept;
     /// Hands the plug-in each value set on the controller that no block has delivered, under the plug-in
-    /// lock one at a time: what storing the state calls first. Not for the audio thread.
+    /// lock one at a time, then forgets every value the host set that the plug-in holds otherwise: what
+    /// storing the state calls first. Not for the audio thread.
     void DeliverControllerValues();
     NVST3BusList* GetBusList(int32_t type, int32_t direction) noexcept;
     vst3::tresult SetBusArrangements(const vst3::SpeakerArrangement* inputs, int32_t inputCount,
@@ -286,6 +296,9 @@ private:
     /// One entry per listed parameter, by list position; the audio thread's alone.
     std::vector<PendingChange> pending_;
     bool anyPending_ = false;
+    /// Counts the state loads begun, so that a change that waited for the processing lock does not
+    /// override a state that was loaded meanwhile.
+    std::atomic<uint32_t> stateLoads_{0};
 
     NHostTimeTracker timeTracker_;
     NAutomationEchoGuard echoGuard_;

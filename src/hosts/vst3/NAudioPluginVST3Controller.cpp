@@ -164,6 +164,17 @@ void NAudioPluginVST3Adapter::DeliverControllerValues() {
         else if (IsPluginParameter(id))
             plugin.SetParameterIfChanged(static_cast<int32_t>(id), value, false);
     });
+    // The state holds what the plug-in holds, so the controller answers that wherever the two differ.
+    parameters_.ForgetIf([&](vst3::ParamID id, double kept) {
+        double held = 0.0;
+        if (id == kBypassId)
+            held = plugin.IsBypassed() ? 1.0 : 0.0;
+        else if (IsPluginParameter(id))
+            held = plugin.GetParameter(static_cast<int32_t>(id));
+        else
+            return false;
+        return std::fabs(kept - held) > NAudioPlugin::kParameterChangeThreshold;
+    });
 }
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setComponentHandler(vst3::IComponentHandler* handler) {
@@ -268,7 +279,8 @@ void NAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t me
             event.type = vst3::Event::kNoteOffEvent;
             event.noteOff = vst3::NoteOffEvent{channel, pitch, velocity, -1, 0.0f};
         }
-        events_.Append(event);
+        // Also on the audio thread: the queue never grows, and what finds it full is dropped.
+        events_.AppendWithin(event);
     });
 }
 

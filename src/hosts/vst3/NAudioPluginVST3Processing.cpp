@@ -70,6 +70,7 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
     // Only the last point of each queue counts. Values wait in `pending_` until the locks are taken, so a
     // block that finds the processing lock busy keeps them for the next one.
     const int32_t queues = changes != nullptr ? changes->getParameterCount() : 0;
+    const uint32_t loads = stateLoads_.load();
     for (int32_t i = 0; i < queues; ++i) {
         vst3::IParamValueQueue* queue = changes->getParameterData(i);
         if (queue == nullptr)
@@ -83,7 +84,7 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
         if (const auto normalized = NHostNormalizedValue(value)) {
             // The value the host set last, as the controller answers it from now on.
             parameters_.KeepDelivered(position, *normalized);
-            pending_[static_cast<size_t>(position)] = {true, *normalized};
+            pending_[static_cast<size_t>(position)] = {true, *normalized, loads};
             anyPending_ = true;
         }
     }
@@ -95,11 +96,15 @@ void NAudioPluginVST3Adapter::ApplyParameterChanges(vst3::IParameterChanges* cha
         return;
     NSynchronizerLocker guard(plugin.GetPluginLock());
     anyPending_ = false;
+    // A change that came before the latest state load began is older than the loaded settings: dropped.
+    const uint32_t current = stateLoads_.load();
     for (size_t position = 0; position < pending_.size(); ++position) {
         PendingChange& change = pending_[position];
         if (!change.waiting)
             continue;
         change.waiting = false;
+        if (change.loads != current)
+            continue;
         ApplyParameterChange(parameters_.GetId(static_cast<int32_t>(position)), change.value);
     }
 }
@@ -213,6 +218,7 @@ void NAudioPluginVST3Adapter::ProcessBuses(vst3::ProcessData& data) {
 // Outgoing events.
 
 void NAudioPluginVST3Adapter::SendQueuedEvents(vst3::IEventList& list) {
+    // The queue is only tried and never grows: while a producer appends, its events wait for the next block.
     events_.Flush([&list](std::span<const vst3::Event> events) {
         for (const vst3::Event& event : events) {
             vst3::EventSpace space{};

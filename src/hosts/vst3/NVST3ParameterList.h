@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     /// Calls `deliver(id, value)` for each kept value set on the controller that the plug-in has not
     /// received, in list order, and counts it as received. The values stay kept.
     template <class Deliver> void TakeUndelivered(Deliver&& deliver);
+    /// Drops each kept value for which `differs(id, value)` answers true.
+    template <class Differs> void ForgetIf(Differs&& differs);
 
 private:
     /// The value the host set last: NaN for none. The two atomics are independent; a reader may see a
@@ -87,5 +90,15 @@ template <class Deliver> void NVST3ParameterList::TakeUndelivered(Deliver&& deli
         const double value = parameter.kept.value.load();
         if (!std::isnan(value))
             deliver(parameter.id, value);
+    }
+}
+
+template <class Differs> void NVST3ParameterList::ForgetIf(Differs&& differs) {
+    for (Parameter& parameter : parameters_) {
+        const double value = parameter.kept.value.load();
+        if (!std::isnan(value) && differs(parameter.id, value)) {
+            parameter.kept.undelivered.store(false);
+            parameter.kept.value.store(std::numeric_limits<double>::quiet_NaN());
+        }
     }
 }

@@ -289,7 +289,9 @@ public:
     /// Every parameter, the supplementary (temporary) ones included.
     int32_t GetTotalParameterCount() const override { return totalParameterCount_; }
     void SetParameter(int32_t index, double value, bool silent) override;
-    /// Sets only when `value` differs from the current value by more than 1e-7.
+    /// Host values (0 ... 1) closer than this to the current one are no change for `SetParameterIfChanged`.
+    static constexpr double kParameterChangeThreshold = 1e-7;
+    /// Sets only when `value` differs from the current value by more than `kParameterChangeThreshold`.
     void SetParameterIfChanged(int32_t index, double value, bool silent) override;
     double GetParameter(int32_t index) const override;
     NString GetParameterName(int32_t index) const override;

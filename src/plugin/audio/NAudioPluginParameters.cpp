@@ -10,8 +10,6 @@
 
 namespace {
 
-/// Values closer than this to the current one are no change for `SetParameterIfChanged`.
-constexpr double kChangeThreshold = 1e-7;
 /// The update thread's look at the pending list, in ms.
 constexpr int kUpdatePeriodMs = 100;
 
@@ -74,7 +72,7 @@ void NAudioPlugin::SetParameterIfChanged(int32_t index, double value, bool silen
         int32_t local = 0;
         AutomationAdapter* adapter = FindAdapter(index, local);
         // A NaN difference is no change.
-        if (adapter != nullptr && std::fabs(value - adapter->GetParameter(local)) > kChangeThreshold)
+        if (adapter != nullptr && std::fabs(value - adapter->GetParameter(local)) > kParameterChangeThreshold)
             adapter->SetParameter(local, value, silent);
     });
 }

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "hosts/common/NHostEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,31 @@ TEST(HostEventQueue, FlushHandsOverEveryEventOnceInOrder) {
     EXPECT_EQ(sent, (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
     queue.Flush([&](std::span<const Message>) { ++sends; });
     EXPECT_EQ(sends, 1);
+}
+
+TEST(HostEventQueue, AppendWithinDropsAndCountsWhatComesBeyondTheCapacityAndAllocatesNothing) {
+    NHostEventQueue<Message> queue(4);
+    for (int32_t round = 0; round < 3; ++round) {
+        std::vector<int32_t> sent;
+        sent.reserve(10);
+        int32_t taken = 0;
+        long allocations = 0;
+        {
+            ffttest::AllocationCounter counter;
+            for (int32_t i = 0; i < 10; ++i)
+                taken += queue.AppendWithin({i, 100 * round + i});
+            queue.Flush([&](std::span<const Message> events) {
+                for (const Message& event : events)
+                    sent.push_back(event.value);
+            });
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(taken, 4);
+        EXPECT_EQ(sent,
+                  (std::vector<int32_t>{100 * round, 100 * round + 1, 100 * round + 2, 100 * round + 3}));
+        EXPECT_EQ(queue.GetDroppedCount(), 6 * (round + 1));
+    }
 }
 
 TEST(HostEventQueue, EventsAppendedWhileSendingWaitForTheNextFlush) {

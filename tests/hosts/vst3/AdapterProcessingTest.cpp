@@ -72,42 +72,88 @@ TEST_F(VST3Processing, ABlockOfNoSamplesAppliesItsChangesAndNothingElse) {
     EXPECT_FALSE(adapter.plugin->GetTransport().tempoUpdated);
 }
 
-TEST_F(VST3Processing, ABusyProcessingLockKeepsChangesForTheNextBlockAndStillWritesTheOutput) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false;
-    bool done = false;
-    std::thread holder([&] {
-        NLock& lock = adapter.plugin->GetProcessingLock();
-        lock.Lock(NSynchronizer::kWaitForever);
-        std::unique_lock<std::mutex> guard(mutex);
-        held = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return done; });
-        lock.Unlock();
-    });
-    {
-        std::unique_lock<std::mutex> guard(mutex);
-        changed.wait(guard, [&] { return held; });
+/// Holds `lock` on a thread of its own from construction until destruction, as another thread that swaps
+/// settings in does.
+class LockHolder {
+public:
+    explicit LockHolder(NLock& lock)
+        : thread_([this, &lock] {
+              lock.Lock(NSynchronizer::kWaitForever);
+              std::unique_lock<std::mutex> guard(mutex_);
+              held_ = true;
+              changed_.notify_all();
+              changed_.wait(guard, [this] { return done_; });
+              lock.Unlock();
+          }) {
+        std::unique_lock<std::mutex> guard(mutex_);
+        changed_.wait(guard, [this] { return held_; });
     }
-    ParameterChanges changes;
-    changes.Add(1, {0.8});
-    StereoBlock busy(16);
-    std::fill(busy.left.begin(), busy.left.end(), 0.5f);
-    busy.data.inputParameterChanges = &changes;
-    EXPECT_EQ(Run(busy.data), vst3::kResultOk);
-    EXPECT_EQ(adapter.plugin->parameters->values[1], 0.2);
-    EXPECT_EQ(busy.outLeft, std::vector<float>(16, 0.0f)) << "a block that cannot be processed is silent";
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        done = true;
+    ~LockHolder() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
-    changed.notify_all();
-    holder.join();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
 
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+TEST_F(VST3Processing, ABusyProcessingLockKeepsChangesForTheNextBlockAndStillWritesTheOutput) {
+    {
+        LockHolder busyLock(adapter.plugin->GetProcessingLock());
+        ParameterChanges changes;
+        changes.Add(1, {0.8});
+        StereoBlock busy(16);
+        std::fill(busy.left.begin(), busy.left.end(), 0.5f);
+        busy.data.inputParameterChanges = &changes;
+        EXPECT_EQ(Run(busy.data), vst3::kResultOk);
+        EXPECT_EQ(adapter.plugin->parameters->values[1], 0.2);
+        EXPECT_EQ(busy.outLeft, std::vector<float>(16, 0.0f)) << "a block that cannot be processed is silent";
+    }
     StereoBlock next(16);
     EXPECT_EQ(Run(next.data), vst3::kResultOk);
     EXPECT_EQ(adapter.plugin->parameters->values[1], 0.8);
+}
+
+TEST_F(VST3Processing, AChangeThatWaitedForTheProcessingLockLosesToAStateLoadedMeanwhile) {
+    auto& values = adapter.plugin->parameters->values;
+    MemoryStream stored;
+    ASSERT_EQ(adapter.Component().getState(&stored), vst3::kResultOk);
+    {
+        LockHolder busyLock(adapter.plugin->GetProcessingLock());
+        ParameterChanges changes;
+        changes.Add(1, {0.8});
+        changes.Add(NAudioPluginVST3Adapter::kBypassId, {1.0});
+        RunChanges(changes);
+    }
+    values[1] = 0.6; // so that the load shows
+    MemoryStream state;
+    state.bytes = stored.bytes;
+    ASSERT_EQ(adapter.Component().setState(&state), vst3::kResultOk);
+    ParameterChanges none;
+    RunChanges(none);
+    EXPECT_EQ(values[1], 0.2);
+    EXPECT_FALSE(adapter.plugin->IsBypassed());
+    EXPECT_EQ(adapter.Controller().getParamNormalized(1), 0.2);
+
+    // What comes after the load, also when it too must wait, counts.
+    {
+        LockHolder busyLock(adapter.plugin->GetProcessingLock());
+        ParameterChanges later;
+        later.Add(1, {0.7});
+        RunChanges(later);
+    }
+    RunChanges(none);
+    EXPECT_EQ(values[1], 0.7);
 }
 
 TEST_F(VST3Processing, BypassAndMidiControllerIdsReachThePlugin) {

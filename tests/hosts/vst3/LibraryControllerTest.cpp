@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,7 +225,7 @@ TEST_F(TheLibrary, TheStateOfAHostThatNeverProcessesHoldsWhatItSetAsABlockWouldD
     EXPECT_EQ(first().Read(set), values);
 
     const std::vector<uint8_t> state = first().State();
-    EXPECT_EQ(first().Read(set), values) << "storing changes nothing that the host reads";
+    const std::vector<double> stored = first().Read(set);
     EXPECT_EQ(first().State(), state);
 
     // The same values delivered by a host that processes (in a block of no samples, which hands them over
@@ -241,6 +243,27 @@ TEST_F(TheLibrary, TheStateOfAHostThatNeverProcessesHoldsWhatItSetAsABlockWouldD
     const std::vector<double> read = other.Read(set);
     for (size_t i = 0; i < set.size(); ++i)
         EXPECT_NEAR(read[i], plugins[i], 1e-9) << "id " << set[i];
+
+    // Once stored, the instance reads back what its state holds: exactly the value set where the plug-in
+    // takes it, the plug-in's own value where it holds another. The settings of a MIDI controller or note
+    // controller that is off are the exception: the plug-in keeps and reads them as set, but its state
+    // leaves them out, so a load brings their defaults.
+    size_t untaken = 0;
+    size_t leftOut = 0;
+    for (size_t i = 0; i < set.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "id " << set[i]);
+        if (std::fabs(read[i] - values[i]) <= 1e-9) {
+            EXPECT_EQ(stored[i], values[i]);
+        } else if (first().Title(set[i]).starts_with(u"MIDI ")) {
+            EXPECT_EQ(stored[i], values[i]);
+            ++leftOut;
+        } else {
+            EXPECT_NEAR(stored[i], read[i], 1e-9);
+            ++untaken;
+        }
+    }
+    EXPECT_GT(untaken, 0u) << "no value set that the plug-in holds otherwise";
+    EXPECT_GT(leftOut, 0u) << "no controller that is off";
 
     // Loaded back, the settings that the plug-in takes read as set.
     constexpr vst3::ParamID kRange = 0;
@@ -280,8 +303,9 @@ TEST_F(TheLibrary, AProgramChangeOfThePluginsOwnRefreshesTheValuesTheHostSet) {
     first().Controller().setParamNormalized(kGain, 0.6); // set on the controller only
     EXPECT_EQ(first().Controller().getParamNormalized(kGain), 0.6);
 
-    // Program 10 selects slot C, which is still as the instance began; the switch comes within a block or
-    // two, on the audio thread.
+    // Program 10 selects slot C, which is still as the instance began. The block only carries the change:
+    // the plug-in's worker switches after it, off the audio thread, so the host keeps processing blocks, as
+    // it would, until the switch shows (two seconds at most).
     const uint8_t program[3] = {0xC0, 10, 0};
     EventList events;
     vst3::Event event{};
@@ -289,8 +313,10 @@ TEST_F(TheLibrary, AProgramChangeOfThePluginsOwnRefreshesTheValuesTheHostSet) {
     event.data = {sizeof program, vst3::DataEvent::kMidiSysEx, program};
     events.events.push_back(event);
     first().ProcessBlock(nullptr, &events);
-    first().ProcessBlock();
-    first().ProcessBlock();
+    for (int32_t i = 0; i < 400 && first().Controller().getParamNormalized(kGain) == 0.6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        first().ProcessBlock();
+    }
     EXPECT_DOUBLE_EQ(first().Controller().getParamNormalized(kGain), initial);
     EXPECT_NE(initial, 0.6);
     ASSERT_EQ(first().Component().setActive(false), vst3::kResultOk);
