@@ -262,7 +262,7 @@ public:
     int32_t GetLatency() const;
     /// Tells the host adapter when the latency differs from the one last reported.
     virtual void UpdateLatency();
-    int32_t GetReportedLatency() const noexcept { return reportedLatency_; }
+    int32_t GetReportedLatency() const noexcept { return reportedLatency_.load(std::memory_order_relaxed); }
     /// The delay of bypassed audio, set by `InitProcessing`: the latency.
     int32_t GetBypassDelayLength() const noexcept { return bypassDelayLength_; }
     /// The tail for hosts at the host rate, negative for none; oversampling adds 16384 samples for the
@@ -541,7 +541,9 @@ private:
     bool rereadInterpolationStart_ = true;
     int32_t bypassDelayLength_ = 0;
     int32_t modeDelayLength_ = 0;
-    int32_t reportedLatency_ = 0;
+    /// A loading thread and the adapter's worker may report a new latency at the same time: the one that
+    /// changes the value reports it.
+    std::atomic<int32_t> reportedLatency_{0};
     /// Buffers, queues and pointer arrays of the audio thread.
     std::unique_ptr<Processing> processing_;
     /// Output groups that a failed block silences; read without the locks, which the block may not have.
