@@ -167,6 +167,7 @@ int32_t NAudioPlugin::GetLatency() const {
 }
 
 void NAudioPlugin::UpdateLatency() {
+    NSynchronizerLocker report(latencyReportLock_);
     const int32_t latency = GetLatency();
     if (reportedLatency_.exchange(latency, std::memory_order_relaxed) == latency)
         return;

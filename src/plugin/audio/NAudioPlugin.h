@@ -541,9 +541,10 @@ private:
     bool rereadInterpolationStart_ = true;
     int32_t bypassDelayLength_ = 0;
     int32_t modeDelayLength_ = 0;
-    /// A loading thread and the adapter's worker may report a new latency at the same time: the one that
-    /// changes the value reports it.
+    /// A loading thread and the adapter's worker may report a new latency at the same time: they report one
+    /// after the other, under `latencyReportLock_`, which is held only around the report to the host.
     std::atomic<int32_t> reportedLatency_{0};
+    NLock latencyReportLock_;
     /// Buffers, queues and pointer arrays of the audio thread.
     std::unique_ptr<Processing> processing_;
     /// Output groups that a failed block silences; read without the locks, which the block may not have.
