@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,19 @@ void NFrequencyAreas::Store(NStoreContext& context) {
     NSynchronizerLocker locker(lock_);
     StoreItems(context);
     StoreLayout(context);
+}
+
+void NFrequencyAreas::Swap(NFrequencyAreas& other) noexcept {
+    if (&other == this)
+        return;
+    NSynchronizerLocker locker(lock_);
+    NSynchronizerLocker otherLocker(other.lock_);
+    items_.Swap(other.items_);
+    std::swap(rowHeight, other.rowHeight);
+    std::swap(fromTop, other.fromTop);
+    std::swap(invertRows, other.invertRows);
+    std::swap(maximizeRows, other.maximizeRows);
+    std::swap(alpha, other.alpha);
 }
 
 void NFrequencyAreas::StoreItems(NStoreContext& context) {

@@ -119,6 +119,9 @@ public:
     /// Reading: no "Item" gives no areas; a missing flag is false, so an element without "MaximizeRows"
     /// turns maximising off.
     void Store(NStoreContext& context);
+    /// Exchanges the areas and the layout with `other`'s, under both locks (this one first); allocates
+    /// nothing.
+    void Swap(NFrequencyAreas& other) noexcept;
 
     /// Fired by `NotifyChanged`; the record's sender is this object.
     NEvent<NOnNotifyParams> OnChange;

@@ -35,6 +35,7 @@ bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
     NSynchronizerLocker locker(lock_);
+    ++configureCount_;
     const bool running = settings_.enabled || settings_.sonogramEnabled;
     SetWindowType(settings_.AppliedWindowType());
     SetupAnalysis(sampleRate, settings_.AppliedFftSize(), kMaxFrequency, settings_.AppliedTimeResolution());

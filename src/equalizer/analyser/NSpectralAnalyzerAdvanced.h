@@ -54,6 +54,9 @@ public:
     /// the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts their
     /// sample buffers. Ends by telling the display. Allocates: not for the audio thread.
     void Configure(double sampleRate, bool rebuildChains);
+    /// How many times `Configure` has run, under the analyser's lock: a state load that finds it unchanged
+    /// knows that the set-up still matches the settings it read.
+    uint64_t GetConfigureCount() const noexcept { return configureCount_; }
 
     /// The owner's feeding: `Feed` when the analyser listens at `tap` and the editor is open or
     /// "EnableWhenHidden" is on. With "EnableWhenHidden" on the chains run without a display too. Reads the
@@ -110,6 +113,7 @@ private:
     std::array<float, kPoints> prefilterFactors_{};
     uint32_t activeProcessors_ = 0;
     GraphVisibility visibility_;
+    uint64_t configureCount_ = 0;
 };
 
 using NSpectralAnalyzerAdvanced = NSpectralAnalyzerAdvancedT<float, 1024>;

@@ -1,5 +1,6 @@
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
 
+#include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
 #include "equalizer/effect/NOutputGain.h"
 #include "foundation/NException.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,8 +61,8 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     // The curve's values come after the four numbers among the host's parameters.
     shapeDeclaration_.orderKey = kShapeOrderKey;
 
-    shapeGraph_.SetEnvelope(shapeEnvelope_);
-    shapeEnvelope_.SetStoreRanges(true);
+    shapeGraph_.SetEnvelope(*shape_);
+    shape_->SetStoreRanges(true);
     shapeGraph_.OnChange.AddHandler(this, &NPlotShaperAudioEffectPlugin::OnShapeChanged);
     shapeGraph_.SetChangeObserver(
         [](void* context) { static_cast<NPlotShaperAudioEffectPlugin*>(context)->OnShapeEdited(); }, this);
@@ -122,7 +125,7 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     channels_ = std::clamp(channels, 0, kMaxChannels);
     NSynchronizer* pluginLock = &GetLock();
     shapeGraph_.SetLock(pluginLock);
-    shapeEnvelope_.SetLock(pluginLock);
+    shape_->SetLock(pluginLock);
     PrepareProcessors();
     analyser_.SetLock(pluginLock);
     analyser_.SetControlKind(GetInfo().context->editorMode);
@@ -179,7 +182,7 @@ void NPlotShaperAudioEffectPlugin::RebuildFilter() {
         return;
     NPluginLockGuard lock(*this);
     SelectProcessors();
-    filter_.Rebuild(shapeEnvelope_, sampleRate_, GetLatency(), GetEffectiveRange(),
+    filter_.Rebuild(*shape_, sampleRate_, GetLatency(), GetEffectiveRange(),
                     GetDeclaration(kPhase).number.value);
 }
 
@@ -254,19 +257,19 @@ void NPlotShaperAudioEffectPlugin::RepaintGraphEditor() {
 
 void NPlotShaperAudioEffectPlugin::SetDefaultShape() {
     NPluginLockGuard lock(*this);
-    shapeEnvelope_.ClearPoints();
-    shapeEnvelope_.SetRangeX(kMinX, kMaxX);
-    shapeEnvelope_.SetRangeY(-1.0, 1.0);
+    shape_->ClearPoints();
+    shape_->SetRangeX(kMinX, kMaxX);
+    shape_->SetRangeY(-1.0, 1.0);
     shapeGraph_.SetHoverText(ShapeHoverText, this);
-    shapeEnvelope_.AddEndPoints(0.0, 0.0);
-    shapeEnvelope_.SetDrawingMode(1);
+    shape_->AddEndPoints(0.0, 0.0);
+    shape_->SetDrawingMode(1);
 }
 
 void NPlotShaperAudioEffectPlugin::OnResetShape() {
     {
         NPluginLockGuard lock(*this);
-        shapeEnvelope_.ClearPoints();
-        shapeEnvelope_.AddEndPoints(0.0, 0.0);
+        shape_->ClearPoints();
+        shape_->AddEndPoints(0.0, 0.0);
         RepaintGraphEditor();
     }
     NotifyHostStateChanged();
@@ -305,12 +308,15 @@ void NPlotShaperAudioEffectPlugin::StoreCustomState(NStoreContext& context) {
 
 namespace {
 
-/// The custom state of a load, read and checked aside.
+/// The custom state of a load, read and checked aside. Once committed it holds the state it replaced.
 struct EqualizerCustomLoad : NPluginCustomLoad {
-    /// The areas load from their item again when committed: they cannot be copied.
-    NXMLItem areas;
+    std::unique_ptr<NFrequencyAreas> areas = std::make_unique<NFrequencyAreas>();
     std::unique_ptr<NEnvelope> curve;
     NSpectralAnalyzerSettings analyser;
+    /// Whether the analyser settings read differ from the live ones they were read over.
+    bool analyserChanged = true;
+    /// The analyser's set-up count when the live settings were copied.
+    uint64_t analyserSetups = 0;
 };
 
 /// The sub-item `name` of `item`, or an empty item read as defaults.
@@ -320,23 +326,38 @@ const NXMLItem& SubItemOrEmpty(const NXMLItem& item, const char* name) {
     return found != nullptr ? *found : empty;
 }
 
+/// The stored form of analyser settings, as bytes to compare.
+std::vector<uint8_t> StoredBytes(NSpectralAnalyzerSettings settings) {
+    NXMLItem item(kAnalyzerItem);
+    NStoreContext context(NStoreContext::Direction::Store, item);
+    settings.Store(context);
+    NMemoryStream stream;
+    item.WriteDocument(stream, true, "UTF-8");
+    std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
+    stream.Seek(0, NSeekOrigin::Start);
+    if (!bytes.empty())
+        stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPluginLoad& load) {
     auto custom = std::make_unique<EqualizerCustomLoad>();
-    custom->areas = SubItemOrEmpty(item, kAreasItem);
+    NXMLItem areasItem = SubItemOrEmpty(item, kAreasItem);
     NXMLItem graphItem = SubItemOrEmpty(item, kGraphItem);
     NXMLItem analyserItem = SubItemOrEmpty(item, kAnalyzerItem);
     {
         NPluginLockGuard lock(*this);
-        custom->curve = std::make_unique<NEnvelope>(shapeEnvelope_);
+        custom->curve = std::make_unique<NEnvelope>(*shape_);
         custom->analyser = analyser_.Settings();
+        custom->analyserSetups = analyser_.GetConfigureCount();
     }
+    const std::vector<uint8_t> liveAnalyser = StoredBytes(custom->analyser);
     // Each part is read where a failure changes nothing.
     {
-        NFrequencyAreas trial;
-        NStoreContext context(NStoreContext::Direction::Load, custom->areas);
-        trial.Store(context);
+        NStoreContext context(NStoreContext::Direction::Load, areasItem);
+        custom->areas->Store(context);
     }
     {
         NStoreContext context(NStoreContext::Direction::Load, graphItem);
@@ -346,10 +367,16 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
         NStoreContext context(NStoreContext::Direction::Load, analyserItem);
         custom->analyser.Store(context);
     }
+    custom->analyserChanged = StoredBytes(custom->analyser) != liveAnalyser;
     // The curve's axes are the equalizer's, whatever the state says: 20 Hz ... 20 kHz and ±Range.
     custom->curve->SetRangeX(kMinX, kMaxX);
     custom->curve->SetRangeY(-1.0, 1.0);
     custom->curve->CorrectPoints();
+    if (custom->curve->GetPointCount() < 2) {
+        custom->curve->ClearPoints();
+        custom->curve->AddEndPoints(0.0, 0.0);
+        custom->curve->SetDrawingMode(1);
+    }
     load.custom = std::move(custom);
 }
 
@@ -358,24 +385,55 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     if (custom == nullptr)
         return;
     NPluginLockGuard lock(*this);
-    {
-        NStoreContext context(NStoreContext::Direction::Load, custom->areas);
-        areas_.Store(context);
+    // Nothing below throws or allocates but a changed analyser's set-up, which comes last.
+    areas_.Swap(*custom->areas);
+    custom->curve->SetLock(shape_->GetLock());
+    std::swap(shape_, custom->curve);
+    shapeGraph_.SetEnvelope(*shape_);
+    // The analyser was set up for the settings the load was read over, unless it was set up since.
+    const bool setUp = custom->analyserChanged || analyser_.GetConfigureCount() != custom->analyserSetups;
+    if (!setUp)
+        return;
+    std::swap(analyser_.Settings(), custom->analyser);
+    try {
+        analyser_.SetSmoothness(analyser_.Settings().smoothness);
+        if (sampleRate_ > 0.0)
+            analyser_.Configure(sampleRate_, true);
+    } catch (...) {
+        // All or nothing: the settings from before go back, with the curve and the areas.
+        std::swap(analyser_.Settings(), custom->analyser);
+        std::swap(shape_, custom->curve);
+        shapeGraph_.SetEnvelope(*shape_);
+        areas_.Swap(*custom->areas);
+        NCatchAll("NPlotShaperAudioEffectPlugin::CommitCustomState", [&] {
+            analyser_.SetSmoothness(analyser_.Settings().smoothness);
+            if (sampleRate_ > 0.0)
+                analyser_.Configure(sampleRate_, true);
+        });
+        throw;
     }
-    shapeEnvelope_ = *custom->curve;
-    if (shapeEnvelope_.GetPointCount() < 2)
-        SetDefaultShape();
-    analyser_.Settings() = std::move(custom->analyser);
-    analyser_.SetSmoothness(analyser_.Settings().smoothness);
-    if (sampleRate_ > 0.0)
-        analyser_.Configure(sampleRate_, true);
+    // Committing the load again puts the settings from before back, and sets the analyser up for them.
+    custom->analyserChanged = true;
+}
+
+void NPlotShaperAudioEffectPlugin::StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) {
+    const auto* custom = dynamic_cast<const EqualizerCustomLoad*>(load.custom.get());
+    if (custom == nullptr)
+        return;
+    NStoreContext areas(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
+    custom->areas->Store(areas);
+    NStoreContext graph(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kGraphItem));
+    custom->curve->Store(graph);
+    NSpectralAnalyzerSettings analyser = custom->analyser;
+    NStoreContext analyserContext(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAnalyzerItem));
+    analyser.Store(analyserContext);
 }
 
 void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
     NStoreContext areas(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
     areas_.Store(areas);
     NStoreContext graph(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kGraphItem));
-    shapeEnvelope_.Store(graph);
+    shape_->Store(graph);
     NStoreContext analyser(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAnalyzerItem));
     analyser_.Store(analyser);
 }

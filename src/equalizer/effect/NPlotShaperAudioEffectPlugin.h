@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 /// The equalizer: a free-form filter whose response the user draws as a curve over 20 Hz ... 20 kHz,
 /// applied to each channel by an overlap-add FFT processor, with a spectrum analyser fed before or after
@@ -99,10 +100,12 @@ public:
     /// load that fails changes none of the three; a loaded curve of fewer than two points becomes the
     /// default flat curve.
     void StoreCustomState(NStoreContext& context) override;
-    /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and taken over
-    /// under the plug-in lock; the analyser is then set up for its loaded settings.
+    /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and exchanged with
+    /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
+    /// up again only when the loaded settings differ from those it was set up for.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
+    void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) override;
     /// The gain axis.
     void OnLoaded() override;
 
@@ -130,7 +133,7 @@ public:
     void OnResetShape();
     /// The hover text of the curve at (x log10 Hz, y −1 ... +1): frequency and gain in dB.
     NString ShapeTooltipText(double x, double y) const;
-    NEnvelope& GetShapeEnvelope() noexcept { return shapeEnvelope_; }
+    NEnvelope& GetShapeEnvelope() noexcept { return *shape_; }
     NShapeGraph& GetShapeGraph() noexcept { return shapeGraph_; }
 
     // What the editor shows.
@@ -171,7 +174,8 @@ private:
     int32_t channels_ = 0;
     double sampleRate_ = 0.0;
     std::array<NParameterDeclaration, kParameterCount> declarations_;
-    NEnvelope shapeEnvelope_;
+    /// The curve, held by pointer so that a state load swaps in the curve it read instead of copying it.
+    std::unique_ptr<NEnvelope> shape_ = std::make_unique<NEnvelope>();
     NShapeGraph shapeGraph_;
     NSpecialParameterDeclaration shapeDeclaration_;
     NSpectralAnalyzerAdvanced analyser_;

@@ -7,6 +7,8 @@
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
 
+#include <optional>
+
 namespace {
 
 /// The state key of slot `index`.
@@ -111,14 +113,12 @@ void NNimbrelAudioEffectPlugin::OnChangePreset() {
 }
 
 void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
-    // The slot that is left keeps its settings only once the new ones have loaded: a load that fails
-    // restores the live settings, and then nothing has switched.
+    // The slot that is left keeps the settings that the load replaced, written after the plug-in lock; a
+    // load that fails changes nothing, and then nothing has switched.
     NXMLItem live;
-    NStoreContext store(NStoreContext::Direction::Store, live);
-    StoreSettings(store);
     try {
         NStoreContext load(NStoreContext::Direction::Load, slots_[static_cast<size_t>(target)]);
-        StoreSettings(load);
+        LoadSettingsReplacing(load, live);
     } catch (...) {
         requestedPreset_ = currentPreset_.load();
         throw;
@@ -217,8 +217,8 @@ void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
     }
 
     // Loading: everything is read first and taken over only when the adapter's settings have loaded. The
-    // gain compensation switch goes in before them, so that their set-up of processing applies it.
-    const bool agc = IsGainCompensationRequested();
+    // gain compensation switch goes in with them, so that their set-up of processing applies it, and a load
+    // that fails leaves it as it was.
     int32_t current = currentPreset_;
     if (item.FindAttribute("PresetIndex") != nullptr) {
         // Only a whole decimal number of a slot names one; anything else keeps the current slot.
@@ -235,14 +235,10 @@ void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
         if (const NXMLItem* stored = item.FindSubItem(PresetKey(i)))
             slots[static_cast<size_t>(i)] = *stored;
     }
+    std::optional<bool> agc;
     if (item.FindAttribute("AGC") != nullptr)
-        SetGainCompensationRequested(static_cast<uint8_t>(item.GetAttributeOr("AGC", "0").ToInteger()) != 0);
-    try {
-        NAudioEffectPluginToAudioPluginAdapter::Store(context);
-    } catch (...) {
-        SetGainCompensationRequested(agc);
-        throw;
-    }
+        agc = static_cast<uint8_t>(item.GetAttributeOr("AGC", "0").ToInteger()) != 0;
+    LoadState(context, agc);
     currentPreset_ = current;
     requestedPreset_ = current;
     slots_ = slots;

@@ -129,8 +129,8 @@ protected:
                          bool replacing) override;
 
 private:
-    /// Stores the live settings into the current slot, loads slot `target` and makes it current; under the
-    /// slot lock.
+    /// Loads slot `target`, stores the settings it replaced into the current slot and makes `target`
+    /// current; under the slot lock. A load that fails changes nothing.
     void SwitchPresetLocked(int32_t target);
     void ApplyPendingProgram() noexcept;
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class NAudioEffectPluginHost;
 class NObject;
@@ -53,8 +54,9 @@ class NXMLItem;
 /// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock.
 /// - Parameter sets and gets, `FoldGainCorrection`: any thread; plug-in lock.
 /// - `Store` and `StoreSettings`, storing: any thread; preset lock, then plug-in lock while the settings
-///   are written out. Loading: any thread but the audio thread; the state is read into a prepared load
-///   with no lock held, then the preset lock and, for the moving in, the plug-in lock; the processing lock
+///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
+///   into a prepared load with no lock of the plug-in held, then the plug-in lock is taken only to exchange
+///   it with the live settings (what they replaced is written out after it, if wanted); the processing lock
 ///   (with the editor lock) only when the load asks for a new channel mode, surround selection or gain
 ///   compensation, which `InitProcessing` sets up.
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
@@ -253,6 +255,13 @@ protected:
     virtual void DoBackgroundWork();
     /// The lock of the preset manager, for a derived class that must only try it.
     NLock& GetPresetLock() noexcept { return presetLock_; }
+    /// `Store` for loading, with the gain compensation switch when the caller read one: it is set with the
+    /// rest under the plug-in lock, only when the load succeeds, so that the set-up that follows applies it.
+    void LoadState(NStoreContext& context, std::optional<bool> gainCompensation);
+    /// `StoreSettings` for loading, which also writes into `replaced` the settings that the load replaced
+    /// (as `StoreSettings` would have stored them), after the plug-in lock; a load that fails changes
+    /// neither.
+    void LoadSettingsReplacing(NStoreContext& context, NXMLItem& replaced);
 
     int32_t GetEffectLatency() const override;
     int32_t GetLargestEffectLatency() const override;
@@ -299,19 +308,29 @@ private:
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
     void PostLearn(NEvent<NOnItemParams<NVector2DT<int>>>& event, int32_t channel, int32_t value) noexcept;
-    /// The root-level keys, "Version" to "MaxLFOBlockSize".
+    struct PreparedSettings;
+
+    /// The root-level keys, "Version" to "MaxLFOBlockSize", into the context's item.
     void StoreRootKeys(NStoreContext& context);
     void StoreChannelMode(NStoreContext& context);
-    /// `StoreSettings` for either direction, without its guard and locks; a load takes over the effect's
-    /// `prepared` settings when given, else loads the effect from the item.
-    void TransferSettings(NStoreContext& context, NPluginLoad* prepared);
-    /// Runs `part` in the context's direction under the locks of that direction, all or nothing when
-    /// loading, then repaints after a load.
-    template <class Part> void Transfer(NStoreContext& context, Part&& part);
-    /// Prepares the effect's load aside, then under the plug-in lock stores a backup and runs `load`; when
-    /// it throws, loads the backup back. Then sets processing up, only when the load asked for a new
-    /// set-up, or else refreshes the delays for the latency; throws the failure on.
-    template <class Load> void LoadAllOrNothing(NStoreContext& context, Load&& load);
+    /// The same keys read from the context's item into `prepared`, over the live values.
+    void ReadRootKeys(NStoreContext& context, PreparedSettings& prepared);
+    void ReadChannelMode(const NXMLItem& item, PreparedSettings& prepared) const;
+    /// Takes the root keys of `prepared` over; under the plug-in lock.
+    void CommitRootKeys(const PreparedSettings& prepared) noexcept;
+    /// The effect's state, the controller tables and the current preset index into the context's item;
+    /// under the plug-in lock.
+    void StoreSettingsLocked(NStoreContext& context);
+    /// Runs the context's direction under the locks of that direction, then repaints after a load.
+    /// `replaced`, when given, receives the settings that a load replaced.
+    void Transfer(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
+                  NXMLItem* replaced);
+    /// Reads everything aside with no lock held, then under the plug-in lock exchanges the effect's
+    /// settings with the read ones (all or nothing) and moves the adapter's in; nothing else happens under
+    /// it. Then sets processing up, only when the load asked for a new set-up, or else refreshes the delays
+    /// for the latency; a load that fails changes nothing and throws.
+    void LoadAllOrNothing(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
+                          NXMLItem* replaced);
     template <class Change> void ChangeSettingsAtRandom(Change&& change);
 
     NEvent<NOnItemParams<NVector2DT<int>>> controllerLearnEvent_;

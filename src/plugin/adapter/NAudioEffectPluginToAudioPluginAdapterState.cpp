@@ -14,6 +14,7 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <optional>
 
 using namespace NStateAttribute;
 
@@ -33,84 +34,136 @@ NChannelMode ParseChannelMode(const NString& name) {
 
 } // namespace
 
+/// Everything a load takes over, read aside from the stored item with no lock held. Once committed it holds
+/// what it replaced.
+struct NAudioEffectPluginToAudioPluginAdapter::PreparedSettings {
+    std::unique_ptr<NPluginLoad> effect;
+    /// A copy of the live controller set with the stored tables, switches and trigger read over it.
+    NMIDIControllerSet controllers;
+    /// "CurrentPresetIndex", when the item has it.
+    std::optional<int32_t> presetIndex;
+    /// Whether the root keys below were read (state loads; presets hold none).
+    bool rootKeys = false;
+    int32_t version = kStateVersion;
+    NChannelMode mode = NChannelMode::LeftRight;
+    std::array<bool, kSurroundChannels> surround{};
+    bool bypass = false;
+    int32_t maxLFOBlockSize = kDefaultMaxLFOBlockSize;
+    std::optional<bool> gainCompensation;
+};
+
 void NAudioEffectPluginToAudioPluginAdapter::Store(NStoreContext& context) {
-    Transfer(context, [this](NStoreContext& part, NPluginLoad* prepared) {
-        StoreRootKeys(part);
-        TransferSettings(part, prepared);
-    });
+    Transfer(context, true, std::nullopt, nullptr);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreSettings(NStoreContext& context) {
-    Transfer(context,
-             [this](NStoreContext& part, NPluginLoad* prepared) { TransferSettings(part, prepared); });
+    Transfer(context, false, std::nullopt, nullptr);
 }
 
-template <class Part>
-void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, Part&& part) {
+void NAudioEffectPluginToAudioPluginAdapter::LoadState(NStoreContext& context,
+                                                       std::optional<bool> gainCompensation) {
+    Transfer(context, true, gainCompensation, nullptr);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::LoadSettingsReplacing(NStoreContext& context,
+                                                                   NXMLItem& replaced) {
+    Transfer(context, false, std::nullopt, &replaced);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, bool rootKeys,
+                                                      std::optional<bool> gainCompensation,
+                                                      NXMLItem* replaced) {
     // Before the plug-in lock: the preset index does not change under a preset step meanwhile.
     NSynchronizerLocker presets(presetLock_);
     if (context.IsStoring()) {
         // Storing only reads: processing goes on, and edits wait.
         NSynchronizerLocker lock(GetPluginLock());
-        part(context, nullptr);
+        if (rootKeys)
+            StoreRootKeys(context);
+        StoreSettingsLocked(context);
     } else {
-        LoadAllOrNothing(context, part);
+        LoadAllOrNothing(context, rootKeys, gainCompensation, replaced);
     }
     NAudioPlugin::Store(context);
     if (context.IsLoading())
         ActualiseAfterLoading();
 }
 
-template <class Load>
-void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& context, Load&& load) {
-    // The effect's parameters and custom state are read aside with no lock held; a state that cannot be
-    // read throws here, before anything has changed.
-    const std::unique_ptr<NPluginLoad> prepared =
-        effect_ != nullptr ? effect_->PrepareLoad(context.GetItem()) : nullptr;
+void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& context, bool rootKeys,
+                                                              std::optional<bool> gainCompensation,
+                                                              NXMLItem* replaced) {
+    // Everything is read aside with no lock held; a state that cannot be read throws here, before anything
+    // has changed.
+    PreparedSettings prepared;
+    if (effect_ != nullptr)
+        prepared.effect = effect_->PrepareLoad(context.GetItem());
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        prepared.controllers = controllers_;
+    }
+    prepared.controllers.StoreTables(context, *this);
+    if (context.GetItem().FindAttribute("CurrentPresetIndex") != nullptr) {
+        int32_t index = presetManager_.GetCurrentPreset();
+        StoreIntAlways(context, "CurrentPresetIndex", index, 0, kAnyInt);
+        prepared.presetIndex = index;
+    }
+    if (rootKeys)
+        ReadRootKeys(context, prepared);
+    prepared.gainCompensation = gainCompensation;
+    const int32_t previousPreset = presetManager_.GetCurrentPreset();
+
     std::exception_ptr failure;
     bool setUp = false;
     {
-        // Blocks wait only while the prepared settings are moved in and the adapter's few values written.
+        // Blocks wait only while the prepared settings are exchanged with the live ones; the effect's
+        // commit, which may rebuild its filter, is the one step that can fail, and it then changes nothing.
         NSynchronizerLocker lock(GetPluginLock());
-        NStoreContext backup(NString("settings"));
-        load(backup, nullptr);
-        // Outside surround the stored settings leave the surround selection out.
-        std::array<bool, kSurroundChannels> surround{};
-        for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
-            surround[channel] = IsSurroundChannelEnabled(channel);
+        // The effect sees the version of the state it loads.
+        const int32_t version = context_.stateVersion;
+        if (prepared.rootKeys)
+            context_.stateVersion = prepared.version;
         try {
-            load(context, prepared.get());
+            if (effect_ != nullptr && prepared.effect != nullptr)
+                effect_->CommitLoad(*prepared.effect);
         } catch (...) {
             failure = std::current_exception();
-            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing", [&] {
-                NStoreContext restore(NStoreContext::Direction::Load, backup.GetItem());
-                load(restore, nullptr);
-                for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
-                    SetSurroundChannelEnabled(channel, surround[channel]);
-            });
+            context_.stateVersion = version;
+        }
+        if (!failure) {
+            controllers_.ExchangeSettings(prepared.controllers);
+            if (prepared.rootKeys)
+                CommitRootKeys(prepared);
+            if (prepared.gainCompensation)
+                SetGainCompensationRequested(*prepared.gainCompensation);
         }
         RequestInterpolationRestart();
         setUp = NeedsProcessingSetup();
     }
-    // Only a new channel mode, surround selection or gain compensation sets processing up anew; otherwise
-    // the delays follow the latency the loaded settings give.
+    // Only a new channel mode, surround selection or gain compensation sets processing up anew (also after
+    // a failed load, when the settings from before still ask for it); otherwise the delays follow the
+    // latency the loaded settings give.
     if (setUp)
         InitProcessing();
     else
         RefreshLatency();
     if (failure)
         std::rethrow_exception(failure);
+    if (prepared.presetIndex)
+        presetManager_.SetCurrentPreset(*prepared.presetIndex);
+    if (replaced != nullptr) {
+        // What the load replaced, stored as `StoreSettings` would have stored it before.
+        if (effect_ != nullptr && prepared.effect != nullptr)
+            effect_->StoreReplaced(*prepared.effect, *replaced);
+        NStoreContext store(NStoreContext::Direction::Store, *replaced);
+        prepared.controllers.StoreTables(store, *this);
+        int32_t index = previousPreset;
+        StoreIntAlways(store, "CurrentPresetIndex", index, 0, kAnyInt);
+    }
 }
 
-void NAudioEffectPluginToAudioPluginAdapter::TransferSettings(NStoreContext& context, NPluginLoad* prepared) {
-    if (effect_ != nullptr) {
-        if (context.IsStoring())
-            effect_->Store(context.GetItem());
-        else if (prepared != nullptr)
-            effect_->CommitLoad(*prepared);
-        else
-            effect_->Load(context.GetItem());
-    }
+void NAudioEffectPluginToAudioPluginAdapter::StoreSettingsLocked(NStoreContext& context) {
+    if (effect_ != nullptr)
+        effect_->Store(context.GetItem());
     StoreStandardSettings(context);
 }
 
@@ -130,9 +183,6 @@ void NAudioEffectPluginToAudioPluginAdapter::StoreControllers(NStoreContext& con
 void NAudioEffectPluginToAudioPluginAdapter::StoreRootKeys(NStoreContext& context) {
     int32_t version = kStateVersion;
     StoreIntAlways(context, "Version", version, kUnversionedStateVersion, kAnyInt);
-    if (context.IsLoading())
-        context_.stateVersion = version;
-
     StoreChannelMode(context);
     StoreBool(context, "ControllersEnabled", controllers_.controllersEnabled, false);
     StoreBool(context, "NoteControllersEnabled", controllers_.noteControllersEnabled, false);
@@ -143,42 +193,73 @@ void NAudioEffectPluginToAudioPluginAdapter::StoreRootKeys(NStoreContext& contex
     }
     bool bypass = IsBypassed();
     StoreBool(context, "Bypass", bypass, false);
-    SetBypass(bypass);
     int32_t threshold = GetMaxLFOBlockSize();
     StoreInt(context, "MaxLFOBlockSize", threshold, kDefaultMaxLFOBlockSize, {1, kMaxBlockSizeLimit});
-    SetMaxLFOBlockSize(threshold);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ReadRootKeys(NStoreContext& context,
+                                                          PreparedSettings& prepared) {
+    prepared.rootKeys = true;
+    prepared.version = kStateVersion;
+    StoreIntAlways(context, "Version", prepared.version, kUnversionedStateVersion, kAnyInt);
+    ReadChannelMode(context.GetItem(), prepared);
+    NMIDIControllerSet& controllers = prepared.controllers;
+    StoreBool(context, "ControllersEnabled", controllers.controllersEnabled, false);
+    StoreBool(context, "NoteControllersEnabled", controllers.noteControllersEnabled, false);
+    {
+        NStoreContext trigger(context.GetDirection(),
+                              *context.GetItem().GetOrCreateSubItem("PreviousNextPresetController"));
+        controllers.StoreTrigger(trigger);
+    }
+    prepared.bypass = IsBypassed();
+    StoreBool(context, "Bypass", prepared.bypass, false);
+    prepared.maxLFOBlockSize = GetMaxLFOBlockSize();
+    StoreInt(context, "MaxLFOBlockSize", prepared.maxLFOBlockSize, kDefaultMaxLFOBlockSize,
+             {1, kMaxBlockSizeLimit});
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::CommitRootKeys(const PreparedSettings& prepared) noexcept {
+    for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+        SetSurroundChannelEnabled(channel, prepared.surround[channel]);
+    if (prepared.mode != GetChannelMode())
+        SetChannelMode(prepared.mode);
+    SetBypass(prepared.bypass);
+    SetMaxLFOBlockSize(prepared.maxLFOBlockSize);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreChannelMode(NStoreContext& context) {
     NXMLItem& item = context.GetItem();
-    NChannelMode mode = GetChannelMode();
-    if (context.IsStoring()) {
-        item.SetAttribute("ChannelMode", NGetChannelModeInfo(mode).storedName);
-        // An item stored into before keeps no selection or older key that the next load would take.
-        item.RemoveAttribute("SurroundChannelsEnable");
-        item.RemoveAttribute("EnableSurroundProcessing");
-        if (mode == NChannelMode::Surround) {
-            NString flags;
-            for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
-                flags += IsSurroundChannelEnabled(channel) ? "1" : "0";
-            item.SetAttribute("SurroundChannelsEnable", flags);
-        }
-    } else {
-        if (const NAttribute* stored = item.FindAttribute("ChannelMode"))
-            mode = ParseChannelMode(stored->value);
-        if (const NAttribute* stored = item.FindAttribute("SurroundChannelsEnable")) {
-            const NString& flags = stored->value;
-            for (int32_t channel = 0; channel < std::min(flags.GetLength(), kSurroundChannels); ++channel)
-                SetSurroundChannelEnabled(channel, flags[channel] != u'0');
-        }
-        // The older form only said whether surround was on.
-        if (const NAttribute* older = item.FindAttribute("EnableSurroundProcessing"))
-            mode = older->value.ToInteger(10) != 0 ? NChannelMode::Surround : NChannelMode::LeftRight;
+    const NChannelMode mode = GetChannelMode();
+    item.SetAttribute("ChannelMode", NGetChannelModeInfo(mode).storedName);
+    // An item stored into before keeps no selection or older key that the next load would take.
+    item.RemoveAttribute("SurroundChannelsEnable");
+    item.RemoveAttribute("EnableSurroundProcessing");
+    if (mode == NChannelMode::Surround) {
+        NString flags;
+        for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+            flags += IsSurroundChannelEnabled(channel) ? "1" : "0";
+        item.SetAttribute("SurroundChannelsEnable", flags);
     }
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ReadChannelMode(const NXMLItem& item,
+                                                             PreparedSettings& prepared) const {
+    NChannelMode mode = GetChannelMode();
+    for (int32_t channel = 0; channel < kSurroundChannels; ++channel)
+        prepared.surround[channel] = IsSurroundChannelEnabled(channel);
+    if (const NAttribute* stored = item.FindAttribute("ChannelMode"))
+        mode = ParseChannelMode(stored->value);
+    if (const NAttribute* stored = item.FindAttribute("SurroundChannelsEnable")) {
+        const NString& flags = stored->value;
+        for (int32_t channel = 0; channel < std::min(flags.GetLength(), kSurroundChannels); ++channel)
+            prepared.surround[channel] = flags[channel] != u'0';
+    }
+    // The older form only said whether surround was on.
+    if (const NAttribute* older = item.FindAttribute("EnableSurroundProcessing"))
+        mode = older->value.ToInteger(10) != 0 ? NChannelMode::Surround : NChannelMode::LeftRight;
     if (mode == NChannelMode::Surround && GetChannelsPerGroup() <= 2)
         mode = NChannelMode::LeftRight;
-    if (mode != GetChannelMode())
-        SetChannelMode(mode);
+    prepared.mode = mode;
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace NStateAttribute;
 
@@ -303,6 +304,38 @@ void NMIDIControllerSet::ResolveParameters(NMIDIControllerTarget& target) {
 void NMIDIControllerSet::StoreTables(NStoreContext& context, NMIDIControllerTarget& target) {
     StoreTable(context, "Controllers", "Controller", controllers, target, StoreController);
     StoreTable(context, "NoteControllers", "NoteController", noteControllers, target, StoreNoteController);
+}
+
+void NMIDIControllerSet::ExchangeSettings(NMIDIControllerSet& other) noexcept {
+    using std::swap;
+    for (int32_t i = 0; i < kEntries; ++i) {
+        NMIDIController& entry = controllers[i];
+        NMIDIController& read = other.controllers[i];
+        swap(entry.enabled.toggle, read.enabled.toggle);
+        swap(entry.parameterIndex, read.parameterIndex);
+        swap(entry.parameterName, read.parameterName);
+        swap(entry.value.number, read.value.number);
+        swap(entry.maxValue.number, read.maxValue.number);
+        swap(entry.depth.number, read.depth.number);
+        swap(entry.rangeMode, read.rangeMode);
+        swap(entry.invert.toggle, read.invert.toggle);
+        swap(entry.channel, read.channel);
+        swap(entry.source, read.source);
+
+        NNoteController& note = noteControllers[i];
+        NNoteController& readNote = other.noteControllers[i];
+        swap(note.enabled.toggle, readNote.enabled.toggle);
+        swap(note.value.number, readNote.value.number);
+        swap(note.maxValue.number, readNote.maxValue.number);
+        swap(note.parameterIndex, readNote.parameterIndex);
+        swap(note.parameterName, readNote.parameterName);
+        swap(note.mode, readNote.mode);
+        swap(note.channel, readNote.channel);
+        swap(note.note, readNote.note);
+    }
+    swap(controllersEnabled, other.controllersEnabled);
+    swap(noteControllersEnabled, other.noteControllersEnabled);
+    swap(trigger, other.trigger);
 }
 
 void NMIDIControllerSet::StoreTrigger(NStoreContext& context) {

@@ -189,6 +189,10 @@ public:
     void StoreTables(NStoreContext& context, NMIDIControllerTarget& target);
     /// The preset switch trigger into or from `item` ("Enabled", "Controller", "Channel").
     void StoreTrigger(NStoreContext& context);
+    /// Exchanges everything that `StoreTables`, `StoreTrigger` and the two master switches hold with
+    /// `other`, entry by entry, so that a set read aside is taken over without allocating; the entries'
+    /// declarations stay where they are, and so do the held notes.
+    void ExchangeSettings(NMIDIControllerSet& other) noexcept;
 
     std::array<NMIDIController, kEntries> controllers;
     std::array<NNoteController, kEntries> noteControllers;

@@ -179,6 +179,10 @@ struct NPluginLoad::Declarations {
     /// The loaded values, one per declaration in order; swapped with the live ones when committed, so
     /// that they then hold the values from before.
     std::vector<DeclarationValues> values;
+    /// Copies of the declarations the values were read into, with the group switches they point at:
+    /// what the values are stored through.
+    std::vector<NParameterDeclaration> copies;
+    std::unique_ptr<bool[]> groupFlags;
 };
 
 NPluginLoad::NPluginLoad() : declarations_(std::make_unique<Declarations>()) {}
@@ -214,8 +218,20 @@ std::unique_ptr<NPluginLoad> NPlugin::PrepareLoad(const NXMLItem& item) {
     load->declarations_->values.reserve(copies.size());
     for (const NParameterDeclaration& copy : copies)
         load->declarations_->values.emplace_back(copy);
+    load->declarations_->copies = std::move(copies);
+    load->declarations_->groupFlags = std::move(groupFlags);
     PrepareCustomState(item, *load);
     return load;
+}
+
+void NPlugin::StoreReplaced(const NPluginLoad& load, NXMLItem& item) {
+    const NPluginLoad::Declarations& prepared = *load.declarations_;
+    std::vector<NParameterDeclaration>& copies = load.declarations_->copies;
+    for (size_t i = 0; i < copies.size() && i < prepared.values.size(); ++i) {
+        prepared.values[i].Restore(copies[i]);
+        NStoreParameter(item, copies[i], false);
+    }
+    StoreReplacedCustomState(load, item);
 }
 
 void NPlugin::CommitLoad(NPluginLoad& load) {
@@ -226,18 +242,32 @@ void NPlugin::CommitLoad(NPluginLoad& load) {
     // rebuild; then the prepared values no longer belong to them.
     if (values.size() != declarations.size())
         throw NException("The parameters changed while the settings were loaded.");
-    for (size_t i = 0; i < declarations.size(); ++i)
-        values[i].Exchange(declarations[i]);
+    const auto exchange = [&] {
+        for (size_t i = 0; i < declarations.size(); ++i)
+            values[i].Exchange(declarations[i]);
+    };
+    exchange();
     try {
         CommitCustomState(load);
     } catch (...) {
-        for (size_t i = 0; i < declarations.size(); ++i)
-            values[i].Exchange(declarations[i]);
+        exchange();
         throw;
     }
-    OnLoaded();
-    UpdateFromParameters();
-    SyncParameterValues();
+    try {
+        OnLoaded();
+        UpdateFromParameters();
+        SyncParameterValues();
+    } catch (...) {
+        // The settings from before go back, and what they derive is computed for them again.
+        exchange();
+        NCatchAll("NPlugin::CommitLoad", [&] {
+            CommitCustomState(load);
+            OnLoaded();
+            UpdateFromParameters();
+            SyncParameterValues();
+        });
+        throw;
+    }
 }
 
 void NPlugin::StoreCustomState(NStoreContext&) {}
@@ -257,10 +287,36 @@ void NPlugin::PrepareCustomState(const NXMLItem& item, NPluginLoad& load) {
 }
 
 void NPlugin::CommitCustomState(NPluginLoad& load) {
-    if (auto* stored = dynamic_cast<StoredCustomState*>(load.custom.get())) {
-        NStoreContext context(NStoreContext::Direction::Load, stored->item);
+    auto* stored = dynamic_cast<StoredCustomState*>(load.custom.get());
+    if (stored == nullptr)
+        return;
+    NXMLItem live(stored->item.GetName());
+    {
+        NStoreContext context(NStoreContext::Direction::Store, live);
         StoreCustomState(context);
     }
+    try {
+        NStoreContext context(NStoreContext::Direction::Load, stored->item);
+        StoreCustomState(context);
+    } catch (...) {
+        NCatchAll("NPlugin::CommitCustomState", [&] {
+            NStoreContext context(NStoreContext::Direction::Load, live);
+            StoreCustomState(context);
+        });
+        throw;
+    }
+    stored->item = std::move(live);
+}
+
+void NPlugin::StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) {
+    const auto* stored = dynamic_cast<const StoredCustomState*>(load.custom.get());
+    if (stored == nullptr)
+        return;
+    for (int32_t i = 0; i < stored->item.GetAttributes().GetCount(); ++i) {
+        const NAttribute& attribute = *stored->item.GetAttributes()[i];
+        item.SetAttribute(attribute.name, attribute.value);
+    }
+    item.CopySubItemsFrom(stored->item, item.GetParent(), item.GetDepth());
 }
 
 void NPlugin::StoreParameterGroup(int32_t first, NXMLItem& item) {

@@ -19,8 +19,10 @@ public:
 };
 
 /// Settings read from a stored item but not yet in use. `NPlugin::PrepareLoad` reads them with no lock
-/// held; `NPlugin::CommitLoad` takes them over under the lock, which then only moves values. A load that
-/// could not be prepared is simply not committed, and the settings stay as they were.
+/// held; `NPlugin::CommitLoad` exchanges them with the live ones under the lock, which then only moves
+/// values, so that afterwards the load holds the settings it replaced (and is released, with them, after
+/// the lock). A load that could not be prepared is simply not committed, and the settings stay as they
+/// were.
 class NPluginLoad {
 public:
     NPluginLoad();
@@ -125,19 +127,28 @@ public:
     /// values under the lock reference, then reads every declaration and the custom state from `item` into
     /// the copy (`PrepareCustomState`) with no lock held. Changes nothing live; throws what reading throws.
     std::unique_ptr<NPluginLoad> PrepareLoad(const NXMLItem& item);
-    /// The second half, under the lock reference: moves the prepared values in, takes the custom state over
-    /// (`CommitCustomState`), then runs `OnLoaded`, `UpdateFromParameters` and `SyncParameterValues`. When
-    /// the custom state throws, the declarations return to the values they had and the exception passes
-    /// on. The load's values are used up.
+    /// The second half, under the lock reference: exchanges the prepared values with the live ones, and the
+    /// custom state (`CommitCustomState`), then runs `OnLoaded`, `UpdateFromParameters` and
+    /// `SyncParameterValues`. Afterwards the load holds the values from before. When any step throws,
+    /// everything is exchanged back, so that the settings are as they were, and the exception passes on.
     void CommitLoad(NPluginLoad& load);
+    /// Writes the settings that a committed `load` replaced into `item`, as `Store` would have written them
+    /// before the commit, with no lock held (`StoreReplacedCustomState` for the custom state).
+    void StoreReplaced(const NPluginLoad& load, NXMLItem& item);
     /// Stores or loads the effect's own data in the direction of the context.
     virtual void StoreCustomState(NStoreContext& context);
     /// Reads the effect's own data from `item` into `load.custom`, with no lock held (copying what it needs
     /// of the live data under the lock reference). The base keeps a copy of the item, which
     /// `CommitCustomState` loads through `StoreCustomState`; effects with custom state read it here.
     virtual void PrepareCustomState(const NXMLItem& item, NPluginLoad& load);
-    /// Takes `load.custom` over; called under the lock reference.
+    /// Exchanges `load.custom` with the live data, under the lock reference: afterwards `load.custom` holds
+    /// what was live, and a second call puts it back. All or nothing: when it throws, the live data is as it
+    /// was. The base stores the live custom state into an item and loads the kept one, which suits effects
+    /// with little custom state; effects with more override both halves.
     virtual void CommitCustomState(NPluginLoad& load);
+    /// Writes the custom state that a committed `load` holds into `item`, as `StoreCustomState` writes the
+    /// live one; no lock is held.
+    virtual void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item);
     /// The group that starts at declaration `first`, up to the next group start, with short keys, so
     /// that a group stored from one band loads into another.
     virtual void StoreParameterGroup(int32_t first, NXMLItem& item);

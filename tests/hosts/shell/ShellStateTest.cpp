@@ -86,6 +86,8 @@ TEST(ShellState, AStateThatFailsToLoadLeavesSettingsAndSlotsAsTheyWere) {
     EXPECT_THROW(LoadState(*other.plugin, state), NException);
     EXPECT_EQ(other.plugin->GetCurrentPresetIndex(), 0);
     EXPECT_FALSE(other.plugin->IsGainCompensationRequested());
+    // Nor was processing set up with the switch that the state asked for.
+    EXPECT_FALSE(other.plugin->IsGainCompensationActive());
     EXPECT_NEAR(other.Gain(), 0.0, 1e-9);
     EXPECT_NE(other.plugin->GetPresetSlot(1).GetAttributeOr("parametergain", ""), NString("9"));
 
