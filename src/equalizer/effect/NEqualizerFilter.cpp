@@ -100,6 +100,11 @@ void NEqualizerFilter::Rebuild(const NEnvelope& curve, double sampleRate, int32_
     if (!kept_)
         Reserve(kDefaultCurvePoints);
     KeptCurves& kept = *kept_;
+    // A curve with more points than the room made (a loaded one: editing stays within it) makes room in
+    // both kept curves at once, on this rebuild's thread, so that the next rebuild, which builds into the
+    // other one and may run on the audio thread, allocates nothing.
+    if (curve.GetPointCount() > kept.points)
+        kept.Reserve(curve.GetPointCount());
     // A failed build keeps the newest curve that was there, pending or not.
     NEnvelopeComputer& newest = kept.Newest();
     newest.Build(curve);

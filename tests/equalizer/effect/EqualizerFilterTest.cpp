@@ -494,3 +494,28 @@ TEST(EqualizerFraming, QualitiesMapToSizeAndOverlapAndOutOfRangeTakesTheNearestE
 }
 
 } // namespace
+
+TEST(EqualizerFilter, ACurveWithMorePointsThanTheRoomMadeMakesRoomForTheRebuildsAfterIt) {
+    // A loaded curve of more points than editing gives: its first rebuild (the loading thread's) may
+    // allocate, the ones after it (the audio thread's, alternating between the two kept curves) may not.
+    std::vector<CurvePoint> points;
+    for (int i = 0; i < 300; ++i)
+        points.push_back({kMinX + (kMaxX - kMinX) * i / 299.0, (i % 3) * 0.2});
+    Settings settings;
+    NEqualizerFilter filter;
+    filter.Reserve(16);
+    std::vector<float> spectrum(NEqualizerFilter::kMaxSize, 0.5f);
+    Rebuild(filter, StraightCurve(points), settings);
+    filter.Apply(filter.GetSize(), spectrum.data());
+    std::vector<NEnvelope> moved;
+    for (int step = 0; step < 4; ++step) {
+        points[150].y = 0.1 * step;
+        moved.push_back(StraightCurve(points));
+    }
+    ffttest::AllocationCounter counter;
+    for (const NEnvelope& curve : moved) {
+        Rebuild(filter, curve, settings);
+        filter.Apply(filter.GetSize(), spectrum.data());
+    }
+    EXPECT_EQ(counter.Count(), 0);
+}
