@@ -50,7 +50,10 @@ void NAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     if (frames <= 0 || outputs == nullptr)
         return;
     NCatchAll("NAudioPluginVSTAdapter::PerformProcessing", [&] {
+        plugin_->SetRenderingOffline(host_.IsRenderingOffline());
         PrepareProcessing();
+        if (keptMIDICount_ > 0)
+            DeliverMIDI(nullptr, 0);
         const int32_t perGroup = plugin_->GetChannelsPerGroup();
         const int32_t inputChannels = plugin_->GetInputChannelNames().GetCount();
         const int32_t outputChannels = plugin_->GetOutputChannelNames().GetCount();
@@ -89,18 +92,36 @@ int32_t NAudioPluginVSTAdapter::processEvents(const EventList* events) noexcept 
             return;
         if (const TimeInfo* info = host_.GetTimeInfo(kEventTimeRequest))
             NApplyHostPosition(*plugin_, ToHostTimeInfo(*info));
-        NSynchronizerLocker guard(plugin_->GetPluginLock());
         // The list's pointers run past the two that the record declares: read them through a pointer.
-        const Event* const* pointers = events->events;
-        for (int32_t i = 0; i < events->count; ++i) {
-            const Event* event = pointers[i];
-            if (event == nullptr || event->type != kEventMidi)
-                continue;
-            const auto* midi = reinterpret_cast<const MidiEvent*>(event);
-            plugin_->ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);
-        }
+        DeliverMIDI(events->events, events->count);
     });
     return 1;
+}
+
+void NAudioPluginVSTAdapter::DeliverMIDI(const Event* const* events, int32_t count) {
+    NAudioPlugin& plugin = *plugin_;
+    const NSynchronizerTryLocker processing(plugin.GetProcessingLock());
+    const auto midiAt = [events](int32_t i) -> const MidiEvent* {
+        const Event* event = events[i];
+        return event != nullptr && event->type == kEventMidi ? reinterpret_cast<const MidiEvent*>(event)
+                                                             : nullptr;
+    };
+    if (!processing.Owns()) {
+        // A set-up holds the lock: the messages wait for the next block rather than for the set-up.
+        for (int32_t i = 0; i < count && keptMIDICount_ < kKeptMIDIEvents; ++i) {
+            if (const MidiEvent* midi = midiAt(i))
+                std::copy(midi->midiData, midi->midiData + 4,
+                          keptMIDI_[static_cast<size_t>(keptMIDICount_++)].begin());
+        }
+        return;
+    }
+    NSynchronizerLocker guard(plugin.GetPluginLock());
+    for (int32_t i = 0; i < keptMIDICount_; ++i)
+        plugin.ProcessMIDIEvent(0, keptMIDI_[static_cast<size_t>(i)].data());
+    keptMIDICount_ = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (const MidiEvent* midi = midiAt(i))
+            plugin.ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);
 }
 
 void NAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) {

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -280,8 +282,8 @@ TEST_F(TheLibrary, AProgramChangeOfThePluginsOwnRefreshesTheValuesTheHostSet) {
     first().Controller().setParamNormalized(kGain, 0.6); // set on the controller only
     EXPECT_EQ(first().Controller().getParamNormalized(kGain), 0.6);
 
-    // Program 10 selects slot C, which is still as the instance began; the switch comes within a block or
-    // two, on the audio thread.
+    // Program 10 selects slot C, which is still as the instance began; the adapter's worker makes the
+    // switch within about 20 ms, while blocks go on.
     const uint8_t program[3] = {0xC0, 10, 0};
     EventList events;
     vst3::Event event{};
@@ -289,8 +291,10 @@ TEST_F(TheLibrary, AProgramChangeOfThePluginsOwnRefreshesTheValuesTheHostSet) {
     event.data = {sizeof program, vst3::DataEvent::kMidiSysEx, program};
     events.events.push_back(event);
     first().ProcessBlock(nullptr, &events);
-    first().ProcessBlock();
-    first().ProcessBlock();
+    for (int wait = 0; wait < 200 && first().Controller().getParamNormalized(kGain) != initial; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        first().ProcessBlock();
+    }
     EXPECT_DOUBLE_EQ(first().Controller().getParamNormalized(kGain), initial);
     EXPECT_NE(initial, 0.6);
     ASSERT_EQ(first().Component().setActive(false), vst3::kResultOk);
