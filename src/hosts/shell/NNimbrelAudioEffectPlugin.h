@@ -124,6 +124,8 @@ public:
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
     /// 0 ... 7 is ignored. A load that fails leaves every setting and slot as it was and throws the failure.
     void Store(NStoreContext& context) override;
+    /// While the host renders offline, waits for a due switch (see the class comment).
+    void BeforeProcessing() noexcept override;
 
 protected:
     /// A switch that a program change left waiting, made on the adapter's worker.
@@ -131,8 +133,6 @@ protected:
     /// While the host renders offline, a block that carried a program change marks its switch as due.
     void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
                          bool replacing) override;
-    /// While the host renders offline, waits for a due switch (see the class comment).
-    void BeforeProcessing() noexcept override;
 
 private:
     /// Stores the live settings into the current slot, loads slot `target` and makes it current; under the

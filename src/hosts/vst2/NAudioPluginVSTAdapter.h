@@ -9,6 +9,7 @@
 #include "plugin/audio/NAudioPluginAdapter.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -168,7 +169,9 @@ private:
     void DeliverMIDI(const nt::vst2::Event* const* events, int32_t count);
 
     /// The MIDI messages kept while the processing lock is busy; they play at the next block's start.
-    static constexpr int32_t kKeptMIDIEvents = 256;
+    /// A ring of one writer (the thread of `processEvents`, which found the lock busy) and one reader at a
+    /// time (whichever entry holds the processing lock), each message packed into one word.
+    static constexpr uint32_t kKeptMIDIEvents = 256;
 
     nt::vst2::Effect effect_{};
     NVST2Host host_;
@@ -179,8 +182,9 @@ private:
     NHostEventQueue<nt::vst2::MidiEvent> midiOut_;
     /// Words for the outgoing event list: its head and one pointer per event.
     std::vector<intptr_t> eventListBlock_;
-    std::array<std::array<uint8_t, 4>, kKeptMIDIEvents> keptMIDI_{};
-    int32_t keptMIDICount_ = 0;
+    std::array<std::atomic<uint32_t>, kKeptMIDIEvents> keptMIDI_{};
+    std::atomic<uint32_t> keptMIDIWritten_{0};
+    std::atomic<uint32_t> keptMIDIRead_{0};
     /// Last, so that the plug-in goes first: its destruction may still reach the members above.
     NHostedPlugin plugin_;
 };

@@ -51,8 +51,9 @@ void NAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
         return;
     NCatchAll("NAudioPluginVSTAdapter::PerformProcessing", [&] {
         plugin_->SetRenderingOffline(host_.IsRenderingOffline());
+        plugin_->BeforeProcessing();
         PrepareProcessing();
-        if (keptMIDICount_ > 0)
+        if (keptMIDIWritten_.load(std::memory_order_acquire) != keptMIDIRead_.load(std::memory_order_relaxed))
             DeliverMIDI(nullptr, 0);
         const int32_t perGroup = plugin_->GetChannelsPerGroup();
         const int32_t inputChannels = plugin_->GetInputChannelNames().GetCount();
@@ -108,17 +109,27 @@ void NAudioPluginVSTAdapter::DeliverMIDI(const Event* const* events, int32_t cou
     };
     if (!processing.Owns()) {
         // A set-up holds the lock: the messages wait for the next block rather than for the set-up.
-        for (int32_t i = 0; i < count && keptMIDICount_ < kKeptMIDIEvents; ++i) {
-            if (const MidiEvent* midi = midiAt(i))
-                std::copy(midi->midiData, midi->midiData + 4,
-                          keptMIDI_[static_cast<size_t>(keptMIDICount_++)].begin());
+        uint32_t written = keptMIDIWritten_.load(std::memory_order_relaxed);
+        for (int32_t i = 0; i < count; ++i) {
+            const MidiEvent* midi = midiAt(i);
+            if (midi == nullptr || written - keptMIDIRead_.load(std::memory_order_acquire) >= kKeptMIDIEvents)
+                continue;
+            const uint32_t packed = uint32_t{midi->midiData[0]} | uint32_t{midi->midiData[1]} << 8 |
+                                    uint32_t{midi->midiData[2]} << 16 | uint32_t{midi->midiData[3]} << 24;
+            keptMIDI_[written % kKeptMIDIEvents].store(packed, std::memory_order_relaxed);
+            keptMIDIWritten_.store(++written, std::memory_order_release);
         }
         return;
     }
     NSynchronizerLocker guard(plugin.GetPluginLock());
-    for (int32_t i = 0; i < keptMIDICount_; ++i)
-        plugin.ProcessMIDIEvent(0, keptMIDI_[static_cast<size_t>(i)].data());
-    keptMIDICount_ = 0;
+    const uint32_t written = keptMIDIWritten_.load(std::memory_order_acquire);
+    for (uint32_t read = keptMIDIRead_.load(std::memory_order_relaxed); read != written; ++read) {
+        const uint32_t packed = keptMIDI_[read % kKeptMIDIEvents].load(std::memory_order_relaxed);
+        keptMIDIRead_.store(read + 1, std::memory_order_release);
+        const uint8_t message[4] = {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
+                                    static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24)};
+        plugin.ProcessMIDIEvent(0, message);
+    }
     for (int32_t i = 0; i < count; ++i)
         if (const MidiEvent* midi = midiAt(i))
             plugin.ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);

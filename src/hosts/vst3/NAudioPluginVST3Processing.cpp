@@ -52,6 +52,8 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::process(vst3::ProcessData& d
 
 void NAudioPluginVST3Adapter::Process(vst3::ProcessData& data) {
     plugin_->SetRenderingOffline(data.processMode == vst3::kOffline);
+    // Offline, a switch an earlier block asked for comes before this block's changes.
+    plugin_->BeforeProcessing();
     // Also in a block of no samples: that is how hosts flush parameter changes.
     ApplyParameterChanges(data.inputParameterChanges);
     if (data.numSamples <= 0)

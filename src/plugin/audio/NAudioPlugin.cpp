@@ -168,9 +168,8 @@ int32_t NAudioPlugin::GetLatency() const {
 
 void NAudioPlugin::UpdateLatency() {
     const int32_t latency = GetLatency();
-    if (latency == reportedLatency_)
+    if (reportedLatency_.exchange(latency, std::memory_order_relaxed) == latency)
         return;
-    reportedLatency_ = latency;
     if (NAudioPluginAdapter* adapter = GetHostAdapter())
         adapter->ReportLatency();
 }

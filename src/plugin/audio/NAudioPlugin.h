@@ -202,6 +202,11 @@ public:
     /// it may first wait, holding no lock, for work that an earlier block asked for (`BeforeProcessing`).
     void ProcessAudio(const float* const* inputs, float* const* outputs, int32_t frames,
                       bool replacing) noexcept;
+    /// The start of a host's processing call, with none of the plug-in's locks held: while the host renders
+    /// offline, work that an earlier block asked for may be waited for here, so that it lands between the
+    /// same two blocks in every render. Host adapters call it before they hand the block's parameter
+    /// changes and events over, `ProcessAudio` once more (which then finds nothing left). Nothing here.
+    virtual void BeforeProcessing() noexcept;
     /// Blocks that found the processing lock busy and came out silent, since construction; any thread.
     int64_t GetBusyBlockCount() const noexcept { return busyBlocks_.load(std::memory_order_relaxed); }
 
@@ -263,7 +268,7 @@ public:
     int32_t GetLatency() const;
     /// Tells the host adapter when the latency differs from the one last reported.
     virtual void UpdateLatency();
-    int32_t GetReportedLatency() const noexcept { return reportedLatency_; }
+    int32_t GetReportedLatency() const noexcept { return reportedLatency_.load(std::memory_order_relaxed); }
     /// The delay of bypassed audio, set by `InitProcessing`: the latency.
     int32_t GetBypassDelayLength() const noexcept { return bypassDelayLength_; }
     /// The tail for hosts at the host rate, negative for none; oversampling adds 16384 samples for the
@@ -445,10 +450,7 @@ protected:
     /// Called after each block.
     virtual void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
                                  bool replacing);
-    /// Called by `ProcessAudio` before it tries the processing lock, with none of the plug-in's locks
-    /// held: while the host renders offline, work that an earlier block asked for may be waited for here,
-    /// so that it lands between the same two blocks in every render. Nothing here.
-    virtual void BeforeProcessing() noexcept;
+
     /// Called once per block before it is split.
     virtual void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames);
 
@@ -546,7 +548,8 @@ private:
     bool rereadInterpolationStart_ = true;
     int32_t bypassDelayLength_ = 0;
     int32_t modeDelayLength_ = 0;
-    int32_t reportedLatency_ = 0;
+    /// Exchanged by the threads that load and set up, so that a change is reported by one of them.
+    std::atomic<int32_t> reportedLatency_{0};
     /// Buffers, queues and pointer arrays of the audio thread.
     std::unique_ptr<Processing> processing_;
     /// Output groups that a failed block silences; read without the locks, which the block may not have.
