@@ -7,6 +7,7 @@
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -146,20 +147,41 @@ void NNimbrelAudioEffectPlugin::DoBackgroundWork() {
 void NNimbrelAudioEffectPlugin::AfterProcessing(const float* const* inputs, float* const* outputs,
                                                 int32_t frames, bool replacing) {
     NAudioEffectPluginToAudioPluginAdapter::AfterProcessing(inputs, outputs, frames, replacing);
-    if (!IsRenderingOffline() || pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+    if (IsRenderingOffline() && pendingProgramSlot_.load(std::memory_order_relaxed) >= 0)
+        offlineSwitchDue_ = true;
+}
+
+void NNimbrelAudioEffectPlugin::BeforeProcessing() noexcept {
+    if (!offlineSwitchDue_)
         return;
-    // A thread holding either lock may wait for the plug-in lock, which this block holds: both are only
-    // tried, and a switch that finds one taken is left to the worker.
-    const NSynchronizerTryLocker slots(slotLock_);
-    const NSynchronizerTryLocker presets(GetPresetLock());
-    if (slots.Owns() && presets.Owns())
-        ApplyPendingProgram();
+    offlineSwitchDue_ = false;
+    if (!IsRenderingOffline() || pendingProgramSlot_.load(std::memory_order_relaxed) < 0 ||
+        !HasBackgroundWork())
+        return;
+    // An offline render is not real time: the block waits here, holding no lock, so that the worker can
+    // make the switch with every lock it needs and tell the host.
+    const uint32_t made = offlineSwitchesMade_.load(std::memory_order_acquire);
+    offlineSwitchWanted_.store(true, std::memory_order_release);
+    WakeBackgroundWork();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOfflineSwitchWaitMs);
+    while (offlineSwitchesMade_.load(std::memory_order_acquire) == made) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0)
+            return; // still wanted: the worker switches when it can
+        offlineSwitchMade_.Lock(static_cast<int>(left) + 1);
+    }
 }
 
 void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
+    if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
+        return;
+    // Offline a switch lands only where a block waits for it, so that the render repeats.
+    const bool waited = offlineSwitchWanted_.exchange(false, std::memory_order_acq_rel);
+    if (IsRenderingOffline() && !waited)
+        return;
     NCatchAll("OnChangePreset", [&] {
-        if (pendingProgramSlot_.load(std::memory_order_relaxed) < 0)
-            return;
         NSynchronizerLocker lock(slotLock_);
         const int32_t target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
         if (target < 0 || target == currentPreset_)
@@ -168,6 +190,10 @@ void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
         SwitchPresetLocked(target);
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, target});
     });
+    if (waited) {
+        offlineSwitchesMade_.fetch_add(1, std::memory_order_acq_rel);
+        offlineSwitchMade_.Unlock();
+    }
 }
 
 // Channel mode.

@@ -4,6 +4,7 @@
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/threads/NLock.h"
+#include "foundation/threads/NSemaphore.h"
 #include "hosts/shell/NChannelModeMenu.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
@@ -34,25 +35,29 @@ public:
 /// `GetPresetSelectionEvent`. All eight slots go into the plug-in state.
 ///
 /// Program changes. The audio thread only notes the slot; the adapter's worker, which looks every
-/// 20 ms, stores the live settings, reads the slot into a prepared load and takes it
-/// over under the plug-in lock, between two blocks. A host playing in real time thus hears the new slot
-/// from a block starting at most about 20 ms plus one load after the change; the blocks before it keep
-/// the old slot whole, none is silenced. A host rendering offline (`IsRenderingOffline`, which the VST 3
-/// adapter sets from the host's process mode) gets the switch right after the block that carried the
-/// change, made on its own thread, so that its render is the same every time; only when another thread
-/// holds the slots or the presets at that moment is it left to the worker. A VST 2.4 host renders as in
-/// real time: it can wait for `GetCurrentPresetIndex` to name the slot before rendering on. Several
-/// program changes before a switch switch once, to the last.
+/// 20 ms, stores the live settings, reads the slot into a prepared load and takes it over under the
+/// plug-in lock, between two blocks, and tells the host of the new values and latency. A host playing in
+/// real time thus hears the new slot from a block starting at most about 20 ms plus one load after the
+/// change; the blocks before it keep the old slot whole, none is silenced. A host rendering offline
+/// (`IsRenderingOffline`, which both host adapters set from what the host says of its processing) gets
+/// the switch before the first block after the one that carried the change: that block's processing call
+/// wakes the worker and waits, holding no lock, until the worker has made the switch, so that the render
+/// is the same every time. The wait lasts at most `kOfflineSwitchWaitMs`; past it the block goes on with
+/// the slot it has and the worker makes the switch as soon as it can, as in real time. While offline the
+/// worker makes a switch only when a block waits for it. Several program changes before a switch switch
+/// once, to the last.
 ///
 /// State keys, before the adapter's: "AGC" (the gain compensation switch, 0 or 1), "PresetIndex" (the
 /// current slot) and one child "Preset" followed by the index for each slot but the current one.
 ///
 /// Locks. The slot lock guards the slots and the changes of the three indices, which read without it.
 /// Threads take it before any of the plug-in's locks and never while they hold one; the audio thread never
-/// takes it.
+/// takes it, nor the preset lock.
 class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
 public:
     static constexpr int32_t kPresetSlotCount = 8;
+    /// The longest an offline block waits for the worker's switch, in ms: far more than a switch takes.
+    static constexpr int kOfflineSwitchWaitMs = 2000;
 
     /// No transport for the effect; the knobs editor mode by default; the effect's special declarations
     /// (the curve) become parameters through the special parameter wrappers.
@@ -119,12 +124,13 @@ public:
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
     /// 0 ... 7 is ignored. A load that fails leaves every setting and slot as it was and throws the failure.
     void Store(NStoreContext& context) override;
+    /// While the host renders offline, waits for a due switch (see the class comment).
+    void BeforeProcessing() noexcept override;
 
 protected:
     /// A switch that a program change left waiting, made on the adapter's worker.
     void DoBackgroundWork() override;
-    /// While the host renders offline, a waiting switch is made here, after the block that carried the
-    /// program change (see the class comment).
+    /// While the host renders offline, a block that carried a program change marks its switch as due.
     void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
                          bool replacing) override;
 
@@ -141,6 +147,12 @@ private:
     std::array<NXMLItem, kPresetSlotCount> slots_;
     /// The slot a program change asks for; -1 for none.
     std::atomic<int32_t> pendingProgramSlot_{-1};
+    /// Offline: a block carried a program change (audio thread only), a block waits for its switch (the
+    /// worker makes no offline switch without it), and the switches the worker made, with their signal.
+    bool offlineSwitchDue_ = false;
+    std::atomic<bool> offlineSwitchWanted_{false};
+    std::atomic<uint32_t> offlineSwitchesMade_{0};
+    NSemaphore offlineSwitchMade_;
     NEvent<NOnItemParams<int32_t>> presetSelectionEvent_;
 
     NChannelModeButton* channelModeButton_ = nullptr;

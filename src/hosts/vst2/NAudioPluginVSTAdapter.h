@@ -8,6 +8,8 @@
 #include "hosts/vst2/NVST2Interface.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,7 +113,9 @@ public:
                                nt::vst2::SpeakerArrangementHead** outputs) noexcept;
     /// Read and write when the plug-in has parameters, else 0.
     int32_t getAutomationState() noexcept;
-    /// Delivers the host's MIDI events to the plug-in at once, under the plug-in lock. Answers 1.
+    /// Delivers the host's MIDI events to the plug-in, under the plug-in lock. The processing lock is only
+    /// tried: while another thread holds it for a set-up, the messages are kept (up to `kKeptMIDIEvents`,
+    /// later ones are dropped) and delivered before the next block. Answers 1.
     int32_t processEvents(const nt::vst2::EventList* events) noexcept;
     bool getEffectName(char* name) noexcept;
     bool getVendorString(char* text) noexcept;
@@ -122,8 +126,10 @@ public:
 
     // Processing.
 
-    /// One block: the host's transport, the channels regrouped for the plug-in, processing, then the MIDI
-    /// the plug-in produced. Nothing for 0 frames or no outputs.
+    /// One block: the host's process level (asked with every block, as a host may start an offline render
+    /// without a pause in processing; hosts answer it at once), the host's transport, MIDI kept from a
+    /// busy moment, the channels regrouped for the plug-in, processing, then the MIDI the plug-in
+    /// produced. Nothing for 0 frames or no outputs.
     void PerformProcessing(float** inputs, float** outputs, int32_t frames, bool replacing) noexcept;
     /// Reads the host's transport into the plug-in's.
     void PrepareProcessing() noexcept;
@@ -158,6 +164,14 @@ private:
     bool getPinProperties(bool input, int32_t index, nt::vst2::PinProperties* properties) noexcept;
     /// The block of an outgoing event list for `count` events, reserved ahead and grown only for bursts.
     nt::vst2::EventList* OutgoingEventList(int32_t count);
+    /// Delivers the kept messages, then `count` more (none when null), when the processing lock is free;
+    /// otherwise keeps the new ones. Audio thread.
+    void DeliverMIDI(const nt::vst2::Event* const* events, int32_t count);
+
+    /// The MIDI messages kept while the processing lock is busy; they play at the next block's start.
+    /// A ring of one writer (the thread of `processEvents`, which found the lock busy) and one reader at a
+    /// time (whichever entry holds the processing lock), each message packed into one word.
+    static constexpr uint32_t kKeptMIDIEvents = 256;
 
     nt::vst2::Effect effect_{};
     NVST2Host host_;
@@ -168,6 +182,9 @@ private:
     NHostEventQueue<nt::vst2::MidiEvent> midiOut_;
     /// Words for the outgoing event list: its head and one pointer per event.
     std::vector<intptr_t> eventListBlock_;
+    std::array<std::atomic<uint32_t>, kKeptMIDIEvents> keptMIDI_{};
+    std::atomic<uint32_t> keptMIDIWritten_{0};
+    std::atomic<uint32_t> keptMIDIRead_{0};
     /// Last, so that the plug-in goes first: its destruction may still reach the members above.
     NHostedPlugin plugin_;
 };

@@ -50,7 +50,11 @@ void NAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
     if (frames <= 0 || outputs == nullptr)
         return;
     NCatchAll("NAudioPluginVSTAdapter::PerformProcessing", [&] {
+        plugin_->SetRenderingOffline(host_.IsRenderingOffline());
+        plugin_->BeforeProcessing();
         PrepareProcessing();
+        if (keptMIDIWritten_.load(std::memory_order_acquire) != keptMIDIRead_.load(std::memory_order_relaxed))
+            DeliverMIDI(nullptr, 0);
         const int32_t perGroup = plugin_->GetChannelsPerGroup();
         const int32_t inputChannels = plugin_->GetInputChannelNames().GetCount();
         const int32_t outputChannels = plugin_->GetOutputChannelNames().GetCount();
@@ -89,18 +93,46 @@ int32_t NAudioPluginVSTAdapter::processEvents(const EventList* events) noexcept 
             return;
         if (const TimeInfo* info = host_.GetTimeInfo(kEventTimeRequest))
             NApplyHostPosition(*plugin_, ToHostTimeInfo(*info));
-        NSynchronizerLocker guard(plugin_->GetPluginLock());
         // The list's pointers run past the two that the record declares: read them through a pointer.
-        const Event* const* pointers = events->events;
-        for (int32_t i = 0; i < events->count; ++i) {
-            const Event* event = pointers[i];
-            if (event == nullptr || event->type != kEventMidi)
-                continue;
-            const auto* midi = reinterpret_cast<const MidiEvent*>(event);
-            plugin_->ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);
-        }
+        DeliverMIDI(events->events, events->count);
     });
     return 1;
+}
+
+void NAudioPluginVSTAdapter::DeliverMIDI(const Event* const* events, int32_t count) {
+    NAudioPlugin& plugin = *plugin_;
+    const NSynchronizerTryLocker processing(plugin.GetProcessingLock());
+    const auto midiAt = [events](int32_t i) -> const MidiEvent* {
+        const Event* event = events[i];
+        return event != nullptr && event->type == kEventMidi ? reinterpret_cast<const MidiEvent*>(event)
+                                                             : nullptr;
+    };
+    if (!processing.Owns()) {
+        // A set-up holds the lock: the messages wait for the next block rather than for the set-up.
+        uint32_t written = keptMIDIWritten_.load(std::memory_order_relaxed);
+        for (int32_t i = 0; i < count; ++i) {
+            const MidiEvent* midi = midiAt(i);
+            if (midi == nullptr || written - keptMIDIRead_.load(std::memory_order_acquire) >= kKeptMIDIEvents)
+                continue;
+            const uint32_t packed = uint32_t{midi->midiData[0]} | uint32_t{midi->midiData[1]} << 8 |
+                                    uint32_t{midi->midiData[2]} << 16 | uint32_t{midi->midiData[3]} << 24;
+            keptMIDI_[written % kKeptMIDIEvents].store(packed, std::memory_order_relaxed);
+            keptMIDIWritten_.store(++written, std::memory_order_release);
+        }
+        return;
+    }
+    NSynchronizerLocker guard(plugin.GetPluginLock());
+    const uint32_t written = keptMIDIWritten_.load(std::memory_order_acquire);
+    for (uint32_t read = keptMIDIRead_.load(std::memory_order_relaxed); read != written; ++read) {
+        const uint32_t packed = keptMIDI_[read % kKeptMIDIEvents].load(std::memory_order_relaxed);
+        keptMIDIRead_.store(read + 1, std::memory_order_release);
+        const uint8_t message[4] = {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
+                                    static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24)};
+        plugin.ProcessMIDIEvent(0, message);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        if (const MidiEvent* midi = midiAt(i))
+            plugin.ProcessMIDIEvent(std::max(midi->deltaFrames, 0), midi->midiData);
 }
 
 void NAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) {

@@ -8,6 +8,7 @@
 #include "plugin/audio/NAudioPlugin.h"
 
 #include <algorithm>
+#include <atomic>
 
 int32_t NAudioPluginVSTAdapter::getChunk(void** data, bool isPreset) noexcept {
     // A preset and a bank are the same chunk.
@@ -45,7 +46,8 @@ void NAudioPluginVSTAdapter::ReportLatency() {
     NCatchAll("NAudioPluginVSTAdapter::ReportLatency", [this] {
         const int32_t latency = plugin_->GetLatency();
         NReportError(NFormatter("Latency: {0}").Arg(static_cast<long long>(latency)).GetText());
-        effect_.initialDelay = latency;
+        // Threads that load settings and the worker may report at the same time.
+        std::atomic_ref<int32_t>(effect_.initialDelay).store(latency, std::memory_order_relaxed);
         host_.IOChanged();
     });
 }

@@ -26,6 +26,10 @@ void NVST2Host::Automate(int32_t index, float value) const noexcept {
     Call(HostOpcode::Automate, index, 0, nullptr, value);
 }
 
+bool NVST2Host::IsRenderingOffline() const noexcept {
+    return Call(HostOpcode::GetCurrentProcessLevel, 0, 0, nullptr, 0.0f) == nt::vst2::kProcessLevelOffline;
+}
+
 void NVST2Host::WantMidi() const noexcept {
     Call(HostOpcode::WantMidi, 0, 1, nullptr, 0.0f);
 }

@@ -18,6 +18,9 @@ public:
     const nt::vst2::TimeInfo* GetTimeInfo(int32_t wanted) const noexcept;
     /// Records `value` as an automation change of parameter `index`.
     void Automate(int32_t index, float value) const noexcept;
+    /// Whether the host renders offline (its process level is `kProcessLevelOffline`); false from a host
+    /// that does not say.
+    bool IsRenderingOffline() const noexcept;
     /// Asks for MIDI input, the old way that hosts still expect.
     void WantMidi() const noexcept;
     /// Hands events to the host.

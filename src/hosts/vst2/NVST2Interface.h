@@ -163,7 +163,12 @@ enum class HostOpcode : int32_t {
     IOChanged = 13,
     /// index: width, value: height.
     SizeWindow = 15,
+    /// Answers what the host is processing on the calling thread; `kProcessLevelOffline` for a render.
+    GetCurrentProcessLevel = 23,
 };
+
+/// The answer of `HostOpcode::GetCurrentProcessLevel` of a host that renders offline.
+inline constexpr intptr_t kProcessLevelOffline = 4;
 
 /// Sizes of the host's text buffers, the terminating zero included.
 inline constexpr int32_t kEffectNameSize = 32;

@@ -8,8 +8,10 @@
 #include "hosts/vst3/NVST3BusList.h"
 #include "hosts/vst3/NVST3ControllerInterfaces.h"
 #include "hosts/vst3/NVST3ParameterList.h"
+#include "plugin/NMIDIProcessor.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -241,6 +243,14 @@ private:
         double value = 0.0;
         uint32_t loads = 0;
     };
+    /// An incoming event kept while the processing lock is busy: a note, or a MIDI message.
+    struct KeptEvent {
+        bool isNote = false;
+        NMIDINote note;
+        uint8_t message[4] = {};
+    };
+    /// The events kept for the next block; later ones are dropped. They play at its start.
+    static constexpr int32_t kKeptEvents = 256;
 
     void Initialize(vst3::FUnknown* context);
     void ReadHostName(vst3::FUnknown* context);
@@ -264,7 +274,10 @@ private:
     /// Applies one host value, under the plug-in lock that the caller holds.
     void ApplyParameterChange(vst3::ParamID id, double value);
     void ApplyProcessContext(const vst3::ProcessContext& context);
-    void DeliverEvents(vst3::IEventList& events);
+    /// The kept events, then those of `events` (when given), under the plug-in lock, when the processing
+    /// lock is free; otherwise keeps them for the next block, as parameter changes are kept.
+    void DeliverEvents(vst3::IEventList* events);
+    void DeliverEvent(const KeptEvent& event);
     void ProcessBuses(vst3::ProcessData& data);
     void SendQueuedEvents(vst3::IEventList& events);
 
@@ -299,6 +312,8 @@ private:
     /// Counts the state loads begun, so that a change that waited for the processing lock does not
     /// override a state that was loaded meanwhile.
     std::atomic<uint32_t> stateLoads_{0};
+    std::array<KeptEvent, kKeptEvents> keptEvents_{};
+    int32_t keptEventCount_ = 0;
 
     NHostTimeTracker timeTracker_;
     NAutomationEchoGuard echoGuard_;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -51,14 +52,16 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::process(vst3::ProcessData& d
 
 void NAudioPluginVST3Adapter::Process(vst3::ProcessData& data) {
     plugin_->SetRenderingOffline(data.processMode == vst3::kOffline);
+    // Offline, a switch an earlier block asked for comes before this block's changes.
+    plugin_->BeforeProcessing();
     // Also in a block of no samples: that is how hosts flush parameter changes.
     ApplyParameterChanges(data.inputParameterChanges);
     if (data.numSamples <= 0)
         return;
     if (data.processContext != nullptr)
         ApplyProcessContext(*data.processContext);
-    if (data.inputEvents != nullptr)
-        DeliverEvents(*data.inputEvents);
+    if (data.inputEvents != nullptr || keptEventCount_ > 0)
+        DeliverEvents(data.inputEvents);
     ProcessBuses(data);
     if (data.outputEvents != nullptr)
         SendQueuedEvents(*data.outputEvents);
@@ -155,18 +158,26 @@ void NAudioPluginVST3Adapter::ApplyProcessContext(const vst3::ProcessContext& co
 
 // Incoming events.
 
-void NAudioPluginVST3Adapter::DeliverEvents(vst3::IEventList& events) {
+void NAudioPluginVST3Adapter::DeliverEvents(vst3::IEventList* events) {
     NAudioPlugin& plugin = *plugin_;
+    // Like parameter changes, events do not wait for a set-up that holds the processing lock.
+    const NSynchronizerTryLocker processing(plugin.GetProcessingLock());
+    std::optional<NSynchronizerLocker> guard;
+    if (processing.Owns()) {
+        guard.emplace(plugin.GetPluginLock());
+        for (int32_t i = 0; i < keptEventCount_; ++i)
+            DeliverEvent(keptEvents_[static_cast<size_t>(i)]);
+        keptEventCount_ = 0;
+    }
     const double rate = plugin.GetHostSampleRate();
     const bool timed = plugin.NeedsTransport() && rate > 0.0;
-    const int32_t count = events.getEventCount();
+    const int32_t count = events != nullptr ? events->getEventCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
         vst3::EventSpace space{};
         vst3::Event& event = space.event;
-        if (events.getEvent(i, event) != vst3::kResultOk)
+        if (events->getEvent(i, event) != vst3::kResultOk)
             continue;
-        const double position =
-            timed ? plugin.position + event.sampleOffset * plugin.tempo / (rate * 60.0) : 0.0;
+        KeptEvent kept;
         switch (event.type) {
         case vst3::Event::kNoteOnEvent:
         case vst3::Event::kNoteOffEvent: {
@@ -174,28 +185,44 @@ void NAudioPluginVST3Adapter::DeliverEvents(vst3::IEventList& events) {
             const int32_t channel = on ? event.noteOn.channel : event.noteOff.channel;
             const int32_t pitch = on ? event.noteOn.pitch : event.noteOff.pitch;
             if (!IsNoteInRange(channel, pitch))
-                break;
-            NMIDINote note;
-            note.offset = event.sampleOffset;
-            note.position = position;
-            note.channel = static_cast<int8_t>(channel);
-            note.note = static_cast<int8_t>(pitch);
-            note.velocity = NoteVelocity(on ? event.noteOn.velocity : event.noteOff.velocity);
-            note.on = on;
-            plugin.ProcessNotePerform(&note);
+                continue;
+            kept.isNote = true;
+            kept.note.offset = event.sampleOffset;
+            kept.note.position =
+                timed ? plugin.position + event.sampleOffset * plugin.tempo / (rate * 60.0) : 0.0;
+            kept.note.channel = static_cast<int8_t>(channel);
+            kept.note.note = static_cast<int8_t>(pitch);
+            kept.note.velocity = NoteVelocity(on ? event.noteOn.velocity : event.noteOff.velocity);
+            kept.note.on = on;
             break;
         }
-        case vst3::Event::kDataEvent: {
+        case vst3::Event::kDataEvent:
             if (event.data.bytes == nullptr || event.data.size == 0)
-                break;
-            uint8_t message[4] = {};
-            std::memcpy(message, event.data.bytes, std::min<size_t>(event.data.size, sizeof message));
-            plugin.ProcessMIDIEvent(event.sampleOffset, message);
+                continue;
+            kept.note.offset = event.sampleOffset;
+            std::memcpy(kept.message, event.data.bytes,
+                        std::min<size_t>(event.data.size, sizeof kept.message));
             break;
-        }
         default:
-            break;
+            continue;
         }
+        if (guard) {
+            DeliverEvent(kept);
+        } else if (keptEventCount_ < kKeptEvents) {
+            // Kept for the next block's start.
+            kept.note.offset = 0;
+            keptEvents_[static_cast<size_t>(keptEventCount_++)] = kept;
+        }
+    }
+}
+
+void NAudioPluginVST3Adapter::DeliverEvent(const KeptEvent& event) {
+    NAudioPlugin& plugin = *plugin_;
+    if (event.isNote) {
+        NMIDINote note = event.note;
+        plugin.ProcessNotePerform(&note);
+    } else {
+        plugin.ProcessMIDIEvent(event.note.offset, event.message);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
+#include "foundation/threads/NSemaphore.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
 #include "plugin/adapter/NPluginLocks.h"
@@ -82,18 +83,28 @@ public:
     explicit Worker(NAudioEffectPluginToAudioPluginAdapter& adapter) : adapter_(adapter) {}
     ~Worker() override {
         RequestStop();
+        wakeUp_.Unlock();
         WaitForEnd(-1);
     }
 
+    /// Starts a round now; a wake-up during a round starts the next one at once.
+    void Wake() noexcept { wakeUp_.Unlock(); }
+
 protected:
     int Thread() override {
-        while (!WaitForWakeUp(kPeriodMs))
+        while (!IsStopRequested()) {
+            wakeUp_.Lock(kPeriodMs);
+            if (IsStopRequested())
+                break;
             adapter_.DoPendingWork();
+        }
         return 0;
     }
 
 private:
     NAudioEffectPluginToAudioPluginAdapter& adapter_;
+    /// At most one wake-up waits: more would only run empty rounds.
+    NSemaphore wakeUp_{0, 1};
 };
 
 NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter() {
@@ -406,15 +417,30 @@ void NAudioEffectPluginToAudioPluginAdapter::CheckTrigger(PresetTrigger& trigger
 
 void NAudioEffectPluginToAudioPluginAdapter::DoPendingWork() {
     // A preset load reads the library, allocates and sets processing up anew: nothing for a block, which
-    // meanwhile goes on with the settings it has.
-    if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0)
-        StepPreset(step);
+    // meanwhile goes on with the settings it has. With a window system the step belongs to the GUI thread,
+    // where the editor shows the preset.
+    if (const int32_t step = pendingPresetStep_.exchange(0, std::memory_order_relaxed); step != 0) {
+        if (HasWindowSystem()) {
+            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DoPendingWork", [&] {
+                presetStepEvent_.Post(&gEventProcessor, NOnItemParams<int32_t>{nullptr, this, step});
+                RequestExecuteEvents();
+            });
+        } else {
+            StepPreset(step);
+        }
+    }
+    PostLearned();
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork", [&] { DoBackgroundWork(); });
     if (latencyStale_.load(std::memory_order_acquire))
         RefreshLatency();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork() {}
+
+void NAudioEffectPluginToAudioPluginAdapter::WakeBackgroundWork() noexcept {
+    if (worker_ != nullptr)
+        worker_->Wake();
+}
 
 void NAudioEffectPluginToAudioPluginAdapter::CopyTransport() noexcept {
     if (!wantsTransport_)
@@ -498,13 +524,8 @@ void NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open) {
 
 void NAudioEffectPluginToAudioPluginAdapter::StepPresetRequest(int32_t step) noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPresetRequest", [&] {
-        if (HasWindowSystem()) {
-            presetStepEvent_.Post(&gEventProcessor, NOnItemParams<int32_t>{nullptr, this, step});
-            RequestExecuteEvents();
-        } else {
-            // Steps asked for before the worker comes round add up, so that none is lost.
-            pendingPresetStep_.fetch_add(step, std::memory_order_relaxed);
-        }
+        // Steps asked for before the worker comes round add up, so that none is lost.
+        pendingPresetStep_.fetch_add(step, std::memory_order_relaxed);
     });
 }
 
@@ -586,12 +607,46 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::FindControlledParameter(const NS
     return FindParameterByIdentifierLoose(identifier);
 }
 
-void NAudioEffectPluginToAudioPluginAdapter::PostLearn(NEvent<NOnItemParams<NVector2DT<int>>>& event,
-                                                       int32_t channel, int32_t value) noexcept {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PostLearn", [&] {
-        if (HasWindowSystem())
-            event.Post(&gEventProcessor, NOnItemParams<NVector2DT<int>>{nullptr, this, {channel, value}});
-    });
+namespace {
+
+/// A learned message in one word: bit 24 for a note, the channel (1 ... 16) from bit 16, the source or
+/// note below.
+constexpr uint32_t kLearnedNote = 1u << 24;
+
+uint32_t PackLearned(bool note, int32_t channel, int32_t value) noexcept {
+    return (note ? kLearnedNote : 0u) | (static_cast<uint32_t>(channel & 0xFF) << 16) |
+           static_cast<uint32_t>(value & 0xFFFF);
+}
+
+} // namespace
+
+void NAudioEffectPluginToAudioPluginAdapter::KeepLearned(bool note, int32_t channel, int32_t value) noexcept {
+    // One writer at a time (the plug-in lock), one reader (the worker): the counters order the ring.
+    const uint32_t written = learnedWritten_.load(std::memory_order_relaxed);
+    if (written - learnedRead_.load(std::memory_order_acquire) >= kLearnRingSize)
+        return;
+    learned_[written % kLearnRingSize].store(PackLearned(note, channel, value), std::memory_order_relaxed);
+    learnedWritten_.store(written + 1, std::memory_order_release);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PostLearned() {
+    const uint32_t written = learnedWritten_.load(std::memory_order_acquire);
+    uint32_t read = learnedRead_.load(std::memory_order_relaxed);
+    const bool post = read != written && HasWindowSystem();
+    for (; read != written; ++read) {
+        const uint32_t packed = learned_[read % kLearnRingSize].load(std::memory_order_relaxed);
+        learnedRead_.store(read + 1, std::memory_order_release);
+        if (!post)
+            continue;
+        auto& event = (packed & kLearnedNote) != 0 ? noteLearnEvent_ : controllerLearnEvent_;
+        const NVector2DT<int> learned{static_cast<int>((packed >> 16) & 0xFF),
+                                      static_cast<int>(packed & 0xFFFF)};
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PostLearned", [&] {
+            event.Post(&gEventProcessor, NOnItemParams<NVector2DT<int>>{nullptr, this, learned});
+        });
+    }
+    if (post)
+        RequestExecuteEvents();
 }
 
 bool NAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double position,
@@ -601,7 +656,7 @@ bool NAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offse
         NSynchronizerLocker lock(GetPluginLock());
         NAudioPlugin::ProcessMIDIController(offset, position, channel, controller, value);
         controllers_.OnController(*this, channel + 1, controller, value);
-        PostLearn(controllerLearnEvent_, channel + 1, controller);
+        KeepLearned(false, channel + 1, controller);
         return true;
     });
 }
@@ -612,7 +667,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ProcessAftertouch(int32_t offset, d
         NSynchronizerLocker lock(GetPluginLock());
         NAudioPlugin::ProcessAftertouch(offset, position, channel, note, value);
         controllers_.OnController(*this, channel + 1, NMIDISource::kAftertouch, value);
-        PostLearn(controllerLearnEvent_, channel + 1, NMIDISource::kAftertouch);
+        KeepLearned(false, channel + 1, NMIDISource::kAftertouch);
     });
 }
 
@@ -622,7 +677,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, do
         NSynchronizerLocker lock(GetPluginLock());
         NAudioPlugin::ProcessPitchBend(offset, position, channel, value);
         controllers_.OnPitchBend(*this, channel + 1, value);
-        PostLearn(controllerLearnEvent_, channel + 1, NMIDISource::kPitchBend);
+        KeepLearned(false, channel + 1, NMIDISource::kPitchBend);
     });
 }
 
@@ -632,7 +687,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ProcessNote(NMIDINote* note) {
         NAudioPlugin::ProcessNote(note);
         const int32_t channel = note->channel + 1;
         controllers_.OnNote(*this, channel, *note, pitchBend);
-        PostLearn(controllerLearnEvent_, channel, NMIDISource::kVelocityOn);
-        PostLearn(noteLearnEvent_, channel, note->note);
+        KeepLearned(false, channel, NMIDISource::kVelocityOn);
+        KeepLearned(true, channel, note->note);
     });
 }

@@ -13,6 +13,7 @@
 #include "presets/NPresetManagerT.h"
 #include "values/NVector2D.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -49,9 +50,14 @@ class NXMLItem;
 /// runs for them, the latency (`GetLatency`) is the loaded settings' by the time the load returns.
 ///
 /// Locks, in this order wherever several are held: preset, processing, editor, plug-in. The audio thread
-/// only tries the processing lock and waits on the plug-in lock alone, which every other thread holds only
-/// to copy, to write a value or to move prepared settings in (with the one filter rebuild they bring).
-/// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock.
+/// only tries the processing lock, and the plug-in lock is the one lock it waits on, which every other
+/// thread holds only to copy, to write a value or to move prepared settings in (with the one filter rebuild
+/// they bring). What a block asks for beyond that (a preset step, a learned controller or note, a changed
+/// latency) it notes in atomics or a fixed ring, and the adapter's worker carries it out or posts it to the
+/// GUI thread; the audio thread posts no event for any of it.
+/// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock. The host
+///   entries that deliver MIDI try the processing lock first and keep the events for the next block while
+///   it is busy.
 /// - Parameter sets and gets, `FoldGainCorrection`: any thread; plug-in lock.
 /// - `Store` and `StoreSettings`, storing: any thread; preset lock, then plug-in lock while the settings
 ///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
@@ -64,7 +70,8 @@ class NXMLItem;
 ///   loading. A preset is read from its library with no lock of the plug-in held.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
 ///   lock, for a genuine reconfiguration.
-/// - `RefreshLatency`: the adapter's worker or the loading thread; plug-in lock only.
+/// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
+///   lock only, then the host's report with no lock held.
 ///
 /// Every public operation that a host or the GUI reaches catches what is thrown: an `NException` quietly,
 /// anything else reported with the operation's name.
@@ -178,9 +185,9 @@ public:
     /// Loads the settings from `item` and sends every parameter's value to the host; false, with the
     /// settings as they were, when the preset cannot be read.
     virtual bool LoadPreset(NXMLItem& item, NObject* parent);
-    /// Steps the preset by `step` (+1 or -1) on the GUI thread when the window system exists; otherwise
-    /// keeps the step, which the adapter's worker applies off the audio thread within a few blocks, while
-    /// blocks go on with the settings they have. Any thread.
+    /// Keeps the step (+1 or -1) for the adapter's worker, which within about 20 ms applies it itself, or
+    /// posts it to the GUI thread when the window system exists; blocks go on meanwhile with the settings
+    /// they have. Any thread, the audio thread included: it only adds to an atomic.
     void StepPresetRequest(int32_t step) noexcept;
 
     // Random settings. Both hold the three locks while they change the settings, set processing up
@@ -197,8 +204,9 @@ public:
 
     NMIDIControllerSet& GetControllers() noexcept { return controllers_; }
     const NMIDIControllerSet& GetControllers() const noexcept { return controllers_; }
-    /// Posted to the global event processor, while the window system exists, with (channel 1 ... 16,
-    /// source 0 ... 131) for every controller, aftertouch, pitch-bend and note message.
+    /// Posted to the global event processor by the adapter's worker, while the window system exists, with
+    /// (channel 1 ... 16, source 0 ... 131) for every controller, aftertouch, pitch-bend and note message;
+    /// a message is kept for the worker in a fixed ring, and those that find it full are not learned.
     NEvent<NOnItemParams<NVector2DT<int>>>& GetControllerLearnEvent() noexcept {
         return controllerLearnEvent_;
     }
@@ -253,8 +261,6 @@ protected:
     /// Called by the adapter's worker in each round, after a waiting preset step and before the latency
     /// check; off the audio thread, with no lock held. Nothing here.
     virtual void DoBackgroundWork();
-    /// The lock of the preset manager, for a derived class that must only try it.
-    NLock& GetPresetLock() noexcept { return presetLock_; }
     /// `Store` for loading, with the gain compensation switch when the caller read one: it is set with the
     /// rest under the plug-in lock, only when the load succeeds, so that the set-up that follows applies it.
     void LoadState(NStoreContext& context, std::optional<bool> gainCompensation);
@@ -262,6 +268,11 @@ protected:
     /// (as `StoreSettings` would have stored them), after the plug-in lock; a load that fails changes
     /// neither.
     void LoadSettingsReplacing(NStoreContext& context, NXMLItem& replaced);
+    /// Has the worker start a round now instead of at its next look; any thread, the audio thread too (it
+    /// signals a semaphore). Nothing before `Initialize` or after `StopBackgroundWork`.
+    void WakeBackgroundWork() noexcept;
+    /// Whether the worker runs, so that a round can be waited for.
+    bool HasBackgroundWork() const noexcept { return worker_ != nullptr; }
 
     int32_t GetEffectLatency() const override;
     int32_t GetLargestEffectLatency() const override;
@@ -302,12 +313,16 @@ private:
     void RegisterMIDIParameters();
     void CopyTransport() noexcept;
     void CheckTrigger(PresetTrigger& trigger, int32_t step) noexcept;
-    /// The worker's round: a waiting preset step, then a changed latency.
+    /// The worker's round: a waiting preset step, the learned messages, `DoBackgroundWork`, then a changed
+    /// latency.
     void DoPendingWork();
+    /// Posts what the ring of learned messages holds, when the window system exists; empties it either way.
+    void PostLearned();
     void StepPreset(int32_t step);
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
-    void PostLearn(NEvent<NOnItemParams<NVector2DT<int>>>& event, int32_t channel, int32_t value) noexcept;
+    /// Keeps a learned message for the worker: audio thread, under the plug-in lock.
+    void KeepLearned(bool note, int32_t channel, int32_t value) noexcept;
     struct PreparedSettings;
 
     /// The root-level keys, "Version" to "MaxLFOBlockSize", into the context's item.
@@ -356,6 +371,12 @@ private:
     PresetTrigger nextTrigger_;
     /// The sum of the steps waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
+    /// Learned messages waiting for the worker, packed by `KeepLearned`: written by the thread that holds
+    /// the plug-in lock, read by the worker.
+    static constexpr uint32_t kLearnRingSize = 64;
+    std::array<std::atomic<uint32_t>, kLearnRingSize> learned_{};
+    std::atomic<uint32_t> learnedWritten_{0};
+    std::atomic<uint32_t> learnedRead_{0};
     /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
     /// by the audio thread.
     mutable NLock presetLock_;

@@ -232,6 +232,8 @@ void NAudioPlugin::AfterProcessing(const float* const* inputs, float* const* out
     (void)replacing;
 }
 
+void NAudioPlugin::BeforeProcessing() noexcept {}
+
 void NAudioPlugin::PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) {
     (void)inputs;
     (void)outputs;

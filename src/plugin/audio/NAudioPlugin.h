@@ -198,9 +198,15 @@ public:
     /// outputs hold. The host's input buffers are only read; they may be the output buffers. Never throws:
     /// a block that cannot be processed puts out silence (replacing) or adds nothing. Audio thread: it only
     /// tries the processing lock (a block that finds it busy is silent, see `GetBusyBlockCount`), waits on
-    /// the plug-in lock alone, allocates nothing and throws nothing.
+    /// no lock but the plug-in lock, allocates nothing and throws nothing. While the host renders offline,
+    /// it may first wait, holding no lock, for work that an earlier block asked for (`BeforeProcessing`).
     void ProcessAudio(const float* const* inputs, float* const* outputs, int32_t frames,
                       bool replacing) noexcept;
+    /// The start of a host's processing call, with none of the plug-in's locks held: while the host renders
+    /// offline, work that an earlier block asked for may be waited for here, so that it lands between the
+    /// same two blocks in every render. Host adapters call it before they hand the block's parameter
+    /// changes and events over, `ProcessAudio` once more (which then finds nothing left). Nothing here.
+    virtual void BeforeProcessing() noexcept;
     /// Blocks that found the processing lock busy and came out silent, since construction; any thread.
     int64_t GetBusyBlockCount() const noexcept { return busyBlocks_.load(std::memory_order_relaxed); }
 
@@ -452,6 +458,7 @@ protected:
     /// Called after each block.
     virtual void AfterProcessing(const float* const* inputs, float* const* outputs, int32_t frames,
                                  bool replacing);
+
     /// Called once per block before it is split.
     virtual void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames);
 
@@ -576,6 +583,9 @@ private:
     std::atomic<int32_t> pendingCount_{0};
     /// The room the list needs: one entry per adapter.
     std::atomic<int32_t> pendingRoom_{0};
+    /// Set by a queueing that found the list's lock taken (the audio thread only tries it): the next
+    /// refresh covers every adapter.
+    std::atomic<bool> pendingAll_{false};
     std::unique_ptr<UpdateThread> updateThread_;
     bool updateThreadStarted_ = false;
 

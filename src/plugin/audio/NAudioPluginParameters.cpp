@@ -310,17 +310,23 @@ int32_t NAudioPlugin::FindParameterByIdentifierLoose(const NString& identifier, 
 void NAudioPlugin::ForgetPendingUpdates() {
     NSynchronizerLocker lock(pendingUpdateLock_);
     pendingUpdates_.clear();
+    pendingAll_.store(false, std::memory_order_relaxed);
     pendingCount_.store(0, std::memory_order_relaxed);
 }
 
 void NAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter) noexcept {
-    NCatchAll("NAudioPlugin::NeedUpdateEditor", [this, adapter] {
-        NSynchronizerLocker lock(pendingUpdateLock_);
-        if (std::find(pendingUpdates_.begin(), pendingUpdates_.end(), adapter) != pendingUpdates_.end())
-            return;
-        pendingUpdates_.push_back(adapter);
-        pendingCount_.store(static_cast<int32_t>(pendingUpdates_.size()), std::memory_order_relaxed);
-    });
+    // The audio thread queues here: it only tries the lock, which the update request holds for a swap, and
+    // when it is taken asks for a refresh of every control instead. The list has room for every adapter.
+    const NSynchronizerTryLocker lock(pendingUpdateLock_);
+    if (!lock.Owns() || pendingUpdates_.size() >= pendingUpdates_.capacity()) {
+        pendingAll_.store(true, std::memory_order_relaxed);
+        pendingCount_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    if (std::find(pendingUpdates_.begin(), pendingUpdates_.end(), adapter) != pendingUpdates_.end())
+        return;
+    pendingUpdates_.push_back(adapter);
+    pendingCount_.fetch_add(1, std::memory_order_relaxed);
 }
 
 NAudioPlugin::UpdateThread::UpdateThread(NAudioPlugin& plugin) : plugin_(plugin) {
@@ -354,6 +360,13 @@ void NAudioPlugin::UpdateThread::OnUpdateRequest(NOnNotifyParams&) {
         NSynchronizerLocker lock(plugin_.pendingUpdateLock_);
         updates.swap(plugin_.pendingUpdates_);
         plugin_.pendingCount_.store(0, std::memory_order_relaxed);
+    }
+    if (plugin_.pendingAll_.exchange(false, std::memory_order_relaxed)) {
+        // A queueing was missed: every control is refreshed, from a copy of the list of adapters.
+        updates.clear();
+        NSynchronizerLocker lock(plugin_.pluginLock_);
+        for (AutomationAdapter* adapter : plugin_.adapters_)
+            updates.push_back(adapter);
     }
     // Outside the lock: a change meanwhile queues its adapter for the next cycle.
     for (AutomationAdapter* adapter : updates)

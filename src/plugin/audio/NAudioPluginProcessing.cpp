@@ -243,6 +243,7 @@ void NAudioPlugin::ProcessAudio(const float* const* inputs, float* const* output
                                 bool replacing) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr || frames <= 0)
         return;
+    BeforeProcessing();
     try {
         // Another thread holds the processing lock only while it moves a prepared set-up in: the block
         // does not wait for it, and comes out silent.

@@ -39,6 +39,14 @@ intptr_t AnswerPlugin(nt::vst2::Effect*, int32_t opcode, int32_t, intptr_t, void
     return opcode == static_cast<int32_t>(nt::vst2::HostOpcode::Version) ? nt::vst2::kInterfaceVersion : 0;
 }
 
+/// The same from a host that renders offline.
+intptr_t AnswerPluginOffline(nt::vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,
+                             void* pointer, float option) {
+    if (opcode == static_cast<int32_t>(nt::vst2::HostOpcode::GetCurrentProcessLevel))
+        return nt::vst2::kProcessLevelOffline;
+    return AnswerPlugin(effect, opcode, index, value, pointer, option);
+}
+
 intptr_t Dispatch(nt::vst2::Effect* effect, EffectOpcode opcode, int32_t index = 0, intptr_t value = 0,
                   void* pointer = nullptr, float option = 0.0f) {
     return effect->dispatcher(effect, static_cast<int32_t>(opcode), index, value, pointer, option);
@@ -346,6 +354,13 @@ bool HostedInstance::OutputIsFinite() const noexcept {
 
 std::unique_ptr<HostedInstance> OpenThroughVST2() {
     nt::vst2::Effect* effect = VSTPluginMain(&AnswerPlugin);
+    if (effect == nullptr)
+        return nullptr;
+    return std::make_unique<VST2Instance>(effect);
+}
+
+std::unique_ptr<HostedInstance> OpenThroughVST2Offline() {
+    nt::vst2::Effect* effect = VSTPluginMain(&AnswerPluginOffline);
     if (effect == nullptr)
         return nullptr;
     return std::make_unique<VST2Instance>(effect);

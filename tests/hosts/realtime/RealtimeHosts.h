@@ -68,6 +68,8 @@ protected:
 
 /// Through VSTPluginMain; null after a failure.
 std::unique_ptr<HostedInstance> OpenThroughVST2();
+/// Through VSTPluginMain, from a host whose process level says that it renders offline.
+std::unique_ptr<HostedInstance> OpenThroughVST2Offline();
 /// The same instance as VSTPluginMain makes it, the module counted for it, with the plug-in object behind
 /// the record in `plugin`, for a look at its locks from outside; null after a failure.
 std::unique_ptr<HostedInstance> OpenThroughVST2(NAudioPlugin*& plugin);

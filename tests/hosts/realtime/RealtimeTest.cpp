@@ -5,12 +5,17 @@
 #include "AudioThreadCounter.h"
 #include "RealtimeHosts.h"
 
+#include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -257,5 +262,103 @@ INSTANTIATE_TEST_SUITE_P(
                     Scenario{"VST2_EveryParameterRandom", &OpenThroughVST2, false, true},
                     Scenario{"VST3_EveryParameterRandom", &OpenThroughVST3, false, true}),
     [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// An offline render through VST 2.4: the host's process level says so.
+
+/// Renders `blocks` blocks of the instance's noise through a fresh offline instance with Gain at +14.4 dB,
+/// with a change to program 1 (slot B, which holds the initial settings) before block `changeAt` (none
+/// when negative); the left channel of every block, and the allocations and throws of this thread.
+std::vector<float> RenderOffline(int blocks, int changeAt, long& allocations, long& exceptions) {
+    const std::unique_ptr<HostedInstance> instance = OpenThroughVST2Offline();
+    EXPECT_NE(instance, nullptr);
+    if (instance == nullptr)
+        return {};
+    instance->Set(instance->Find("Gain"), 0.8f);
+    std::vector<float> rendered;
+    rendered.reserve(static_cast<size_t>(blocks * kFrames));
+    const AudioThreadCounter counter;
+    for (int block = 0; block < blocks; ++block) {
+        if (block == changeAt)
+            instance->ChangeProgram(1);
+        instance->Block();
+        rendered.insert(rendered.end(), instance->Output(0).begin(), instance->Output(0).end());
+    }
+    allocations = counter.Allocations();
+    exceptions = counter.Exceptions();
+    return rendered;
+}
+
+TEST(RealtimeOffline, AVST2RenderWithAProgramChangeComesOutTheSameEveryTime) {
+    constexpr int kRenderBlocks = 24;
+    long allocations[3] = {};
+    long exceptions[3] = {};
+    const std::vector<float> first = RenderOffline(kRenderBlocks, 6, allocations[0], exceptions[0]);
+    const std::vector<float> second = RenderOffline(kRenderBlocks, 6, allocations[1], exceptions[1]);
+    const std::vector<float> unchanged = RenderOffline(kRenderBlocks, -1, allocations[2], exceptions[2]);
+    ASSERT_EQ(first.size(), size_t(kRenderBlocks * kFrames));
+    EXPECT_TRUE(first == second) << "two renders of the same program change differ";
+    // The switch happened within the render: its end is not the render without the change.
+    EXPECT_FALSE(first == unchanged);
+    for (int render = 0; render < 3; ++render) {
+        EXPECT_EQ(allocations[render], 0) << render;
+        EXPECT_EQ(exceptions[render], 0) << render;
+    }
+}
+
+// With a window system.
+
+/// A window system that exists for the instances of this test: events posted to the GUI thread wait in the
+/// global event processor. The link the library had is put back, and what was posted delivered.
+class WindowSystem final : public NAudioPluginEditorLink {
+public:
+    WindowSystem() : previous_(NGetAudioPluginEditorLink()) { NSetAudioPluginEditorLink(this); }
+    ~WindowSystem() {
+        NSetAudioPluginEditorLink(previous_);
+        gEventProcessor.ProcessEvents();
+    }
+
+    bool HasWindowSystem() const override { return true; }
+    bool InitializeWindowSystem() override { return true; }
+    void RequestExecuteEvents() override { ++executeRequests; }
+    std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin&) override {
+        throw NException("No editor in this test.");
+    }
+    bool GetTabletMode() const override { return false; }
+    void SetTabletMode(bool) override {}
+    std::optional<int32_t> GetWorkAreaWidth() const override { return std::nullopt; }
+
+    std::atomic<int> executeRequests{0};
+
+private:
+    NAudioPluginEditorLink* previous_;
+};
+
+TEST(RealtimeWindowSystem, TriggerStepsAndProgramChangesPostNothingFromTheAudioThread) {
+    const std::unique_ptr<HostedInstance> instance = OpenThroughVST2();
+    ASSERT_NE(instance, nullptr);
+    const int32_t next = instance->Find("Preset trigger - next");
+    ASSERT_GE(next, 0);
+    instance->Block();
+    WindowSystem windows;
+    long allocations = 0;
+    long exceptions = 0;
+    {
+        const AudioThreadCounter counter;
+        // Rising triggers, and program changes, which the worker also posts about.
+        for (int block = 0; block < 8; ++block) {
+            instance->Automate(next, block % 2 == 0 ? 1.0f : 0.0f);
+            instance->ChangeProgram(block);
+            instance->Block();
+        }
+        allocations = counter.Allocations();
+        exceptions = counter.Exceptions();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(exceptions, 0);
+    // The worker posts the steps for the GUI thread.
+    for (int wait = 0; wait < 200 && windows.executeRequests.load() == 0; ++wait)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_GT(windows.executeRequests.load(), 0);
+}
 
 } // namespace

@@ -152,7 +152,7 @@ TEST(ShellPresets, AProgramChangeSwitchesOffTheAudioThreadAndTellsTheSelector) {
     EXPECT_EQ(shell.Block(), 3.0f);
 }
 
-TEST(ShellPresets, OfflineAProgramChangeSwitchesRightAfterTheBlockThatCarriedIt) {
+TEST(ShellPresets, OfflineAProgramChangeIsMadeByTheWorkerBeforeTheNextBlockAndOnlyThen) {
     Shell shell;
     shell.plugin->SetRequestedPresetIndex(1);
     shell.plugin->OnChangePreset();
@@ -160,14 +160,44 @@ TEST(ShellPresets, OfflineAProgramChangeSwitchesRightAfterTheBlockThatCarriedIt)
     shell.plugin->SetRequestedPresetIndex(0);
     shell.plugin->OnChangePreset();
     shell.plugin->SetRenderingOffline(true);
+    shell.host.audioThread = std::this_thread::get_id();
+
+    // Buffers made ahead, so that the count sees the plug-in alone.
+    constexpr int32_t kFrames = 64;
+    std::vector<float> in(kFrames, 1.0f);
+    std::vector<float> left(kFrames);
+    std::vector<float> right(kFrames);
+    const std::array<const float*, 8> inputs{in.data(), in.data()};
+    const std::array<float*, 8> outputs{left.data(), right.data()};
+    const auto block = [&] {
+        shell.plugin->ProcessAudio(inputs.data(), outputs.data(), kFrames, true);
+        return left[0];
+    };
+    block();
+
     for (int32_t round = 0; round < 4; ++round) {
         const int32_t target = round % 2 == 0 ? 1 : 0;
-        // The worker cannot come between the change and its block, as in a host's process call.
-        NSynchronizerLocker block(shell.plugin->GetPluginLock());
-        shell.plugin->ProcessProgramChange(0, 0.0, 0, target);
-        EXPECT_EQ(shell.Block(), target == 1 ? 1.0f : 5.0f);
+        shell.host.automation.clear();
+        long allocations = 0;
+        float carrying = 0.0f;
+        float next = 0.0f;
+        {
+            const ffttest::AllocationCounter counter;
+            shell.plugin->ProcessProgramChange(0, 0.0, 0, target);
+            carrying = block();
+            // Three of the worker's looks: offline it does not switch while no block waits for it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(70));
+            EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 1 - target);
+            next = block();
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(carrying, target == 1 ? 1.0f : 5.0f);
+        EXPECT_EQ(next, target == 1 ? 5.0f : 1.0f);
         EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), target);
-        EXPECT_EQ(shell.Block(), target == 1 ? 5.0f : 1.0f);
+        EXPECT_EQ(allocations, 0);
+        // The host heard of every value, from the worker.
+        EXPECT_EQ(int32_t(shell.host.automation.size()), shell.plugin->GetParameterCount());
+        EXPECT_EQ(shell.host.audioThreadCalls.load(), 0);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "values/NStoreContext.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,13 +56,26 @@ inline intptr_t GainEffectInterface(intptr_t plugin, intptr_t command, NPluginCa
     return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
 }
 
-/// Records what the plug-in sends to its host.
+/// Records what the plug-in sends to its host, and counts the calls made on the thread named the audio
+/// thread.
 class RecordingHostAdapter : public NAudioPluginAdapter {
 public:
-    void SendAutomation(int32_t index, double value) override { automation.emplace_back(index, value); }
+    void SendAutomation(int32_t index, double value) override {
+        NoteCall();
+        automation.emplace_back(index, value);
+    }
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+    void ReportLatency() override { NoteCall(); }
 
     std::vector<std::pair<int32_t, double>> automation;
+    std::atomic<std::thread::id> audioThread{};
+    std::atomic<int> audioThreadCalls{0};
+
+private:
+    void NoteCall() {
+        if (std::this_thread::get_id() == audioThread.load())
+            ++audioThreadCalls;
+    }
 };
 
 /// A shell around the gain effect, initialised as the library makes it, with a recording host adapter.

@@ -313,8 +313,8 @@ TEST_F(TheLibrary, AProgramChangeOfThePluginsOwnRefreshesTheValuesTheHostSet) {
     event.data = {sizeof program, vst3::DataEvent::kMidiSysEx, program};
     events.events.push_back(event);
     first().ProcessBlock(nullptr, &events);
-    for (int32_t i = 0; i < 400 && first().Controller().getParamNormalized(kGain) == 0.6; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int wait = 0; wait < 200 && first().Controller().getParamNormalized(kGain) != initial; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         first().ProcessBlock();
     }
     EXPECT_DOUBLE_EQ(first().Controller().getParamNormalized(kGain), initial);

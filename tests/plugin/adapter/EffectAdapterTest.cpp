@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -568,17 +569,21 @@ TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThrea
     adapter.GetNoteLearnEvent().AddHandler(&learner, &Learner::OnLearn);
 
     adapter.SetParameter(kAllParameters - 1, 1.0, false);
-    // The block is not interrupted: the step waits for the GUI thread.
+    // The block is not interrupted: the step waits for the worker, which posts it to the GUI thread.
     EXPECT_NE(Block()[0], 0.0f);
     EXPECT_EQ(presets.GetCurrentPreset(), 0);
-    EXPECT_GT(windows.executeRequests.load(), 0);
 
-    // Learning goes on while the controllers are off.
+    // Learning goes on while the controllers are off; the worker posts what was learned.
     const uint8_t controller[4] = {0xB2, 21, 5, 0};
     const uint8_t note[4] = {0x93, 64, 100, 0};
     adapter.ProcessMIDIEvent(0, controller);
     adapter.ProcessMIDIEvent(0, note);
-    gEventProcessor.ProcessEvents();
+    for (int wait = 0; wait < 200 && (learner.learned.size() < 3 || presets.GetCurrentPreset() != 1);
+         ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gEventProcessor.ProcessEvents();
+    }
+    EXPECT_GT(windows.executeRequests.load(), 0);
     EXPECT_EQ(presets.GetCurrentPreset(), 1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
     const std::vector<std::array<int, 2>> expected = {{3, 21}, {4, NMIDISource::kVelocityOn}, {4, 64}};
