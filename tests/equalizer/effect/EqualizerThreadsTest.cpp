@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -33,11 +34,16 @@ TEST(EqualizerThreads, AudioRunsWhileAnotherThreadMovesTheCurveAndStoresAndLoads
                 state = state * 1664525u + 1013904223u;
                 left[i] = right[i] = static_cast<float>(state >> 9) / 8388608.0f - 1.0f;
             }
-            // As the plug-in's processing entry does: the block holds the plug-in lock.
-            NPluginLockGuard lock(effect);
-            effect.Process(nullptr, inputs, outputs, 256);
+            {
+                // As the plug-in's processing entry does: the block holds the plug-in lock.
+                NPluginLockGuard lock(effect);
+                effect.Process(nullptr, inputs, outputs, 256);
+            }
             for (const float s : left)
                 finite = finite && std::isfinite(s);
+            // A host's audio thread waits for its next buffer between blocks; the lock is not fair, so a
+            // loop without that pause could keep the other thread out for good.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
 
