@@ -148,10 +148,12 @@ struct HostWork {
 };
 
 /// The host's audio thread: `blocks` blocks at least, and more until the other threads have had their turns
-/// (within a minute), counted from the first on. It yields after each call, so that the other threads get
-/// their turns between its callbacks, but keeps no real-time pace (which would make 10,000 blocks last
-/// 107 s): a block that finds the processing lock busy returns at once, so while another thread holds it,
-/// most of the blocks played meanwhile are busy ones.
+/// (within a minute), counted from the first on. It pauses briefly after each call, as a host's audio
+/// thread waits for its next buffer, so that the other threads get their turns between its callbacks (the
+/// plug-in lock is not fair, and a loop that only yields can keep a loading thread out for seconds on a busy
+/// machine), but keeps no real-time pace (which would make 10,000 blocks last 107 s): a block that finds
+/// the processing lock busy returns at once, so while another thread holds it, most of the blocks played
+/// meanwhile are busy ones.
 AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate, int blocks,
                      const HostWork& work) {
     AudioReport report;
@@ -164,7 +166,7 @@ AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate
         if (!instance.Block())
             ++report.blocksNotFinite;
         ++report.blocks;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(50us);
     }
     report.allocations = counter.Allocations();
     report.exceptions = counter.Exceptions();
