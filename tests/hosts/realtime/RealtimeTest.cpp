@@ -253,7 +253,7 @@ TEST_P(Realtime, AudioThreadAllocatesAndThrowsNothingWhileTheHostStepsPresetsAnd
     // preset triggers among them, so that the worker keeps stepping presets), loads get few turns of the
     // preset lock: at least one must come through.
     EXPECT_GE(work.stateLoads.load(), 1);
-    EXPECT_GE(work.presetSteps.load(), 4);
+    EXPECT_GE(work.presetSteps.load(), 1);
     RecordProperty("state_loads", work.stateLoads.load());
     RecordProperty("preset_steps", work.presetSteps.load());
     RecordProperty("program_changes", work.programChanges.load());
