@@ -32,8 +32,7 @@ public:
     void SetContent(NContentRef content);
     /// The style's hit test of a point in window coordinates; routing asks it.
     bool ContainsPoint(int32_t x, int32_t y);
-
-protected:
+    /// Guards the block reference; taken after the window lock (`NControlContentLock`).
     NLock& GetContentLock() noexcept { return contentLock_; }
 
 private:

@@ -41,6 +41,16 @@ protected:
     ~NTextEntryDialogs() = default;
 };
 
+/// The modal error box with one "Close" button.
+class NErrorBox {
+public:
+    /// Shows `message` owned by `owner` (or by no window) and returns when the user closed it.
+    virtual void ShowErrorMessage(const NString& message, NControl* owner) = 0;
+
+protected:
+    ~NErrorBox() = default;
+};
+
 /// The modal question box with "Yes" and "No".
 class NQuestionBox {
 public:

@@ -225,6 +225,14 @@ void NShowWarningMessage(const NString& text) {
         NReportError(text);
 }
 
+void NShowErrorMessage(const NString& message, NControl* owner) {
+    NWindows* manager = gWindowManager.load();
+    if (manager != nullptr && manager->GetErrorBox() != nullptr)
+        manager->GetErrorBox()->ShowErrorMessage(message, owner);
+    else
+        NShowWarningMessage(message);
+}
+
 NSize NGetTextExtent(NFont& font, const NString& text) {
     NTextCursor cursor(text, font);
     const NTextLayout layout(0, 0, INT32_MAX - 2, INT32_MAX - 2, cursor, 0);

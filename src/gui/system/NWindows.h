@@ -68,6 +68,8 @@ public:
     void SetHelpViewer(NHelpViewer* viewer) noexcept { helpViewer_ = viewer; }
     void SetTextEntryDialogs(NTextEntryDialogs* dialogs) noexcept { textEntryDialogs_ = dialogs; }
     void SetQuestionBox(NQuestionBox* box) noexcept { questionBox_ = box; }
+    void SetErrorBox(NErrorBox* box) noexcept { errorBox_ = box; }
+    NErrorBox* GetErrorBox() const noexcept { return errorBox_; }
     NTextEntryDialogs* GetTextEntryDialogs() const noexcept { return textEntryDialogs_; }
     /// The F1 help of a control through the installed viewer.
     void ShowHelp(int32_t topic, NControl& control);
@@ -101,6 +103,7 @@ private:
     NHelpViewer* helpViewer_ = nullptr;
     NTextEntryDialogs* textEntryDialogs_ = nullptr;
     NQuestionBox* questionBox_ = nullptr;
+    NErrorBox* errorBox_ = nullptr;
     std::unique_ptr<NForceExecuteEventsThread> forceExecuteThread_;
 };
 
@@ -119,5 +122,8 @@ void NDestroyWindowManager() noexcept;
 /// `NWindowSystem::GetKeyModifiers` of the global window manager; 0 without one.
 uint8_t NGetMouseKeyState();
 void NShowWarningMessage(const NString& text);
+/// Shows `message` in the installed error box owned by `owner`; without an error box (or a window
+/// manager) as a warning message.
+void NShowErrorMessage(const NString& message, NControl* owner);
 /// The widest line and the total height of `text` laid out unwrapped in `font`.
 NSize NGetTextExtent(NFont& font, const NString& text);

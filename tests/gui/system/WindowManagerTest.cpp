@@ -76,6 +76,25 @@ TEST_F(WindowManagerTest, FreeFunctionsReachTheManagersWindowSystem) {
     NShowWarningMessage("Disk full.");
     ASSERT_EQ(Desktop().GetWarnings().size(), 1U);
     EXPECT_TRUE(Desktop().GetWarnings()[0] == NString("Disk full."));
+    // Without an error box an error is a warning; with one it goes there, with its owner.
+    NShowErrorMessage("Not a colour.", nullptr);
+    ASSERT_EQ(Desktop().GetWarnings().size(), 2U);
+    EXPECT_TRUE(Desktop().GetWarnings()[1] == NString("Not a colour."));
+    struct ErrorBox final : NErrorBox {
+        void ShowErrorMessage(const NString& message, NControl* owner) override {
+            shown = message;
+            shownOwner = owner;
+        }
+        NString shown;
+        NControl* shownOwner = nullptr;
+    } box;
+    NWindow& window = MakeWindow();
+    Manager().SetErrorBox(&box);
+    NShowErrorMessage("Cannot paste.", &window);
+    Manager().SetErrorBox(nullptr);
+    EXPECT_TRUE(box.shown == NString("Cannot paste."));
+    EXPECT_EQ(box.shownOwner, &window);
+    EXPECT_EQ(Desktop().GetWarnings().size(), 2U);
     Manager().RestoreMouseState(static_cast<int32_t>(NStdCursor::Wait));
     EXPECT_EQ(Manager().GetForcedCursor(), static_cast<int32_t>(NStdCursor::Wait));
     Manager().RestoreMouseState(-1);
