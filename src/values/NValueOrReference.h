@@ -51,7 +51,8 @@ public:
     NBoundValue(const T& initial, const NValueOrReference<T>& argument) : own_(initial), current_(&own_) {
         Apply(argument);
     }
-    NBoundValue(const NBoundValue& other) : own_(other.own_), current_(other.IsBound() ? other.current_ : &own_) {}
+    NBoundValue(const NBoundValue& other)
+        : own_(other.own_), current_(other.IsBound() ? other.current_ : &own_) {}
     NBoundValue& operator=(const NBoundValue& other) {
         if (this != &other) {
             own_ = other.own_;
