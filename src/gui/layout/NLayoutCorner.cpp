@@ -5,8 +5,6 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
 #include "gui/controls/NControl.h"
-#include "gui/styles/NStyle.h"
-#include "gui/system/NWindows.h"
 
 #include <algorithm>
 #include <iterator>
@@ -132,11 +130,7 @@ NLayoutCorner::StripSizes NLayoutCorner::ComputeStripSizes(NControl& owner) {
 }
 
 NRect NLayoutCorner::Arrange(NControl& owner, const NRect& rectangle) {
-    // The corners line up with the scroll bars of any window, so the spacing is the default style's and
-    // counts also without controls.
-    NWindows* windows = NGetWindowManager();
-    NStyle* style = windows ? windows->GetDefaultStyle() : nullptr;
-    const int32_t s = (style ? style->GetMetric(NStdMetric::DefLayoutSpace) : 0) + GetSpace();
+    const int32_t s = gap_;
     const StripSizes strips = ComputeStripSizes(owner);
     const int32_t l = rectangle.left;
     const int32_t t = rectangle.top;
@@ -165,14 +159,10 @@ NRect NLayoutCorner::Arrange(NControl& owner, const NRect& rectangle) {
 
 void NLayoutCorner::ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer&) {
     const StripSizes strips = ComputeStripSizes(owner);
-    const int32_t sp = GetSpacing();
-    const auto present = [this](int32_t a, int32_t b) {
-        return (corners_[static_cast<size_t>(a)] ? 1 : 0) + (corners_[static_cast<size_t>(b)] ? 1 : 0);
-    };
-    const int32_t width = strips.left + strips.right +
-                          std::max(present(kTopRight, kBottomRight), present(kTopLeft, kBottomLeft)) * sp;
-    const int32_t height = strips.top + strips.bottom +
-                           std::max(present(kBottomLeft, kBottomRight), present(kTopLeft, kTopRight)) * sp;
+    // As `Arrange` leaves them: a strip and its gap for every strip that holds something.
+    const auto strip = [this](int32_t thickness) { return thickness > 0 ? thickness + gap_ : 0; };
+    const int32_t width = strip(strips.left) + strip(strips.right);
+    const int32_t height = strip(strips.top) + strip(strips.bottom);
     sizes.needWidth += width;
     sizes.needHeight += height;
     sizes.extentWidth = std::max(std::max(0, sizes.extentWidth - width), strips.rowLength);
