@@ -5,8 +5,10 @@
 #include "foundation/text/NBaseLetter.h"
 #include "graphics/NFont.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NKeyMasks.h"
+#include "gui/widgets/NScrollBar.h"
 
 #include <algorithm>
 
@@ -247,17 +249,53 @@ void NEdit::RebuildLines() {
 // ---- Children and scrolling.
 
 void NEdit::CreateChildren(bool withKeyboardButton) {
+    using Direction = NScrollBar::Direction;
+    verticalBar_ = &AddChild<NScrollBar>("VScrollBar", Direction::Vertical, 0, 100, 0, 10, 1);
+    MakeLayout<NLayoutRight>().AddControl(*verticalBar_);
+    horizontalBar_ = &AddChild<NScrollBar>("HScrollBar", Direction::Horizontal, 0, 100, 0, 10, 1);
+    MakeLayout<NLayoutBottom>().AddControl(*horizontalBar_);
+    for (NScrollBar* bar : {verticalBar_, horizontalBar_}) {
+        bar->EditState().visible = false;
+        bar->changeEvent.AddHandler(this, &NEdit::OnScroll);
+    }
     if (withKeyboardButton)
         NLoadBuiltInMask(keyImage_, kNEditKeySymbolMask);
 }
 
-void NEdit::UpdateScrollBars() {}
-
-bool NEdit::RouteToVerticalBar(const NSystemEvent& /*event*/) {
-    return false;
+void NEdit::UpdateScrollBars() {
+    const bool multiLine = HasOption(Option::MultiLine);
+    const bool sideways = multiLine && !HasOption(Option::WrapLines);
+    if (horizontalBar_->GetState().visible != sideways)
+        horizontalBar_->SetVisible(sideways);
+    if (verticalBar_->GetState().visible != multiLine)
+        verticalBar_->SetVisible(multiLine);
+    if (sideways) {
+        const NRect text = GetTextRect(GetClientRectangle());
+        horizontalBar_->SetRange(0, model_.GetWidestLine(), horizontalScroll_,
+                                 std::max(text.right - text.left + 1, 0), false);
+        horizontalScroll_ = horizontalBar_->GetPosition();
+    } else if (multiLine) {
+        horizontalScroll_ = 0;
+    }
+    if (multiLine) {
+        verticalBar_->SetRange(0, model_.GetLineCount() - 1, firstVisibleLine_, visibleLines_, false);
+        firstVisibleLine_ = verticalBar_->GetPosition();
+    }
 }
 
-void NEdit::OnScroll(NOnNotifyParams& /*params*/) {}
+bool NEdit::RouteToVerticalBar(const NSystemEvent& event) {
+    return verticalBar_->ProcessKeyboardEvent(event);
+}
+
+void NEdit::OnScroll(NOnNotifyParams& /*params*/) {
+    NControlWriteLock lock(*this);
+    if (HasOption(Option::MultiLine)) {
+        firstVisibleLine_ = std::clamp(verticalBar_->GetPosition(), 0, model_.GetLineCount() - 1);
+        if (!HasOption(Option::WrapLines))
+            horizontalScroll_ = std::max(horizontalBar_->GetPosition(), 0);
+    }
+    InvalidateInWindow();
+}
 
 void NEdit::SetHorizontalScroll(int32_t value) {
     value = std::max(value, 0);
