@@ -18,12 +18,11 @@ namespace {
 constexpr const char* kHelpLines[] = {
     "<control>Shift+arrows/home/end</control> modifies selection.",
     "<control>Ctrl+C</control> copies selected text to clipboard.",
-    "<control>Ctrl+V</control> pastes text from clipboard replacing selected text or inserting it into "
-    "current "
-    "cursor position.",
+    ("<control>Ctrl+V</control> pastes text from clipboard replacing selected text or inserting it into "
+     "current cursor position."),
     "<control>Ctrl+A</control> selects the whole text.",
-    "<control>Ctrl+Tab</control> inserts a tabulator character. This combination is provided because tab key "
-    "alone moves keyboard focus to the next control.",
+    ("<control>Ctrl+Tab</control> inserts a tabulator character. This combination is provided because tab "
+     "key alone moves keyboard focus to the next control."),
 };
 
 } // namespace
@@ -36,8 +35,7 @@ NEdit::NEdit(NControl* parent, NString id, const NString& text, bool withKeyboar
     ApplyDefaultSize();
     CreateChildren(withKeyboardButton);
     NEditFontMetrics metrics(GetTextFont());
-    model_.Layout(CurrentLayoutMode(), metrics);
-    model_.Assign(text, metrics);
+    model_.Assign(text, CurrentLayoutMode(), metrics);
 }
 
 NEdit::~NEdit() = default;
@@ -59,9 +57,9 @@ void NEdit::SetText(const NString& text) {
 
 void NEdit::StoreText(const NString& text) {
     NEditFontMetrics metrics(GetTextFont());
-    model_.Layout(CurrentLayoutMode(), metrics);
-    model_.Assign(text.GetLength() > maxLength_ ? text.Mid(0, maxLength_) : text, metrics);
-    RebuildLines();
+    model_.Assign(text.GetLength() > maxLength_ ? text.Mid(0, maxLength_) : text, CurrentLayoutMode(),
+                  metrics);
+    UpdateLineView();
     InvalidateInWindow();
 }
 
@@ -181,7 +179,7 @@ void NEdit::CopyStateTo(NEdit& other) const {
     other.StoreText(model_.GetText());
     other.model_.SetCursor(model_.GetCursor());
     other.model_.SetSelection(model_.GetAnchor(), model_.GetEnd());
-    other.RebuildLines();
+    other.UpdateLineView();
 }
 
 // ---- Measuring.
@@ -237,9 +235,11 @@ NEditLayoutMode NEdit::CurrentLayoutMode() {
 
 void NEdit::RebuildLines() {
     NEditFontMetrics metrics(GetTextFont());
-    const NEditLayoutMode mode = CurrentLayoutMode();
-    if (mode != model_.GetLayoutMode())
-        model_.Layout(mode, metrics);
+    model_.Layout(CurrentLayoutMode(), metrics);
+    UpdateLineView();
+}
+
+void NEdit::UpdateLineView() {
     const NRect text = GetTextRect(GetClientRectangle());
     firstVisibleLine_ = std::clamp(firstVisibleLine_, 0, model_.GetLineCount() - 1);
     visibleLines_ = std::max(0, (text.bottom - text.top + 2) / GetLineHeight());

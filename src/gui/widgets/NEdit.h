@@ -175,8 +175,10 @@ public:
     void LoadState(const NXMLItem& item) override;
 
 protected:
-    /// Rebuilds the lines for the current width and options, then updates the scroll bars.
+    /// Lays the lines out again for the current font, width and options, then updates the view of them.
     void RebuildLines();
+    /// The first visible line kept in range, the visible lines counted, the scroll bars updated.
+    void UpdateLineView();
 
 private:
     /// The font the text is drawn in, from the style; null without a style.

@@ -274,13 +274,13 @@ bool NEdit::DeleteSelection() {
     NEditFontMetrics metrics(GetTextFont());
     if (!model_.DeleteSelection(metrics))
         return false;
-    RebuildLines();
+    UpdateLineView();
     InvalidateInWindow();
     return true;
 }
 
 void NEdit::AfterUserEdit() {
-    RebuildLines();
+    UpdateLineView();
     EnsureCursorVisible();
     InvalidateInWindow();
     PostChange();

@@ -22,11 +22,11 @@ void NEditText::GetSelection(int32_t& first, int32_t& last) const noexcept {
     last = std::max(anchor_, end_) - 1;
 }
 
-void NEditText::Assign(const NString& text, NEditMetrics& metrics) {
+void NEditText::Assign(const NString& text, const NEditLayoutMode& mode, NEditMetrics& metrics) {
     text_ = text;
     LimitPositions();
     Collapse();
-    Layout(mode_, metrics);
+    Layout(mode, metrics);
 }
 
 void NEditText::Replace(int32_t index, int32_t count, const NString& inserted, NEditMetrics& metrics) {

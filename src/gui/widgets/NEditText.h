@@ -82,8 +82,8 @@ public:
     void GetSelection(int32_t& first, int32_t& last) const noexcept;
 
     /// Replaces the text, the cursor kept at its index limited to the new length, the selection removed,
-    /// the lines laid out again.
-    void Assign(const NString& text, NEditMetrics& metrics);
+    /// the lines laid out again in `mode`.
+    void Assign(const NString& text, const NEditLayoutMode& mode, NEditMetrics& metrics);
     /// Replaces `count` characters at `index` (both limited to the text) by `inserted`, and updates the
     /// lines. Cursor and selection ends are limited to the new length, nothing more: callers place them.
     void Replace(int32_t index, int32_t count, const NString& inserted, NEditMetrics& metrics);

@@ -192,6 +192,26 @@ TEST_F(EditProperties, StateKeepsTheTextAndLoadingCallsTheStateCallbacks) {
     EXPECT_EQ(Utf8(edit.GetText()), "new");
 }
 
+TEST_F(EditProperties, CopyStateToGivesEverythingButReadOnly) {
+    NEdit& edit = MakeEdit("Copied text", true, {124, 40});
+    edit.SetSelection(2, 6);
+    edit.SetCursorPosition(6);
+    edit.SetMaxLength(20);
+    edit.SetFilter(NAlphaFilter);
+    edit.SetHint("hint");
+    edit.SetOption(NEdit::Option::ReadOnly, true);
+    NEdit& copy = window.AddChild<NEdit>("copy", "old");
+    edit.CopyStateTo(copy);
+    EXPECT_EQ(Utf8(copy.GetText()), "Copied text");
+    EXPECT_EQ(Selected(copy), "pied");
+    EXPECT_EQ(copy.GetCursorPosition(), 6);
+    EXPECT_EQ(copy.GetMaxLength(), 20);
+    EXPECT_EQ(&copy.GetFilter(), &NAlphaFilter);
+    EXPECT_EQ(Utf8(copy.GetHint()), "hint");
+    EXPECT_TRUE(copy.HasOption(NEdit::Option::MultiLine));
+    EXPECT_FALSE(copy.HasOption(NEdit::Option::ReadOnly));
+}
+
 TEST_F(EditProperties, HelpNamesTheControlAndItsFiveUsageLines) {
     NEdit& edit = MakeEdit("");
     NXMLItem help("help");

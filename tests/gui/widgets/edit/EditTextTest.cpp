@@ -29,8 +29,7 @@ std::string Describe(const std::vector<NEditLine>& lines) {
 NEditText MakeText(const std::string& text, NEditLayoutMode mode) {
     CellMetrics metrics;
     NEditText model;
-    model.Layout(mode, metrics);
-    model.Assign(Text(text), metrics);
+    model.Assign(Text(text), mode, metrics);
     return model;
 }
 
@@ -88,8 +87,7 @@ TEST(EditText, EditsKeepTheLayoutALayoutFromScratchWouldMake) {
                                        NEditLayoutMode{true, true, 3}, NEditLayoutMode{false, false, 30}}) {
         CellMetrics metrics;
         NEditText model;
-        model.Layout(mode, metrics);
-        model.Assign(Text("one two three four\nfive six seven eight nine ten"), metrics);
+        model.Assign(Text("one two three four\nfive six seven eight nine ten"), mode, metrics);
         for (int step = 0; step < 3000; ++step) {
             const int32_t at = static_cast<int32_t>(random() % (model.GetLength() + 1));
             const int32_t removed = random() % 3 == 0 ? static_cast<int32_t>(random() % 4) : 0;
