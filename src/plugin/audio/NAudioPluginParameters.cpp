@@ -82,7 +82,7 @@ namespace {
 /// Runs `call(adapter, local)` under the plug-in lock for the adapter that covers `index`; `neutral` when
 /// none does or the call throws.
 template <class Plugin, class Result, class Call>
-Result AskAdapter(const char* context, Plugin& plugin, NLock& lock, int32_t index, Result neutral,
+Result AskAdapter(const char* context, Plugin& plugin, NFairLock& lock, int32_t index, Result neutral,
                   Call&& call) {
     return NCatchAllResult(context, neutral, [&]() -> Result {
         NSynchronizerLocker locker(lock);
