@@ -315,7 +315,8 @@ public:
 
     /// Passes (index, value) to the host adapter's `SendAutomation` when one is set.
     virtual void SendAutomationToHost(int32_t index, double value);
-    /// Sends every host parameter's current value to the host.
+    /// Sends every host parameter's current value to the host: the values as they were together, read
+    /// in one hold of the plug-in lock and sent after it. Allocates, so not for the audio thread.
     void SendAllParametersToHost();
 
     // Automation adapters.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -164,8 +165,18 @@ void NAudioPlugin::SendAutomationToHost(int32_t index, double value) {
 
 void NAudioPlugin::SendAllParametersToHost() {
     NCatchAll("NAudioPlugin::SendAllParametersToHost", [this] {
-        for (int32_t index = 0; index < GetParameterCount(); ++index)
-            SendAutomationToHost(index, GetParameter(index));
+        // The values are read in one hold of the plug-in lock, into room made before it, and sent after
+        // it: taking the lock once for each of hundreds of parameters would wait for a block each time
+        // while the audio thread is busy.
+        std::vector<double> values(static_cast<size_t>(std::max(0, GetParameterCount())));
+        {
+            NSynchronizerLocker lock(pluginLock_);
+            values.resize(std::min(values.size(), static_cast<size_t>(std::max(0, GetParameterCount()))));
+            for (size_t index = 0; index < values.size(); ++index)
+                values[index] = GetParameter(static_cast<int32_t>(index));
+        }
+        for (size_t index = 0; index < values.size(); ++index)
+            SendAutomationToHost(static_cast<int32_t>(index), values[index]);
     });
 }
 
