@@ -4,10 +4,7 @@
 
 #include "AudioThreadCounter.h"
 #include "RealtimeHosts.h"
-
-#include "foundation/NException.h"
-#include "foundation/events/NEventProcessor.h"
-#include "plugin/audio/NAudioPluginEditorLink.h"
+#include "WindowSystemSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -309,39 +305,13 @@ TEST(RealtimeOffline, AVST2RenderWithAProgramChangeComesOutTheSameEveryTime) {
 
 // With a window system.
 
-/// A window system that exists for the instances of this test: events posted to the GUI thread wait in the
-/// global event processor. The link the library had is put back, and what was posted delivered.
-class WindowSystem final : public NAudioPluginEditorLink {
-public:
-    WindowSystem() : previous_(NGetAudioPluginEditorLink()) { NSetAudioPluginEditorLink(this); }
-    ~WindowSystem() {
-        NSetAudioPluginEditorLink(previous_);
-        gEventProcessor.ProcessEvents();
-    }
-
-    bool HasWindowSystem() const override { return true; }
-    bool InitializeWindowSystem() override { return true; }
-    void RequestExecuteEvents() override { ++executeRequests; }
-    std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin&) override {
-        throw NException("No editor in this test.");
-    }
-    bool GetTabletMode() const override { return false; }
-    void SetTabletMode(bool) override {}
-    std::optional<int32_t> GetWorkAreaWidth() const override { return std::nullopt; }
-
-    std::atomic<int> executeRequests{0};
-
-private:
-    NAudioPluginEditorLink* previous_;
-};
-
 TEST(RealtimeWindowSystem, TriggerStepsAndProgramChangesPostNothingFromTheAudioThread) {
     const std::unique_ptr<HostedInstance> instance = OpenThroughVST2();
     ASSERT_NE(instance, nullptr);
     const int32_t next = instance->Find("Preset trigger - next");
     ASSERT_GE(next, 0);
     instance->Block();
-    WindowSystem windows;
+    testsupport::WindowSystem windows;
     long allocations = 0;
     long exceptions = 0;
     {
