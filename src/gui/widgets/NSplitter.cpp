@@ -399,7 +399,7 @@ NSplitter::Separators NSplitter::GetSeparatorAt(int32_t x, int32_t y, bool remem
 }
 
 void NSplitter::BeginDrag(const Separators& hit) {
-    if (!IsDragging())
+    if (!IsDragging() && GetWindow()->GetTopLevel() != nullptr)
         AddEventHook();
     dragged_ = hit;
     InvalidateInWindow();
