@@ -17,7 +17,7 @@
 /// GUI thread only. `SetProgress` and the setters take the window lock exclusively, the getters shared.
 class NProgressBar : public NControl {
 public:
-    /// The value starts at `minimum`.
+    /// The value starts at `minimum`; an end that is not a finite number is 0.
     NProgressBar(NControl* parent, NString id, double minimum, double maximum);
 
     /// (x - minimum) / (maximum - minimum), not limited to 0 ... 1; 1 when the range is empty.

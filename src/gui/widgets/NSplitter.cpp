@@ -112,7 +112,9 @@ void NSplitter::SetGridSize(int32_t columns, int32_t rows) {
     rows_.resize(static_cast<size_t>(rows));
     for (Cell& cell : dropped)
         ReleaseCell(cell);
-    if (dragged_.column >= columns - 1 || dragged_.row >= rows - 1)
+    // A dragged separator that is gone ends its drag.
+    if ((dragged_.column >= 0 && dragged_.column >= columns - 1) ||
+        (dragged_.row >= 0 && dragged_.row >= rows - 1))
         EndDrag(true);
     Repaint();
 }
@@ -179,7 +181,7 @@ void NSplitter::ReleaseCell(Cell& cell) {
 
 void NSplitter::AssignChildrenToCells() {
     NControlWriteLock lock(*this);
-    // Taken first: a cell control's minimal-size pass must not change what is handed out.
+    // A copy of the list: each cell runs its control's minimal-size pass between the steps.
     std::vector<NControlWatch> children;
     for (NControl* child : GetChildren())
         children.push_back(child->Watch());
