@@ -251,27 +251,34 @@ void NSplitter::DistributeSizes(int32_t length, std::vector<Track>& tracks) {
         }
     }
 
-    // Tracks below their minimum take the pixels they lack from the others' surplus, in order, when the
-    // surplus covers all of it; otherwise the scaled sizes stand.
+    // Tracks below their minimum take the pixels they lack first from what the scaled sizes leave of the
+    // length, then from the others' surplus, in order, when the two cover all of it; otherwise (a length
+    // below the sum of the minima) the scaled sizes stand.
     std::vector<int64_t> excess(tracks.size());
     int64_t deficit = 0;
     int64_t surplus = 0;
+    int64_t used = 0;
     for (size_t n = 0; n < tracks.size(); ++n) {
-        excess[n] = static_cast<int64_t>(std::trunc(tracks[n].size - tracks[n].minimalSize));
+        // Measured in the whole pixels that the layout gives the track.
+        const int64_t pixels = WholePixels(tracks[n].size);
+        used += pixels;
+        excess[n] = pixels - tracks[n].minimalSize;
         if (excess[n] < 0)
             deficit -= excess[n];
         else
             surplus += excess[n];
     }
-    if (deficit <= 0 || surplus < deficit)
+    const int64_t unused = std::max<int64_t>(static_cast<int64_t>(total) - used, 0);
+    if (deficit <= 0 || surplus + unused < deficit)
         return;
+    int64_t owed = std::max<int64_t>(deficit - unused, 0);
     for (size_t n = 0; n < tracks.size(); ++n) {
         if (excess[n] < 0) {
             tracks[n].size = tracks[n].minimalSize;
-        } else if (deficit > 0) {
-            const int64_t given = std::min(excess[n], deficit);
+        } else if (owed > 0) {
+            const int64_t given = std::min(excess[n], owed);
             tracks[n].size -= static_cast<double>(given);
-            deficit -= given;
+            owed -= given;
         }
     }
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +49,9 @@ TEST(SplitterTracks, DistributionScalesWeightsAndRaisesMinimaOnlyFromASurplus) {
         // the length is lost.
         {"a donor before the needy track", 400, {200, 100, 100}, {1, 1, 150}, {150, 100, 150}},
         {"minima larger than the length stay unenforced", 50, {100, 100}, {40, 40}, {25, 25}},
+        // Weights of 0 scale to 1 pixel and leave the length unused: the minima come out of that room.
+        {"the room the scaled sizes leave pays minima first", 254, {0, 0}, {9, 9}, {9, 9}},
+        {"then the others' surplus", 400, {0, 100}, {50, 1}, {50, 100.0 * 400 / 101 - 46}},
         {"weights of 0 or below count as 1 and end at 1 pixel",
          300,
          {0, -5, 100},
@@ -329,6 +334,106 @@ TEST_F(SplitterTest, StateKeepsEveryTrackAndLoadsOnlyFiniteWeightsOfTheGrid) {
     ShowActive();
     EXPECT_EQ(splitter_->GetColumns()[0].extent, 1);
     EXPECT_EQ(splitter_->GetColumns()[1].extent, 399);
+}
+
+TEST_F(SplitterTest, RandomInputGridChangesStatesAndDeletionsKeepTheGridWhole) {
+    NSplitter& splitter = Build(2, 2);
+    std::mt19937 random(17);
+    const auto pick = [&random](int32_t count) {
+        return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(0, count - 1)(random));
+    };
+    const char* const weights[] = {"", "abc", "-1e300", "1e999", "0", "50", "3.5", "1e308", "-0"};
+    std::vector<NControlWatch> cells;
+    int drags = 0;
+    const auto addCell = [&] {
+        auto& cell = splitter.AddChild<NControl>(NString());
+        cell.SetLayoutRatio(pick(4) * 50, pick(4) * 50);
+        cells.push_back(cell.Watch());
+    };
+    for (int i = 0; i < 4; ++i)
+        addCell();
+    splitter.AssignChildrenToCells();
+    ShowActive();
+    for (int step = 0; step < 400; ++step) {
+        const NSize size = splitter.GetEffectiveSize();
+        const int32_t op = pick(10);
+        switch (op) {
+        case 0: {
+            // Half the presses aim at the first separator across or down, or at their crossing.
+            NPoint point{pick(size.width), pick(size.height)};
+            const std::vector<NSplitter::Track>& columns = splitter.GetColumns();
+            const std::vector<NSplitter::Track>& rows = splitter.GetRows();
+            if (pick(2) == 0 && columns.size() > 1)
+                point.x = kOrigin + columns[0].start + columns[0].extent + 1;
+            if (pick(2) == 0 && rows.size() > 1)
+                point.y = kOrigin + rows[0].start + rows[0].extent + 1;
+            MoveTo(splitter, point.x, point.y);
+            Desktop().PressButton(kModLeftButton);
+            drags += splitter.GetDraggedSeparators().Any() ? 1 : 0;
+            break;
+        }
+        case 1:
+        case 2:
+            MoveTo(splitter, pick(size.width + 40) - 20, pick(size.height + 40) - 20);
+            break;
+        case 3:
+            Desktop().ReleaseButton(kModLeftButton);
+            break;
+        case 4:
+            splitter.SetGridSize(pick(5), pick(5));
+            splitter.AssignChildrenToCells();
+            break;
+        case 5: {
+            NXMLItem state("splitter");
+            for (int32_t n = 0; n < 5; ++n) {
+                state.SetAttribute(NString::Format("row%d", static_cast<int>(n)), weights[pick(9)]);
+                state.SetAttribute(NString::Format("columns%d", static_cast<int>(n)), weights[pick(9)]);
+            }
+            splitter.LoadState(state);
+            splitter.Repaint();
+            break;
+        }
+        case 6:
+            if (NControl* cell = cells[static_cast<size_t>(pick(static_cast<int32_t>(cells.size())))].Get())
+                delete cell;
+            else
+                addCell();
+            break;
+        case 7:
+            Desktop().ResizeWindow(*window_, {20 + pick(600), 20 + pick(300)});
+            break;
+        case 8:
+            splitter.SetEnabled(pick(4) != 0);
+            break;
+        default:
+            Desktop().AdvanceClock(100);
+            break;
+        }
+        Pump();
+        if (!splitter.IsShownOnScreen())
+            continue;
+        // Tracks follow one another a separator apart; when the area leaves room for the minima (and the
+        // pixels that rounding may take), every track has its minimum.
+        const NRect& area = splitter.GetClientRectangle();
+        for (const auto& [tracks, length] : {std::pair{&splitter.GetColumns(), area.right - area.left + 1},
+                                             std::pair{&splitter.GetRows(), area.bottom - area.top + 1}}) {
+            int64_t needed = 0;
+            for (size_t n = 0; n < tracks->size(); ++n) {
+                const NSplitter::Track& track = (*tracks)[n];
+                ASSERT_GE(track.extent, 0) << "step " << step;
+                if (n > 0) {
+                    ASSERT_EQ(track.start, (*tracks)[n - 1].start + (*tracks)[n - 1].extent + kSeparator);
+                }
+                needed += track.minimalSize + 1 + kSeparator;
+            }
+            if (needed <= length) {
+                for (const NSplitter::Track& track : *tracks)
+                    ASSERT_GE(track.extent, track.minimalSize) << "step " << step;
+            }
+        }
+    }
+    Desktop().ReleaseButton(kModLeftButton);
+    EXPECT_GE(drags, 10) << "the input drags separators";
 }
 
 } // namespace
