@@ -77,13 +77,9 @@ int32_t SeparatorHolding(const std::vector<NSplitter::Track>& tracks, int32_t se
 
 } // namespace
 
-NSplitter::NSplitter(NControl* parent, NString id, bool border) : NControl(parent, std::move(id)) {
-    NControlState& state = EditState();
-    state.tabStop = false;
-    state.passiveMouse = true;
-    state.helpGroup = true;
-    SetControlType(border ? NControlType::Panel : NControlType::NoBackground);
-    ApplyDefaultSize();
+NSplitter::NSplitter(NControl* parent, NString id, bool border) : NPanel(parent, std::move(id), border) {
+    if (!border)
+        SetControlType(NControlType::NoBackground);
 }
 
 NSplitter::~NSplitter() = default;
@@ -320,7 +316,7 @@ uint8_t NSplitter::GetPlasticDirections() {
 }
 
 void NSplitter::OnPlacementChanged() {
-    NControl::OnPlacementChanged();
+    NPanel::OnPlacementChanged();
     const NRect& area = GetClientRectangle();
     originX_ = area.left;
     originY_ = area.top;
@@ -378,7 +374,7 @@ void NSplitter::Paint(NDrawer& drawer) {
 }
 
 void NSplitter::GetHelpText(NXMLItem& item) {
-    NControl::GetHelpText(item);
+    NPanel::GetHelpText(item);
     item.SetAttribute("controlname", NTranslate(kHelp.controlName));
     item.SetAttribute("control", NTranslate(kHelp.description));
     for (const char* line : kHelp.items)
@@ -477,7 +473,7 @@ bool NSplitter::ProcessKeyboardEvent(const NSystemEvent& event) {
     default:
         break;
     }
-    return NControl::ProcessKeyboardEvent(event);
+    return NPanel::ProcessKeyboardEvent(event);
 }
 
 bool NSplitter::OnMouseDownMoveResize(const NSystemEvent& event) {
@@ -497,14 +493,14 @@ NStdCursor NSplitter::GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) {
         return NStdCursor::ArrowLR;
     if (under.row >= 0)
         return NStdCursor::ArrowUD;
-    return NControl::GetCursorAt(x, y, cursor);
+    return NPanel::GetCursorAt(x, y, cursor);
 }
 
 // ---- State.
 
 bool NSplitter::SaveState(NXMLItem& item) {
     NControlWriteLock lock(*this);
-    NControl::SaveState(item);
+    NPanel::SaveState(item);
     for (size_t i = 0; i < rows_.size(); ++i)
         item.SetAttributeDouble(NString::Format("row%d", static_cast<int>(i)), rows_[i].size);
     for (size_t j = 0; j < columns_.size(); ++j)
@@ -514,7 +510,7 @@ bool NSplitter::SaveState(NXMLItem& item) {
 
 void NSplitter::LoadState(const NXMLItem& item) {
     NControlWriteLock lock(*this);
-    NControl::LoadState(item);
+    NPanel::LoadState(item);
     const auto load = [&item](const NString& name, Track& track) {
         const NAttribute* attribute = item.FindAttribute(name);
         if (attribute == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/controls/NControl.h"
+#include "gui/widgets/NStatic.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,7 @@
 ///
 /// GUI thread only. Setters, the input handling and the state take the window lock exclusively, the
 /// queries shared; placement and painting run under their caller's lock.
-class NSplitter : public NControl {
+class NSplitter : public NPanel {
 public:
     /// One column or row.
     struct Track {
