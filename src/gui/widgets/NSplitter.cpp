@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -42,7 +41,7 @@ int64_t WholePixels(double size) noexcept {
     return std::isfinite(size) ? static_cast<int64_t>(std::clamp(std::floor(size), -1e15, 1e15)) : 0;
 }
 
-/// The total that `count` tracks of these minima and the separators between them need.
+/// The length that the tracks' minima and the separators between them need.
 int32_t MinimalLength(const std::vector<NSplitter::Track>& tracks, int32_t separatorSize) {
     int64_t total = static_cast<int64_t>(separatorSize) * (static_cast<int64_t>(tracks.size()) - 1);
     for (const NSplitter::Track& track : tracks)
