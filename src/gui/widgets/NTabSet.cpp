@@ -225,30 +225,38 @@ NRect NTabSet::GetTabArea() {
     return GetContentRectangle();
 }
 
-NRect NTabSet::GetTabRect(int32_t index) {
+std::vector<NRect> NTabSet::ComputeTabRects() {
     NControlReadLock lock(*this);
     const NRect area = GetTabArea();
-    if (tabs_.empty())
-        return area;
     const int64_t count = GetTabCount();
-    const int64_t i = ClampToTabs(index);
     const Decoration decoration = GetDecoration();
     const int64_t sides = int64_t{decoration.left} + decoration.right;
     const int64_t advance = sides - decoration.overlap;
-    int64_t left = 0;
-    int64_t right = 0;
-    if (fitAllTabs_) {
-        // The free width shared out; neighbours overlap by O and the last tab ends at the area's edge.
-        const int64_t free = int64_t{area.right} - area.left + 1 - (count - 1) * advance - sides;
-        left = area.left + i * advance + i * free / count;
-        right = area.left + i * advance + (i + 1) * free / count + sides - 1;
-    } else {
-        left = int64_t{area.left} - scrollOffset_;
-        for (int64_t j = 0; j < i; ++j)
-            left += tabs_[static_cast<size_t>(j)].width + advance;
-        right = left + sides + tabs_[static_cast<size_t>(i)].width - 1;
+    // Fit mode shares out the free width; neighbours overlap by O and the last tab ends at the area's edge.
+    const int64_t free = int64_t{area.right} - area.left + 1 - (count - 1) * advance - sides;
+    std::vector<NRect> rects;
+    rects.reserve(tabs_.size());
+    int64_t left = int64_t{area.left} - scrollOffset_;
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t right = 0;
+        if (fitAllTabs_) {
+            left = area.left + i * advance + i * free / count;
+            right = area.left + i * advance + (i + 1) * free / count + sides - 1;
+        } else {
+            right = left + sides + tabs_[static_cast<size_t>(i)].width - 1;
+        }
+        rects.push_back({ClampToInt32(left), area.top, ClampToInt32(right), area.bottom});
+        if (!fitAllTabs_)
+            left += tabs_[static_cast<size_t>(i)].width + advance;
     }
-    return {ClampToInt32(left), area.top, ClampToInt32(right), area.bottom};
+    return rects;
+}
+
+NRect NTabSet::GetTabRect(int32_t index) {
+    NControlReadLock lock(*this);
+    if (tabs_.empty())
+        return GetTabArea();
+    return ComputeTabRects()[static_cast<size_t>(ClampToTabs(index))];
 }
 
 NRect NTabSet::GetTabContentRect(const NRect& tab) {
@@ -258,9 +266,10 @@ NRect NTabSet::GetTabContentRect(const NRect& tab) {
 
 int32_t NTabSet::GetTabAt(int32_t x, int32_t y) {
     NControlReadLock lock(*this);
-    for (int32_t i = 0; i < GetTabCount(); ++i) {
-        if (NRectContainsPoint(GetTabRect(i), {x, y}))
-            return i;
+    const std::vector<NRect> rects = ComputeTabRects();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (NRectContainsPoint(rects[i], {x, y}))
+            return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -394,8 +403,9 @@ void NTabSet::Paint(NDrawer& drawer) {
         faint.alpha = static_cast<uint8_t>(((shape.alpha + 1) * 30) >> 8);
         drawer.FillRectangle(clip.left, clip.top, clip.right, clip.bottom, faint, NColorOp::Alphablend);
     }
+    const std::vector<NRect> rects = ComputeTabRects();
     const auto paintOne = [&](int32_t i) {
-        const NRect tab = GetTabRect(i);
+        const NRect& tab = rects[static_cast<size_t>(i)];
         const NRect visible{std::max({tab.left, area.left, clip.left}), std::max(clip.top, 0),
                             std::min({tab.right, area.right, clip.right}), std::min(clip.bottom, bottom)};
         if (NRectIsEmpty(visible))

@@ -148,6 +148,8 @@ private:
         int32_t overlap = 0;
     };
     Decoration GetDecoration() const;
+    /// The rectangles of every tab, in order.
+    std::vector<NRect> ComputeTabRects();
 
     std::vector<Tab> tabs_;
     NBoundValue<int32_t> selected_{0};
