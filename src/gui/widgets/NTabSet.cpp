@@ -70,6 +70,8 @@ NTabSet::NTabSet(NControl* parent, NString id, bool fitAllTabs) : NControl(paren
     fitAllTabs_ = fitAllTabs;
     SetControlType(NControlType::TabSet);
     EditState().showsMouseState = true;
+    // A help group of its own, which its scroll buttons join.
+    EditState().helpGroup = true;
     ApplyDefaultSize();
 
     leftButton_ = &MakeScrollButton(*this, "Down", NStdIcon::Left);
