@@ -172,6 +172,17 @@ TEST_F(TabSetTest, ScrollModeKeepsTheSelectedTabInViewWithoutAGap) {
     EXPECT_EQ(tabs.GetScrollOffset(), 0);
     EXPECT_EQ(tabs.GetTabRect(0).left, area.left);
 
+    // A wider strip closes the gap that would open right of the last tab.
+    tabs.SetSelected(7);
+    Desktop().ResizeWindow(*window_, {260, 80});
+    Pump();
+    const NRect wider = tabs.GetTabArea();
+    ASSERT_GT(wider.right, area.right);
+    EXPECT_EQ(tabs.GetTabRect(7).right, wider.right);
+    Desktop().ResizeWindow(*window_, {200, 80});
+    Pump();
+    ASSERT_EQ(tabs.GetTabArea(), area);
+
     // A tab wider than the area shows its left edge.
     const int32_t wide = tabs.AddTab(NMakeTextContent("Wide"), nullptr, area.right - area.left + 50);
     tabs.SetSelected(wide);
