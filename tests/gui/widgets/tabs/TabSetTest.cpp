@@ -94,10 +94,12 @@ constexpr std::initializer_list<const char*> kEight = {"Tab0", "Tab1", "Tab2", "
 } // namespace
 
 TEST_F(TabSetTest, FitModeSharesTheWholeAreaWithOverlappingNeighbours) {
-    for (const int32_t width : {200, 157, 61}) {
+    // 148 leaves the area the tab set's minimal width.
+    for (const int32_t width : {200, 157, 148, 61}) {
         SCOPED_TRACE(width);
         NTabSet& tabs = Build({"A", "Longer", "Mid"}, true, width);
         const NRect area = tabs.GetTabArea();
+        const auto widthOf = [](const NRect& r) { return r.right - r.left + 1; };
         std::vector<NRect> rects;
         for (int32_t i = 0; i < 3; ++i)
             rects.push_back(tabs.GetTabRect(i));
@@ -105,7 +107,17 @@ TEST_F(TabSetTest, FitModeSharesTheWholeAreaWithOverlappingNeighbours) {
         EXPECT_EQ(rects[2].right, area.right);
         for (int32_t i = 0; i < 2; ++i)
             EXPECT_EQ(rects[i].right - rects[i + 1].left + 1, kOverlap);
-        const auto widthOf = [](const NRect& r) { return r.right - r.left + 1; };
+        int32_t minimalWidth = 0;
+        int32_t minimalHeight = 0;
+        tabs.GetMinimalContentSize(minimalWidth, minimalHeight);
+        if (width == 148) {
+            ASSERT_EQ(widthOf(area), minimalWidth);
+            // Every tab then has room for the widest content and its decoration.
+            const int32_t longer =
+                6 * NTestStyle::kCharWidth + 2 * NTestStyle::StdMetric(NStdMetric::XBorderInContent);
+            EXPECT_EQ(widthOf(rects[1]), longer + NTestStyle::StdMetric(NStdMetric::TabSetLeftSize) +
+                                             NTestStyle::StdMetric(NStdMetric::TabSetRightSize));
+        }
         for (const NRect& rect : rects) {
             EXPECT_LE(std::abs(widthOf(rect) - widthOf(rects[0])), 1);
             EXPECT_EQ(rect.top, area.top);
@@ -157,6 +169,14 @@ TEST_F(TabSetTest, ScrollModeKeepsTheSelectedTabInViewWithoutAGap) {
     EXPECT_TRUE(left.GetState().visible && right.GetState().visible);
     EXPECT_FALSE(left.GetState().enabled);
     EXPECT_TRUE(right.GetState().enabled);
+
+    // Indices from code outside the tabs are limited.
+    EXPECT_EQ(tabs.GetTabRect(-3), tabs.GetTabRect(0));
+    EXPECT_EQ(tabs.GetTabRect(99), tabs.GetTabRect(7));
+    tabs.ScrollToTab(99);
+    EXPECT_EQ(tabs.GetTabRect(7).right, area.right);
+    tabs.ScrollToTab(-1);
+    EXPECT_EQ(tabs.GetScrollOffset(), 0);
 
     // A tab beyond the right edge comes in with its right edge at the area's.
     tabs.SetSelected(5);
