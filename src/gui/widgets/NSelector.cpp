@@ -65,10 +65,14 @@ void NSelector::SetValue(NValue* value) {
 void NSelector::RebuildItems() {
     if (value_.Get() == nullptr)
         return;
-    const int32_t count = value_->GetStepCount();
+    const int32_t count = std::min(value_->GetStepCount(), kMaxItems);
     for (int32_t i = 0; i < count; ++i)
         AddItem(NMakeTextContent(value_->GetStepText(i)));
-    const int32_t step = value_->GetDiscreteIndex();
+    SelectValueStep();
+}
+
+void NSelector::SelectValueStep() {
+    const int32_t step = ClampToItems(value_->GetDiscreteIndex());
     if (selected_.Get() != step)
         selected_.Set(step);
 }
@@ -126,8 +130,9 @@ void NSelector::SetFillLook(FillLook look) {
 void NSelector::Actualise() {
     NControlWriteLock lock(*this);
     InvalidateInWindow();
+    // Only reads the value: a step beyond the items selects the last one and leaves the value as it is.
     if (value_.Get() != nullptr)
-        SetSelected(value_->GetDiscreteIndex(), false);
+        SelectValueStep();
 }
 
 // ---- Geometry.

@@ -34,6 +34,10 @@ class NValue;
 /// GUI thread only; operations take the window lock.
 class NSelector : public NControl {
 public:
+    /// At most this many items are made from a value's steps; a value of more steps (a wide integer range)
+    /// is shown by its first ones.
+    static constexpr int32_t kMaxItems = 256;
+
     enum class FillLook : uint8_t {
         /// The selected item in a flat shade, the hovered one in a lighter one.
         Flat,
@@ -51,7 +55,7 @@ public:
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
-    /// Repaints and selects the value's current step.
+    /// Repaints and selects the value's current step; the value is only read.
     void Actualise() override;
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     /// "link" everywhere.
@@ -89,6 +93,8 @@ public:
 private:
     int32_t ClampToItems(int64_t index) const noexcept;
     void RebuildItems();
+    /// The selection becomes the value's step, limited to the items.
+    void SelectValueStep();
     void SetHoverIndex(int32_t index);
     /// The rectangles of every item, in order.
     std::vector<NRect> ComputeItemRects();

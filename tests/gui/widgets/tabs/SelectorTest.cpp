@@ -3,6 +3,7 @@
 #include "gui/widgets/NSelector.h"
 #include "support/NGuiFixture.h"
 #include "values/NValueList.h"
+#include "values/NValueNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,18 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
     EXPECT_NEAR(shadeOf(0, (item.bottom - item.top) / 2).red, shape + 40, 8);
     EXPECT_EQ(shadeOf(2), background);
     EXPECT_FALSE(selector.GetState().colorInversion);
+}
+
+TEST(Selector, WideIntegerRangeMakesBoundedItemsAndActualiseOnlyReadsTheValue) {
+    NValueNumber<int> wide(NValueRef<int>(), 0, 1000000);
+    wide.Set(999);
+    NSelector selector(nullptr, "selector", &wide);
+    EXPECT_EQ(selector.GetItemCount(), NSelector::kMaxItems);
+    EXPECT_EQ(selector.GetSelected(), NSelector::kMaxItems - 1);
+    selector.Actualise();
+    EXPECT_EQ(wide.Get(), 999);
+
+    // Picking an item still sets the value's step.
+    selector.SetSelected(3);
+    EXPECT_EQ(wide.Get(), 3);
 }
