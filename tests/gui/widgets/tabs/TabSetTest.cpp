@@ -50,6 +50,8 @@ protected:
             pages_.push_back(&page);
             tabs_->AddTab(NMakeTextContent(caption), &page);
         }
+        // The fixture's windows measure nothing by themselves; the scroll buttons need their size.
+        tabs_->ComputeMinimalSizes();
         Show(window);
         // Input reaches active windows only.
         window.ActivateWindow();
@@ -215,13 +217,13 @@ TEST_F(TabSetTest, ScrollModeKeepsTheSelectedTabInViewWithoutAGap) {
 TEST_F(TabSetTest, ScrollButtonsStepThroughTheStripAndStopAtItsEnds) {
     NTabSet& tabs = Build(kEight);
     const NRect area = tabs.GetTabArea();
-    NOnClickParams click;
-    tabs.OnScrollLeft(click);
+    NOnClickParams params;
+    tabs.OnScrollLeft(params);
     EXPECT_EQ(tabs.GetScrollOffset(), 0);
 
     int32_t previous = 0;
     for (int step = 0; step < 12; ++step) {
-        tabs.OnScrollRight(click);
+        tabs.OnScrollRight(params);
         EXPECT_GE(tabs.GetScrollOffset(), previous);
         previous = tabs.GetScrollOffset();
     }
@@ -231,12 +233,23 @@ TEST_F(TabSetTest, ScrollButtonsStepThroughTheStripAndStopAtItsEnds) {
     EXPECT_EQ(tabs.GetSelected(), 0);
 
     for (int step = 0; step < 12; ++step) {
-        tabs.OnScrollLeft(click);
+        tabs.OnScrollLeft(params);
         EXPECT_LE(tabs.GetScrollOffset(), previous);
         previous = tabs.GetScrollOffset();
     }
     EXPECT_EQ(tabs.GetScrollOffset(), 0);
     EXPECT_FALSE(tabs.GetLeftScrollButton().GetState().enabled);
+
+    // The buttons themselves, clicked.
+    const auto click = [&](NControl& button) {
+        ClickAt(button, button.GetWidth() / 2, button.GetHeight() / 2);
+        Pump();
+    };
+    click(tabs.GetRightScrollButton());
+    const int32_t once = tabs.GetScrollOffset();
+    EXPECT_GT(once, 0);
+    click(tabs.GetLeftScrollButton());
+    EXPECT_EQ(tabs.GetScrollOffset(), 0);
 }
 
 TEST_F(TabSetTest, UserSelectionShowsOnlyItsPageAndPostsOnlyRealChanges) {
