@@ -9,7 +9,6 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
-#include "gui/widgets/NButton.h"
 #include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NSavedIndex.h"
 
@@ -56,7 +55,7 @@ private:
 };
 
 /// A scroll button of the strip: repeats while held, no tab stop, its help that of the tab set.
-NControl& MakeScrollButton(NControl& owner, const char* id, NStdIcon icon) {
+NRepeaterButton& MakeScrollButton(NControl& owner, const char* id, NStdIcon icon) {
     auto& button = owner.AddChild<NRepeaterButton>(id, NMakeStdIconContent(icon));
     NControlState& state = button.EditState();
     state.useParentHelp = true;

@@ -3,6 +3,7 @@
 #include "foundation/events/NEventParams.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
+#include "gui/widgets/NButton.h"
 #include "values/NValueOrReference.h"
 
 #include <cstdint>
@@ -115,8 +116,8 @@ public:
     int32_t GetScrollOffset() const noexcept { return scrollOffset_; }
     /// The tab under the pointer, or -1.
     int32_t GetHoverIndex() const noexcept { return hoverIndex_; }
-    NControl& GetLeftScrollButton() const noexcept { return *leftButton_; }
-    NControl& GetRightScrollButton() const noexcept { return *rightButton_; }
+    NRepeaterButton& GetLeftScrollButton() const noexcept { return *leftButton_; }
+    NRepeaterButton& GetRightScrollButton() const noexcept { return *rightButton_; }
     /// The entries of the tab menu, one per tab in order.
     std::vector<MenuItem> GetTabMenuItems() const;
     /// The entries of the tab menu last opened; empty before the first.
@@ -158,7 +159,7 @@ private:
     int32_t actualiseDepth_ = 0;
     bool fitAllTabs_ = false;
     /// Children of the tab set, deleted with it.
-    NControl* leftButton_ = nullptr;
-    NControl* rightButton_ = nullptr;
+    NRepeaterButton* leftButton_ = nullptr;
+    NRepeaterButton* rightButton_ = nullptr;
     std::vector<MenuItem> tabMenu_;
 };

@@ -250,6 +250,18 @@ TEST_F(TabSetTest, ScrollButtonsStepThroughTheStripAndStopAtItsEnds) {
     EXPECT_GT(once, 0);
     click(tabs.GetLeftScrollButton());
     EXPECT_EQ(tabs.GetScrollOffset(), 0);
+
+    // Held down, the right one steps on until the last tab is in view.
+    NRepeaterButton& hold = tabs.GetRightScrollButton();
+    MoveTo(hold, hold.GetWidth() / 2, hold.GetHeight() / 2);
+    Desktop().PressButton(kModLeftButton);
+    for (int tick = 0; tick < 40; ++tick) {
+        Desktop().AdvanceClock(NRepeaterButton::kInitialDelay);
+        Pump();
+    }
+    Desktop().ReleaseButton(kModLeftButton);
+    Pump();
+    EXPECT_EQ(tabs.GetTabRect(7).right, area.right);
 }
 
 TEST_F(TabSetTest, UserSelectionShowsOnlyItsPageAndPostsOnlyRealChanges) {
