@@ -5,7 +5,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/styles/NDrawerSkin.h"
 #include "gui/widgets/NMeasuringDrawer.h"
-#include "gui/widgets/NSavedIndex.h"
+#include "gui/widgets/NSelectionIndex.h"
 #include "values/NValue.h"
 
 #include <algorithm>
@@ -98,14 +98,7 @@ int32_t NSelector::GetSelected() const noexcept {
 
 void NSelector::SetSelected(const NValueOrReference<int32_t>& value, bool notify) {
     NControlWriteLock lock(*this);
-    using Kind = NValueOrReference<int32_t>::Kind;
-    const bool toOwn =
-        value.GetKind() == Kind::kOwn || (value.GetKind() == Kind::kBind && value.GetVariable() == nullptr);
-    if (toOwn && !selected_.IsBound())
-        return;
-    if (value.GetKind() == Kind::kBind && &selected_.Ref() == value.GetVariable())
-        return;
-    if (value.GetKind() == Kind::kCopy && selected_.Get() == value.GetValue())
+    if (!NChangesBinding(selected_, value))
         return;
     const int32_t before = GetSelected();
     selected_.Apply(value);

@@ -10,7 +10,7 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NMeasuringDrawer.h"
-#include "gui/widgets/NSavedIndex.h"
+#include "gui/widgets/NSelectionIndex.h"
 
 #include <algorithm>
 #include <limits>
@@ -140,14 +140,7 @@ void NTabSet::SetSelected(const NValueOrReference<int32_t>& value, bool notify) 
     bool changed = false;
     {
         NControlWriteLock lock(*this);
-        using Kind = NValueOrReference<int32_t>::Kind;
-        const bool toOwn = value.GetKind() == Kind::kOwn ||
-                           (value.GetKind() == Kind::kBind && value.GetVariable() == nullptr);
-        if (toOwn && !selected_.IsBound())
-            return;
-        if (value.GetKind() == Kind::kBind && &selected_.Ref() == value.GetVariable())
-            return;
-        if (value.GetKind() == Kind::kCopy && selected_.Get() == value.GetValue())
+        if (!NChangesBinding(selected_, value))
             return;
         const int32_t before = GetSelected();
         selected_.Apply(value);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/text/NString.h"
+#include "values/NValueOrReference.h"
 
 #include <cstdint>
 #include <limits>
+
+// Helpers of the widgets whose selection is an index into their items (tab sets, selectors).
 
 /// Reads an index saved as decimal text (a window-state attribute) into `index`, which keeps its value
 /// when the text starts with no number. A number of more digits than 64 bits hold is taken as the largest
@@ -19,4 +22,21 @@ inline void NReadSavedIndex(const NString& text, int64_t& index) noexcept {
         index = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     else
         index = read;
+}
+
+/// Whether applying `argument` to `bound` changes anything: a binding to another variable, a value the
+/// variable in use does not hold, or a return to the own variable from an outside one.
+template <class T> bool NChangesBinding(const NBoundValue<T>& bound, const NValueOrReference<T>& argument) {
+    using Kind = typename NValueOrReference<T>::Kind;
+    switch (argument.GetKind()) {
+    case Kind::kBind:
+        if (argument.GetVariable() != nullptr)
+            return argument.GetVariable() != &bound.Get();
+        return bound.IsBound();
+    case Kind::kCopy:
+        return !(bound.Get() == argument.GetValue());
+    case Kind::kOwn:
+        return bound.IsBound();
+    }
+    return false;
 }
