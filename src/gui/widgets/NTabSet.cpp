@@ -183,6 +183,8 @@ void NTabSet::Actualise() {
         ShowSelectedPage();
         if (!self.IsAlive())
             return;
+        // Showing or hiding the buttons changes the area, in which the selected tab is then kept.
+        UpdateScrollButtons();
         ScrollToTab(GetSelected());
         UpdateScrollButtons();
     });

@@ -203,6 +203,11 @@ TEST_F(SelectorTest, SavedSelectionLoadsInRangeAndPostsNothing) {
 TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredItem) {
     auto bands = MakeBands(0);
     NSelector& selector = Build(bands.get());
+    // The focus, which shades the selector, goes elsewhere first.
+    NControl& other = window_->AddChild<NControl>("other");
+    other.StoreSize(5, 5);
+    other.SetFocus();
+    Pump();
     // The top row of an item: the content's border keeps the text away from it.
     const auto shadeOf = [&](int32_t index, int32_t row = 0) {
         const NRect item = selector.GetItemRect(index);
@@ -226,6 +231,14 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
     MoveTo(selector, 100, 30);
     Pump();
     EXPECT_EQ(selector.GetHoverIndex(), -1);
+    EXPECT_EQ(shadeOf(2), background);
+
+    // The focus shades the whole area faintly.
+    selector.SetFocus();
+    Pump();
+    EXPECT_NE(shadeOf(2), background);
+    other.SetFocus();
+    Pump();
     EXPECT_EQ(shadeOf(2), background);
 
     // The gradient: the shape colour at the edges, a different middle, and no hover shade.

@@ -491,3 +491,22 @@ TEST_F(TabSetTest, HelpExplainsEveryInput) {
     EXPECT_EQ(Utf8(help.GetSubItemAt(0)->Name()), "controlitem");
     EXPECT_EQ(Utf8(help.GetSubItemAt(0)->Text()), "<control>Left mouse button</control> selects a tab.");
 }
+
+TEST_F(TabSetTest, SwitchingModesWhileShownRearrangesTheStrip) {
+    NTabSet& tabs = Build(kEight);
+    tabs.SetSelected(7);
+    ASSERT_GT(tabs.GetScrollOffset(), 0);
+    tabs.SetOptionFlag(true);
+    Pump();
+    EXPECT_EQ(tabs.GetScrollOffset(), 0);
+    EXPECT_FALSE(tabs.GetLeftScrollButton().GetState().visible);
+    EXPECT_FALSE(tabs.GetRightScrollButton().GetState().visible);
+    EXPECT_EQ(tabs.GetTabRect(7).right, tabs.GetTabArea().right);
+    EXPECT_EQ(tabs.GetTabRect(0).left, tabs.GetTabArea().left);
+
+    tabs.SetOptionFlag(false);
+    Pump();
+    EXPECT_TRUE(tabs.GetLeftScrollButton().GetState().visible);
+    EXPECT_TRUE(tabs.GetRightScrollButton().GetState().visible);
+    EXPECT_EQ(tabs.GetTabRect(7).right, tabs.GetTabArea().right);
+}
