@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -509,4 +511,87 @@ TEST_F(TabSetTest, SwitchingModesWhileShownRearrangesTheStrip) {
     EXPECT_TRUE(tabs.GetLeftScrollButton().GetState().visible);
     EXPECT_TRUE(tabs.GetRightScrollButton().GetState().visible);
     EXPECT_EQ(tabs.GetTabRect(7).right, tabs.GetTabArea().right);
+}
+
+namespace {
+
+/// Deletes or replaces pages of a tab set from its change handler, while random input arrives.
+struct PageWrecker : NEventTarget {
+    std::mt19937 random{20261229};
+    NTabSet* tabs = nullptr;
+    std::vector<NControl*>* pages = nullptr;
+    int deleted = 0;
+
+    int Roll(int sides) { return std::uniform_int_distribution<int>(0, sides - 1)(random); }
+    void OnChange(NOnNotifyParams&) {
+        switch (Roll(3)) {
+        case 0:
+            if (!pages->empty()) {
+                const size_t victim = static_cast<size_t>(Roll(static_cast<int>(pages->size())));
+                delete (*pages)[victim];
+                pages->erase(pages->begin() + static_cast<std::ptrdiff_t>(victim));
+                ++deleted;
+            }
+            break;
+        case 1: {
+            NControl& page = tabs->GetParent()->AddChild<NControl>("new page");
+            pages->push_back(&page);
+            tabs->AddTab(NMakeTextContent("New"), &page);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TabSetTest, RandomInputWhilePagesComeAndGoKeepsTheSelectionInRange) {
+    NTabSet& tabs = Build(kEight);
+    PageWrecker wrecker;
+    wrecker.tabs = &tabs;
+    wrecker.pages = &pages_;
+    tabs.changeEvent.AddHandler(&wrecker, &PageWrecker::OnChange);
+    const NRect area = tabs.GetTabArea();
+    for (int step = 0; step < 400; ++step) {
+        const int32_t x = area.left - 20 + wrecker.Roll(area.right - area.left + 40);
+        const int32_t y = wrecker.Roll(tabs.GetHeight());
+        switch (wrecker.Roll(6)) {
+        case 0:
+            ClickAt(tabs, x, y);
+            break;
+        case 1:
+            ClickAt(tabs, x, y, kModRightButton);
+            break;
+        case 2:
+            MoveTo(tabs, x, y);
+            break;
+        case 3:
+            tabs.SetFocus();
+            Desktop().KeyDown(wrecker.Roll(2) == 0 ? kKeyLeft : kKeyRight);
+            break;
+        case 4: {
+            NOnItemParams<int32_t> choice{nullptr, nullptr, wrecker.Roll(tabs.GetTabCount() + 2) - 1};
+            tabs.OnMenuItemSelected(choice);
+            break;
+        }
+        default:
+            Desktop().ResizeWindow(*window_, {120 + wrecker.Roll(200), 80});
+            break;
+        }
+        Pump();
+        ASSERT_GE(tabs.GetSelected(), 0);
+        ASSERT_LT(tabs.GetSelected(), tabs.GetTabCount());
+        ASSERT_GE(tabs.GetScrollOffset(), 0);
+        // Only the selected tab's page is shown.
+        const NControl* shown = tabs.GetPage(tabs.GetSelected());
+        for (int32_t i = 0; i < tabs.GetTabCount(); ++i) {
+            const NControl* page = tabs.GetPage(i);
+            if (page != nullptr && page != shown) {
+                ASSERT_FALSE(page->GetState().visible) << "step " << step << ", tab " << i;
+            }
+        }
+    }
+    EXPECT_GT(wrecker.deleted, 5);
 }
