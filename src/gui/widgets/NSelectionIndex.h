@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-// Helpers of the widgets whose selection is an index into their items (tab sets, selectors).
+// What the widgets whose selection is an index into their items (tab sets, selectors) share.
 
 /// Reads an index saved as decimal text (a window-state attribute) into `index`, which keeps its value
 /// when the text starts with no number. A number of more digits than 64 bits hold is taken as the largest
