@@ -286,6 +286,7 @@ void NTabSet::ScrollToTab(int32_t index) {
     if (last.right < area.right)
         offset += int64_t{last.right} - area.right;
     scrollOffset_ = ClampToInt32(std::max<int64_t>(offset, 0));
+    offset = scrollOffset_;
     const NRect tab = GetTabRect(index);
     if (!RectHolds(area, tab)) {
         const int64_t tabWidth = int64_t{tab.right} - tab.left + 1;
