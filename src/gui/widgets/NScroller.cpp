@@ -28,6 +28,12 @@ int32_t HeightOf(const NRect& r) noexcept {
     return std::max(0, r.bottom - r.top + 1);
 }
 
+/// What `NScrollBar::Reset` leaves.
+bool IsReset(const NScrollBar& bar) noexcept {
+    return bar.GetMinimum() == 0 && bar.GetMaximum() == 100 && bar.GetPageSize() == 100 &&
+           bar.GetPosition() == 0 && !bar.GetState().enabled;
+}
+
 } // namespace
 
 NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType type)
@@ -80,10 +86,13 @@ int32_t NScroller::FitDirection(NScrollBar& bar, int32_t room, int32_t content) 
     if (!bar.GetState().visible)
         return room;
     const int32_t extent = std::max(content, room);
-    if (room < extent)
-        bar.SetRange(0, extent, bar.GetPosition(), room, false);
-    else
+    // Placement runs on every scroll step; a bar whose range stays is left alone, unrepainted.
+    if (room < extent) {
+        if (bar.GetMinimum() != 0 || bar.GetMaximum() != extent || bar.GetPageSize() != room)
+            bar.SetRange(0, extent, bar.GetPosition(), room, false);
+    } else if (!IsReset(bar)) {
         bar.Reset(false);
+    }
     return extent;
 }
 
