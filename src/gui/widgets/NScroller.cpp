@@ -130,7 +130,9 @@ void NScroller::OnBarChange(NOnNotifyParams&) {
 
 NViewer::NViewer(NControl* parent, NString id, NContentRef content, bool autoSize)
     : NScroller(parent, std::move(id), kVerticalBar, NControlType::Panel) {
-    MakeLayout<NLayoutOccupyBorder>(kViewerBorder, kViewerBorder, kViewerBorder, kViewerBorder);
+    const int32_t across = NStyleConvertSizeX(this, kViewerBorder);
+    const int32_t down = NStyleConvertSizeY(this, kViewerBorder);
+    MakeLayout<NLayoutOccupyBorder>(across, down, across, down);
     auto& text = GetContainer().AddChild<NControlContent>("static", content);
     text.SetLayoutRatio(100, 100);
     text.SetMinimalClientSize(kViewerMinimalTextWidth, 0);
