@@ -10,6 +10,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NScroller.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NTestStyle.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ public:
         window_->SetWindowRectangle({0, 0, kWidth - 1, kHeight - 1});
         scroller_ = &window_->AddChild<NScroller>("scroller", NScroller::kBothBars, NControlType::Panel);
         window_->SetLinkedControl(scroller_);
-        NControl& container = scroller_->GetContainer();
+        NContainer& container = scroller_->GetContainer();
         for (int32_t row = 0; row < kRows; ++row)
             for (int32_t column = 0; column < kColumns; ++column) {
                 auto& control = container.AddChild<NControl>(NString());

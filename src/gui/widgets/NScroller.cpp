@@ -1,12 +1,12 @@
 #include "gui/widgets/NScroller.h"
 
 #include "graphics/NDrawer.h"
-#include "gui/controls/NControlContent.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutCorner.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
+#include "gui/widgets/NStatic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +56,7 @@ NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType ty
     horizontal_ = makeBar("hscrollbar", NScrollBar::Direction::Horizontal, NLayoutCorner::Target::Bottom);
     vertical_ = makeBar("vscrollbar", NScrollBar::Direction::Vertical, NLayoutCorner::Target::Right);
     SetBars(bars);
-    container_ = &AddChild<NControl>("container");
-    container_->SetControlType(NControlType::Empty);
+    container_ = &AddChild<NContainer>("container");
     ApplyDefaultSize();
 }
 
@@ -133,7 +132,13 @@ NViewer::NViewer(NControl* parent, NString id, NContentRef content, bool autoSiz
     const int32_t across = NStyleConvertSizeX(this, kViewerBorder);
     const int32_t down = NStyleConvertSizeY(this, kViewerBorder);
     MakeLayout<NLayoutOccupyBorder>(across, down, across, down);
-    auto& text = GetContainer().AddChild<NControlContent>("static", content);
+    // A wrapping static: plastic, growing both ways, its text without the single-line mark.
+    auto& text = GetContainer().AddChild<NStatic>("static", std::move(content));
+    {
+        NControlContentLock lock(text, true);
+        NContentData& data = text.GetContentPointer()->MakePrivate();
+        data.SetTextFormat(static_cast<uint8_t>(data.GetTextFormat() & ~NContentData::kSingleLineFormat));
+    }
     text.SetLayoutRatio(100, 100);
     text.SetMinimalClientSize(kViewerMinimalTextWidth, 0);
     text.EditState().plastic = true;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+class NContainer;
 class NLayoutCorner;
+class NStatic;
 
 /// Lets a form larger than its place be scrolled: the form's controls go into the container
 /// (`GetContainer`), which is as large as its minimal size needs (at least as large as the room the bars
@@ -50,7 +52,7 @@ public:
     NScrollBar& GetHorizontalBar() const noexcept { return *horizontal_; }
     NScrollBar& GetVerticalBar() const noexcept { return *vertical_; }
     /// Where the scrolled controls go.
-    NControl& GetContainer() const noexcept { return *container_; }
+    NContainer& GetContainer() const noexcept { return *container_; }
 
     /// The bars' change handler: repaints, which places the container anew.
     void OnBarChange(NOnNotifyParams& params);
@@ -62,7 +64,7 @@ private:
 
     NScrollBar* vertical_ = nullptr;
     NScrollBar* horizontal_ = nullptr;
-    NControl* container_ = nullptr;
+    NContainer* container_ = nullptr;
     NLayoutCorner* corner_ = nullptr;
 };
 
@@ -77,10 +79,10 @@ public:
     ~NViewer() override;
 
     /// The static that shows the text.
-    NControl& GetText() const noexcept { return *text_; }
+    NStatic& GetText() const noexcept { return *text_; }
 
 private:
     void FitToScreen(const NContentRef& content);
 
-    NControl* text_ = nullptr;
+    NStatic* text_ = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
-#include "gui/controls/NControlContent.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +83,8 @@ void NZoomer::BuildParts(NScrollBar::Direction direction, uint8_t buttons) {
     Update(false);
 }
 
-NControl* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&)) {
-    auto& button = AddChild<NControlContent>(id, NMakeStdIconContent(icon));
-    button.clickEvent.AddHandler(this, handler);
+NButton* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&)) {
+    auto& button = AddChild<NButton>(id, NMakeStdIconContent(icon), this, handler);
     button.SetControlType(NControlType::NoBackground);
     button.ApplyDefaultSize();
     NControlState& state = button.EditState();
@@ -96,7 +95,7 @@ NControl* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*
     return &button;
 }
 
-NControl* NZoomer::GetButton(Buttons button) const noexcept {
+NButton* NZoomer::GetButton(Buttons button) const noexcept {
     switch (button) {
     case kZoomInButton:
         return zoomIn_;

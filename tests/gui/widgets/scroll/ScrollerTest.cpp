@@ -2,6 +2,7 @@
 
 #include "graphics/NPNGFile.h"
 #include "gui/widgets/NScroller.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
     NString words;
     for (int i = 0; i < 3000; ++i)
         words += "word ";
-    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words, 0), true);
+    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words), true);
     EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
 }
 
