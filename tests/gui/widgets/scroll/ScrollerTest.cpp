@@ -1,5 +1,6 @@
 #include "ScrollTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "graphics/NPNGFile.h"
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NStatic.h"
@@ -119,6 +120,31 @@ TEST_F(ScrollerInWindow, AHiddenBarMakesTheScrollerAskForTheContainersExtent) {
     EXPECT_EQ(width, scroller.GetContainer().GetMinimalSize().width);
     EXPECT_EQ(height, scroller.GetContainer().GetMinimalSize().height);
     EXPECT_GE(height, 200);
+}
+
+TEST_F(ScrollerInWindow, StateKeepsWhereTheFormWasScrolled) {
+    NScrollBar& vertical = scroller.GetVerticalBar();
+    vertical.SetPosition(30, false);
+    NXMLItem item("scroller");
+    scroller.SaveState(item);
+    vertical.SetPosition(0, false);
+    // Nonsense from the file is held to the range.
+    NXMLItem spoiled(item);
+    NXMLItem* bar = spoiled.FindSubItem("vscrollbar");
+    ASSERT_NE(bar, nullptr);
+    bar->SetAttribute("pos", "99999999999");
+
+    scroller.LoadState(item);
+    scroller.Repaint();
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 30);
+    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -30);
+
+    scroller.LoadState(spoiled);
+    scroller.Repaint();
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 101);
+    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -101);
 }
 
 // ---- Viewer.
