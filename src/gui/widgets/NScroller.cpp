@@ -116,8 +116,9 @@ void NScroller::Actualise() {
 }
 
 bool NScroller::ProcessKeyboardEvent(const NSystemEvent& event) {
+    // A bar with nothing to scroll takes the wheel without moving.
     if (event.type == NSystemEventType::MouseWheel)
-        return vertical_->ProcessKeyboardEvent(event);
+        return !vertical_->GetState().enabled || vertical_->ProcessKeyboardEvent(event);
     return NControl::ProcessKeyboardEvent(event);
 }
 

@@ -44,7 +44,8 @@ public:
     void OnPlacementChanged() override;
     /// The container's minimal sizes anew, then a repaint.
     void Actualise() override;
-    /// The wheel goes to the vertical bar; everything else to the base.
+    /// The wheel goes to the vertical bar (and does nothing while it has nothing to scroll); everything else
+    /// to the base.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
     /// Shows the bars of `bars` and hides the others.
