@@ -1,5 +1,6 @@
 #include "gui/widgets/NScroller.h"
 
+#include "foundation/NException.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutCorner.h"
@@ -95,13 +96,27 @@ int32_t NScroller::FitDirection(NScrollBar& bar, int32_t room, int32_t content) 
     return extent;
 }
 
+int32_t NScroller::ContentHeightFor(int32_t width, int32_t minimal) {
+    NControl* form = container_->GetLinkedControl();
+    NStyle* style = GetStyle();
+    if (form == nullptr || !form->GetState().plastic || style == nullptr)
+        return minimal;
+    try {
+        const int32_t inner = style->RemoveBorders(*container_, false, width);
+        return style->AddBorders(*container_, true, form->GetPlasticExtent(NExtent::Width, inner));
+    } catch (const NException&) {
+        // A control marked plastic that cannot say its height keeps the measured one.
+        return minimal;
+    }
+}
+
 void NScroller::OnPlacementChanged() {
     NControlWriteLock lock(*this);
     NControl::OnPlacementChanged();
     const NRect& room = GetClientRectangle();
     const NSize content = container_->GetMinimalSize();
     const int32_t width = FitDirection(*horizontal_, WidthOf(room), content.width);
-    const int32_t height = FitDirection(*vertical_, HeightOf(room), content.height);
+    const int32_t height = FitDirection(*vertical_, HeightOf(room), ContentHeightFor(width, content.height));
     const int32_t x = horizontal_->GetState().visible ? -horizontal_->GetPosition() : 0;
     const int32_t y = vertical_->GetState().visible ? -vertical_->GetPosition() : 0;
     container_->StorePosition(0, 0);

@@ -62,6 +62,9 @@ private:
     /// Fits one direction: the bar's range for room `room` and content `content`, or the container's
     /// extent to the room when the bar is hidden. The container's extent in that direction.
     int32_t FitDirection(NScrollBar& bar, int32_t room, int32_t content);
+    /// The container's height at `width`: a wrapping form (a plastic linked control, as the viewer's text)
+    /// needs the height of its text at that width, not at its least width; otherwise `minimal`.
+    int32_t ContentHeightFor(int32_t width, int32_t minimal);
 
     NScrollBar* vertical_ = nullptr;
     NScrollBar* horizontal_ = nullptr;

@@ -173,4 +173,30 @@ TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
     EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
 }
 
+TEST_F(ViewerFit, AWrappedTextFillsTheViewerFromItsTopToItsEnd) {
+    window.SetCaptionType(NCaptionType::None);
+    NString words;
+    for (int i = 0; i < 900; ++i)
+        words += "word ";
+    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words), false);
+    window.SetLinkedControl(&viewer);
+    Show(window);
+    viewer.Actualise();
+    Pump();
+    // The text is laid out at the width it got, wider than its least: the form is as high as the text
+    // there, so that the text starts at the top and the bar's last page ends with it.
+    const NStatic& text = viewer.GetText();
+    ASSERT_GT(text.GetWidth(), 200);
+    EXPECT_EQ(viewer.GetContainer().GetHeight(), text.GetHeight() + 2 * NTestStyle::kBorder);
+    const auto hasGlyphRow = [&](int32_t top, int32_t bottom) {
+        for (int32_t y = top; y <= bottom; ++y)
+            if (PixelAt(window, text.GetWindowX() + 8, text.GetWindowY() + y) ==
+                NTestStyle::StdColor(NStdColor::Text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasGlyphRow(0, 12));
+    EXPECT_GT(viewer.GetVerticalBar().GetMaximum(), viewer.GetVerticalBar().GetPageSize());
+}
+
 } // namespace
