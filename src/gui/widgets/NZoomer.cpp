@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
 /// The scroll bar's range: 0 .. 2^30 - 1.
 constexpr int32_t kBarUnits = 1073741823;
-/// The least difference the buttons' enabling sees, so that rounding alone never enables them.
+/// Sizes must differ by more than this (the least normal double) to enable a zoom button: a size at its
+/// limit disables it.
 constexpr double kSizeTolerance = 2.3e-308;
 
 /// The zoomer's usage help.
