@@ -86,10 +86,11 @@ int32_t NScroller::FitDirection(NScrollBar& bar, int32_t room, int32_t content) 
     if (!bar.GetState().visible)
         return room;
     const int32_t extent = std::max(content, room);
-    // Placement runs on every scroll step; a bar whose range stays is left alone, unrepainted.
+    // One unit a pixel of the container: the last page ends with its last pixel. Placement runs on every
+    // scroll step; a bar whose range stays is left alone, unrepainted.
     if (room < extent) {
-        if (bar.GetMinimum() != 0 || bar.GetMaximum() != extent || bar.GetPageSize() != room)
-            bar.SetRange(0, extent, bar.GetPosition(), room, false);
+        if (bar.GetMinimum() != 0 || bar.GetMaximum() != extent - 1 || bar.GetPageSize() != room)
+            bar.SetRange(0, extent - 1, bar.GetPosition(), room, false);
     } else if (!IsReset(bar)) {
         bar.Reset(false);
     }

@@ -64,7 +64,8 @@ TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
     // The bars lie flush with the frame.
     EXPECT_EQ(vertical.GetRectangleInParent().right, scroller.GetWidth() - 1 - NTestStyle::kBorder);
     EXPECT_EQ(horizontal.GetRectangleInParent().bottom, scroller.GetHeight() - 1 - NTestStyle::kBorder);
-    EXPECT_EQ(vertical.GetMaximum(), 200);
+    // One unit a pixel: the last page, at 100, shows the form's last row at the room's bottom.
+    EXPECT_EQ(vertical.GetMaximum(), 199);
     EXPECT_EQ(vertical.GetPageSize(), 100);
     EXPECT_TRUE(vertical.GetState().enabled);
     EXPECT_FALSE(horizontal.GetState().enabled);
@@ -143,8 +144,8 @@ TEST_F(ScrollerInWindow, StateKeepsWhereTheFormWasScrolled) {
     scroller.LoadState(spoiled);
     scroller.Repaint();
     Pump();
-    EXPECT_EQ(vertical.GetPosition(), 101);
-    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -101);
+    EXPECT_EQ(vertical.GetPosition(), 100);
+    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -100);
 }
 
 // ---- Viewer.
