@@ -12,7 +12,10 @@ class NStatic;
 /// (`GetContainer`), which is as large as its minimal size needs (at least as large as the room the bars
 /// leave), and a horizontal and a vertical scroll bar along the bottom and the right side move it inside
 /// the scroller. A bar with nothing to scroll is disabled; a hidden bar lets the container fit the room in
-/// its direction instead, and the scroller then asks as much room as the container needs that way.
+/// its direction instead, and the scroller then asks as much room as the container needs that way. A
+/// wrapping form (a plastic control linked to the container) is as high as it needs at the width it gets.
+/// The bars count pixels of the container: a bar's range is 0 to the container's extent less one, its page
+/// the room.
 ///
 /// The user drags or clicks the bars; the wheel anywhere over the scroller scrolls vertically (one notch:
 /// the vertical bar's increase, 16 pixels), also when the vertical bar is hidden. Moving a bar repaints
