@@ -340,6 +340,12 @@ void NEdit::ScrollSingleLineToCursor() {
         width -= MeasureText(horizontalScroll_, 1);
         ++horizontalScroll_;
     }
+    // Where the text's end came into view (characters deleted at the end), show as much before it as fits.
+    int32_t rest = MeasureText(horizontalScroll_, model_.GetLength() - horizontalScroll_);
+    while (horizontalScroll_ > 0 && rest + MeasureText(horizontalScroll_ - 1, 1) <= room) {
+        rest += MeasureText(horizontalScroll_ - 1, 1);
+        --horizontalScroll_;
+    }
 }
 
 void NEdit::OnKeyboardButton(NOnClickParams& /*params*/) {

@@ -128,6 +128,10 @@ TEST_F(EditPaint, ALongSingleLineScrollsToKeepTheCursorInside) {
     EXPECT_EQ(edit.GetHorizontalScroll(), 20);
     ASSERT_EQ(drawer.texts.size(), 1u);
     EXPECT_EQ(drawer.texts[0].text, "01234567890123456789");
+    // Cut at the end: the box fills with what comes before again.
+    edit.SetText("0123456789012345678901234");
+    PaintEdit(edit);
+    EXPECT_EQ(edit.GetHorizontalScroll(), 5);
     edit.SetCursorPosition(3);
     PaintEdit(edit);
     EXPECT_EQ(edit.GetHorizontalScroll(), 3);
