@@ -20,14 +20,26 @@ constexpr int32_t kTopRight = static_cast<int32_t>(NLayoutCorner::Target::TopRig
 constexpr int32_t kBottomLeft = static_cast<int32_t>(NLayoutCorner::Target::BottomLeft);
 constexpr int32_t kBottomRight = static_cast<int32_t>(NLayoutCorner::Target::BottomRight);
 
+/// How thick a row is as it is arranged: its thickest visible control. A row measured alone also counts
+/// the spacing it would keep from a neighbour, which the corner's gap replaces.
+int32_t ThicknessOf(const NLayout& row, bool column) {
+    const NLayout::MinimalSizeComputer computer;
+    int32_t thickness = 0;
+    for (const NControl* control : row.GetControls())
+        if (control->GetState().visible)
+            thickness =
+                std::max(thickness, column ? computer.GetWidth(*control) : computer.GetHeight(*control));
+    return thickness;
+}
+
 bool IsCorner(NLayoutCorner::Target target) noexcept {
     return target >= NLayoutCorner::Target::TopLeft && target <= NLayoutCorner::Target::BottomRight;
 }
 
 } // namespace
 
-/// The room the four strips take: the rows' minimal thicknesses, raised to the corner controls' minimal
-/// sizes, and the lengths the rows need between the corners.
+/// The room the four strips take: the rows' thicknesses, raised to the corner controls' minimal sizes, and
+/// the lengths the rows need between the corners.
 struct NLayoutCorner::StripSizes {
     int32_t left = 0;
     int32_t right = 0;
@@ -110,10 +122,10 @@ NLayoutCorner::StripSizes NLayoutCorner::ComputeStripSizes(NControl& owner) {
     const NLayoutSizes top = measure(topRow_);
     const NLayoutSizes bottom = measure(bottomRow_);
     StripSizes strips;
-    strips.left = left.needWidth;
-    strips.right = right.needWidth;
-    strips.top = top.needHeight;
-    strips.bottom = bottom.needHeight;
+    strips.left = ThicknessOf(leftColumn_, true);
+    strips.right = ThicknessOf(rightColumn_, true);
+    strips.top = ThicknessOf(topRow_, false);
+    strips.bottom = ThicknessOf(bottomRow_, false);
     strips.rowLength = std::max(top.extentWidth, bottom.extentWidth);
     strips.columnLength = std::max(left.extentHeight, right.extentHeight);
     const auto raise = [this](int32_t corner, int32_t& across, int32_t& down) {
