@@ -7,6 +7,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
+#include "gui/widgets/NButton.h"
 #include "gui/widgets/NKeyMasks.h"
 #include "gui/widgets/NScrollBar.h"
 
@@ -38,7 +39,10 @@ NEdit::NEdit(NControl* parent, NString id, const NString& text, bool withKeyboar
     model_.Assign(text, CurrentLayoutMode(), metrics);
 }
 
-NEdit::~NEdit() = default;
+NEdit::~NEdit() {
+    // The button shows the key image, which goes with this part of the edit.
+    delete keyboardButton_;
+}
 
 // ---- Text and selection.
 
@@ -258,8 +262,17 @@ void NEdit::CreateChildren(bool withKeyboardButton) {
         bar->EditState().visible = false;
         bar->changeEvent.AddHandler(this, &NEdit::OnScroll);
     }
-    if (withKeyboardButton)
-        NLoadBuiltInMask(keyImage_, kNEditKeySymbolMask);
+    if (!withKeyboardButton)
+        return;
+    NLoadBuiltInMask(keyImage_, kNEditKeySymbolMask);
+    auto& button = AddChild<NButton>("Key", NMakeMaskContent(&keyImage_, NStdColor::Text), this,
+                                     &NEdit::OnKeyboardButton);
+    button.SetControlType(NControlType::NoBackground);
+    button.EditState().tabStop = false;
+    // Sized to the symbol now; a window's minimal-size pass sizes it again in its own style.
+    button.ComputeOwnMinimalSize();
+    MakeLayout<NLayoutRight>().AddControl(button);
+    keyboardButton_ = &button;
 }
 
 void NEdit::UpdateScrollBars() {

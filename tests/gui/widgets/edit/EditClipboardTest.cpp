@@ -212,6 +212,31 @@ TEST_F(EditProperties, CopyStateToGivesEverythingButReadOnly) {
     EXPECT_FALSE(copy.HasOption(NEdit::Option::ReadOnly));
 }
 
+TEST_F(EditProperties, TheKeyButtonShowsTheKeySymbolAndReadOnlyHidesIt) {
+    NEdit& edit = window.AddChild<NEdit>("keyed", "abc", true);
+    edit.StorePosition(10, 10);
+    edit.StoreSize(150, 24);
+    Show(window);
+    NControl* button = edit.GetKeyboardButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Utf8(button->GetID()), "Key");
+    EXPECT_FALSE(button->GetState().tabStop);
+    const NRect text = edit.GetTextRect(edit.GetClientRectangle());
+    EXPECT_LT(text.right, button->GetX()) << "the text leaves the button its room";
+    // The symbol's frame is drawn in the text colour.
+    int covered = 0;
+    for (int32_t y = 0; y < button->GetHeight(); ++y)
+        for (int32_t x = 0; x < button->GetWidth(); ++x)
+            covered += PixelAt(window, button->GetWindowX() + x, button->GetWindowY() + y) ==
+                       NTestStyle::StdColor(NStdColor::Text);
+    EXPECT_GT(covered, 40);
+    edit.SetOption(NEdit::Option::ReadOnly, true);
+    EXPECT_FALSE(button->GetState().visible);
+    edit.SetOption(NEdit::Option::ReadOnly, false);
+    EXPECT_TRUE(button->GetState().visible);
+    EXPECT_EQ(window.AddChild<NEdit>("plain", "").GetKeyboardButton(), nullptr);
+}
+
 TEST_F(EditProperties, HelpNamesTheControlAndItsFiveUsageLines) {
     NEdit& edit = MakeEdit("");
     NXMLItem help("help");
