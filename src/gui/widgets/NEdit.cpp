@@ -104,11 +104,13 @@ void NEdit::SetSelection(int64_t anchor, int64_t end) {
 }
 
 void NEdit::CollapseSelection() {
+    NControlWriteLock lock(*this);
     if (model_.Collapse())
         InvalidateInWindow();
 }
 
 void NEdit::ExtendSelection() {
+    NControlWriteLock lock(*this);
     if (model_.Extend())
         InvalidateInWindow();
 }

@@ -89,6 +89,10 @@ public:
     bool HasSelection() const;
     /// The fixed end limited to 0 ... length, the moving end to -1 ... length (-1: no selection).
     void SetSelection(int64_t anchor, int64_t end);
+    /// Removes the selection, its fixed end at the cursor.
+    void CollapseSelection();
+    /// The selection's moving end to the cursor.
+    void ExtendSelection();
 
     // Options and limits.
 
@@ -200,8 +204,6 @@ private:
     void ScrollSingleLineToCursor();
     /// The cursor moved by a key: collapse, or extend with Shift; then make it visible.
     void FinishCursorMove(bool extend);
-    void CollapseSelection();
-    void ExtendSelection();
     /// Stores the text and everything that follows from it (no event).
     void StoreText(const NString& text);
     /// Text changed by the user: lines, visibility, repaint, the posted change.
