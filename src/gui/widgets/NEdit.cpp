@@ -53,10 +53,11 @@ NString NEdit::GetText() const {
 
 void NEdit::SetText(const NString& text) {
     NControlWriteLock lock(*this);
+    const NString limited = text.GetLength() > maxLength_ ? text.Mid(0, maxLength_) : text;
     // Compared exactly: a change of letter case is a change.
-    if (text == model_.GetText())
+    if (limited == model_.GetText())
         return;
-    StoreText(text);
+    StoreText(limited);
 }
 
 void NEdit::StoreText(const NString& text) {
