@@ -16,6 +16,15 @@ size_t ShownErrors(NWindowSystemWindowless& desktop) {
     return desktop.GetWarnings().size();
 }
 
+/// The test style with a font that was never sized: no line height, no glyphs.
+class UnsizedFontStyle final : public NTestStyle {
+public:
+    NFont* GetStdFont(NStdFont, const NControl*, uint8_t) override { return &unsized_; }
+
+private:
+    NFont unsized_;
+};
+
 } // namespace
 
 TEST_F(EditClipboard, CtrlCCopiesTheSelectionAndCtrlVReplacesIt) {
@@ -235,6 +244,22 @@ TEST_F(EditProperties, TheKeyButtonShowsTheKeySymbolAndReadOnlyHidesIt) {
     edit.SetOption(NEdit::Option::ReadOnly, false);
     EXPECT_TRUE(button->GetState().visible);
     EXPECT_EQ(window.AddChild<NEdit>("plain", "").GetKeyboardButton(), nullptr);
+}
+
+TEST_F(EditProperties, AFontWithoutLineHeightLeavesTheEditUsable) {
+    UnsizedFontStyle style;
+    window.SetStyle(&style);
+    NEdit& edit = MakeEdit("one\ntwo\nthree", true, {124, 40});
+    ClickAt(edit, 20, 20);
+    Key(34);
+    Key(40);
+    Type("x");
+    Desktop().TurnWheel(-120);
+    Pump();
+    EXPECT_EQ(edit.GetModel().GetLineCount(), 3);
+    EXPECT_GE(edit.GetVisibleLines(), 1);
+    EXPECT_EQ(edit.GetText().GetLength(), 14);
+    DeleteWindow(window);
 }
 
 TEST_F(EditProperties, HelpNamesTheControlAndItsFiveUsageLines) {
