@@ -235,9 +235,10 @@ NRect NEdit::GetTextRect(const NRect& client) {
 }
 
 NEditLayoutMode NEdit::CurrentLayoutMode() {
+    // An edit not placed yet (or without room) breaks its lines at line feeds only, until it has a width.
     const NRect text = GetTextRect(GetClientRectangle());
     return NEditLayoutMode{HasOption(Option::MultiLine), HasOption(Option::WrapLines),
-                           text.right - text.left + 1};
+                           text.right >= text.left ? text.right - text.left + 1 : -1};
 }
 
 void NEdit::RebuildLines() {
