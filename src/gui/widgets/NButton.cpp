@@ -158,6 +158,13 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
         // dialog opened by it, a field that took it) passes by.
         if (!pressedByKey_)
             return false;
+    }
+    if (!TakesInput()) {
+        CancelPress();
+        return true;
+    }
+    {
+        NControlWriteLock lock(*this);
         pressedByKey_ = false;
         InvalidateInWindow();
     }
@@ -169,7 +176,9 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
 
 uint8_t NButton::GetDrawState() {
     uint8_t state = NControl::GetDrawState();
-    if (IsSwitched() || pressedByMouse_ || pressedByKey_)
+    // A press held while the button was disabled ends with its release, and is no longer shown.
+    const bool held = (pressedByMouse_ || pressedByKey_) && (state & kDrawEnabled) != 0;
+    if (IsSwitched() || held)
         state |= kDrawPressed;
     else
         state &= static_cast<uint8_t>(~kDrawPressed);
@@ -244,7 +253,10 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
             pressedByMouse_ = false;
             InvalidateInWindow();
         }
-        if (pressed)
+        // A button disabled while it was held ends the press without its click.
+        if (pressed && !TakesInput())
+            CancelPress();
+        else if (pressed)
             OnMouseRelease(event.x, event.y);
         return true;
     }

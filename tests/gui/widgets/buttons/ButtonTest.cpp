@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -52,6 +53,40 @@ TEST_F(ButtonTest, PlainClickPostsOneClickAndNoChangeAndAReleaseOutsidePostsNoth
     Drag(button, {20, 12}, {200, 150});
     EXPECT_EQ(posted.clickPoints.size(), 1U) << "released outside the button";
     EXPECT_FALSE(button.IsPressedByMouse());
+}
+
+TEST_F(ButtonTest, APressThatEndsWithoutItsReleaseClicksNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(NButton&)> interrupt;
+    };
+    // The button takes no focus, so that only the interruption itself can end the press.
+    const Case cases[] = {
+        {"disabled", [](NButton& button) { button.SetEnabled(false); }},
+        {"hidden", [](NButton& button) { button.SetVisible(false); }},
+        {"focus lost",
+         [](NButton& button) {
+             button.ProcessKeyboardEvent(NSystemEvent{.type = NSystemEventType::FocusLost});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NButton& button = AddButton("held");
+        button.EditState().tabStop = false;
+        PostedEvents posted(Desktop());
+        posted.Listen(button.clickEvent);
+        ShowActive();
+        MoveTo(button, 20, 12);
+        Desktop().PressButton(kModLeftButton);
+        ASSERT_TRUE(button.IsPressedByMouse());
+        c.interrupt(button);
+        EXPECT_EQ(button.GetDrawState() & kDrawPressed, 0) << "no longer shown held";
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+        EXPECT_TRUE(posted.clickPoints.empty());
+        EXPECT_FALSE(button.IsPressedByMouse());
+        window.DeleteChildren();
+    }
 }
 
 TEST_F(ButtonTest, SwitchableButtonTogglesItsBoundFlagAndPostsAChangePerClick) {
