@@ -516,8 +516,11 @@ bool NRepeaterButton::IsPressStillHeld() const {
         return false;
     if (!IsShownOnScreen() || !TakesInput() || !GetWindow()->GetState().windowActive)
         return false;
-    // A release that went to another window (the capture was taken away) leaves the button up.
-    return !IsPressedByMouse() || (NGetMouseKeyState() & kModLeftButton) != 0;
+    if (!IsPressedByMouse())
+        return true;
+    // The capture was taken away (the chain let go, or every mouse button is up although no release came
+    // here: it went to another window). Any held button counts, as the system may have swapped them.
+    return HoldsParentCapture() && (NGetMouseKeyState() & kModButtons) != 0;
 }
 
 void NRepeaterButton::OnTimer() {
