@@ -1,6 +1,7 @@
 #include "gui/widgets/NButton.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
@@ -8,6 +9,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
+#include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/NWindows.h"
 #include "values/NEnumNames.h"
@@ -173,6 +175,42 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
 }
 
 // ---- NControl.
+
+void NButton::GetMinimalContentSize(int32_t& width, int32_t& height) {
+    NControlContent::GetMinimalContentSize(width, height);
+    if (!hasSwitchedContent_)
+        return;
+    NStyle* style = GetStyle();
+    NRenderer* renderer = style != nullptr ? style->GetRenderer() : nullptr;
+    if (renderer == nullptr)
+        return;
+    // The drawer comes before the content lock, which is always taken last.
+    std::unique_ptr<NDrawer> drawer = renderer->CreateControlDrawer(*this);
+    if (drawer == nullptr)
+        return;
+    // Given back to the renderer also when measuring throws.
+    struct GiveBack {
+        NControl& control;
+        std::unique_ptr<NDrawer>& drawer;
+        ~GiveBack() {
+            NCatchAll("NButton::GetMinimalContentSize",
+                      [this] { NReleaseControlDrawer(control, std::move(drawer)); });
+        }
+    } giveBack{*this, drawer};
+    NControlContentLock lock(*this);
+    if (switchedContent_) {
+        int32_t switchedWidth = 0;
+        int32_t switchedHeight = 0;
+        if (GetState().plastic) {
+            switchedWidth = switchedContent_->GetNeededWidth(*drawer);
+            switchedHeight = switchedContent_->GetNeededHeight(*drawer);
+        } else {
+            switchedContent_->GetSize(*drawer, switchedWidth, switchedHeight);
+        }
+        width = std::max(width, switchedWidth);
+        height = std::max(height, switchedHeight);
+    }
+}
 
 uint8_t NButton::GetDrawState() {
     uint8_t state = NControl::GetDrawState();

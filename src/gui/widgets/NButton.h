@@ -84,6 +84,8 @@ public:
 
     // ---- NControl.
 
+    /// Room for the larger of the normal and the switched content, so that switching clips neither.
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     uint8_t GetDrawState() override;
     void PaintBackground(NDrawer& drawer) override;
     /// Paints the shown content (`GetContent`).

@@ -230,6 +230,12 @@ TEST_F(ButtonTest, ContentsArePrivateAndTheSwitchedOneShowsWhileSwitched) {
     EXPECT_EQ(first.GetContent()->GetText(), NString("shared"));
     first.SetSwitched(true);
     EXPECT_EQ(first.GetContent()->GetText(), NString("on"));
+
+    // Room for the longer of the two, whichever shows now.
+    second.SetSwitchedContent(NMakeTextContent("switched on"));
+    window.ComputeMinimalSizes();
+    const int32_t frameAndBorders = 2 * NTestStyle::kBorder + 2 * 2;
+    EXPECT_EQ(second.GetMinimalSize().width, 11 * NTestStyle::kCharWidth + frameAndBorders);
 }
 
 TEST_F(ButtonTest, NoBackgroundButtonHighlightsTranslucentlyWhileHoveredAndInvertedWhileHeld) {
