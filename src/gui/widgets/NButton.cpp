@@ -161,7 +161,7 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
         if (!pressedByKey_)
             return false;
     }
-    if (!TakesInput()) {
+    if (!IsPressLive(NControl::GetDrawState())) {
         CancelPress();
         return true;
     }
@@ -212,10 +212,15 @@ void NButton::GetMinimalContentSize(int32_t& width, int32_t& height) {
     }
 }
 
+bool NButton::IsPressLive(uint8_t drawState) const {
+    return (drawState & kDrawEnabled) != 0 && GetWindow()->GetState().windowActive;
+}
+
 uint8_t NButton::GetDrawState() {
     uint8_t state = NControl::GetDrawState();
-    // A press held while the button was disabled ends with its release, and is no longer shown.
-    const bool held = (pressedByMouse_ || pressedByKey_) && (state & kDrawEnabled) != 0;
+    // A press held while the button was disabled or its window lost the activation ends with its release,
+    // and is no longer shown.
+    const bool held = (pressedByMouse_ || pressedByKey_) && IsPressLive(state);
     if (IsSwitched() || held)
         state |= kDrawPressed;
     else
@@ -291,8 +296,9 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
             pressedByMouse_ = false;
             InvalidateInWindow();
         }
-        // A button disabled while it was held ends the press without its click.
-        if (pressed && !TakesInput())
+        // A button disabled, or whose window lost the activation, while it was held ends the press without
+        // its click.
+        if (pressed && !IsPressLive(NControl::GetDrawState()))
             CancelPress();
         else if (pressed)
             OnMouseRelease(event.x, event.y);
@@ -309,10 +315,6 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
     case NSystemEventType::FocusLost:
     case NSystemEventType::Hiding:
         CancelPress();
-        break;
-    case NSystemEventType::WindowFocus:
-        if (!event.windowGainedFocus)
-            CancelPress();
         break;
     default:
         break;

@@ -68,6 +68,13 @@ TEST_F(ButtonTest, APressThatEndsWithoutItsReleaseClicksNothing) {
          [](NButton& button) {
              button.ProcessKeyboardEvent(NSystemEvent{.type = NSystemEventType::FocusLost});
          }},
+        // Last: the desktop still counts the window as its active one, so it stays inactive, and the
+        // release goes to no window.
+        {"window deactivated",
+         [](NButton& button) {
+             NSystemEvent loss{.type = NSystemEventType::WindowFocus};
+             button.GetWindow()->RouteSystemEvent(loss);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +91,9 @@ TEST_F(ButtonTest, APressThatEndsWithoutItsReleaseClicksNothing) {
         Desktop().ReleaseButton(kModLeftButton);
         Pump();
         EXPECT_TRUE(posted.clickPoints.empty());
-        EXPECT_FALSE(button.IsPressedByMouse());
+        if (c.what != std::string("window deactivated")) {
+            EXPECT_FALSE(button.IsPressedByMouse()) << "the release reached it and ended the press";
+        }
         window.DeleteChildren();
     }
 }
