@@ -1,5 +1,6 @@
 #include "ValueTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "gui/widgets/NTracker.h"
 
 #include <cmath>
@@ -146,6 +147,28 @@ TEST_F(Trackers, AltTurnsWheelAndKeysToTheTopLimit) {
     Pump();
     ClickAt(plain, 20, 5, kModRightButton);
     EXPECT_EQ(single->Get(), 10.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Trackers, ANonsenseStateLeavesBothLimitsInRange) {
+    auto low = MakeDouble(40.0);
+    auto high = MakeDouble(60.0);
+    low->SetStorageName("low");
+    high->SetStorageName("high");
+    auto& tracker = Add<NTracker>("tracker", low.get(), high.get());
+    ShowAll();
+    for (const char* text : {"", "nan", "inf", "1e999", "-5", "250", "abc", "-1e308"}) {
+        NXMLItem state("ControlState");
+        state.SetAttribute("low", text);
+        state.AddSubItem("MaxValue")->SetAttribute("high", text);
+        tracker.LoadState(state);
+        Pump();
+        EXPECT_TRUE(low->Get() >= 0.0 && low->Get() <= high->Get() && high->Get() <= 100.0) << text;
+        EXPECT_EQ(tracker.GetContent()->GetText(), low->GetText() + " .. " + high->GetText()) << text;
+    }
 }
 
 } // namespace
