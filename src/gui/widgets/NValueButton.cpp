@@ -1,5 +1,6 @@
 #include "gui/widgets/NValueButton.h"
 
+#include "gui/controls/NControlGuards.h"
 #include "gui/widgets/NTracker.h"
 #include "gui/widgets/NUsageHelp.h"
 #include "values/NValue.h"
@@ -31,14 +32,23 @@ NValueButton::NValueButton(NControl* parent, NString id, NOwnedPointer<NValue> v
 }
 
 void NValueButton::Initialize() {
-    if (const NValue* value = GetValue()) {
-        const int count = value->GetStepCount();
-        if (count >= 1 && count <= kMaxStepsForMenuOnClick)
-            SetOptions(GetOptions() | kStepMenuOnClick);
-    }
+    UpdateMenuOnClick();
     EditState().showsMouseState = true;
     SetValueBarOpacity(kValueBarOpacity);
     NSetUpValueControl(*this, NControlType::Edit, 100, 0);
+}
+
+void NValueButton::UpdateMenuOnClick() {
+    const NValue* value = GetValue();
+    const int count = value != nullptr ? value->GetStepCount() : 0;
+    const bool menu = count >= 1 && count <= kMaxStepsForMenuOnClick;
+    SetOptions(menu ? GetOptions() | kStepMenuOnClick : GetOptions() & ~kStepMenuOnClick);
+}
+
+void NValueButton::LoadFromXml(const NXMLItem& element) {
+    NControlValue::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    UpdateMenuOnClick();
 }
 
 bool NValueButton::IsCycling(uint8_t modifiers) const noexcept {

@@ -29,6 +29,8 @@ public:
     NValueButton(NControl* parent, NString id, NValue* value);
     NValueButton(NControl* parent, NString id, NOwnedPointer<NValue> value);
 
+    /// The base reader; a value read from the description decides anew whether a click opens the menu.
+    void LoadFromXml(const NXMLItem& element) override;
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     bool OnMouseDownMoveResize(const NSystemEvent& event) override;
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override;
@@ -40,6 +42,8 @@ public:
 
 private:
     void Initialize();
+    /// `kStepMenuOnClick` by the value's step count.
+    void UpdateMenuOnClick();
     bool IsCycling(uint8_t modifiers) const noexcept;
     bool IsTextEntry(uint8_t modifiers) const noexcept;
     bool OnPress(const NSystemEvent& event, NPoint point);

@@ -202,3 +202,25 @@ TEST_F(Kinds, HelpListsTheUsageOfEachKindAndTextEntryOnlyWhereAllowed) {
 }
 
 } // namespace
+
+namespace {
+
+/// Values of GUI descriptions for the test: an integer from 0 to "max".
+std::unique_ptr<NValue> LoadIntElement(const NXMLItem& element) {
+    return MakeInt(0, static_cast<int>(element.GetAttributeOr("max", "0").ToInteger()));
+}
+
+TEST_F(Kinds, AValueButtonBuiltFromADescriptionOpensTheMenuOfItsValue) {
+    NSetValueElementLoader(&LoadIntElement);
+    auto& button = Add<MenuButton>("described", nullptr);
+    EXPECT_EQ(button.GetOptions() & NControlValue::kStepMenuOnClick, 0);
+    NXMLItem element("valuebutton");
+    element.AddSubItem("value")->SetAttribute("max", "4");
+    button.LoadFromXml(element);
+    NSetValueElementLoader(nullptr);
+    ShowAll();
+    ClickAt(button, 5, 5);
+    EXPECT_EQ(button.menus.size(), 1U);
+}
+
+} // namespace
