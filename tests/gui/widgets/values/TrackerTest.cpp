@@ -160,6 +160,7 @@ TEST_F(Trackers, ANonsenseStateLeavesBothLimitsInRange) {
     high->SetStorageName("high");
     auto& tracker = Add<NTracker>("tracker", low.get(), high.get());
     ShowAll();
+    PostedCounter posted(tracker);
     for (const char* text : {"", "nan", "inf", "1e999", "-5", "250", "abc", "-1e308"}) {
         NXMLItem state("ControlState");
         state.SetAttribute("low", text);
@@ -169,6 +170,8 @@ TEST_F(Trackers, ANonsenseStateLeavesBothLimitsInRange) {
         EXPECT_TRUE(low->Get() >= 0.0 && low->Get() <= high->Get() && high->Get() <= 100.0) << text;
         EXPECT_EQ(tracker.GetContent()->GetText(), low->GetText() + " .. " + high->GetText()) << text;
     }
+    // Loading is not the user's change.
+    EXPECT_EQ(posted.Changes(), 0);
 }
 
 } // namespace
