@@ -99,9 +99,10 @@ int32_t NTabSet::AddTab(NContentRef content, NControl* page, int32_t width) {
         }
     }
     tabs_.push_back(Tab{page != nullptr ? page->Watch() : NControlWatch(), std::move(content), width});
+    const int32_t index = GetTabCount() - 1;
     if (tabs_.size() == 1 || GetWindow()->GetState().shown)
         Actualise();
-    return GetTabCount() - 1;
+    return index;
 }
 
 NControl* NTabSet::GetPage(int32_t index) const noexcept {
@@ -162,8 +163,10 @@ void NTabSet::SetOptionFlag(bool fit) {
     if (fit)
         scrollOffset_ = 0;
     if (GetWindow()->GetState().shown) {
+        const NControlWatch self = Watch();
         Actualise();
-        InvalidateInWindow();
+        if (self.IsAlive())
+            InvalidateInWindow();
     } else {
         UpdateScrollButtons();
     }
@@ -172,29 +175,34 @@ void NTabSet::SetOptionFlag(bool fit) {
 void NTabSet::Actualise() {
     if (actualiseDepth_ > 0)
         return;
+    // Hiding a page tells it so, and what it does then may delete the tab set.
+    const NControlWatch self = Watch();
     ++actualiseDepth_;
-    NCatchAll("NTabSet::Actualise", [this] {
+    NCatchAll("NTabSet::Actualise", [this, &self] {
         NControlWriteLock lock(*this);
         if (tabs_.empty()) {
             UpdateScrollButtons();
             return;
         }
-        const NControlWatch self = Watch();
         ShowSelectedPage();
         if (!self.IsAlive())
             return;
         // Showing or hiding the buttons changes the area, in which the selected tab is then kept.
         UpdateScrollButtons();
+        if (!self.IsAlive())
+            return;
         ScrollToTab(GetSelected());
-        UpdateScrollButtons();
+        if (self.IsAlive())
+            UpdateScrollButtons();
     });
-    --actualiseDepth_;
+    if (self.IsAlive())
+        --actualiseDepth_;
 }
 
 void NTabSet::ShowSelectedPage() {
     const int32_t selected = LimitSelection();
     const NControlWatch self = Watch();
-    for (int32_t i = 0; i < GetTabCount() && self.IsAlive(); ++i) {
+    for (int32_t i = 0; self.IsAlive() && i < GetTabCount(); ++i) {
         NControl* page = tabs_[static_cast<size_t>(i)].page.Get();
         if (i != selected && page != nullptr && page != GetPage(selected))
             page->SetVisible(false);
@@ -376,9 +384,12 @@ uint8_t NTabSet::GetPlasticDirections() {
 }
 
 void NTabSet::OnPlacementChanged() {
+    const NControlWatch self = Watch();
     NControl::OnPlacementChanged();
-    Actualise();
-    UpdateScrollButtons();
+    if (self.IsAlive())
+        Actualise();
+    if (self.IsAlive())
+        UpdateScrollButtons();
 }
 
 // ---- Painting.
