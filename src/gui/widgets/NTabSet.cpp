@@ -268,6 +268,11 @@ NRect NTabSet::GetTabContentRect(const NRect& tab) {
     return {tab.left + decoration.left, tab.top, tab.right - decoration.right, tab.bottom};
 }
 
+int32_t NTabSet::GetShownTabAt(int32_t x, int32_t y) {
+    NControlReadLock lock(*this);
+    return NRectContainsPoint(GetTabArea(), {x, y}) ? GetTabAt(x, y) : -1;
+}
+
 int32_t NTabSet::GetTabAt(int32_t x, int32_t y) {
     NControlReadLock lock(*this);
     const std::vector<NRect> rects = ComputeTabRects();
@@ -305,10 +310,15 @@ void NTabSet::ScrollToTab(int32_t index) {
             offset += int64_t{tab.left} - area.left;
     }
     scrollOffset_ = ClampToInt32(std::max<int64_t>(offset, 0));
-    if (scrollOffset_ != old) {
-        InvalidateInWindow();
-        UpdateScrollButtons();
+    if (scrollOffset_ == old)
+        return;
+    InvalidateInWindow();
+    if (hoverIndex_ >= 0) {
+        // The strip moved under a pointer that stayed: another tab lies under it now.
+        const NPoint pointer = GetCursorPosition();
+        SetHoverIndex(GetShownTabAt(pointer.x - GetWindowX(), pointer.y - GetWindowY()));
     }
+    UpdateScrollButtons();
 }
 
 void NTabSet::UpdateScrollButtons() {
@@ -490,10 +500,7 @@ bool NTabSet::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
 bool NTabSet::ProcessKeyboardEvent(const NSystemEvent& event) {
     const int32_t x = event.x - GetWindowX();
     const int32_t y = event.y - GetWindowY();
-    // Only the tabs' visible parts, inside the area, count as under the pointer.
-    const auto tabUnderPointer = [&] {
-        return NRectContainsPoint(GetTabArea(), {x, y}) ? GetTabAt(x, y) : -1;
-    };
+    const auto tabUnderPointer = [&] { return GetShownTabAt(x, y); };
     switch (event.type) {
     case NSystemEventType::LeftButtonDown: {
         const NControlWatch self = Watch();
@@ -536,11 +543,8 @@ bool NTabSet::ProcessKeyboardEvent(const NSystemEvent& event) {
 }
 
 NStdCursor NTabSet::GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) {
-    {
-        NControlReadLock lock(*this);
-        if (NRectContainsPoint(GetTabArea(), {x, y}) && GetTabAt(x, y) >= 0)
-            return NStdCursor::Link;
-    }
+    if (GetShownTabAt(x, y) >= 0)
+        return NStdCursor::Link;
     return NControl::GetCursorAt(x, y, cursor);
 }
 

@@ -514,6 +514,22 @@ TEST_F(TabSetTest, HoverAndCursorFollowThePointer) {
     EXPECT_EQ(tabs.GetHoverIndex(), -1);
 }
 
+TEST_F(TabSetTest, HoverFollowsTheStripThatScrollsUnderAStillPointer) {
+    NTabSet& tabs = Build(kEight);
+    const NPoint pointer = CentreOf(1);
+    MoveTo(tabs, pointer.x, pointer.y);
+    Pump();
+    ASSERT_EQ(tabs.GetHoverIndex(), 1);
+    tabs.SetFocus();
+    for (int step = 0; step < 7; ++step)
+        Desktop().KeyDown(kKeyRight);
+    Pump();
+    ASSERT_GT(tabs.GetScrollOffset(), 0);
+    const int32_t under = tabs.GetTabAt(pointer.x, pointer.y);
+    EXPECT_NE(under, 1);
+    EXPECT_EQ(tabs.GetHoverIndex(), under);
+}
+
 TEST_F(TabSetTest, StylePaintsEveryTabWithTheSelectedOneOnTop) {
     NTabSet& tabs = Build({"One", "Two", "Three"});
     tabs.SetSelected(1);
