@@ -422,6 +422,7 @@ TEST_F(TabSetTest, SavedSelectionLoadsInRangeAndPostsNothing) {
         {"7", 3},
         {"99999999999999999999", 3},
         {"-99999999999999999999", 0},
+        {"000000000000000000000002", 2},
     };
     NTabSet& tabs = Build({"One", "Two", "Three", "Four"});
     ChangeCounter changes(tabs);
