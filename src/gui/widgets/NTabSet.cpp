@@ -500,19 +500,18 @@ bool NTabSet::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
 bool NTabSet::ProcessKeyboardEvent(const NSystemEvent& event) {
     const int32_t x = event.x - GetWindowX();
     const int32_t y = event.y - GetWindowY();
-    const auto tabUnderPointer = [&] { return GetShownTabAt(x, y); };
     switch (event.type) {
     case NSystemEventType::LeftButtonDown: {
         const NControlWatch self = Watch();
-        const int32_t index = tabUnderPointer();
+        const int32_t index = GetShownTabAt(x, y);
         if (index >= 0)
             SetSelected(index, true);
         if (self.IsAlive())
-            SetHoverIndex(tabUnderPointer());
+            SetHoverIndex(GetShownTabAt(x, y));
         return true;
     }
     case NSystemEventType::MouseMove:
-        SetHoverIndex(tabUnderPointer());
+        SetHoverIndex(GetShownTabAt(x, y));
         return true;
     case NSystemEventType::MouseLeave:
         SetHoverIndex(-1);
