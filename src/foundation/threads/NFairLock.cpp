@@ -9,18 +9,23 @@ int NFairLock::Lock(int timeoutMs) noexcept {
         ++depth_;
         return 0;
     }
-    if (timeoutMs == 0) {
-        // A busy entrance means that a thread waits for the lock: a try does not overtake it.
-        if (!entrance_.TryLock())
-            return 1;
-        const bool taken = lock_.TryLock();
-        entrance_.Unlock();
-        if (!taken)
-            return 1;
-    } else {
-        entrance_.Lock();
-        lock_.Lock();
-        entrance_.Unlock();
+    // A thread that did not release the lock last takes it at once when it is free, so that a waiter that
+    // the system has not yet woken up keeps nobody out; only the thread that released it last queues.
+    bool taken = lastReleaser_.load(std::memory_order_relaxed) != self && lock_.TryLock();
+    if (!taken) {
+        if (timeoutMs == 0) {
+            // A busy entrance means that a thread waits for the lock: a try does not overtake it.
+            if (!entrance_.TryLock())
+                return 1;
+            taken = lock_.TryLock();
+            entrance_.Unlock();
+            if (!taken)
+                return 1;
+        } else {
+            entrance_.Lock();
+            lock_.Lock();
+            entrance_.Unlock();
+        }
     }
     owner_.store(self, std::memory_order_relaxed);
     depth_ = 1;
@@ -30,6 +35,7 @@ int NFairLock::Lock(int timeoutMs) noexcept {
 void NFairLock::Unlock() noexcept {
     if (--depth_ > 0)
         return;
+    lastReleaser_.store(owner_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     owner_.store(0, std::memory_order_relaxed);
     lock_.Unlock();
 }
