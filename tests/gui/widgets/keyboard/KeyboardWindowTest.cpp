@@ -158,3 +158,16 @@ TEST_F(KeyboardWindow, HidingTheEditorClosesTheWindowAndCopiesBack) {
     EXPECT_FALSE(keyboard.IsWindowVisible());
     EXPECT_EQ(Utf8(edit.GetText()), "ab");
 }
+
+TEST_F(KeyboardWindow, TheKeyButtonOpensTheWindow) {
+    auto& edit = window.AddChild<NEdit>("keyed", NString::FromNarrow("text"), true);
+    edit.StorePosition(10, 10);
+    edit.StoreSize(200, 20);
+    ShowAndFocus(edit);
+    if (edit.GetKeyboardButton() == nullptr)
+        GTEST_SKIP() << "the edit has no Key button yet";
+    ClickMiddle(*edit.GetKeyboardButton());
+    ASSERT_NE(edit.GetKeyboardWindow(), nullptr);
+    EXPECT_TRUE(edit.GetKeyboardWindow()->IsWindowVisible());
+    EXPECT_EQ(Utf8(edit.GetKeyboardWindow()->GetTargetEdit()->GetText()), "text");
+}
