@@ -32,17 +32,26 @@ NRect MoveInside(NRect place, const NRect& area) {
     return place;
 }
 
+/// Where the edit's origin lies on the screen now. The system window is asked: an editor embedded in a
+/// host's window keeps its position relative to that window, which the host moves at will.
+NPoint ScreenOrigin(const NEdit& edit, NWindowSystem& system) {
+    const NRect window = system.GetWindowRect(*edit.GetWindow());
+    if (NRectIsEmpty(window))
+        return edit.GetScreenPosition();
+    return {window.left + edit.GetWindowX(), window.top + edit.GetWindowY()};
+}
+
 /// The keyboard window's rectangle on the screen: centred over the edit, its top on the edit's top, inside
 /// the work area of the edit's monitor.
 NRect PlaceOver(const NEdit& edit, NSize size) {
-    const NPoint at = edit.GetScreenPosition();
-    const int64_t left = int64_t{at.x} + (edit.GetWidth() / 2 - size.width / 2);
     const auto narrow = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };
+    NWindowSystem* system = NControlWindowSystem();
+    const NPoint at = system != nullptr ? ScreenOrigin(edit, *system) : edit.GetScreenPosition();
+    const int64_t left = int64_t{at.x} + (edit.GetWidth() / 2 - size.width / 2);
     const NRect place{narrow(left), at.y, narrow(left + size.width - 1),
                       narrow(int64_t{at.y} + size.height - 1)};
-    NWindowSystem* system = NControlWindowSystem();
     if (system == nullptr)
         return place;
     const NPoint centre{narrow(int64_t{at.x} + edit.GetWidth() / 2),
@@ -86,6 +95,9 @@ void NEdit::ShowKeyboard() {
 
     keyboard.CreateTopLevelWindow(this, NTranslate("Keyboard"), false, GetScreenPosition(), {1, 1});
     keyboard.SetCaptionType(NCaptionType::None);
+    // The system window too has the editor's window as its owner: it stays above it and goes with it.
+    if (NWindowSystem* system = NControlWindowSystem())
+        system->SetParentWindow(keyboard, GetWindow(), true);
     {
         NControlWriteLock lock(keyboard);
         NControlState& state = keyboard.EditState();
