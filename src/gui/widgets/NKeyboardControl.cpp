@@ -23,6 +23,9 @@ constexpr uint8_t kSignsBlockGroups = kDigits | kSigns | kOthers;
 
 constexpr int32_t kGrows = 100;
 constexpr int32_t kKeepsSize = 0;
+/// The shares of free width the letters and the number block take; the other groups keep their size.
+constexpr int32_t kLettersShare = 10;
+constexpr int32_t kNumbersShare = 3;
 constexpr NSize kSpacerSize{8, 8};
 /// The number block standing alone is at least this wide, so that its keys stay easy to hit.
 constexpr int32_t kLoneNumbersWidth = 150;
@@ -83,7 +86,7 @@ NKeyboardControl::NKeyboardControl(NControl* parent, NString id, const NCharFilt
         AddSpacer();
     }
     if ((groups & kDigits) != 0) {
-        NControl& numbers = AddGroup("Numbers", 3);
+        NControl& numbers = AddGroup("Numbers", kNumbersShare);
         for (const char* row : {"789", "456", "123", ".0-"})
             AddKeyRow(numbers, row, filter, 0, 0);
         if (!letters)
@@ -132,7 +135,7 @@ void NKeyboardControl::AddLetterKeys(const NCharFilter::Interface* filter) {
     AddCapsBox(caps, "CapsLock", " Caps Lock ", &capsLock_);
     AddCapsBox(caps, "NoCapsLock", " Disabled ", nullptr);
 
-    NControl& letters = AddGroup("Letters", 10);
+    NControl& letters = AddGroup("Letters", kLettersShare);
     AddKeyRow(letters, "QWERTYUIOP", filter, 0, 0);
     AddKeyRow(letters, "ASDFGHJKL", filter, 10, 10);
     AddKeyRow(letters, "ZXCVBNM", filter, 20, 30);
