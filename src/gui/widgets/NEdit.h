@@ -30,7 +30,8 @@ class Interface;
 /// shows, measures and hit-tests that character in place of each of its own, and neither copies, cuts nor
 /// saves its text. An empty edit without the focus shows its hint in italics. The cursor blinks every
 /// 200 ms while the edit holds the focus. A multi-line edit wraps its lines at its width, or, with wrapping
-/// off, scrolls sideways with a horizontal bar; its vertical bar pages through the lines.
+/// off, scrolls sideways with a horizontal bar; its vertical bar pages through the lines. An edit built
+/// with its "Key" button shows the key symbol at its right end; a click opens the on-screen keyboard.
 ///
 /// Events: `changeEvent` after every change the user makes (typing, deleting, pasting, the context
 /// commands), also for Backspace and Delete that found nothing to remove; `enterEvent` (no data). Both are
@@ -91,6 +92,10 @@ public:
     bool HasSelection() const;
     /// The fixed end limited to 0 ... length, the moving end to -1 ... length (-1: no selection).
     void SetSelection(int64_t anchor, int64_t end);
+    /// Removes the selection, its fixed end at the cursor.
+    void CollapseSelection();
+    /// The selection's moving end to the cursor.
+    void ExtendSelection();
 
     // Options and limits.
 
@@ -215,8 +220,6 @@ private:
     void ScrollSingleLineToCursor();
     /// The cursor moved by a key: collapse, or extend with Shift; then make it visible.
     void FinishCursorMove(bool extend);
-    void CollapseSelection();
-    void ExtendSelection();
     /// Stores the text and everything that follows from it (no event).
     void StoreText(const NString& text);
     /// Text changed by the user: lines, visibility, repaint, the posted change.
