@@ -164,8 +164,7 @@ TEST_F(KeyboardWindow, TheKeyButtonOpensTheWindow) {
     edit.StorePosition(10, 10);
     edit.StoreSize(200, 20);
     ShowAndFocus(edit);
-    if (edit.GetKeyboardButton() == nullptr)
-        GTEST_SKIP() << "the edit has no Key button yet";
+    ASSERT_NE(edit.GetKeyboardButton(), nullptr);
     ClickMiddle(*edit.GetKeyboardButton());
     ASSERT_NE(edit.GetKeyboardWindow(), nullptr);
     EXPECT_TRUE(edit.GetKeyboardWindow()->IsWindowVisible());
