@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class NDrawer;
 class NFont;
+class NKeyboardControl;
 class NScrollBar;
 namespace NCharFilter {
 class Interface;
@@ -163,6 +165,19 @@ public:
     /// The "Key" button, or null.
     NControl* GetKeyboardButton() const noexcept { return keyboardButton_; }
 
+    // ---- On-screen keyboard (defined with the keyboard, NEditKeyboardLink.cpp).
+
+    /// A keyboard in `parent` for this edit's filter and lines, typing into this edit.
+    NKeyboardControl& CreateKeyboard(NControl& parent);
+    /// Opens a keyboard window over the edit, kept inside the work area, holding a copy of the edit; it
+    /// replaces the last one. What the "Key" button does.
+    void ShowKeyboard();
+    /// The keyboard window closed (its Close button, or it lost the activation): the copy's text, cursor,
+    /// selection and limits come back (nothing of it into a read-only edit), and the change is posted.
+    void OnKeyboardClosed(NOnNotifyParams& params);
+    /// The last keyboard window, open or closed; null before the first.
+    NKeyboardControl* GetKeyboardWindow() const noexcept { return keyboardWindow_.get(); }
+
     /// Posted when Enter is pressed in a single-line edit.
     NNotifyEvent enterEvent;
 
@@ -237,6 +252,13 @@ private:
     NScrollBar* verticalBar_ = nullptr;
     NScrollBar* horizontalBar_ = nullptr;
     NControl* keyboardButton_ = nullptr;
+    /// Deletes the keyboard window without telling the edit that it closed.
+    struct KeyboardWindowDeleter {
+        NEdit* edit;
+        void operator()(NKeyboardControl* window) const noexcept;
+    };
+    std::unique_ptr<NKeyboardControl, KeyboardWindowDeleter> keyboardWindow_{nullptr,
+                                                                             KeyboardWindowDeleter{this}};
 };
 
 /// An edit of many lines: line feeds, vertical scrolling, the line keys. Grows in both directions.
