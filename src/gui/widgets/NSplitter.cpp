@@ -241,6 +241,10 @@ void NSplitter::SetCellControl(int32_t column, int32_t row, NControl* control) {
         Repaint();
         return;
     }
+    // A control has one place: a cell that showed it before is empty now.
+    for (Cell& other : cells_)
+        if (&other != cell && other.control.Get() == control)
+            other.control = NControlWatch();
     cell->control = control->Watch();
     control->EditState().laidOut = true;
     control->ComputeMinimalSizes();

@@ -72,8 +72,9 @@ public:
     int32_t GetColumnCount() const;
     int32_t GetRowCount() const;
     /// Shows `control`, a child of the splitter, in a cell: the column takes the control's horizontal layout
-    /// ratio as its weight and the row its vertical one. Null, or a control that is not a child, empties
-    /// the cell (the tracks keep their sizes). A cell outside the grid is ignored.
+    /// ratio as its weight and the row its vertical one; a cell that showed the control before is empty
+    /// now. Null, or a control that is not a child, empties the cell (the tracks keep their sizes). A cell
+    /// outside the grid is ignored.
     void SetCellControl(int32_t column, int32_t row, NControl* control);
     /// The cell's control; null for an empty cell, a deleted control or a cell outside the grid.
     NControl* GetCellControl(int32_t column, int32_t row) const;

@@ -190,6 +190,12 @@ TEST_F(SplitterTest, CellsWatchTheirControlsAndTakeOnlyChildren) {
     EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr);
     EXPECT_EQ(splitter.GetCellControl(2, 0), nullptr);
 
+    splitter.SetCellControl(1, 1, &c);
+    EXPECT_EQ(splitter.GetCellControl(0, 1), nullptr) << "a control shown in a second cell leaves the first";
+    EXPECT_EQ(splitter.GetCellControl(1, 1), &c);
+    splitter.SetCellControl(0, 1, &c);
+    EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr);
+
     NWindow& other = MakeWindow({50, 50}, {500, 0}, "other");
     splitter.SetCellControl(1, 1, &other.AddChild<NControl>("stranger"));
     EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr) << "a control of another parent";
