@@ -170,8 +170,11 @@ int32_t SeparatorHolding(const std::vector<NSplitter::Track>& tracks, int32_t se
 } // namespace
 
 NSplitter::NSplitter(NControl* parent, NString id, bool border) : NPanel(parent, std::move(id), border) {
-    if (!border)
-        SetControlType(NControlType::NoBackground);
+    if (border)
+        return;
+    SetControlType(NControlType::NoBackground);
+    // The size of the type it has now, not of the panel's frameless type.
+    ApplyDefaultSize();
 }
 
 NSplitter::~NSplitter() = default;
