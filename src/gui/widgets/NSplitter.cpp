@@ -425,19 +425,21 @@ void NSplitter::Paint(NDrawer& drawer) {
     const NRect& area = GetClientRectangle();
     const int32_t across = VerticalSeparatorSize();
     const int32_t down = HorizontalSeparatorSize();
+    // The drag of a splitter that was disabled ends at the next move; until then it shows none.
+    const Separators held = TakesInput() ? dragged_ : Separators();
     // Horizontal separators go over the vertical ones.
     for (size_t j = 0; across > 0 && j + 1 < columns_.size(); ++j) {
         const int32_t x =
             ClampToInt32(static_cast<int64_t>(originX_) + columns_[j].start + columns_[j].extent);
         style->PaintSplitter(*this, drawer,
                              {x, area.top, ClampToInt32(static_cast<int64_t>(x) + across - 1), area.bottom},
-                             kVerticalSeparator, dragged_.column == static_cast<int32_t>(j));
+                             kVerticalSeparator, held.column == static_cast<int32_t>(j));
     }
     for (size_t i = 0; down > 0 && i + 1 < rows_.size(); ++i) {
         const int32_t y = ClampToInt32(static_cast<int64_t>(originY_) + rows_[i].start + rows_[i].extent);
         style->PaintSplitter(*this, drawer,
                              {area.left, y, area.right, ClampToInt32(static_cast<int64_t>(y) + down - 1)},
-                             kHorizontalSeparator, dragged_.row == static_cast<int32_t>(i));
+                             kHorizontalSeparator, held.row == static_cast<int32_t>(i));
     }
 }
 

@@ -331,7 +331,14 @@ TEST_F(SplitterTest, ADragEndsWhenItsReleaseCannotCome) {
         ASSERT_EQ(Columns(), (std::vector<double>{180, 220}));
         ASSERT_TRUE(IsEventHook());
 
+        Pump();
+        ASSERT_EQ(PixelAt(*window_, 2 + kOrigin + 181, 50), NTestStyle::StdColor(NStdColor::Highlight));
         c.interrupt();
+        Pump();
+        if (splitter_->IsShownOnScreen()) {
+            EXPECT_EQ(PixelAt(*window_, 2 + kOrigin + 181, 50), NTestStyle::StdColor(NStdColor::Light))
+                << "the separator shows no drag";
+        }
         MoveTo(*splitter_, kOrigin + 101, 50);
         Pump();
         EXPECT_FALSE(splitter_->GetDraggedSeparators().Any());
