@@ -44,7 +44,7 @@ TEST(SplitterTracks, DistributionScalesWeightsToWholePixelsAndRaisesMinimaOnlyFr
     } cases[] = {
         {"weights that fill the length stay", 400, {100, 300}, {1, 1}, {100, 300}},
         {"a longer length scales them", 800, {100, 300}, {1, 1}, {200, 600}},
-        // 133.33 each: the rounded edges fill the length instead of leaving two pixels over.
+        // 133.33 each: the rounded edges fill the length instead of leaving a pixel over.
         {"thirds end on the nearest pixel", 400, {1, 1, 1}, {1, 1, 1}, {133, 134, 133}},
         {"a track below its minimum takes pixels from the next", 300, {100, 200}, {150, 1}, {150, 150}},
         // The donor comes first: the deficit of the last track is still paid in full, so that no pixel of
@@ -251,7 +251,7 @@ TEST_F(SplitterTest, DraggingASeparatorMovesOnlyItsColumnsWithinTheirMinima) {
 }
 
 TEST_F(SplitterTest, AGrabMovesTheSeparatorOnlyWithThePointerAndPlacingAgainMovesNothing) {
-    // 406 - 8 = 398 across: thirds of 132.67 end on 133, 265 and 398.
+    // 406 - 8 = 398 across, shared by weights 100, 0 and 100 into sizes that are no whole pixels.
     Build(3, 1, {414, 212});
     for (int32_t column = 0; column < 3; ++column)
         Cell(column, 0, column == 1 ? 0 : 100);
@@ -259,7 +259,7 @@ TEST_F(SplitterTest, AGrabMovesTheSeparatorOnlyWithThePointerAndPlacingAgainMove
     const std::vector<double> placed = Columns();
     splitter_->Repaint();
     Pump();
-    EXPECT_EQ(Columns(), placed) << "a weight of 0 still gets its share at the first placement";
+    EXPECT_EQ(Columns(), placed) << "placing again at the same size";
 
     const int32_t separator = kOrigin + splitter_->GetColumns()[1].start + splitter_->GetColumns()[1].extent;
     MoveTo(*splitter_, separator + 1, 50);
