@@ -5,6 +5,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
+#include "gui/widgets/NLeftDrag.h"
 
 #include <algorithm>
 
@@ -187,7 +188,7 @@ bool NColorEditorField::ProcessKeyboardEvent(const NSystemEvent& event) {
         return NControl::ProcessKeyboardEvent(event);
     {
         NControlWriteLock lock(*this);
-        if (!GetState().leftPressed)
+        if (!NContinuesLeftDrag(*this, event))
             return true;
         const NRect content = GetContentRectangle();
         ChooseAt(event.x - GetWindowX() - content.left, event.y - GetWindowY() - content.top);

@@ -5,6 +5,7 @@
 #include "foundation/text/NFormatter.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/widgets/NLeftDrag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,7 @@ bool NVector2DEditor::ProcessKeyboardEvent(const NSystemEvent& event) {
         return NControl::ProcessKeyboardEvent(event);
     NControlWriteLock lock(*this);
     InvalidateInWindow();
-    if (GetState().leftPressed)
+    if (NContinuesLeftDrag(*this, event))
         SetFromPoint(event.x, event.y);
     return true;
 }

@@ -128,6 +128,20 @@ TEST_F(ColorField, MovesWithoutAPressOnTheFieldChangeNothing) {
     MoveTo(field, point.x, point.y);
     Pump();
     EXPECT_EQ(field.GetHSV(), (NColorHSV{0, 50, 195}));
+
+    // A press whose release went elsewhere ends with the first move that comes without the button.
+    const NPoint start = Own(field, 100, 100);
+    MoveTo(field, start.x, start.y);
+    Desktop().PressButton(kModLeftButton);
+    NSystemEvent move;
+    move.type = NSystemEventType::MouseMove;
+    move.x = field.GetWindowX() + start.x + 30;
+    move.y = field.GetWindowY() + start.y;
+    field.GetWindow()->RouteSystemEvent(move);
+    Pump();
+    EXPECT_EQ(field.GetHSV(), (NColorHSV{0, 100, 155}));
+    EXPECT_FALSE(field.GetState().leftPressed);
+    Desktop().ReleaseButton(kModLeftButton);
 }
 
 } // namespace
