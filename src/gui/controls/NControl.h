@@ -224,9 +224,17 @@ public:
     void AdoptObject(std::unique_ptr<NObject> object);
     void DeleteOwnedObjects();
     const NList<NObject*>& GetOwnedObjects() const noexcept { return ownedObjects_; }
-    /// Adds a label of `text` and `control` as one row of the last layout (a new two-column grid when there
-    /// is none); the label, id "<control id>Label", follows the control's visibility and enabled state.
+    /// Adds a label of `text` and `control` as one row of the last layout when that is a grid, else of a
+    /// new two-column grid; the label, id "<control id>Label", is not stretched and follows the control's
+    /// visibility and enabled state, the control takes the row's free width. The label. (write)
     NStatic* AddLabeledControl(const NString& text, NControl* control);
+
+    // ---- Buttons, check boxes and statics (defined with the widgets, src/gui/widgets).
+
+    /// Puts a bottom layout before the other layouts, holding an OK button ("buttonok", the "ok" icon,
+    /// modal value accepted) and a Cancel button ("buttoncancel", the "cancel" icon, modal value
+    /// cancelled); unless `noDefault`, both take Return (`MakeDefaultButton`), the OK button first. (write)
+    void AddOkCancelButtons(bool noDefault);
 
     // ---- Layouts.
 

@@ -5,8 +5,6 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
 #include "gui/controls/NControl.h"
-#include "gui/styles/NStyle.h"
-#include "gui/system/NWindows.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,14 +20,26 @@ constexpr int32_t kTopRight = static_cast<int32_t>(NLayoutCorner::Target::TopRig
 constexpr int32_t kBottomLeft = static_cast<int32_t>(NLayoutCorner::Target::BottomLeft);
 constexpr int32_t kBottomRight = static_cast<int32_t>(NLayoutCorner::Target::BottomRight);
 
+/// How thick a row is as it is arranged: its thickest visible control. A row measured alone also counts
+/// the spacing it would keep from a neighbour, which the corner's gap replaces.
+int32_t ThicknessOf(const NLayout& row, bool column) {
+    const NLayout::MinimalSizeComputer computer;
+    int32_t thickness = 0;
+    for (const NControl* control : row.GetControls())
+        if (control->GetState().visible)
+            thickness =
+                std::max(thickness, column ? computer.GetWidth(*control) : computer.GetHeight(*control));
+    return thickness;
+}
+
 bool IsCorner(NLayoutCorner::Target target) noexcept {
     return target >= NLayoutCorner::Target::TopLeft && target <= NLayoutCorner::Target::BottomRight;
 }
 
 } // namespace
 
-/// The room the four strips take: the rows' minimal thicknesses, raised to the corner controls' minimal
-/// sizes, and the lengths the rows need between the corners.
+/// The room the four strips take: the rows' thicknesses, raised to the corner controls' minimal sizes, and
+/// the lengths the rows need between the corners.
 struct NLayoutCorner::StripSizes {
     int32_t left = 0;
     int32_t right = 0;
@@ -112,10 +122,10 @@ NLayoutCorner::StripSizes NLayoutCorner::ComputeStripSizes(NControl& owner) {
     const NLayoutSizes top = measure(topRow_);
     const NLayoutSizes bottom = measure(bottomRow_);
     StripSizes strips;
-    strips.left = left.needWidth;
-    strips.right = right.needWidth;
-    strips.top = top.needHeight;
-    strips.bottom = bottom.needHeight;
+    strips.left = ThicknessOf(leftColumn_, true);
+    strips.right = ThicknessOf(rightColumn_, true);
+    strips.top = ThicknessOf(topRow_, false);
+    strips.bottom = ThicknessOf(bottomRow_, false);
     strips.rowLength = std::max(top.extentWidth, bottom.extentWidth);
     strips.columnLength = std::max(left.extentHeight, right.extentHeight);
     const auto raise = [this](int32_t corner, int32_t& across, int32_t& down) {
@@ -132,11 +142,7 @@ NLayoutCorner::StripSizes NLayoutCorner::ComputeStripSizes(NControl& owner) {
 }
 
 NRect NLayoutCorner::Arrange(NControl& owner, const NRect& rectangle) {
-    // The corners line up with the scroll bars of any window, so the spacing is the default style's and
-    // counts also without controls.
-    NWindows* windows = NGetWindowManager();
-    NStyle* style = windows ? windows->GetDefaultStyle() : nullptr;
-    const int32_t s = (style ? style->GetMetric(NStdMetric::DefLayoutSpace) : 0) + GetSpace();
+    const int32_t s = gap_;
     const StripSizes strips = ComputeStripSizes(owner);
     const int32_t l = rectangle.left;
     const int32_t t = rectangle.top;
@@ -165,14 +171,10 @@ NRect NLayoutCorner::Arrange(NControl& owner, const NRect& rectangle) {
 
 void NLayoutCorner::ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer&) {
     const StripSizes strips = ComputeStripSizes(owner);
-    const int32_t sp = GetSpacing();
-    const auto present = [this](int32_t a, int32_t b) {
-        return (corners_[static_cast<size_t>(a)] ? 1 : 0) + (corners_[static_cast<size_t>(b)] ? 1 : 0);
-    };
-    const int32_t width = strips.left + strips.right +
-                          std::max(present(kTopRight, kBottomRight), present(kTopLeft, kBottomLeft)) * sp;
-    const int32_t height = strips.top + strips.bottom +
-                           std::max(present(kBottomLeft, kBottomRight), present(kTopLeft, kTopRight)) * sp;
+    // As `Arrange` leaves them: a strip and its gap for every strip that holds something.
+    const auto strip = [this](int32_t thickness) { return thickness > 0 ? thickness + gap_ : 0; };
+    const int32_t width = strip(strips.left) + strip(strips.right);
+    const int32_t height = strip(strips.top) + strip(strips.bottom);
     sizes.needWidth += width;
     sizes.needHeight += height;
     sizes.extentWidth = std::max(std::max(0, sizes.extentWidth - width), strips.rowLength);

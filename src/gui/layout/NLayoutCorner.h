@@ -7,6 +7,10 @@
 /// Four corner controls and four rows between them around the rectangle (a scroller's bars and its
 /// corner box); returns the rectangle inside them. Controls enter only through their "target" attribute;
 /// `AddControl` does nothing.
+///
+/// The gap, which the owner sets (a scroller its style's scroller spacing), separates every strip that
+/// holds something from the rectangle inside and a row from a corner control beside it; it takes the
+/// place of the layout spacing. Measuring counts the gaps as arranging leaves them.
 class NLayoutCorner : public NLayout {
 public:
     /// The places a control can take, as "target" names them: "corner0" to "corner3", "left", "top",
@@ -40,6 +44,9 @@ public:
     /// Puts `control` (or nothing for null) at a place, as "target" does.
     void Place(Target target, NControl* control);
     NControl* GetCorner(Target corner) const noexcept;
+    /// Pixels, 0 at first; a negative gap counts as 0.
+    void SetGap(int32_t gap) noexcept { gap_ = gap > 0 ? gap : 0; }
+    int32_t GetGap() const noexcept { return gap_; }
 
 private:
     struct StripSizes;
@@ -51,4 +58,5 @@ private:
     NLayoutHorizontal topRow_;
     NLayoutHorizontal bottomRow_;
     std::array<NControl*, 4> corners_{};
+    int32_t gap_ = 0;
 };

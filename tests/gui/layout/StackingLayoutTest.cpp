@@ -221,4 +221,27 @@ TEST_F(CornerLayout, BarsAndTheirCornerBoxSurroundTheRest) {
     EXPECT_EQ(box.GetRectangleInParent(), (NRect{90, 70, 99, 79}));
 }
 
+TEST_F(CornerLayout, TheGapFollowsEveryFilledStripAndIsMeasuredAsArranged) {
+    NControl& vertical = AddBox(window, 10, 10, 0, 100);
+    NControl& horizontal = AddBox(window, 10, 10, 100, 0);
+    vertical.StoreMinimalSize(10, 10);
+    horizontal.StoreMinimalSize(10, 10);
+    Target(vertical, "right");
+    Target(horizontal, "bottom");
+    corner.SetGap(3);
+    EXPECT_EQ(corner.Arrange(window, {0, 0, 99, 79}), (NRect{0, 0, 86, 66}));
+    NLayoutSizes sizes;
+    corner.ComputeMinimalSize(window, sizes);
+    EXPECT_EQ(sizes.needWidth, 13);
+    EXPECT_EQ(sizes.needHeight, 13);
+
+    // A hidden bar leaves its strip empty: neither strip nor gap, in both operations.
+    horizontal.EditState().visible = false;
+    EXPECT_EQ(corner.Arrange(window, {0, 0, 99, 79}), (NRect{0, 0, 86, 79}));
+    NLayoutSizes without;
+    corner.ComputeMinimalSize(window, without);
+    EXPECT_EQ(without.needWidth, 13);
+    EXPECT_EQ(without.needHeight, 0);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControl.h"
 #include "gui/styles/NRendererBitmap.h"
+#include "gui/widgets/NScrollBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -288,6 +289,24 @@ void NTestStyle::PaintControl(NControl& control, NDrawer& drawer) {
     drawer.FillRectangle(border.width, std::max(border.height, caption), size.width - 1 - border.width,
                          size.height - 1 - border.height, FillColor(type, control.GetDrawState()),
                          NColorOp::Copy);
+    if (type == NControlType::HScrollBar || type == NControlType::VScrollBar)
+        PaintScrollBarThumb(control, drawer);
+}
+
+void NTestStyle::PaintScrollBarThumb(NControl& control, NDrawer& drawer) {
+    auto* bar = dynamic_cast<NScrollBar*>(&control);
+    if (bar == nullptr)
+        return;
+    bar->ComputeThumb(kScrollBarArrowSize, kScrollBarMinimalThumb);
+    const NSize size = control.GetEffectiveSize();
+    const NSize border = BorderOf(control);
+    const NColor shape = StdColor(NStdColor::Shape);
+    if (bar->GetDirection() == NScrollBar::Direction::Horizontal)
+        drawer.FillRectangle(bar->GetThumbStart(), border.height, bar->GetThumbEnd(),
+                             size.height - 1 - border.height, shape, NColorOp::Copy);
+    else
+        drawer.FillRectangle(border.width, bar->GetThumbStart(), size.width - 1 - border.width,
+                             bar->GetThumbEnd(), shape, NColorOp::Copy);
 }
 
 void NTestStyle::ReleaseControl(NControl&) {}
@@ -306,11 +325,23 @@ NRect NTestStyle::GetTrackerValueButtonRectangle(const NControl&) {
     return kEmptyRect;
 }
 
-int32_t NTestStyle::ProcessScrollBarMouse(NControl&, const NSystemEvent&) {
-    return 0;
+int32_t NTestStyle::ProcessScrollBarMouse(NControl& scrollBar, const NSystemEvent& event) {
+    auto* bar = dynamic_cast<NScrollBar*>(&scrollBar);
+    return bar != nullptr ? bar->ProcessMouse(kScrollBarArrowSize, event) : 0;
 }
 
-NStdCursor NTestStyle::GetScrollBarCursor(const NControl&, int32_t, int32_t) {
+NStdCursor NTestStyle::GetScrollBarCursor(const NControl& scrollBar, int32_t x, int32_t y) {
+    const auto* bar = dynamic_cast<const NScrollBar*>(&scrollBar);
+    if (bar == nullptr)
+        return NStdCursor::Arrow;
+    if (bar->IsDragging())
+        return NStdCursor::Move;
+    const int32_t p = bar->GetDirection() == NScrollBar::Direction::Horizontal ? x : y;
+    const int32_t length = bar->GetLength();
+    if (p < kScrollBarArrowSize || p > length - kScrollBarArrowSize)
+        return NStdCursor::Link;
+    if (p >= bar->GetThumbStart() && p <= bar->GetThumbEnd())
+        return NStdCursor::Move;
     return NStdCursor::Arrow;
 }
 

@@ -36,6 +36,10 @@ public:
     /// Standard icons are squares of this side, standard bitmaps of twice it.
     static constexpr int32_t kIconSize = 8;
     static constexpr NColor kCaptionColor = NColorFromValue(0xFF203080);
+    /// Scroll bars: the arrow zone at each end and the thumb's least length along the bar; the thumb is
+    /// painted in the shape colour across the bar's inside.
+    static constexpr int32_t kScrollBarArrowSize = 8;
+    static constexpr int32_t kScrollBarMinimalThumb = 8;
 
     /// The opaque fill of a control type: distinct for each type below 22. A pressed control (draw state
     /// `kDrawPressed`) gets its colour at half brightness.
@@ -85,8 +89,11 @@ public:
     /// The share of the tracker's inner width left of x, 0 to 1.
     double TrackerPositionToValue(const NControl& tracker, int32_t x) override;
     NRect GetTrackerValueButtonRectangle(const NControl& tracker) override;
-    /// Scroll bars get no handling from the test style: 0.
+    /// `NScrollBar::ProcessMouse` with `kScrollBarArrowSize`; the bar's position after it (0 for another
+    /// control).
     int32_t ProcessScrollBarMouse(NControl& scrollBar, const NSystemEvent& event) override;
+    /// "move" while the thumb is dragged; otherwise "link" over an arrow zone, "move" over the thumb, else
+    /// "arrow".
     NStdCursor GetScrollBarCursor(const NControl& scrollBar, int32_t x, int32_t y) override;
     /// Fills the rectangle with the text colour (on), the shape colour (grayed) or the light colour (off).
     void PaintCheckIcon(NControl& control, NDrawer& drawer, NCheckBoxState state,
@@ -110,6 +117,8 @@ private:
     /// The frame border of the control across and down.
     static NSize BorderOf(const NControl& control) noexcept;
     static int32_t CaptionHeightOf(const NControl& control) noexcept;
+    /// The thumb of a scroll bar, over its fill.
+    static void PaintScrollBarThumb(NControl& control, NDrawer& drawer);
 
     NFont font_;
     std::array<NBitmap, kStdIconCount> icons_;

@@ -1,0 +1,169 @@
+#include "gui/widgets/NScroller.h"
+
+#include "graphics/NDrawer.h"
+#include "gui/controls/NControlContent.h"
+#include "gui/controls/NControlGuards.h"
+#include "gui/layout/NLayoutCorner.h"
+#include "gui/layout/NLayoutOccupyBorder.h"
+#include "gui/styles/NRenderer.h"
+#include "gui/styles/NStyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+/// The bars' step: pixels a wheel notch or an arrow moves the container.
+constexpr int32_t kScrollIncrease = 16;
+/// The viewer's free margin around its text, and the least width the text is laid out at.
+constexpr int32_t kViewerBorder = 10;
+constexpr int32_t kViewerMinimalTextWidth = 200;
+
+/// Inclusive extents; an empty rectangle has none.
+int32_t WidthOf(const NRect& r) noexcept {
+    return std::max(0, r.right - r.left + 1);
+}
+int32_t HeightOf(const NRect& r) noexcept {
+    return std::max(0, r.bottom - r.top + 1);
+}
+
+} // namespace
+
+NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType type)
+    : NControl(parent, std::move(id)) {
+    NControlState& state = EditState();
+    state.tabStop = false;
+    state.passiveMouse = true;
+    state.absoluteChildrenExtendSize = false;
+    SetControlType(type);
+    corner_ = &MakeLayout<NLayoutCorner>();
+    if (NStyle* style = GetStyle())
+        corner_->SetGap(style->GetMetric(NStdMetric::ScrollerLayoutSpace));
+    const auto makeBar = [this](const char* name, NScrollBar::Direction direction,
+                                NLayoutCorner::Target side) {
+        auto& bar = AddChild<NScrollBar>(name, direction, 0, 100, 0, 10, kScrollIncrease);
+        bar.changeEvent.AddHandler(this, &NScroller::OnBarChange);
+        corner_->Place(side, &bar);
+        return &bar;
+    };
+    horizontal_ = makeBar("hscrollbar", NScrollBar::Direction::Horizontal, NLayoutCorner::Target::Bottom);
+    vertical_ = makeBar("vscrollbar", NScrollBar::Direction::Vertical, NLayoutCorner::Target::Right);
+    SetBars(bars);
+    container_ = &AddChild<NControl>("container");
+    container_->SetControlType(NControlType::Empty);
+    ApplyDefaultSize();
+}
+
+NScroller::~NScroller() = default;
+
+void NScroller::SetBars(uint8_t bars) {
+    NControlWriteLock lock(*this);
+    horizontal_->SetVisible((bars & kHorizontalBar) != 0);
+    vertical_->SetVisible((bars & kVerticalBar) != 0);
+}
+
+void NScroller::GetMinimalContentSize(int32_t& width, int32_t& height) {
+    NControlReadLock lock(*this);
+    const NSize content = container_->GetMinimalSize();
+    if (!horizontal_->GetState().visible)
+        width = content.width;
+    if (!vertical_->GetState().visible)
+        height = content.height;
+}
+
+uint8_t NScroller::GetPlasticDirections() {
+    return kPlasticWidth | kPlasticHeight;
+}
+
+int32_t NScroller::FitDirection(NScrollBar& bar, int32_t room, int32_t content) {
+    if (!bar.GetState().visible)
+        return room;
+    const int32_t extent = std::max(content, room);
+    if (room < extent)
+        bar.SetRange(0, extent, bar.GetPosition(), room, false);
+    else
+        bar.Reset(false);
+    return extent;
+}
+
+void NScroller::OnPlacementChanged() {
+    NControlWriteLock lock(*this);
+    NControl::OnPlacementChanged();
+    const NRect& room = GetClientRectangle();
+    const NSize content = container_->GetMinimalSize();
+    const int32_t width = FitDirection(*horizontal_, WidthOf(room), content.width);
+    const int32_t height = FitDirection(*vertical_, HeightOf(room), content.height);
+    const int32_t x = horizontal_->GetState().visible ? -horizontal_->GetPosition() : 0;
+    const int32_t y = vertical_->GetState().visible ? -vertical_->GetPosition() : 0;
+    container_->StorePosition(0, 0);
+    container_->SetScrollOffset(x, y);
+    container_->StoreSize(width, height);
+}
+
+void NScroller::Actualise() {
+    NControlWriteLock lock(*this);
+    container_->ComputeMinimalSizes();
+    Repaint();
+}
+
+bool NScroller::ProcessKeyboardEvent(const NSystemEvent& event) {
+    if (event.type == NSystemEventType::MouseWheel)
+        return vertical_->ProcessKeyboardEvent(event);
+    return NControl::ProcessKeyboardEvent(event);
+}
+
+void NScroller::OnBarChange(NOnNotifyParams&) {
+    Repaint();
+}
+
+// ---- Viewer.
+
+NViewer::NViewer(NControl* parent, NString id, NContentRef content, bool autoSize)
+    : NScroller(parent, std::move(id), kVerticalBar, NControlType::Panel) {
+    MakeLayout<NLayoutOccupyBorder>(kViewerBorder, kViewerBorder, kViewerBorder, kViewerBorder);
+    auto& text = GetContainer().AddChild<NControlContent>("static", content);
+    text.SetLayoutRatio(100, 100);
+    text.SetMinimalClientSize(kViewerMinimalTextWidth, 0);
+    text.EditState().plastic = true;
+    GetContainer().SetLinkedControl(&text);
+    text_ = &text;
+    if (autoSize)
+        FitToScreen(text.GetContent());
+}
+
+NViewer::~NViewer() = default;
+
+void NViewer::FitToScreen(const NContentRef& content) {
+    NStyle* style = GetStyle();
+    NRenderer* renderer = style != nullptr ? style->GetRenderer() : nullptr;
+    if (renderer == nullptr || !content)
+        return;
+    std::unique_ptr<NDrawer> drawer = renderer->CreateControlDrawer(*this);
+    if (!drawer)
+        return;
+    const NRect area = NGetWorkAreaForControl(GetWindow());
+    const int32_t areaWidth = WidthOf(area);
+    const int32_t areaHeight = HeightOf(area);
+    const int32_t halfWidth = areaWidth / 2;
+    const int32_t halfHeight = std::max(areaHeight / 2, 1);
+    int32_t width = 0;
+    int32_t height = 0;
+    content->GetSize(*drawer, width, height);
+    if (width > halfWidth && content->GetSizeForWidth(*drawer, halfWidth) > halfHeight) {
+        width = halfWidth;
+        height = halfHeight;
+    } else {
+        if (width > halfWidth) {
+            width = halfWidth;
+            height = content->GetSizeForWidth(*drawer, halfWidth);
+        }
+        // About the screen's proportions: width / height as the work area's, at least an eighth of it.
+        const double square = static_cast<double>(height) * width * halfWidth / halfHeight;
+        width = std::max(static_cast<int32_t>(std::sqrt(std::max(square, 0.0))), areaWidth / 8);
+        height = content->GetSizeForWidth(*drawer, width);
+    }
+    renderer->ReleaseControlDrawer(*this, std::move(drawer));
+    text_->SetMinimalClientSize(width, height);
+    SetMinimalClientSize(width, height);
+}

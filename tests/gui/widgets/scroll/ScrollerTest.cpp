@@ -1,0 +1,149 @@
+#include "ScrollTestSupport.h"
+
+#include "graphics/NPNGFile.h"
+#include "gui/widgets/NScroller.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+/// The room the scroller's layouts leave for the container, in the test style: the frame (2 on each
+/// side), the vertical bar's default width (40) and the horizontal bar's default height (20), each with the
+/// scroller spacing (4) before it.
+constexpr int32_t kFrames = 2 * NTestStyle::kBorder;
+constexpr int32_t kAcross = kFrames + NTestStyle::kDefaultWidth + NTestStyle::kSpacing;
+constexpr int32_t kDown = kFrames + NTestStyle::kDefaultHeight + NTestStyle::kSpacing;
+
+class ScrollerInWindow : public NGuiFixture {
+protected:
+    /// A scroller whose room is 300 x 100 and whose container needs 300 x 200: one child of that size.
+    ScrollerInWindow() : window(MakeWindow({400, 300}, {100, 100})) {
+        window.SetCaptionType(NCaptionType::None);
+        scroller.StorePosition(10, 10);
+        scroller.StoreSize(300 + kAcross, 100 + kDown);
+        scroller.EditState().autoSize = false;
+        // The form and the container's frame make 300 x 200.
+        form.SetControlType(NControlType::Button);
+        form.EditState().autoSize = false;
+        form.StoreSize(Style().RemoveBorders(scroller.GetContainer(), false, 300),
+                       Style().RemoveBorders(scroller.GetContainer(), true, 200));
+        // A band of another type 40 pixels down the form shows where the form is painted.
+        band.SetControlType(NControlType::Edit);
+        band.EditState().autoSize = false;
+        band.StorePosition(0, 40);
+        band.StoreSize(300, 10);
+        Show(window);
+        scroller.Actualise();
+        Pump();
+        Desktop().ActivateWindow(window);
+    }
+
+    /// The window pixel at a point of a control's own coordinates.
+    NColor PixelOf(const NControl& control, int32_t x, int32_t y) const {
+        return PixelAt(window, control.GetWindowX() + x, control.GetWindowY() + y);
+    }
+
+    NWindow& window;
+    NScroller& scroller = window.AddChild<NScroller>("scroller", NScroller::kBothBars, NControlType::Panel);
+    NControl& form = scroller.GetContainer().AddChild<NControl>("form");
+    NControl& band = form.AddChild<NControl>("band");
+};
+
+TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
+    const NRect& room = scroller.GetClientRectangle();
+    ASSERT_EQ(room.right - room.left + 1, 300);
+    ASSERT_EQ(room.bottom - room.top + 1, 100);
+    NScrollBar& vertical = scroller.GetVerticalBar();
+    NScrollBar& horizontal = scroller.GetHorizontalBar();
+    // The bars lie flush with the frame.
+    EXPECT_EQ(vertical.GetRectangleInParent().right, scroller.GetWidth() - 1 - NTestStyle::kBorder);
+    EXPECT_EQ(horizontal.GetRectangleInParent().bottom, scroller.GetHeight() - 1 - NTestStyle::kBorder);
+    EXPECT_EQ(vertical.GetMaximum(), 200);
+    EXPECT_EQ(vertical.GetPageSize(), 100);
+    EXPECT_TRUE(vertical.GetState().enabled);
+    EXPECT_FALSE(horizontal.GetState().enabled);
+    EXPECT_EQ(horizontal.GetPageSize(), 100) << "reset: nothing to scroll";
+    EXPECT_EQ(scroller.GetContainer().GetWidth(), 300);
+    EXPECT_EQ(scroller.GetContainer().GetHeight(), 200);
+    const int32_t bandY = band.GetWindowY();
+    EXPECT_EQ(PixelOf(band, 20, 5), NTestStyle::FillColor(NControlType::Edit));
+
+    vertical.SetPosition(30, true);
+    Pump();
+    EXPECT_EQ(scroller.GetContainer().GetWindowY(), scroller.GetWindowY() + room.top - 30);
+    EXPECT_EQ(band.GetWindowY(), bandY - 30);
+    EXPECT_EQ(PixelOf(band, 20, 5), NTestStyle::FillColor(NControlType::Edit));
+    EXPECT_EQ(PixelAt(window, band.GetWindowX() + 20, bandY + 5),
+              NTestStyle::FillColor(NControlType::Button));
+    // NTESSELLA_SCROLLER_IMAGE=file.png keeps the window's image for a look by eye.
+    if (const char* path = std::getenv("NTESSELLA_SCROLLER_IMAGE"))
+        NSavePNGFile(Desktop().GetWindowImage(window), NString(path));
+}
+
+TEST_F(ScrollerInWindow, TheWheelAnywhereScrollsVerticallyByTheIncrease) {
+    NScrollBar& vertical = scroller.GetVerticalBar();
+    ChangeCounter changes(vertical);
+    MoveTo(band, 20, 5);
+    Desktop().TurnWheel(-120);
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 16);
+    Desktop().TurnWheel(-240);
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 48);
+    EXPECT_EQ(scroller.GetHorizontalBar().GetPosition(), 0);
+    EXPECT_EQ(changes.Delivered(), 2);
+
+    // Hidden, the vertical bar still takes the wheel; the container then fits the room down.
+    scroller.SetBars(NScroller::kHorizontalBar);
+    Pump();
+    Desktop().TurnWheel(120);
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 32);
+    EXPECT_EQ(scroller.GetContainer().GetHeight(),
+              scroller.GetClientRectangle().bottom - scroller.GetClientRectangle().top + 1);
+}
+
+TEST_F(ScrollerInWindow, AHiddenBarMakesTheScrollerAskForTheContainersExtent) {
+    int32_t width = 7;
+    int32_t height = 9;
+    scroller.GetMinimalContentSize(width, height);
+    EXPECT_EQ(width, 7) << "a dimension with a bar is left as given";
+    EXPECT_EQ(height, 9);
+    scroller.SetBars(0);
+    scroller.GetMinimalContentSize(width, height);
+    EXPECT_EQ(width, scroller.GetContainer().GetMinimalSize().width);
+    EXPECT_EQ(height, scroller.GetContainer().GetMinimalSize().height);
+    EXPECT_GE(height, 200);
+}
+
+// ---- Viewer.
+
+class ViewerFit : public NGuiFixture {
+protected:
+    NWindow& window = MakeWindow({400, 300});
+};
+
+TEST_F(ViewerFit, AShortTextTakesAnEighthOfTheWorkAreaWidth) {
+    const NContentRef text = NMakeTextContent("A line of text");
+    auto& viewer = window.AddChild<NViewer>("viewer", text, true);
+    // The fixture's work area is 1920 x 1040: an eighth of its width.
+    EXPECT_EQ(viewer.GetMinimalClientSize().width, 240);
+    EXPECT_EQ(viewer.GetText().GetMinimalClientSize(), viewer.GetMinimalClientSize());
+    EXPECT_GT(viewer.GetMinimalClientSize().height, 0);
+    EXPECT_LT(viewer.GetMinimalClientSize().height, 40);
+    EXPECT_FALSE(viewer.GetHorizontalBar().GetState().visible);
+}
+
+TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
+    NString words;
+    for (int i = 0; i < 3000; ++i)
+        words += "word ";
+    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words, 0), true);
+    EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
+}
+
+} // namespace
