@@ -1,6 +1,7 @@
 #include "gui/widgets/NColorEditorField.h"
 
-#include "foundation/events/NEventProcessor.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NTranslate.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/styles/NRenderer.h"
@@ -10,6 +11,20 @@
 #include <algorithm>
 
 namespace {
+
+/// The usage help: the kind's title, its description and one line per gesture.
+struct HelpTable {
+    const char* controlName;
+    const char* description;
+    const char* items[2];
+};
+
+constexpr HelpTable kHelp = {
+    "Color field",
+    "The color field shows two of hue, saturation and value as a map and the third as a strip beside it.",
+    {"<control>Click/drag using left mouse button</control> in the map to choose its two components.",
+     "<control>Click/drag using left mouse button</control> in the strip to choose the third component."},
+};
 
 constexpr int32_t kMinimalWidth = 312;
 /// The marks beside the strip, from the content rectangle's left: one ending at the strip, one after it.
@@ -50,6 +65,14 @@ NColorEditorField::~NColorEditorField() = default;
 void NColorEditorField::GetMinimalContentSize(int32_t& width, int32_t& height) {
     width = kMinimalWidth;
     height = kMapSize;
+}
+
+void NColorEditorField::GetHelpText(NXMLItem& item) {
+    NControl::GetHelpText(item);
+    item.SetAttribute("controlname", NTranslate(kHelp.controlName));
+    item.SetAttribute("control", NTranslate(kHelp.description));
+    for (const char* line : kHelp.items)
+        item.AddSubItem("controlitem", NTranslate(line));
 }
 
 NColor NColorEditorField::GetColor() const {

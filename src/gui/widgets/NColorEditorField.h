@@ -41,6 +41,8 @@ public:
     /// Left presses and moves with the left button held on the field choose a point; other events go to
     /// the base.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
+    /// The control's own help, then how the map and the strip are used.
+    void GetHelpText(NXMLItem& item) override;
 
     /// Value from `color`; saturation only when the value is not 0, hue only when both are not 0 (black
     /// keeps the last hue and saturation, a grey the last hue). Rebuilds both pictures and invalidates.
