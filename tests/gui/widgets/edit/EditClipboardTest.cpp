@@ -1,0 +1,226 @@
+#include "EditTestSupport.h"
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/text/NBaseLetter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EditClipboard = EditFixture;
+using EditCommands = EditFixture;
+using EditProperties = EditFixture;
+
+/// The clipboard failures shown to the user (recorded as warnings without an error box).
+size_t ShownErrors(NWindowSystemWindowless& desktop) {
+    return desktop.GetWarnings().size();
+}
+
+} // namespace
+
+TEST_F(EditClipboard, CtrlCCopiesTheSelectionAndCtrlVReplacesIt) {
+    NEdit& edit = MakeEdit("hello world");
+    edit.SetSelection(0, 5);
+    Key('C', kModCtrl);
+    EXPECT_EQ(Clipboard(), "hello");
+    edit.SetSelection(6, 11);
+    edit.SetCursorPosition(11);
+    Key('V', kModCtrl);
+    EXPECT_EQ(Utf8(edit.GetText()), "hello hello");
+    EXPECT_EQ(edit.GetCursorPosition(), 11);
+    EXPECT_FALSE(edit.HasSelection());
+}
+
+TEST_F(EditClipboard, PastedTextIsFittedToTheEdit) {
+    struct Case {
+        bool multiLine;
+        const NCharFilter::Interface* filter;
+        int32_t maxLength;
+        const char* pasted;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Line breaks and tabs become blanks on one line.
+        {false, &NAllFilter, NEdit::kUnlimitedLength, "ab\r\ncd\te", "[ab  cd e]"},
+        {true, &NAllFilter, NEdit::kUnlimitedLength, "ab\r\ncd", "[ab\ncd]"},
+        {false, &NIntegerFilter, NEdit::kUnlimitedLength, "x-12 y3.5", "[-1235]"},
+        {false, &NAllFilter, 6, "abcdef", "[abcd]"},
+        {false, &NAllFilter, 2, "abcdef", "[]"},
+    };
+    for (const Case& c : cases) {
+        NEdit& edit = MakeEdit("[]", c.multiLine, {124, 40});
+        edit.SetFilter(*c.filter);
+        edit.SetMaxLength(c.maxLength);
+        edit.SetCursorPosition(1);
+        SetClipboard(c.pasted);
+        edit.Paste();
+        EXPECT_EQ(Utf8(edit.GetText()), c.expected) << c.pasted;
+        NEditFontMetrics metrics(Style().GetStdFont(NStdFont::Normal, &edit, 0));
+        EXPECT_TRUE(edit.GetModel().IsConsistent(metrics));
+        delete &edit;
+    }
+}
+
+TEST_F(EditClipboard, AFailingPasteShowsTheErrorAndChangesNothing) {
+    NEdit& edit = MakeEdit("abc");
+    edit.SetSelection(0, 2);
+    PostCounter changes(edit.changeEvent);
+    // The clipboard holds no text at all.
+    NSetClipboardData(NRegisterClipboardFormat("Other"), {1, 2, 3});
+    Key('V', kModCtrl);
+    EXPECT_EQ(ShownErrors(Desktop()), 1u);
+    EXPECT_EQ(Utf8(edit.GetText()), "abc");
+    EXPECT_EQ(Selected(edit), "ab");
+    EXPECT_EQ(changes.Delivered(), 0);
+}
+
+TEST_F(EditClipboard, APasswordIsShownMaskedAndNeverLeavesTheEdit) {
+    NEdit& edit = MakeEdit("secret");
+    edit.SetShowCharacter(u'*');
+    EXPECT_EQ(Utf8(edit.GetDisplayText()), "******");
+    SetClipboard("before");
+    Key('A', kModCtrl);
+    Key('C', kModCtrl);
+    edit.OnMenuItem(NEdit::kMenuCut);
+    EXPECT_EQ(Clipboard(), "before");
+    EXPECT_EQ(Utf8(edit.GetText()), "secret");
+    const NEdit::MenuEntries entries = edit.GetMenuEntries();
+    EXPECT_FALSE(entries[NEdit::kMenuCopy].enabled);
+    EXPECT_FALSE(entries[NEdit::kMenuCut].enabled);
+
+    NXMLItem state("edit");
+    edit.SaveState(state);
+    EXPECT_FALSE(state.HasAttribute("text"));
+}
+
+TEST_F(EditCommands, EnabledRulesFollowSelectionTextReadOnlyAndClipboard) {
+    NEdit& edit = MakeEdit("");
+    auto enabled = [&edit] {
+        std::string flags;
+        for (const NEdit::MenuEntry& entry : edit.GetMenuEntries())
+            flags += entry.enabled ? '1' : '0';
+        return flags;
+    };
+    EXPECT_EQ(enabled(), "0100");
+    edit.SetText("abc");
+    EXPECT_EQ(enabled(), "0101");
+    edit.SetSelection(0, 2);
+    EXPECT_EQ(enabled(), "1111");
+    edit.SetOption(NEdit::Option::ReadOnly, true);
+    EXPECT_EQ(enabled(), "1000");
+    edit.SetOption(NEdit::Option::ReadOnly, false);
+    edit.SetOption(NEdit::Option::Clipboard, false);
+    EXPECT_EQ(enabled(), "0011");
+    const NEdit::MenuEntries entries = edit.GetMenuEntries();
+    EXPECT_STREQ(entries[2].caption, "Cut");
+    EXPECT_EQ(entries[2].icon, NStdIcon::Delete);
+}
+
+TEST_F(EditCommands, EachCommandActsAndACancelledMenuDoesNothing) {
+    NEdit& edit = MakeEdit("one two");
+    PostCounter changes(edit.changeEvent);
+    edit.OnMenuItem(-1);
+    EXPECT_EQ(changes.Delivered(), 0);
+
+    edit.SetSelection(0, 3);
+    edit.OnMenuItem(NEdit::kMenuCopy);
+    EXPECT_EQ(Clipboard(), "one");
+    edit.SetSelection(3, 7);
+    edit.OnMenuItem(NEdit::kMenuCut);
+    EXPECT_EQ(Clipboard(), " two") << "Cut puts the text on the clipboard";
+    EXPECT_EQ(Utf8(edit.GetText()), "one");
+    edit.SetCursorPosition(0);
+    edit.OnMenuItem(NEdit::kMenuPaste);
+    EXPECT_EQ(Utf8(edit.GetText()), " twoone");
+    edit.OnMenuItem(NEdit::kMenuClear);
+    EXPECT_EQ(Utf8(edit.GetText()), "");
+    EXPECT_EQ(changes.Delivered(), 3);
+    // Disabled now (nothing to clear or cut): nothing happens.
+    edit.OnMenuItem(NEdit::kMenuClear);
+    edit.OnMenuItem(NEdit::kMenuCut);
+    EXPECT_EQ(changes.Delivered(), 0);
+}
+
+TEST_F(EditProperties, SettersCompareExactlyLimitWhatTheyGetAndPostNothing) {
+    NEdit& edit = MakeEdit("Hello");
+    PostCounter changes(edit.changeEvent);
+    edit.SetCursorPosition(4);
+    edit.SetText("HELLO");
+    EXPECT_EQ(Utf8(edit.GetText()), "HELLO") << "a change of letter case is a change";
+    EXPECT_EQ(edit.GetCursorPosition(), 4);
+    edit.SetText("Hi");
+    EXPECT_EQ(edit.GetCursorPosition(), 2);
+
+    edit.SetSelection(-3, 1000);
+    int32_t first = 0;
+    int32_t last = 0;
+    edit.GetSelection(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 1);
+    edit.SetMaxLength(-5);
+    EXPECT_EQ(edit.GetMaxLength(), 0);
+    EXPECT_EQ(Utf8(edit.GetText()), "");
+    edit.SetMaxLength(int64_t{1} << 40);
+    EXPECT_EQ(edit.GetMaxLength(), NEdit::kUnlimitedLength);
+    edit.SetMaxLength(3);
+    edit.SetText("abcdef");
+    EXPECT_EQ(Utf8(edit.GetText()), "abc");
+    EXPECT_EQ(changes.Delivered(), 0);
+}
+
+TEST_F(EditProperties, StateKeepsTheTextAndLoadingCallsTheStateCallbacks) {
+    NEdit& edit = MakeEdit("kept");
+    NXMLItem state("edit");
+    edit.SaveState(state);
+    EXPECT_EQ(Utf8(state.GetAttributeOr("text", "")), "kept");
+
+    struct Loaded : NEventTarget {
+        int count = 0;
+        void On(NOnNotifyParams&) { ++count; }
+    } loaded;
+    edit.stateLoadedCallbacks.AddHandler(&loaded, &Loaded::On);
+    PostCounter changes(edit.changeEvent);
+    edit.SetCursorPosition(4);
+    state.SetAttribute("text", "new");
+    edit.LoadState(state);
+    EXPECT_EQ(Utf8(edit.GetText()), "new");
+    EXPECT_EQ(edit.GetCursorPosition(), 3);
+    EXPECT_EQ(loaded.count, 1);
+    EXPECT_EQ(changes.Delivered(), 0);
+    // Without the attribute the text stays.
+    edit.LoadState(NXMLItem("edit"));
+    EXPECT_EQ(Utf8(edit.GetText()), "new");
+}
+
+TEST_F(EditProperties, CopyStateToGivesEverythingButReadOnly) {
+    NEdit& edit = MakeEdit("Copied text", true, {124, 40});
+    edit.SetSelection(2, 6);
+    edit.SetCursorPosition(6);
+    edit.SetMaxLength(20);
+    edit.SetFilter(NAlphaFilter);
+    edit.SetHint("hint");
+    edit.SetOption(NEdit::Option::ReadOnly, true);
+    NEdit& copy = window.AddChild<NEdit>("copy", "old");
+    edit.CopyStateTo(copy);
+    EXPECT_EQ(Utf8(copy.GetText()), "Copied text");
+    EXPECT_EQ(Selected(copy), "pied");
+    EXPECT_EQ(copy.GetCursorPosition(), 6);
+    EXPECT_EQ(copy.GetMaxLength(), 20);
+    EXPECT_EQ(&copy.GetFilter(), &NAlphaFilter);
+    EXPECT_EQ(Utf8(copy.GetHint()), "hint");
+    EXPECT_TRUE(copy.HasOption(NEdit::Option::MultiLine));
+    EXPECT_FALSE(copy.HasOption(NEdit::Option::ReadOnly));
+}
+
+TEST_F(EditProperties, HelpNamesTheControlAndItsFiveUsageLines) {
+    NEdit& edit = MakeEdit("");
+    NXMLItem help("help");
+    edit.GetHelpText(help);
+    EXPECT_EQ(Utf8(help.GetAttributeOr("controlname", "")), "Edit");
+    EXPECT_FALSE(help.GetAttributeOr("control", "").IsEmpty());
+    int items = 0;
+    NXMLItem::Iterator lines(&help, "controlitem");
+    while (lines.Next() != nullptr)
+        ++items;
+    EXPECT_EQ(items, 5);
+}
