@@ -25,6 +25,7 @@
 #include "RealtimeHosts.h"
 
 #include "data/module/NLibraryEntry.h"
+#include "foundation/threads/NFairLock.h"
 #include "foundation/threads/NLock.h"
 #include "platform/NPlatformLibrary.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -78,7 +79,7 @@ struct AudioFigures {
 AudioFigures PlayBlocks(rttest::HostedInstance& instance, NAudioPlugin& plugin) {
     AudioFigures figures;
     NLock& processing = plugin.GetProcessingLock();
-    NLock& pluginLock = plugin.GetPluginLock();
+    NFairLock& pluginLock = plugin.GetPluginLock();
     bool inBusyStretch = false;
     Clock::time_point busySince{};
     const Clock::time_point start = Clock::now();

@@ -1,6 +1,7 @@
 #include "ThreadTestSupport.h"
 
 #include "foundation/NException.h"
+#include "foundation/threads/NFairLock.h"
 #include "foundation/threads/NLock.h"
 #include "foundation/threads/NMutex.h"
 #include "foundation/threads/NSemaphore.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -39,10 +41,12 @@ private:
 
 } // namespace
 
-TEST(Lock, TryLockFailsOnlyAgainstAnotherOwner) {
-    NLock lock;
+template <class Kind> void ExpectTryFailsOnlyAgainstAnotherOwner() {
+    Kind lock;
     EXPECT_EQ(lock.Lock(0), 0);
     EXPECT_EQ(lock.Lock(0), 0) << "the owner enters again";
+    EXPECT_EQ(lock.Lock(-1), 0) << "the owner enters again";
+    lock.Unlock();
     lock.Unlock();
     lock.Unlock();
     {
@@ -53,6 +57,41 @@ TEST(Lock, TryLockFailsOnlyAgainstAnotherOwner) {
     }
     EXPECT_EQ(lock.Lock(0), 0);
     lock.Unlock();
+}
+
+TEST(Lock, TryLockFailsOnlyAgainstAnotherOwner) {
+    ExpectTryFailsOnlyAgainstAnotherOwner<NLock>();
+    ExpectTryFailsOnlyAgainstAnotherOwner<NFairLock>();
+}
+
+TEST(Lock, FairLockLetsAWaitingThreadInBeforeAThreadThatTakesItBackToBack) {
+    // As an audio thread that processes blocks without a pause: each hold lasts a while, and the next
+    // follows at once.
+    NFairLock lock;
+    std::atomic<bool> stop{false};
+    std::atomic<long> holds{0};
+    std::thread busy([&] {
+        while (!stop.load()) {
+            lock.Lock(-1);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            while (std::chrono::steady_clock::now() < end) {
+            }
+            holds.fetch_add(1);
+            lock.Unlock();
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return holds.load() > 0; }));
+    long mostHoldsWaited = 0;
+    for (int turn = 0; turn < 50; ++turn) {
+        const long before = holds.load();
+        lock.Lock(-1);
+        // The hold under way when this thread came, and one more that had passed the entrance before it.
+        mostHoldsWaited = std::max(mostHoldsWaited, holds.load() - before);
+        lock.Unlock();
+    }
+    stop.store(true);
+    busy.join();
+    EXPECT_LE(mostHoldsWaited, 2);
 }
 
 TEST(Lock, MutexHonoursItsTimeOutAndIsReentrant) {

@@ -1,6 +1,9 @@
 #include "gui/system/NClipboard.h"
 
 #include "data/streams/NMemoryStream.h"
+#include "data/streams/NTextWriter.h"
+#include "data/xml/NXMLEntities.h"
+#include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/system/NWindowSystem.h"
@@ -84,4 +87,37 @@ void NGetClipboardStream(uint32_t format, NMemoryStream& stream) {
     if (!bytes.empty())
         std::memcpy(block.MutableData(), bytes.data(), bytes.size());
     stream.AttachData(block);
+}
+
+void NSaveXMLToClipboard(uint32_t format, const NXMLItem& item) {
+    NMemoryStream stream;
+    {
+        NTextWriter writer(&stream, "utf-8");
+        NXMLEntities entities;
+        entities.BuildLookup();
+        item.WriteCompact(writer, entities, 0);
+        entities.ReleaseLookup();
+        writer.Close();
+    }
+    const NSharedBytes data = stream.GetData();
+    const auto size = static_cast<size_t>(std::clamp<int64_t>(stream.GetSize(), 0, data.Size()));
+    std::vector<uint8_t> bytes(data.Data(), data.Data() + size);
+    bytes.push_back(0);
+    NSetClipboardData(format, bytes);
+}
+
+void NLoadXMLFromClipboard(uint32_t format, NXMLItem& item) {
+    const std::vector<uint8_t> block = NGetClipboardData(format);
+    const auto end = std::find(block.begin(), block.end(), uint8_t{0});
+    const auto length = static_cast<int32_t>(
+        std::min<size_t>(static_cast<size_t>(end - block.begin()), static_cast<size_t>(INT32_MAX)));
+    if (length == 0)
+        throw NException(NTranslate("No XML data present in clipboard."));
+    NMemoryStream stream;
+    stream.Write(block.data(), length);
+    stream.Seek(0, NSeekOrigin::Start);
+    NXMLItem parsed;
+    if (!parsed.LoadFromStream(stream))
+        throw NException(NTranslate("No XML data present in clipboard."));
+    item = parsed;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class NMemoryStream;
+class NXMLItem;
 
 /// The system clipboard of a window system: one block of bytes per format. Opened and closed within each
 /// call. Failures throw `NException` with the system's error text after the message.
@@ -45,3 +46,12 @@ NString NGetClipboardText();
 void NSetClipboardStream(uint32_t format, NMemoryStream& stream);
 /// The format's block becomes the stream's data, position 0.
 void NGetClipboardStream(uint32_t format, NMemoryStream& stream);
+
+/// Puts `item` (with everything below it) on the clipboard under `format` as compact UTF-8 XML without a
+/// declaration, followed by one zero byte.
+void NSaveXMLToClipboard(uint32_t format, const NXMLItem& item);
+/// Reads the block of `format` up to its first zero byte (the system rounds blocks up; another program's
+/// block may have none) and parses it with the library's XML reader into `item`, which changes only when
+/// that succeeds. Throws `NException` when the clipboard holds no such block, when the block is empty and
+/// when it is not XML.
+void NLoadXMLFromClipboard(uint32_t format, NXMLItem& item);

@@ -3,7 +3,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
-#include "foundation/threads/NLock.h"
+#include "foundation/threads/NFairLock.h"
 #include "foundation/threads/NSemaphore.h"
 #include "hosts/shell/NChannelModeMenu.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
@@ -52,7 +52,8 @@ public:
 ///
 /// Locks. The slot lock guards the slots and the changes of the three indices, which read without it.
 /// Threads take it before any of the plug-in's locks and never while they hold one; the audio thread never
-/// takes it, nor the preset lock.
+/// takes it, nor the preset lock. It is fair, as the preset lock is: a state load that waits for it comes
+/// in before the worker's next program change.
 class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
 public:
     static constexpr int32_t kPresetSlotCount = 8;
@@ -140,7 +141,7 @@ private:
     void SwitchPresetLocked(int32_t target);
     void ApplyPendingProgram() noexcept;
 
-    mutable NLock slotLock_;
+    mutable NFairLock slotLock_;
     std::atomic<int32_t> currentPreset_{0};
     std::atomic<int32_t> requestedPreset_{0};
     std::atomic<int32_t> previousPreset_{-1};

@@ -3,7 +3,7 @@
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/events/NEventTarget.h"
-#include "foundation/threads/NLock.h"
+#include "foundation/threads/NFairLock.h"
 #include "plugin/adapter/NMIDIControllers.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -54,7 +54,10 @@ class NXMLItem;
 /// thread holds only to copy, to write a value or to move prepared settings in (with the one filter rebuild
 /// they bring). What a block asks for beyond that (a preset step, a learned controller or note, a changed
 /// latency) it notes in atomics or a fixed ring, and the adapter's worker carries it out or posts it to the
-/// GUI thread; the audio thread posts no event for any of it.
+/// GUI thread; the audio thread posts no event for any of it. The preset lock and the plug-in lock are fair
+/// (`NFairLock`): a thread waiting for one gets it before the thread that releases it takes it again, so
+/// that a load waiting for the preset lock comes in between two of the worker's preset steps, and every
+/// thread waiting for the plug-in lock between two blocks, however closely they follow each other.
 /// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock. The host
 ///   entries that deliver MIDI try the processing lock first and keep the events for the next block while
 ///   it is busy.
@@ -379,7 +382,7 @@ private:
     std::atomic<uint32_t> learnedRead_{0};
     /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
     /// by the audio thread.
-    mutable NLock presetLock_;
+    mutable NFairLock presetLock_;
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;

@@ -4,6 +4,7 @@
 #include "dsp/queues/NArrayQueue.h"
 #include "foundation/containers/NList.h"
 #include "foundation/containers/NStringList.h"
+#include "foundation/threads/NFairLock.h"
 #include "foundation/threads/NLock.h"
 #include "plugin/NAudioPluginConfiguration.h"
 #include "plugin/NGainCompensation.h"
@@ -59,6 +60,8 @@ struct NHostTransport {
 /// Locks: processing, editor and plug-in lock, always taken in that order where several are held. The
 /// plug-in lock guards processing, parameter changes, MIDI handling, the automation adapter list and
 /// `InitProcessing`; the editor lock guards the editor's creation, rebuilding, sizing and destruction.
+/// The plug-in lock is fair (`NFairLock`): the audio thread, which holds it for every block, cannot take it
+/// again ahead of another thread that waits for it, even while blocks follow each other without a pause.
 ///
 /// No exception leaves a host-facing operation: an `NException` is swallowed, any other is reported as
 /// "SYSTEM EXCEPTION! " with the operation's name, and the operation returns its neutral result.
@@ -312,7 +315,8 @@ public:
 
     /// Passes (index, value) to the host adapter's `SendAutomation` when one is set.
     virtual void SendAutomationToHost(int32_t index, double value);
-    /// Sends every host parameter's current value to the host.
+    /// Sends every host parameter's current value to the host: the values as they were together, read
+    /// in one hold of the plug-in lock and sent after it. Allocates, so not for the audio thread.
     void SendAllParametersToHost();
 
     // Automation adapters.
@@ -433,7 +437,7 @@ public:
     // Locks.
 
     NLock& GetProcessingLock() noexcept { return processingLock_; }
-    NLock& GetPluginLock() noexcept { return pluginLock_; }
+    NFairLock& GetPluginLock() noexcept { return pluginLock_; }
     NLock& GetEditorLock() noexcept { return editorLock_; }
 
 protected:
@@ -601,6 +605,6 @@ private:
 
     // The locks go last, so that they guard everything above up to its destruction.
     NLock editorLock_;
-    mutable NLock pluginLock_;
+    mutable NFairLock pluginLock_;
     NLock processingLock_;
 };

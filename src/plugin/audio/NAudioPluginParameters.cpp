@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -82,7 +83,7 @@ namespace {
 /// Runs `call(adapter, local)` under the plug-in lock for the adapter that covers `index`; `neutral` when
 /// none does or the call throws.
 template <class Plugin, class Result, class Call>
-Result AskAdapter(const char* context, Plugin& plugin, NLock& lock, int32_t index, Result neutral,
+Result AskAdapter(const char* context, Plugin& plugin, NFairLock& lock, int32_t index, Result neutral,
                   Call&& call) {
     return NCatchAllResult(context, neutral, [&]() -> Result {
         NSynchronizerLocker locker(lock);
@@ -164,8 +165,18 @@ void NAudioPlugin::SendAutomationToHost(int32_t index, double value) {
 
 void NAudioPlugin::SendAllParametersToHost() {
     NCatchAll("NAudioPlugin::SendAllParametersToHost", [this] {
-        for (int32_t index = 0; index < GetParameterCount(); ++index)
-            SendAutomationToHost(index, GetParameter(index));
+        // The values are read in one hold of the plug-in lock, into room made before it, and sent after
+        // it: taking the lock once for each of hundreds of parameters would wait for a block each time
+        // while the audio thread is busy.
+        std::vector<double> values(static_cast<size_t>(std::max(0, GetParameterCount())));
+        {
+            NSynchronizerLocker lock(pluginLock_);
+            values.resize(std::min(values.size(), static_cast<size_t>(std::max(0, GetParameterCount()))));
+            for (size_t index = 0; index < values.size(); ++index)
+                values[index] = GetParameter(static_cast<int32_t>(index));
+        }
+        for (size_t index = 0; index < values.size(); ++index)
+            SendAutomationToHost(static_cast<int32_t>(index), values[index]);
     });
 }
 

@@ -38,7 +38,7 @@ struct AudioBlocks {
 
 /// The longest wait for the plug-in lock of a thread that takes it over and over until `stop`, counting
 /// only waits during which no block ran: the longest that a thread other than the audio thread held it.
-Clock::duration LongestWait(NLock& lock, const AudioBlocks& audio, const std::atomic<bool>& stop) {
+Clock::duration LongestWait(NSynchronizer& lock, const AudioBlocks& audio, const std::atomic<bool>& stop) {
     Clock::duration longest{};
     while (!stop.load()) {
         const long before = audio.done.load();

@@ -4,10 +4,7 @@
 
 #include "AudioThreadCounter.h"
 #include "RealtimeHosts.h"
-
-#include "foundation/NException.h"
-#include "foundation/events/NEventProcessor.h"
-#include "plugin/audio/NAudioPluginEditorLink.h"
+#include "WindowSystemSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -149,11 +145,10 @@ struct HostWork {
 
 /// The host's audio thread: `blocks` blocks at least, and more until the other threads have had their turns
 /// (within a minute), counted from the first on. It pauses briefly after each call, as a host's audio
-/// thread waits for its next buffer, so that the other threads get their turns between its callbacks (the
-/// plug-in lock is not fair, and a loop that only yields can keep a loading thread out for seconds on a busy
-/// machine), but keeps no real-time pace (which would make 10,000 blocks last 107 s): a block that finds
-/// the processing lock busy returns at once, so while another thread holds it, most of the blocks played
-/// meanwhile are busy ones.
+/// thread waits for its next buffer (a pause that some systems round down to none: the plug-in lock lets a
+/// waiting thread in before the next block either way), but keeps no real-time pace (which would make
+/// 10,000 blocks last 107 s): a block that finds the processing lock busy returns at once, so while another
+/// thread holds it, most of the blocks played meanwhile are busy ones.
 AudioReport RunAudio(HostedInstance& instance, const Roles& roles, bool automate, int blocks,
                      const HostWork& work) {
     AudioReport report;
@@ -249,11 +244,10 @@ TEST_P(Realtime, AudioThreadAllocatesAndThrowsNothingWhileTheHostStepsPresetsAnd
     EXPECT_EQ(audio.exceptions, 0) << "exceptions thrown on the audio thread";
     EXPECT_EQ(audio.blocksNotFinite, 0);
     EXPECT_EQ(work.stateLoadsRefused.load(), 0);
-    // The other threads had their turns while the audio ran. Under Wine, with every parameter random (the
-    // preset triggers among them, so that the worker keeps stepping presets), loads get few turns of the
-    // preset lock: at least one must come through.
-    EXPECT_GE(work.stateLoads.load(), 1);
-    EXPECT_GE(work.presetSteps.load(), 1);
+    // The other threads had their turns while the audio ran, also with every parameter random (the preset
+    // triggers among them, so that the worker keeps stepping presets).
+    EXPECT_GE(work.stateLoads.load(), 4);
+    EXPECT_GE(work.presetSteps.load(), 4);
     RecordProperty("state_loads", work.stateLoads.load());
     RecordProperty("preset_steps", work.presetSteps.load());
     RecordProperty("program_changes", work.programChanges.load());
@@ -311,39 +305,13 @@ TEST(RealtimeOffline, AVST2RenderWithAProgramChangeComesOutTheSameEveryTime) {
 
 // With a window system.
 
-/// A window system that exists for the instances of this test: events posted to the GUI thread wait in the
-/// global event processor. The link the library had is put back, and what was posted delivered.
-class WindowSystem final : public NAudioPluginEditorLink {
-public:
-    WindowSystem() : previous_(NGetAudioPluginEditorLink()) { NSetAudioPluginEditorLink(this); }
-    ~WindowSystem() {
-        NSetAudioPluginEditorLink(previous_);
-        gEventProcessor.ProcessEvents();
-    }
-
-    bool HasWindowSystem() const override { return true; }
-    bool InitializeWindowSystem() override { return true; }
-    void RequestExecuteEvents() override { ++executeRequests; }
-    std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin&) override {
-        throw NException("No editor in this test.");
-    }
-    bool GetTabletMode() const override { return false; }
-    void SetTabletMode(bool) override {}
-    std::optional<int32_t> GetWorkAreaWidth() const override { return std::nullopt; }
-
-    std::atomic<int> executeRequests{0};
-
-private:
-    NAudioPluginEditorLink* previous_;
-};
-
 TEST(RealtimeWindowSystem, TriggerStepsAndProgramChangesPostNothingFromTheAudioThread) {
     const std::unique_ptr<HostedInstance> instance = OpenThroughVST2();
     ASSERT_NE(instance, nullptr);
     const int32_t next = instance->Find("Preset trigger - next");
     ASSERT_GE(next, 0);
     instance->Block();
-    WindowSystem windows;
+    testsupport::WindowSystem windows;
     long allocations = 0;
     long exceptions = 0;
     {

@@ -76,7 +76,7 @@ TEST_F(VST3Processing, ABlockOfNoSamplesAppliesItsChangesAndNothingElse) {
 /// settings in does.
 class LockHolder {
 public:
-    explicit LockHolder(NLock& lock)
+    explicit LockHolder(NSynchronizer& lock)
         : thread_([this, &lock] {
               lock.Lock(NSynchronizer::kWaitForever);
               std::unique_lock<std::mutex> guard(mutex_);

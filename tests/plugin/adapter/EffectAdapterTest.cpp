@@ -1,6 +1,7 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "../PluginTestSupport.h"
+#include "../WindowSystemSupport.h"
 #include "AllocationCounter.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
@@ -8,7 +9,6 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
-#include "plugin/audio/NAudioPluginEditorLink.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
 
@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -154,28 +153,6 @@ bool NameEveryPreset(const NString&, NString& text, NObject*) {
     text = "Stored";
     return true;
 }
-
-/// A window system that exists: posted events wait in the global event processor.
-class WindowSystem : public NAudioPluginEditorLink {
-public:
-    WindowSystem() { NSetAudioPluginEditorLink(this); }
-    ~WindowSystem() {
-        NSetAudioPluginEditorLink(nullptr);
-        gEventProcessor.ProcessEvents();
-    }
-
-    bool HasWindowSystem() const override { return true; }
-    bool InitializeWindowSystem() override { return true; }
-    void RequestExecuteEvents() override { ++executeRequests; }
-    std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin&) override {
-        throw NException("No editor in this test.");
-    }
-    bool GetTabletMode() const override { return false; }
-    void SetTabletMode(bool) override {}
-    std::optional<int32_t> GetWorkAreaWidth() const override { return std::nullopt; }
-
-    std::atomic<int> executeRequests{0};
-};
 
 /// Receives the learn events.
 class Learner : public NEventTarget {
@@ -563,7 +540,7 @@ TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThrea
         ASSERT_TRUE(presets.AddPreset());
     }
     presets.SetCurrentPreset(0);
-    WindowSystem windows;
+    testsupport::WindowSystem windows;
     Learner learner;
     adapter.GetControllerLearnEvent().AddHandler(&learner, &Learner::OnLearn);
     adapter.GetNoteLearnEvent().AddHandler(&learner, &Learner::OnLearn);
