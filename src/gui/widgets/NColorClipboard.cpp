@@ -1,36 +1,16 @@
 #include "gui/widgets/NColorClipboard.h"
 
-#include "data/streams/NMemoryStream.h"
-#include "data/streams/NTextWriter.h"
-#include "data/xml/NXMLEntities.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/system/NClipboard.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
 constexpr const char* kColorElement = "NColor";
 constexpr const char* kNotAColor = "The clipboard does not hold a valid colour.";
-
-/// The element as a compact UTF-8 document without declaration.
-std::vector<uint8_t> WriteWithoutDeclaration(const NXMLItem& element) {
-    NMemoryStream stream;
-    {
-        NTextWriter writer(&stream, "utf-8");
-        NXMLEntities entities;
-        entities.BuildLookup();
-        element.WriteCompact(writer, entities, 0);
-        entities.ReleaseLookup();
-        writer.Close();
-    }
-    const uint8_t* data = stream.GetData().Data();
-    return std::vector<uint8_t>(data, data + stream.GetSize());
-}
 
 bool IsHexDigit(char16_t unit) noexcept {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
@@ -52,25 +32,23 @@ bool IsColorText(const NString& text) noexcept {
 void NCopyColorToClipboard(NColor color) {
     const uint32_t format = NRegisterClipboardFormat(kColorClipboardFormat);
     const NXMLItem element(kColorElement, NColorToHexText(color));
-    NSetClipboardData(format, WriteWithoutDeclaration(element));
+    NSaveXMLToClipboard(format, element);
 }
 
 std::optional<NColor> NPasteColorFromClipboard() {
-    std::vector<uint8_t> block;
+    // No block of the format (or no clipboard) is nothing to paste; a block that is there must be a colour.
+    uint32_t format = 0;
     try {
-        block = NGetClipboardData(NRegisterClipboardFormat(kColorClipboardFormat));
+        format = NRegisterClipboardFormat(kColorClipboardFormat);
+        if (NGetClipboardData(format).empty())
+            return std::nullopt;
     } catch (const NException&) {
         return std::nullopt;
     }
-    // The system rounds blocks up: the document ends at the first zero byte.
-    block.erase(std::find(block.begin(), block.end(), uint8_t{0}), block.end());
     NXMLItem root;
-    bool read = false;
+    bool read = true;
     try {
-        NMemoryStream stream;
-        stream.Write(block.data(), static_cast<int32_t>(std::min<size_t>(block.size(), INT32_MAX)));
-        stream.Seek(0, NSeekOrigin::Start);
-        read = root.LoadFromStream(stream);
+        NLoadXMLFromClipboard(format, root);
     } catch (const NException&) {
         read = false;
     }
