@@ -1,9 +1,9 @@
 // Drives an edit as a user would, from arbitrary bytes: the first bytes choose single- or multi-line,
-// wrapping, the width, the filter, the maximum length and the show character; then each step types a
-// character, presses a key with modifiers, clicks, double-clicks or drags, turns the wheel, pastes
-// arbitrary text (or finds the clipboard empty or holding an unterminated block), runs a context command,
-// calls a setter or lets the cursor blink. After every step the text model must hold its invariants and
-// its lines must be those a layout from scratch makes; every step is painted.
+// wrapping, the width, the filter, the maximum length, the show character and the keyboard button; then each
+// step types a character, presses a key with modifiers, clicks, double-clicks or drags, turns the wheel,
+// pastes arbitrary text (or finds the clipboard empty or holding an unterminated block), runs a context
+// command, calls a setter or lets the cursor blink. After every step the text model must hold its invariants
+// and its lines must be those a layout from scratch makes; every step is painted.
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -192,8 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.moveToScreenCenter = false;
     window->SetCaptionType(NCaptionType::None);
     window->SetWindowRectangle({100, 100, 499, 299});
-    NEdit& edit = (options & 1) != 0 ? window->AddChild<NMultiLineEdit>("edit", "first line\nsecond")
-                                     : window->AddChild<NEdit>("edit", "one line");
+    const bool keyed = (options & 64) != 0;
+    NEdit& edit = (options & 1) != 0 ? window->AddChild<NMultiLineEdit>("edit", "first line\nsecond", keyed)
+                                     : window->AddChild<NEdit>("edit", "one line", keyed);
     edit.SetOption(NEdit::Option::WrapLines, (options & 2) != 0);
     edit.SetFilter(*kFilters[(options >> 2) % std::size(kFilters)]);
     if ((options & 16) != 0)

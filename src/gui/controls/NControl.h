@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/NList.h"
+#include "foundation/containers/NOwnedPointer.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/events/NKeyboardShortcut.h"
@@ -20,13 +21,18 @@
 
 class NCaptionButton;
 class NControl;
+class NControlValue;
 class NCursor;
 class NDrawer;
 class NLayout;
 class NStatic;
 class NStringList;
 class NStyle;
+class NValue;
 class NXMLItem;
+
+/// The value controls that `NControl::AddValueControl` builds; the numbers are what callers store.
+enum class NValueControlKind : int32_t { Tracker = 0, Knob = 1, ValueButton = 2 };
 
 /// A weak reference to a control that tells whether it still lives: what a modal loop, a posted message
 /// or a timer holds across code that may delete the control (a host closing the editor while a dialog
@@ -596,6 +602,19 @@ public:
     /// A handler to connect to the change event of what the control shows (a value of an editor's
     /// model): brings the display up to date (`Actualise`) and repaints.
     void OnRefreshHandler(NOnNotifyParams& params);
+
+    // ---- Value controls (gui/widgets/NValueControlFactory.cpp).
+
+    /// Builds a value control on `value` (held as its holder says) with `label`: a tracker or a value
+    /// button in a labelled row (`AddLabeledControl`), or a knob showing the label itself across both
+    /// columns of the last layout, a two-column grid (a new one when the last layout is none or not a
+    /// grid). Null, and nothing built, for another kind; the value is then let go as its holder says.
+    NControlValue* AddValueControl(NValueControlKind kind, const NString& label, NString id,
+                                   NOwnedPointer<NValue> value);
+    /// The same in labelled rows only: a tracker for the tracker and knob kinds, a value button for the
+    /// value button kind.
+    NControlValue* AddValueControlInRow(NValueControlKind kind, const NString& label, NString id,
+                                        NOwnedPointer<NValue> value);
 
 protected:
     /// Detaches the style from this control and its descendants that the style holds data for.

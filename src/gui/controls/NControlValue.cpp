@@ -206,10 +206,36 @@ void NControlValue::StepDiscrete(int32_t delta) {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     const int64_t count = value_->GetStepCount();
     const int64_t next = ((value_->GetDiscreteIndex() + static_cast<int64_t>(delta)) % count + count) % count;
-    value_->SetStep(static_cast<int>(next));
+    if (value_->SetStep(static_cast<int>(next)))
+        Actualise();
     PostChange();
     Repaint();
 }
+
+std::vector<NControlValue::StepMenuItem> NControlValue::GetStepMenuItems() const {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
+    std::vector<StepMenuItem> items;
+    if (!IsDiscrete())
+        return items;
+    const int32_t count = value_->GetStepCount();
+    const int32_t current = value_->GetDiscreteIndex();
+    items.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        items.push_back({i, value_->GetStepText(i), i == current});
+    return items;
+}
+
+bool NControlValue::OpenStepMenu() {
+    if ((options_ & kStepMenu) == 0)
+        return false;
+    std::vector<StepMenuItem> items = GetStepMenuItems();
+    if (items.empty())
+        return false;
+    ShowStepMenu(std::move(items));
+    return true;
+}
+
+void NControlValue::ShowStepMenu(std::vector<StepMenuItem>) {}
 
 void NControlValue::PromptNewValue(bool second) {
     NValue* target = second ? second_.Get() : value_.Get();
@@ -256,10 +282,12 @@ void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
 }
 
 void NControlValue::OnStepMenuItem(NOnItemParams<int32_t>& params) {
-    if (value_.Get() == nullptr || params.item < 0)
-        return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    value_->SetStep(params.item);
+    if (value_.Get() == nullptr || params.item < 0 || params.item >= value_->GetStepCount())
+        return;
+    if (!value_->SetStep(params.item))
+        return;
+    Actualise();
     PostChange();
     Repaint();
 }

@@ -4,6 +4,7 @@
 #include "gui/controls/NControlContent.h"
 
 #include <memory>
+#include <vector>
 
 class NValue;
 
@@ -29,6 +30,20 @@ public:
         kStepMenu = 4,
         /// The user may type a value.
         kTextEntry = 8,
+        /// A tracker shows a value button where its style draws one.
+        kValueButton = 16,
+        /// A value button's click moves to the next step, its right click to the previous one.
+        kCycleSteps = 32,
+        /// A value button's click opens the step menu (values of 1 to 19 steps).
+        kStepMenuOnClick = 64,
+    };
+
+    /// One entry of the step menu: the step's index as its id, its text, and whether it is the value's
+    /// current step.
+    struct StepMenuItem {
+        int32_t id = 0;
+        NString caption;
+        bool current = false;
     };
 
     /// Borrows `value` and `second`, the upper end of a range or null.
@@ -67,18 +82,32 @@ public:
     bool IsDiscrete() const;
     /// The next or previous step, wrapping at both ends.
     void StepDiscrete(int32_t delta);
+    /// One item per step of a discrete value; none for any other. (read)
+    std::vector<StepMenuItem> GetStepMenuItems() const;
+    /// Pops up the step menu of a discrete value when `kStepMenu` is set; its choice reaches
+    /// `OnStepMenuItem`. False when there is nothing to offer.
+    bool OpenStepMenu();
     /// Opens the text-entry dialog for the value (or the upper end), owned by the control.
     void PromptNewValue(bool second);
 
     // Handlers.
     void OnValueTextEntered(NOnStringParams& params);
     void OnSecondValueTextEntered(NOnStringParams& params);
+    /// Sets the chosen step; -1 (the menu closed without a choice) and ids past the last step do nothing.
     void OnStepMenuItem(NOnItemParams<int32_t>& params);
+
+    /// A drag or positioning gesture began and ended: posted with the control as sender around the changes
+    /// it posts, so that a host can group them into one edit.
+    NNotifyEvent dragBeganEvent;
+    NNotifyEvent dragEndedEvent;
 
 protected:
     /// The step menu (a menu window) while one exists, for widgets that build and show it; deleted with the
     /// control or by the next one.
     void SetStepMenu(std::unique_ptr<NControl> menu);
+    /// Shows the step menu with `items` at the pointer. The pop-up comes with the menus; until then the
+    /// request ends here.
+    virtual void ShowStepMenu(std::vector<StepMenuItem> items);
 
 private:
     NOwnedPointer<NValue> value_;

@@ -1,6 +1,7 @@
 #include "gui/widgets/NButton.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
@@ -8,6 +9,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
+#include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/NWindows.h"
 #include "values/NEnumNames.h"
@@ -158,6 +160,13 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
         // dialog opened by it, a field that took it) passes by.
         if (!pressedByKey_)
             return false;
+    }
+    if (!IsPressLive(NControl::GetDrawState())) {
+        CancelPress();
+        return true;
+    }
+    {
+        NControlWriteLock lock(*this);
         pressedByKey_ = false;
         InvalidateInWindow();
     }
@@ -167,9 +176,52 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
 
 // ---- NControl.
 
+void NButton::GetMinimalContentSize(int32_t& width, int32_t& height) {
+    NControlContent::GetMinimalContentSize(width, height);
+    if (!hasSwitchedContent_)
+        return;
+    NStyle* style = GetStyle();
+    NRenderer* renderer = style != nullptr ? style->GetRenderer() : nullptr;
+    if (renderer == nullptr)
+        return;
+    // The drawer comes before the content lock, which is always taken last.
+    std::unique_ptr<NDrawer> drawer = renderer->CreateControlDrawer(*this);
+    if (drawer == nullptr)
+        return;
+    // Given back to the renderer also when measuring throws.
+    struct GiveBack {
+        NControl& control;
+        std::unique_ptr<NDrawer>& drawer;
+        ~GiveBack() {
+            NCatchAll("NButton::GetMinimalContentSize",
+                      [this] { NReleaseControlDrawer(control, std::move(drawer)); });
+        }
+    } giveBack{*this, drawer};
+    NControlContentLock lock(*this);
+    if (switchedContent_) {
+        int32_t switchedWidth = 0;
+        int32_t switchedHeight = 0;
+        if (GetState().plastic) {
+            switchedWidth = switchedContent_->GetNeededWidth(*drawer);
+            switchedHeight = switchedContent_->GetNeededHeight(*drawer);
+        } else {
+            switchedContent_->GetSize(*drawer, switchedWidth, switchedHeight);
+        }
+        width = std::max(width, switchedWidth);
+        height = std::max(height, switchedHeight);
+    }
+}
+
+bool NButton::IsPressLive(uint8_t drawState) const {
+    return (drawState & kDrawEnabled) != 0 && GetWindow()->GetState().windowActive;
+}
+
 uint8_t NButton::GetDrawState() {
     uint8_t state = NControl::GetDrawState();
-    if (IsSwitched() || pressedByMouse_ || pressedByKey_)
+    // A press held while the button was disabled or its window lost the activation ends with its release,
+    // and is no longer shown.
+    const bool held = (pressedByMouse_ || pressedByKey_) && IsPressLive(state);
+    if (IsSwitched() || held)
         state |= kDrawPressed;
     else
         state &= static_cast<uint8_t>(~kDrawPressed);
@@ -244,7 +296,11 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
             pressedByMouse_ = false;
             InvalidateInWindow();
         }
-        if (pressed)
+        // A button disabled, or whose window lost the activation, while it was held ends the press without
+        // its click.
+        if (pressed && !IsPressLive(NControl::GetDrawState()))
+            CancelPress();
+        else if (pressed)
             OnMouseRelease(event.x, event.y);
         return true;
     }
@@ -259,10 +315,6 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
     case NSystemEventType::FocusLost:
     case NSystemEventType::Hiding:
         CancelPress();
-        break;
-    case NSystemEventType::WindowFocus:
-        if (!event.windowGainedFocus)
-            CancelPress();
         break;
     default:
         break;
@@ -504,8 +556,11 @@ bool NRepeaterButton::IsPressStillHeld() const {
         return false;
     if (!IsShownOnScreen() || !TakesInput() || !GetWindow()->GetState().windowActive)
         return false;
-    // A release that went to another window (the capture was taken away) leaves the button up.
-    return !IsPressedByMouse() || (NGetMouseKeyState() & kModLeftButton) != 0;
+    if (!IsPressedByMouse())
+        return true;
+    // The capture was taken away (the chain let go, or every mouse button is up although no release came
+    // here: it went to another window). Any held button counts, as the system may have swapped them.
+    return HoldsParentCapture() && (NGetMouseKeyState() & kModButtons) != 0;
 }
 
 void NRepeaterButton::OnTimer() {

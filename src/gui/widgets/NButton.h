@@ -84,6 +84,8 @@ public:
 
     // ---- NControl.
 
+    /// Room for the larger of the normal and the switched content, so that switching clips neither.
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     uint8_t GetDrawState() override;
     void PaintBackground(NDrawer& drawer) override;
     /// Paints the shown content (`GetContent`).
@@ -165,6 +167,9 @@ protected:
     bool ReleaseKey(const NSystemEvent& event);
 
 private:
+    /// Whether a press may still end in a click: the button takes input (`drawState`, the base's draw
+    /// state) and its window is active.
+    bool IsPressLive(uint8_t drawState) const;
     /// Invalidates every button of the window that shares this button's radio group.
     void InvalidateRadioGroup();
 

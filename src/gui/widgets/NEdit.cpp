@@ -7,6 +7,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
+#include "gui/widgets/NButton.h"
 #include "gui/widgets/NKeyMasks.h"
 #include "gui/widgets/NScrollBar.h"
 
@@ -38,7 +39,10 @@ NEdit::NEdit(NControl* parent, NString id, const NString& text, bool withKeyboar
     model_.Assign(text, CurrentLayoutMode(), metrics);
 }
 
-NEdit::~NEdit() = default;
+NEdit::~NEdit() {
+    // The button shows the key image, which goes with this part of the edit.
+    delete keyboardButton_;
+}
 
 // ---- Text and selection.
 
@@ -49,10 +53,11 @@ NString NEdit::GetText() const {
 
 void NEdit::SetText(const NString& text) {
     NControlWriteLock lock(*this);
+    const NString limited = text.GetLength() > maxLength_ ? text.Mid(0, maxLength_) : text;
     // Compared exactly: a change of letter case is a change.
-    if (text == model_.GetText())
+    if (limited == model_.GetText())
         return;
-    StoreText(text);
+    StoreText(limited);
 }
 
 void NEdit::StoreText(const NString& text) {
@@ -100,11 +105,13 @@ void NEdit::SetSelection(int64_t anchor, int64_t end) {
 }
 
 void NEdit::CollapseSelection() {
+    NControlWriteLock lock(*this);
     if (model_.Collapse())
         InvalidateInWindow();
 }
 
 void NEdit::ExtendSelection() {
+    NControlWriteLock lock(*this);
     if (model_.Extend())
         InvalidateInWindow();
 }
@@ -228,9 +235,10 @@ NRect NEdit::GetTextRect(const NRect& client) {
 }
 
 NEditLayoutMode NEdit::CurrentLayoutMode() {
+    // An edit not placed yet (or without room) breaks its lines at line feeds only, until it has a width.
     const NRect text = GetTextRect(GetClientRectangle());
     return NEditLayoutMode{HasOption(Option::MultiLine), HasOption(Option::WrapLines),
-                           text.right - text.left + 1};
+                           text.right >= text.left ? text.right - text.left + 1 : -1};
 }
 
 void NEdit::RebuildLines() {
@@ -258,8 +266,17 @@ void NEdit::CreateChildren(bool withKeyboardButton) {
         bar->EditState().visible = false;
         bar->changeEvent.AddHandler(this, &NEdit::OnScroll);
     }
-    if (withKeyboardButton)
-        NLoadBuiltInMask(keyImage_, kNEditKeySymbolMask);
+    if (!withKeyboardButton)
+        return;
+    NLoadBuiltInMask(keyImage_, kNEditKeySymbolMask);
+    auto& button = AddChild<NButton>("Key", NMakeMaskContent(&keyImage_, NStdColor::Text), this,
+                                     &NEdit::OnKeyboardButton);
+    button.SetControlType(NControlType::NoBackground);
+    button.EditState().tabStop = false;
+    // Sized to the symbol now; a window's minimal-size pass sizes it again in its own style.
+    button.ComputeOwnMinimalSize();
+    MakeLayout<NLayoutRight>().AddControl(button);
+    keyboardButton_ = &button;
 }
 
 void NEdit::UpdateScrollBars() {
@@ -339,6 +356,12 @@ void NEdit::ScrollSingleLineToCursor() {
     while (width > room && horizontalScroll_ < cursor) {
         width -= MeasureText(horizontalScroll_, 1);
         ++horizontalScroll_;
+    }
+    // Where the text's end came into view (characters deleted at the end), show as much before it as fits.
+    int32_t rest = MeasureText(horizontalScroll_, model_.GetLength() - horizontalScroll_);
+    while (horizontalScroll_ > 0 && rest + MeasureText(horizontalScroll_ - 1, 1) <= room) {
+        rest += MeasureText(horizontalScroll_ - 1, 1);
+        --horizontalScroll_;
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class NDrawer;
 class NFont;
+class NKeyboardControl;
 class NScrollBar;
 namespace NCharFilter {
 class Interface;
@@ -28,7 +30,8 @@ class Interface;
 /// shows, measures and hit-tests that character in place of each of its own, and neither copies, cuts nor
 /// saves its text. An empty edit without the focus shows its hint in italics. The cursor blinks every
 /// 200 ms while the edit holds the focus. A multi-line edit wraps its lines at its width, or, with wrapping
-/// off, scrolls sideways with a horizontal bar; its vertical bar pages through the lines.
+/// off, scrolls sideways with a horizontal bar; its vertical bar pages through the lines. An edit built
+/// with its "Key" button shows the key symbol at its right end; a click opens the on-screen keyboard.
 ///
 /// Events: `changeEvent` after every change the user makes (typing, deleting, pasting, the context
 /// commands), also for Backspace and Delete that found nothing to remove; `enterEvent` (no data). Both are
@@ -89,6 +92,10 @@ public:
     bool HasSelection() const;
     /// The fixed end limited to 0 ... length, the moving end to -1 ... length (-1: no selection).
     void SetSelection(int64_t anchor, int64_t end);
+    /// Removes the selection, its fixed end at the cursor.
+    void CollapseSelection();
+    /// The selection's moving end to the cursor.
+    void ExtendSelection();
 
     // Options and limits.
 
@@ -158,6 +165,19 @@ public:
     /// The "Key" button, or null.
     NControl* GetKeyboardButton() const noexcept { return keyboardButton_; }
 
+    // ---- On-screen keyboard (defined with the keyboard, NEditKeyboardLink.cpp).
+
+    /// A keyboard in `parent` for this edit's filter and lines, typing into this edit.
+    NKeyboardControl& CreateKeyboard(NControl& parent);
+    /// Opens a keyboard window over the edit, kept inside the work area, holding a copy of the edit; it
+    /// replaces the last one. What the "Key" button does.
+    void ShowKeyboard();
+    /// The keyboard window closed (its Close button, or it lost the activation): the copy's text, cursor,
+    /// selection and limits come back (nothing of it into a read-only edit), and the change is posted.
+    void OnKeyboardClosed(NOnNotifyParams& params);
+    /// The last keyboard window, open or closed; null before the first.
+    NKeyboardControl* GetKeyboardWindow() const noexcept { return keyboardWindow_.get(); }
+
     /// Posted when Enter is pressed in a single-line edit.
     NNotifyEvent enterEvent;
 
@@ -200,8 +220,6 @@ private:
     void ScrollSingleLineToCursor();
     /// The cursor moved by a key: collapse, or extend with Shift; then make it visible.
     void FinishCursorMove(bool extend);
-    void CollapseSelection();
-    void ExtendSelection();
     /// Stores the text and everything that follows from it (no event).
     void StoreText(const NString& text);
     /// Text changed by the user: lines, visibility, repaint, the posted change.
@@ -234,6 +252,13 @@ private:
     NScrollBar* verticalBar_ = nullptr;
     NScrollBar* horizontalBar_ = nullptr;
     NControl* keyboardButton_ = nullptr;
+    /// Deletes the keyboard window without telling the edit that it closed.
+    struct KeyboardWindowDeleter {
+        NEdit* edit;
+        void operator()(NKeyboardControl* window) const noexcept;
+    };
+    std::unique_ptr<NKeyboardControl, KeyboardWindowDeleter> keyboardWindow_{nullptr,
+                                                                             KeyboardWindowDeleter{this}};
 };
 
 /// An edit of many lines: line feeds, vertical scrolling, the line keys. Grows in both directions.

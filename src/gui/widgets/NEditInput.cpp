@@ -88,7 +88,8 @@ bool NEdit::ProcessMouse(const NSystemEvent& event) {
         return true;
     }
     case NSystemEventType::MouseMove: {
-        if (!GetState().leftPressed)
+        // A press whose release never came (the window lost the activation) ends with the button up.
+        if (!GetState().leftPressed || (event.modifiers & kModLeftButton) == 0)
             return false;
         NControlWriteLock lock(*this);
         model_.SetCursor(PositionFromPoint(x, y));

@@ -79,6 +79,9 @@ void NScrollBar::SetRange(int32_t minimum, int32_t maximum, int32_t position, in
     const int64_t count = int64_t{maximum} - minimum + 1;
     pageSize_ = ClampTo32(std::clamp<int64_t>(pageSize, 0, std::max<int64_t>(count, 0)));
     position_ = Limit(position);
+    // A bar with nothing left to scroll takes no input, so its drag ends here.
+    if (count <= pageSize_)
+        EndDrag();
     SetEnabled(count > pageSize_);
     InvalidateInWindow();
     if (notify)

@@ -19,7 +19,7 @@
 /// Invariants, whatever setters, input or a state file give: 0 <= page <= maximum - minimum + 1 and
 /// minimum <= position <= maximum - page + 1 (position = minimum for an empty range, maximum < minimum).
 /// The range arithmetic runs in 64 bits, so that no field overflows at the ends of the 32-bit range. The
-/// bar is enabled exactly while the range holds more units than a page.
+/// bar is enabled exactly while the range holds more units than a page (`Reset` disables it besides).
 ///
 /// Events: what the user does posts `changeEvent` (sender: the bar) once per position change; setters
 /// called by code post only when asked (`notify`), loading state posts nothing. Saved state: "mmin",

@@ -1,12 +1,13 @@
 #include "gui/widgets/NScroller.h"
 
+#include "foundation/NException.h"
 #include "graphics/NDrawer.h"
-#include "gui/controls/NControlContent.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutCorner.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
+#include "gui/widgets/NStatic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,12 @@ int32_t WidthOf(const NRect& r) noexcept {
 }
 int32_t HeightOf(const NRect& r) noexcept {
     return std::max(0, r.bottom - r.top + 1);
+}
+
+/// What `NScrollBar::Reset` leaves.
+bool IsReset(const NScrollBar& bar) noexcept {
+    return bar.GetMinimum() == 0 && bar.GetMaximum() == 100 && bar.GetPageSize() == 100 &&
+           bar.GetPosition() == 0 && !bar.GetState().enabled;
 }
 
 } // namespace
@@ -50,8 +57,7 @@ NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType ty
     horizontal_ = makeBar("hscrollbar", NScrollBar::Direction::Horizontal, NLayoutCorner::Target::Bottom);
     vertical_ = makeBar("vscrollbar", NScrollBar::Direction::Vertical, NLayoutCorner::Target::Right);
     SetBars(bars);
-    container_ = &AddChild<NControl>("container");
-    container_->SetControlType(NControlType::Empty);
+    container_ = &AddChild<NContainer>("container");
     ApplyDefaultSize();
 }
 
@@ -80,11 +86,29 @@ int32_t NScroller::FitDirection(NScrollBar& bar, int32_t room, int32_t content) 
     if (!bar.GetState().visible)
         return room;
     const int32_t extent = std::max(content, room);
-    if (room < extent)
-        bar.SetRange(0, extent, bar.GetPosition(), room, false);
-    else
+    // One unit a pixel of the container: the last page ends with its last pixel. Placement runs on every
+    // scroll step; a bar whose range stays is left alone, unrepainted.
+    if (room < extent) {
+        if (bar.GetMinimum() != 0 || bar.GetMaximum() != extent - 1 || bar.GetPageSize() != room)
+            bar.SetRange(0, extent - 1, bar.GetPosition(), room, false);
+    } else if (!IsReset(bar)) {
         bar.Reset(false);
+    }
     return extent;
+}
+
+int32_t NScroller::ContentHeightFor(int32_t width, int32_t minimal) {
+    NControl* form = container_->GetLinkedControl();
+    NStyle* style = GetStyle();
+    if (form == nullptr || !form->GetState().plastic || style == nullptr)
+        return minimal;
+    try {
+        const int32_t inner = style->RemoveBorders(*container_, false, width);
+        return style->AddBorders(*container_, true, form->GetPlasticExtent(NExtent::Width, inner));
+    } catch (const NException&) {
+        // A control marked plastic that cannot say its height keeps the measured one.
+        return minimal;
+    }
 }
 
 void NScroller::OnPlacementChanged() {
@@ -93,7 +117,7 @@ void NScroller::OnPlacementChanged() {
     const NRect& room = GetClientRectangle();
     const NSize content = container_->GetMinimalSize();
     const int32_t width = FitDirection(*horizontal_, WidthOf(room), content.width);
-    const int32_t height = FitDirection(*vertical_, HeightOf(room), content.height);
+    const int32_t height = FitDirection(*vertical_, HeightOf(room), ContentHeightFor(width, content.height));
     const int32_t x = horizontal_->GetState().visible ? -horizontal_->GetPosition() : 0;
     const int32_t y = vertical_->GetState().visible ? -vertical_->GetPosition() : 0;
     container_->StorePosition(0, 0);
@@ -108,8 +132,9 @@ void NScroller::Actualise() {
 }
 
 bool NScroller::ProcessKeyboardEvent(const NSystemEvent& event) {
+    // A bar with nothing to scroll takes the wheel without moving.
     if (event.type == NSystemEventType::MouseWheel)
-        return vertical_->ProcessKeyboardEvent(event);
+        return !vertical_->GetState().enabled || vertical_->ProcessKeyboardEvent(event);
     return NControl::ProcessKeyboardEvent(event);
 }
 
@@ -121,8 +146,16 @@ void NScroller::OnBarChange(NOnNotifyParams&) {
 
 NViewer::NViewer(NControl* parent, NString id, NContentRef content, bool autoSize)
     : NScroller(parent, std::move(id), kVerticalBar, NControlType::Panel) {
-    MakeLayout<NLayoutOccupyBorder>(kViewerBorder, kViewerBorder, kViewerBorder, kViewerBorder);
-    auto& text = GetContainer().AddChild<NControlContent>("static", content);
+    const int32_t across = NStyleConvertSizeX(this, kViewerBorder);
+    const int32_t down = NStyleConvertSizeY(this, kViewerBorder);
+    MakeLayout<NLayoutOccupyBorder>(across, down, across, down);
+    // A wrapping static: plastic, growing both ways, its text without the single-line mark.
+    auto& text = GetContainer().AddChild<NStatic>("static", std::move(content));
+    {
+        NControlContentLock lock(text, true);
+        NContentData& data = text.GetContentPointer()->MakePrivate();
+        data.SetTextFormat(static_cast<uint8_t>(data.GetTextFormat() & ~NContentData::kSingleLineFormat));
+    }
     text.SetLayoutRatio(100, 100);
     text.SetMinimalClientSize(kViewerMinimalTextWidth, 0);
     text.EditState().plastic = true;

@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
+class NContainer;
 class NLayoutCorner;
+class NStatic;
 
 /// Lets a form larger than its place be scrolled: the form's controls go into the container
 /// (`GetContainer`), which is as large as its minimal size needs (at least as large as the room the bars
 /// leave), and a horizontal and a vertical scroll bar along the bottom and the right side move it inside
 /// the scroller. A bar with nothing to scroll is disabled; a hidden bar lets the container fit the room in
-/// its direction instead, and the scroller then asks as much room as the container needs that way.
+/// its direction instead, and the scroller then asks as much room as the container needs that way. A
+/// wrapping form (a plastic control linked to the container) is as high as it needs at the width it gets.
+/// The bars count pixels of the container: a bar's range is 0 to the container's extent less one, its page
+/// the room.
 ///
 /// The user drags or clicks the bars; the wheel anywhere over the scroller scrolls vertically (one notch:
 /// the vertical bar's increase, 16 pixels), also when the vertical bar is hidden. Moving a bar repaints
@@ -42,7 +47,8 @@ public:
     void OnPlacementChanged() override;
     /// The container's minimal sizes anew, then a repaint.
     void Actualise() override;
-    /// The wheel goes to the vertical bar; everything else to the base.
+    /// The wheel goes to the vertical bar (and does nothing while it has nothing to scroll); everything else
+    /// to the base.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
     /// Shows the bars of `bars` and hides the others.
@@ -50,7 +56,7 @@ public:
     NScrollBar& GetHorizontalBar() const noexcept { return *horizontal_; }
     NScrollBar& GetVerticalBar() const noexcept { return *vertical_; }
     /// Where the scrolled controls go.
-    NControl& GetContainer() const noexcept { return *container_; }
+    NContainer& GetContainer() const noexcept { return *container_; }
 
     /// The bars' change handler: repaints, which places the container anew.
     void OnBarChange(NOnNotifyParams& params);
@@ -59,10 +65,13 @@ private:
     /// Fits one direction: the bar's range for room `room` and content `content`, or the container's
     /// extent to the room when the bar is hidden. The container's extent in that direction.
     int32_t FitDirection(NScrollBar& bar, int32_t room, int32_t content);
+    /// The container's height at `width`: a wrapping form (a plastic linked control, as the viewer's text)
+    /// needs the height of its text at that width, not at its least width; otherwise `minimal`.
+    int32_t ContentHeightFor(int32_t width, int32_t minimal);
 
     NScrollBar* vertical_ = nullptr;
     NScrollBar* horizontal_ = nullptr;
-    NControl* container_ = nullptr;
+    NContainer* container_ = nullptr;
     NLayoutCorner* corner_ = nullptr;
 };
 
@@ -77,10 +86,10 @@ public:
     ~NViewer() override;
 
     /// The static that shows the text.
-    NControl& GetText() const noexcept { return *text_; }
+    NStatic& GetText() const noexcept { return *text_; }
 
 private:
     void FitToScreen(const NContentRef& content);
 
-    NControl* text_ = nullptr;
+    NStatic* text_ = nullptr;
 };

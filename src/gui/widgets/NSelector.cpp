@@ -51,7 +51,15 @@ NSelector::~NSelector() = default;
 void NSelector::SetValue(NOwnedPointer<NValue> value) {
     NControlWriteLock lock(*this);
     items_.clear();
-    value_ = std::move(value);
+    if (value.Get() != nullptr && value.Get() == value_.Get()) {
+        // The value held already, given again to rebuild the items: it stays, with one owner at most.
+        if (value.IsOwned() && !value_.IsOwned())
+            value_ = std::move(value);
+        else
+            value.Release();
+    } else {
+        value_ = std::move(value);
+    }
     RebuildItems();
     Repaint();
 }

@@ -64,7 +64,8 @@ public:
     void LoadState(const NXMLItem& item) override;
 
     /// Replaces the value (the old one deleted when owned) and rebuilds the items from its steps; the
-    /// selection takes the value's step.
+    /// selection takes the value's step. Given the value it holds, it keeps it (owned when either holder
+    /// owned it) and only rebuilds the items, for a value whose steps changed.
     void SetValue(NOwnedPointer<NValue> value);
     /// Borrows `value`.
     void SetValue(NValue* value);

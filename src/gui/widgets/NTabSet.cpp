@@ -99,9 +99,10 @@ int32_t NTabSet::AddTab(NContentRef content, NControl* page, int32_t width) {
         }
     }
     tabs_.push_back(Tab{page != nullptr ? page->Watch() : NControlWatch(), std::move(content), width});
+    const int32_t index = GetTabCount() - 1;
     if (tabs_.size() == 1 || GetWindow()->GetState().shown)
         Actualise();
-    return GetTabCount() - 1;
+    return index;
 }
 
 NControl* NTabSet::GetPage(int32_t index) const noexcept {
@@ -162,8 +163,10 @@ void NTabSet::SetOptionFlag(bool fit) {
     if (fit)
         scrollOffset_ = 0;
     if (GetWindow()->GetState().shown) {
+        const NControlWatch self = Watch();
         Actualise();
-        InvalidateInWindow();
+        if (self.IsAlive())
+            InvalidateInWindow();
     } else {
         UpdateScrollButtons();
     }
@@ -172,29 +175,34 @@ void NTabSet::SetOptionFlag(bool fit) {
 void NTabSet::Actualise() {
     if (actualiseDepth_ > 0)
         return;
+    // Hiding a page tells it so, and what it does then may delete the tab set.
+    const NControlWatch self = Watch();
     ++actualiseDepth_;
-    NCatchAll("NTabSet::Actualise", [this] {
+    NCatchAll("NTabSet::Actualise", [this, &self] {
         NControlWriteLock lock(*this);
         if (tabs_.empty()) {
             UpdateScrollButtons();
             return;
         }
-        const NControlWatch self = Watch();
         ShowSelectedPage();
         if (!self.IsAlive())
             return;
         // Showing or hiding the buttons changes the area, in which the selected tab is then kept.
         UpdateScrollButtons();
+        if (!self.IsAlive())
+            return;
         ScrollToTab(GetSelected());
-        UpdateScrollButtons();
+        if (self.IsAlive())
+            UpdateScrollButtons();
     });
-    --actualiseDepth_;
+    if (self.IsAlive())
+        --actualiseDepth_;
 }
 
 void NTabSet::ShowSelectedPage() {
     const int32_t selected = LimitSelection();
     const NControlWatch self = Watch();
-    for (int32_t i = 0; i < GetTabCount() && self.IsAlive(); ++i) {
+    for (int32_t i = 0; self.IsAlive() && i < GetTabCount(); ++i) {
         NControl* page = tabs_[static_cast<size_t>(i)].page.Get();
         if (i != selected && page != nullptr && page != GetPage(selected))
             page->SetVisible(false);
@@ -260,6 +268,11 @@ NRect NTabSet::GetTabContentRect(const NRect& tab) {
     return {tab.left + decoration.left, tab.top, tab.right - decoration.right, tab.bottom};
 }
 
+int32_t NTabSet::GetShownTabAt(int32_t x, int32_t y) {
+    NControlReadLock lock(*this);
+    return NRectContainsPoint(GetTabArea(), {x, y}) ? GetTabAt(x, y) : -1;
+}
+
 int32_t NTabSet::GetTabAt(int32_t x, int32_t y) {
     NControlReadLock lock(*this);
     const std::vector<NRect> rects = ComputeTabRects();
@@ -297,10 +310,15 @@ void NTabSet::ScrollToTab(int32_t index) {
             offset += int64_t{tab.left} - area.left;
     }
     scrollOffset_ = ClampToInt32(std::max<int64_t>(offset, 0));
-    if (scrollOffset_ != old) {
-        InvalidateInWindow();
-        UpdateScrollButtons();
+    if (scrollOffset_ == old)
+        return;
+    InvalidateInWindow();
+    if (hoverIndex_ >= 0) {
+        // The strip moved under a pointer that stayed: another tab lies under it now.
+        const NPoint pointer = GetCursorPosition();
+        SetHoverIndex(GetShownTabAt(pointer.x - GetWindowX(), pointer.y - GetWindowY()));
     }
+    UpdateScrollButtons();
 }
 
 void NTabSet::UpdateScrollButtons() {
@@ -376,9 +394,12 @@ uint8_t NTabSet::GetPlasticDirections() {
 }
 
 void NTabSet::OnPlacementChanged() {
+    const NControlWatch self = Watch();
     NControl::OnPlacementChanged();
-    Actualise();
-    UpdateScrollButtons();
+    if (self.IsAlive())
+        Actualise();
+    if (self.IsAlive())
+        UpdateScrollButtons();
 }
 
 // ---- Painting.
@@ -479,22 +500,18 @@ bool NTabSet::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
 bool NTabSet::ProcessKeyboardEvent(const NSystemEvent& event) {
     const int32_t x = event.x - GetWindowX();
     const int32_t y = event.y - GetWindowY();
-    // Only the tabs' visible parts, inside the area, count as under the pointer.
-    const auto tabUnderPointer = [&] {
-        return NRectContainsPoint(GetTabArea(), {x, y}) ? GetTabAt(x, y) : -1;
-    };
     switch (event.type) {
     case NSystemEventType::LeftButtonDown: {
         const NControlWatch self = Watch();
-        const int32_t index = tabUnderPointer();
+        const int32_t index = GetShownTabAt(x, y);
         if (index >= 0)
             SetSelected(index, true);
         if (self.IsAlive())
-            SetHoverIndex(tabUnderPointer());
+            SetHoverIndex(GetShownTabAt(x, y));
         return true;
     }
     case NSystemEventType::MouseMove:
-        SetHoverIndex(tabUnderPointer());
+        SetHoverIndex(GetShownTabAt(x, y));
         return true;
     case NSystemEventType::MouseLeave:
         SetHoverIndex(-1);
@@ -525,11 +542,8 @@ bool NTabSet::ProcessKeyboardEvent(const NSystemEvent& event) {
 }
 
 NStdCursor NTabSet::GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) {
-    {
-        NControlReadLock lock(*this);
-        if (NRectContainsPoint(GetTabArea(), {x, y}) && GetTabAt(x, y) >= 0)
-            return NStdCursor::Link;
-    }
+    if (GetShownTabAt(x, y) >= 0)
+        return NStdCursor::Link;
     return NControl::GetCursorAt(x, y, cursor);
 }
 

@@ -141,6 +141,8 @@ private:
     /// Writes the limited selection back into the variable in use and returns it.
     int32_t LimitSelection();
     void ShowSelectedPage();
+    /// The tab under a point (own coordinates) where it is shown, inside the tab area; -1 elsewhere.
+    int32_t GetShownTabAt(int32_t x, int32_t y);
     void SetHoverIndex(int32_t index);
     /// L, R and O of the style.
     struct Decoration {

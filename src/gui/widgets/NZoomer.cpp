@@ -2,20 +2,20 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
-#include "gui/controls/NControlContent.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
 /// The scroll bar's range: 0 .. 2^30 - 1.
 constexpr int32_t kBarUnits = 1073741823;
-/// The least difference the buttons' enabling sees, so that rounding alone never enables them.
+/// Sizes must differ by more than this (the least normal double) to enable a zoom button: a size at its
+/// limit disables it.
 constexpr double kSizeTolerance = 2.3e-308;
 
 /// The zoomer's usage help.
@@ -83,9 +83,8 @@ void NZoomer::BuildParts(NScrollBar::Direction direction, uint8_t buttons) {
     Update(false);
 }
 
-NControl* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&)) {
-    auto& button = AddChild<NControlContent>(id, NMakeStdIconContent(icon));
-    button.clickEvent.AddHandler(this, handler);
+NButton* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&)) {
+    auto& button = AddChild<NButton>(id, NMakeStdIconContent(icon), this, handler);
     button.SetControlType(NControlType::NoBackground);
     button.ApplyDefaultSize();
     NControlState& state = button.EditState();
@@ -96,7 +95,7 @@ NControl* NZoomer::AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*
     return &button;
 }
 
-NControl* NZoomer::GetButton(Buttons button) const noexcept {
+NButton* NZoomer::GetButton(Buttons button) const noexcept {
     switch (button) {
     case kZoomInButton:
         return zoomIn_;

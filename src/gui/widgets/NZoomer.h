@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class NButton;
+
 /// Shows which part of a larger real range is visible, as a graph editor's axis needs it: a scroll bar
 /// over the whole range (`GetMinimum` to `GetMaximum`) whose thumb is the visible part (`GetStart`, of
 /// `GetSize`), and up to three zoom buttons beside it ("ZoomIn", "ZoomOut", "ZoomDefault").
@@ -89,7 +91,7 @@ public:
     /// Null before `BuildParts` on a zoomer of a GUI description.
     NScrollBar* GetScrollBar() const noexcept { return scrollBar_; }
     /// The button of one of `Buttons`, or null when the zoomer has none.
-    NControl* GetButton(Buttons button) const noexcept;
+    NButton* GetButton(Buttons button) const noexcept;
 
     /// The scroll bar's change handler: moves the visible part to the bar's position.
     void OnScroll(NOnNotifyParams& params);
@@ -100,12 +102,12 @@ public:
 private:
     /// Resizes the visible part to `size` held within its limits, keeping `point` where it is.
     void ZoomAbout(double point, double size);
-    NControl* AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&));
+    NButton* AddZoomButton(const char* id, NStdIcon icon, void (NZoomer::*handler)(NOnClickParams&));
 
     NScrollBar* scrollBar_ = nullptr;
-    NControl* zoomIn_ = nullptr;
-    NControl* zoomOut_ = nullptr;
-    NControl* zoomDefault_ = nullptr;
+    NButton* zoomIn_ = nullptr;
+    NButton* zoomOut_ = nullptr;
+    NButton* zoomDefault_ = nullptr;
     double minimum_ = 0.0;
     double maximum_ = 1.0;
     double minimalSize_ = 0.1;

@@ -2,6 +2,7 @@
 
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/styles/NRendererBitmap.h"
 #include "gui/widgets/NScrollBar.h"
 
@@ -313,16 +314,29 @@ void NTestStyle::ReleaseControl(NControl&) {}
 
 void NTestStyle::AdjustClientRectangle(const NControl&, NRect&) {}
 
-double NTestStyle::TrackerPositionToValue(const NControl& tracker, int32_t x) {
-    const NRect& inner = tracker.GetInnerRectangle();
-    if (inner.right <= inner.left)
-        return 0.0;
-    const double value = static_cast<double>(x - inner.left) / static_cast<double>(inner.right - inner.left);
-    return std::clamp(value, 0.0, 1.0);
+namespace {
+
+bool HasTrackerValueButton(const NControl& tracker) noexcept {
+    const auto* value = dynamic_cast<const NControlValue*>(&tracker);
+    return value != nullptr && (value->GetOptions() & NControlValue::kValueButton) != 0 &&
+           tracker.GetWidth() >= 2 * NTestStyle::kTrackerValueButtonWidth;
 }
 
-NRect NTestStyle::GetTrackerValueButtonRectangle(const NControl&) {
-    return kEmptyRect;
+} // namespace
+
+double NTestStyle::TrackerPositionToValue(const NControl& tracker, int32_t x) {
+    const int32_t track = HasTrackerValueButton(tracker) ? tracker.GetWidth() - kTrackerValueButtonWidth - 1
+                                                         : tracker.GetWidth();
+    if (track <= 2 * kBorder)
+        return 0.0;
+    return static_cast<double>(x - kBorder) / static_cast<double>(track - 2 * kBorder);
+}
+
+NRect NTestStyle::GetTrackerValueButtonRectangle(const NControl& tracker) {
+    if (!HasTrackerValueButton(tracker))
+        return kEmptyRect;
+    return {tracker.GetWidth() - kTrackerValueButtonWidth, 0, tracker.GetWidth() - 1,
+            tracker.GetHeight() - 1};
 }
 
 int32_t NTestStyle::ProcessScrollBarMouse(NControl& scrollBar, const NSystemEvent& event) {

@@ -86,8 +86,15 @@ public:
     void ReleaseControl(NControl& control) override;
     void AdjustClientRectangle(const NControl& control, NRect& rectangle) override;
 
-    /// The share of the tracker's inner width left of x, 0 to 1.
+    /// Trackers: a tracker W pixels wide that shows a value button (`NControlValue::kValueButton`) and is
+    /// at least 2 x `kTrackerValueButtonWidth` wide has the button in its last `kTrackerValueButtonWidth`
+    /// columns and its track in the columns left of the one before them; otherwise the track is the whole
+    /// width. Over a track T columns wide, x = kBorder stands for 0 and x = T - kBorder for 1, linearly
+    /// and without clamping: (x - kBorder) / (T - 2 x kBorder); 0 for a track of at most 2 x kBorder.
+    static constexpr int32_t kTrackerValueButtonWidth = 10;
     double TrackerPositionToValue(const NControl& tracker, int32_t x) override;
+    /// {W - kTrackerValueButtonWidth, 0, W - 1, H - 1} when the tracker has a value button, else
+    /// {0, 0, -1, -1}.
     NRect GetTrackerValueButtonRectangle(const NControl& tracker) override;
     /// `NScrollBar::ProcessMouse` with `kScrollBarArrowSize`; the bar's position after it (0 for another
     /// control).

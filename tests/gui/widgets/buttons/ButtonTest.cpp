@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -52,6 +53,49 @@ TEST_F(ButtonTest, PlainClickPostsOneClickAndNoChangeAndAReleaseOutsidePostsNoth
     Drag(button, {20, 12}, {200, 150});
     EXPECT_EQ(posted.clickPoints.size(), 1U) << "released outside the button";
     EXPECT_FALSE(button.IsPressedByMouse());
+}
+
+TEST_F(ButtonTest, APressThatEndsWithoutItsReleaseClicksNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(NButton&)> interrupt;
+    };
+    // The button takes no focus, so that only the interruption itself can end the press.
+    const Case cases[] = {
+        {"disabled", [](NButton& button) { button.SetEnabled(false); }},
+        {"hidden", [](NButton& button) { button.SetVisible(false); }},
+        {"focus lost",
+         [](NButton& button) {
+             button.ProcessKeyboardEvent(NSystemEvent{.type = NSystemEventType::FocusLost});
+         }},
+        // Last: the desktop still counts the window as its active one, so it stays inactive, and the
+        // release goes to no window.
+        {"window deactivated",
+         [](NButton& button) {
+             NSystemEvent loss{.type = NSystemEventType::WindowFocus};
+             button.GetWindow()->RouteSystemEvent(loss);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NButton& button = AddButton("held");
+        button.EditState().tabStop = false;
+        PostedEvents posted(Desktop());
+        posted.Listen(button.clickEvent);
+        ShowActive();
+        MoveTo(button, 20, 12);
+        Desktop().PressButton(kModLeftButton);
+        ASSERT_TRUE(button.IsPressedByMouse());
+        c.interrupt(button);
+        EXPECT_EQ(button.GetDrawState() & kDrawPressed, 0) << "no longer shown held";
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+        EXPECT_TRUE(posted.clickPoints.empty());
+        if (c.what != std::string("window deactivated")) {
+            EXPECT_FALSE(button.IsPressedByMouse()) << "the release reached it and ended the press";
+        }
+        window.DeleteChildren();
+    }
 }
 
 TEST_F(ButtonTest, SwitchableButtonTogglesItsBoundFlagAndPostsAChangePerClick) {
@@ -195,6 +239,12 @@ TEST_F(ButtonTest, ContentsArePrivateAndTheSwitchedOneShowsWhileSwitched) {
     EXPECT_EQ(first.GetContent()->GetText(), NString("shared"));
     first.SetSwitched(true);
     EXPECT_EQ(first.GetContent()->GetText(), NString("on"));
+
+    // Room for the longer of the two, whichever shows now.
+    second.SetSwitchedContent(NMakeTextContent("switched on"));
+    window.ComputeMinimalSizes();
+    const int32_t frameAndBorders = 2 * NTestStyle::kBorder + 2 * 2;
+    EXPECT_EQ(second.GetMinimalSize().width, 11 * NTestStyle::kCharWidth + frameAndBorders);
 }
 
 TEST_F(ButtonTest, NoBackgroundButtonHighlightsTranslucentlyWhileHoveredAndInvertedWhileHeld) {

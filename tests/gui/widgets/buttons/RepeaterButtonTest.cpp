@@ -88,9 +88,9 @@ TEST_F(RepeaterTest, APressThatLosesItsReleaseStopsRepeatingAndClicksNoMore) {
         {"hidden", [this] { repeater.SetVisible(false); }},
         {"disabled", [this] { repeater.SetEnabled(false); }},
         {"focus moved", [this] { window.GetChildren()[1]->SetFocus(); }},
-        {"released where no window is",
+        {"capture taken by the system, released elsewhere",
          [this] {
-             repeater.ReleaseMouse();
+             Desktop().SetMouseCapture(window, false);
              Desktop().MovePointer(1500, 900);
              Desktop().ReleaseButton(kModLeftButton);
          }},

@@ -1,10 +1,12 @@
-// The passive controls (statics, multi-line texts, panels, spacers), labelled rows, and the button bars and
-// plain buttons that dialogs are built with.
+// The passive controls (statics, multi-line texts, panels, spacers), labelled rows, the button bars and
+// plain buttons that dialogs are built with, and the usage help of buttons and check boxes.
 #include "ButtonTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStatic.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,42 @@ TEST_F(ButtonBarTest, AnAddedButtonIsFlatBoldPlacedAndExplained) {
     EXPECT_EQ(button.GetFont(), NStdFont::Bold);
     EXPECT_EQ(button.GetOwnerLayout(), &column);
     EXPECT_EQ(button.GetHelpTextMarkup(), NString("Adds a row."));
+}
+
+} // namespace
+
+namespace {
+
+class UsageHelpTest : public WidgetTest {};
+
+TEST_F(UsageHelpTest, ButtonsAndCheckBoxesExplainEveryWayTheyAreUsed) {
+    struct Case {
+        const char* what;
+        NControl* control;
+        const char* name;
+        int32_t lines;
+    };
+    auto& plain = window.AddChild<NButton>("plain", NMakeTextContent("Go"));
+    plain.SetHelpText("Starts it.");
+    auto& toggle = window.AddChild<NButton>("toggle", NMakeTextContent("On"));
+    toggle.SetSwitchable(true);
+    auto& repeater = window.AddChild<NRepeaterButton>("up", NMakeTextContent("+"));
+    auto& box = window.AddChild<NCheckBox>("box", NMakeTextContent("Option"));
+    auto& grouped = window.AddChild<NCheckBox>("grouped", NMakeTextContent("Choice"));
+    grouped.SetThreeState(true);
+    NCheckBoxGroup group;
+    group.Add(grouped);
+    for (const Case& c : {Case{"plain", &plain, "Button", 2}, Case{"switchable", &toggle, "Button", 3},
+                          Case{"repeater", &repeater, "Button", 3}, Case{"box", &box, "Check box", 1},
+                          Case{"grouped three-state", &grouped, "Check box", 3}}) {
+        SCOPED_TRACE(c.what);
+        NXMLItem help("help");
+        c.control->GetHelpText(help);
+        EXPECT_EQ(help.GetAttributeOr("controlname", ""), NString(c.name));
+        EXPECT_FALSE(help.GetAttributeOr("control", "").IsEmpty());
+        EXPECT_EQ(help.GetSubItemCount(), c.lines);
+        EXPECT_EQ(help.GetAttributeOr("info", ""), NString(c.control == &plain ? "Starts it." : ""));
+    }
 }
 
 } // namespace

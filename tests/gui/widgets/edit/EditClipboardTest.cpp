@@ -16,6 +16,15 @@ size_t ShownErrors(NWindowSystemWindowless& desktop) {
     return desktop.GetWarnings().size();
 }
 
+/// The test style with a font that was never sized: no line height, no glyphs.
+class UnsizedFontStyle final : public NTestStyle {
+public:
+    NFont* GetStdFont(NStdFont, const NControl*, uint8_t) override { return &unsized_; }
+
+private:
+    NFont unsized_;
+};
+
 } // namespace
 
 TEST_F(EditClipboard, CtrlCCopiesTheSelectionAndCtrlVReplacesIt) {
@@ -210,6 +219,47 @@ TEST_F(EditProperties, CopyStateToGivesEverythingButReadOnly) {
     EXPECT_EQ(Utf8(copy.GetHint()), "hint");
     EXPECT_TRUE(copy.HasOption(NEdit::Option::MultiLine));
     EXPECT_FALSE(copy.HasOption(NEdit::Option::ReadOnly));
+}
+
+TEST_F(EditProperties, TheKeyButtonShowsTheKeySymbolAndReadOnlyHidesIt) {
+    NEdit& edit = window.AddChild<NEdit>("keyed", "abc", true);
+    edit.StorePosition(10, 10);
+    edit.StoreSize(150, 24);
+    Show(window);
+    NControl* button = edit.GetKeyboardButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Utf8(button->GetID()), "Key");
+    EXPECT_FALSE(button->GetState().tabStop);
+    const NRect text = edit.GetTextRect(edit.GetClientRectangle());
+    EXPECT_LT(text.right, button->GetX()) << "the text leaves the button its room";
+    // The symbol's frame is drawn in the text colour.
+    int covered = 0;
+    for (int32_t y = 0; y < button->GetHeight(); ++y)
+        for (int32_t x = 0; x < button->GetWidth(); ++x)
+            covered += PixelAt(window, button->GetWindowX() + x, button->GetWindowY() + y) ==
+                       NTestStyle::StdColor(NStdColor::Text);
+    EXPECT_GT(covered, 40);
+    edit.SetOption(NEdit::Option::ReadOnly, true);
+    EXPECT_FALSE(button->GetState().visible);
+    edit.SetOption(NEdit::Option::ReadOnly, false);
+    EXPECT_TRUE(button->GetState().visible);
+    EXPECT_EQ(window.AddChild<NEdit>("plain", "").GetKeyboardButton(), nullptr);
+}
+
+TEST_F(EditProperties, AFontWithoutLineHeightLeavesTheEditUsable) {
+    UnsizedFontStyle style;
+    window.SetStyle(&style);
+    NEdit& edit = MakeEdit("one\ntwo\nthree", true, {124, 40});
+    ClickAt(edit, 20, 20);
+    Key(34);
+    Key(40);
+    Type("x");
+    Desktop().TurnWheel(-120);
+    Pump();
+    EXPECT_EQ(edit.GetModel().GetLineCount(), 3);
+    EXPECT_GE(edit.GetVisibleLines(), 1);
+    EXPECT_EQ(edit.GetText().GetLength(), 14);
+    DeleteWindow(window);
 }
 
 TEST_F(EditProperties, HelpNamesTheControlAndItsFiveUsageLines) {

@@ -215,3 +215,26 @@ TEST_F(EditMouse, MultiLineClicksFindTheRowAndCentredTextKeepsTheCursor) {
     ClickAt(edit, kTextLeft + 1, 3);
     EXPECT_EQ(edit.GetCursorPosition(), 9);
 }
+
+TEST_F(EditMouse, TheWheelScrollsAMultiLineEditThroughItsBar) {
+    NEdit& edit = MakeEdit("0\n1\n2\n3\n4\n5\n6\n7\n8\n9", true, {124, 4 + 3 * kLineHeight});
+    MoveTo(edit, 10, 10);
+    Desktop().TurnWheel(-2 * 120);
+    Pump();
+    EXPECT_EQ(edit.GetFirstVisibleLine(), 2);
+    EXPECT_EQ(edit.GetCursorPosition(), 0) << "scrolling leaves the cursor";
+    ClickAt(edit, kTextLeft + 1, 3);
+    EXPECT_EQ(edit.GetCursorPosition(), 4) << "clicks land on the visible rows";
+}
+
+TEST_F(EditMouse, AMoveWithoutTheButtonAfterALostReleaseSelectsNothing) {
+    NEdit& edit = MakeEdit("abcdefgh");
+    MoveTo(edit, kTextLeft + 1, 10);
+    Desktop().PressButton(kModLeftButton);
+    Desktop().ActivateOtherApplication();
+    Desktop().ReleaseButton(kModLeftButton);
+    Desktop().ActivateWindow(window);
+    MoveTo(edit, kTextLeft + 5 * kCharWidth, 10);
+    Pump();
+    EXPECT_FALSE(edit.HasSelection());
+}

@@ -54,16 +54,16 @@ protected:
         edit.Paint(*recorder_);
         return *recorder_;
     }
-    /// A multi-line edit whose text is `characters` wide beside its vertical bar.
-    NEdit& MakeNarrowEdit(const char* text, int32_t characters) {
+    /// A multi-line edit whose text is `pixels` wide beside its vertical bar.
+    NEdit& MakeNarrowEdit(const char* text, int32_t pixels) {
         // What the frame and the bar take, from a first edit.
         NEdit& probe = MakeEdit("", true, {200, 4 + 4 * kLineHeight});
         NRect area = probe.GetTextRect(probe.GetClientRectangle());
         const int32_t taken = 200 - (area.right - area.left + 1);
         delete &probe;
-        NEdit& edit = MakeEdit(text, true, {taken + characters * kCharWidth, 4 + 4 * kLineHeight});
+        NEdit& edit = MakeEdit(text, true, {taken + pixels, 4 + 4 * kLineHeight});
         area = edit.GetTextRect(edit.GetClientRectangle());
-        EXPECT_EQ(area.right - area.left + 1, characters * kCharWidth);
+        EXPECT_EQ(area.right - area.left + 1, pixels);
         return edit;
     }
 
@@ -78,7 +78,8 @@ private:
 TEST_F(EditPaint, WrappedLinesDrawEveryCharacterAndTheCursorOnce) {
     struct Case {
         const char* text;
-        int32_t characters;
+        /// The text's width in pixels.
+        int32_t width;
         int32_t cursor;
         const char* drawn;
         /// Row and column of the cursor.
@@ -86,16 +87,16 @@ TEST_F(EditPaint, WrappedLinesDrawEveryCharacterAndTheCursorOnce) {
     };
     const Case cases[] = {
         // The break blank is drawn on neither line; the cursor after it starts the next line.
-        {"abc def", 4, 4, "abc|def|", 1, 0},
-        {"abc def", 4, 3, "abc|def|", 0, 3},
+        {"abc def", 4 * kCharWidth, 4, "abc|def|", 1, 0},
+        {"abc def", 4 * kCharWidth, 3, "abc|def|", 0, 3},
         // A word wider than the line goes on on the next line, the cut position belonging to it.
-        {"abcdefgh", 3, 3, "abc|def|gh|", 1, 0},
-        {"abcdefgh", 3, 8, "abc|def|gh|", 2, 2},
+        {"abcdefgh", 3 * kCharWidth, 3, "abc|def|gh|", 1, 0},
+        {"abcdefgh", 3 * kCharWidth, 8, "abc|def|gh|", 2, 2},
         // Narrower than a character: one a line, and still each once.
-        {"abc", 0, 1, "a|b|c|", 1, 0},
+        {"abc", 1, 1, "a|b|c|", 1, 0},
     };
     for (const Case& c : cases) {
-        NEdit& edit = MakeNarrowEdit(c.text, c.characters);
+        NEdit& edit = MakeNarrowEdit(c.text, c.width);
         edit.SetCursorPosition(c.cursor);
         RecordingDrawer& drawer = PaintEdit(edit);
         std::string drawn;
@@ -128,6 +129,10 @@ TEST_F(EditPaint, ALongSingleLineScrollsToKeepTheCursorInside) {
     EXPECT_EQ(edit.GetHorizontalScroll(), 20);
     ASSERT_EQ(drawer.texts.size(), 1u);
     EXPECT_EQ(drawer.texts[0].text, "01234567890123456789");
+    // Cut at the end: the box fills with what comes before again.
+    edit.SetText("0123456789012345678901234");
+    PaintEdit(edit);
+    EXPECT_EQ(edit.GetHorizontalScroll(), 5);
     edit.SetCursorPosition(3);
     PaintEdit(edit);
     EXPECT_EQ(edit.GetHorizontalScroll(), 3);

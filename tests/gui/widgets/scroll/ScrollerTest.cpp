@@ -1,7 +1,9 @@
 #include "ScrollTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "graphics/NPNGFile.h"
 #include "gui/widgets/NScroller.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +64,8 @@ TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
     // The bars lie flush with the frame.
     EXPECT_EQ(vertical.GetRectangleInParent().right, scroller.GetWidth() - 1 - NTestStyle::kBorder);
     EXPECT_EQ(horizontal.GetRectangleInParent().bottom, scroller.GetHeight() - 1 - NTestStyle::kBorder);
-    EXPECT_EQ(vertical.GetMaximum(), 200);
+    // One unit a pixel: the last page, at 100, shows the form's last row at the room's bottom.
+    EXPECT_EQ(vertical.GetMaximum(), 199);
     EXPECT_EQ(vertical.GetPageSize(), 100);
     EXPECT_TRUE(vertical.GetState().enabled);
     EXPECT_FALSE(horizontal.GetState().enabled);
@@ -120,6 +123,31 @@ TEST_F(ScrollerInWindow, AHiddenBarMakesTheScrollerAskForTheContainersExtent) {
     EXPECT_GE(height, 200);
 }
 
+TEST_F(ScrollerInWindow, StateKeepsWhereTheFormWasScrolled) {
+    NScrollBar& vertical = scroller.GetVerticalBar();
+    vertical.SetPosition(30, false);
+    NXMLItem item("scroller");
+    scroller.SaveState(item);
+    vertical.SetPosition(0, false);
+    // Nonsense from the file is held to the range.
+    NXMLItem spoiled(item);
+    NXMLItem* bar = spoiled.FindSubItem("vscrollbar");
+    ASSERT_NE(bar, nullptr);
+    bar->SetAttribute("pos", "99999999999");
+
+    scroller.LoadState(item);
+    scroller.Repaint();
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 30);
+    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -30);
+
+    scroller.LoadState(spoiled);
+    scroller.Repaint();
+    Pump();
+    EXPECT_EQ(vertical.GetPosition(), 100);
+    EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -100);
+}
+
 // ---- Viewer.
 
 class ViewerFit : public NGuiFixture {
@@ -142,8 +170,34 @@ TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
     NString words;
     for (int i = 0; i < 3000; ++i)
         words += "word ";
-    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words, 0), true);
+    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words), true);
     EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
+}
+
+TEST_F(ViewerFit, AWrappedTextFillsTheViewerFromItsTopToItsEnd) {
+    window.SetCaptionType(NCaptionType::None);
+    NString words;
+    for (int i = 0; i < 900; ++i)
+        words += "word ";
+    auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words), false);
+    window.SetLinkedControl(&viewer);
+    Show(window);
+    viewer.Actualise();
+    Pump();
+    // The text is laid out at the width it got, wider than its least: the form is as high as the text
+    // there, so that the text starts at the top and the bar's last page ends with it.
+    const NStatic& text = viewer.GetText();
+    ASSERT_GT(text.GetWidth(), 200);
+    EXPECT_EQ(viewer.GetContainer().GetHeight(), text.GetHeight() + 2 * NTestStyle::kBorder);
+    const auto hasGlyphRow = [&](int32_t top, int32_t bottom) {
+        for (int32_t y = top; y <= bottom; ++y)
+            if (PixelAt(window, text.GetWindowX() + 8, text.GetWindowY() + y) ==
+                NTestStyle::StdColor(NStdColor::Text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasGlyphRow(0, 12));
+    EXPECT_GT(viewer.GetVerticalBar().GetMaximum(), viewer.GetVerticalBar().GetPageSize());
 }
 
 } // namespace

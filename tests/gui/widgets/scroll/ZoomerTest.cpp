@@ -1,6 +1,7 @@
 #include "ScrollTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "gui/widgets/NButton.h"
 #include "gui/widgets/NZoomer.h"
 #include "support/NGuiFixture.h"
 

@@ -254,6 +254,25 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
     EXPECT_FALSE(selector.GetState().colorInversion);
 }
 
+TEST(Selector, TheHeldValueGivenAgainStaysAndRebuildsTheItems) {
+    // Owned, then given again borrowed: still alive and still deleted once (the sanitizer sees either fault).
+    NSelector owning(nullptr, "owning", Owned(MakeBands(2)));
+    owning.SetValue(owning.GetValue());
+    ASSERT_NE(owning.GetValue(), nullptr);
+    EXPECT_EQ(owning.GetValue()->GetDiscreteIndex(), 2);
+    EXPECT_EQ(owning.GetItemCount(), 4);
+    EXPECT_EQ(owning.GetSelected(), 2);
+
+    // Borrowed, then handed over: the selector owns it from then on.
+    auto bands = MakeBands(1);
+    NSelector borrowing(nullptr, "borrowing", bands.get());
+    NValue* raw = bands.get();
+    borrowing.SetValue(Owned(std::move(bands)));
+    EXPECT_EQ(borrowing.GetValue(), raw);
+    EXPECT_EQ(borrowing.GetItemCount(), 4);
+    EXPECT_EQ(borrowing.GetSelected(), 1);
+}
+
 TEST(Selector, WideIntegerRangeMakesBoundedItemsAndActualiseOnlyReadsTheValue) {
     NValueNumber<int> wide(NValueRef<int>(), 0, 1000000);
     wide.Set(999);

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -350,6 +351,62 @@ TEST_F(TabSetTest, DestroyedPageLeavesItsTabWithoutPage) {
     EXPECT_EQ(tabs.GetPage(3), nullptr);
 }
 
+namespace {
+
+/// A page that deletes a control (the tab set) when it is told it is being hidden.
+class PageDeletingOnHide : public NControl {
+public:
+    using NControl::NControl;
+    NControl* victim = nullptr;
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        if (event.type == NSystemEventType::Hiding && victim != nullptr)
+            delete std::exchange(victim, nullptr);
+        return NControl::ProcessKeyboardEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(TabSetTest, PageHiddenBySelectionMayDeleteTheTabSet) {
+    enum class Gesture { Code, Click, Key };
+    for (const Gesture gesture : {Gesture::Code, Gesture::Click, Gesture::Key}) {
+        SCOPED_TRACE(static_cast<int>(gesture));
+        NWindow& window = MakeWindow({200, 80}, {0, 0},
+                                     gesture == Gesture::Code    ? "code"
+                                     : gesture == Gesture::Click ? "click"
+                                                                 : "key");
+        auto& tabs = window.AddChild<NTabSet>("tabs");
+        window.MakeLayout<NLayoutTop>().AddControl(tabs);
+        auto& first = window.AddChild<PageDeletingOnHide>("first");
+        first.StoreSize(40, 10);
+        tabs.AddTab(NMakeTextContent("One"), &first);
+        tabs.AddTab(NMakeTextContent("Two"), &window.AddChild<NControl>("second"));
+        tabs.ComputeMinimalSizes();
+        Show(window);
+        window.ActivateWindow();
+        Pump();
+        const NControlWatch watch = tabs.Watch();
+        first.victim = &tabs;
+        switch (gesture) {
+        case Gesture::Code:
+            tabs.SetSelected(1, true);
+            break;
+        case Gesture::Click: {
+            const NRect second = tabs.GetTabRect(1);
+            ClickAt(tabs, (second.left + second.right) / 2, (second.top + second.bottom) / 2);
+            break;
+        }
+        case Gesture::Key:
+            tabs.SetFocus();
+            Desktop().KeyDown(kKeyRight);
+            break;
+        }
+        Pump();
+        EXPECT_FALSE(watch.IsAlive());
+        EXPECT_FALSE(first.GetState().visible);
+    }
+}
+
 TEST_F(TabSetTest, SavedSelectionLoadsInRangeAndPostsNothing) {
     const struct {
         const char* saved;
@@ -365,6 +422,7 @@ TEST_F(TabSetTest, SavedSelectionLoadsInRangeAndPostsNothing) {
         {"7", 3},
         {"99999999999999999999", 3},
         {"-99999999999999999999", 0},
+        {"000000000000000000000002", 2},
     };
     NTabSet& tabs = Build({"One", "Two", "Three", "Four"});
     ChangeCounter changes(tabs);
@@ -455,6 +513,22 @@ TEST_F(TabSetTest, HoverAndCursorFollowThePointer) {
     MoveTo(tabs, 0, 500);
     Pump();
     EXPECT_EQ(tabs.GetHoverIndex(), -1);
+}
+
+TEST_F(TabSetTest, HoverFollowsTheStripThatScrollsUnderAStillPointer) {
+    NTabSet& tabs = Build(kEight);
+    const NPoint pointer = CentreOf(1);
+    MoveTo(tabs, pointer.x, pointer.y);
+    Pump();
+    ASSERT_EQ(tabs.GetHoverIndex(), 1);
+    tabs.SetFocus();
+    for (int step = 0; step < 7; ++step)
+        Desktop().KeyDown(kKeyRight);
+    Pump();
+    ASSERT_GT(tabs.GetScrollOffset(), 0);
+    const int32_t under = tabs.GetTabAt(pointer.x, pointer.y);
+    EXPECT_NE(under, 1);
+    EXPECT_EQ(tabs.GetHoverIndex(), under);
 }
 
 TEST_F(TabSetTest, StylePaintsEveryTabWithTheSelectedOneOnTop) {

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/events/NEventTarget.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NKeyboardControl.h"
+#include "support/NGuiFixture.h"
+
+#include <string>
+#include <utility>
+
+inline std::string Utf8(const NString& text) {
+    const NSharedBytes bytes = text.ToUTF8(false);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+}
+
+/// Counts the posts of an event once the event processor has delivered them.
+class PostCounter : public NEventTarget {
+public:
+    explicit PostCounter(NNotifyEvent& event) { event.AddHandler(this, &PostCounter::OnPost); }
+    /// The posts delivered since the last call.
+    int Delivered() {
+        gEventProcessor.ProcessEvents();
+        return std::exchange(count_, 0);
+    }
+    void OnPost(NOnNotifyParams&) { ++count_; }
+
+private:
+    int count_ = 0;
+};
+
+/// The first control of `id` below `root`, depth first, or null.
+inline NControl* FindControl(const NControl& root, const char* id) {
+    const NString wanted = NString::FromNarrow(id);
+    for (NControl* child : root.GetChildren()) {
+        if (child->GetID() == wanted)
+            return child;
+        if (NControl* found = FindControl(*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+/// A shown, active window without caption holding an edit at (10, 10), which has the focus.
+class KeyboardFixture : public NGuiFixture {
+protected:
+    KeyboardFixture() : window(MakeWindow({900, 400}, {100, 100})) {
+        window.SetCaptionType(NCaptionType::None);
+    }
+
+    template <class E = NEdit> E& MakeEdit(const char* text, NSize size = {200, 20}) {
+        auto& edit = window.AddChild<E>("edit", NString::FromNarrow(text));
+        edit.StorePosition(10, 10);
+        edit.StoreSize(size.width, size.height);
+        return edit;
+    }
+    void ShowAndFocus(NControl& focus) {
+        Show(window);
+        Desktop().ActivateWindow(window);
+        focus.SetFocus();
+        Pump();
+    }
+    /// A click in the middle of a control.
+    void ClickMiddle(const NControl& control) {
+        ClickAt(control, control.GetWidth() / 2, control.GetHeight() / 2);
+        Pump();
+    }
+    /// A click on the key that types `character`.
+    void ClickKey(const NKeyboardControl& keyboard, char character) {
+        NKeyboardKey* key = keyboard.FindCharacterKey(static_cast<char16_t>(character));
+        ASSERT_NE(key, nullptr) << character;
+        ClickMiddle(*key);
+    }
+    /// A click on the key of `id` (BackSpace, Delete, Tab, Enter, Spacebar).
+    void ClickKey(const NKeyboardControl& keyboard, const char* id) {
+        NControl* key = FindControl(keyboard, id);
+        ASSERT_NE(key, nullptr) << id;
+        ClickMiddle(*key);
+    }
+
+    NWindow& window;
+};
