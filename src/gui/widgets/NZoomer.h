@@ -23,7 +23,8 @@ class NButton;
 /// state posts nothing.
 ///
 /// Saved state: "mmin", "mmax", "pos" (start) and "pagesize" (size) as reals; a missing or non-finite one
-/// keeps the current value, as do non-finite arguments of the setters. Units are the owner's.
+/// keeps the current value, as do non-finite arguments of the setters and a range whose extent is beyond
+/// what a double holds. Units are the owner's.
 ///
 /// GUI thread only; every operation takes the window lock exclusively.
 class NZoomer : public NControl {

@@ -154,6 +154,29 @@ TEST(ZoomerRange, StateKeepsTheViewAndNonFiniteValuesKeepTheCurrentOnes) {
             EXPECT_TRUE(std::isfinite(end));
         }
     }
+
+    // Finite ends whose distance a double cannot hold: the whole range would be infinite, and showing it
+    // or scrolling would put infinities into the bound variables.
+    NZoomer wide(nullptr, "zoomer", Direction::Horizontal, -1e308, 1e308, NZoomer::kAllZoomButtons, 0.1);
+    EXPECT_EQ(wide.GetMaximum() - wide.GetMinimum(), 1.0);
+    NXMLItem state("zoomer");
+    state.SetAttribute("mmin", "-1e308");
+    state.SetAttribute("mmax", "1e308");
+    wide.SetBoundValues(&start, &end);
+    const auto showWholeAndScroll = [&] {
+        wide.ZoomDefault(false);
+        NOnNotifyParams params;
+        wide.OnScroll(params);
+        EXPECT_EQ(wide.GetMinimum(), 0.0);
+        EXPECT_EQ(wide.GetMaximum(), 1.0);
+        ExpectConsistent(wide);
+        EXPECT_TRUE(std::isfinite(start));
+        EXPECT_TRUE(std::isfinite(end));
+    };
+    wide.LoadState(state);
+    showWholeAndScroll();
+    wide.SetRange(1e308, -1e308, 0.0, 1.0, false);
+    showWholeAndScroll();
 }
 
 TEST(ZoomerRange, ExplainsItselfInHelp) {
