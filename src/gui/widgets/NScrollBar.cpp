@@ -190,6 +190,12 @@ void NScrollBar::EndDrag() noexcept {
 
 int32_t NScrollBar::ProcessMouse(int32_t arrowSize, const NSystemEvent& event) {
     NControlWriteLock lock(*this);
+    // A bar disabled during a drag (by code, or with its parent) may still hold the capture; it moves no
+    // more, as if the button had come up.
+    if (!TakesInput()) {
+        EndDrag();
+        return position_;
+    }
     const int32_t length = GetLength();
     if (length <= 0)
         return position_;

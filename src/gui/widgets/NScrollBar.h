@@ -81,10 +81,11 @@ public:
     /// to the bar) in an arrow zone steps by the increase and beside the thumb by a page, on each of these
     /// events; a press on the thumb starts a drag, which moves the position with the pointer until the
     /// release. A bar whose track between the arrow zones is shorter than one pixel steps and drags
-    /// nothing but pages. The position afterwards.
+    /// nothing but pages; a bar that takes no input (disabled, also through a parent) ends its drag and
+    /// does nothing. The position afterwards.
     int32_t ProcessMouse(int32_t arrowSize, const NSystemEvent& event);
-    /// Ends a thumb drag without moving the bar: a lost press (the bar hidden, a move without the button
-    /// after the window lost the activation, a new press) ends it so.
+    /// Ends a thumb drag without moving the bar: a lost press (the bar hidden or disabled, a move without
+    /// the button after the window lost the activation, a new press) ends it so.
     void EndDrag() noexcept;
 
     int32_t GetMinimum() const noexcept { return minimum_; }

@@ -289,6 +289,18 @@ TEST_F(ScrollBarInput, ALostPressEndsTheDrag) {
     bar.SetVisible(false);
     Pump();
     EXPECT_FALSE(bar.IsDragging());
+
+    // Disabled in the middle of a drag, the bar still holds the capture but follows the pointer no more.
+    bar.SetVisible(true);
+    Pump();
+    Press(bar.GetThumbStart() + 2);
+    ASSERT_TRUE(bar.IsDragging());
+    bar.SetEnabled(false);
+    MoveTo(bar, bar.GetThumbStart() + 40, 10);
+    EXPECT_EQ(bar.GetPosition(), 45);
+    EXPECT_FALSE(bar.IsDragging());
+    Release();
+    EXPECT_EQ(changes.Delivered(), 0);
 }
 
 TEST_F(ScrollBarInput, ABarShorterThanItsArrowsNeitherStepsNorDrags) {
