@@ -43,6 +43,8 @@ NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType ty
     state.tabStop = false;
     state.passiveMouse = true;
     state.absoluteChildrenExtendSize = false;
+    // Its bars explain themselves through it.
+    state.helpGroup = true;
     SetControlType(type);
     corner_ = &MakeLayout<NLayoutCorner>();
     if (NStyle* style = GetStyle())

@@ -22,7 +22,8 @@ class NStatic;
 /// the scroller, which places the container at minus the bars' positions.
 ///
 /// Events: the bars post their own changes (`GetHorizontalBar().changeEvent`); the scroller posts none.
-/// State: the bars' ("hscrollbar", "vscrollbar") and the container's, as sub-controls.
+/// State: the bars' ("hscrollbar", "vscrollbar") and the container's, as sub-controls. Help gathers the
+/// bars' texts under the scroller.
 ///
 /// GUI thread only; operations take the window lock.
 class NScroller : public NControl {

@@ -69,7 +69,10 @@ NZoomer::NZoomer(NControl* parent, NString id, NScrollBar::Direction direction, 
 }
 
 NZoomer::NZoomer(NControl* parent, NString id) : NControl(parent, std::move(id)) {
-    EditState().tabStop = false;
+    NControlState& state = EditState();
+    state.tabStop = false;
+    // Its bar and buttons explain themselves through it.
+    state.helpGroup = true;
     SetControlType(NControlType::Empty);
 }
 

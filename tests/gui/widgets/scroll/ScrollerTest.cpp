@@ -72,6 +72,7 @@ TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
     EXPECT_EQ(horizontal.GetPageSize(), 100) << "reset: nothing to scroll";
     EXPECT_EQ(scroller.GetContainer().GetWidth(), 300);
     EXPECT_EQ(scroller.GetContainer().GetHeight(), 200);
+    EXPECT_TRUE(scroller.GetState().helpGroup) << "the bars' help gathers under it";
     const int32_t bandY = band.GetWindowY();
     EXPECT_EQ(PixelOf(band, 20, 5), NTestStyle::FillColor(NControlType::Edit));
 

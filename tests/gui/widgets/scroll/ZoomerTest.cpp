@@ -188,6 +188,7 @@ TEST(ZoomerRange, ExplainsItselfInHelp) {
               "Zoomer provides a simple way to zoom and move in an enlargeable view. ");
     EXPECT_EQ(help.GetSubItemCount(), 3);
     EXPECT_TRUE(zoomer.HasItemHints());
+    EXPECT_TRUE(zoomer.GetState().helpGroup) << "its parts' help gathers under it";
 }
 
 TEST(ZoomerRange, ADescribedZoomerGetsItsPartsLater) {
