@@ -31,10 +31,20 @@ double RoundHalfUp(double value) noexcept {
     return std::floor(value + 0.5);
 }
 
-/// A decimal attribute of a state item held within 32 bits; `fallback` when absent.
+/// A decimal attribute of a state item held within 32 bits; `fallback` when absent. Digits beyond what 64
+/// bits hold would wrap around in the integer reading, so such a number is held at the end it lies beyond.
 int32_t ReadInteger(const NXMLItem& item, const char* name, int32_t fallback) {
     const NAttribute* attribute = item.FindAttribute(name);
-    return attribute != nullptr ? ClampTo32(attribute->value.ToInteger(10)) : fallback;
+    if (attribute == nullptr)
+        return fallback;
+    constexpr int32_t kSafeDigits = 18;
+    int32_t used = 0;
+    const int64_t value = attribute->value.ToInteger(10, &used);
+    const bool negative = !attribute->value.IsEmpty() && attribute->value[0] == u'-';
+    if (used - (negative ? 1 : 0) <= kSafeDigits)
+        return ClampTo32(value);
+    const double magnitude = attribute->value.ToDouble();
+    return std::isnan(magnitude) ? 0 : ClampTo32(static_cast<int64_t>(std::clamp(magnitude, -4e9, 4e9)));
 }
 
 } // namespace

@@ -193,6 +193,27 @@ TEST(ScrollBarRange, StateKeepsTheRangeAndBadValuesLeaveItConsistent) {
             EXPECT_LE(int64_t{bar.GetPosition()} + bar.GetPageSize() - 1, bar.GetMaximum());
         }
     }
+    // Numbers past 64 bits are held at the end they lie beyond, not wrapped around into another value.
+    struct HugeCase {
+        const char* name;
+        const char* text;
+        int32_t maximum, position;
+    };
+    const HugeCase huge[] = {
+        {"pos", "36893488147419103232", 99, 90},
+        {"mmax", "18446744073709551615", INT32_MAX, 0},
+        {"pos", "-18446744073709551617", 99, 0},
+        {"pos", "000000000000000000000042", 99, 42},
+    };
+    for (const HugeCase& c : huge) {
+        NXMLItem state("bar");
+        state.SetAttribute(c.name, c.text);
+        NScrollBar bar = MakeBar();
+        bar.LoadState(state);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bar.GetMaximum(), c.maximum);
+        EXPECT_EQ(bar.GetPosition(), c.position);
+    }
     // A missing attribute keeps the current value.
     NScrollBar kept = MakeBar();
     NXMLItem partial("bar");
