@@ -175,6 +175,36 @@ TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
     EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
 }
 
+TEST_F(ViewerFit, TheScreenShareHoldsUnderAStyleThatScalesSizes) {
+    // A style at size 1.5: sizes that code gives grow by half, what it measures is in pixels already.
+    struct ScaledStyle : NTestStyle {
+        int32_t ConvertSizeX(int32_t size) override { return size * 3 / 2; }
+        int32_t ConvertSizeY(int32_t size) override { return size * 3 / 2; }
+    } scaled;
+    struct Restore {
+        NWindow& window;
+        ~Restore() { window.SetStyle(nullptr); }
+    } restore{window};
+    window.SetStyle(&scaled);
+    NString words;
+    for (int i = 0; i < 3000; ++i)
+        words += "word ";
+    struct Case {
+        NString text;
+        NSize shown;
+    };
+    const Case cases[] = {{"A line of text", {240, 0}}, {words, {960, 520}}};
+    for (const Case& c : cases) {
+        auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(c.text), true);
+        const NSize client = viewer.GetMinimalClientSize();
+        EXPECT_EQ(scaled.ConvertSizeX(client.width), c.shown.width);
+        if (c.shown.height > 0) {
+            EXPECT_EQ(scaled.ConvertSizeY(client.height), c.shown.height);
+        }
+        delete &viewer;
+    }
+}
+
 TEST_F(ViewerFit, AWrappedTextFillsTheViewerFromItsTopToItsEnd) {
     window.SetCaptionType(NCaptionType::None);
     NString words;
