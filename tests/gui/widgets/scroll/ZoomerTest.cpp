@@ -212,6 +212,10 @@ protected:
         window.SetCaptionType(NCaptionType::None);
         window.SetLinkedControl(&zoomer);
         zoomer.SetLinkedView(&view);
+        // A view beside the zoomer's bar, so that repainting one does not repaint the other.
+        view.EditState().autoSize = false;
+        view.StorePosition(0, 40);
+        view.StoreSize(100, 20);
         Show(window);
         Desktop().ActivateWindow(window);
     }
@@ -232,6 +236,14 @@ TEST_F(ZoomerInWindow, ButtonsZoomAndTheChangeReachesTheViewOnce) {
     ClickAt(zoomIn, zoomIn.GetWidth() / 2, zoomIn.GetHeight() / 2);
     Pump();
     EXPECT_DOUBLE_EQ(zoomer.GetSize(), 0.8);
+    EXPECT_EQ(changes.Delivered(), 1);
+    // The view is repainted for the user's changes, not for code's.
+    ASSERT_FALSE(view.IsDirty());
+    zoomer.ZoomOut(false);
+    EXPECT_FALSE(view.IsDirty());
+    zoomer.ZoomIn(true);
+    EXPECT_TRUE(view.IsDirty());
+    Pump();
     EXPECT_EQ(changes.Delivered(), 1);
 
     // A deleted view counts as none.
