@@ -162,6 +162,7 @@ int32_t NScrollBar::CoordinateOf(const NSystemEvent& event) const noexcept {
 }
 
 void NScrollBar::ComputeThumb(int32_t arrowSize, int32_t minimalThumb) {
+    minimalThumb_ = minimalThumb;
     const int64_t count = int64_t{maximum_} - minimum_ + 1;
     double start = 0.0;
     double end = 1.0;
@@ -209,6 +210,8 @@ int32_t NScrollBar::ProcessMouse(int32_t arrowSize, const NSystemEvent& event) {
     const int32_t length = GetLength();
     if (length <= 0)
         return position_;
+    // The thumb where the bar shows it now: code may have moved or resized the bar since the last paint.
+    ComputeThumb(arrowSize, minimalThumb_);
     const int64_t track = int64_t{length} - 2 * int64_t{arrowSize};
     const bool hasTrack = track >= 1;
     const int32_t c = std::clamp(CoordinateOf(event), 0, length - 1);

@@ -291,6 +291,18 @@ TEST_F(ScrollBarInput, DraggingTheThumbFollowsThePointerFromTheRangeMinimum) {
     EXPECT_EQ(changes.Delivered(), 2);
 }
 
+TEST_F(ScrollBarInput, APressFindsTheThumbWhereCodeMovedItBeforeTheRepaint) {
+    // The painted thumb is at 53 .. 63; moved to the start by code, it lies at 8 .. 18 before any repaint.
+    MoveTo(bar, 12, 10);
+    bar.SetPosition(0, false);
+    Desktop().PressButton(kModLeftButton);
+    EXPECT_TRUE(bar.IsDragging());
+    EXPECT_EQ(bar.GetThumbStart(), 8);
+    Release();
+    EXPECT_EQ(bar.GetPosition(), 0);
+    EXPECT_EQ(changes.Delivered(), 0);
+}
+
 TEST_F(ScrollBarInput, ALostPressEndsTheDrag) {
     Press(bar.GetThumbStart() + 2);
     ASSERT_TRUE(bar.IsDragging());
