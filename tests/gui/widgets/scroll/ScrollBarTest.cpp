@@ -342,6 +342,8 @@ TEST_F(ScrollBarInput, ABarShorterThanItsArrowsNeitherStepsNorDrags) {
     window.Repaint();
     Pump();
     const int32_t before = bar.GetPosition();
+    NCursor* own = nullptr;
+    EXPECT_EQ(bar.GetCursorAt(2, 5, own), NStdCursor::Arrow) << "an arrow zone that does not step";
     Press(bar.GetThumbStart());
     EXPECT_FALSE(bar.IsDragging());
     MoveTo(bar, 12, 10);
