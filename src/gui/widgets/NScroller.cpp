@@ -153,9 +153,9 @@ void NScroller::Actualise() {
 }
 
 bool NScroller::ProcessKeyboardEvent(const NSystemEvent& event) {
-    // A bar with nothing to scroll takes the wheel without moving.
+    // With nothing to scroll the wheel goes on to the form around, which may scroll instead.
     if (event.type == NSystemEventType::MouseWheel)
-        return !vertical_->GetState().enabled || vertical_->ProcessKeyboardEvent(event);
+        return vertical_->GetState().enabled && vertical_->ProcessKeyboardEvent(event);
     return NControl::ProcessKeyboardEvent(event);
 }
 

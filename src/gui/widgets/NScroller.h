@@ -48,8 +48,8 @@ public:
     void OnPlacementChanged() override;
     /// The container's minimal sizes anew, then a repaint.
     void Actualise() override;
-    /// The wheel goes to the vertical bar (and does nothing while it has nothing to scroll); everything else
-    /// to the base.
+    /// The wheel goes to the vertical bar; while that has nothing to scroll, it is left to the parent (a
+    /// scroller around this one scrolls then). Everything else goes to the base.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
     /// Shows the bars of `bars` and hides the others.

@@ -111,6 +111,20 @@ TEST_F(ScrollerInWindow, TheWheelAnywhereScrollsVerticallyByTheIncrease) {
               scroller.GetClientRectangle().bottom - scroller.GetClientRectangle().top + 1);
 }
 
+TEST_F(ScrollerInWindow, AScrollerWithNothingToScrollLeavesTheWheelToTheOneAroundIt) {
+    auto& inner = form.AddChild<NScroller>("inner", NScroller::kVerticalBar, NControlType::Panel);
+    inner.EditState().autoSize = false;
+    inner.StorePosition(0, 60);
+    inner.StoreSize(200, 60);
+    scroller.Repaint();
+    Pump();
+    ASSERT_FALSE(inner.GetVerticalBar().GetState().enabled);
+    MoveTo(inner, 20, 20);
+    Desktop().TurnWheel(-120);
+    Pump();
+    EXPECT_EQ(scroller.GetVerticalBar().GetPosition(), 16);
+}
+
 TEST_F(ScrollerInWindow, AHiddenBarMakesTheScrollerAskForTheContainersExtent) {
     int32_t width = 7;
     int32_t height = 9;
