@@ -203,10 +203,16 @@ bool NColorEditor::StoreNewPreset(NXMLItem& item, int32_t, NObject*, bool) {
 }
 
 void NColorEditor::ApplyModeOfBoxes() {
+    // A state file may have turned every box off or one grayed: the box of the field's mode is then the
+    // one that is on again, so that exactly one box always names what the strip controls.
+    auto mode = static_cast<int32_t>(field_->GetMode());
     const NCheckBox* checked = modeGroup_->GetChecked();
     const auto found = std::find(modeBoxes_.begin(), modeBoxes_.end(), checked);
-    if (found != modeBoxes_.end())
-        field_->SetMode(ModeOfIndex(static_cast<int32_t>(found - modeBoxes_.begin())));
+    if (found != modeBoxes_.end() && checked->GetCheck() == NCheckBoxState::On)
+        mode = static_cast<int32_t>(found - modeBoxes_.begin());
+    mode = static_cast<int32_t>(ModeOfIndex(mode));
+    modeGroup_->OnBoxChanged(*modeBoxes_[static_cast<size_t>(mode)]);
+    field_->SetMode(ModeOfIndex(mode));
 }
 
 void NColorEditor::Copy() {

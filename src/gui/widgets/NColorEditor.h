@@ -100,7 +100,8 @@ private:
     void OnCopy(NOnItemParams<NCaptionButton*>& params);
     void OnPaste(NOnItemParams<NCaptionButton*>& params);
     void OnPresetLoaded(NOnNotifyParams& params);
-    /// The field's mode from the box that is on.
+    /// The field's mode from the box that is on; with none on, the box of the field's mode is turned on.
+    /// Rebuilds the field's pictures.
     void ApplyModeOfBoxes();
 
     NColorEditorValues values_;

@@ -223,4 +223,32 @@ TEST_F(ColorEditorTest, StateAppliesTheColourOnlyWhenSubControlStateIsKept) {
     EXPECT_EQ(changes.count, 0);
 }
 
+TEST_F(ColorEditorTest, LoadedModeBoxesLeaveExactlyOneOnAndTheFieldInItsMode) {
+    NColorEditor& editor = MakeEditor();
+    editor.EditState().saveSubcontrolState = true;
+    struct Case {
+        const char* checks[3]; // Hue, Saturation, Value; null leaves a box out of the state
+        int mode;
+    };
+    // The mode before each case is the one the previous case left.
+    const Case cases[] = {
+        {{"0", "0", "1"}, 2}, {{"0", "0", "0"}, 2},         {{"1", "0", "0"}, 0},
+        {{"0", "2", "0"}, 0}, {{"9", nullptr, nullptr}, 0}, {{nullptr, "1", "-3"}, 1},
+    };
+    const char* names[] = {"Huelabel", "Saturationlabel", "Valuelabel"};
+    for (const Case& test : cases) {
+        NXMLItem state("editor");
+        for (int i = 0; i < 3; ++i)
+            if (test.checks[i] != nullptr)
+                state.AddSubItem(names[i])->SetAttribute("check", test.checks[i]);
+        editor.LoadState(state);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(editor.GetModeBox(i).GetCheck(),
+                      i == test.mode ? NCheckBoxState::On : NCheckBoxState::Off)
+                << "box " << i << " after case with mode " << test.mode;
+        EXPECT_EQ(static_cast<int>(editor.GetField().GetMode()), test.mode);
+        EXPECT_EQ(editor.GetModeBox(0).GetGroup()->GetChecked(), &editor.GetModeBox(test.mode));
+    }
+}
+
 } // namespace
