@@ -86,6 +86,8 @@ void NColorEditor::BuildPalette() {
     auto& grid = MakeLayout<NLayoutGrid>(kPaletteColumns);
     for (size_t i = 0; i < kPalette.size(); ++i) {
         auto& button = AddChild<NColorButton>(NString(), kPalette[i]);
+        // The palette is fixed: a window-state file cannot recolour it.
+        button.EditState().enableSaveState = false;
         button.clickEvent.AddHandler(this, &NColorEditor::OnPaletteClick);
         grid.AddControl(button);
         palette_[i] = &button;
@@ -242,7 +244,7 @@ void NColorEditor::OnPaletteClick(NOnClickParams& params) {
     const auto found = std::find(palette_.begin(), palette_.end(), params.sender);
     if (found == palette_.end())
         return;
-    SetColor(kPalette[static_cast<size_t>(found - palette_.begin())], true);
+    SetColor((*found)->GetColor(), true);
     PostChange();
 }
 

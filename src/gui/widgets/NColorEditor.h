@@ -28,6 +28,8 @@ template <class T> struct NOnItemParams;
 /// caption's "copy" and "paste" buttons move the colour through the clipboard (`NColorClipboard.h`); a
 /// pasted block that is not a colour shows the error box and changes nothing.
 ///
+/// The palette's buttons keep no window state, so the palette always shows the same 16 colours.
+///
 /// The colour is the editor's own or an outside colour it is bound to (`SetColor` with
 /// `NValueOrReference::Bind`), which must outlive the editor or the next binding; `GetColor` reads the
 /// sliders' numbers, which every change brings up to date. The colour's presets live in the library

@@ -106,6 +106,21 @@ TEST_F(ColorEditorTest, EveryUserChangeShowsEverywhereAndPostsOnce) {
     EXPECT_EQ(changes.sender, &editor);
 }
 
+TEST_F(ColorEditorTest, APaletteClickAppliesTheSwatchItShowsWhichStateCannotRecolour) {
+    NColorEditor& editor = MakeEditor();
+    editor.EditState().saveSubcontrolState = true;
+    NColorButton& first = editor.GetPaletteButton(0);
+    first.SetColor(Rgba(0x123456FF));
+    NXMLItem saved("editor");
+    editor.SaveState(saved);
+    ClickAt(first, 6, 6);
+    Pump();
+    ExpectShown(editor, Rgba(0x123456FF));
+    first.SetColor(NColorEditor::kPalette[0]);
+    editor.LoadState(saved);
+    EXPECT_EQ(Hex(first.GetColor()), Hex(NColorEditor::kPalette[0]));
+}
+
 TEST_F(ColorEditorTest, BlackAndGreyKeepTheHueSlider) {
     NColorEditor& editor = MakeEditor(Rgba(0x00FF00FF));
     editor.SetColor(Rgba(0x000000FF));
