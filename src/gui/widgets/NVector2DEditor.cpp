@@ -90,11 +90,13 @@ void NVector2DEditor::Paint(NDrawer& drawer) {
     const Vector v = vector_.Get();
     if (!IsFinite(v))
         return;
-    const auto reach = [radius](double component) {
-        return static_cast<int32_t>(radius * std::clamp(component, -1.0, 1.0));
+    // The end point is truncated as a whole, so that a line to the left or upwards is as long as one to
+    // the right or downwards.
+    const auto end = [radius](int32_t from, double component) {
+        return static_cast<int32_t>(from + radius * std::clamp(component, -1.0, 1.0));
     };
     drawer.MoveTo(centre.x, centre.y);
-    drawer.LineTo(centre.x + reach(v.x), centre.y + reach(v.y), shape, NColorOp::Alphablend);
+    drawer.LineTo(end(centre.x, v.x), end(centre.y, v.y), shape, NColorOp::Alphablend);
 }
 
 void NVector2DEditor::GetHelpText(NXMLItem& item) {

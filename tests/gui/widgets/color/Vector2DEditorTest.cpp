@@ -135,6 +135,18 @@ TEST_F(VectorEditor, PaintsTheLineTowardsTheVector) {
     editor.SetVector(Vector{0, -1});
     Pump();
     EXPECT_TRUE(Near(PixelOf(editor, centre.x, centre.y - radius + 3), shape));
+    // A line to the left ends where its end point truncates, as one to the right does: an outside vector
+    // that is not of unit length shows the shorter line.
+    Vector shorter{-1, 0};
+    editor.SetVector(NValueOrReference<Vector>::Bind(shorter));
+    shorter = {-0.3, 0};
+    editor.InvalidateInWindow();
+    Pump();
+    const double reach = centre.x - radius * 0.3;
+    ASSERT_NE(reach, std::trunc(reach));
+    const auto end = static_cast<int32_t>(reach);
+    EXPECT_TRUE(Near(PixelOf(editor, end, centre.y), shape));
+    EXPECT_FALSE(Near(PixelOf(editor, end - 1, centre.y), shape));
     // An outside vector holding anything still paints.
     Vector broken{std::numeric_limits<double>::quiet_NaN(), 1e308};
     editor.SetVector(NValueOrReference<Vector>::Bind(broken));
