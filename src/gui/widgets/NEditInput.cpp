@@ -113,6 +113,17 @@ bool NEdit::ProcessKeyDown(const NSystemEvent& event) {
     const bool shift = (event.modifiers & kModShift) != 0;
     const bool readOnly = HasOption(Option::ReadOnly);
     const bool multiLine = HasOption(Option::MultiLine);
+    // The clipboard is opened, and a failure shown in the modal error box, without the window locked.
+    if (ctrl && HasOption(Option::Clipboard)) {
+        if (event.key == kKeyC) {
+            CopySelection();
+            return true;
+        }
+        if (event.key == kKeyV && !readOnly) {
+            Paste();
+            return true;
+        }
+    }
     NControlWriteLock lock(*this);
     const int32_t cursor = model_.GetCursor();
     const int32_t line = model_.GetLineOf(cursor);
@@ -187,17 +198,6 @@ bool NEdit::ProcessKeyDown(const NSystemEvent& event) {
         model_.SetCursor(model_.GetLength());
         model_.SetSelection(0, model_.GetLength());
         InvalidateInWindow();
-        return true;
-    case kKeyC:
-        if (!ctrl || !HasOption(Option::Clipboard))
-            return !readOnly;
-        CopySelection();
-        return true;
-    case kKeyV:
-        if (readOnly)
-            return false;
-        if (ctrl && HasOption(Option::Clipboard))
-            Paste();
         return true;
     default:
         return IsLetterOrDigitKey(event.key) && !readOnly;

@@ -2,8 +2,12 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NBaseLetter.h"
+#include "foundation/threads/NERWLock.h"
+#include "gui/system/NWindowServices.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -81,6 +85,37 @@ TEST_F(EditClipboard, AFailingPasteShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(Utf8(edit.GetText()), "abc");
     EXPECT_EQ(Selected(edit), "ab");
     EXPECT_EQ(changes.Delivered(), 0);
+}
+
+TEST_F(EditClipboard, TheErrorBoxOfAKeyIsShownWithoutHoldingTheWindow) {
+    // The error box is modal: while the user reads it, another thread may read the window's controls.
+    class LockProbe final : public NErrorBox {
+    public:
+        explicit LockProbe(NControl& control) : control_(control) {}
+        void ShowErrorMessage(const NString&, NControl*) override {
+            ++shown;
+            std::thread reader([this] {
+                NSynchronizationObject* lock = control_.GetLock();
+                readable = lock->Acquire(NERWLock::kRead, 0) == 0;
+                if (readable)
+                    lock->Release(NERWLock::kRead);
+            });
+            reader.join();
+        }
+        int shown = 0;
+        bool readable = false;
+
+    private:
+        NControl& control_;
+    };
+    NEdit& edit = MakeEdit("abc");
+    LockProbe box(edit);
+    Manager().SetErrorBox(&box);
+    NSetClipboardData(NRegisterClipboardFormat("Other"), {1, 2, 3});
+    Key('V', kModCtrl);
+    Manager().SetErrorBox(nullptr);
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.readable);
 }
 
 TEST_F(EditClipboard, APasswordIsShownMaskedAndNeverLeavesTheEdit) {
