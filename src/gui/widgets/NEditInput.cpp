@@ -251,6 +251,11 @@ void NEdit::FinishCursorMove(bool extend) {
 
 void NEdit::SelectWordAt(int32_t position) {
     const NString& text = model_.GetText();
+    // A password shows no words: where they end would tell what its characters are.
+    if (showCharacter_ != 0 && !HasOption(Option::MultiLine)) {
+        model_.SetSelection(0, text.GetLength());
+        return;
+    }
     int32_t first = position;
     while (first > 0 && IsWordCharacter(text[first - 1]))
         --first;

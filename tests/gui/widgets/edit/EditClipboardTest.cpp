@@ -135,6 +135,13 @@ TEST_F(EditClipboard, APasswordIsShownMaskedAndNeverLeavesTheEdit) {
     NXMLItem state("edit");
     edit.SaveState(state);
     EXPECT_FALSE(state.HasAttribute("text"));
+
+    // Nor does a double click tell its words apart: it selects all of it.
+    edit.SetText("ab-cd");
+    MoveTo(edit, kTextLeft + 1, 10);
+    Desktop().DoubleClick(kModLeftButton);
+    Pump();
+    EXPECT_EQ(Selected(edit), "ab-cd");
 }
 
 TEST_F(EditCommands, EnabledRulesFollowSelectionTextReadOnlyAndClipboard) {
