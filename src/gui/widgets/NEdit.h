@@ -21,7 +21,8 @@ class Interface;
 /// or by a double click on a word, deletes with Backspace and Delete, copies with Ctrl+C, pastes with
 /// Ctrl+V and inserts a tab with Ctrl+Tab. Enter inserts a line feed in a multi-line edit; in a
 /// single-line one it posts `enterEvent`, and is left to the window (a dialog's default button) when that
-/// has no handler. A right click offers Copy, Paste, Cut and Clear. The wheel scrolls a multi-line edit.
+/// has no handler. Ctrl held with Alt is AltGr, which types its character and runs none of these. A right
+/// click offers Copy, Paste, Cut and Clear. The wheel scrolls a multi-line edit.
 ///
 /// Typing and pasting keep the text within the maximum length (characters) and to what the filter accepts;
 /// pasted line breaks become blanks in a single-line edit. An edit with a show character (a password)

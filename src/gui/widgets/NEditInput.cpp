@@ -109,7 +109,9 @@ bool NEdit::ProcessMouse(const NSystemEvent& event) {
 }
 
 bool NEdit::ProcessKeyDown(const NSystemEvent& event) {
-    const bool ctrl = (event.modifiers & kModCtrl) != 0;
+    // Ctrl with Alt is the AltGr of many keyboards, which types a character (AltGr+A is a letter in
+    // Polish) and commands nothing.
+    const bool ctrl = (event.modifiers & (kModCtrl | kModAlt)) == kModCtrl;
     const bool shift = (event.modifiers & kModShift) != 0;
     const bool readOnly = HasOption(Option::ReadOnly);
     const bool multiLine = HasOption(Option::MultiLine);

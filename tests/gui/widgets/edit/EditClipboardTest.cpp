@@ -44,6 +44,25 @@ TEST_F(EditClipboard, CtrlCCopiesTheSelectionAndCtrlVReplacesIt) {
     EXPECT_FALSE(edit.HasSelection());
 }
 
+TEST_F(EditClipboard, CtrlWithAltTypesTheCharacterOfAltGrAndCommandsNothing) {
+    NEdit& edit = MakeEdit("keep");
+    edit.SetCursorPosition(4);
+    SetClipboard("pasted");
+    for (const uint32_t key : {'A', 'C', 'V'}) {
+        Key(key, kModCtrl | kModAlt);
+        EXPECT_FALSE(edit.HasSelection()) << static_cast<char>(key);
+    }
+    EXPECT_EQ(Utf8(edit.GetText()), "keep");
+    EXPECT_EQ(Clipboard(), "pasted");
+    Desktop().SetHeldKeys(kModCtrl | kModAlt);
+    Desktop().KeyDown('A');
+    Desktop().TypeText(NString(u"\u0105"));
+    Desktop().KeyUp('A');
+    Desktop().SetHeldKeys(0);
+    Pump();
+    EXPECT_EQ(edit.GetText(), NString(u"keep\u0105"));
+}
+
 TEST_F(EditClipboard, PastedTextIsFittedToTheEdit) {
     struct Case {
         bool multiLine;
