@@ -24,6 +24,11 @@ constexpr bool IsLetterOrDigitKey(uint32_t key) noexcept {
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }
 
+/// A character that typing inserts: no control character, also not the one that Ctrl+Backspace types.
+constexpr bool IsTyped(char16_t character) noexcept {
+    return character >= 32 && character != 127;
+}
+
 /// What a double click selects as one word.
 constexpr bool IsWordCharacter(char16_t character) noexcept {
     return (character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z') ||
@@ -47,8 +52,8 @@ bool NEdit::ProcessKeyboardEvent(const NSystemEvent& event) {
         int32_t last = 0;
         model_.GetSelection(first, last);
         const int32_t replaced = model_.HasSelection() ? last - first + 1 : 0;
-        if (!HasOption(Option::ReadOnly) && model_.GetLength() - replaced < maxLength_ && character >= 32 &&
-            filter_->Accept(character))
+        if (!HasOption(Option::ReadOnly) && model_.GetLength() - replaced < maxLength_ &&
+            IsTyped(character) && filter_->Accept(character))
             InsertCharacter(character);
         return true;
     }
