@@ -89,21 +89,24 @@ TEST_F(CheckBoxTest, TheStateStaysWithinOffOnAndGrayedWhereverItComesFrom) {
         const char* saved;
         NCheckBoxState loaded;
     };
-    // The box was built off, so a missing state restores off.
+    // A box built grayed: a missing state, or one without a number, restores grayed.
+    NCheckBox& loaded = AddBox("loaded", char{2}, 100);
+    loaded.SetThreeState(true);
     for (const Case& c :
          {Case{"1", NCheckBoxState::On}, Case{"7", NCheckBoxState::Grayed}, Case{"-1", NCheckBoxState::Off},
-          Case{"99999999999", NCheckBoxState::Grayed}, Case{"abc", NCheckBoxState::Off},
-          Case{"", NCheckBoxState::Off}, Case{nullptr, NCheckBoxState::Off}}) {
+          Case{"0", NCheckBoxState::Off}, Case{"99999999999", NCheckBoxState::Grayed},
+          Case{"abc", NCheckBoxState::Grayed}, Case{"-", NCheckBoxState::Grayed},
+          Case{"", NCheckBoxState::Grayed}, Case{nullptr, NCheckBoxState::Grayed}}) {
         SCOPED_TRACE(c.saved != nullptr ? c.saved : "missing");
-        box.SetCheck(NCheckBoxState::On);
-        NXMLItem item("copied");
+        loaded.SetCheck(NCheckBoxState::On);
+        NXMLItem item("loaded");
         if (c.saved != nullptr)
             item.SetAttribute("check", c.saved);
-        box.LoadState(item);
-        EXPECT_EQ(box.GetCheck(), c.loaded);
+        loaded.LoadState(item);
+        EXPECT_EQ(loaded.GetCheck(), c.loaded);
     }
     ShowActive();
-    EXPECT_EQ(BoxPixel(box, 2, 8), NTestStyle::StdColor(NStdColor::Light)) << "painted off";
+    EXPECT_EQ(BoxPixel(loaded, 2, 8), NTestStyle::StdColor(NStdColor::Shape)) << "painted grayed";
 }
 
 TEST_F(CheckBoxTest, TheMarkIsPaintedByTheStyleLeftOfTheContent) {
