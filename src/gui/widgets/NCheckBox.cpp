@@ -65,6 +65,13 @@ void NCheckBox::AdjustContentSize(NRect& innerRectangle, NRect&) {
     innerRectangle.left = std::min(innerRectangle.left + MarkSize(*this), innerRectangle.right + 1);
 }
 
+int32_t NCheckBox::ComputePlasticSize(NExtent given, int32_t extent) {
+    const int32_t mark = MarkSize(*this);
+    if (given == NExtent::Width)
+        return std::max(NControlContent::ComputePlasticSize(given, std::max(extent - mark, 0)), mark);
+    return NControlContent::ComputePlasticSize(given, std::max(extent, mark)) + mark;
+}
+
 NRect NCheckBox::GetMarkRectangle() {
     const NRect& inner = GetInnerRectangle();
     const int32_t mark = MarkSize(*this);
