@@ -183,12 +183,12 @@ TEST_F(ContentControls, TheValueBarFollowsTheValueAndNeedsOne) {
     ShowSized(window);
 
     const NColor shape = NTestStyle::StdColor(NStdColor::Shape);
-    const NRect& visible = bar.GetVisibleRectangle();
-    // Half of the visible width, rounded half up, and the end column included.
+    const NRect& client = bar.GetClientRectangle();
+    // Half of the client width, rounded half up, and the end column included.
     const int32_t end =
-        visible.left + static_cast<int32_t>(std::floor(0.5 * (visible.right - visible.left) + 0.5));
-    EXPECT_EQ(PixelAt(window, bar.GetWindowX() + end, bar.GetWindowY() + visible.bottom), shape);
-    EXPECT_NE(PixelAt(window, bar.GetWindowX() + end + 1, bar.GetWindowY() + visible.bottom), shape);
+        client.left + static_cast<int32_t>(std::floor(0.5 * (client.right - client.left) + 0.5));
+    EXPECT_EQ(PixelAt(window, bar.GetWindowX() + end, bar.GetWindowY() + client.bottom), shape);
+    EXPECT_NE(PixelAt(window, bar.GetWindowX() + end + 1, bar.GetWindowY() + client.bottom), shape);
     EXPECT_EQ(CountInRow(empty, empty.GetHeight() - 1, shape), 0);
 }
 
