@@ -137,8 +137,12 @@ bool NControlValue::SaveState(NXMLItem& item) {
     bool recorded = NControlContent::SaveState(item);
     if (value_.Get() != nullptr)
         recorded = value_->Store(item) || recorded;
-    if (value_.Get() != nullptr && second_.Get() != nullptr)
-        recorded = second_->Store(*item.AddSubItem(kSecondValueItem)) || recorded;
+    if (value_.Get() != nullptr && second_.Get() != nullptr) {
+        NXMLItem* upper = item.FindSubItem(kSecondValueItem);
+        if (upper == nullptr)
+            upper = item.AddSubItem(kSecondValueItem);
+        recorded = second_->Store(*upper) || recorded;
+    }
     return recorded;
 }
 
