@@ -272,18 +272,22 @@ void NControlValue::OnValueTextEntered(NOnStringParams& params) {
     if (value_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    value_->SetText(params.text);
+    // Text that does not read as another value changes nothing; the shown text is refreshed either way.
+    const bool changed = value_->SetText(params.text);
     Actualise();
-    PostChange();
+    if (changed)
+        PostChange();
 }
 
 void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
     if (second_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    second_->SetText(params.text);
+    // Text that does not read as another value changes nothing; the shown text is refreshed either way.
+    const bool changed = second_->SetText(params.text);
     Actualise();
-    PostChange();
+    if (changed)
+        PostChange();
 }
 
 void NControlValue::OnStepMenuItem(NOnItemParams<int32_t>& params) {
