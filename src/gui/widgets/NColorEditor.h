@@ -7,6 +7,7 @@
 #include "presets/NPresetManagerT.h"
 #include "values/NValueOrReference.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -78,15 +79,19 @@ public:
     void Copy();
     void Paste();
 
-    // The parts, for layouts, help and tests.
+    // The parts, for layouts, help and tests. An index outside its list is limited to the list's ends.
     NColorEditorField& GetField() const noexcept { return *field_; }
-    NColorButton& GetPaletteButton(int32_t index) const noexcept { return *palette_[index]; }
-    NTracker& GetSlider(int32_t index) const noexcept { return *sliders_[index]; }
-    NCheckBox& GetModeBox(int32_t index) const noexcept { return *modeBoxes_[index]; }
+    NColorButton& GetPaletteButton(int32_t index) const noexcept { return *Part(palette_, index); }
+    NTracker& GetSlider(int32_t index) const noexcept { return *Part(sliders_, index); }
+    NCheckBox& GetModeBox(int32_t index) const noexcept { return *Part(modeBoxes_, index); }
     NEdit& GetHexEdit() const noexcept { return *hex_; }
     NColorEditorValues& GetValues() noexcept { return values_; }
 
 private:
+    template <class T, size_t N> static T* Part(const std::array<T*, N>& parts, int32_t index) noexcept {
+        return parts[static_cast<size_t>(std::clamp(index, 0, static_cast<int32_t>(N) - 1))];
+    }
+
     void BuildPalette();
     void BuildField();
     void BuildSliders();

@@ -121,6 +121,17 @@ TEST_F(ColorEditorTest, APaletteClickAppliesTheSwatchItShowsWhichStateCannotReco
     EXPECT_EQ(Hex(first.GetColor()), Hex(NColorEditor::kPalette[0]));
 }
 
+TEST_F(ColorEditorTest, PartIndicesOutsideTheirListsAreLimitedToItsEnds) {
+    NColorEditor& editor = MakeEditor();
+    EXPECT_EQ(&editor.GetPaletteButton(-1), &editor.GetPaletteButton(0));
+    EXPECT_EQ(&editor.GetPaletteButton(16), &editor.GetPaletteButton(15));
+    EXPECT_EQ(&editor.GetSlider(-7), &editor.GetSlider(0));
+    EXPECT_EQ(&editor.GetSlider(NColorEditor::kSliderCount),
+              &editor.GetSlider(NColorEditor::kSliderCount - 1));
+    EXPECT_EQ(&editor.GetModeBox(INT32_MIN), &editor.GetModeBox(0));
+    EXPECT_EQ(&editor.GetModeBox(3), &editor.GetModeBox(2));
+}
+
 TEST_F(ColorEditorTest, BlackAndGreyKeepTheHueSlider) {
     NColorEditor& editor = MakeEditor(Rgba(0x00FF00FF));
     editor.SetColor(Rgba(0x000000FF));
