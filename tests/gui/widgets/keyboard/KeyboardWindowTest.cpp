@@ -57,6 +57,8 @@ TEST_F(KeyboardWindow, OpensAsAPopUpOwnedByTheEditorCentredOverTheEditWithACopyO
     EXPECT_EQ(keyboard.GetX(), at.x + (edit.GetWidth() / 2 - keyboard.GetWidth() / 2));
     EXPECT_EQ(keyboard.GetY(), at.y);
     EXPECT_GE(keyboard.GetWidth(), keyboard.GetMinimalSize().width);
+    EXPECT_EQ(FindControl(keyboard, "spacer")->GetWidth(), 8 + 2 * NTestStyle::kBorder)
+        << "the gap between the key groups, neither lost nor widened";
 }
 
 TEST_F(KeyboardWindow, LiesInsideTheWorkAreaAlsoForAnEditAtAScreenEdge) {
