@@ -32,15 +32,6 @@ NRect MoveInside(NRect place, const NRect& area) {
     return place;
 }
 
-/// Where the edit's origin lies on the screen now. The system window is asked: an editor embedded in a
-/// host's window keeps its position relative to that window, which the host moves at will.
-NPoint ScreenOrigin(const NEdit& edit, NWindowSystem& system) {
-    const NRect window = system.GetWindowRect(*edit.GetWindow());
-    if (NRectIsEmpty(window))
-        return edit.GetScreenPosition();
-    return {window.left + edit.GetWindowX(), window.top + edit.GetWindowY()};
-}
-
 /// The keyboard window's rectangle on the screen: centred over the edit, its top on the edit's top, inside
 /// the work area of the edit's monitor.
 NRect PlaceOver(const NEdit& edit, NSize size) {
@@ -48,7 +39,8 @@ NRect PlaceOver(const NEdit& edit, NSize size) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };
     NWindowSystem* system = NControlWindowSystem();
-    const NPoint at = system != nullptr ? ScreenOrigin(edit, *system) : edit.GetScreenPosition();
+    // Where the edit lies now, also for an editor embedded in a host window that was moved.
+    const NPoint at = edit.GetScreenPosition();
     const int64_t left = int64_t{at.x} + (edit.GetWidth() / 2 - size.width / 2);
     const NRect place{narrow(left), at.y, narrow(left + size.width - 1),
                       narrow(int64_t{at.y} + size.height - 1)};

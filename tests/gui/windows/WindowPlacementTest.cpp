@@ -19,6 +19,23 @@ TEST_F(WindowPlacement, TheWorkAreaIsThatOfTheMonitorHoldingTheWindowsCentre) {
     window.SetWindowPosition({1500, 100});
     EXPECT_EQ(NGetWorkAreaForControl(&window), kPrimaryArea);
     EXPECT_EQ(NGetWorkAreaForControl(nullptr), kPrimaryArea);
+
+    // A control inside a window counts by where it lies on the screen, not in its parent.
+    window.SetWindowPosition({1700, 100});
+    auto& panel = window.AddChild<NControl>("panel");
+    panel.StorePosition(10, 10);
+    panel.StoreSize(380, 200);
+    auto& right = panel.AddChild<NControl>("right");
+    right.StorePosition(300, 20);
+    right.StoreSize(60, 20);
+    auto& left = panel.AddChild<NControl>("left");
+    left.StorePosition(5, 20);
+    left.StoreSize(60, 20);
+    Show(window);
+    Pump();
+    EXPECT_EQ(right.GetScreenPosition(), (NPoint{1700 + right.GetWindowX(), 100 + right.GetWindowY()}));
+    EXPECT_EQ(NGetWorkAreaForControl(&right), kSecondArea);
+    EXPECT_EQ(NGetWorkAreaForControl(&left), kPrimaryArea);
 }
 
 TEST_F(WindowPlacement, CentringUsesTheWorkAreaOfTheOwner) {
