@@ -87,9 +87,6 @@ void NEdit::ShowKeyboard() {
 
     keyboard.CreateTopLevelWindow(this, NTranslate("Keyboard"), false, GetScreenPosition(), {1, 1});
     keyboard.SetCaptionType(NCaptionType::None);
-    // The system window too has the editor's window as its owner: it stays above it and goes with it.
-    if (NWindowSystem* system = NControlWindowSystem())
-        system->SetParentWindow(keyboard, GetWindow(), true);
     {
         NControlWriteLock lock(keyboard);
         NControlState& state = keyboard.EditState();

@@ -254,6 +254,31 @@ TEST_F(WindowPlacement, AWindowIsNeverItsOwnOwner) {
     EXPECT_EQ(a.GetTopLevel()->ownedWindows.GetCount(), 2);
 }
 
+TEST_F(WindowPlacement, TheSystemWindowHasTheOwnersSystemWindowAsItsOwner) {
+    NWindow& first = Place("first", {0, 0, 99, 99});
+    NWindow& second = Place("second", {0, 0, 99, 99});
+    NWindow owned(&first, "owned", "Owned", false);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), &first) << "made with an owner";
+    owned.SetOwner(&second.AddChild<NControl>("part"));
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), &second) << "the window of the control given";
+    owned.SetOwner(nullptr);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), nullptr);
+
+    // An owner that goes first sets its windows free, on the system too: it would take them along.
+    auto going = std::make_unique<NWindow>(nullptr, "going", "Going", false);
+    owned.SetOwner(going.get());
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), going.get());
+    going.reset();
+    EXPECT_EQ(owned.GetOwner(), nullptr);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), nullptr);
+
+    // An embedded window keeps the host's window as its parent.
+    NWindow& hosted = Place("hosted", {0, 0, 99, 99});
+    hosted.AttachToHostWindow(reinterpret_cast<void*>(0x1000));
+    hosted.SetOwner(&first);
+    EXPECT_EQ(Desktop().GetOwnerWindow(hosted), nullptr);
+}
+
 TEST_F(WindowPlacement, ANewWindowBecomesAWindowTypeUnlessItIsAnotherKindOfControl) {
     struct TypedWindow : NControl {
         TypedWindow(NControlType type, NCaptionType caption) : NControl(nullptr, "typed") {
