@@ -110,7 +110,21 @@ void NEdit::ShowKeyboard() {
 void NEdit::OnKeyboardClosed(NOnNotifyParams& /*params*/) {
     NKeyboardControl* keyboard = keyboardWindow_.get();
     NEdit* copy = keyboard != nullptr ? keyboard->GetTargetEdit() : nullptr;
-    if (copy != nullptr && !HasOption(Option::ReadOnly))
+    if (copy != nullptr && !HasOption(Option::ReadOnly)) {
         copy->CopyStateTo(*this);
+    } else if (copy != nullptr) {
+        // The text of a read-only edit stays; where the user left the cursor and the selection comes back.
+        int32_t cursor = 0;
+        int32_t anchor = 0;
+        int32_t end = -1;
+        {
+            NControlReadLock copyLock(*copy);
+            cursor = copy->model_.GetCursor();
+            anchor = copy->model_.GetAnchor();
+            end = copy->model_.GetEnd();
+        }
+        SetCursorPosition(cursor);
+        SetSelection(anchor, end);
+    }
     PostChange();
 }

@@ -128,9 +128,25 @@ TEST_F(KeyboardWindow, AReadOnlyEditKeepsItsText) {
     NEdit* copy = nullptr;
     NKeyboardControl& keyboard = Open(edit, copy);
     EXPECT_TRUE(copy->HasOption(NEdit::Option::ReadOnly));
-    copy->SetText(NString::FromNarrow("changed"));
+    ClickKey(keyboard, 'A');
+    EXPECT_EQ(Utf8(copy->GetText()), "fixed") << "the copy refuses typing too";
+    copy->SetText(NString::FromNarrow("changed text"));
+    copy->SetSelection(1, 3);
     ClickMiddle(*FindControl(keyboard, "Close"));
     EXPECT_EQ(Utf8(edit.GetText()), "fixed");
+    // The selection the user made comes back, within the edit's own text.
+    int32_t first = 0;
+    int32_t last = 0;
+    edit.GetSelection(first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    copy->SetSelection(2, 12);
+    copy->SetCursorPosition(12);
+    NOnNotifyParams params;
+    edit.OnKeyboardClosed(params);
+    edit.GetSelection(first, last);
+    EXPECT_EQ(last, 4) << "limited to the text";
+    EXPECT_EQ(edit.GetCursorPosition(), 5);
 }
 
 TEST_F(KeyboardWindow, TheNextOpeningReplacesTheLastWindowAndTheEditTakesItsWindowAlong) {
