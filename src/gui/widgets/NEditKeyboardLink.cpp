@@ -3,7 +3,6 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
-#include "gui/system/NWindowSystem.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NKeyboardControl.h"
@@ -33,22 +32,18 @@ NRect MoveInside(NRect place, const NRect& area) {
 }
 
 /// The keyboard window's rectangle on the screen: centred over the edit, its top on the edit's top, inside
-/// the work area of the edit's monitor.
+/// the work area of the monitor under the edit (an edit of a window that spans two monitors gets the
+/// keyboard on its own).
 NRect PlaceOver(const NEdit& edit, NSize size) {
     const auto narrow = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };
-    NWindowSystem* system = NControlWindowSystem();
     // Where the edit lies now, also for an editor embedded in a host window that was moved.
     const NPoint at = edit.GetScreenPosition();
     const int64_t left = int64_t{at.x} + (edit.GetWidth() / 2 - size.width / 2);
     const NRect place{narrow(left), at.y, narrow(left + size.width - 1),
                       narrow(int64_t{at.y} + size.height - 1)};
-    if (system == nullptr)
-        return place;
-    const NPoint centre{narrow(int64_t{at.x} + edit.GetWidth() / 2),
-                        narrow(int64_t{at.y} + edit.GetHeight() / 2)};
-    return MoveInside(place, system->GetWorkArea(&centre));
+    return MoveInside(place, NGetWorkAreaForControl(&edit));
 }
 
 } // namespace

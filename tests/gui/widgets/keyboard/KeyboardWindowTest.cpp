@@ -83,6 +83,19 @@ TEST_F(KeyboardWindow, LiesInsideTheWorkAreaAlsoForAnEditAtAScreenEdge) {
         EXPECT_LE(place.bottom, area.bottom) << c.where;
         delete &edit;
     }
+
+    // A window across two monitors: the keyboard goes onto the monitor under the edit, not the window's.
+    const NRect second{1280, 0, 2559, 719};
+    Desktop().SetWorkAreas({area, second});
+    window.SetWindowPosition({700, 300});
+    Pump();
+    NEdit& edit = MakeEdit("");
+    edit.StorePosition(600, 10);
+    ShowAndFocus(edit);
+    NEdit* copy = nullptr;
+    const NRect place = ScreenRect(Open(edit, copy));
+    EXPECT_GE(place.left, second.left);
+    EXPECT_LE(place.right, second.right);
 }
 
 TEST_F(KeyboardWindow, ClosingCopiesTheTextBackExactlyAndPostsTheChange) {
