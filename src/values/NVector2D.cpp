@@ -38,3 +38,10 @@ NVector2DT<double> NNormalizeVector2D(NVector2DT<double> v) noexcept {
     double inverse = 1 / std::sqrt(square);
     return {inverse * v.x, inverse * v.y};
 }
+
+NVector2DT<double> NVector2DFromText(const NString& text) {
+    NTextScanner scanner("{0},{1}", text);
+    if (scanner.GetReachedCount() != 2)
+        scanner = NTextScanner("{0};{1}", text);
+    return {scanner.GetEntry(0).text.ToDouble(), scanner.GetEntry(1).text.ToDouble()};
+}

@@ -21,3 +21,7 @@ template <> void NVector2DT<int>::FromText(const NString& text);
 
 /// The unit vector in the direction of `v`; `v` itself when its length is 0.
 NVector2DT<double> NNormalizeVector2D(NVector2DT<double> v) noexcept;
+
+/// Reads the text form of a real vector: two numbers as "x,y", or, when that does not give two parts,
+/// "x;y". Each part is read as `NString::ToDouble` reads it; a missing part reads as 0.
+NVector2DT<double> NVector2DFromText(const NString& text);

@@ -608,8 +608,9 @@ public:
 
     /// Builds a value control on `value` (held as its holder says) with `label`: a tracker or a value
     /// button in a labelled row (`AddLabeledControl`), or a knob showing the label itself across both
-    /// columns of the last layout, a two-column grid (a new one when the last layout is none or not a
-    /// grid). Null, and nothing built, for another kind; the value is then let go as its holder says.
+    /// columns of a row of its own in the last layout, a two-column grid (a new one when the last layout
+    /// is none or not a grid). Null, and nothing built, for another kind; the value is then let go as its
+    /// holder says.
     NControlValue* AddValueControl(NValueControlKind kind, const NString& label, NString id,
                                    NOwnedPointer<NValue> value);
     /// The same in labelled rows only: a tracker for the tracker and knob kinds, a value button for the

@@ -87,15 +87,16 @@ void NControlValue::OnPlacementChanged() {
 void NControlValue::Paint(NDrawer& drawer) {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
     if (valueBarOpacity_ != 0 && value_.Get() != nullptr) {
-        const NRect& visible = GetVisibleRectangle();
+        // The bar runs along the whole client area, of which the ancestors may show only a part.
+        const NRect& client = GetClientRectangle();
         double position = value_->GetNormalized();
         position = std::isfinite(position) ? std::clamp(position, 0.0, 1.0) : 0.0;
-        const double end = std::floor(visible.left + position * (visible.right - visible.left) + 0.5);
+        const double end = std::floor(client.left + position * (client.right - client.left) + 0.5);
         const int32_t right =
-            std::clamp(static_cast<int32_t>(end), visible.left, std::max(visible.left, visible.right));
+            std::clamp(static_cast<int32_t>(end), client.left, std::max(client.left, client.right));
         NColor color = GetStyleColor(NStdColor::Shape);
         color.alpha = static_cast<uint8_t>(valueBarOpacity_ * (color.alpha + 1) >> 8);
-        drawer.FillRectangle(visible.left, visible.top, right, visible.bottom, color, NColorOp::Alphablend);
+        drawer.FillRectangle(client.left, client.top, right, client.bottom, color, NColorOp::Alphablend);
     }
     NControlContent::Paint(drawer);
 }
@@ -136,8 +137,12 @@ bool NControlValue::SaveState(NXMLItem& item) {
     bool recorded = NControlContent::SaveState(item);
     if (value_.Get() != nullptr)
         recorded = value_->Store(item) || recorded;
-    if (value_.Get() != nullptr && second_.Get() != nullptr)
-        recorded = second_->Store(*item.AddSubItem(kSecondValueItem)) || recorded;
+    if (value_.Get() != nullptr && second_.Get() != nullptr) {
+        NXMLItem* upper = item.FindSubItem(kSecondValueItem);
+        if (upper == nullptr)
+            upper = item.AddSubItem(kSecondValueItem);
+        recorded = second_->Store(*upper) || recorded;
+    }
     return recorded;
 }
 
@@ -267,18 +272,22 @@ void NControlValue::OnValueTextEntered(NOnStringParams& params) {
     if (value_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    value_->SetText(params.text);
+    // Text that does not read as another value changes nothing; the shown text is refreshed either way.
+    const bool changed = value_->SetText(params.text);
     Actualise();
-    PostChange();
+    if (changed)
+        PostChange();
 }
 
 void NControlValue::OnSecondValueTextEntered(NOnStringParams& params) {
     if (second_.Get() == nullptr)
         return;
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    second_->SetText(params.text);
+    // Text that does not read as another value changes nothing; the shown text is refreshed either way.
+    const bool changed = second_->SetText(params.text);
     Actualise();
-    PostChange();
+    if (changed)
+        PostChange();
 }
 
 void NControlValue::OnStepMenuItem(NOnItemParams<int32_t>& params) {

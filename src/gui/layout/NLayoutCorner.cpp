@@ -32,6 +32,11 @@ int32_t ThicknessOf(const NLayout& row, bool column) {
     return thickness;
 }
 
+/// A corner control that takes room: present and not hidden, as rows count only their visible controls.
+bool TakesRoom(const NControl* control) noexcept {
+    return control != nullptr && control->GetState().visible;
+}
+
 bool IsCorner(NLayoutCorner::Target target) noexcept {
     return target >= NLayoutCorner::Target::TopLeft && target <= NLayoutCorner::Target::BottomRight;
 }
@@ -129,7 +134,7 @@ NLayoutCorner::StripSizes NLayoutCorner::ComputeStripSizes(NControl& owner) {
     strips.rowLength = std::max(top.extentWidth, bottom.extentWidth);
     strips.columnLength = std::max(left.extentHeight, right.extentHeight);
     const auto raise = [this](int32_t corner, int32_t& across, int32_t& down) {
-        if (const NControl* control = corners_[static_cast<size_t>(corner)]) {
+        if (const NControl* control = corners_[static_cast<size_t>(corner)]; TakesRoom(control)) {
             across = std::max(across, control->GetMinimalSize().width);
             down = std::max(down, control->GetMinimalSize().height);
         }
@@ -152,7 +157,9 @@ NRect NLayoutCorner::Arrange(NControl& owner, const NRect& rectangle) {
     const int32_t R = strips.right;
     const int32_t T = strips.top;
     const int32_t B = strips.bottom;
-    const auto spaceAt = [this, s](int32_t corner) { return corners_[static_cast<size_t>(corner)] ? s : 0; };
+    const auto spaceAt = [this, s](int32_t corner) {
+        return TakesRoom(corners_[static_cast<size_t>(corner)]) ? s : 0;
+    };
     const auto placeCorner = [this](int32_t corner, const NRect& slot) {
         if (NControl* control = corners_[static_cast<size_t>(corner)])
             control->PlaceInRectangle(slot);

@@ -10,7 +10,8 @@
 ///
 /// The gap, which the owner sets (a scroller its style's scroller spacing), separates every strip that
 /// holds something from the rectangle inside and a row from a corner control beside it; it takes the
-/// place of the layout spacing. Measuring counts the gaps as arranging leaves them.
+/// place of the layout spacing. Measuring counts the gaps as arranging leaves them. A hidden control, in a
+/// corner as in a row, takes no room.
 class NLayoutCorner : public NLayout {
 public:
     /// The places a control can take, as "target" names them: "corner0" to "corner3", "left", "top",

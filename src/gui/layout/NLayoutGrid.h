@@ -40,6 +40,8 @@ public:
     int32_t SkipCell();
     /// Skips `count` cells (nothing for 0 or less).
     void Append(int32_t count);
+    /// The column the next added control goes to.
+    int32_t GetCursorColumn() const noexcept { return cursorColumn_; }
     /// Appends or removes rows at the end; the cursor stays within the rows.
     void SetRowCount(int32_t rows);
     /// Extracts the controls of dropped columns; the count is kept within 1 to `kMaxColumns`.

@@ -93,6 +93,7 @@ NButton::NButton(NControl* parent, NString id, NContentRef content)
     : NControlContent(parent, std::move(id), std::move(content)), switchedContent_(NMakeEmptyContent()) {
     SetControlTypeByFlag(true);
     EditState().showsMouseState = true;
+    ApplyDefaultSize();
     NControlContentLock lock(*this, true);
     DetachContent(*GetContentPointer());
 }
@@ -585,6 +586,8 @@ void NRepeaterButton::OnTimer() {
 NButton& NAddButton(NControl& container, NString id, NContentRef content, const NString& helpText) {
     auto& button = container.AddChild<NButton>(std::move(id), std::move(content));
     button.SetControlTypeByFlag(false);
+    // The size a flat button starts with until it is placed.
+    button.ApplyDefaultSize();
     button.SetFont(NStdFont::Bold);
     {
         NControlReadLock lock(container);

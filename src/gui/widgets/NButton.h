@@ -157,8 +157,9 @@ public:
     bool IsPressedByMouse() const noexcept { return pressedByMouse_; }
     bool IsPressedByKey() const noexcept { return pressedByKey_; }
 
-    /// Posted on every click with the button as sender and the point in window coordinates. It stands in
-    /// for `NControl::clickEvent`, which a button never posts: connect here.
+    /// Posted on every click with the button as sender and the point in window coordinates. It hides
+    /// `NControl::clickEvent`, which keeps the meaning it has for every control (a left release over it,
+    /// whatever became of the press, and never Return): connect here for the button's clicks.
     NClickEvent clickEvent;
 
 protected:

@@ -65,6 +65,13 @@ void NCheckBox::AdjustContentSize(NRect& innerRectangle, NRect&) {
     innerRectangle.left = std::min(innerRectangle.left + MarkSize(*this), innerRectangle.right + 1);
 }
 
+int32_t NCheckBox::ComputePlasticSize(NExtent given, int32_t extent) {
+    const int32_t mark = MarkSize(*this);
+    if (given == NExtent::Width)
+        return std::max(NControlContent::ComputePlasticSize(given, std::max(extent - mark, 0)), mark);
+    return NControlContent::ComputePlasticSize(given, std::max(extent, mark)) + mark;
+}
+
 NRect NCheckBox::GetMarkRectangle() {
     const NRect& inner = GetInnerRectangle();
     const int32_t mark = MarkSize(*this);
@@ -136,8 +143,16 @@ bool NCheckBox::SaveState(NXMLItem& item) {
 void NCheckBox::LoadState(const NXMLItem& item) {
     NControlContent::LoadState(item);
     NControlWriteLock lock(*this);
-    const NAttribute* saved = item.FindAttribute("check");
-    StoreCheck(saved != nullptr ? Limit(saved->value.ToInteger(10)) : defaultState_);
+    // A state file is outside data: a "check" without a leading number counts as missing.
+    NCheckBoxState loaded = defaultState_;
+    if (const NAttribute* saved = item.FindAttribute("check")) {
+        int32_t used = 0;
+        const int64_t number = saved->value.ToInteger(10, &used);
+        const int32_t sign = saved->value.GetLength() > 0 && saved->value[0] == u'-' ? 1 : 0;
+        if (used > sign)
+            loaded = Limit(number);
+    }
+    StoreCheck(loaded);
     if (group_ != nullptr)
         group_->OnBoxLoaded(*this);
     InvalidateInWindow();

@@ -50,6 +50,9 @@ public:
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// Makes room for the mark left of the content.
     void AdjustContentSize(NRect& innerRectangle, NRect& clientRectangle) override;
+    /// A plastic box lays its content out in the width the mark leaves it, and is at least as high as the
+    /// mark.
+    int32_t ComputePlasticSize(NExtent given, int32_t extent) override;
     /// The mark through the style, then the content.
     void Paint(NDrawer& drawer) override;
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;

@@ -23,15 +23,17 @@ class Interface;
 /// or by a double click on a word, deletes with Backspace and Delete, copies with Ctrl+C, pastes with
 /// Ctrl+V and inserts a tab with Ctrl+Tab. Enter inserts a line feed in a multi-line edit; in a
 /// single-line one it posts `enterEvent`, and is left to the window (a dialog's default button) when that
-/// has no handler. A right click offers Copy, Paste, Cut and Clear. The wheel scrolls a multi-line edit.
+/// has no handler. Ctrl held with Alt is AltGr, which types its character and runs none of these. A right
+/// click offers Copy, Paste, Cut and Clear. The wheel scrolls a multi-line edit.
 ///
 /// Typing and pasting keep the text within the maximum length (characters) and to what the filter accepts;
 /// pasted line breaks become blanks in a single-line edit. An edit with a show character (a password)
-/// shows, measures and hit-tests that character in place of each of its own, and neither copies, cuts nor
-/// saves its text. An empty edit without the focus shows its hint in italics. The cursor blinks every
-/// 200 ms while the edit holds the focus. A multi-line edit wraps its lines at its width, or, with wrapping
-/// off, scrolls sideways with a horizontal bar; its vertical bar pages through the lines. An edit built
-/// with its "Key" button shows the key symbol at its right end; a click opens the on-screen keyboard.
+/// shows, measures and hit-tests that character in place of each of its own, neither copies, cuts nor
+/// saves its text, and selects all of it on a double click, having no words to show. An empty edit without
+/// the focus shows its hint in italics. The cursor blinks every 200 ms while the edit holds the focus. A
+/// multi-line edit wraps its lines at its width, or, with wrapping off, scrolls sideways with a horizontal
+/// bar; its vertical bar pages through the lines. An edit built with its "Key" button shows the key symbol at
+/// its right end; a click opens the on-screen keyboard.
 ///
 /// Events: `changeEvent` after every change the user makes (typing, deleting, pasting, the context
 /// commands), also for Backspace and Delete that found nothing to remove; `enterEvent` (no data). Both are

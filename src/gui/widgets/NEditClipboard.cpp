@@ -105,13 +105,15 @@ void NEdit::OnMenuItem(int32_t id) {
     case kMenuPaste:
         Paste();
         break;
-    case kMenuCut:
+    case kMenuCut: {
         // The cut text goes to the clipboard first and stays when it cannot.
         if (HasOption(Option::Clipboard) && !CopyToClipboard())
             return;
+        NControlWriteLock lock(*this);
         if (DeleteSelection())
             AfterUserEdit();
         break;
+    }
     case kMenuClear: {
         NControlWriteLock lock(*this);
         StoreText(NString());

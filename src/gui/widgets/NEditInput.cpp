@@ -24,6 +24,11 @@ constexpr bool IsLetterOrDigitKey(uint32_t key) noexcept {
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }
 
+/// A character that typing inserts: no control character, also not the one that Ctrl+Backspace types.
+constexpr bool IsTyped(char16_t character) noexcept {
+    return character >= 32 && character != 127;
+}
+
 /// What a double click selects as one word.
 constexpr bool IsWordCharacter(char16_t character) noexcept {
     return (character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z') ||
@@ -47,8 +52,8 @@ bool NEdit::ProcessKeyboardEvent(const NSystemEvent& event) {
         int32_t last = 0;
         model_.GetSelection(first, last);
         const int32_t replaced = model_.HasSelection() ? last - first + 1 : 0;
-        if (!HasOption(Option::ReadOnly) && model_.GetLength() - replaced < maxLength_ && character >= 32 &&
-            filter_->Accept(character))
+        if (!HasOption(Option::ReadOnly) && model_.GetLength() - replaced < maxLength_ &&
+            IsTyped(character) && filter_->Accept(character))
             InsertCharacter(character);
         return true;
     }
@@ -109,10 +114,23 @@ bool NEdit::ProcessMouse(const NSystemEvent& event) {
 }
 
 bool NEdit::ProcessKeyDown(const NSystemEvent& event) {
-    const bool ctrl = (event.modifiers & kModCtrl) != 0;
+    // Ctrl with Alt is the AltGr of many keyboards, which types a character (AltGr+A is a letter in
+    // Polish) and commands nothing.
+    const bool ctrl = (event.modifiers & (kModCtrl | kModAlt)) == kModCtrl;
     const bool shift = (event.modifiers & kModShift) != 0;
     const bool readOnly = HasOption(Option::ReadOnly);
     const bool multiLine = HasOption(Option::MultiLine);
+    // The clipboard is opened, and a failure shown in the modal error box, without the window locked.
+    if (ctrl && HasOption(Option::Clipboard)) {
+        if (event.key == kKeyC) {
+            CopySelection();
+            return true;
+        }
+        if (event.key == kKeyV && !readOnly) {
+            Paste();
+            return true;
+        }
+    }
     NControlWriteLock lock(*this);
     const int32_t cursor = model_.GetCursor();
     const int32_t line = model_.GetLineOf(cursor);
@@ -188,17 +206,6 @@ bool NEdit::ProcessKeyDown(const NSystemEvent& event) {
         model_.SetSelection(0, model_.GetLength());
         InvalidateInWindow();
         return true;
-    case kKeyC:
-        if (!ctrl || !HasOption(Option::Clipboard))
-            return !readOnly;
-        CopySelection();
-        return true;
-    case kKeyV:
-        if (readOnly)
-            return false;
-        if (ctrl && HasOption(Option::Clipboard))
-            Paste();
-        return true;
     default:
         return IsLetterOrDigitKey(event.key) && !readOnly;
     }
@@ -251,6 +258,11 @@ void NEdit::FinishCursorMove(bool extend) {
 
 void NEdit::SelectWordAt(int32_t position) {
     const NString& text = model_.GetText();
+    // A password shows no words: where they end would tell what its characters are.
+    if (showCharacter_ != 0 && !HasOption(Option::MultiLine)) {
+        model_.SetSelection(0, text.GetLength());
+        return;
+    }
     int32_t first = position;
     while (first > 0 && IsWordCharacter(text[first - 1]))
         --first;

@@ -70,8 +70,9 @@ NEditLine NEditText::NextLine(int32_t start, NEditMetrics& metrics) const {
         return line;
     }
     // Wrapped: as many characters as fit, broken after the last blank or control character among them
-    // (at once after a line feed); a word wider than the line is cut where it stops fitting, and a line
-    // always takes at least one character.
+    // (at once after a line feed); a blank that no longer fits breaks the line too, so that the next line
+    // does not start with it. A word wider than the line is cut where it stops fitting, and a line always
+    // takes at least one character.
     int64_t used = 0;
     int32_t breakAfter = -1;
     int32_t index = start;

@@ -31,10 +31,20 @@ double RoundHalfUp(double value) noexcept {
     return std::floor(value + 0.5);
 }
 
-/// A decimal attribute of a state item held within 32 bits; `fallback` when absent.
+/// A decimal attribute of a state item held within 32 bits; `fallback` when absent. Digits beyond what 64
+/// bits hold would wrap around in the integer reading, so such a number is held at the end it lies beyond.
 int32_t ReadInteger(const NXMLItem& item, const char* name, int32_t fallback) {
     const NAttribute* attribute = item.FindAttribute(name);
-    return attribute != nullptr ? ClampTo32(attribute->value.ToInteger(10)) : fallback;
+    if (attribute == nullptr)
+        return fallback;
+    constexpr int32_t kSafeDigits = 18;
+    int32_t used = 0;
+    const int64_t value = attribute->value.ToInteger(10, &used);
+    const bool negative = !attribute->value.IsEmpty() && attribute->value[0] == u'-';
+    if (used - (negative ? 1 : 0) <= kSafeDigits)
+        return ClampTo32(value);
+    const double magnitude = attribute->value.ToDouble();
+    return std::isnan(magnitude) ? 0 : ClampTo32(static_cast<int64_t>(std::clamp(magnitude, -4e9, 4e9)));
 }
 
 } // namespace
@@ -152,6 +162,7 @@ int32_t NScrollBar::CoordinateOf(const NSystemEvent& event) const noexcept {
 }
 
 void NScrollBar::ComputeThumb(int32_t arrowSize, int32_t minimalThumb) {
+    minimalThumb_ = minimalThumb;
     const int64_t count = int64_t{maximum_} - minimum_ + 1;
     double start = 0.0;
     double end = 1.0;
@@ -190,9 +201,17 @@ void NScrollBar::EndDrag() noexcept {
 
 int32_t NScrollBar::ProcessMouse(int32_t arrowSize, const NSystemEvent& event) {
     NControlWriteLock lock(*this);
+    // A bar disabled during a drag (by code, or with its parent) may still hold the capture; it moves no
+    // more, as if the button had come up.
+    if (!TakesInput()) {
+        EndDrag();
+        return position_;
+    }
     const int32_t length = GetLength();
     if (length <= 0)
         return position_;
+    // The thumb where the bar shows it now: code may have moved or resized the bar since the last paint.
+    ComputeThumb(arrowSize, minimalThumb_);
     const int64_t track = int64_t{length} - 2 * int64_t{arrowSize};
     const bool hasTrack = track >= 1;
     const int32_t c = std::clamp(CoordinateOf(event), 0, length - 1);

@@ -80,11 +80,13 @@ public:
     /// arrow zones of `arrowSize` pixels; the style calls it. Outside a thumb drag, the pointer (limited
     /// to the bar) in an arrow zone steps by the increase and beside the thumb by a page, on each of these
     /// events; a press on the thumb starts a drag, which moves the position with the pointer until the
-    /// release. A bar whose track between the arrow zones is shorter than one pixel steps and drags
-    /// nothing but pages. The position afterwards.
+    /// release. The thumb is computed anew first, with the minimal length of the last `ComputeThumb`, so
+    /// that a change since the last paint counts. A bar whose track between the arrow zones is shorter than
+    /// one pixel steps and drags nothing but pages; a bar that takes no input (disabled, also through a
+    /// parent) ends its drag and does nothing. The position afterwards.
     int32_t ProcessMouse(int32_t arrowSize, const NSystemEvent& event);
-    /// Ends a thumb drag without moving the bar: a lost press (the bar hidden, a move without the button
-    /// after the window lost the activation, a new press) ends it so.
+    /// Ends a thumb drag without moving the bar: a lost press (the bar hidden or disabled, a move without
+    /// the button after the window lost the activation, a new press) ends it so.
     void EndDrag() noexcept;
 
     int32_t GetMinimum() const noexcept { return minimum_; }
@@ -118,4 +120,6 @@ private:
     int32_t thumbEnd_ = 0;
     /// The pointer's offset from the thumb start while the thumb is dragged, -1 otherwise.
     int32_t dragOffset_ = -1;
+    /// The thumb's least length as the style last painted it, for the mouse's thumb.
+    int32_t minimalThumb_ = 0;
 };

@@ -29,6 +29,25 @@ int32_t HeightOf(const NRect& r) noexcept {
     return std::max(0, r.bottom - r.top + 1);
 }
 
+/// The least size in the units of code that `convert` (the style's sizing of such sizes) turns into at
+/// least `pixels`: a measured size set as a minimal client size is then not scaled a second time.
+template <class Convert> int32_t ToCodeSize(int32_t pixels, Convert convert) {
+    if (pixels <= 0 || convert(pixels) == pixels)
+        return pixels;
+    int32_t low = 0;
+    int32_t high = pixels;
+    while (convert(high) < pixels && high < INT32_MAX / 2)
+        high *= 2;
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (convert(middle) < pixels)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return high;
+}
+
 /// What `NScrollBar::Reset` leaves.
 bool IsReset(const NScrollBar& bar) noexcept {
     return bar.GetMinimum() == 0 && bar.GetMaximum() == 100 && bar.GetPageSize() == 100 &&
@@ -43,6 +62,8 @@ NScroller::NScroller(NControl* parent, NString id, uint8_t bars, NControlType ty
     state.tabStop = false;
     state.passiveMouse = true;
     state.absoluteChildrenExtendSize = false;
+    // Its bars explain themselves through it.
+    state.helpGroup = true;
     SetControlType(type);
     corner_ = &MakeLayout<NLayoutCorner>();
     if (NStyle* style = GetStyle())
@@ -132,9 +153,9 @@ void NScroller::Actualise() {
 }
 
 bool NScroller::ProcessKeyboardEvent(const NSystemEvent& event) {
-    // A bar with nothing to scroll takes the wheel without moving.
+    // With nothing to scroll the wheel goes on to the form around, which may scroll instead.
     if (event.type == NSystemEventType::MouseWheel)
-        return !vertical_->GetState().enabled || vertical_->ProcessKeyboardEvent(event);
+        return vertical_->GetState().enabled && vertical_->ProcessKeyboardEvent(event);
     return NControl::ProcessKeyboardEvent(event);
 }
 
@@ -197,6 +218,10 @@ void NViewer::FitToScreen(const NContentRef& content) {
         height = content->GetSizeForWidth(*drawer, width);
     }
     renderer->ReleaseControlDrawer(*this, std::move(drawer));
-    text_->SetMinimalClientSize(width, height);
-    SetMinimalClientSize(width, height);
+    // Measured in pixels, while minimal client sizes are sizes of code, which the style scales.
+    const int32_t codeWidth = ToCodeSize(width, [style](int32_t size) { return style->ConvertSizeX(size); });
+    const int32_t codeHeight =
+        ToCodeSize(height, [style](int32_t size) { return style->ConvertSizeY(size); });
+    text_->SetMinimalClientSize(codeWidth, codeHeight);
+    SetMinimalClientSize(codeWidth, codeHeight);
 }

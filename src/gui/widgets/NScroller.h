@@ -22,7 +22,8 @@ class NStatic;
 /// the scroller, which places the container at minus the bars' positions.
 ///
 /// Events: the bars post their own changes (`GetHorizontalBar().changeEvent`); the scroller posts none.
-/// State: the bars' ("hscrollbar", "vscrollbar") and the container's, as sub-controls.
+/// State: the bars' ("hscrollbar", "vscrollbar") and the container's, as sub-controls. Help gathers the
+/// bars' texts under the scroller.
 ///
 /// GUI thread only; operations take the window lock.
 class NScroller : public NControl {
@@ -47,8 +48,8 @@ public:
     void OnPlacementChanged() override;
     /// The container's minimal sizes anew, then a repaint.
     void Actualise() override;
-    /// The wheel goes to the vertical bar (and does nothing while it has nothing to scroll); everything else
-    /// to the base.
+    /// The wheel goes to the vertical bar; while that has nothing to scroll, it is left to the parent (a
+    /// scroller around this one scrolls then). Everything else goes to the base.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
     /// Shows the bars of `bars` and hides the others.

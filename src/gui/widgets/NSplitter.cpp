@@ -41,6 +41,99 @@ int64_t WholePixels(double size) noexcept {
     return std::isfinite(size) ? static_cast<int64_t>(std::clamp(std::floor(size), -1e15, 1e15)) : 0;
 }
 
+/// Passes of the distribution: a second one shares out what the first left unused.
+constexpr int32_t kDistributionPasses = 2;
+
+/// The tracks' whole pixels together.
+int64_t PixelsOf(const std::vector<NSplitter::Track>& tracks) noexcept {
+    int64_t pixels = 0;
+    for (const NSplitter::Track& track : tracks)
+        pixels += WholePixels(track.size);
+    return pixels;
+}
+
+/// Scales the weights to `length` pixels when they do not add up to it already: each track's share is
+/// its weight over the sum of the weights raised to at least 1. A track whose share falls below a pixel
+/// gets 1, and the others share what that leaves, so that the shares never run past the length while it
+/// holds a pixel for every track. Without a length every track gets 1.
+void ScaleToLength(int32_t length, std::vector<NSplitter::Track>& tracks) {
+    const double total = length;
+    double weights = 0.0;
+    for (const NSplitter::Track& track : tracks)
+        weights += std::max(track.size, 1.0);
+    if (total == weights)
+        return;
+    std::vector<bool> single(tracks.size(), false);
+    double shared = total;
+    double sum = weights;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (size_t n = 0; n < tracks.size(); ++n) {
+            // Also catches what no number is.
+            if (!single[n] && !(tracks[n].size * shared / sum >= 1.0)) {
+                single[n] = true;
+                settled = false;
+            }
+        }
+        shared = total;
+        sum = 0.0;
+        for (size_t n = 0; n < tracks.size(); ++n) {
+            if (single[n])
+                shared -= 1.0;
+            else
+                sum += std::max(tracks[n].size, 1.0);
+        }
+    }
+    for (size_t n = 0; n < tracks.size(); ++n)
+        tracks[n].size = single[n] ? 1.0 : std::min(tracks[n].size * shared / sum, total);
+}
+
+/// Makes every size a whole number of pixels, rounding each track's far edge where the exact sizes put
+/// it: together they keep the length the sizes add up to, and placing, painting, hit tests and drags all
+/// see the same sizes. A track of at least 1 keeps at least 1.
+void RoundToWholePixels(std::vector<NSplitter::Track>& tracks) {
+    double exact = 0.0;
+    int64_t edge = 0;
+    for (NSplitter::Track& track : tracks) {
+        exact += track.size;
+        const int64_t next = WholePixels(std::round(exact));
+        track.size = static_cast<double>(next - edge);
+        edge = next;
+    }
+}
+
+/// Raises the tracks below their minimal size to it, paid first from what the sizes leave of `length`
+/// and then from the others' surplus, in order, when the two cover all of it; otherwise (a length below
+/// the sum of the minima) the sizes stand.
+void PayMinima(int32_t length, std::vector<NSplitter::Track>& tracks) {
+    std::vector<int64_t> excess(tracks.size());
+    int64_t deficit = 0;
+    int64_t surplus = 0;
+    int64_t used = 0;
+    for (size_t n = 0; n < tracks.size(); ++n) {
+        const int64_t pixels = WholePixels(tracks[n].size);
+        used += pixels;
+        excess[n] = pixels - tracks[n].minimalSize;
+        if (excess[n] < 0)
+            deficit -= excess[n];
+        else
+            surplus += excess[n];
+    }
+    const int64_t unused = std::max<int64_t>(static_cast<int64_t>(length) - used, 0);
+    if (deficit <= 0 || surplus + unused < deficit)
+        return;
+    int64_t owed = std::max<int64_t>(deficit - unused, 0);
+    for (size_t n = 0; n < tracks.size(); ++n) {
+        if (excess[n] < 0) {
+            tracks[n].size = tracks[n].minimalSize;
+        } else if (owed > 0) {
+            const int64_t given = std::min(excess[n], owed);
+            tracks[n].size -= static_cast<double>(given);
+            owed -= given;
+        }
+    }
+}
+
 /// The length that the tracks' minima and the separators between them need.
 int32_t MinimalLength(const std::vector<NSplitter::Track>& tracks, int32_t separatorSize) {
     int64_t total = static_cast<int64_t>(separatorSize) * (static_cast<int64_t>(tracks.size()) - 1);
@@ -77,8 +170,11 @@ int32_t SeparatorHolding(const std::vector<NSplitter::Track>& tracks, int32_t se
 } // namespace
 
 NSplitter::NSplitter(NControl* parent, NString id, bool border) : NPanel(parent, std::move(id), border) {
-    if (!border)
-        SetControlType(NControlType::NoBackground);
+    if (border)
+        return;
+    SetControlType(NControlType::NoBackground);
+    // The size of the type it has now, not of the panel's frameless type.
+    ApplyDefaultSize();
 }
 
 NSplitter::~NSplitter() = default;
@@ -148,6 +244,10 @@ void NSplitter::SetCellControl(int32_t column, int32_t row, NControl* control) {
         Repaint();
         return;
     }
+    // A control has one place: a cell that showed it before is empty now.
+    for (Cell& other : cells_)
+        if (&other != cell && other.control.Get() == control)
+            other.control = NControlWatch();
     cell->control = control->Watch();
     control->EditState().laidOut = true;
     control->ComputeMinimalSizes();
@@ -234,47 +334,16 @@ void NSplitter::ComputeTrackMinima() {
 }
 
 void NSplitter::DistributeSizes(int32_t length, std::vector<Track>& tracks) {
-    const double total = std::max(length, 0);
-    double weights = 0.0;
-    for (const Track& track : tracks)
-        weights += std::max(track.size, 1.0);
-    if (total != weights) {
-        for (Track& track : tracks) {
-            const double scaled = track.size * total / weights;
-            // Also catches what no number is.
-            track.size = total < 1.0 || !(scaled >= 1.0) ? 1.0 : std::min(scaled, total);
-        }
-    }
-
-    // Tracks below their minimum take the pixels they lack first from what the scaled sizes leave of the
-    // length, then from the others' surplus, in order, when the two cover all of it; otherwise (a length
-    // below the sum of the minima) the scaled sizes stand.
-    std::vector<int64_t> excess(tracks.size());
-    int64_t deficit = 0;
-    int64_t surplus = 0;
-    int64_t used = 0;
-    for (size_t n = 0; n < tracks.size(); ++n) {
-        // Measured in the whole pixels that the layout gives the track.
-        const int64_t pixels = WholePixels(tracks[n].size);
-        used += pixels;
-        excess[n] = pixels - tracks[n].minimalSize;
-        if (excess[n] < 0)
-            deficit -= excess[n];
-        else
-            surplus += excess[n];
-    }
-    const int64_t unused = std::max<int64_t>(static_cast<int64_t>(total) - used, 0);
-    if (deficit <= 0 || surplus + unused < deficit)
-        return;
-    int64_t owed = std::max<int64_t>(deficit - unused, 0);
-    for (size_t n = 0; n < tracks.size(); ++n) {
-        if (excess[n] < 0) {
-            tracks[n].size = tracks[n].minimalSize;
-        } else if (owed > 0) {
-            const int64_t given = std::min(excess[n], owed);
-            tracks[n].size -= static_cast<double>(given);
-            owed -= given;
-        }
+    // Weights that all come to less than a pixel leave the length unused but for the minima raised from
+    // it: a second pass shares out the rest, so that the next placement at the same length changes
+    // nothing.
+    const int32_t total = std::max(length, 0);
+    for (int32_t pass = 0; pass < kDistributionPasses; ++pass) {
+        ScaleToLength(total, tracks);
+        RoundToWholePixels(tracks);
+        PayMinima(total, tracks);
+        if (PixelsOf(tracks) == total)
+            break;
     }
 }
 
@@ -356,19 +425,21 @@ void NSplitter::Paint(NDrawer& drawer) {
     const NRect& area = GetClientRectangle();
     const int32_t across = VerticalSeparatorSize();
     const int32_t down = HorizontalSeparatorSize();
+    // The drag of a splitter that was disabled ends at the next move; until then it shows none.
+    const Separators held = TakesInput() ? dragged_ : Separators();
     // Horizontal separators go over the vertical ones.
     for (size_t j = 0; across > 0 && j + 1 < columns_.size(); ++j) {
         const int32_t x =
             ClampToInt32(static_cast<int64_t>(originX_) + columns_[j].start + columns_[j].extent);
         style->PaintSplitter(*this, drawer,
                              {x, area.top, ClampToInt32(static_cast<int64_t>(x) + across - 1), area.bottom},
-                             kVerticalSeparator, dragged_.column == static_cast<int32_t>(j));
+                             kVerticalSeparator, held.column == static_cast<int32_t>(j));
     }
     for (size_t i = 0; down > 0 && i + 1 < rows_.size(); ++i) {
         const int32_t y = ClampToInt32(static_cast<int64_t>(originY_) + rows_[i].start + rows_[i].extent);
         style->PaintSplitter(*this, drawer,
                              {area.left, y, area.right, ClampToInt32(static_cast<int64_t>(y) + down - 1)},
-                             kHorizontalSeparator, dragged_.row == static_cast<int32_t>(i));
+                             kHorizontalSeparator, held.row == static_cast<int32_t>(i));
     }
 }
 

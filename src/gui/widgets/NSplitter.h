@@ -17,9 +17,10 @@
 ///
 /// Column widths and row heights are weights (any non-negative numbers) that every placement scales to the
 /// free area, never letting a track shrink below what its controls need (their minimal size plus one
-/// pixel) while the area allows it; after a placement they are the tracks' pixel sizes. Separators are
-/// "vsplittersize" pixels wide and "hsplittersize" pixels high (style metrics). The grid starts at the
-/// free area's top-left corner: cells, separators and drags are all measured from there.
+/// pixel) while the area allows it; after a placement they are the tracks' sizes in whole pixels, filling
+/// the area while it holds a pixel for each, so that placing again at the same size moves nothing.
+/// Separators are "vsplittersize" pixels wide and "hsplittersize" pixels high (style metrics). The grid
+/// starts at the free area's top-left corner: cells, separators and drags are all measured from there.
 ///
 /// Cells watch their controls: a cell control must be a child of the splitter, which owns it as it owns
 /// every child; a cell whose control was deleted is empty.
@@ -34,7 +35,7 @@ class NSplitter : public NPanel {
 public:
     /// One column or row.
     struct Track {
-        /// The weight, and after a placement the size in pixels.
+        /// The weight, and after a placement the size in whole pixels.
         double size = kNewTrackSize;
         /// The largest minimal size of its cells plus 1; recomputed before every use.
         int32_t minimalSize = 1;
@@ -71,8 +72,9 @@ public:
     int32_t GetColumnCount() const;
     int32_t GetRowCount() const;
     /// Shows `control`, a child of the splitter, in a cell: the column takes the control's horizontal layout
-    /// ratio as its weight and the row its vertical one. Null, or a control that is not a child, empties
-    /// the cell (the tracks keep their sizes). A cell outside the grid is ignored.
+    /// ratio as its weight and the row its vertical one; a cell that showed the control before is empty
+    /// now. Null, or a control that is not a child, empties the cell (the tracks keep their sizes). A cell
+    /// outside the grid is ignored.
     void SetCellControl(int32_t column, int32_t row, NControl* control);
     /// The cell's control; null for an empty cell, a deleted control or a cell outside the grid.
     NControl* GetCellControl(int32_t column, int32_t row) const;
@@ -91,8 +93,9 @@ public:
     /// `remember` the point's offset inside them becomes the grab offset of a drag.
     Separators GetSeparatorAt(int32_t x, int32_t y, bool remember);
 
-    /// Scales the tracks' sizes to `length` pixels (see the class comment); minima are raised only while
-    /// the other tracks' surplus covers them.
+    /// Scales the tracks' sizes to `length` pixels (see the class comment) and leaves each a whole number
+    /// of them; minima are raised only while the unused length and the other tracks' surplus cover them.
+    /// Distributing again to the same length changes nothing.
     static void DistributeSizes(int32_t length, std::vector<Track>& tracks);
     /// Moves the border after track `index` to `position` (from the grid origin, in pixels) with
     /// separators of `separatorSize` between tracks: only tracks `index` and `index` + 1 change, their sum

@@ -24,6 +24,9 @@ NRepeaterButton& MakeStepButton(NSwitcher& switcher, const char* id, NStdIcon ic
                                 void (NSwitcher::*handler)(NOnClickParams&)) {
     auto& button = switcher.AddChild<NRepeaterButton>(id, NMakeStdIconContent(icon));
     button.SetControlType(NControlType::NoBackground);
+    // The switcher's own keys step the value: its buttons are for the pointer, and the focus walk passes
+    // them by.
+    button.EditState().tabStop = false;
     button.EditState().useParentHelp = true;
     switcher.MakeLayout<NLayoutRight>().AddControl(button);
     button.clickEvent.AddHandler(&switcher, handler);

@@ -28,6 +28,9 @@ NControlValue* NControl::AddValueControl(NValueControlKind kind, const NString& 
     auto& knob = AddChild<NKnob>(std::move(id), std::move(value));
     knob.SetLabel(NMakeTextContent(label));
     NLayoutGrid& grid = LastGridOf(*this);
+    // The knob takes a whole row: one begun by other controls is left as it stands.
+    if (grid.GetCursorColumn() != 0)
+        grid.Append(grid.GetColumnCount() - grid.GetCursorColumn());
     grid.AddControl(knob);
     // The knob spans the row; the cell it covers is skipped.
     knob.SetSpans(2, 1);

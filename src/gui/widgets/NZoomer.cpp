@@ -41,6 +41,12 @@ double Finite(double value, double current) noexcept {
     return std::isfinite(value) ? value : current;
 }
 
+/// Whether `minimum` .. `maximum` can be a zoomer's range: both ends and the extent between them finite,
+/// so that no size, bar mapping or bound end becomes infinite or NaN.
+bool IsUsableRange(double minimum, double maximum) noexcept {
+    return std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(maximum - minimum);
+}
+
 /// A real attribute of a state item; the current value when absent or not finite.
 double ReadReal(const NXMLItem& item, const char* name, double current) {
     const NAttribute* attribute = item.FindAttribute(name);
@@ -52,8 +58,10 @@ double ReadReal(const NXMLItem& item, const char* name, double current) {
 NZoomer::NZoomer(NControl* parent, NString id, NScrollBar::Direction direction, double minimum,
                  double maximum, uint8_t buttons, double minimalSize)
     : NZoomer(parent, std::move(id)) {
-    minimum_ = Finite(minimum, 0.0);
-    maximum_ = Finite(maximum, 1.0);
+    if (IsUsableRange(minimum, maximum)) {
+        minimum_ = minimum;
+        maximum_ = maximum;
+    }
     minimalSize_ = Finite(minimalSize, 0.0);
     start_ = minimum_;
     size_ = maximum_ - minimum_;
@@ -61,7 +69,10 @@ NZoomer::NZoomer(NControl* parent, NString id, NScrollBar::Direction direction, 
 }
 
 NZoomer::NZoomer(NControl* parent, NString id) : NControl(parent, std::move(id)) {
-    EditState().tabStop = false;
+    NControlState& state = EditState();
+    state.tabStop = false;
+    // Its bar and buttons explain themselves through it.
+    state.helpGroup = true;
     SetControlType(NControlType::Empty);
 }
 
@@ -177,8 +188,13 @@ void NZoomer::SetSize(double size, bool notify) {
 
 void NZoomer::SetRange(double minimum, double maximum, double start, double size, bool notify) {
     NControlWriteLock lock(*this);
-    minimum_ = Finite(minimum, minimum_);
-    maximum_ = Finite(maximum, maximum_);
+    // Each end alone may be replaced; a pair whose extent overflows keeps the current range.
+    const double low = Finite(minimum, minimum_);
+    const double high = Finite(maximum, maximum_);
+    if (IsUsableRange(low, high)) {
+        minimum_ = low;
+        maximum_ = high;
+    }
     start_ = Finite(start, start_);
     size_ = Finite(size, size_);
     Update(notify);

@@ -20,10 +20,11 @@ class NButton;
 /// owner set them, and, for changes the user made (`notify`), the zoomer posts `changeEvent` (sender: the
 /// zoomer) and invalidates its linked view. Zoom-in is enabled while the size is above the minimal size,
 /// zoom-out and zoom-default while it is below the whole range. Setters post only when asked; loading
-/// state posts nothing.
+/// state posts nothing. Help gathers the bar's and the buttons' texts under the zoomer.
 ///
 /// Saved state: "mmin", "mmax", "pos" (start) and "pagesize" (size) as reals; a missing or non-finite one
-/// keeps the current value, as do non-finite arguments of the setters. Units are the owner's.
+/// keeps the current value, as do non-finite arguments of the setters and a range whose extent is beyond
+/// what a double holds. Units are the owner's.
 ///
 /// GUI thread only; every operation takes the window lock exclusively.
 class NZoomer : public NControl {

@@ -1,3 +1,4 @@
+#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NControlContent.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/layout/NLayoutSide.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,12 +185,12 @@ TEST_F(ContentControls, TheValueBarFollowsTheValueAndNeedsOne) {
     ShowSized(window);
 
     const NColor shape = NTestStyle::StdColor(NStdColor::Shape);
-    const NRect& visible = bar.GetVisibleRectangle();
-    // Half of the visible width, rounded half up, and the end column included.
+    const NRect& client = bar.GetClientRectangle();
+    // Half of the client width, rounded half up, and the end column included.
     const int32_t end =
-        visible.left + static_cast<int32_t>(std::floor(0.5 * (visible.right - visible.left) + 0.5));
-    EXPECT_EQ(PixelAt(window, bar.GetWindowX() + end, bar.GetWindowY() + visible.bottom), shape);
-    EXPECT_NE(PixelAt(window, bar.GetWindowX() + end + 1, bar.GetWindowY() + visible.bottom), shape);
+        client.left + static_cast<int32_t>(std::floor(0.5 * (client.right - client.left) + 0.5));
+    EXPECT_EQ(PixelAt(window, bar.GetWindowX() + end, bar.GetWindowY() + client.bottom), shape);
+    EXPECT_NE(PixelAt(window, bar.GetWindowX() + end + 1, bar.GetWindowY() + client.bottom), shape);
     EXPECT_EQ(CountInRow(empty, empty.GetHeight() - 1, shape), 0);
 }
 
@@ -202,6 +204,15 @@ TEST_F(ContentControls, TypedValuesGoThroughTheTextEntryDialog) {
     high.Set(20);
     auto& range = Add<NControlValue>(window, "range", &low, &high);
     ShowSized(window);
+    struct ChangeCounter : NEventTarget {
+        int changes = 0;
+        void OnChange(NOnNotifyParams&) { ++changes; }
+    } counter;
+    range.changeEvent.AddHandler(&counter, &ChangeCounter::OnChange);
+    auto delivered = [&] {
+        gEventProcessor.ProcessEvents();
+        return std::exchange(counter.changes, 0);
+    };
 
     range.PromptNewValue(false);
     ASSERT_EQ(dialogs.titles.size(), 1U);
@@ -212,6 +223,14 @@ TEST_F(ContentControls, TypedValuesGoThroughTheTextEntryDialog) {
     dialogs.Enter("15");
     EXPECT_EQ(low.Get(), 15);
     EXPECT_EQ(range.GetContent()->GetText(), "15 .. 20");
+    EXPECT_EQ(delivered(), 1);
+    // Text that reads as the same value, or does not read at all, changes nothing and tells nobody.
+    for (const char* same : {"15", "fifteen", ""}) {
+        dialogs.Enter(same);
+        EXPECT_EQ(low.Get(), 15) << same;
+        EXPECT_EQ(range.GetContent()->GetText(), "15 .. 20") << same;
+        EXPECT_EQ(delivered(), 0) << same;
+    }
 
     const NControlWatch first = dialogs.lastDialog;
     range.PromptNewValue(true);

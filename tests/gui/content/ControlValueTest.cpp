@@ -177,6 +177,13 @@ TEST(ControlValue, StateKeepsBothEndsOfARange) {
     EXPECT_EQ(ShownText(loaded), "20 .. 80");
     EXPECT_EQ(loadedCalls, 1);
 
+    // Saving again into the same item rewrites the upper end's item rather than adding one behind it.
+    high->Set(70);
+    EXPECT_TRUE(saved.SaveState(state));
+    EXPECT_EQ(state.GetSubItemCount(), 1);
+    loaded.LoadState(state);
+    EXPECT_EQ(loadedHigh->Get(), 70);
+
     // A single value writes no upper end; a state without the value's attribute gives the default.
     NControlValue single(nullptr, "single", low.get());
     NXMLItem singleState("ControlState");

@@ -242,6 +242,17 @@ TEST_F(CornerLayout, TheGapFollowsEveryFilledStripAndIsMeasuredAsArranged) {
     corner.ComputeMinimalSize(window, without);
     EXPECT_EQ(without.needWidth, 13);
     EXPECT_EQ(without.needHeight, 0);
+
+    // So does a hidden corner control: the right column runs down to the bottom.
+    NControl& box = AddBox(window, 10, 10);
+    box.StoreMinimalSize(10, 10);
+    Target(box, "corner3");
+    box.EditState().visible = false;
+    EXPECT_EQ(corner.Arrange(window, {0, 0, 99, 79}), (NRect{0, 0, 86, 79}));
+    EXPECT_EQ(vertical.GetRectangleInParent(), (NRect{90, 0, 99, 79}));
+    NLayoutSizes hidden;
+    corner.ComputeMinimalSize(window, hidden);
+    EXPECT_EQ(hidden.needHeight, 0);
 }
 
 } // namespace

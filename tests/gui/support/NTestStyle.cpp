@@ -352,7 +352,9 @@ NStdCursor NTestStyle::GetScrollBarCursor(const NControl& scrollBar, int32_t x, 
         return NStdCursor::Move;
     const int32_t p = bar->GetDirection() == NScrollBar::Direction::Horizontal ? x : y;
     const int32_t length = bar->GetLength();
-    if (p < kScrollBarArrowSize || p > length - kScrollBarArrowSize)
+    // A bar with no track between its arrow zones does not step there, so they show no link.
+    const bool hasTrack = length - 2 * kScrollBarArrowSize >= 1;
+    if (hasTrack && (p < kScrollBarArrowSize || p > length - kScrollBarArrowSize))
         return NStdCursor::Link;
     if (p >= bar->GetThumbStart() && p <= bar->GetThumbEnd())
         return NStdCursor::Move;

@@ -99,8 +99,8 @@ public:
     /// `NScrollBar::ProcessMouse` with `kScrollBarArrowSize`; the bar's position after it (0 for another
     /// control).
     int32_t ProcessScrollBarMouse(NControl& scrollBar, const NSystemEvent& event) override;
-    /// "move" while the thumb is dragged; otherwise "link" over an arrow zone, "move" over the thumb, else
-    /// "arrow".
+    /// "move" while the thumb is dragged; otherwise "link" over an arrow zone (of a bar with a track
+    /// between them, as only such a bar steps there), "move" over the thumb, else "arrow".
     NStdCursor GetScrollBarCursor(const NControl& scrollBar, int32_t x, int32_t y) override;
     /// Fills the rectangle with the text colour (on), the shape colour (grayed) or the light colour (off).
     void PaintCheckIcon(NControl& control, NDrawer& drawer, NCheckBoxState state,

@@ -70,6 +70,35 @@ NPoint ClientPoint(LPARAM lParam) noexcept {
     return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
 }
 
+/// The buttons and keys in `NKeyModifiers` as `held` reports them.
+template <class Held> uint8_t KeyModifiersOf(Held held) noexcept {
+    uint8_t modifiers = 0;
+    if (held(VK_LBUTTON))
+        modifiers |= kModLeftButton;
+    if (held(VK_MBUTTON))
+        modifiers |= kModMiddleButton;
+    if (held(VK_RBUTTON))
+        modifiers |= kModRightButton;
+    if (held(VK_CONTROL))
+        modifiers |= kModCtrl;
+    if (held(VK_MENU))
+        modifiers |= kModAlt;
+    if (held(VK_SHIFT))
+        modifiers |= kModShift;
+    return modifiers;
+}
+
+/// Whether a key was down when the message being handled was sent. The state now differs from it while
+/// later input waits in the queue: a Ctrl+V whose Ctrl release is queued already still carries Ctrl.
+bool HeldAtMessage(int key) noexcept {
+    return ::GetKeyState(key) < 0;
+}
+
+/// `NKeyModifiers` as they were when the message being handled was sent.
+uint8_t MessageKeyModifiers() noexcept {
+    return KeyModifiersOf(HeldAtMessage);
+}
+
 /// The key flags of a mouse message as `NKeyModifiers`; Alt is not among them and is asked for.
 uint8_t MouseKeyModifiers(WPARAM wParam) noexcept {
     uint8_t modifiers = 0;
@@ -83,7 +112,7 @@ uint8_t MouseKeyModifiers(WPARAM wParam) noexcept {
         modifiers |= kModCtrl;
     if (wParam & MK_SHIFT)
         modifiers |= kModShift;
-    if (::GetAsyncKeyState(VK_MENU) < 0)
+    if (HeldAtMessage(VK_MENU))
         modifiers |= kModAlt;
     return modifiers;
 }
@@ -624,21 +653,7 @@ void NWindowSystemMSWindows::TrackMouseLeave(NControl& control, bool on) {
 }
 
 uint8_t NWindowSystemMSWindows::GetKeyModifiers() {
-    const auto held = [](int key) { return ::GetAsyncKeyState(key) < 0; };
-    uint8_t modifiers = 0;
-    if (held(VK_LBUTTON))
-        modifiers |= kModLeftButton;
-    if (held(VK_MBUTTON))
-        modifiers |= kModMiddleButton;
-    if (held(VK_RBUTTON))
-        modifiers |= kModRightButton;
-    if (held(VK_CONTROL))
-        modifiers |= kModCtrl;
-    if (held(VK_MENU))
-        modifiers |= kModAlt;
-    if (held(VK_SHIFT))
-        modifiers |= kModShift;
-    return modifiers;
+    return KeyModifiersOf([](int key) { return ::GetAsyncKeyState(key) < 0; });
 }
 
 void NWindowSystemMSWindows::SetTimer(NControl& control, int32_t milliseconds) {
@@ -844,7 +859,7 @@ LRESULT NWindowSystemMSWindows::HandleKey(NControl& control, HWND window, NSyste
     const NPoint position = control.GetCursorPosition();
     event.x = position.x;
     event.y = position.y;
-    event.modifiers = GetKeyModifiers();
+    event.modifiers = MessageKeyModifiers();
     if (type == NSystemEventType::Character)
         event.character = static_cast<char16_t>(wParam);
     else
@@ -869,7 +884,7 @@ LRESULT NWindowSystemMSWindows::HandleMouse(NControl& control, WPARAM wParam, LP
         const NPoint position = control.GetCursorPosition();
         event.x = position.x;
         event.y = position.y;
-        event.modifiers = GetKeyModifiers();
+        event.modifiers = MessageKeyModifiers();
     } else {
         const NPoint position = ClientPoint(lParam);
         event.x = position.x;

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -360,6 +361,72 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
         }
     }
     EXPECT_EQ(left_->Count(NSystemEventType::KeyDown), 0);
+}
+
+TEST_F(Win32Window, KeysCarryTheModifiersHeldWhenTheyWereTyped) {
+    OpenTree();
+    const AboveOthers above(host_);
+    MovePointerTo(window_, *right_, 30, 30);
+    NPumpTestMessages();
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(::SendInput(2, click, sizeof(INPUT)), 2U);
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        const ULONGLONG until = ::GetTickCount64() + 2000;
+        while (!done() && ::GetTickCount64() < until) {
+            NPumpTestMessages(1);
+            ::Sleep(5);
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return ::GetFocus() == window_; }));
+    right_->SetFocus();
+    right_->TakeEvents();
+    const auto key = [](WORD code, DWORD flags = 0) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = flags;
+        return input;
+    };
+    // All of it queued before the first key is handled, as when the window is busy while the user types:
+    // by then no modifier is down any more.
+    INPUT typed[] = {key(VK_CONTROL),
+                     key('V'),
+                     key('V', KEYEVENTF_KEYUP),
+                     key(VK_CONTROL, KEYEVENTF_KEYUP),
+                     key(VK_SHIFT),
+                     key('Q'),
+                     key('Q', KEYEVENTF_KEYUP),
+                     key(VK_SHIFT, KEYEVENTF_KEYUP),
+                     key('W'),
+                     key('W', KEYEVENTF_KEYUP)};
+    ASSERT_EQ(::SendInput(static_cast<UINT>(std::size(typed)), typed, sizeof(INPUT)), std::size(typed));
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const NSystemEvent& event : right_->events) {
+            if (event.type == NSystemEventType::KeyUp && event.key == 'W')
+                return true;
+        }
+        return false;
+    }));
+    struct Expected {
+        uint32_t key;
+        uint8_t modifiers;
+    };
+    const Expected expected[] = {{'V', kModCtrl}, {'Q', kModShift}, {'W', 0}};
+    std::vector<Expected> downs;
+    for (const NSystemEvent& event : right_->events) {
+        if (event.type == NSystemEventType::KeyDown && event.key >= 'A' && event.key <= 'Z')
+            downs.push_back(
+                {event.key, static_cast<uint8_t>(event.modifiers & (kModCtrl | kModShift | kModAlt))});
+    }
+    ASSERT_EQ(downs.size(), std::size(expected));
+    for (size_t i = 0; i < downs.size(); ++i) {
+        EXPECT_EQ(downs[i].key, expected[i].key);
+        EXPECT_EQ(downs[i].modifiers, expected[i].modifiers) << static_cast<char>(expected[i].key);
+    }
 }
 
 TEST_F(Win32Window, KeysReachTheFocusedControl) {

@@ -37,6 +37,13 @@ protected:
     }
 };
 
+TEST_F(ButtonTest, ButtonsStartWithTheStylesDefaultSize) {
+    const NSize expected{NTestStyle::kDefaultWidth, NTestStyle::kDefaultHeight};
+    EXPECT_EQ(window.AddChild<NButton>("plain", NMakeTextContent("x")).GetEffectiveSize(), expected);
+    EXPECT_EQ(window.AddChild<NButton>("ok", NStdButton::Ok).GetEffectiveSize(), expected);
+    EXPECT_EQ(window.AddChild<NRepeaterButton>("repeat", NMakeTextContent("+")).GetEffectiveSize(), expected);
+}
+
 TEST_F(ButtonTest, PlainClickPostsOneClickAndNoChangeAndAReleaseOutsidePostsNothing) {
     NButton& button = AddButton("plain");
     PostedEvents posted(Desktop());

@@ -7,6 +7,7 @@
 #include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NStatic.h"
 
 #include <gtest/gtest.h>
 
@@ -89,21 +90,24 @@ TEST_F(CheckBoxTest, TheStateStaysWithinOffOnAndGrayedWhereverItComesFrom) {
         const char* saved;
         NCheckBoxState loaded;
     };
-    // The box was built off, so a missing state restores off.
+    // A box built grayed: a missing state, or one without a number, restores grayed.
+    NCheckBox& loaded = AddBox("loaded", char{2}, 100);
+    loaded.SetThreeState(true);
     for (const Case& c :
          {Case{"1", NCheckBoxState::On}, Case{"7", NCheckBoxState::Grayed}, Case{"-1", NCheckBoxState::Off},
-          Case{"99999999999", NCheckBoxState::Grayed}, Case{"abc", NCheckBoxState::Off},
-          Case{"", NCheckBoxState::Off}, Case{nullptr, NCheckBoxState::Off}}) {
+          Case{"0", NCheckBoxState::Off}, Case{"99999999999", NCheckBoxState::Grayed},
+          Case{"abc", NCheckBoxState::Grayed}, Case{"-", NCheckBoxState::Grayed},
+          Case{"", NCheckBoxState::Grayed}, Case{nullptr, NCheckBoxState::Grayed}}) {
         SCOPED_TRACE(c.saved != nullptr ? c.saved : "missing");
-        box.SetCheck(NCheckBoxState::On);
-        NXMLItem item("copied");
+        loaded.SetCheck(NCheckBoxState::On);
+        NXMLItem item("loaded");
         if (c.saved != nullptr)
             item.SetAttribute("check", c.saved);
-        box.LoadState(item);
-        EXPECT_EQ(box.GetCheck(), c.loaded);
+        loaded.LoadState(item);
+        EXPECT_EQ(loaded.GetCheck(), c.loaded);
     }
     ShowActive();
-    EXPECT_EQ(BoxPixel(box, 2, 8), NTestStyle::StdColor(NStdColor::Light)) << "painted off";
+    EXPECT_EQ(BoxPixel(loaded, 2, 8), NTestStyle::StdColor(NStdColor::Shape)) << "painted grayed";
 }
 
 TEST_F(CheckBoxTest, TheMarkIsPaintedByTheStyleLeftOfTheContent) {
@@ -214,6 +218,26 @@ TEST(CheckBoxGroupLifetime, AGroupAndItsBoxesMayEndInEitherOrder) {
     EXPECT_EQ(second->GetGroup(), nullptr);
     second->SetCheck(NCheckBoxState::Off);
     EXPECT_EQ(second->GetCheck(), NCheckBoxState::Off) << "alone now, the box turns off";
+}
+
+TEST_F(CheckBoxTest, APlasticBoxWrapsItsTextInTheWidthBesideTheMark) {
+    const NString text("one two three four five six seven eight nine ten eleven twelve");
+    const uint8_t wrapping = NContentData::kBuilderTextFormat & ~NContentData::kSingleLineFormat;
+    auto& box = window.AddChild<NCheckBox>("box", NMakeTextContent(text, wrapping));
+    box.EditState().plastic = true;
+    // The same text alone, as the measure of what the width beside the mark holds.
+    auto& alone = window.AddChild<NStaticMultiLine>("alone", text);
+    const int32_t mark = NTestStyle::StdMetric(NStdMetric::CheckBoxIconSize);
+    ASSERT_GT(mark, 0);
+    for (const int32_t width : {60, 90, 140}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(box.ComputePlasticSize(NExtent::Width, width),
+                  alone.ComputePlasticSize(NExtent::Width, width - mark));
+    }
+    EXPECT_GE(box.ComputePlasticSize(NExtent::Width, mark), mark) << "never lower than the mark";
+    const int32_t height = alone.ComputePlasticSize(NExtent::Width, 90 - mark);
+    EXPECT_EQ(box.ComputePlasticSize(NExtent::Height, height),
+              alone.ComputePlasticSize(NExtent::Height, height) + mark);
 }
 
 TEST_F(CheckBoxTest, InfoBoxShowsRichTextLeftAligned) {

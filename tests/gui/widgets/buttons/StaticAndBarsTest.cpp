@@ -180,6 +180,8 @@ TEST_F(ButtonBarTest, AnAddedButtonIsFlatBoldPlacedAndExplained) {
     NButton& button = NAddButton(window, "add", NMakeStdIconContent(NStdIcon::Add), "Adds a row.");
     EXPECT_EQ(button.GetControlType(), NControlType::NoBackground);
     EXPECT_EQ(button.GetFont(), NStdFont::Bold);
+    EXPECT_EQ(button.GetEffectiveSize(), (NSize{NTestStyle::kDefaultWidth, NTestStyle::kDefaultHeight}))
+        << "the style's default size until it is placed";
     EXPECT_EQ(button.GetOwnerLayout(), &column);
     EXPECT_EQ(button.GetHelpTextMarkup(), NString("Adds a row."));
 }

@@ -2,8 +2,12 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NBaseLetter.h"
+#include "foundation/threads/NERWLock.h"
+#include "gui/system/NWindowServices.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -38,6 +42,25 @@ TEST_F(EditClipboard, CtrlCCopiesTheSelectionAndCtrlVReplacesIt) {
     EXPECT_EQ(Utf8(edit.GetText()), "hello hello");
     EXPECT_EQ(edit.GetCursorPosition(), 11);
     EXPECT_FALSE(edit.HasSelection());
+}
+
+TEST_F(EditClipboard, CtrlWithAltTypesTheCharacterOfAltGrAndCommandsNothing) {
+    NEdit& edit = MakeEdit("keep");
+    edit.SetCursorPosition(4);
+    SetClipboard("pasted");
+    for (const uint32_t key : {'A', 'C', 'V'}) {
+        Key(key, kModCtrl | kModAlt);
+        EXPECT_FALSE(edit.HasSelection()) << static_cast<char>(key);
+    }
+    EXPECT_EQ(Utf8(edit.GetText()), "keep");
+    EXPECT_EQ(Clipboard(), "pasted");
+    Desktop().SetHeldKeys(kModCtrl | kModAlt);
+    Desktop().KeyDown('A');
+    Desktop().TypeText(NString(u"\u0105"));
+    Desktop().KeyUp('A');
+    Desktop().SetHeldKeys(0);
+    Pump();
+    EXPECT_EQ(edit.GetText(), NString(u"keep\u0105"));
 }
 
 TEST_F(EditClipboard, PastedTextIsFittedToTheEdit) {
@@ -83,6 +106,37 @@ TEST_F(EditClipboard, AFailingPasteShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(changes.Delivered(), 0);
 }
 
+TEST_F(EditClipboard, TheErrorBoxOfAKeyIsShownWithoutHoldingTheWindow) {
+    // The error box is modal: while the user reads it, another thread may read the window's controls.
+    class LockProbe final : public NErrorBox {
+    public:
+        explicit LockProbe(NControl& control) : control_(control) {}
+        void ShowErrorMessage(const NString&, NControl*) override {
+            ++shown;
+            std::thread reader([this] {
+                NSynchronizationObject* lock = control_.GetLock();
+                readable = lock->Acquire(NERWLock::kRead, 0) == 0;
+                if (readable)
+                    lock->Release(NERWLock::kRead);
+            });
+            reader.join();
+        }
+        int shown = 0;
+        bool readable = false;
+
+    private:
+        NControl& control_;
+    };
+    NEdit& edit = MakeEdit("abc");
+    LockProbe box(edit);
+    Manager().SetErrorBox(&box);
+    NSetClipboardData(NRegisterClipboardFormat("Other"), {1, 2, 3});
+    Key('V', kModCtrl);
+    Manager().SetErrorBox(nullptr);
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.readable);
+}
+
 TEST_F(EditClipboard, APasswordIsShownMaskedAndNeverLeavesTheEdit) {
     NEdit& edit = MakeEdit("secret");
     edit.SetShowCharacter(u'*');
@@ -100,6 +154,13 @@ TEST_F(EditClipboard, APasswordIsShownMaskedAndNeverLeavesTheEdit) {
     NXMLItem state("edit");
     edit.SaveState(state);
     EXPECT_FALSE(state.HasAttribute("text"));
+
+    // Nor does a double click tell its words apart: it selects all of it.
+    edit.SetText("ab-cd");
+    MoveTo(edit, kTextLeft + 1, 10);
+    Desktop().DoubleClick(kModLeftButton);
+    Pump();
+    EXPECT_EQ(Selected(edit), "ab-cd");
 }
 
 TEST_F(EditCommands, EnabledRulesFollowSelectionTextReadOnlyAndClipboard) {

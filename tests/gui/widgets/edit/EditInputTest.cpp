@@ -39,8 +39,9 @@ TEST_F(EditTyping, FilterMaximumLengthAndReadOnlyDecideWhatIsInserted) {
         {&NIntegerFilter, NEdit::kUnlimitedLength, false, "a1-b2.", "1-2"},
         {&NAllFilter, 3, false, "abcdef", "abc"},
         {&NAllFilter, NEdit::kUnlimitedLength, true, "abc", ""},
+        // Control characters, also the one that Ctrl+Backspace types.
         {&NAllFilter, NEdit::kUnlimitedLength, false,
-         "a\x01\x1f"
+         "a\x01\x1f\x7f"
          "b",
          "ab"},
     };

@@ -193,6 +193,27 @@ TEST(ScrollBarRange, StateKeepsTheRangeAndBadValuesLeaveItConsistent) {
             EXPECT_LE(int64_t{bar.GetPosition()} + bar.GetPageSize() - 1, bar.GetMaximum());
         }
     }
+    // Numbers past 64 bits are held at the end they lie beyond, not wrapped around into another value.
+    struct HugeCase {
+        const char* name;
+        const char* text;
+        int32_t maximum, position;
+    };
+    const HugeCase huge[] = {
+        {"pos", "36893488147419103232", 99, 90},
+        {"mmax", "18446744073709551615", INT32_MAX, 0},
+        {"pos", "-18446744073709551617", 99, 0},
+        {"pos", "000000000000000000000042", 99, 42},
+    };
+    for (const HugeCase& c : huge) {
+        NXMLItem state("bar");
+        state.SetAttribute(c.name, c.text);
+        NScrollBar bar = MakeBar();
+        bar.LoadState(state);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bar.GetMaximum(), c.maximum);
+        EXPECT_EQ(bar.GetPosition(), c.position);
+    }
     // A missing attribute keeps the current value.
     NScrollBar kept = MakeBar();
     NXMLItem partial("bar");
@@ -270,6 +291,18 @@ TEST_F(ScrollBarInput, DraggingTheThumbFollowsThePointerFromTheRangeMinimum) {
     EXPECT_EQ(changes.Delivered(), 2);
 }
 
+TEST_F(ScrollBarInput, APressFindsTheThumbWhereCodeMovedItBeforeTheRepaint) {
+    // The painted thumb is at 53 .. 63; moved to the start by code, it lies at 8 .. 18 before any repaint.
+    MoveTo(bar, 12, 10);
+    bar.SetPosition(0, false);
+    Desktop().PressButton(kModLeftButton);
+    EXPECT_TRUE(bar.IsDragging());
+    EXPECT_EQ(bar.GetThumbStart(), 8);
+    Release();
+    EXPECT_EQ(bar.GetPosition(), 0);
+    EXPECT_EQ(changes.Delivered(), 0);
+}
+
 TEST_F(ScrollBarInput, ALostPressEndsTheDrag) {
     Press(bar.GetThumbStart() + 2);
     ASSERT_TRUE(bar.IsDragging());
@@ -289,6 +322,18 @@ TEST_F(ScrollBarInput, ALostPressEndsTheDrag) {
     bar.SetVisible(false);
     Pump();
     EXPECT_FALSE(bar.IsDragging());
+
+    // Disabled in the middle of a drag, the bar still holds the capture but follows the pointer no more.
+    bar.SetVisible(true);
+    Pump();
+    Press(bar.GetThumbStart() + 2);
+    ASSERT_TRUE(bar.IsDragging());
+    bar.SetEnabled(false);
+    MoveTo(bar, bar.GetThumbStart() + 40, 10);
+    EXPECT_EQ(bar.GetPosition(), 45);
+    EXPECT_FALSE(bar.IsDragging());
+    Release();
+    EXPECT_EQ(changes.Delivered(), 0);
 }
 
 TEST_F(ScrollBarInput, ABarShorterThanItsArrowsNeitherStepsNorDrags) {
@@ -297,6 +342,8 @@ TEST_F(ScrollBarInput, ABarShorterThanItsArrowsNeitherStepsNorDrags) {
     window.Repaint();
     Pump();
     const int32_t before = bar.GetPosition();
+    NCursor* own = nullptr;
+    EXPECT_EQ(bar.GetCursorAt(2, 5, own), NStdCursor::Arrow) << "an arrow zone that does not step";
     Press(bar.GetThumbStart());
     EXPECT_FALSE(bar.IsDragging());
     MoveTo(bar, 12, 10);

@@ -72,6 +72,7 @@ TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
     EXPECT_EQ(horizontal.GetPageSize(), 100) << "reset: nothing to scroll";
     EXPECT_EQ(scroller.GetContainer().GetWidth(), 300);
     EXPECT_EQ(scroller.GetContainer().GetHeight(), 200);
+    EXPECT_TRUE(scroller.GetState().helpGroup) << "the bars' help gathers under it";
     const int32_t bandY = band.GetWindowY();
     EXPECT_EQ(PixelOf(band, 20, 5), NTestStyle::FillColor(NControlType::Edit));
 
@@ -108,6 +109,20 @@ TEST_F(ScrollerInWindow, TheWheelAnywhereScrollsVerticallyByTheIncrease) {
     EXPECT_EQ(vertical.GetPosition(), 32);
     EXPECT_EQ(scroller.GetContainer().GetHeight(),
               scroller.GetClientRectangle().bottom - scroller.GetClientRectangle().top + 1);
+}
+
+TEST_F(ScrollerInWindow, AScrollerWithNothingToScrollLeavesTheWheelToTheOneAroundIt) {
+    auto& inner = form.AddChild<NScroller>("inner", NScroller::kVerticalBar, NControlType::Panel);
+    inner.EditState().autoSize = false;
+    inner.StorePosition(0, 60);
+    inner.StoreSize(200, 60);
+    scroller.Repaint();
+    Pump();
+    ASSERT_FALSE(inner.GetVerticalBar().GetState().enabled);
+    MoveTo(inner, 20, 20);
+    Desktop().TurnWheel(-120);
+    Pump();
+    EXPECT_EQ(scroller.GetVerticalBar().GetPosition(), 16);
 }
 
 TEST_F(ScrollerInWindow, AHiddenBarMakesTheScrollerAskForTheContainersExtent) {
@@ -172,6 +187,36 @@ TEST_F(ViewerFit, AHugeTextTakesHalfTheWorkAreaAndScrolls) {
         words += "word ";
     auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(words), true);
     EXPECT_EQ(viewer.GetMinimalClientSize(), (NSize{960, 520}));
+}
+
+TEST_F(ViewerFit, TheScreenShareHoldsUnderAStyleThatScalesSizes) {
+    // A style at size 1.5: sizes that code gives grow by half, what it measures is in pixels already.
+    struct ScaledStyle : NTestStyle {
+        int32_t ConvertSizeX(int32_t size) override { return size * 3 / 2; }
+        int32_t ConvertSizeY(int32_t size) override { return size * 3 / 2; }
+    } scaled;
+    struct Restore {
+        NWindow& window;
+        ~Restore() { window.SetStyle(nullptr); }
+    } restore{window};
+    window.SetStyle(&scaled);
+    NString words;
+    for (int i = 0; i < 3000; ++i)
+        words += "word ";
+    struct Case {
+        NString text;
+        NSize shown;
+    };
+    const Case cases[] = {{"A line of text", {240, 0}}, {words, {960, 520}}};
+    for (const Case& c : cases) {
+        auto& viewer = window.AddChild<NViewer>("viewer", NMakeTextContent(c.text), true);
+        const NSize client = viewer.GetMinimalClientSize();
+        EXPECT_EQ(scaled.ConvertSizeX(client.width), c.shown.width);
+        if (c.shown.height > 0) {
+            EXPECT_EQ(scaled.ConvertSizeY(client.height), c.shown.height);
+        }
+        delete &viewer;
+    }
 }
 
 TEST_F(ViewerFit, AWrappedTextFillsTheViewerFromItsTopToItsEnd) {

@@ -154,6 +154,29 @@ TEST(ZoomerRange, StateKeepsTheViewAndNonFiniteValuesKeepTheCurrentOnes) {
             EXPECT_TRUE(std::isfinite(end));
         }
     }
+
+    // Finite ends whose distance a double cannot hold: the whole range would be infinite, and showing it
+    // or scrolling would put infinities into the bound variables.
+    NZoomer wide(nullptr, "zoomer", Direction::Horizontal, -1e308, 1e308, NZoomer::kAllZoomButtons, 0.1);
+    EXPECT_EQ(wide.GetMaximum() - wide.GetMinimum(), 1.0);
+    NXMLItem state("zoomer");
+    state.SetAttribute("mmin", "-1e308");
+    state.SetAttribute("mmax", "1e308");
+    wide.SetBoundValues(&start, &end);
+    const auto showWholeAndScroll = [&] {
+        wide.ZoomDefault(false);
+        NOnNotifyParams params;
+        wide.OnScroll(params);
+        EXPECT_EQ(wide.GetMinimum(), 0.0);
+        EXPECT_EQ(wide.GetMaximum(), 1.0);
+        ExpectConsistent(wide);
+        EXPECT_TRUE(std::isfinite(start));
+        EXPECT_TRUE(std::isfinite(end));
+    };
+    wide.LoadState(state);
+    showWholeAndScroll();
+    wide.SetRange(1e308, -1e308, 0.0, 1.0, false);
+    showWholeAndScroll();
 }
 
 TEST(ZoomerRange, ExplainsItselfInHelp) {
@@ -165,6 +188,7 @@ TEST(ZoomerRange, ExplainsItselfInHelp) {
               "Zoomer provides a simple way to zoom and move in an enlargeable view. ");
     EXPECT_EQ(help.GetSubItemCount(), 3);
     EXPECT_TRUE(zoomer.HasItemHints());
+    EXPECT_TRUE(zoomer.GetState().helpGroup) << "its parts' help gathers under it";
 }
 
 TEST(ZoomerRange, ADescribedZoomerGetsItsPartsLater) {
@@ -188,6 +212,10 @@ protected:
         window.SetCaptionType(NCaptionType::None);
         window.SetLinkedControl(&zoomer);
         zoomer.SetLinkedView(&view);
+        // A view beside the zoomer's bar, so that repainting one does not repaint the other.
+        view.EditState().autoSize = false;
+        view.StorePosition(0, 40);
+        view.StoreSize(100, 20);
         Show(window);
         Desktop().ActivateWindow(window);
     }
@@ -208,6 +236,14 @@ TEST_F(ZoomerInWindow, ButtonsZoomAndTheChangeReachesTheViewOnce) {
     ClickAt(zoomIn, zoomIn.GetWidth() / 2, zoomIn.GetHeight() / 2);
     Pump();
     EXPECT_DOUBLE_EQ(zoomer.GetSize(), 0.8);
+    EXPECT_EQ(changes.Delivered(), 1);
+    // The view is repainted for the user's changes, not for code's.
+    ASSERT_FALSE(view.IsDirty());
+    zoomer.ZoomOut(false);
+    EXPECT_FALSE(view.IsDirty());
+    zoomer.ZoomIn(true);
+    EXPECT_TRUE(view.IsDirty());
+    Pump();
     EXPECT_EQ(changes.Delivered(), 1);
 
     // A deleted view counts as none.

@@ -34,7 +34,7 @@ std::vector<double> SizesOf(const Tracks& tracks) {
 
 // ---- The track arithmetic, without windows.
 
-TEST(SplitterTracks, DistributionScalesWeightsAndRaisesMinimaOnlyFromASurplus) {
+TEST(SplitterTracks, DistributionScalesWeightsToWholePixelsAndRaisesMinimaOnlyFromASurplus) {
     const struct {
         const char* what;
         int32_t length;
@@ -44,28 +44,28 @@ TEST(SplitterTracks, DistributionScalesWeightsAndRaisesMinimaOnlyFromASurplus) {
     } cases[] = {
         {"weights that fill the length stay", 400, {100, 300}, {1, 1}, {100, 300}},
         {"a longer length scales them", 800, {100, 300}, {1, 1}, {200, 600}},
+        // 133.33 each: the rounded edges fill the length instead of leaving a pixel over.
+        {"thirds end on the nearest pixel", 400, {1, 1, 1}, {1, 1, 1}, {133, 134, 133}},
         {"a track below its minimum takes pixels from the next", 300, {100, 200}, {150, 1}, {150, 150}},
         // The donor comes first: the deficit of the last track is still paid in full, so that no pixel of
         // the length is lost.
         {"a donor before the needy track", 400, {200, 100, 100}, {1, 1, 150}, {150, 100, 150}},
         {"minima larger than the length stay unenforced", 50, {100, 100}, {40, 40}, {25, 25}},
-        // Weights of 0 scale to 1 pixel and leave the length unused: the minima come out of that room.
-        {"the room the scaled sizes leave pays minima first", 254, {0, 0}, {9, 9}, {9, 9}},
-        {"then the others' surplus", 400, {0, 100}, {50, 1}, {50, 100.0 * 400 / 101 - 46}},
-        {"weights of 0 or below count as 1 and end at 1 pixel",
-         300,
-         {0, -5, 100},
-         {1, 1, 1},
-         {1, 1, 100.0 * 300 / 102}},
+        // Weights of 0 scale to 1 pixel and leave the length unused: the minima come out of that room
+        // (200 + 9), and the second pass shares the whole length in that proportion.
+        {"the room the scaled sizes leave pays minima first", 254, {0, 0}, {200, 9}, {243, 11}},
+        {"then the others' surplus", 400, {0, 100}, {50, 1}, {50, 350}},
+        {"weights of 0 or below count as 1 and end at 1 pixel", 300, {0, -5, 100}, {1, 1, 1}, {1, 1, 298}},
+        {"a huge weight beside one of 0 keeps to the length", 400, {0, 1e9}, {1, 1}, {1, 399}},
         {"no length leaves every track 1 pixel", -7, {100, 300}, {1, 1}, {1, 1}},
     };
     for (const auto& c : cases) {
         Tracks tracks = MakeTracks(c.sizes, c.minima);
         NSplitter::DistributeSizes(c.length, tracks);
-        const std::vector<double> sizes = SizesOf(tracks);
-        ASSERT_EQ(sizes.size(), c.expected.size());
-        for (size_t n = 0; n < sizes.size(); ++n)
-            EXPECT_DOUBLE_EQ(sizes[n], c.expected[n]) << c.what << ", track " << n;
+        EXPECT_EQ(SizesOf(tracks), c.expected) << c.what;
+        // What a placement leaves is its own result: placing again at the same length moves nothing.
+        NSplitter::DistributeSizes(c.length, tracks);
+        EXPECT_EQ(SizesOf(tracks), c.expected) << c.what << ", distributed again";
     }
 }
 
@@ -190,6 +190,12 @@ TEST_F(SplitterTest, CellsWatchTheirControlsAndTakeOnlyChildren) {
     EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr);
     EXPECT_EQ(splitter.GetCellControl(2, 0), nullptr);
 
+    splitter.SetCellControl(1, 1, &c);
+    EXPECT_EQ(splitter.GetCellControl(0, 1), nullptr) << "a control shown in a second cell leaves the first";
+    EXPECT_EQ(splitter.GetCellControl(1, 1), &c);
+    splitter.SetCellControl(0, 1, &c);
+    EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr);
+
     NWindow& other = MakeWindow({50, 50}, {500, 0}, "other");
     splitter.SetCellControl(1, 1, &other.AddChild<NControl>("stranger"));
     EXPECT_EQ(splitter.GetCellControl(1, 1), nullptr) << "a control of another parent";
@@ -242,6 +248,32 @@ TEST_F(SplitterTest, DraggingASeparatorMovesOnlyItsColumnsWithinTheirMinima) {
     EXPECT_FALSE(IsEventHook());
     MoveTo(*splitter_, 100, 60);
     EXPECT_EQ(Columns(), (std::vector<double>{255, 9, 132})) << "moves after the release change nothing";
+}
+
+TEST_F(SplitterTest, AGrabMovesTheSeparatorOnlyWithThePointerAndPlacingAgainMovesNothing) {
+    // 406 - 8 = 398 across, shared by weights 100, 0 and 100 into sizes that are no whole pixels.
+    Build(3, 1, {414, 212});
+    for (int32_t column = 0; column < 3; ++column)
+        Cell(column, 0, column == 1 ? 0 : 100);
+    ShowActive();
+    const std::vector<double> placed = Columns();
+    splitter_->Repaint();
+    Pump();
+    EXPECT_EQ(Columns(), placed) << "placing again at the same size";
+
+    const int32_t separator = kOrigin + splitter_->GetColumns()[1].start + splitter_->GetColumns()[1].extent;
+    MoveTo(*splitter_, separator + 1, 50);
+    Desktop().PressButton(kModLeftButton);
+    MoveTo(*splitter_, separator + 1, 60);
+    Pump();
+    EXPECT_EQ(Columns(), placed) << "the pointer did not move across";
+    MoveTo(*splitter_, separator + 11, 60);
+    Pump();
+    EXPECT_EQ(Columns(), (std::vector<double>{placed[0], placed[1] + 10, placed[2] - 10}));
+    Desktop().ReleaseButton(kModLeftButton);
+    splitter_->Repaint();
+    Pump();
+    EXPECT_EQ(Columns(), (std::vector<double>{placed[0], placed[1] + 10, placed[2] - 10}));
 }
 
 TEST_F(SplitterTest, ACrossingGrabsBothSeparators) {
@@ -299,7 +331,14 @@ TEST_F(SplitterTest, ADragEndsWhenItsReleaseCannotCome) {
         ASSERT_EQ(Columns(), (std::vector<double>{180, 220}));
         ASSERT_TRUE(IsEventHook());
 
+        Pump();
+        ASSERT_EQ(PixelAt(*window_, 2 + kOrigin + 181, 50), NTestStyle::StdColor(NStdColor::Highlight));
         c.interrupt();
+        Pump();
+        if (splitter_->IsShownOnScreen()) {
+            EXPECT_EQ(PixelAt(*window_, 2 + kOrigin + 181, 50), NTestStyle::StdColor(NStdColor::Light))
+                << "the separator shows no drag";
+        }
         MoveTo(*splitter_, kOrigin + 101, 50);
         Pump();
         EXPECT_FALSE(splitter_->GetDraggedSeparators().Any());
@@ -412,6 +451,24 @@ TEST_F(SplitterTest, RandomInputGridChangesStatesAndDeletionsKeepTheGridWhole) {
         Pump();
         if (!splitter.IsShownOnScreen())
             continue;
+        // Placing again at the same size moves nothing (after a placement that sees a deleted cell
+        // control, which places nothing by itself).
+        {
+            splitter.Repaint();
+            Pump();
+            const std::vector<NSplitter::Track> columns = splitter.GetColumns();
+            const std::vector<NSplitter::Track> rows = splitter.GetRows();
+            splitter.Repaint();
+            Pump();
+            for (const auto& [before, after] :
+                 {std::pair{&columns, &splitter.GetColumns()}, std::pair{&rows, &splitter.GetRows()}}) {
+                ASSERT_EQ(before->size(), after->size());
+                for (size_t n = 0; n < before->size(); ++n) {
+                    ASSERT_EQ((*before)[n].start, (*after)[n].start) << "step " << step << ", track " << n;
+                    ASSERT_EQ((*before)[n].extent, (*after)[n].extent) << "step " << step << ", track " << n;
+                }
+            }
+        }
         // Tracks follow one another a separator apart; when the area leaves room for the minima (and the
         // pixels that rounding may take), every track has its minimum.
         const NRect& area = splitter.GetClientRectangle();

@@ -59,4 +59,19 @@ TEST_F(Factory, InRowsBothTrackerKindsBuildTrackersInAGridOfTheirOwn) {
     EXPECT_EQ(panel.AddValueControlInRow(static_cast<NValueControlKind>(-1), "D", "d", Owned(4)), nullptr);
 }
 
+TEST_F(Factory, AKnobAfterAHalfFilledRowStartsARowOfItsOwn) {
+    NWindow& window = MakeWindow({300, 200});
+    NControl& panel = window.AddChild<NControl>("panel");
+    auto& grid = panel.MakeLayout<NLayoutGrid>(2);
+    grid.AddControl(panel.AddChild<NControl>("heading"));
+    NControlValue* knob = panel.AddValueControl(NValueControlKind::Knob, "Pan", "pan", Owned(1));
+    NControlValue* tracker = panel.AddValueControl(NValueControlKind::Tracker, "Gain", "gain", Owned(2));
+    EXPECT_EQ(grid.GetCell(1, 0), nullptr);
+    EXPECT_EQ(grid.GetCell(0, 1), knob);
+    EXPECT_EQ(knob->GetColumnSpan(), 2);
+    // The rows after it keep their label on the left.
+    EXPECT_EQ(grid.GetCell(0, 2)->GetID(), "gainLabel");
+    EXPECT_EQ(grid.GetCell(1, 2), tracker);
+}
+
 } // namespace

@@ -144,6 +144,26 @@ TEST_F(Kinds, AValueButtonOfFewStepsOpensItsMenuAndOneOfManyDrags) {
     EXPECT_TRUE(dragButton.menus.empty());
 }
 
+TEST_F(Kinds, AValueButtonFillsUpToTheValueAlongTheWholeButton) {
+    auto shownValue = MakeDouble(50.0);
+    auto clippedValue = MakeDouble(50.0);
+    auto& shown = Window().AddChild<NValueButton>("shown", shownValue.get());
+    shown.StorePosition(50, 10);
+    shown.StoreSize(200, 20);
+    // Half of this one lies left of the window, whose visible half stays empty.
+    auto& clipped = Window().AddChild<NValueButton>("clipped", clippedValue.get());
+    clipped.StorePosition(-100, 40);
+    clipped.StoreSize(200, 20);
+    ShowAll();
+    auto pixel = [&](const NControl& control, int32_t x) {
+        return PixelAt(Window(), control.GetWindowX() + x, control.GetWindowY() + 10);
+    };
+    EXPECT_NE(pixel(shown, 90), pixel(shown, 110));
+    EXPECT_EQ(pixel(shown, 110), pixel(shown, 190));
+    EXPECT_EQ(pixel(clipped, 110), pixel(shown, 110));
+    EXPECT_EQ(pixel(clipped, 160), pixel(shown, 160));
+}
+
 TEST_F(Kinds, ACyclingValueButtonStepsRoundOnClicks) {
     auto value = MakeInt(0, 2);
     auto& button = Add<MenuButton>("cycling", value.get());

@@ -55,7 +55,7 @@ TEST_F(Switchers, HoldingUpStepsTheValueAgainAndAgain) {
 TEST_F(Switchers, KeysStepUpAndDownAndLeaveLeftAndRightToTheFocus) {
     auto& switcher = Add<MenuSwitcher>("switcher", &value_);
     auto& next = Add<MenuSwitcher>("next", &value_);
-    ShowAll();
+    ShowSized();
     switcher.SetFocus();
     Key(kKeyUp);
     EXPECT_EQ(value_.Get(), 5);

@@ -58,14 +58,13 @@ INPUT KeyInput(WORD key, DWORD flags = 0) {
     return input;
 }
 
-/// Ctrl and a letter through the system's input queue, Ctrl held until `done` (the window system reads
-/// the modifiers as they are when it handles the key).
+/// Ctrl and a letter pressed and released through the system's input queue, all of it queued before the
+/// window handles the first key, as a quick user types it.
 template <class Done> bool PressCtrlWith(WORD key, Done done) {
-    INPUT down[] = {KeyInput(VK_CONTROL), KeyInput(key)};
-    INPUT up[] = {KeyInput(key, KEYEVENTF_KEYUP), KeyInput(VK_CONTROL, KEYEVENTF_KEYUP)};
-    ::SendInput(2, down, sizeof(INPUT));
+    INPUT typed[] = {KeyInput(VK_CONTROL), KeyInput(key), KeyInput(key, KEYEVENTF_KEYUP),
+                     KeyInput(VK_CONTROL, KEYEVENTF_KEYUP)};
+    ::SendInput(4, typed, sizeof(INPUT));
     const bool reached = PumpUntil(done);
-    ::SendInput(2, up, sizeof(INPUT));
     NPumpTestMessages();
     return reached;
 }
