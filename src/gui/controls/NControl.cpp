@@ -56,8 +56,12 @@ void RemoveAll(NList<NControl*>& list, const NControl* control) noexcept {
 void CloseOwnedWindows(NControl& window) {
     NList<NControl*> owned;
     owned.Swap(window.GetTopLevel()->ownedWindows);
+    NWindowSystem* system = NControlWindowSystem();
     for (NControl* ownedWindow : owned) {
         ownedWindow->GetTopLevel()->owner = nullptr;
+        // The system would take the owned system window along with this one.
+        if (system != nullptr && !ownedWindow->GetState().embedded)
+            system->SetParentWindow(*ownedWindow, nullptr, true);
         ownedWindow->RequestClose();
     }
 }

@@ -348,7 +348,8 @@ public:
     NControl* FindDeepestChildAt(int32_t x, int32_t y);
     /// The style's default size of the control's type; minimal size 0 x 0. No lock.
     void ApplyDefaultSize();
-    /// For the subtree: laid-out controls with `autoSize` take their default size. (write)
+    /// For the subtree: laid-out controls with `autoSize` and `takesDefaultSize` take their default size.
+    /// (write)
     void ApplyDefaultSizes();
     /// The recursive minimal-size pass over the subtree, children first.
     void ComputeMinimalSizes();

@@ -417,7 +417,7 @@ void NControl::ApplyDefaultSize() {
 
 void NControl::ApplyDefaultSizes() {
     const NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
-    if (state_.laidOut && state_.autoSize) {
+    if (state_.laidOut && state_.autoSize && state_.takesDefaultSize) {
         if (NStyle* style = GetStyle())
             style->GetDefaultSize(*this, width_, height_);
     }

@@ -856,7 +856,17 @@ NPoint NControl::GetCursorPosition() const {
 
 NPoint NControl::GetScreenPosition() const {
     NControlReadLock lock(*this);
-    return {window_->x_ + windowX_, window_->y_ + windowY_};
+    NPoint origin{window_->x_, window_->y_};
+    // The system window is asked where it is now: an embedded window keeps its position relative to the
+    // host's window, which the host moves at will.
+    if (NWindowSystem* system = NControlWindowSystem();
+        system != nullptr && window_->state_.hasSystemWindow) {
+        const NRect place = system->GetWindowRect(*window_);
+        if (!NRectIsEmpty(place))
+            origin = {place.left, place.top};
+    }
+    return {static_cast<int32_t>(std::clamp<int64_t>(int64_t{origin.x} + windowX_, INT32_MIN, INT32_MAX)),
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t{origin.y} + windowY_, INT32_MIN, INT32_MAX))};
 }
 
 bool NControl::SetCursorPosition(int32_t x, int32_t y) {

@@ -91,6 +91,10 @@ void NControl::SetOwner(NControl* control) {
         owner->topLevel_->ownedWindows.Add(window_);
         window_->UseStyleOf(owner);
     }
+    // The system window follows, so that it stays above its owner and goes with it; an embedded window's
+    // system window is the host's child and keeps that parent.
+    if (NWindowSystem* system = NControlWindowSystem(); system != nullptr && !window_->state_.embedded)
+        system->SetParentWindow(*window_, owner, true);
 }
 
 int32_t NControl::ShowModal(NWindowOwner owner) {

@@ -63,6 +63,9 @@ struct NControlState {
     bool autoDetectMinimalSize : 1 = true;
     /// The minimal-size pass may enlarge the size.
     bool autoSize : 1 = true;
+    /// `NControl::ApplyDefaultSizes` gives it the style's default size of its kind; off for a control whose
+    /// minimal size is its whole size (a spacer).
+    bool takesDefaultSize : 1 = true;
     /// Window only: a system window exists.
     bool hasSystemWindow : 1 = false;
     /// Takes mouse input even where its parent passes none to its children.

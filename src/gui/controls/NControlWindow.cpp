@@ -84,8 +84,11 @@ NRect NGetWorkAreaForControl(const NControl* control) {
         return kEmptyRect;
     if (control == nullptr)
         return system->GetWorkArea(nullptr);
-    const NRect place = control->GetRectangleInParent();
-    const NPoint centre{Middle(place.left, place.right), Middle(place.top, place.bottom)};
+    // Where the control lies on the screen: a child's rectangle in its parent says nothing of that.
+    const NPoint origin = control->GetScreenPosition();
+    const NSize size = control->GetEffectiveSize();
+    const NPoint centre{Middle(origin.x, Narrow(int64_t{origin.x} + size.width - 1)),
+                        Middle(origin.y, Narrow(int64_t{origin.y} + size.height - 1))};
     return system->GetWorkArea(&centre);
 }
 

@@ -175,7 +175,8 @@ public:
     /// replaces the last one. What the "Key" button does.
     void ShowKeyboard();
     /// The keyboard window closed (its Close button, or it lost the activation): the copy's text, cursor,
-    /// selection and limits come back (nothing of it into a read-only edit), and the change is posted.
+    /// selection and limits come back (into a read-only edit only the cursor and the selection), and the
+    /// change is posted.
     void OnKeyboardClosed(NOnNotifyParams& params);
     /// The last keyboard window, open or closed; null before the first.
     NKeyboardControl* GetKeyboardWindow() const noexcept { return keyboardWindow_.get(); }

@@ -3,7 +3,6 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
-#include "gui/system/NWindowSystem.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NKeyboardControl.h"
@@ -32,31 +31,19 @@ NRect MoveInside(NRect place, const NRect& area) {
     return place;
 }
 
-/// Where the edit's origin lies on the screen now. The system window is asked: an editor embedded in a
-/// host's window keeps its position relative to that window, which the host moves at will.
-NPoint ScreenOrigin(const NEdit& edit, NWindowSystem& system) {
-    const NRect window = system.GetWindowRect(*edit.GetWindow());
-    if (NRectIsEmpty(window))
-        return edit.GetScreenPosition();
-    return {window.left + edit.GetWindowX(), window.top + edit.GetWindowY()};
-}
-
 /// The keyboard window's rectangle on the screen: centred over the edit, its top on the edit's top, inside
-/// the work area of the edit's monitor.
+/// the work area of the monitor under the edit (an edit of a window that spans two monitors gets the
+/// keyboard on its own).
 NRect PlaceOver(const NEdit& edit, NSize size) {
     const auto narrow = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };
-    NWindowSystem* system = NControlWindowSystem();
-    const NPoint at = system != nullptr ? ScreenOrigin(edit, *system) : edit.GetScreenPosition();
+    // Where the edit lies now, also for an editor embedded in a host window that was moved.
+    const NPoint at = edit.GetScreenPosition();
     const int64_t left = int64_t{at.x} + (edit.GetWidth() / 2 - size.width / 2);
     const NRect place{narrow(left), at.y, narrow(left + size.width - 1),
                       narrow(int64_t{at.y} + size.height - 1)};
-    if (system == nullptr)
-        return place;
-    const NPoint centre{narrow(int64_t{at.x} + edit.GetWidth() / 2),
-                        narrow(int64_t{at.y} + edit.GetHeight() / 2)};
-    return MoveInside(place, system->GetWorkArea(&centre));
+    return MoveInside(place, NGetWorkAreaForControl(&edit));
 }
 
 } // namespace
@@ -95,9 +82,6 @@ void NEdit::ShowKeyboard() {
 
     keyboard.CreateTopLevelWindow(this, NTranslate("Keyboard"), false, GetScreenPosition(), {1, 1});
     keyboard.SetCaptionType(NCaptionType::None);
-    // The system window too has the editor's window as its owner: it stays above it and goes with it.
-    if (NWindowSystem* system = NControlWindowSystem())
-        system->SetParentWindow(keyboard, GetWindow(), true);
     {
         NControlWriteLock lock(keyboard);
         NControlState& state = keyboard.EditState();
@@ -121,7 +105,21 @@ void NEdit::ShowKeyboard() {
 void NEdit::OnKeyboardClosed(NOnNotifyParams& /*params*/) {
     NKeyboardControl* keyboard = keyboardWindow_.get();
     NEdit* copy = keyboard != nullptr ? keyboard->GetTargetEdit() : nullptr;
-    if (copy != nullptr && !HasOption(Option::ReadOnly))
+    if (copy != nullptr && !HasOption(Option::ReadOnly)) {
         copy->CopyStateTo(*this);
+    } else if (copy != nullptr) {
+        // The text of a read-only edit stays; where the user left the cursor and the selection comes back.
+        int32_t cursor = 0;
+        int32_t anchor = 0;
+        int32_t end = -1;
+        {
+            NControlReadLock copyLock(*copy);
+            cursor = copy->model_.GetCursor();
+            anchor = copy->model_.GetAnchor();
+            end = copy->model_.GetEnd();
+        }
+        SetCursorPosition(cursor);
+        SetSelection(anchor, end);
+    }
     PostChange();
 }

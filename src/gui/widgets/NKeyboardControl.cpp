@@ -122,10 +122,7 @@ NControl& NKeyboardControl::AddGroup(NString id, int32_t ratioX) {
 }
 
 void NKeyboardControl::AddSpacer() {
-    auto& spacer = AddChild<NSpacer>("spacer", kSpacerSize);
-    // Its minimal size is the gap; the default size of a control would widen it.
-    spacer.EditState().autoSize = false;
-    keyLayout_->AddControl(spacer);
+    keyLayout_->AddControl(AddChild<NSpacer>("spacer", kSpacerSize));
 }
 
 void NKeyboardControl::AddLetterKeys(const NCharFilter::Interface* filter) {

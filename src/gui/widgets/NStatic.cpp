@@ -47,6 +47,8 @@ NSpacer::NSpacer(NControl* parent, NString id, NSize size) : NControl(parent, st
     SetControlType(NControlType::Empty);
     SetMinimalClientSize(size.width, size.height);
     SetLayoutRatio(kKeepsSize, kKeepsSize);
+    // The gap is its whole size: the minimal-size pass sizes it, no default size widens it.
+    EditState().takesDefaultSize = false;
 }
 
 NContainer::NContainer(NControl* parent, NString id) : NPanel(parent, std::move(id), false) {}

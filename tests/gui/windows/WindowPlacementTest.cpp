@@ -19,6 +19,23 @@ TEST_F(WindowPlacement, TheWorkAreaIsThatOfTheMonitorHoldingTheWindowsCentre) {
     window.SetWindowPosition({1500, 100});
     EXPECT_EQ(NGetWorkAreaForControl(&window), kPrimaryArea);
     EXPECT_EQ(NGetWorkAreaForControl(nullptr), kPrimaryArea);
+
+    // A control inside a window counts by where it lies on the screen, not in its parent.
+    window.SetWindowPosition({1700, 100});
+    auto& panel = window.AddChild<NControl>("panel");
+    panel.StorePosition(10, 10);
+    panel.StoreSize(380, 200);
+    auto& right = panel.AddChild<NControl>("right");
+    right.StorePosition(300, 20);
+    right.StoreSize(60, 20);
+    auto& left = panel.AddChild<NControl>("left");
+    left.StorePosition(5, 20);
+    left.StoreSize(60, 20);
+    Show(window);
+    Pump();
+    EXPECT_EQ(right.GetScreenPosition(), (NPoint{1700 + right.GetWindowX(), 100 + right.GetWindowY()}));
+    EXPECT_EQ(NGetWorkAreaForControl(&right), kSecondArea);
+    EXPECT_EQ(NGetWorkAreaForControl(&left), kPrimaryArea);
 }
 
 TEST_F(WindowPlacement, CentringUsesTheWorkAreaOfTheOwner) {
@@ -235,6 +252,31 @@ TEST_F(WindowPlacement, AWindowIsNeverItsOwnOwner) {
     EXPECT_EQ(c.GetOwner(), &a);
     EXPECT_EQ(b.GetTopLevel()->ownedWindows.GetCount(), 0);
     EXPECT_EQ(a.GetTopLevel()->ownedWindows.GetCount(), 2);
+}
+
+TEST_F(WindowPlacement, TheSystemWindowHasTheOwnersSystemWindowAsItsOwner) {
+    NWindow& first = Place("first", {0, 0, 99, 99});
+    NWindow& second = Place("second", {0, 0, 99, 99});
+    NWindow owned(&first, "owned", "Owned", false);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), &first) << "made with an owner";
+    owned.SetOwner(&second.AddChild<NControl>("part"));
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), &second) << "the window of the control given";
+    owned.SetOwner(nullptr);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), nullptr);
+
+    // An owner that goes first sets its windows free, on the system too: it would take them along.
+    auto going = std::make_unique<NWindow>(nullptr, "going", "Going", false);
+    owned.SetOwner(going.get());
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), going.get());
+    going.reset();
+    EXPECT_EQ(owned.GetOwner(), nullptr);
+    EXPECT_EQ(Desktop().GetOwnerWindow(owned), nullptr);
+
+    // An embedded window keeps the host's window as its parent.
+    NWindow& hosted = Place("hosted", {0, 0, 99, 99});
+    hosted.AttachToHostWindow(reinterpret_cast<void*>(0x1000));
+    hosted.SetOwner(&first);
+    EXPECT_EQ(Desktop().GetOwnerWindow(hosted), nullptr);
 }
 
 TEST_F(WindowPlacement, ANewWindowBecomesAWindowTypeUnlessItIsAnotherKindOfControl) {

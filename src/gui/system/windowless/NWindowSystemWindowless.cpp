@@ -375,6 +375,11 @@ int32_t NWindowSystemWindowless::GetPaintCount(const NControl& control) const {
     return window == nullptr ? 0 : window->paintCount;
 }
 
+NControl* NWindowSystemWindowless::GetOwnerWindow(const NControl& control) const {
+    const Window* window = FindWindow(control);
+    return window == nullptr ? nullptr : window->owner;
+}
+
 // ---- NWindowSystem.
 
 uint32_t NWindowSystemWindowless::GetCapabilities() const {

@@ -64,6 +64,8 @@ public:
     const NBitmap& GetWindowImage(const NControl& control);
     /// How many paints touched pixels; an idle window paints nothing.
     int32_t GetPaintCount(const NControl& control) const;
+    /// The window that owns the window's system window (it stays above that one), or null.
+    NControl* GetOwnerWindow(const NControl& control) const;
 
     // NWindowSystem.
     uint32_t GetCapabilities() const override;

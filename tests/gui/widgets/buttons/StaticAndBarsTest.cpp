@@ -66,6 +66,22 @@ TEST_F(StaticTest, ASpacerKeepsItsSizeAndAFramelessPanelPaintsNothing) {
     EXPECT_EQ(window.AddChild<NPanel>("framed", true).GetControlType(), NControlType::Panel);
 }
 
+TEST_F(StaticTest, ASpacerInARowThatSharesOutItsWidthKeepsItsGap) {
+    // The row gives a control that does not grow its current width, which the window's first showing
+    // sets from the style's default sizes and the minimal-size pass.
+    window.EditState().autoDetectMinimalSize = true;
+    auto& row = window.MakeLayout<NLayoutHorizontal>();
+    auto& spacer = window.AddChild<NSpacer>("gap", NSize{10, 0});
+    auto& panel = window.AddChild<NPanel>("plain", false);
+    row.AddControl(spacer);
+    row.AddControl(panel);
+    ShowActive();
+    window.SetWindowRectangle({100, 100, 100 + 500 - 1, 100 + 200 - 1});
+    Pump();
+    EXPECT_EQ(spacer.GetWidth(), 10 + 2 * NTestStyle::kBorder);
+    EXPECT_GT(panel.GetWidth(), 400);
+}
+
 TEST_F(StaticTest, ALabelledRowGoesIntoAGridEvenWhenTheLastLayoutIsAnotherKind) {
     auto& top = window.MakeLayout<NLayoutTop>();
     auto& banner = window.AddChild<NStatic>("banner", NString("Banner"));

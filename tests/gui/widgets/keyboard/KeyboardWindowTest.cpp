@@ -57,6 +57,8 @@ TEST_F(KeyboardWindow, OpensAsAPopUpOwnedByTheEditorCentredOverTheEditWithACopyO
     EXPECT_EQ(keyboard.GetX(), at.x + (edit.GetWidth() / 2 - keyboard.GetWidth() / 2));
     EXPECT_EQ(keyboard.GetY(), at.y);
     EXPECT_GE(keyboard.GetWidth(), keyboard.GetMinimalSize().width);
+    EXPECT_EQ(FindControl(keyboard, "spacer")->GetWidth(), 8 + 2 * NTestStyle::kBorder)
+        << "the gap between the key groups, neither lost nor widened";
 }
 
 TEST_F(KeyboardWindow, LiesInsideTheWorkAreaAlsoForAnEditAtAScreenEdge) {
@@ -81,6 +83,19 @@ TEST_F(KeyboardWindow, LiesInsideTheWorkAreaAlsoForAnEditAtAScreenEdge) {
         EXPECT_LE(place.bottom, area.bottom) << c.where;
         delete &edit;
     }
+
+    // A window across two monitors: the keyboard goes onto the monitor under the edit, not the window's.
+    const NRect second{1280, 0, 2559, 719};
+    Desktop().SetWorkAreas({area, second});
+    window.SetWindowPosition({700, 300});
+    Pump();
+    NEdit& edit = MakeEdit("");
+    edit.StorePosition(600, 10);
+    ShowAndFocus(edit);
+    NEdit* copy = nullptr;
+    const NRect place = ScreenRect(Open(edit, copy));
+    EXPECT_GE(place.left, second.left);
+    EXPECT_LE(place.right, second.right);
 }
 
 TEST_F(KeyboardWindow, ClosingCopiesTheTextBackExactlyAndPostsTheChange) {
@@ -126,9 +141,25 @@ TEST_F(KeyboardWindow, AReadOnlyEditKeepsItsText) {
     NEdit* copy = nullptr;
     NKeyboardControl& keyboard = Open(edit, copy);
     EXPECT_TRUE(copy->HasOption(NEdit::Option::ReadOnly));
-    copy->SetText(NString::FromNarrow("changed"));
+    ClickKey(keyboard, 'A');
+    EXPECT_EQ(Utf8(copy->GetText()), "fixed") << "the copy refuses typing too";
+    copy->SetText(NString::FromNarrow("changed text"));
+    copy->SetSelection(1, 3);
     ClickMiddle(*FindControl(keyboard, "Close"));
     EXPECT_EQ(Utf8(edit.GetText()), "fixed");
+    // The selection the user made comes back, within the edit's own text.
+    int32_t first = 0;
+    int32_t last = 0;
+    edit.GetSelection(first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    copy->SetSelection(2, 12);
+    copy->SetCursorPosition(12);
+    NOnNotifyParams params;
+    edit.OnKeyboardClosed(params);
+    edit.GetSelection(first, last);
+    EXPECT_EQ(last, 4) << "limited to the text";
+    EXPECT_EQ(edit.GetCursorPosition(), 5);
 }
 
 TEST_F(KeyboardWindow, TheNextOpeningReplacesTheLastWindowAndTheEditTakesItsWindowAlong) {

@@ -52,9 +52,8 @@ TEST(KeyboardInARealWindow, APopUpInsideTheWorkAreaThatCopiesBackWhenItLosesTheA
     HWND host = NMakeTestHostWindow(300, 120);
     HWND other = NMakeTestHostWindow(200, 100);
     ASSERT_TRUE(host != nullptr && other != nullptr);
-    // The host, and the edit with it, in the bottom right corner of the work area.
     const RECT work = WorkAreaOf(host);
-    ::SetWindowPos(host, HWND_TOP, work.right - 250, work.bottom - 60, 0, 0, SWP_NOSIZE);
+    ::SetWindowPos(host, HWND_TOP, work.left + 300, work.top + 200, 0, 0, SWP_NOSIZE);
     ::SetWindowPos(other, HWND_TOP, work.left + 10, work.top + 10, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     NWindows* manager = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
                                              std::make_unique<NWindowSystemMSWindows>());
@@ -76,6 +75,14 @@ TEST(KeyboardInARealWindow, APopUpInsideTheWorkAreaThatCopiesBackWhenItLosesTheA
         NPumpTestMessages();
         const auto editor = static_cast<HWND>(system.GetWindowHandle(*window));
         ASSERT_NE(editor, nullptr);
+        // The host moves, and the edit with it, into the bottom right corner of the work area; the
+        // editor's stored position stays relative to the host.
+        ::SetWindowPos(host, HWND_TOP, work.right - 250, work.bottom - 60, 0, 0, SWP_NOSIZE);
+        NPumpTestMessages();
+        POINT origin{edit.GetWindowX(), edit.GetWindowY()};
+        ::ClientToScreen(editor, &origin);
+        EXPECT_EQ(edit.GetScreenPosition().x, origin.x);
+        EXPECT_EQ(edit.GetScreenPosition().y, origin.y);
         ::SetForegroundWindow(host);
         NPumpTestMessages();
 
