@@ -127,7 +127,7 @@ std::string Document(const NXMLItem& item) {
 
 class EveryWidgetTest : public NGuiFixture {
 protected:
-    /// A window of `kWindowSize` with every widget, shown and active.
+    /// A window with every widget, grown from `kWindowSize` to what they need, shown and active.
     NWindow& Build(EveryWidget*& widgets) {
         NWindow& window = MakeWindow(kWindowSize, {20, 20});
         builds_.push_back(std::make_unique<EveryWidget>(window));
