@@ -5,6 +5,7 @@
 // command, calls a setter or lets the cursor blink. After every step the text model must hold its invariants
 // and its lines must be those a layout from scratch makes; every step is painted.
 
+#include "../GuiFuzz.h"
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
@@ -22,33 +23,10 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using guifuzz::Check;
 
-/// Clipboard failures are shown to nobody.
-class SilentErrorBox final : public NErrorBox {
-public:
-    void ShowErrorMessage(const NString& /*message*/, NControl* /*owner*/) override {}
-};
-
-struct Desktop {
-    Desktop() {
-        auto backend = std::make_unique<NWindowSystemWindowless>();
-        system = backend.get();
-        module.SetName("edittext fuzz");
-        NCreateWindowManager(&module, std::make_unique<NTestStyle>(), std::move(backend));
-        NGetWindowManager()->SetErrorBox(&errors);
-    }
-
-    NModule module;
-    SilentErrorBox errors;
-    NWindowSystemWindowless* system = nullptr;
-};
-
-Desktop& TheDesktop() {
-    static Desktop* const desktop = new Desktop;
+guifuzz::FuzzDesktop& TheDesktop() {
+    static guifuzz::FuzzDesktop* const desktop = new guifuzz::FuzzDesktop("edittext fuzz");
     return *desktop;
 }
 
@@ -183,7 +161,7 @@ void Step(Input& input, NEdit& edit, NWindowSystemWindowless& desktop) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Desktop& desktop = TheDesktop();
+    auto& desktop = TheDesktop();
     Input input(data, size);
     const uint8_t options = input.Byte();
     auto window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);

@@ -5,6 +5,7 @@
 // check boxes hold valid states, zoomers and vector editors hold finite numbers, and the window saves a state
 // again.
 
+#include "../GuiFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
@@ -28,25 +29,11 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-/// Clipboard failures are shown to nobody.
-class SilentErrorBox final : public NErrorBox {
-public:
-    void ShowErrorMessage(const NString& /*message*/, NControl* /*owner*/) override {}
-};
+using guifuzz::Check;
 
 /// The window under test, built once and shown, as an editor window lives across many state loads.
-struct Desktop {
-    Desktop() {
-        auto backend = std::make_unique<NWindowSystemWindowless>();
-        system = backend.get();
-        module.SetName("widgetstate fuzz");
-        NCreateWindowManager(&module, std::make_unique<NTestStyle>(), std::move(backend));
-        NGetWindowManager()->SetErrorBox(&errors);
+struct Desktop : guifuzz::FuzzDesktop {
+    Desktop() : guifuzz::FuzzDesktop("widgetstate fuzz") {
         window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
         NControlState& flags = window->EditState();
         flags.autoSaveState = false;
@@ -65,9 +52,6 @@ struct Desktop {
         system->PaintPending();
     }
 
-    NModule module;
-    SilentErrorBox errors;
-    NWindowSystemWindowless* system = nullptr;
     std::unique_ptr<NWindow> window;
     std::unique_ptr<EveryWidget> widgets;
 };

@@ -2,6 +2,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/events/NEventTarget.h"
 #include "gui/controls/NControlValue.h"
+#include "support/NPostCounter.h"
 #include "values/NValueList.h"
 #include "values/NValueNumber.h"
 
@@ -13,22 +14,6 @@
 namespace {
 
 using NIntValue = NValueNumber<int>;
-
-/// Counts the change events a control posts, once the processor has delivered them.
-class ChangeCounter : public NEventTarget {
-public:
-    explicit ChangeCounter(NControl& control) {
-        control.changeEvent.AddHandler(this, &ChangeCounter::OnChange);
-    }
-    int Delivered() {
-        gEventProcessor.ProcessEvents();
-        return std::exchange(count_, 0);
-    }
-    void OnChange(NOnNotifyParams&) { ++count_; }
-
-private:
-    int count_ = 0;
-};
 
 std::unique_ptr<NIntValue> MakeInt(int value, int minimum = 0, int maximum = 100) {
     auto made = std::make_unique<NIntValue>(NValueRef<int>(), minimum, maximum);
@@ -67,7 +52,7 @@ TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
     auto low = MakeInt(20);
     auto high = MakeInt(60);
     NControlValue control(nullptr, "range", low.get(), high.get());
-    ChangeCounter changes(control);
+    NPostCounter changes(control);
 
     // Integer values take a quarter of the steps, at least one.
     control.StepValue(8, false);
@@ -105,7 +90,7 @@ TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
 
     // Asking for an upper end that a single value does not have changes nothing.
     NControlValue single(nullptr, "single", low.get());
-    ChangeCounter singleChanges(single);
+    NPostCounter singleChanges(single);
     single.StepValue(1, true);
     single.SetNormalizedValue(1.0, true);
     EXPECT_EQ(low->Get(), 10);
@@ -121,7 +106,7 @@ TEST(ControlValue, ChangesMoveTheChosenValueAndPostOnlyRealChanges) {
 TEST(ControlValue, DiscreteStepsWrapAtBothEnds) {
     NValueList<const char*> steps(NValueRef<int>(), kSteps, 3);
     NControlValue control(nullptr, "steps", &steps);
-    ChangeCounter changes(control);
+    NPostCounter changes(control);
     ASSERT_TRUE(control.IsDiscrete());
 
     struct Case {

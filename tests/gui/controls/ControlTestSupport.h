@@ -2,13 +2,9 @@
 
 #include "foundation/text/NString.h"
 #include "gui/controls/NControl.h"
+#include "support/NTestText.h"
 
 #include <string>
-
-inline std::string Utf8(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
 
 /// A window without system window holding a panel with three children; its tab ring is built.
 ///

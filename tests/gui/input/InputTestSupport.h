@@ -4,16 +4,12 @@
 #include "foundation/text/NString.h"
 #include "gui/controls/NControl.h"
 #include "gui/system/NSystemEvent.h"
+#include "support/NTestText.h"
 
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
-
-inline std::string Utf8(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
 
 inline const char* EventName(NSystemEventType type) {
     static const char* const kNames[] = {

@@ -3,13 +3,9 @@
 #include "foundation/text/NString.h"
 #include "gui/controls/NControl.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestText.h"
 
 #include <string>
-
-inline std::string Utf8(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
 
 /// The screen rectangle of a window as its control sees it (position and effective size).
 inline NRect PlaceOf(const NControl& window) {

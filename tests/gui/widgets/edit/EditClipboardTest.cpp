@@ -96,7 +96,7 @@ TEST_F(EditClipboard, PastedTextIsFittedToTheEdit) {
 TEST_F(EditClipboard, AFailingPasteShowsTheErrorAndChangesNothing) {
     NEdit& edit = MakeEdit("abc");
     edit.SetSelection(0, 2);
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     // The clipboard holds no text at all.
     NSetClipboardData(NRegisterClipboardFormat("Other"), {1, 2, 3});
     Key('V', kModCtrl);
@@ -188,7 +188,7 @@ TEST_F(EditCommands, EnabledRulesFollowSelectionTextReadOnlyAndClipboard) {
 
 TEST_F(EditCommands, EachCommandActsAndACancelledMenuDoesNothing) {
     NEdit& edit = MakeEdit("one two");
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     edit.OnMenuItem(-1);
     EXPECT_EQ(changes.Delivered(), 0);
 
@@ -213,7 +213,7 @@ TEST_F(EditCommands, EachCommandActsAndACancelledMenuDoesNothing) {
 
 TEST_F(EditProperties, SettersCompareExactlyLimitWhatTheyGetAndPostNothing) {
     NEdit& edit = MakeEdit("Hello");
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     edit.SetCursorPosition(4);
     edit.SetText("HELLO");
     EXPECT_EQ(Utf8(edit.GetText()), "HELLO") << "a change of letter case is a change";
@@ -249,7 +249,7 @@ TEST_F(EditProperties, StateKeepsTheTextAndLoadingCallsTheStateCallbacks) {
         void On(NOnNotifyParams&) { ++count; }
     } loaded;
     edit.stateLoadedCallbacks.AddHandler(&loaded, &Loaded::On);
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     edit.SetCursorPosition(4);
     state.SetAttribute("text", "new");
     edit.LoadState(state);

@@ -50,7 +50,7 @@ TEST_F(EditTyping, FilterMaximumLengthAndReadOnlyDecideWhatIsInserted) {
         edit.SetFilter(*c.filter);
         edit.SetMaxLength(c.maxLength);
         edit.SetOption(NEdit::Option::ReadOnly, c.readOnly);
-        PostCounter changes(edit.changeEvent);
+        NPostCounter changes(edit.changeEvent);
         Type(c.typed);
         EXPECT_EQ(Utf8(edit.GetText()), c.expected) << c.typed;
         EXPECT_EQ(changes.Delivered() > 0, *c.expected != 0) << c.typed;
@@ -71,7 +71,7 @@ TEST_F(EditTyping, TypingReplacesTheSelectionAlsoWhenTheTextIsFull) {
 
 TEST_F(EditTyping, BackspaceAndDeleteRemoveOneCharacterOrTheSelectionAndAlwaysPostAChange) {
     NEdit& edit = MakeEdit("abcd");
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     edit.SetCursorPosition(2);
     Key(kBackspace);
     EXPECT_EQ(Utf8(edit.GetText()), "acd");
@@ -114,7 +114,7 @@ TEST_F(EditTyping, CtrlTabAndMultiLineEnterInsertPastTheMaximumLength) {
 TEST_F(EditKeys, EnterPostsTheEnterEventOrIsLeftToTheWindow) {
     NEdit& edit = MakeEdit("x");
     EXPECT_FALSE(Takes(edit, kEnter)) << "no handler: a dialog's default button sees it";
-    PostCounter enters(edit.enterEvent);
+    NPostCounter enters(edit.enterEvent);
     EXPECT_TRUE(Takes(edit, kEnter));
     EXPECT_EQ(enters.Delivered(), 1);
     EXPECT_EQ(Utf8(edit.GetText()), "x");

@@ -5,29 +5,11 @@
 #include "gui/system/NClipboard.h"
 #include "gui/widgets/NEdit.h"
 #include "support/NGuiFixture.h"
+#include "support/NPostCounter.h"
+#include "support/NTestText.h"
 
 #include <string>
 #include <utility>
-
-inline std::string Utf8(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
-
-/// Counts what an edit posts, once the event processor has delivered it.
-class PostCounter : public NEventTarget {
-public:
-    explicit PostCounter(NNotifyEvent& event) { event.AddHandler(this, &PostCounter::OnPost); }
-    /// The posts delivered since the last call.
-    int Delivered() {
-        gEventProcessor.ProcessEvents();
-        return std::exchange(count_, 0);
-    }
-    void OnPost(NOnNotifyParams&) { ++count_; }
-
-private:
-    int count_ = 0;
-};
 
 /// A shown, active window without caption holding the edit under test at (10, 10), which has the focus.
 /// In the test style its text starts 2 pixels in (the frame); characters are 6 pixels wide, lines 8 high.

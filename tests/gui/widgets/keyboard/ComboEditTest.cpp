@@ -43,7 +43,7 @@ TEST_F(ComboEdit, AChoiceReplacesTheTextExactlyAndPostsOnlyARealChange) {
         NComboEdit& combo = MakeCombo("abcdef", {"one", "ABCDEF", "abcdef"});
         combo.SetCursorPosition(5);
         combo.SetSelection(1, 3);
-        PostCounter changes(combo.changeEvent);
+        NPostCounter changes(combo.changeEvent);
         combo.ShowMenu();
         combo.OnMenuClosed(c.chosen);
         EXPECT_FALSE(combo.IsMenuOpen()) << c.chosen;

@@ -158,7 +158,7 @@ TEST_F(KeyboardControl, CapsLockAndDisabledModesFixTheCaseAndTheBoxesStayExclusi
 TEST_F(KeyboardControl, TheEditsOwnRulesDecideWhatAKeyChanges) {
     NEdit& edit = MakeEdit("");
     NKeyboardControl& keyboard = MakeKeyboard(edit);
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     edit.SetMaxLength(3);
     EXPECT_EQ(TypeAt(edit, keyboard, "ab", 2, "CDE"), "abc");
     EXPECT_EQ(changes.Delivered(), 1);

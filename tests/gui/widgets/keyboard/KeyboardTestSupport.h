@@ -5,29 +5,11 @@
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NKeyboardControl.h"
 #include "support/NGuiFixture.h"
+#include "support/NPostCounter.h"
+#include "support/NTestText.h"
 
 #include <string>
 #include <utility>
-
-inline std::string Utf8(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
-
-/// Counts the posts of an event once the event processor has delivered them.
-class PostCounter : public NEventTarget {
-public:
-    explicit PostCounter(NNotifyEvent& event) { event.AddHandler(this, &PostCounter::OnPost); }
-    /// The posts delivered since the last call.
-    int Delivered() {
-        gEventProcessor.ProcessEvents();
-        return std::exchange(count_, 0);
-    }
-    void OnPost(NOnNotifyParams&) { ++count_; }
-
-private:
-    int count_ = 0;
-};
 
 /// The first control of `id` below `root`, depth first, or null.
 inline NControl* FindControl(const NControl& root, const char* id) {

@@ -103,7 +103,7 @@ TEST_F(KeyboardWindow, ClosingCopiesTheTextBackExactlyAndPostsTheChange) {
     for (const Close how : {Close::Button, Close::ActivationLost}) {
         NEdit& edit = MakeEdit("hello");
         ShowAndFocus(edit);
-        PostCounter changes(edit.changeEvent);
+        NPostCounter changes(edit.changeEvent);
         NEdit* copy = nullptr;
         NKeyboardControl& keyboard = Open(edit, copy);
         copy->SetCursorPosition(5);
@@ -125,7 +125,7 @@ TEST_F(KeyboardWindow, ClosingCopiesTheTextBackExactlyAndPostsTheChange) {
     // A change of letter case alone is a change.
     NEdit& edit = MakeEdit("abc");
     ShowAndFocus(edit);
-    PostCounter changes(edit.changeEvent);
+    NPostCounter changes(edit.changeEvent);
     NEdit* copy = nullptr;
     NKeyboardControl& keyboard = Open(edit, copy);
     copy->SetText(NString::FromNarrow("ABC"));

@@ -54,7 +54,7 @@ TEST(ScrollBarRange, PageAndPositionStayInsideTheRangeWithoutOverflow) {
 
 TEST(ScrollBarRange, MovesPostOnlyWhenAskedAndOnlyRealChanges) {
     NScrollBar bar = MakeBar();
-    ChangeCounter changes(bar);
+    NPostCounter changes(bar);
     bar.SetPosition(-5, true);
     EXPECT_EQ(changes.Delivered(), 0) << "already at the minimum";
     bar.ScrollToMaximum(true);
@@ -99,7 +99,7 @@ TEST(ScrollBarRange, WheelAndKeysStepInBothOrientations) {
         for (const InputCase& c : cases) {
             NScrollBar bar = MakeBar(direction);
             bar.SetPosition(50, false);
-            ChangeCounter changes(bar);
+            NPostCounter changes(bar);
             NSystemEvent event;
             event.type = c.type;
             event.key = c.key;
@@ -156,7 +156,7 @@ TEST(ScrollBarRange, StateKeepsTheRangeAndBadValuesLeaveItConsistent) {
     NXMLItem item("bar");
     EXPECT_TRUE(saved.SaveState(item));
     NScrollBar loaded = MakeBar();
-    ChangeCounter changes(loaded);
+    NPostCounter changes(loaded);
     loaded.LoadState(item);
     EXPECT_EQ(loaded.GetMinimum(), -20);
     EXPECT_EQ(loaded.GetMaximum(), 300);
@@ -250,7 +250,7 @@ protected:
 
     NWindow& window;
     NScrollBar& bar = window.AddChild<NScrollBar>("bar", Direction::Horizontal, 0, 99, 0, 10, 3);
-    ChangeCounter changes{bar};
+    NPostCounter changes{bar};
 };
 
 TEST_F(ScrollBarInput, ArrowsStepAndTheTrackBesideTheThumbPages) {

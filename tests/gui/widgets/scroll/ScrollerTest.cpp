@@ -90,7 +90,7 @@ TEST_F(ScrollerInWindow, BarsScrollTheContainerWhereItIsTooLarge) {
 
 TEST_F(ScrollerInWindow, TheWheelAnywhereScrollsVerticallyByTheIncrease) {
     NScrollBar& vertical = scroller.GetVerticalBar();
-    ChangeCounter changes(vertical);
+    NPostCounter changes(vertical);
     MoveTo(band, 20, 5);
     Desktop().TurnWheel(-120);
     Pump();

@@ -93,7 +93,7 @@ TEST(ZoomerRange, TheBarMapsTheRangeOntoThirtyBitsAndBack) {
     double start = 0.0;
     double end = 0.0;
     zoomer.SetBoundValues(&start, &end);
-    ChangeCounter changes(zoomer);
+    NPostCounter changes(zoomer);
     zoomer.SetRange(10.0, 20.0, 12.0, 2.0, false);
     NScrollBar& bar = *zoomer.GetScrollBar();
     EXPECT_EQ(bar.GetMaximum(), kBarUnits);
@@ -130,7 +130,7 @@ TEST(ZoomerRange, StateKeepsTheViewAndNonFiniteValuesKeepTheCurrentOnes) {
     NXMLItem item("zoomer");
     EXPECT_TRUE(saved.SaveState(item));
     NZoomer loaded(nullptr, "zoomer", Direction::Horizontal, 0.0, 1.0, 0, 0.01);
-    ChangeCounter changes(loaded);
+    NPostCounter changes(loaded);
     loaded.LoadState(item);
     EXPECT_DOUBLE_EQ(loaded.GetMinimum(), -50.0);
     EXPECT_DOUBLE_EQ(loaded.GetMaximum(), 150.0);
@@ -227,7 +227,7 @@ protected:
 };
 
 TEST_F(ZoomerInWindow, ButtonsZoomAndTheChangeReachesTheViewOnce) {
-    ChangeCounter changes(zoomer);
+    NPostCounter changes(zoomer);
     NControl& zoomIn = *zoomer.GetButton(NZoomer::kZoomInButton);
     const NControl& bar = *zoomer.GetScrollBar();
     // The buttons sit right of the bar, in the order made: "ZoomDefault" outermost.

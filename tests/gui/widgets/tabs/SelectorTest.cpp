@@ -100,7 +100,7 @@ TEST_F(SelectorTest, PickingAnItemSetsTheValueStepAndPostsOnce) {
     auto bands = MakeBands(1);
     NValueList<const char*>& value = *bands;
     NSelector& selector = Build(Owned(std::move(bands)));
-    ChangeCounter changes(selector);
+    NPostCounter changes(selector);
     ASSERT_EQ(selector.GetItemCount(), 4);
     EXPECT_EQ(selector.GetSelected(), 1);
 
@@ -136,7 +136,7 @@ TEST_F(SelectorTest, PickingAnItemSetsTheValueStepAndPostsOnce) {
 
 TEST_F(SelectorTest, SelectorWithoutValueShowsOnlyWhatCodeAdds) {
     NSelector& selector = Build(nullptr);
-    ChangeCounter changes(selector);
+    NPostCounter changes(selector);
     int32_t width = 9;
     int32_t height = 9;
     selector.GetMinimalContentSize(width, height);
@@ -186,7 +186,7 @@ TEST_F(SelectorTest, SavedSelectionLoadsInRangeAndPostsNothing) {
     };
     auto bands = MakeBands(1);
     NSelector& selector = Build(bands.get());
-    ChangeCounter changes(selector);
+    NPostCounter changes(selector);
     for (const auto& each : cases) {
         SCOPED_TRACE(each.saved != nullptr ? each.saved : "(missing)");
         selector.SetSelected(1);

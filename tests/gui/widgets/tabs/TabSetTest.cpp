@@ -151,7 +151,7 @@ TEST_F(TabSetTest, TabSetWithoutTabsIsInert) {
     EXPECT_FALSE(tabs.GetLeftScrollButton().GetState().visible);
     EXPECT_FALSE(tabs.GetRightScrollButton().GetState().visible);
 
-    ChangeCounter changes(tabs);
+    NPostCounter changes(tabs);
     tabs.SetFocus();
     Desktop().KeyDown(kKeyRight);
     ClickAt(tabs, area.left + 1, area.top + 1);
@@ -269,7 +269,7 @@ TEST_F(TabSetTest, ScrollButtonsStepThroughTheStripAndStopAtItsEnds) {
 
 TEST_F(TabSetTest, UserSelectionShowsOnlyItsPageAndPostsOnlyRealChanges) {
     NTabSet& tabs = Build({"One", "Two", "Three"});
-    ChangeCounter changes(tabs);
+    NPostCounter changes(tabs);
     EXPECT_EQ(Visibility(), "100");
 
     ClickTab(1);
@@ -425,7 +425,7 @@ TEST_F(TabSetTest, SavedSelectionLoadsInRangeAndPostsNothing) {
         {"000000000000000000000002", 2},
     };
     NTabSet& tabs = Build({"One", "Two", "Three", "Four"});
-    ChangeCounter changes(tabs);
+    NPostCounter changes(tabs);
     for (const auto& each : cases) {
         SCOPED_TRACE(each.saved != nullptr ? each.saved : "(missing)");
         tabs.SetSelected(1);
@@ -469,7 +469,7 @@ TEST_F(TabSetTest, KeysReachTheShortcutsOfTheSelectedPage) {
 
 TEST_F(TabSetTest, TabMenuListsEveryTabAndSelectsByItsId) {
     NTabSet& tabs = Build({"One", "Two", "Three"});
-    ChangeCounter changes(tabs);
+    NPostCounter changes(tabs);
     ClickTab(0, kModRightButton);
     const std::vector<NTabSet::MenuItem>& menu = tabs.GetOpenedTabMenu();
     ASSERT_EQ(menu.size(), 3U);
