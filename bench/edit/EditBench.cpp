@@ -3,6 +3,7 @@
 // lines must still be those a layout from scratch makes.
 
 #include "NBench.h"
+#include "NGuiBench.h"
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -71,11 +72,7 @@ public:
     }
 
 private:
-    void Settle() {
-        desktop_.ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_.PaintPending();
-    }
+    void Settle() { nt::bench::Settle(desktop_); }
 
     NWindowSystemWindowless& desktop_;
     std::unique_ptr<NWindow> window_;

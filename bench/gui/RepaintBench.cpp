@@ -3,6 +3,7 @@
 // paints nothing at all.
 
 #include "NBench.h"
+#include "NGuiBench.h"
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -26,14 +27,7 @@ constexpr int32_t kRows = 10;
 class FullScreenWindow {
 public:
     explicit FullScreenWindow(NWindowSystemWindowless& desktop) : desktop_(desktop) {
-        window_ = std::make_unique<NWindow>(nullptr, "bench", "bench", true);
-        NControlState& state = window_->EditState();
-        state.autoSaveState = false;
-        state.moveToScreenCenter = false;
-        state.autoDetectMinimalSize = false;
-        window_->SetCaptionType(NCaptionType::None);
-        window_->StoreMinimalSize(1, 1);
-        window_->SetWindowRectangle({0, 0, kWidth - 1, kHeight - 1});
+        window_ = nt::bench::MakePlainWindow(kWidth, kHeight);
         const int32_t cellWidth = (kWidth - 2 * NTestStyle::kBorder) / kColumns;
         const int32_t cellHeight = (kHeight - 2 * NTestStyle::kBorder) / kRows;
         for (int32_t row = 0; row < kRows; ++row)
@@ -53,11 +47,7 @@ public:
     NControl& Control(size_t index) const noexcept { return *controls_[index % controls_.size()]; }
 
     /// Works off what showing or a change posted and paints what is invalid.
-    void Settle() {
-        desktop_.ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_.PaintPending();
-    }
+    void Settle() { nt::bench::Settle(desktop_); }
 
 private:
     NWindowSystemWindowless& desktop_;

@@ -3,6 +3,7 @@
 // anew; that must stay a small multiple of the paint itself.
 
 #include "NBench.h"
+#include "NGuiBench.h"
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -30,14 +31,7 @@ constexpr int32_t kCellHeight = 40;
 class ScrolledWindow {
 public:
     explicit ScrolledWindow(NWindowSystemWindowless& desktop) : desktop_(desktop) {
-        window_ = std::make_unique<NWindow>(nullptr, "bench", "bench", true);
-        NControlState& state = window_->EditState();
-        state.autoSaveState = false;
-        state.moveToScreenCenter = false;
-        state.autoDetectMinimalSize = false;
-        window_->SetCaptionType(NCaptionType::None);
-        window_->StoreMinimalSize(1, 1);
-        window_->SetWindowRectangle({0, 0, kWidth - 1, kHeight - 1});
+        window_ = nt::bench::MakePlainWindow(kWidth, kHeight);
         scroller_ = &window_->AddChild<NScroller>("scroller", NScroller::kBothBars, NControlType::Panel);
         window_->SetLinkedControl(scroller_);
         NContainer& container = scroller_->GetContainer();
@@ -60,11 +54,7 @@ public:
     NControl& Window() const noexcept { return *window_; }
     NScroller& Scroller() const noexcept { return *scroller_; }
 
-    void Settle() {
-        desktop_.ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_.PaintPending();
-    }
+    void Settle() { nt::bench::Settle(desktop_); }
 
 private:
     NWindowSystemWindowless& desktop_;

@@ -3,6 +3,7 @@
 // must cost a small part of the second.
 
 #include "NBench.h"
+#include "NGuiBench.h"
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -33,20 +34,11 @@ int main() {
     NCreateWindowManager(&module, std::make_unique<NTestStyle>(), std::move(system));
     int status = 0;
     {
-        auto window = std::make_unique<NWindow>(nullptr, "bench", "bench", true);
-        NControlState& state = window->EditState();
-        state.autoSaveState = false;
-        state.moveToScreenCenter = false;
-        state.autoDetectMinimalSize = false;
-        window->SetCaptionType(NCaptionType::None);
-        window->StoreMinimalSize(1, 1);
-        window->SetWindowRectangle({0, 0, kWidth - 1, kHeight - 1});
+        auto window = nt::bench::MakePlainWindow(kWidth, kHeight);
         auto& bar = window->AddChild<NProgressBar>("bar", 0.0, kMaximum);
         window->SetLinkedControl(&bar);
         window->ShowWindow();
-        desktop.ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop.PaintPending();
+        nt::bench::Settle(desktop);
 
         // Within 0.5 % ... 1.499 %, which all show 1 %.
         int32_t step = 0;
