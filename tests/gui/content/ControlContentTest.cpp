@@ -70,22 +70,6 @@ public:
 
 class ContentControls : public NGuiFixture {
 protected:
-    /// A window whose controls stack from the top, each as high as it needs.
-    NWindow& MakeColumn(NSize size) {
-        NWindow& window = MakeWindow(size);
-        column_ = &window.MakeLayout<NLayoutTop>();
-        return window;
-    }
-    template <class C, class... Args> C& Add(NWindow& window, Args&&... args) {
-        C& control = window.AddChild<C>(std::forward<Args>(args)...);
-        column_->AddControl(control);
-        return control;
-    }
-    /// Sizes the window's controls from their contents, then shows and paints it.
-    void ShowSized(NWindow& window) {
-        window.ComputeMinimalSizes();
-        Show(window);
-    }
     /// The columns of row `y` of a control (own coordinates) whose pixel has `color`.
     int32_t CountInRow(const NControl& control, int32_t y, NColor color) {
         int32_t count = 0;
@@ -94,9 +78,6 @@ protected:
                 PixelAt(*control.GetWindow(), control.GetWindowX() + x, control.GetWindowY() + y) == color;
         return count;
     }
-
-private:
-    NLayoutTop* column_ = nullptr;
 };
 
 using NIntValue = NValueNumber<int>;

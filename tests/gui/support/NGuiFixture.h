@@ -3,6 +3,7 @@
 #include "data/module/NModule.h"
 #include "graphics/NColor.h"
 #include "gui/controls/NControl.h"
+#include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "support/NTestStyle.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// The test bed of the toolkit's tests: a window manager over the windowless desktop (one 1920 x 1040
@@ -47,6 +49,24 @@ protected:
     /// Deletes a window the fixture holds now (a host closing the editor).
     void DeleteWindow(NControl& window);
 
+    /// A window made by `MakeWindow` whose controls, added with `Add`, stack from the top.
+    NWindow& MakeColumn(NSize size) {
+        NWindow& window = MakeWindow(size);
+        column_ = &window.MakeLayout<NLayoutTop>();
+        return window;
+    }
+    /// A new child of the last column's window, appended to the column.
+    template <class C, class... Args> C& Add(NWindow& window, Args&&... args) {
+        C& control = window.AddChild<C>(std::forward<Args>(args)...);
+        column_->AddControl(control);
+        return control;
+    }
+    /// Sizes the window's controls from their contents, then shows and paints it.
+    void ShowSized(NWindow& window) {
+        window.ComputeMinimalSizes();
+        Show(window);
+    }
+
     /// Shows the window, paints it and runs what that posted.
     void Show(NControl& window);
     /// Runs the queued steps and the posted events, then paints what is pending.
@@ -68,4 +88,5 @@ private:
     NTestStyle* style_ = nullptr;
     NWindows* manager_ = nullptr;
     std::vector<std::unique_ptr<NControl>> windows_;
+    NLayoutTop* column_ = nullptr;
 };

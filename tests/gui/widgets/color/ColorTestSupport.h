@@ -30,20 +30,6 @@ public:
 /// A shown window whose controls stack from the top at their minimal sizes.
 class ColorFixture : public NGuiFixture {
 protected:
-    NWindow& MakeColumn(NSize size) {
-        NWindow& window = MakeWindow(size);
-        column_ = &window.MakeLayout<NLayoutTop>();
-        return window;
-    }
-    template <class C, class... Args> C& Add(NWindow& window, Args&&... args) {
-        C& control = window.AddChild<C>(std::forward<Args>(args)...);
-        column_->AddControl(control);
-        return control;
-    }
-    void ShowSized(NWindow& window) {
-        window.ComputeMinimalSizes();
-        Show(window);
-    }
     /// A pixel of a control, in its own coordinates, from its window's image.
     NColor PixelOf(const NControl& control, int32_t x, int32_t y) {
         return PixelAt(*control.GetWindow(), control.GetWindowX() + x, control.GetWindowY() + y);
@@ -56,7 +42,4 @@ protected:
         Desktop().ReleaseButton(kModLeftButton);
         Pump();
     }
-
-private:
-    NLayoutTop* column_ = nullptr;
 };
