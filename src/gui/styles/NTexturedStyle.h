@@ -141,6 +141,15 @@ public:
     };
     const Elements& GetElements() const noexcept { return *elements_; }
 
+protected:
+    /// The records in use, for tests and the configuration window; never null.
+    Elements& MutableElements() noexcept { return *elements_; }
+    /// Applies `settings` (may be null) to the root of `pack`, reads the whole definition of `pack` into a
+    /// fresh set of tables and records, and only when all of it was read takes over the pack, the tables,
+    /// the records and `styleName` together; otherwise throws and the style keeps what it had.
+    void TakePackWithDefinition(std::unique_ptr<NResourcePack> pack, const NXMLItem* settings,
+                                const NString& styleName);
+
 private:
     std::unique_ptr<Elements> elements_;
     NString styleName_;
