@@ -193,7 +193,8 @@ namespace {
 /// The frame of a control across and down: the plain window border with `plainFrame`, else the kind's.
 NSize BorderOf(NBaseStyle& style, const NControl& control, int32_t variant) {
     if (control.GetState().plainFrame)
-        return {style.GetMetric(NStdMetric::WindowBorderSizeX), style.GetMetric(NStdMetric::WindowBorderSizeY)};
+        return {style.GetMetric(NStdMetric::WindowBorderSizeX),
+                style.GetMetric(NStdMetric::WindowBorderSizeY)};
     NSize border;
     style.GetBorderSize(control.GetControlType(), variant, border.width, border.height);
     return border;

@@ -23,8 +23,8 @@ NString NameOf(NEnumKind kind, int index) {
 }
 
 float HeldFontSize(double size) noexcept {
-    return static_cast<float>(std::clamp(size, -static_cast<double>(kLargestFontSize),
-                                         static_cast<double>(kLargestFontSize)));
+    return static_cast<float>(
+        std::clamp(size, -static_cast<double>(kLargestFontSize), static_cast<double>(kLargestFontSize)));
 }
 
 /// The control sizes: the kinds empty, nobackground and window have none; each other kind's minimal size
@@ -43,8 +43,10 @@ template <class Tables> void ReadControlSizes(const NXMLItem& root, Tables& tabl
         NBaseStyle::KindSize& usual = tables.defaultSizes[static_cast<size_t>(kind)];
         least.width = ReadSize(minimal, name + "x", defaultX);
         least.height = ReadSize(minimal, name + "y", defaultY);
-        usual.width = ScaleSize(ReadSize(defaults, name + "x", std::max(minimalX, least.width)), tables.resizeX);
-        usual.height = ScaleSize(ReadSize(defaults, name + "y", std::max(minimalY, least.height)), tables.resizeY);
+        usual.width =
+            ScaleSize(ReadSize(defaults, name + "x", std::max(minimalX, least.width)), tables.resizeX);
+        usual.height =
+            ScaleSize(ReadSize(defaults, name + "y", std::max(minimalY, least.height)), tables.resizeY);
     }
 }
 
@@ -57,15 +59,15 @@ template <class Tables> void ReadMetrics(const NXMLItem& root, Tables& tables) {
         size.width = std::max(size.width, checkMark);
         size.height = std::max(size.height, 0);
     }
-    for (NStdMetric metric : {NStdMetric::VSplitterSize, NStdMetric::XSpaceInContent, NStdMetric::XBorderInContent,
-                              NStdMetric::WindowBorderSizeX, NStdMetric::MaxStdIconSizeX,
-                              NStdMetric::MaxStdBitmapSizeX}) {
+    for (NStdMetric metric :
+         {NStdMetric::VSplitterSize, NStdMetric::XSpaceInContent, NStdMetric::XBorderInContent,
+          NStdMetric::WindowBorderSizeX, NStdMetric::MaxStdIconSizeX, NStdMetric::MaxStdBitmapSizeX}) {
         int32_t& value = tables.metrics[static_cast<size_t>(metric)];
         value = ScaleSize(value, tables.resizeX);
     }
-    for (NStdMetric metric : {NStdMetric::DefaultListBoxItemHeight, NStdMetric::DefaultTreeItemHeight,
-                              NStdMetric::HSplitterSize, NStdMetric::MaxStdIconSizeY,
-                              NStdMetric::MaxStdBitmapSizeY}) {
+    for (NStdMetric metric :
+         {NStdMetric::DefaultListBoxItemHeight, NStdMetric::DefaultTreeItemHeight, NStdMetric::HSplitterSize,
+          NStdMetric::MaxStdIconSizeY, NStdMetric::MaxStdBitmapSizeY}) {
         int32_t& value = tables.metrics[static_cast<size_t>(metric)];
         value = ScaleSize(value, tables.resizeY);
     }
@@ -109,8 +111,8 @@ void SizeFont(NFont& font, float height, float width, const NFont& previous) {
 
 /// One standard font from its element, `factor` times its sizes (3 for large4 read from large3).
 template <class Tables>
-void ReadFont(const NXMLItem& element, float factor, NResourcePack& pack, const Tables& tables,
-              NFont& font, const NFont& previous) {
+void ReadFont(const NXMLItem& element, float factor, NResourcePack& pack, const Tables& tables, NFont& font,
+              const NFont& previous) {
     const double writtenHeight = ReadReal(element, "height", 12.0);
     const double writtenWidth = ReadReal(element, "width", 0.0);
     double height = writtenHeight;
@@ -137,8 +139,8 @@ void ReadFont(const NXMLItem& element, float factor, NResourcePack& pack, const 
         font.LoadFromMemory(stream.GetData().Data(), static_cast<int32_t>(stream.GetSize()));
         font.SetSyntheticStyle(ReadFlag(element, "bold", false), ReadFlag(element, "italic", false));
     }
-    SizeFont(font, HeldFontSize(height * factor * tables.resizeY), HeldFontSize(width * factor * tables.resizeX),
-             previous);
+    SizeFont(font, HeldFontSize(height * factor * tables.resizeY),
+             HeldFontSize(width * factor * tables.resizeX), previous);
     font.SetCharacterSpacing(ReadInteger(element, "spacebetweenchars", 0));
 }
 
@@ -175,7 +177,8 @@ template <class Tables> void ReadContentRendering(const NXMLItem& root, Tables& 
     const NXMLItem none;
     const NXMLItem* group = root.FindSubItem("contentrendering");
     for (int kind = 0; kind < kControlTypeCount; ++kind) {
-        const NXMLItem* item = group != nullptr ? group->FindSubItem(NameOf(NEnumKind::ControlType, kind)) : nullptr;
+        const NXMLItem* item =
+            group != nullptr ? group->FindSubItem(NameOf(NEnumKind::ControlType, kind)) : nullptr;
         tables.contentRendering[static_cast<size_t>(kind)].Load(item != nullptr ? *item : none);
     }
 }

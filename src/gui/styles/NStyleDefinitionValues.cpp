@@ -65,7 +65,8 @@ NColor ReadColor(const NXMLItem& item, const NString& name, NColor fallback) {
 
 NColor ReadInheritedColor(const NXMLItem& item, const NString& name, NColor fallback) {
     const NAttribute* attribute = item.FindAttribute(name);
-    return attribute == nullptr || attribute->value.IsEmpty() ? fallback : NColorFromHexText(attribute->value);
+    return attribute == nullptr || attribute->value.IsEmpty() ? fallback
+                                                              : NColorFromHexText(attribute->value);
 }
 
 NColorOp ReadColorOp(const NXMLItem& item, const NString& name, NColorOp fallback) {

@@ -33,13 +33,16 @@ uint8_t TintAlpha(uint8_t weight, NColor mainColor) noexcept {
 }
 
 /// Mixes blue, green and red of `color` toward each weighted main colour in turn; alpha stays.
-void TintTowardMainColors(NColor& color, const NTexturedImageGeometry& geometry, const NBaseStyle& style) noexcept {
+void TintTowardMainColors(NColor& color, const NTexturedImageGeometry& geometry,
+                          const NBaseStyle& style) noexcept {
     for (int i = 0; i < 4; ++i) {
         const uint8_t weight = geometry.mainColorWeights[static_cast<size_t>(i)];
         if (weight == 0)
             continue;
         const NColor main = style.GetMainColor(i);
         const int a = TintAlpha(weight, main);
+        if (a == 0)
+            continue; // no weight: the mix below would still take 1/256 off each channel
         const NColorHSV mainHsv = NColorToHSV(main);
         const NColorHSV ownHsv = NColorToHSV(color);
         NColor target = color;
@@ -77,7 +80,8 @@ void NTexturedImageGeometry::Load(const NXMLItem& item, const NTexturedImageGeom
     fill = ReadFill(item, "fill", held.fill);
     for (int i = 0; i < 4; ++i) {
         const auto index = static_cast<size_t>(i);
-        mainColorWeights[index] = ReadByte(item, Numbered("changecolortomain", i), held.mainColorWeights[index]);
+        mainColorWeights[index] =
+            ReadByte(item, Numbered("changecolortomain", i), held.mainColorWeights[index]);
     }
     colorizeWithSaturation = ReadFlag(item, "colorizewithsaturation", held.colorizeWithSaturation);
 }
@@ -109,7 +113,8 @@ void NTexturedImage::Load(const NXMLItem& item, const NTexturedElementDefaults& 
     const float contrast = ReadFloat(item, "changecontrast", 1.0F);
     const float brightness = ReadFloat(item, "changebrightness", 0.0F);
     if (!NearlyZero(contrast - 1.0F) || !NearlyZero(brightness)) {
-        NChangeContrastBrightness(bitmap, TruncateToInt32(contrast * 255.0), TruncateToInt32(brightness * 255.0));
+        NChangeContrastBrightness(bitmap, TruncateToInt32(contrast * 255.0),
+                                  TruncateToInt32(brightness * 255.0));
         changed = true;
     }
     const float addedSaturation = ReadFloat(item, "changesaturation", 0.0F);
@@ -124,11 +129,13 @@ void NTexturedImage::Load(const NXMLItem& item, const NTexturedElementDefaults& 
             continue;
         NColor tint = style.GetMainColor(i);
         tint.alpha = TintAlpha(weight, tint);
+        changed = true;
+        if (tint.alpha == 0)
+            continue; // a main colour without alpha tints nothing (the blend would still round)
         if (geometry.colorizeWithSaturation)
             NColorize(bitmap, tint);
         else
             NColorizeHue(bitmap, tint);
-        changed = true;
     }
     if (changed && style.GetRenderer() != nullptr)
         style.GetRenderer()->UpdateBitmap(bitmap);
@@ -175,10 +182,11 @@ void NTexturedStateImages::Clear() noexcept {
 }
 
 void NTexturedElement::Load(const NXMLItem& item, NBaseStyle& style) {
-    static constexpr const char* kStateNames[kElementStateCount] = {"normal",    "focused",   "hl",      "focusedhl",
-                                                                    "clicked",   "clickedhl", "disabled"};
+    static constexpr const char* kStateNames[kElementStateCount] = {
+        "normal", "focused", "hl", "focusedhl", "clicked", "clickedhl", "disabled"};
     static constexpr const char* kAlphaNames[kElementStateCount] = {
-        "normalalpha", "Focusedalpha", "HLalpha", "FocusedHLalpha", "Clickedalpha", "ClickedHLalpha", "Disabledalpha"};
+        "normalalpha",  "Focusedalpha",   "HLalpha",      "FocusedHLalpha",
+        "Clickedalpha", "ClickedHLalpha", "Disabledalpha"};
     NTexturedElementDefaults defaults;
     defaults.geometry.Load(item, defaults.geometry);
     defaults.parameters.Load(item, defaults.parameters);
@@ -204,7 +212,8 @@ const NTexturedStateImages& NTexturedElement::ChooseState(uint8_t drawState) con
     };
     const bool highlighted = (drawState & kDrawHovered) != 0;
     if ((drawState & kDrawEnabled) == 0)
-        return state(NElementState::Disabled).present ? state(NElementState::Disabled) : state(NElementState::Normal);
+        return state(NElementState::Disabled).present ? state(NElementState::Disabled)
+                                                      : state(NElementState::Normal);
     if ((drawState & kDrawPressed) != 0) {
         if (highlighted && state(NElementState::ClickedHighlighted).present)
             return state(NElementState::ClickedHighlighted);

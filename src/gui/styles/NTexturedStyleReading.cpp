@@ -145,7 +145,9 @@ void NTexturedStyle::ReadDefinition() {
 }
 
 void NTexturedStyle::ReadElements(const NXMLItem& root, Elements& elements) {
-    const auto required = [&root](const char* name) -> const NXMLItem& { return *root.GetRequiredSubItem(name); };
+    const auto required = [&root](const char* name) -> const NXMLItem& {
+        return *root.GetRequiredSubItem(name);
+    };
     elements.window.Load(required("window"), *this);
     const std::pair<FrameElement*, NControlType> frames[] = {{&elements.panel, NControlType::Panel},
                                                              {&elements.control, NControlType::Control},
@@ -174,8 +176,9 @@ void NTexturedStyle::ReadElements(const NXMLItem& root, Elements& elements) {
     if (ReadRotary(root, "knob", elements.knob, *this, "Load knob")) {
         // The knob is as large as its value button's plate.
         const NBitmap* plate = elements.knob.valueButton.FirstNormalBitmap();
-        const KindSize size = plate != nullptr ? KindSize{plate->Width(), ScaleSize(plate->Height(), GetResizeY())}
-                                               : KindSize{};
+        const KindSize size = plate != nullptr
+                                  ? KindSize{plate->Width(), ScaleSize(plate->Height(), GetResizeY())}
+                                  : KindSize{};
         const auto knob = static_cast<size_t>(NControlType::Knob);
         GetTables().minimalSizes[knob] = size;
         GetTables().defaultSizes[knob] = size;

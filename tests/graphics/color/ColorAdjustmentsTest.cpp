@@ -87,5 +87,6 @@ TEST(ColorAdjustments, InvertingFlipsTheColoursAndKeepsAlphaInBothForms) {
     indexed.CreateIndexed(2, 2, palette);
     NInvertColors(indexed);
     EXPECT_EQ(indexed.Palette()[0], (NColor{215, 55, 135, 9}));
-    EXPECT_EQ(indexed.Palette()[1], (NColor{255, 255, 255, 255})) << "the opaque black past the map inverts too";
+    EXPECT_EQ(indexed.Palette()[1], (NColor{255, 255, 255, 255}))
+        << "the opaque black past the map inverts too";
 }
