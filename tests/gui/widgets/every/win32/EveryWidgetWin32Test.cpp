@@ -33,7 +33,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
