@@ -1,7 +1,9 @@
 #include "StylePack.h"
 #include "StyleProbes.h"
 
+#include "data/module/NGlobalResources.h"
 #include "data/module/NResourcePack.h"
+#include "data/streams/NMemoryStream.h"
 #include "foundation/NException.h"
 #include "gui/styles/NRendererBitmap.h"
 #include "support/NGuiFixture.h"
@@ -508,3 +510,22 @@ TEST_F(TexturedInitialize, ReadsOnlyWhatIsNotReadYet) {
 }
 
 } // namespace
+
+/// The two styles built into the library read whole into a textured style.
+TEST_F(TexturedInitialize, ReadsBothBuiltInStyles) {
+    const NResourceBlock block = NEmbeddedResourcePack();
+    NMemoryStream library;
+    library.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
+    NResourcePack pack;
+    pack.LoadFromMemory(library);
+    for (const NBuiltInStyle& builtIn : kBuiltInStyles) {
+        SCOPED_TRACE(Utf8(builtIn.styleName));
+        NTexturedStyle style;
+        style.LoadResources(pack.GetResource(builtIn.resourceName).GetRawStream());
+        ASSERT_NO_THROW(style.Initialize(Manager()));
+        EXPECT_GT(style.GetMetric(NStdMetric::DefLayoutSpace), 0);
+        EXPECT_GT(style.GetElements().button.image.NaturalSize().width, 0);
+        EXPECT_NE(style.GetStdCursor(NStdCursor::Arrow, nullptr, 0)->GetImage(), nullptr);
+        EXPECT_GT(style.GetStdFont(NStdFont::Normal, nullptr, 0)->GetLineHeight(), 0);
+    }
+}
