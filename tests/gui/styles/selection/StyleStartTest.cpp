@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,6 +173,44 @@ TEST_F(StyleStart, AWindowManagerMadeWithoutAStyleGetsTheLightDefault) {
     auto* style = dynamic_cast<NTexturedStyle*>(NGetWindowManager()->GetDefaultStyle());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(MarkerOf(*style), "light");
+}
+
+/// The editor's start as the product makes it, with the library's own two styles.
+class StyleStartWithTheLibrarysStyles : public ::testing::Test {
+protected:
+    StyleStartWithTheLibrarysStyles() {
+        RemoveStyleFolders();
+        NSetModuleFactory(&MakeModule);
+        NEnsureModuleInitialized();
+    }
+    ~StyleStartWithTheLibrarysStyles() override {
+        NDestroyWindowManager();
+        if (NPathExists(NGetStyleConfigurationPath(*NGetModule())))
+            NDeleteFile(NGetStyleConfigurationPath(*NGetModule()));
+        NDestroyModuleInstance();
+        NSetModuleFactory(nullptr);
+        NSetDefaultStyleFactory(nullptr);
+    }
+};
+
+TEST_F(StyleStartWithTheLibrarysStyles, OpensTheLightStyleFirstAndTheDarkOneWhenNamed) {
+    const auto textBrightness = [] {
+        const NColor text = NGetWindowManager()->GetDefaultStyle()->GetColor(NStdColor::Text, nullptr, 0);
+        return std::max({text.red, text.green, text.blue});
+    };
+    ASSERT_TRUE(NGetToolkitEditorLink().InitializeWindowSystem());
+    auto* style = dynamic_cast<NTexturedStyle*>(NGetWindowManager()->GetDefaultStyle());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(Utf8(style->GetStyleName()), "Default (light)");
+    EXPECT_LT(textBrightness(), 0x80) << "dark text on light surfaces";
+    NDestroyWindowManager();
+
+    WriteFile(NGetStyleConfigurationPath(*NGetModule()), R"(<StyleConfiguration Style="Default"/>)");
+    ASSERT_TRUE(NGetToolkitEditorLink().InitializeWindowSystem());
+    style = dynamic_cast<NTexturedStyle*>(NGetWindowManager()->GetDefaultStyle());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(Utf8(style->GetStyleName()), "Default");
+    EXPECT_GT(textBrightness(), 0x80) << "light text on dark surfaces";
 }
 
 class SizeRecordingAdapter : public NAudioPluginAdapter {
