@@ -39,15 +39,6 @@ void NTexturedStyle::GetCollapsedSize(const NControl& control, int32_t& width, i
 
 void NTexturedStyle::AdjustClientRectangle(const NControl&, NRect&) {}
 
-NControl* NTexturedStyle::GetCaptionButtonControl(const NCaptionButton&) {
-    return nullptr;
-}
-
-void NTexturedStyle::UpdateControl(NControl& control) {
-    NBaseStyle::UpdateControl(control);
-}
-
-void NTexturedStyle::ReleaseControl(NControl&) {}
 void NTexturedStyle::PaintControl(NControl&, NDrawer&) {}
 
 double NTexturedStyle::TrackerPositionToValue(const NControl&, int32_t) {
