@@ -1,6 +1,9 @@
 #include "CaptionTestSupport.h"
 
+#include "gui/styles/NRendererBitmap.h"
+
 #include <algorithm>
+#include <memory>
 
 CaptionStyle::CaptionStyle() {
     Elements& elements = MutableElements();
@@ -25,6 +28,13 @@ CaptionStyle::CaptionStyle() {
         icon.Fill(NColor{0, 0, 0, 255});
     }
     tables.colors[static_cast<size_t>(NStdColor::Light)] = NColor{0xE0, 0xE0, 0xE0, 255};
+}
+
+void CaptionStyle::Initialize(NWindows& windowManager) {
+    NStyle::Initialize(windowManager);
+    if (GetRenderer() == nullptr)
+        SetRenderer(std::make_unique<NRenderer_NBitmap>());
+    GetRenderer()->SetWindowManager(&windowManager);
 }
 
 CaptionFixture::CaptionFixture() {

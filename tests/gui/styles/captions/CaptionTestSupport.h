@@ -30,6 +30,8 @@ public:
     static constexpr int32_t kButtonWidth = kIconSize + 2;
 
     CaptionStyle();
+    /// Binds the window manager and makes the renderer; the records stay as filled (no definition is read).
+    void Initialize(NWindows& windowManager) override;
 };
 
 /// Windows in the caption style on the windowless desktop. The fixture deletes them before the style.

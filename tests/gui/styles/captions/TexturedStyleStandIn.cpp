@@ -24,6 +24,8 @@ size_t KindIndex(NControlType kind) noexcept {
 
 // ---- Textured style.
 
+void NBaseStyle::LoadDefaultResources() {}
+
 NString NTexturedStyle::GetStyleFolder() const {
     return {};
 }
