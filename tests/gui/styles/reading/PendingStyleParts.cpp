@@ -22,15 +22,6 @@ void NTexturedStyle::GetCollapsedSize(const NControl& control, int32_t& width, i
 
 void NTexturedStyle::AdjustClientRectangle(const NControl&, NRect&) {}
 
-NControl* NTexturedStyle::GetCaptionButtonControl(const NCaptionButton&) {
-    return nullptr;
-}
-
-void NTexturedStyle::UpdateControl(NControl& control) {
-    NBaseStyle::UpdateControl(control);
-}
-
-void NTexturedStyle::ReleaseControl(NControl&) {}
 void NTexturedStyle::PaintControl(NControl&, NDrawer&) {}
 
 double NTexturedStyle::TrackerPositionToValue(const NControl&, int32_t) {
@@ -56,3 +47,8 @@ void NTexturedStyle::PaintTreeLines(NControl&, NDrawer&, int32_t, int32_t, int32
 void NTexturedStyle::PaintTab(NControl&, NDrawer&, const NRect&, bool) {}
 void NTexturedStyle::PaintMenuBarItem(NControl&, NDrawer&, const NRect&, bool, bool) {}
 void NTexturedStyle::PaintSplitter(NControl&, NDrawer&, const NRect&, int32_t, bool) {}
+
+const NTexturedStyle::CaptionElement* NTexturedStyle::GetCaptionElement(NControlType,
+                                                                        NCaptionType) const noexcept {
+    return nullptr;
+}
