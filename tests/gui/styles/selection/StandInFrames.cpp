@@ -38,3 +38,7 @@ void NTexturedStyle::PaintTreeLines(NControl&, NDrawer&, int32_t, int32_t, int32
 void NTexturedStyle::PaintTab(NControl&, NDrawer&, const NRect&, bool) {}
 void NTexturedStyle::PaintMenuBarItem(NControl&, NDrawer&, const NRect&, bool, bool) {}
 void NTexturedStyle::PaintSplitter(NControl&, NDrawer&, const NRect&, int32_t, bool) {}
+const NTexturedStyle::CaptionElement* NTexturedStyle::GetCaptionElement(NControlType,
+                                                                        NCaptionType) const noexcept {
+    return nullptr;
+}
