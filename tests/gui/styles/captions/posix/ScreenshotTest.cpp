@@ -35,10 +35,15 @@ public:
         drawer.FillRectangle(w / 2, 0, w - 1, h / 2 - 1, NColor{10, 200, 10, 255}, NColorOp::Copy);
         drawer.FillRectangle(0, h / 2, w / 2 - 1, h - 1, NColor{10, 10, 200, 255}, NColorOp::Copy);
         drawer.FillRectangle(w / 2, h / 2, w - 1, h - 1, NColor{90, 90, 90, 128}, NColorOp::Copy);
-        forcedCursors.push_back(NGetWindowManager()->GetForcedCursor());
+        NWindows& windows = *NGetWindowManager();
+        forcedCursors.push_back(windows.GetForcedCursor());
+        shownCursors.push_back(
+            static_cast<NWindowSystemWindowless&>(windows.GetWindowSystem()).GetCurrentCursor());
     }
 
     std::vector<int32_t> forcedCursors;
+    /// The pointer's cursor at each paint.
+    std::vector<const NCursor*> shownCursors;
 };
 
 /// Records what the error box was asked to show, and the forced cursor at that moment.
@@ -169,13 +174,19 @@ TEST_F(ScreenshotFixture, WaitCursorIsForcedWhileCapturingAndClearedAfter) {
     NWindow& window = MakeCaptionedWindow({120, 90}, 0);
     auto& probe = window.AddChild<QuarterProbe>(NSize{40, 30});
     Show(window);
+    // The pointer over the foreground window follows the forced cursor.
+    Desktop().ActivateWindow(window);
     MoveTo(probe, 5, 5);
     probe.forcedCursors.clear();
+    probe.shownCursors.clear();
 
     window.SaveWindowScreenshot();
     ASSERT_FALSE(probe.forcedCursors.empty());
     for (const int32_t cursor : probe.forcedCursors)
         EXPECT_EQ(cursor, static_cast<int32_t>(NStdCursor::Wait));
+    // The pointer over the window shows it, not only the window manager's setting.
+    for (const NCursor* cursor : probe.shownCursors)
+        EXPECT_EQ(cursor, captionStyle.GetStdCursor(NStdCursor::Wait, nullptr, 0));
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
     EXPECT_EQ(Desktop().GetCurrentCursor(), captionStyle.GetStdCursor(NStdCursor::Arrow, nullptr, 0));
 }
