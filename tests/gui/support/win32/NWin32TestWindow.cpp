@@ -1,5 +1,9 @@
 #include "support/win32/NWin32TestWindow.h"
 
+#include "graphics/NPNGFile.h"
+
+#include <cstdlib>
+
 namespace {
 
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -63,4 +67,17 @@ NBitmap NReadWindowPixels(HWND window) {
 
 uint32_t NRgbOf(NColor color) {
     return uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
+}
+
+NString NSaveWindowScreenshot(HWND window, const char* name) {
+    const char* named = std::getenv("NTESSELLA_SCREENSHOTS");
+    const NString folder = NString::FromNarrow(named != nullptr && *named != 0 ? named : "screenshots");
+    const NSharedBytes wideFolder = folder.ToWide(true);
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(wideFolder.Data()), nullptr);
+    const NString path = folder + "/" + NString::FromNarrow(name) + ".png";
+    NBitmap pixels = NReadWindowPixels(window);
+    // GDI keeps no alpha: what the screen shows is opaque.
+    pixels.SetAlpha(255);
+    NSavePNGFile(pixels, path);
+    return path;
 }

@@ -20,3 +20,8 @@ NBitmap NReadWindowPixels(HWND window);
 
 /// Red, green and blue of a colour, as GDI gives them back (it keeps no alpha).
 uint32_t NRgbOf(NColor color);
+
+/// Writes the window's client pixels as `name`.png into the folder that NTESSELLA_SCREENSHOTS names, or
+/// else into "screenshots" in the working folder (a test program's build folder under CTest), which is
+/// made when missing. The path written.
+NString NSaveWindowScreenshot(HWND window, const char* name);
