@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/NBitmap.h"
+#include "gui/controls/NGeometry.h"
 
 #include <windows.h>
 
@@ -15,7 +16,8 @@ HWND NMakeTestHostWindow(int32_t width, int32_t height);
 /// are done; at most `rounds` rounds.
 void NPumpTestMessages(int32_t rounds = 5);
 
-/// The window's client pixels as the system shows them.
+/// The window's client pixels as the system shows them; a client area that does not fit on the screen is
+/// read in parts, its top-level window moved to bring each on the screen and moved back after.
 NBitmap NReadWindowPixels(HWND window);
 
 /// Red, green and blue of a colour, as GDI gives them back (it keeps no alpha).
@@ -25,3 +27,10 @@ uint32_t NRgbOf(NColor color);
 /// else into "screenshots" in the working folder (a test program's build folder under CTest), which is
 /// made when missing. The path written.
 NString NSaveWindowScreenshot(HWND window, const char* name);
+
+class NControl;
+
+/// Embeds `window` (a top-level control without a system window of its own yet) in `host` at the host's
+/// client origin, shows it at its minimal size, makes the host's client area that size and works off
+/// the painting. The size.
+NSize NEmbedInTestHost(NControl& window, HWND host);
