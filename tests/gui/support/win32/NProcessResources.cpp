@@ -59,8 +59,8 @@ int32_t CountThreads() {
 size_t CountPrivateBytes() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
-    if (::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                  sizeof counters) &&
+    if (::K32GetProcessMemoryInfo(::GetCurrentProcess(),
+                                  reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters) &&
         counters.PrivateUsage != 0)
         return counters.PrivateUsage;
     size_t bytes = 0;
@@ -88,12 +88,13 @@ NProcessResources NMeasureProcessResources() {
 
 std::string NDescribeResources(const NProcessResources& before, const NProcessResources& after) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "GDI objects %d/%d, user objects %d/%d, kernel handles %d/%d, threads %d/%d, private memory "
-                  "%zu/%zu KiB",
-                  before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
-                  before.kernelHandles, after.kernelHandles, before.threads, after.threads,
-                  before.privateBytes / 1024, after.privateBytes / 1024);
+    std::snprintf(
+        text, sizeof text,
+        "GDI objects %d/%d, user objects %d/%d, kernel handles %d/%d, threads %d/%d, private memory "
+        "%zu/%zu KiB",
+        before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects, before.kernelHandles,
+        after.kernelHandles, before.threads, after.threads, before.privateBytes / 1024,
+        after.privateBytes / 1024);
     return text;
 }
 

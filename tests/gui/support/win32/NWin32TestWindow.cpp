@@ -73,7 +73,8 @@ void ReadClientPart(HWND window, NBitmap& image, POINT at, SIZE size) {
     ::DeleteDC(memory);
     ::ReleaseDC(window, windowDC);
     for (LONG row = 0; row < size.cy; ++row)
-        std::copy_n(part.data() + row * size.cx, size.cx, image.Pixels() + (at.y + row) * image.Width() + at.x);
+        std::copy_n(part.data() + row * size.cx, size.cx,
+                    image.Pixels() + (at.y + row) * image.Width() + at.x);
 }
 
 } // namespace
@@ -103,8 +104,9 @@ NBitmap NReadWindowPixels(HWND window) {
             ::UpdateWindow(top);
             NPumpTestMessages();
             ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            ReadClientPart(window, image, {x, y},
-                           {std::min(screenWidth, client.right - x), std::min(screenHeight, client.bottom - y)});
+            ReadClientPart(
+                window, image, {x, y},
+                {std::min(screenWidth, client.right - x), std::min(screenHeight, client.bottom - y)});
         }
     }
     ::SetWindowPos(top, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -3,9 +3,9 @@
 #include "../EveryWidget.h"
 
 #include "gui/controls/NControl.h"
-#include "gui/widgets/NStatic.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NTestStyle.h"
 #include "support/NTestText.h"
 #include "support/win32/NWin32TestWindow.h"

@@ -227,10 +227,9 @@ TEST_F(KeyboardInARealWindow, TheSystemShowsEveryKeyWhereTheLayoutPutIt) {
         EXPECT_EQ(NRgbOf(pixel), NRgbOf(fill)) << id;
         for (size_t j = 0; j < i; ++j) {
             const NKeyboardKey& other = *keys[j];
-            const bool apart = place.right < other.GetWindowX() ||
-                               other.GetWindowX() + other.GetWidth() <= place.left ||
-                               place.bottom < other.GetWindowY() ||
-                               other.GetWindowY() + other.GetHeight() <= place.top;
+            const bool apart =
+                place.right < other.GetWindowX() || other.GetWindowX() + other.GetWidth() <= place.left ||
+                place.bottom < other.GetWindowY() || other.GetWindowY() + other.GetHeight() <= place.top;
             EXPECT_TRUE(apart) << id << " overlaps " << Utf8(other.GetID());
         }
     }
