@@ -3,18 +3,11 @@
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // A host window grows to any editor, also one larger than the screen.
-    if (message == WM_GETMINMAXINFO) {
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = {16384, 16384};
-        return 0;
-    }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -49,68 +42,27 @@ void NPumpTestMessages(int32_t rounds) {
     }
 }
 
-namespace {
-
-/// Copies the `size` pixels at `at` of the window's client area, as the screen shows them now, into the
-/// same place of `image`.
-void ReadClientPart(HWND window, NBitmap& image, POINT at, SIZE size) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<NColor> part(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    HDC windowDC = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(windowDC);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, size.cx, size.cy);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, size.cx, size.cy, windowDC, at.x, at.y, SRCCOPY);
-    ::SelectObject(memory, previous);
-    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(size.cy), part.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, windowDC);
-    for (LONG row = 0; row < size.cy; ++row)
-        std::copy_n(part.data() + row * size.cx, size.cx,
-                    image.Pixels() + (at.y + row) * image.Width() + at.x);
-}
-
-} // namespace
-
 NBitmap NReadWindowPixels(HWND window) {
     RECT client{};
     ::GetClientRect(window, &client);
     NBitmap image(client.right, client.bottom);
-    const LONG screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    const LONG screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    if (origin.x >= 0 && origin.y >= 0 && origin.x + client.right <= screenWidth &&
-        origin.y + client.bottom <= screenHeight) {
-        ReadClientPart(window, image, {0, 0}, {client.right, client.bottom});
-        return image;
-    }
-    // What lies off the screen has no pixels: the top-level window moves each part of the client area to
-    // the screen's corner in turn, and goes back where it was.
-    HWND top = ::GetAncestor(window, GA_ROOT);
-    RECT home{};
-    ::GetWindowRect(top, &home);
-    for (LONG y = 0; y < client.bottom; y += screenHeight) {
-        for (LONG x = 0; x < client.right; x += screenWidth) {
-            ::SetWindowPos(top, nullptr, home.left - origin.x - x, home.top - origin.y - y, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ::UpdateWindow(top);
-            NPumpTestMessages();
-            ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            ReadClientPart(
-                window, image, {x, y},
-                {std::min(screenWidth, client.right - x), std::min(screenHeight, client.bottom - y)});
-        }
-    }
-    ::SetWindowPos(top, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    NPumpTestMessages();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC windowDC = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(windowDC);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
+    ::SelectObject(memory, previous);
+    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), image.Pixels(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, windowDC);
     return image;
 }
 

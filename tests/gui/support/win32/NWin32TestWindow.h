@@ -16,8 +16,7 @@ HWND NMakeTestHostWindow(int32_t width, int32_t height);
 /// are done; at most `rounds` rounds.
 void NPumpTestMessages(int32_t rounds = 5);
 
-/// The window's client pixels as the system shows them; a client area that does not fit on the screen is
-/// read in parts, its top-level window moved to bring each on the screen and moved back after.
+/// The window's client pixels as the system shows them.
 NBitmap NReadWindowPixels(HWND window);
 
 /// Red, green and blue of a colour, as GDI gives them back (it keeps no alpha).

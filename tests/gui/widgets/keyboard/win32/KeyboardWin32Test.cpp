@@ -142,7 +142,8 @@ TEST_F(KeyboardInARealWindow, APopUpOwnedByTheEditorThatCopiesBackWhenItLosesThe
     POINT elsewhere{100, 50};
     ::ClientToScreen(other_, &elsewhere);
     ClickScreen(elsewhere);
-    EXPECT_TRUE(NPumpTestMessagesUntil([&] { return !::IsWindowVisible(popUp) && edit.GetText().GetLength() == 5; }));
+    EXPECT_TRUE(
+        NPumpTestMessagesUntil([&] { return !::IsWindowVisible(popUp) && edit.GetText().GetLength() == 5; }));
     EXPECT_EQ(Utf8(edit.GetText()), "notes");
 }
 
@@ -246,7 +247,8 @@ TEST_F(KeyboardInARealWindow, OpeningAndClosingAgainAndAgainLeavesNothingBehind)
             ::UpdateWindow(popUp);
             ::PostMessageW(popUp, WM_KEYDOWN, VK_ESCAPE, 0);
             ::PostMessageW(popUp, WM_KEYUP, VK_ESCAPE, 0);
-            ASSERT_TRUE(NPumpTestMessagesUntil([&] { return !::IsWindowVisible(popUp); })) << "round " << round;
+            ASSERT_TRUE(NPumpTestMessagesUntil([&] { return !::IsWindowVisible(popUp); }))
+                << "round " << round;
         }
     };
     // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
