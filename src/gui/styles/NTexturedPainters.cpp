@@ -260,8 +260,9 @@ void NPaintTexturedRotator(NTexturedStyle& style, NControl& control, NDrawer& dr
                                             static_cast<double>(fitted.width) / size.width);
         fitted = {static_cast<int32_t>(fitted.width * scale), static_cast<int32_t>(fitted.height * scale)};
     }
-    const NRect disc{centre.x - fitted.width / 2, centre.y - fitted.height / 2, centre.x + fitted.width / 2,
-                     centre.y + fitted.height / 2};
+    // The disc at its fitted size about the centre (an even size has one more column left of the centre).
+    const NPoint corner{centre.x - fitted.width / 2, centre.y - fitted.height / 2};
+    const NRect disc{corner.x, corner.y, corner.x + fitted.width - 1, corner.y + fitted.height - 1};
     PaintIfImage(drawer, rotary.image, disc, drawState);
     const NPoint offset = PointerOffset(rotary, RotaryValue(control), (disc.right - disc.left + 1) / 2,
                                         (disc.bottom - disc.top + 1) / 2);

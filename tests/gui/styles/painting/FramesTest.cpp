@@ -1,5 +1,6 @@
 #include "PaintingSupport.h"
 
+#include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 #include "gui/styles/NDrawerUsingStyle.h"
 #include "support/NGuiFixture.h"
@@ -126,6 +127,22 @@ TEST_F(TexturedFrames, CaptionTextIsCentredOverThePanelWhereTheButtonsLeaveRoom)
         const NBitmap canvas = Paint(panel);
         EXPECT_EQ(FirstInkColumn(canvas, 16), c.firstInk);
     }
+}
+
+TEST_F(TexturedFrames, RichCaptionIsPaintedInTheCaptionsColourAndLeftAsItWas) {
+    NormalPanelCaption().captionTextColor = NColor{0, 0, 255, 255};
+    StateControl& panel = Make(NControlType::Panel, {100, 40});
+    panel.SetCaptionType(NCaptionType::Normal);
+    NContentRef rich = NMakeTextContent("");
+    rich.MakePrivate().SetSTML("AB");
+    panel.SetCaptionContent(rich);
+    const int32_t fontBefore = panel.GetCaptionContent()->GetFontId();
+    const NBitmap canvas = Paint(panel);
+    const int32_t first = FirstInkColumn(canvas, 16);
+    // Red text over the blue frame, centred as the plain text is.
+    EXPECT_NEAR(first, 44, 1);
+    EXPECT_EQ(panel.GetCaptionContent()->GetFontId(), fontBefore);
+    EXPECT_EQ(panel.GetCaptionContent().GetBlock(), rich.GetBlock());
 }
 
 TEST_F(TexturedFrames, DisabledCaptionTextTakesTheDisabledFactor) {

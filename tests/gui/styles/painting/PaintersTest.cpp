@@ -195,6 +195,21 @@ TEST_F(TexturedPainters, RotatorPointerStartsBelowTheCentre) {
     }
 }
 
+TEST_F(TexturedPainters, RotatorDiscKeepsItsFittedSize) {
+    NTexturedRotaryElement& rotator = style_.Records().rotator;
+    AddSolidImage(rotator.image, NElementState::Normal, 10, 20, kGrey);
+    // 10 x 20 fits a 40 x 30 control as 15 x 30 about the centre (20, 15).
+    auto& control = Make<NRotator>({40, 30}, "rotator", Value(0));
+    NBitmap canvas = BlackCanvas(60, 50);
+    NDrawerUsingStyle<NDrawerToNBitmap> bound(&control, style_);
+    bound.SetTarget(&canvas);
+    NDrawer view(&bound, 10, 10);
+    style_.PaintControl(control, view);
+    EXPECT_TRUE(UntouchedOutside(canvas, {10 + 13, 10, 10 + 27, 10 + 29}, kBlack));
+    EXPECT_TRUE(Near(canvas.PixelAt(10 + 13, 10), kGrey, 6));
+    EXPECT_TRUE(Near(canvas.PixelAt(10 + 27, 10 + 29), kGrey, 6));
+}
+
 TEST_F(TexturedPainters, RotaryPartsWithoutAnImageAreSkipped) {
     // A selector alone sits on the centre; a disc alone paints without one.
     AddSolidImage(style_.Records().rotator.selector, NElementState::Normal, 4, 4, kRed);
