@@ -39,8 +39,14 @@ double Usable(double position) noexcept {
     return std::isnan(position) ? 0.0 : std::clamp(position, -1.0e6, 1.0e6);
 }
 
+/// A pixel coordinate or offset of a real, truncated toward zero: not a number is 0, and the magnitude is
+/// held where sums of coordinates cannot overflow.
+int32_t ToPixel(double value) noexcept {
+    return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
+}
+
 int32_t TruncatedProduct(int32_t length, double position) noexcept {
-    return static_cast<int32_t>(std::clamp(std::trunc(length * Usable(position)), -1.0e9, 1.0e9));
+    return ToPixel(length * Usable(position));
 }
 
 double NormalizedOf(const NValue* value) {
@@ -105,18 +111,15 @@ NSize FirstBitmapSize(const NTexturedElement& element) noexcept {
     return bitmap != nullptr ? NSize{bitmap->Width(), bitmap->Height()} : NSize{};
 }
 
-/// The pointer's offset from the centre for a position `v` of a rotary control whose disc is `width` x
-/// `height`: it runs from the base angle to 2π less it, starting below the centre for a base angle of 0.
-NPoint PointerOffset(const NTexturedRotaryElement& rotary, double v, double halfWidth, double halfHeight) {
+/// The pointer's offset from the centre for a position `v` of a rotary control whose disc has the half sizes
+/// given: it runs from the base angle to 2π less it, starting below the centre for a base angle of 0 (y grows
+/// downwards) and turning clockwise.
+NPoint PointerOffset(const NTexturedRotaryElement& rotary, double v, int32_t halfWidth, int32_t halfHeight) {
     const double angle =
         rotary.baseAngle + v * (2.0 * std::numbers::pi - 2.0 * rotary.baseAngle) - std::numbers::pi / 2.0;
-    const auto along = [](double half, double direction) {
-        return std::clamp(std::trunc(half * direction), -1.0e9, 1.0e9);
-    };
-    const double rx = along(halfWidth, -std::cos(angle));
-    const double ry = along(halfHeight, -std::sin(angle));
-    return {static_cast<int32_t>(std::clamp(std::trunc(rx * rotary.selectorRatio), -1.0e9, 1.0e9)),
-            static_cast<int32_t>(std::clamp(std::trunc(ry * rotary.selectorRatio), -1.0e9, 1.0e9))};
+    const int32_t rx = ToPixel(halfWidth * -std::cos(angle));
+    const int32_t ry = ToPixel(halfHeight * -std::sin(angle));
+    return {ToPixel(rx * rotary.selectorRatio), ToPixel(ry * rotary.selectorRatio)};
 }
 
 void PaintSelectorAt(NDrawer& drawer, const NTexturedRotaryElement& rotary, NPoint centre, NPoint offset,

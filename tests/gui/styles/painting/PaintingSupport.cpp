@@ -1,6 +1,7 @@
 #include "PaintingSupport.h"
 
 #include "graphics/NPNGFile.h"
+#include "gui/styles/NRendererBitmap.h"
 #include "platform/NPlatformShell.h"
 
 #include <cstdlib>
@@ -23,6 +24,7 @@ constexpr uint32_t kColors[] = {
 } // namespace
 
 NPaintingStyle::NPaintingStyle() {
+    SetRenderer(std::make_unique<NRenderer_NBitmap>());
     Tables& tables = GetTables();
     for (size_t i = 0; i < std::size(kColors); ++i)
         tables.colors[i] = NColorFromValue(kColors[i]);

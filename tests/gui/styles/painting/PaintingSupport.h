@@ -14,8 +14,9 @@
 // bitmaps and known colours, and helpers that make elements and read pixels.
 
 /// A textured style with every metric, colour and draw-state factor at a known value and the elements
-/// empty; tests fill `Elements()` and `Base()`. Fonts are the ones handed to `SetFont` (the test style's
-/// cell font, so that text widths are known).
+/// empty; tests fill `Records()` and `Base()`. Fonts are the ones handed to `SetFont` (the test style's
+/// cell font, so that text widths are known). It has its bitmap renderer from the start, so that it paints
+/// without a definition; a window that uses it needs the renderer told the window manager.
 class NPaintingStyle : public NTexturedStyle {
 public:
     static constexpr int32_t kCheckBoxIconSize = 12;

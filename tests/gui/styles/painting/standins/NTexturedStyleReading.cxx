@@ -4,9 +4,7 @@
 
 #include "gui/styles/NRendererBitmap.h"
 
-NTexturedStyle::NTexturedStyle() : elements_(std::make_unique<Elements>()) {
-    SetRenderer(std::make_unique<NRenderer_NBitmap>());
-}
+NTexturedStyle::NTexturedStyle() : elements_(std::make_unique<Elements>()) {}
 NTexturedStyle::~NTexturedStyle() = default;
 
 NStyleDescription NTexturedStyle::GetDescription() const {
@@ -16,6 +14,8 @@ NStyleDescription NTexturedStyle::GetDescription() const {
 }
 void NTexturedStyle::Initialize(NWindows& windowManager) {
     NStyle::Initialize(windowManager);
+    if (GetRenderer() == nullptr)
+        SetRenderer(std::make_unique<NRenderer_NBitmap>());
     GetRenderer()->SetWindowManager(&windowManager);
 }
 bool NTexturedStyle::Configure(NControl*) {
