@@ -77,8 +77,9 @@ TEST_F(TexturedWindowPaint, ARowPaintedUnderItsClipWritesNothingOutsideIt) {
         const bool inRow = y >= 30 && y <= 39;
         SCOPED_TRACE(y);
         EXPECT_EQ(!Near(PixelAt(window_, 25, y), kBlue), inRow);
-        if (!inRow)
+        if (!inRow) {
             EXPECT_TRUE(Near(PixelAt(window_, 45, y), kBlue));
+        }
     }
 }
 
