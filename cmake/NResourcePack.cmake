@@ -5,14 +5,25 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(NT_PACK_BUILDER ${PROJECT_SOURCE_DIR}/tools/pack-builder)
 
-# nt_resource_pack(OUTPUT file FOLDER folder [INDEX file] [ROOT name] [PLAIN_INDEX] [COMPRESS pattern...])
-# Every file below FOLDER becomes one resource (see tools/pack-builder); the pack is made again when a file
-# is added, changed or removed.
+# nt_resource_pack(OUTPUT file FOLDER folder [INDEX file] [ROOT name] [PLAIN_INDEX] [COMPRESS pattern...]
+#                  [ADD id=file...] [DEPENDS file...])
+# Every file below FOLDER becomes one resource (see tools/pack-builder), and each ADD file one more under its
+# id; the pack is made again when a file is added, changed or removed. A FOLDER that the build itself writes
+# is not globbed: name in DEPENDS the outputs of the command that writes it.
 function(nt_resource_pack)
-  cmake_parse_arguments(ARG "PLAIN_INDEX" "OUTPUT;FOLDER;INDEX;ROOT" "COMPRESS" ${ARGN})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_FOLDER}/*)
+  cmake_parse_arguments(ARG "PLAIN_INDEX" "OUTPUT;FOLDER;INDEX;ROOT" "COMPRESS;ADD;DEPENDS" ${ARGN})
+  if(ARG_DEPENDS)
+    set(files ${ARG_DEPENDS})
+  else()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_FOLDER}/*)
+  endif()
   set(options)
   set(depends ${NT_PACK_BUILDER} ${files})
+  foreach(resource IN LISTS ARG_ADD)
+    string(REGEX REPLACE "^[^=]*=" "" file ${resource})
+    list(APPEND options --add ${resource})
+    list(APPEND depends ${file})
+  endforeach()
   if(ARG_INDEX)
     list(APPEND options --index ${ARG_INDEX})
     list(APPEND depends ${ARG_INDEX})

@@ -78,3 +78,11 @@ void NChangeSaturation(NBitmap& bitmap, int32_t offset, float factor) noexcept {
         NColorFromHSV(pixel, hsv);
     });
 }
+
+void NInvertColors(NBitmap& bitmap) noexcept {
+    ForEachColor(bitmap, [](NColor& pixel) {
+        pixel.blue = static_cast<uint8_t>(255 - pixel.blue);
+        pixel.green = static_cast<uint8_t>(255 - pixel.green);
+        pixel.red = static_cast<uint8_t>(255 - pixel.red);
+    });
+}

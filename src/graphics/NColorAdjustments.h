@@ -25,3 +25,7 @@ void NColorize(NBitmap& bitmap, NColor color) noexcept;
 /// Every pixel's saturation S becomes (S x factor, truncated) + offset, limited to 0 .. 255; hue and value
 /// stay. Factor 0 and offset 0 turn the image grey.
 void NChangeSaturation(NBitmap& bitmap, int32_t offset, float factor) noexcept;
+
+/// Blue, green and red of every pixel become 255 minus themselves; alpha stays. An indexed image inverts
+/// its 256 colours.
+void NInvertColors(NBitmap& bitmap) noexcept;

@@ -169,6 +169,25 @@ void NFont::Unload() noexcept {
     synthetic_ = 0;
 }
 
+void NFont::Swap(NFont& other) noexcept {
+    if (&other == this)
+        return;
+    ClearGlyphCache();
+    other.ClearGlyphCache();
+    NFontDescriptor& mine = *this;
+    NFontDescriptor& theirs = other;
+    std::swap(mine, theirs);
+    std::swap(memory_, other.memory_);
+    std::swap(face_, other.face_);
+    std::swap(synthetic_, other.synthetic_);
+    std::swap(requestedHeight_, other.requestedHeight_);
+    std::swap(requestedWidth_, other.requestedWidth_);
+    std::swap(ascent_, other.ascent_);
+    std::swap(descent_, other.descent_);
+    std::swap(lineHeight_, other.lineHeight_);
+    std::swap(characterSpacing_, other.characterSpacing_);
+}
+
 void NFont::SetSyntheticStyle(bool bold, bool italic) {
     ClearGlyphCache();
     if (!face_)

@@ -61,6 +61,9 @@ public:
     /// and metrics stay.
     void Unload() noexcept;
     bool IsLoaded() const noexcept { return static_cast<bool>(face_); }
+    /// Exchanges face, size, style, metrics and spacing with `other`, so that holders of either font keep
+    /// their pointer and see the other's look (a style read again). Both glyph caches are emptied.
+    void Swap(NFont& other) noexcept;
 
     /// Makes the face look bold and / or italic where it has not that style yet: bold stretches glyphs
     /// horizontally to 125 %, italic shears them by a quarter of their height to the right at the top.

@@ -43,6 +43,9 @@ public:
     bool IsSwitchable() const noexcept { return flags_.GetFlag(kSwitchable); }
 
     bool IsSwitched() const noexcept { return *switched_; }
+    /// The flag in use: the button's own or the bound outside one; the caption panel binds its button
+    /// control to it.
+    bool* GetSwitchedFlag() noexcept { return switched_; }
     /// Stores the state (in the bound flag, if any) and marks it as given.
     void SetSwitched(bool on) noexcept;
     /// Whether a state was given: by construction with a value, a click or a loaded state.
@@ -59,6 +62,7 @@ public:
     void SetMinimalSize(NSize size) noexcept { minimalSize_ = size; }
     /// What the caption panel caches for the button.
     NTaggedData8& GetTaggedData() noexcept { return taggedData_; }
+    const NTaggedData8& GetTaggedData() const noexcept { return taggedData_; }
 
     /// Posted with the button as item when it is clicked.
     ClickEvent clickEvent;

@@ -128,7 +128,7 @@ public:
     virtual void Paint(NDrawer& drawer);
     /// Brings the display up to date with the model; the base invalidates.
     virtual void Actualise();
-    /// Writes the control's help into `item` (attribute "info" when it has a help text).
+    /// Writes the control's help into `item` (attribute "info" when it has a help text and `help` is on).
     virtual void GetHelpText(NXMLItem& item);
     /// True for lists, trees and menus, whose items explain themselves.
     virtual bool HasItemHints();
@@ -569,6 +569,31 @@ public:
     void UpdateRectFromSystemWindow(bool withSize);
     void OnCloseButton();
     void OnCollapseButton();
+
+    // ---- Caption buttons (gui/styles/NCaptionPanel.cpp, gui/styles/NWindowScreenshot.cpp). The handlers
+    // that a style's caption panel connects to the click and right-click events of its buttons, with the
+    // captioned control as target; each acts on this control whatever button sent it.
+
+    /// Close, Maximize, Minimize, Collapse: `OnCloseButton`, `OnMaximizeButton`, `OnMinimizeButton` and
+    /// `OnCollapseButton`.
+    void OnCloseButton(NOnClickParams& params);
+    void OnMaximizeButton(NOnClickParams& params);
+    void OnMinimizeButton(NOnClickParams& params);
+    void OnCollapseButton(NOnClickParams& params);
+    /// Help: with Ctrl, Alt and Shift held the window manager's documentation generator (nothing without
+    /// one), else the control's F1 help (`ShowHelp`).
+    void OnHelpButton(NOnClickParams& params);
+    /// Help's right click: with Ctrl, Alt and Shift held `SaveWindowScreenshot`, else nothing.
+    void OnHelpButtonRightClick(NOnClickParams& params);
+    /// One of the control's own caption buttons (`GetCaptionButtons`), sent by the button control the style
+    /// shows for it: the record takes the button's switched state, then the record's click event is called
+    /// at once with this control as sender and the record as item.
+    void OnCaptionButtonClick(NOnClickParams& params);
+    /// Saves an image of the control's window as a PNG file named after the module (without the maker's
+    /// name) and the first free number from 00 to 99 (99 is overwritten when all are taken), in the drive's
+    /// root on Windows and in the data root elsewhere. The pointer shows the wait cursor meanwhile; a file
+    /// that cannot be written shows the error box. GUI thread.
+    void SaveWindowScreenshot();
 
     // ---- State (NControlStateFile.cpp).
 

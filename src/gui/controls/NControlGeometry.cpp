@@ -41,11 +41,24 @@ int32_t PlaceAlong(bool stretch, int32_t border, int32_t start, int32_t end, boo
     return start + (end - size - start + 1) / 2;
 }
 
+/// The size a linked control that is not plastic asks for. Its placement stretches it over the client
+/// area in every direction with a weight, so there its size is what the last placement gave it: the
+/// minimal pass counts its minimal size there and its own size only where it keeps it (weight 0), as
+/// layouts count their controls. The computation from current sizes takes its size as it is.
+NSize FixedLinkedSize(const NControl& linked, SizeBasis basis) {
+    const NSize current = linked.GetEffectiveSize();
+    if (basis == SizeBasis::Current)
+        return current;
+    const NSize minimal = linked.GetMinimalSize();
+    return {linked.GetLayoutRatioX() == 0 ? std::max(minimal.width, current.width) : minimal.width,
+            linked.GetLayoutRatioY() == 0 ? std::max(minimal.height, current.height) : minimal.height};
+}
+
 /// The linked control's share of the extent. A plastic one is fitted twice, once keeping the height and
 /// once keeping the width, and the fit that grows the extent less wins (the width-keeping one on a tie).
-NSize LinkedControlExtent(NControl& linked, NSize extent) {
+NSize LinkedControlExtent(NControl& linked, NSize extent, SizeBasis basis) {
     if (!linked.GetState().plastic)
-        return Max(extent, linked.GetEffectiveSize());
+        return Max(extent, FixedLinkedSize(linked, basis));
     const NSize minimal = linked.GetMinimalSize();
     const int32_t heightA = std::max(minimal.height, extent.height);
     const NSize byHeight{std::max(linked.GetPlasticExtent(NExtent::Height, heightA), extent.width), heightA};
@@ -78,7 +91,7 @@ NSize ComputeMinimalSize(NControl& control, SizeBasis basis) {
 
     NControl* linked = control.GetLinkedControl();
     if (linked && linked->GetState().visible) {
-        extent = LinkedControlExtent(*linked, extent);
+        extent = LinkedControlExtent(*linked, extent, basis);
         extent.width += 2 * linked->GetLayoutBorderX();
         extent.height += 2 * linked->GetLayoutBorderY();
         clientAreaUsed = true;

@@ -5,7 +5,7 @@
 #include "gui/system/NWindows.h"
 
 void NControl::GetHelpText(NXMLItem& item) {
-    if (!helpText_.IsEmpty())
+    if (state_.help && !helpText_.IsEmpty())
         item.SetAttribute("info", helpText_);
 }
 

@@ -138,7 +138,8 @@ void NControl::UpdateHelpButton() {
             if (!button->GetText().IsEmpty())
                 return;
         for (const NControl* child : children_)
-            if (child->state_.visible && (child->state_.helpGroup || !child->helpText_.IsEmpty()))
+            if (child->state_.visible && !child->state_.captionPanel &&
+                (child->state_.helpGroup || !child->helpText_.IsEmpty()))
                 return;
     }
     captionFlags_ &= static_cast<uint8_t>(~kCaptionHelp);

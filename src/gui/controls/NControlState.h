@@ -152,4 +152,12 @@ struct NControlState {
     bool linkCursor : 1 = false;
     /// Window only: neither it nor a dialog above it may be minimised.
     bool noMinimize : 1 = false;
+    /// Text is drawn with the text shadow the style gives the control's kind; off: no shadow.
+    bool textShadow : 1 = true;
+    /// The control gives help of its own; off for the buttons a style adds to a caption, which the
+    /// caption's control explains.
+    bool help : 1 = true;
+    /// The panel of caption buttons that the style lays over a captioned control's caption band: not part
+    /// of the control's own content, so it counts for neither help nor sizes.
+    bool captionPanel : 1 = false;
 };

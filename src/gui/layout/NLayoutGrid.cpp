@@ -254,6 +254,16 @@ int32_t NLayoutGrid::GetSpannedWidth(const int32_t* widths, int32_t column, int3
     return width;
 }
 
+int32_t NLayoutGrid::RowHeightOf(const NControl& control, const SizeComputer& computer) const {
+    const int32_t counted = computer.GetHeight(control);
+    const NControlState& state = control.GetState();
+    if (verticalFill_ || state.plastic || state.collapsed)
+        return counted;
+    // Without vertical fill no row gives up height: a row is placed as high as its controls are, so each
+    // counts as fixed in height, whatever its weight.
+    return std::max(counted, control.GetHeight() + 2 * control.GetLayoutBorderY());
+}
+
 void NLayoutGrid::ComputePlasticRowHeights(const int32_t* widths, int32_t sp) {
     for (int32_t i = 0; i < rows_.GetCount(); ++i) {
         Row& row = rows_[i];
@@ -415,7 +425,7 @@ void NLayoutGrid::ComputeSize(NControl&, NLayoutSizes& sizes, const SizeComputer
             const NControl* control = row.cells[static_cast<size_t>(j)];
             if (!control || !control->GetState().visible || RowSpanAt(*control, i) > 1)
                 continue;
-            row.height = std::max(row.height, computer.GetHeight(*control));
+            row.height = std::max(row.height, RowHeightOf(*control, computer));
             if (!control->GetState().plastic)
                 row.allPlastic = false;
         }

@@ -67,6 +67,8 @@ private:
     int32_t RowSpanAt(const NControl& control, int32_t row) const noexcept;
     /// Columns `column` to `column` + `span` - 1 with the spacing between them.
     int32_t GetSpannedWidth(const int32_t* widths, int32_t column, int32_t span, int32_t sp) const noexcept;
+    /// The height a control counts for in its row while the grid is measured with `computer`.
+    int32_t RowHeightOf(const NControl& control, const SizeComputer& computer) const;
     /// The heights of the rows that hold only plastic controls, from the column widths.
     void ComputePlasticRowHeights(const int32_t* widths, int32_t sp);
 

@@ -138,17 +138,23 @@ protected:
     const Tables& GetTables() const noexcept { return *tables_; }
     /// Reads the base definition of `root` into `tables` (a fresh set); throws on the first failure.
     void ReadBaseDefinition(const NXMLItem& root, Tables& tables);
-    /// Puts a completely read set in place: its contents go into the objects handed out so far.
-    void TakeTables(Tables& tables);
+    /// Puts a completely read set in place: its contents go into the objects handed out so far, and
+    /// `tables` receives the previous contents, so that a second call puts them back.
+    void TakeTables(Tables& tables) noexcept;
     /// Replaces the pack (the old one is deleted).
     void TakeResources(std::unique_ptr<NResourcePack> resources) noexcept;
     std::unique_ptr<NResourcePack> ReleaseResources() noexcept;
     /// Raises the default and minimal size of a kind to at least `width` x `height` (reading only).
     void RaiseKindSize(Tables& tables, NControlType kind, int32_t width, int32_t height) noexcept;
+    /// Whether the tables hold what the pack's definition says as it stands, so that `Initialize` need not
+    /// read it again. `LoadResources` and `LoadSettings` clear it.
+    bool IsDefinitionCurrent() const noexcept { return definitionCurrent_; }
+    void SetDefinitionCurrent(bool current) noexcept { definitionCurrent_ = current; }
 
 private:
     std::unique_ptr<NResourcePack> resources_;
     std::unique_ptr<Tables> tables_;
+    bool definitionCurrent_ = false;
 };
 
 /// The base tables of a style, read as one set (see `NBaseStyle`).

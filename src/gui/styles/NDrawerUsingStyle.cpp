@@ -8,7 +8,8 @@ template <class D>
 NDrawerUsingStyle<D>::NDrawerUsingStyle(NControl* control, NStyle& style) : control_(control), style_(style) {
     if (control_ != nullptr) {
         drawState_ = control_->GetDrawState();
-        D::SetTextShadowStrength(style_.GetTextShadowAlpha(*control_));
+        if (control_->GetState().textShadow)
+            D::SetTextShadowStrength(style_.GetTextShadowAlpha(*control_));
     }
 }
 

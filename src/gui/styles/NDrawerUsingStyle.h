@@ -10,7 +10,8 @@ class NStyle;
 /// A drawer that also answers style questions for one control: its standard icons, bitmaps and fonts
 /// (index -1 is the control's own font), colours for its draw state, metrics, state opacity and size
 /// scaling. `D` is the drawer it draws with (`NDrawerToNBitmap`; the one instance the library makes).
-/// The draw state starts as the control's; the text shadow strength as the style gives it for the control.
+/// The draw state starts as the control's; the text shadow strength as the style gives it for the control,
+/// or none when the control's `textShadow` is off.
 template <class D> class NDrawerUsingStyle : public D {
 public:
     /// `control` may be null (measuring without one: font 0 for -1).

@@ -151,6 +151,15 @@ protected:
                                 const NString& styleName);
 
 private:
+    /// Reads the whole definition of the current pack into fresh tables and records and swaps them in
+    /// only when all of it was read.
+    void ReadDefinition();
+    /// The textured part of the definition of `root` into `elements`; raises the kind sizes of the tables
+    /// in use.
+    void ReadElements(const NXMLItem& root, Elements& elements);
+    /// Makes the renderer when there is none yet.
+    void PrepareRenderer();
+
     std::unique_ptr<Elements> elements_;
     NString styleName_;
     NString defaultStyleName_ = u"Default";

@@ -19,6 +19,9 @@ public:
     void Clear() noexcept;
     /// Takes the image; call `Clear` first when the cursor was used.
     void SetImage(std::unique_ptr<NBitmap> image, int16_t hotSpotX, int16_t hotSpotY, uint8_t alphaThreshold);
+    /// Exchanges image, hot spot and threshold with `other`; both forget the system cursors made so far, so
+    /// that each is made again from the image it now holds. Holders of either cursor keep their pointer.
+    void Swap(NCursor& other) noexcept;
 
     const NBitmap* GetImage() const noexcept { return image_.get(); }
     int16_t GetHotSpotX() const noexcept { return hotSpotX_; }

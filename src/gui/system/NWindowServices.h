@@ -24,6 +24,17 @@ protected:
     ~NHelpViewer() = default;
 };
 
+/// Writes the documentation of a window's controls, asked for with Ctrl, Alt and Shift and a click on a
+/// caption's Help button.
+class NDocumentationGenerator {
+public:
+    /// Documents `control` and what lies below it.
+    virtual void GenerateDocumentation(NControl& control) = 0;
+
+protected:
+    ~NDocumentationGenerator() = default;
+};
+
 /// The small modeless dialog in which the user types a text.
 class NTextEntryDialogs {
 public:

@@ -69,6 +69,10 @@ public:
     void SetTextEntryDialogs(NTextEntryDialogs* dialogs) noexcept { textEntryDialogs_ = dialogs; }
     void SetQuestionBox(NQuestionBox* box) noexcept { questionBox_ = box; }
     void SetErrorBox(NErrorBox* box) noexcept { errorBox_ = box; }
+    void SetDocumentationGenerator(NDocumentationGenerator* generator) noexcept {
+        documentationGenerator_ = generator;
+    }
+    NDocumentationGenerator* GetDocumentationGenerator() const noexcept { return documentationGenerator_; }
     NErrorBox* GetErrorBox() const noexcept { return errorBox_; }
     NTextEntryDialogs* GetTextEntryDialogs() const noexcept { return textEntryDialogs_; }
     /// The F1 help of a control through the installed viewer.
@@ -104,6 +108,7 @@ private:
     NTextEntryDialogs* textEntryDialogs_ = nullptr;
     NQuestionBox* questionBox_ = nullptr;
     NErrorBox* errorBox_ = nullptr;
+    NDocumentationGenerator* documentationGenerator_ = nullptr;
     std::unique_ptr<NForceExecuteEventsThread> forceExecuteThread_;
 };
 

@@ -328,6 +328,8 @@ NStdCursor NButton::GetCursorAt(int32_t, int32_t, NCursor*&) {
 }
 
 void NButton::GetHelpText(NXMLItem& item) {
+    if (!GetState().help)
+        return;
     NControlContent::GetHelpText(item);
     item.SetAttribute("controlname", NTranslate(kButtonName));
     item.SetAttribute("control", NTranslate(kButtonDescription));
@@ -476,6 +478,18 @@ void NButton::SetSwitchedContent(NContentRef content) {
         switchedContent_ = std::move(content);
         DetachContent(switchedContent_);
         hasSwitchedContent_ = true;
+    }
+    InvalidateInWindow();
+}
+
+void NButton::DropSwitchedContent() {
+    NControlWriteLock lock(*this);
+    {
+        NControlContentLock contentLock(*this, true);
+        if (!hasSwitchedContent_)
+            return;
+        switchedContent_ = NMakeEmptyContent();
+        hasSwitchedContent_ = false;
     }
     InvalidateInWindow();
 }

@@ -95,7 +95,8 @@ public:
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     /// Always the link cursor.
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override;
-    /// The control's own help, then how a button is used (and switched, where it is switchable).
+    /// The control's own help, then how a button is used (and switched, where it is switchable); nothing
+    /// while `help` is off.
     void GetHelpText(NXMLItem& item) override;
     bool SaveState(NXMLItem& item) override;
     /// Posts nothing. A saved 1 selects a radio button (and leaves a selected one selected); a switchable
@@ -142,6 +143,8 @@ public:
 
     /// Shown while switched; made private and centred. (write, then the content lock)
     void SetSwitchedContent(NContentRef content);
+    /// Shows the normal content also while switched. (write, then the content lock)
+    void DropSwitchedContent();
     bool HasSwitchedContent() const noexcept { return hasSwitchedContent_; }
     /// The style colour of the "nobackground" highlight; shape at first. (write)
     void SetHighlightColor(NStdColor color);

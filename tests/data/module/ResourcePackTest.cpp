@@ -43,13 +43,17 @@ std::string ReadAll(NStream& stream) {
     return bytes;
 }
 
-TEST(ResourcePack, TheEmbeddedPackHoldsTheLogo) {
+void LoadEmbeddedPack(NResourcePack& pack) {
     const NResourceBlock block = NEmbeddedResourcePack();
     NMemoryStream stream;
     stream.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
-    NResourcePack pack;
     pack.LoadFromMemory(stream);
-    ASSERT_EQ(pack.GetResources().GetCount(), 1);
+}
+
+TEST(ResourcePack, TheEmbeddedPackHoldsTheLogo) {
+    NResourcePack pack;
+    LoadEmbeddedPack(pack);
+    ASSERT_EQ(pack.GetResources().GetCount(), 3) << "the logo and the two built-in styles";
     EXPECT_EQ(Utf8(pack.GetIndex().Name()), "solution");
     EXPECT_TRUE(pack.HasResource("Logo"));
     NResourcePack::Resource& logo = pack.GetResource("LOGO");
@@ -63,10 +67,32 @@ TEST(ResourcePack, TheEmbeddedPackHoldsTheLogo) {
     EXPECT_EQ(tga[16], 32) << "bits per pixel";
     EXPECT_EQ(logo.GetRawStream().GetPosition(), 0) << "rewound";
 
-    EXPECT_FALSE(pack.HasResource("nstyle"));
-    const NException missing = Thrown([&] { pack.GetResource("nstyle"); });
-    EXPECT_EQ(Utf8(missing.Message()), "Cannot find requested resource (nstyle).");
+    EXPECT_FALSE(pack.HasResource("nstyles"));
+    const NException missing = Thrown([&] { pack.GetResource("nstyles"); });
+    EXPECT_EQ(Utf8(missing.Message()), "Cannot find requested resource (nstyles).");
     EXPECT_EQ(missing.Code(), 0);
+}
+
+// A style is read from the library's data in place: its pack is stored as it is, and its own index carries
+// the definition and the cursors' hot spots.
+TEST(ResourcePack, TheEmbeddedStylesArePacksThatLoadInPlace) {
+    NResourcePack pack;
+    LoadEmbeddedPack(pack);
+    for (const char* name : {"nstyle", "nstyledark"}) {
+        SCOPED_TRACE(name);
+        NResourcePack::Resource& resource = pack.GetResource(name);
+        ASSERT_FALSE(resource.IsCompressed());
+        NResourcePack style;
+        style.LoadFromMemory(resource.GetRawStream());
+        EXPECT_EQ(Utf8(style.GetIndex().Name()), "style");
+        EXPECT_TRUE(style.GetIndex().HasAttribute("iconcolor"));
+        NResourcePack::Resource& cursor = style.GetResource("cursorarrow");
+        EXPECT_TRUE(cursor.IsCompressed());
+        ASSERT_NE(cursor.GetItem(), nullptr);
+        EXPECT_EQ(Utf8(cursor.GetItem()->GetAttributeOr("minalpha", "")), "128");
+        EXPECT_TRUE(cursor.GetItem()->HasAttribute("hotx"));
+        EXPECT_TRUE(style.HasResource("iconphone"));
+    }
 }
 
 TEST(ResourcePack, ASavedPackReadsBackWithTheSameResources) {

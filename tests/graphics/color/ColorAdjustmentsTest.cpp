@@ -73,3 +73,20 @@ TEST(ColorAdjustments, AnIndexedImageChangesItsColourTable) {
     NChangeContrastBrightness(indexed, 255, 50); // honours no colour table
     EXPECT_EQ(indexed.Palette()[0], (NColor{200, 200, 200, 9}));
 }
+
+TEST(ColorAdjustments, InvertingFlipsTheColoursAndKeepsAlphaInBothForms) {
+    NBitmap plain(2, 1);
+    plain.PixelAt(0, 0) = NColor{10, 20, 30, 40};
+    plain.PixelAt(1, 0) = NColor{255, 0, 128, 0};
+    NInvertColors(plain);
+    EXPECT_EQ(plain.PixelAt(0, 0), (NColor{245, 235, 225, 40}));
+    EXPECT_EQ(plain.PixelAt(1, 0), (NColor{0, 255, 127, 0}));
+
+    const NColor palette[] = {NColor{40, 200, 120, 9}};
+    NBitmap indexed;
+    indexed.CreateIndexed(2, 2, palette);
+    NInvertColors(indexed);
+    EXPECT_EQ(indexed.Palette()[0], (NColor{215, 55, 135, 9}));
+    EXPECT_EQ(indexed.Palette()[1], (NColor{255, 255, 255, 255}))
+        << "the opaque black past the map inverts too";
+}

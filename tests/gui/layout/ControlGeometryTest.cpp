@@ -73,6 +73,29 @@ TEST(MinimalSize, APlasticLinkedControlIsFittedTheWayThatGrowsTheLeast) {
     }
 }
 
+TEST(MinimalSize, ALinkedControlCountsItsOwnSizeOnlyWhereItKeepsIt) {
+    NControl window(nullptr, NString());
+    // A view stretched across (weight 100) that keeps its height (weight 0).
+    NControl& view = AddBox(window, 30, 20, 100, 0);
+    view.SetMinimalClientSize(12, 0);
+    window.SetLinkedControl(&view);
+    window.ComputeMinimalSizes();
+    EXPECT_EQ(window.GetMinimalSize(), (NSize{12, 20}));
+
+    // Placed in a larger window the view fills it across; measuring again does not keep that width.
+    window.StoreSize(200, 100);
+    window.EditState().shown = true;
+    window.PlaceRecursively();
+    ASSERT_EQ(view.GetWidth(), 200);
+    window.ComputeMinimalSizes();
+    EXPECT_EQ(window.GetMinimalSize(), (NSize{12, 20}));
+    // The computation from current sizes takes the view as it is.
+    window.StoreSize(200, 100);
+    window.PlaceRecursively();
+    window.ComputeOwnMinimalSize();
+    EXPECT_EQ(window.GetMinimalSize(), (NSize{200, 20}));
+}
+
 class Placement : public testing::Test {
 protected:
     NControl window{nullptr, NString()};

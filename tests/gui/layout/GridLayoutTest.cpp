@@ -120,6 +120,39 @@ TEST_F(Grid, VerticalFillSharesTheFreeHeightByRowWeights) {
     EXPECT_EQ(heavy.GetRectangleInParent(), (NRect{0, 29, 9, 103}));
 }
 
+TEST_F(Grid, GivenTheHeightItMeasuresTheGridHoldsEveryRowAtLeastAtItsMinimum) {
+    // Weighted controls 20 high that could do with 8: a grid that fills shares its height down to the
+    // minima; one that does not places its rows as high as their controls are.
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill ? "vertical fill" : "no fill");
+        NControl owner(nullptr, NString());
+        NLayoutGrid& grid = owner.MakeLayout<NLayoutGrid>(1);
+        grid.SetSpace(kSp);
+        grid.SetVerticalFill(fill);
+        std::vector<NControl*> rows;
+        for (int i = 0; i < 3; ++i) {
+            NControl& control = AddBox(owner, 10, 20, 100, 100);
+            control.StoreMinimalSize(10, 8);
+            grid.AddControl(control);
+            rows.push_back(&control);
+        }
+        NLayoutSizes sizes;
+        grid.ComputeMinimalSize(owner, sizes);
+        // The spacing below the band is dropped where nothing follows.
+        const int32_t measured = sizes.needHeight - sizes.gapTop;
+        EXPECT_EQ(measured, fill ? 3 * 8 + 2 * kSp : 3 * 20 + 2 * kSp);
+        grid.Arrange(owner, {0, 0, 9, measured - 1});
+        for (const NControl* row : rows)
+            EXPECT_GE(row->GetHeight(), 8);
+        EXPECT_EQ(rows.back()->GetRectangleInParent().bottom, measured - 1) << "the last row ends the band";
+
+        // Measuring again after the placement gives the same height.
+        NLayoutSizes again;
+        grid.ComputeMinimalSize(owner, again);
+        EXPECT_EQ(again.needHeight, sizes.needHeight);
+    }
+}
+
 TEST_F(Grid, PlasticRowsTakeTheirHeightFromTheColumnWidth) {
     NLayoutGrid& grid = MakeGrid(1);
     Add(grid, 60, 10);

@@ -11,6 +11,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -101,41 +102,16 @@ HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
     return memory;
 }
 
-LPARAM Point(int32_t x, int32_t y) {
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
-
 /// A point `dx`, `dy` inside a control, in its window's client coordinates.
 NPoint At(const NControl& control, int32_t dx, int32_t dy) {
     return {control.GetWindowX() + dx, control.GetWindowY() + dy};
 }
-LPARAM PointAt(const NControl& control, int32_t dx, int32_t dy) {
-    const NPoint point = At(control, dx, dy);
-    return Point(point.x, point.y);
-}
 
 /// Puts the pointer over a point of a control.
 void MovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy) {
-    const NPoint point = At(control, dx, dy);
-    POINT screen{point.x, point.y};
-    ::ClientToScreen(window, &screen);
+    const POINT screen = NScreenPointIn(window, control, dx, dy);
     ::SetCursorPos(screen.x, screen.y);
 }
-
-/// Keeps a window above all others for a scope.
-class AboveOthers {
-public:
-    explicit AboveOthers(HWND window) : window_(window) { Place(HWND_TOPMOST); }
-    ~AboveOthers() { Place(HWND_NOTOPMOST); }
-    AboveOthers(const AboveOthers&) = delete;
-    AboveOthers& operator=(const AboveOthers&) = delete;
-
-private:
-    void Place(HWND where) const {
-        ::SetWindowPos(window_, where, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    HWND window_;
-};
 
 class Win32Window : public testing::Test {
 protected:
@@ -244,10 +220,10 @@ TEST_F(Win32Window, APaintCopiesTheBackBufferOnlyWithinTheUpdateRectangle) {
 TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     OpenTree();
     // A press activates an inactive window first; it still arrives.
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 10, 10));
-    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, PointAt(*right_, 10, 10));
-    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PointAt(*left_, 240, 100));
-    ::SendMessageW(window_, WM_LBUTTONUP, MK_SHIFT, PointAt(*left_, 240, 100));
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 10, 10));
+    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(*right_, 10, 10));
+    ::SendMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, NMessagePointIn(*left_, 240, 100));
+    ::SendMessageW(window_, WM_LBUTTONUP, MK_SHIFT, NMessagePointIn(*left_, 240, 100));
     NPumpTestMessages();
     // The drag stays with the probe that was pressed, beyond its edges (capture).
     ASSERT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
@@ -278,13 +254,13 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     // A double click nobody takes arrives again as a press.
     MovePointerTo(window_, *left_, 20, 20);
     left_->TakeEvents();
-    ::SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, PointAt(*left_, 20, 20));
+    ::SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, NMessagePointIn(*left_, 20, 20));
     EXPECT_EQ(left_->Count(NSystemEventType::LeftDoubleClick), 1);
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
 
     // The system's notice that the pointer left the window ends the hover, unless mouse input is off.
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 20, 20));
-    ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 21, 21));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 20, 20));
+    ::SendMessageW(window_, WM_MOUSEMOVE, 0, NMessagePointIn(*left_, 21, 21));
     System().EnableInput(false, true);
     left_->TakeEvents();
     ::SendMessageW(window_, WM_MOUSELEAVE, 0, 0);
@@ -298,49 +274,22 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
     OpenTree();
     // Pointer and keys as the user gives them: through the system's input queue, with its hit tests,
     // activation, focus and translation of keys into characters.
-    const auto inject = [](std::initializer_list<INPUT> inputs) {
-        std::vector<INPUT> all(inputs);
-        ASSERT_EQ(::SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT)), all.size());
-    };
-    const auto mouse = [](DWORD flags, int32_t wheel = 0) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        input.mi.mouseData = static_cast<DWORD>(wheel);
-        return input;
-    };
-    const auto key = [](WORD code, DWORD flags = 0) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        input.ki.dwFlags = flags;
-        return input;
-    };
-    const auto pumpUntil = [](const std::function<bool()>& done) {
-        const ULONGLONG until = ::GetTickCount64() + 2000;
-        while (!done() && ::GetTickCount64() < until) {
-            NPumpTestMessages(1);
-            ::Sleep(5);
-        }
-        return done();
-    };
-
     // Other programs may show windows on the same desktop meanwhile: the host stays above them.
-    const AboveOthers above(host_);
+    const NKeepAboveOthers above(host_);
     MovePointerTo(window_, *right_, 30, 30);
     NPumpTestMessages();
     POINT pointer{};
     ::GetCursorPos(&pointer);
     ASSERT_EQ(::WindowFromPoint(pointer), window_);
     right_->TakeEvents();
-    inject({mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)});
-    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::LeftButtonUp) == 1; }));
+    ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}));
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] { return right_->Count(NSystemEventType::LeftButtonUp) == 1; }));
     EXPECT_EQ(right_->Count(NSystemEventType::LeftButtonDown), 1);
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0);
     EXPECT_EQ(::GetFocus(), window_);
 
-    inject({mouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA)});
-    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::MouseWheel) == 1; }));
+    ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_WHEEL, -WHEEL_DELTA)}));
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] { return right_->Count(NSystemEventType::MouseWheel) == 1; }));
     for (const NSystemEvent& event : right_->events) {
         if (event.type == NSystemEventType::MouseWheel) {
             EXPECT_EQ(event.wheelDelta, -WHEEL_DELTA);
@@ -351,8 +300,8 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
 
     right_->SetFocus();
     right_->TakeEvents();
-    inject({key('Q'), key('Q', KEYEVENTF_KEYUP)});
-    ASSERT_TRUE(pumpUntil([&] { return right_->Count(NSystemEventType::KeyUp) == 1; }));
+    ASSERT_TRUE(NSendTestInput({NKeyInput('Q'), NKeyInput('Q', KEYEVENTF_KEYUP)}));
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] { return right_->Count(NSystemEventType::KeyUp) == 1; }));
     EXPECT_EQ(right_->Count(NSystemEventType::KeyDown), 1);
     ASSERT_EQ(right_->Count(NSystemEventType::Character), 1);
     for (const NSystemEvent& event : right_->events) {
@@ -365,46 +314,27 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
 
 TEST_F(Win32Window, KeysCarryTheModifiersHeldWhenTheyWereTyped) {
     OpenTree();
-    const AboveOthers above(host_);
+    const NKeepAboveOthers above(host_);
     MovePointerTo(window_, *right_, 30, 30);
     NPumpTestMessages();
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(::SendInput(2, click, sizeof(INPUT)), 2U);
-    const auto pumpUntil = [](const std::function<bool()>& done) {
-        const ULONGLONG until = ::GetTickCount64() + 2000;
-        while (!done() && ::GetTickCount64() < until) {
-            NPumpTestMessages(1);
-            ::Sleep(5);
-        }
-        return done();
-    };
-    ASSERT_TRUE(pumpUntil([&] { return ::GetFocus() == window_; }));
+    ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}));
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] { return ::GetFocus() == window_; }));
     right_->SetFocus();
     right_->TakeEvents();
-    const auto key = [](WORD code, DWORD flags = 0) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        input.ki.dwFlags = flags;
-        return input;
-    };
     // All of it queued before the first key is handled, as when the window is busy while the user types:
     // by then no modifier is down any more.
-    INPUT typed[] = {key(VK_CONTROL),
-                     key('V'),
-                     key('V', KEYEVENTF_KEYUP),
-                     key(VK_CONTROL, KEYEVENTF_KEYUP),
-                     key(VK_SHIFT),
-                     key('Q'),
-                     key('Q', KEYEVENTF_KEYUP),
-                     key(VK_SHIFT, KEYEVENTF_KEYUP),
-                     key('W'),
-                     key('W', KEYEVENTF_KEYUP)};
+    INPUT typed[] = {NKeyInput(VK_CONTROL),
+                     NKeyInput('V'),
+                     NKeyInput('V', KEYEVENTF_KEYUP),
+                     NKeyInput(VK_CONTROL, KEYEVENTF_KEYUP),
+                     NKeyInput(VK_SHIFT),
+                     NKeyInput('Q'),
+                     NKeyInput('Q', KEYEVENTF_KEYUP),
+                     NKeyInput(VK_SHIFT, KEYEVENTF_KEYUP),
+                     NKeyInput('W'),
+                     NKeyInput('W', KEYEVENTF_KEYUP)};
     ASSERT_EQ(::SendInput(static_cast<UINT>(std::size(typed)), typed, sizeof(INPUT)), std::size(typed));
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] {
         for (const NSystemEvent& event : right_->events) {
             if (event.type == NSystemEventType::KeyUp && event.key == 'W')
                 return true;
@@ -431,8 +361,8 @@ TEST_F(Win32Window, KeysCarryTheModifiersHeldWhenTheyWereTyped) {
 
 TEST_F(Win32Window, KeysReachTheFocusedControl) {
     OpenTree();
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*right_, 3, 3));
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*right_, 3, 3));
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*right_, 3, 3));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*right_, 3, 3));
     right_->SetFocus();
     right_->TakeEvents();
     ::SendMessageW(window_, WM_KEYDOWN, 'A', 0);
@@ -653,19 +583,19 @@ TEST_F(Win32Window, ShapesSizingLimitsAndTheClickBlockOfAHiddenWindow) {
     EXPECT_EQ(::SendMessageW(window_, WM_SIZING, WMSZ_BOTTOMRIGHT, 0), 0);
 
     // Hiding a window blocks presses for 100 ms; moves still arrive.
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
     NWindow popup(nullptr, "popup", "Popup", false);
     popup.ShowWindow();
     left_->TakeEvents();
     System().HideWindow(popup);
-    EXPECT_EQ(::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5)), 1);
-    ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 6, 6));
+    EXPECT_EQ(::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5)), 1);
+    ::SendMessageW(window_, WM_MOUSEMOVE, 0, NMessagePointIn(*left_, 6, 6));
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0);
     EXPECT_EQ(left_->Count(NSystemEventType::MouseMove), 1);
     ::Sleep(150);
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
 }
 
@@ -761,8 +691,8 @@ TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
         made = &root.AddChild<Thrower>("thrower", NControlType::Button, NRect{10, 100, 109, 149});
     });
     Thrower& thrower = *made;
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(*left_, 5, 5));
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, PointAt(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
     thrower.SetFocus();
     MovePointerTo(window_, thrower, 5, 5);
     NPumpTestMessages();
@@ -773,7 +703,7 @@ TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
         LPARAM lParam;
         const char* context;
     } cases[] = {
-        {WM_LBUTTONDOWN, MK_LBUTTON, PointAt(thrower, 5, 5), "WndProcMouse"},
+        {WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(thrower, 5, 5), "WndProcMouse"},
         {WM_KEYDOWN, 'A', 0, "Processing keyboard event NSystemEvent::KeyDown"},
         {WM_CHAR, u'a', 0, "Processing keyboard event NSystemEvent::Character"},
         {WM_TIMER, reinterpret_cast<WPARAM>(&thrower), 0, "NWindowProc (messages)"},
@@ -850,7 +780,7 @@ TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
             OpenTree();
             // A cursor, a shape, a timer, a move outline and a paint each make system objects that must go
             // with the window.
-            ::SendMessageW(window_, WM_MOUSEMOVE, 0, PointAt(*left_, 20, 20));
+            ::SendMessageW(window_, WM_MOUSEMOVE, 0, NMessagePointIn(*left_, 20, 20));
             System().SetWindowRegion(*root_, shape);
             left_->StartTimer(1000);
             System().DrawMoveFrame(*root_, {50, 50, 149, 99});

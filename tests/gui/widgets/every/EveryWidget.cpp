@@ -50,12 +50,11 @@ NOwnedPointer<NValue> MakeValue(double value) {
     return NOwnedPointer<NValue>(std::unique_ptr<NValue>(std::move(made)));
 }
 
-/// A widget added to the panel's column (its last layout) at the height it needs: it starts from nothing
-/// rather than from the default size of its kind and takes no share of free height, so that a placement
-/// never feeds a larger size back into the next measurement.
+/// A widget added to the panel's column (its last layout) at its own height, from the default size of its
+/// kind. It takes no share of free height: a column shares its height evenly among weighted controls, so
+/// it would ask each for the tallest one's minimum.
 template <class C, class... Args> C& Stack(NControl& panel, Args&&... args) {
     C& control = panel.AddChild<C>(std::forward<Args>(args)...);
-    control.StoreSize(1, 1);
     control.SetLayoutRatio(control.GetLayoutRatioX(), 0);
     EveryWidget::Place(control);
     return control;

@@ -8,7 +8,7 @@ class NPanel;
 
 /// One of every widget of the basic set, built into a parent control: a grid of framed family panels
 /// ("buttons", "checks", "statics", "values", "scrolling", "edits", "tabs", "splitter", "colors"), each
-/// stacking its widgets from the top at their minimal heights, so that no two widgets share a pixel. Every
+/// stacking its widgets from the top at their own heights, so that no two widgets share a pixel. Every
 /// control has an id unique among its siblings, so that a saved state finds its way back into a window built
 /// the same way.
 ///

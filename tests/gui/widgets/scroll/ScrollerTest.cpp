@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "graphics/NPNGFile.h"
+#include "gui/layout/NLayoutGrid.h"
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
@@ -161,6 +162,48 @@ TEST_F(ScrollerInWindow, StateKeepsWhereTheFormWasScrolled) {
     Pump();
     EXPECT_EQ(vertical.GetPosition(), 100);
     EXPECT_EQ(scroller.GetContainer().GetScrollOffsetY(), -100);
+}
+
+using ScrollerForm = NGuiFixture;
+
+TEST_F(ScrollerForm, EveryRowOfAGridScrollsIntoView) {
+    // A form of eight rows in a grid, each row 20 high though it could do with less, in a room of 100.
+    NWindow& window = MakeWindow({400, 300});
+    window.SetCaptionType(NCaptionType::None);
+    auto& scroller = window.AddChild<NScroller>("scroller", NScroller::kVerticalBar, NControlType::Panel);
+    scroller.EditState().autoSize = false;
+    scroller.StoreSize(200, 100 + kFrames);
+    NContainer& form = scroller.GetContainer();
+    auto& grid = form.MakeLayout<NLayoutGrid>(1);
+    NControl* last = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        last = &form.AddChild<NControl>("row");
+        last->SetControlType(NControlType::Button);
+        last->StoreSize(100, 20);
+        grid.AddControl(*last);
+    }
+    Show(window);
+    scroller.Actualise();
+    Pump();
+    ASSERT_LT(last->GetMinimalSize().height, 20);
+    ASSERT_EQ(last->GetHeight(), 20);
+
+    const NRect& room = scroller.GetClientRectangle();
+    ASSERT_EQ(room.bottom - room.top + 1, 100);
+    NScrollBar& vertical = scroller.GetVerticalBar();
+    // The range is the form's extent: the rows inside the container's frame.
+    const int32_t extent = 8 * 20 + 7 * NTestStyle::kSpacing + 2 * NTestStyle::kBorder;
+    EXPECT_EQ(form.GetHeight(), extent);
+    EXPECT_EQ(vertical.GetMaximum(), extent - 1);
+    EXPECT_EQ(last->GetRectangleInParent().bottom, extent - 1 - NTestStyle::kBorder);
+
+    // The last page shows the last row whole above the frame at the bottom of the room.
+    vertical.SetPosition(vertical.GetMaximum(), true);
+    Pump();
+    const int32_t roomBottom = scroller.GetWindowY() + room.bottom;
+    EXPECT_EQ(last->GetWindowY() + last->GetHeight() - 1, roomBottom - NTestStyle::kBorder);
+    EXPECT_TRUE(last->IsShownOnScreen());
+    EXPECT_EQ(last->GetVisibleRectangle(), (NRect{0, 0, last->GetWidth() - 1, 19}));
 }
 
 // ---- Viewer.

@@ -7,6 +7,7 @@
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -25,19 +26,7 @@ public:
 };
 
 void InjectMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    ASSERT_EQ(::SendInput(1, &input, sizeof(INPUT)), 1U);
-}
-
-/// Dispatches messages (timers included) for `milliseconds`.
-void PumpFor(int32_t milliseconds) {
-    const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-    while (::GetTickCount64() < until) {
-        NPumpTestMessages(1);
-        ::Sleep(2);
-    }
+    ASSERT_TRUE(NSendTestInput({NMouseInput(flags)}));
 }
 
 class ButtonWin32 : public testing::Test {
@@ -81,7 +70,7 @@ protected:
     /// Presses the real left button over the repeater and holds it for `milliseconds`.
     void HoldFor(int32_t milliseconds) {
         InjectMouse(MOUSEEVENTF_LEFTDOWN);
-        PumpFor(milliseconds);
+        NPumpTestMessagesFor(milliseconds);
     }
 
     static inline HWND host_ = nullptr;
@@ -98,9 +87,9 @@ TEST_F(ButtonWin32, AHeldRepeaterClicksThroughTimerMessagesAndStopsOnRelease) {
     EXPECT_LE(counter_.clicks, 4);
     EXPECT_TRUE(repeater_->IsRepeating());
     InjectMouse(MOUSEEVENTF_LEFTUP);
-    PumpFor(50);
+    NPumpTestMessagesFor(50);
     const int32_t clicks = counter_.clicks;
-    PumpFor(400);
+    NPumpTestMessagesFor(400);
     EXPECT_EQ(counter_.clicks, clicks);
     EXPECT_FALSE(repeater_->GetState().timerRunning);
 }
@@ -112,13 +101,13 @@ TEST_F(ButtonWin32, ARepeaterWhoseWindowLosesTheActivationStopsAlthoughTheButton
     HWND other = NMakeTestHostWindow(200, 150);
     ::SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(other);
-    PumpFor(50);
+    NPumpTestMessagesFor(50);
     const int32_t clicks = counter_.clicks;
-    PumpFor(500);
+    NPumpTestMessagesFor(500);
     EXPECT_EQ(counter_.clicks, clicks);
     EXPECT_FALSE(repeater_->IsRepeating());
     InjectMouse(MOUSEEVENTF_LEFTUP);
-    PumpFor(50);
+    NPumpTestMessagesFor(50);
     ::DestroyWindow(other);
     NPumpTestMessages();
 }

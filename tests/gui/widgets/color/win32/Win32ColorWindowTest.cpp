@@ -5,6 +5,7 @@
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NColorEditor.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -17,14 +18,9 @@
 
 namespace {
 
-LPARAM PointIn(const NControl& control, int32_t dx, int32_t dy) {
-    return MAKELPARAM(static_cast<WORD>(control.GetWindowX() + dx),
-                      static_cast<WORD>(control.GetWindowY() + dy));
-}
-
 void ClickIn(HWND window, const NControl& control) {
-    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, PointIn(control, 5, 5));
-    ::SendMessageW(window, WM_LBUTTONUP, 0, PointIn(control, 5, 5));
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(control, 5, 5));
+    ::SendMessageW(window, WM_LBUTTONUP, 0, NMessagePointIn(control, 5, 5));
 }
 
 NControl* ChildWithID(NControl& parent, const char* id) {

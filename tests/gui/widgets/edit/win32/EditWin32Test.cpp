@@ -2,6 +2,7 @@
 // system's input queue and the real clipboard.
 #include "../EditTestSupport.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -39,32 +40,12 @@ std::u16string ForeignText() {
     return text;
 }
 
-/// Works off messages until `done` holds, for at most two seconds: the system's input queue under Wine
-/// goes through the X server.
-template <class Done> bool PumpUntil(Done done) {
-    const ULONGLONG until = ::GetTickCount64() + 2000;
-    while (!done() && ::GetTickCount64() < until) {
-        NPumpTestMessages(1);
-        ::Sleep(5);
-    }
-    return done();
-}
-
-INPUT KeyInput(WORD key, DWORD flags = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    return input;
-}
-
 /// Ctrl and a letter pressed and released through the system's input queue, all of it queued before the
 /// window handles the first key, as a quick user types it.
 template <class Done> bool PressCtrlWith(WORD key, Done done) {
-    INPUT typed[] = {KeyInput(VK_CONTROL), KeyInput(key), KeyInput(key, KEYEVENTF_KEYUP),
-                     KeyInput(VK_CONTROL, KEYEVENTF_KEYUP)};
-    ::SendInput(4, typed, sizeof(INPUT));
-    const bool reached = PumpUntil(done);
+    NSendTestInput({NKeyInput(VK_CONTROL), NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP),
+                    NKeyInput(VK_CONTROL, KEYEVENTF_KEYUP)});
+    const bool reached = NPumpTestMessagesUntil(done);
     NPumpTestMessages();
     return reached;
 }
@@ -94,15 +75,10 @@ TEST(EditInARealWindow, TypingAndTheClipboardGoThroughTheSystem) {
         ASSERT_NE(handle, nullptr);
         // The user clicks into the edit: the system activates the window and gives it the focus.
         ::SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        POINT inside{edit.GetWindowX() + 20, edit.GetWindowY() + 10};
-        ::ClientToScreen(handle, &inside);
+        const POINT inside = NScreenPointIn(handle, edit, 20, 10);
         ::SetCursorPos(inside.x, inside.y);
-        INPUT click[2] = {};
-        click[0].type = click[1].type = INPUT_MOUSE;
-        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        ASSERT_EQ(::SendInput(2, click, sizeof(INPUT)), 2U);
-        ASSERT_TRUE(PumpUntil([&] { return edit.HasFocus() && ::GetFocus() == handle; }));
+        ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}));
+        ASSERT_TRUE(NPumpTestMessagesUntil([&] { return edit.HasFocus() && ::GetFocus() == handle; }));
 
         for (const wchar_t character : {L'a', L'b'})
             ::SendMessageW(handle, WM_CHAR, character, 0);

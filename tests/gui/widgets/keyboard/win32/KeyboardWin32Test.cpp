@@ -3,6 +3,7 @@
 // its text back when another window takes the activation.
 #include "../KeyboardTestSupport.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -13,32 +14,14 @@
 
 namespace {
 
-/// Works off messages until `done` holds, for at most two seconds: the system's input queue under Wine
-/// goes through the X server.
-template <class Done> bool PumpUntil(Done done) {
-    const ULONGLONG until = ::GetTickCount64() + 2000;
-    while (!done() && ::GetTickCount64() < until) {
-        NPumpTestMessages(1);
-        ::Sleep(5);
-    }
-    return done();
-}
-
 /// A left click of the system's input queue at a screen point.
 void ClickScreen(POINT point) {
     ::SetCursorPos(point.x, point.y);
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, click, sizeof(INPUT));
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
 }
 
 POINT MiddleOnScreen(HWND window, const NControl& control) {
-    POINT point{control.GetWindowX() + control.GetWidth() / 2,
-                control.GetWindowY() + control.GetHeight() / 2};
-    ::ClientToScreen(window, &point);
-    return point;
+    return NScreenPointIn(window, control, control.GetWidth() / 2, control.GetHeight() / 2);
 }
 
 RECT WorkAreaOf(HWND window) {
@@ -109,7 +92,7 @@ TEST(KeyboardInARealWindow, APopUpInsideTheWorkAreaThatCopiesBackWhenItLosesTheA
         ASSERT_NE(copy, nullptr);
         copy->SetCursorPosition(4);
         ClickScreen(MiddleOnScreen(popUp, *keyboard->FindCharacterKey(u'S')));
-        ASSERT_TRUE(PumpUntil([&] { return copy->GetText().GetLength() == 5; }));
+        ASSERT_TRUE(NPumpTestMessagesUntil([&] { return copy->GetText().GetLength() == 5; }));
         EXPECT_EQ(Utf8(copy->GetText()), "notes");
         EXPECT_EQ(Utf8(edit.GetText()), "note");
 
@@ -117,7 +100,8 @@ TEST(KeyboardInARealWindow, APopUpInsideTheWorkAreaThatCopiesBackWhenItLosesTheA
         POINT elsewhere{100, 50};
         ::ClientToScreen(other, &elsewhere);
         ClickScreen(elsewhere);
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(popUp) && edit.GetText().GetLength() == 5; }));
+        EXPECT_TRUE(NPumpTestMessagesUntil(
+            [&] { return !::IsWindowVisible(popUp) && edit.GetText().GetLength() == 5; }));
         EXPECT_EQ(Utf8(edit.GetText()), "notes");
     }
     NDestroyWindowManager();

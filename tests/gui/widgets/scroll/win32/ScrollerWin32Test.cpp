@@ -7,6 +7,7 @@
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int32_t kWidth = 400;
 constexpr int32_t kHeight = 300;
-
-LPARAM PointAt(const NControl& control, int32_t dx, int32_t dy) {
-    return MAKELPARAM(static_cast<WORD>(control.GetWindowX() + dx),
-                      static_cast<WORD>(control.GetWindowY() + dy));
-}
 
 /// The colour the system shows at a point of a control.
 uint32_t ShownAt(HWND window, const NControl& control, int32_t dx, int32_t dy) {
@@ -75,10 +71,9 @@ TEST(ScrollerInARealWindow, WheelAndThumbDragMoveTheFormOnScreen) {
         ASSERT_EQ(ShownAt(handle, band, 20, 5), edit);
 
         // The wheel's position is the pointer's: over the form, one notch down scrolls 16 pixels.
-        POINT screen{band.GetWindowX() + 20, bandY + 5};
-        ::ClientToScreen(handle, &screen);
+        const POINT screen = NScreenPointIn(handle, band, 20, 5);
         ::SetCursorPos(screen.x, screen.y);
-        ::SendMessageW(handle, WM_MOUSEMOVE, 0, PointAt(band, 20, 5));
+        ::SendMessageW(handle, WM_MOUSEMOVE, 0, NMessagePointIn(band, 20, 5));
         ::SendMessageW(handle, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
         NPumpTestMessages();
         NScrollBar& bar = scroller.GetVerticalBar();
@@ -88,9 +83,9 @@ TEST(ScrollerInARealWindow, WheelAndThumbDragMoveTheFormOnScreen) {
 
         // Dragging the thumb down by 20 pixels of a track as long as the form is tall.
         const int32_t grip = bar.GetThumbStart() + 2;
-        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(bar, 5, grip));
-        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, PointAt(bar, 5, grip + 20));
-        ::SendMessageW(handle, WM_LBUTTONUP, 0, PointAt(bar, 5, grip + 20));
+        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(bar, 5, grip));
+        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(bar, 5, grip + 20));
+        ::SendMessageW(handle, WM_LBUTTONUP, 0, NMessagePointIn(bar, 5, grip + 20));
         NPumpTestMessages();
         EXPECT_FALSE(bar.IsDragging());
         EXPECT_GT(bar.GetPosition(), 16);

@@ -5,6 +5,7 @@
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NSplitter.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int32_t kWidth = 412;
 constexpr int32_t kHeight = 212;
-
-LPARAM At(const NControl& control, int32_t x, int32_t y) {
-    return MAKELPARAM(static_cast<WORD>(control.GetWindowX() + x),
-                      static_cast<WORD>(control.GetWindowY() + y));
-}
 
 TEST(SplitterInARealWindow, TheSystemsMessagesDragTheSeparatorAndTheScreenShowsIt) {
     HWND host = NMakeTestHostWindow(kWidth + 100, kHeight + 100);
@@ -60,9 +56,9 @@ TEST(SplitterInARealWindow, TheSystemsMessagesDragTheSeparatorAndTheScreenShowsI
         };
         EXPECT_EQ(shown(2 + 201), light);
 
-        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, At(splitter, 2 + 201, 50));
-        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, At(splitter, 2 + 151, 60));
-        ::SendMessageW(handle, WM_LBUTTONUP, 0, At(splitter, 2 + 151, 60));
+        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(splitter, 2 + 201, 50));
+        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(splitter, 2 + 151, 60));
+        ::SendMessageW(handle, WM_LBUTTONUP, 0, NMessagePointIn(splitter, 2 + 151, 60));
         NPumpTestMessages();
         EXPECT_EQ(splitter.GetColumns()[0].extent, 150);
         EXPECT_EQ(splitter.GetColumns()[1].extent, 250);
@@ -71,9 +67,9 @@ TEST(SplitterInARealWindow, TheSystemsMessagesDragTheSeparatorAndTheScreenShowsI
         EXPECT_EQ(shown(2 + 201), edit) << "the right cell where the separator was";
 
         // A press whose release goes elsewhere: the next move without the button ends the drag.
-        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, At(splitter, 2 + 151, 50));
-        ::SendMessageW(handle, WM_MOUSEMOVE, 0, At(splitter, 2 + 101, 50));
-        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, At(splitter, 2 + 51, 50));
+        ::SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(splitter, 2 + 151, 50));
+        ::SendMessageW(handle, WM_MOUSEMOVE, 0, NMessagePointIn(splitter, 2 + 101, 50));
+        ::SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(splitter, 2 + 51, 50));
         NPumpTestMessages();
         EXPECT_FALSE(splitter.GetDraggedSeparators().Any());
         EXPECT_EQ(splitter.GetColumns()[0].extent, 150);

@@ -4,6 +4,7 @@
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NKnob.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 #include "values/NValueNumber.h"
 
@@ -11,32 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
-
-void Inject(std::initializer_list<INPUT> inputs) {
-    std::vector<INPUT> all(inputs);
-    ASSERT_EQ(::SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT)), all.size());
-}
-
-INPUT Button(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    return input;
-}
-
-bool PumpUntil(const std::function<bool()>& done) {
-    const ULONGLONG until = ::GetTickCount64() + 2000;
-    while (!done() && ::GetTickCount64() < until) {
-        NPumpTestMessages(1);
-        ::Sleep(5);
-    }
-    return done();
-}
 
 class KnobWin32 : public testing::Test {
 protected:
@@ -80,12 +58,12 @@ TEST_F(KnobWin32, ADragTurnsTheKnobWhileThePointerStaysWhereItBegan) {
     ::ClientToScreen(window, &start);
     ::SetCursorPos(start.x, start.y);
     NPumpTestMessages();
-    Inject({Button(MOUSEEVENTF_LEFTDOWN)});
-    ASSERT_TRUE(PumpUntil([&] { return knob.GetGesture().IsDragging(); }));
+    ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN)}));
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] { return knob.GetGesture().IsDragging(); }));
     // Real moves upwards, each taken back by the knob.
     for (int step = 0; step < 5; ++step) {
         ::SetCursorPos(start.x, start.y - 2);
-        const bool back = PumpUntil([&] {
+        const bool back = NPumpTestMessagesUntil([&] {
             POINT now{};
             ::GetCursorPos(&now);
             return now.x == start.x && now.y == start.y;
@@ -96,8 +74,8 @@ TEST_F(KnobWin32, ADragTurnsTheKnobWhileThePointerStaysWhereItBegan) {
         ASSERT_TRUE(back) << step;
     }
     EXPECT_NEAR(value.Get(), 54.0, 1e-9);
-    Inject({Button(MOUSEEVENTF_LEFTUP)});
-    EXPECT_TRUE(PumpUntil([&] { return !knob.GetGesture().IsActive(); }));
+    ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTUP)}));
+    EXPECT_TRUE(NPumpTestMessagesUntil([&] { return !knob.GetGesture().IsActive(); }));
 }
 
 } // namespace

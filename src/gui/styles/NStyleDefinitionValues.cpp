@@ -1,0 +1,125 @@
+#include "gui/styles/NStyleDefinitionValues.h"
+
+#include "data/module/NResourcePack.h"
+#include "data/xml/NXMLItem.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NTGAFile.h"
+#include "values/NEnumParsers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace NStyleValues {
+
+namespace {
+
+int64_t ReadWhole(const NXMLItem& item, const NString& name, int64_t fallback) {
+    const NAttribute* attribute = item.FindAttribute(name);
+    return attribute == nullptr ? fallback : attribute->value.ToInteger(10);
+}
+
+int32_t Held(int64_t value, int64_t low, int64_t high) noexcept {
+    return static_cast<int32_t>(std::clamp(value, low, high));
+}
+
+} // namespace
+
+int32_t ReadInteger(const NXMLItem& item, const NString& name, int32_t fallback) {
+    return Held(ReadWhole(item, name, fallback), -kIntegerLimit, kIntegerLimit);
+}
+
+int32_t ReadSize(const NXMLItem& item, const NString& name, int32_t fallback) {
+    return Held(ReadWhole(item, name, fallback), 0, kIntegerLimit);
+}
+
+int32_t ReadRequiredSize(const NXMLItem& item, const NString& name) {
+    return Held(item.GetRequiredAttribute(name).ToInteger(10), 0, kIntegerLimit);
+}
+
+uint8_t ReadByte(const NXMLItem& item, const NString& name, uint8_t fallback) {
+    return static_cast<uint8_t>(Held(ReadWhole(item, name, fallback), 0, 255));
+}
+
+bool ReadFlag(const NXMLItem& item, const NString& name, bool fallback) {
+    return ReadWhole(item, name, fallback ? 1 : 0) != 0;
+}
+
+double ReadReal(const NXMLItem& item, const NString& name, double fallback) {
+    const NAttribute* attribute = item.FindAttribute(name);
+    if (attribute == nullptr)
+        return fallback;
+    const double value = attribute->value.ToDouble();
+    return std::isfinite(value) ? value : fallback;
+}
+
+float ReadFloat(const NXMLItem& item, const NString& name, float fallback) {
+    const auto value = static_cast<float>(ReadReal(item, name, fallback));
+    return std::isfinite(value) ? value : fallback;
+}
+
+NColor ReadColor(const NXMLItem& item, const NString& name, NColor fallback) {
+    const NAttribute* attribute = item.FindAttribute(name);
+    return attribute == nullptr ? fallback : NColorFromHexText(attribute->value);
+}
+
+NColor ReadInheritedColor(const NXMLItem& item, const NString& name, NColor fallback) {
+    const NAttribute* attribute = item.FindAttribute(name);
+    return attribute == nullptr || attribute->value.IsEmpty() ? fallback
+                                                              : NColorFromHexText(attribute->value);
+}
+
+NColorOp ReadColorOp(const NXMLItem& item, const NString& name, NColorOp fallback) {
+    const NAttribute* attribute = item.FindAttribute(name);
+    if (attribute == nullptr || attribute->value.IsEmpty())
+        return fallback;
+    return static_cast<NColorOp>(NParseColorOp(attribute->value));
+}
+
+double HoldResizeFactor(double factor) noexcept {
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return 1.0;
+    return std::clamp(factor, 0.25, 4.0);
+}
+
+int32_t ScaleSize(int32_t size, double factor) noexcept {
+    return TruncateToInt32(static_cast<double>(size) * factor);
+}
+
+int32_t TruncateToInt32(double value) noexcept {
+    if (!(value == value))
+        return 0;
+    constexpr double kHigh = std::numeric_limits<int32_t>::max();
+    constexpr double kLow = -kHigh;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), kLow, kHigh));
+}
+
+void ApplySettings(const NXMLItem& settings, NXMLItem& root) {
+    for (int i = 0; i < 4; ++i) {
+        NString name("maincolor");
+        name += NString::Format("%d", i);
+        if (const NAttribute* color = settings.FindAttribute(name))
+            root.SetAttribute(name, color->value);
+    }
+    for (const char* name : {"ResizeX", "ResizeY"})
+        root.SetAttributeDouble(name, HoldResizeFactor(ReadReal(settings, name, 1.0)));
+}
+
+void LoadBitmap(NResourcePack& pack, NBitmap& bitmap, const NString& name, bool scale, double resizeX,
+                double resizeY) {
+    if (pack.HasResource(name)) {
+        NLoadTGAFromPackEntry(bitmap, pack.GetResource(name), false);
+    } else {
+        bitmap.Create(1, 1, true);
+        bitmap.Fill(NColor{});
+    }
+    const double low = std::min(resizeX, resizeY);
+    const double high = std::max(resizeX, resizeY);
+    if (!scale || (low >= 1.0 && high + 1e-50 < 1.5))
+        return;
+    const int32_t width = std::max(1, ScaleSize(bitmap.Width(), resizeX));
+    const int32_t height = std::max(1, ScaleSize(bitmap.Height(), resizeY));
+    bitmap.Resize(width, height);
+}
+
+} // namespace NStyleValues

@@ -1,0 +1,5 @@
+#include "gui/styles/NWindowScreenshot.h"
+
+NString NGetScreenshotFolder() {
+    return u"C:/";
+}

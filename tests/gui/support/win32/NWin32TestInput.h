@@ -1,0 +1,45 @@
+// The user's hand in tests of real system windows: presses, moves, keys and the wheel through the system's
+// input queue, points of controls as window messages and the screen give them, and the waits until the
+// system has delivered what was queued.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class NControl;
+
+/// Works off messages until `done` holds, for at most `milliseconds`; whether it holds. Under Wine the
+/// system's input queue goes through the X server, so injected input arrives some milliseconds later.
+bool NPumpTestMessagesUntil(const std::function<bool()>& done, int32_t milliseconds = 2000);
+/// Dispatches messages, timers included, for `milliseconds`.
+void NPumpTestMessagesFor(int32_t milliseconds);
+
+/// A mouse record of the input queue: `flags` are `MOUSEEVENTF_*`, `wheel` the wheel's turn in
+/// `WHEEL_DELTA` units of a notch (with `MOUSEEVENTF_WHEEL` or `MOUSEEVENTF_HWHEEL`).
+INPUT NMouseInput(DWORD flags, int32_t wheel = 0);
+/// A key record of the input queue: the virtual key `key` going down, or up with `KEYEVENTF_KEYUP`.
+INPUT NKeyInput(WORD key, DWORD flags = 0);
+/// Queues `inputs` in one call, as a quick user gives them; whether the system took all of them.
+bool NSendTestInput(std::initializer_list<INPUT> inputs);
+
+/// The point `dx`, `dy` of a control's own coordinates in its window's client area, as mouse messages
+/// carry it in their `LPARAM`.
+LPARAM NMessagePointIn(const NControl& control, int32_t dx, int32_t dy);
+/// The same point on the screen, for `window`, the system window of the control's tree.
+POINT NScreenPointIn(HWND window, const NControl& control, int32_t dx, int32_t dy);
+
+/// Keeps a top-level window above all others for a scope, so that programs that show windows on the same
+/// desktop meanwhile do not come between it and the pointer.
+class NKeepAboveOthers {
+public:
+    explicit NKeepAboveOthers(HWND window);
+    ~NKeepAboveOthers();
+    NKeepAboveOthers(const NKeepAboveOthers&) = delete;
+    NKeepAboveOthers& operator=(const NKeepAboveOthers&) = delete;
+
+private:
+    HWND window_;
+};
