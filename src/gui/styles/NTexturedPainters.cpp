@@ -275,11 +275,14 @@ void NPaintTexturedRotator(NTexturedStyle& style, NControl& control, NDrawer& dr
 void NPaintTexturedKnob(NTexturedStyle& style, NControl& control, NDrawer& drawer, uint8_t drawState) {
     const NTexturedRotaryElement& knob = style.GetElements().knob;
     const NSize size = control.GetEffectiveSize();
+    // The disc at its own size at the left, centred down the knob: element images are never scaled, so a
+    // knob made taller than its disc (a larger size factor) keeps it round.
     const NSize disc = FirstBitmapSize(knob.image);
-    PaintIfImage(drawer, knob.image, {0, 0, disc.width - 1, size.height - 1}, drawState);
+    const int32_t discTop = (size.height - disc.height) / 2;
+    PaintIfImage(drawer, knob.image, {0, discTop, disc.width - 1, discTop + disc.height - 1}, drawState);
     PaintIfImage(drawer, knob.valueButton, NRectOfSize(size), drawState);
-    const NPoint offset = PointerOffset(knob, RotaryValue(control), disc.width / 2, size.height / 2);
-    PaintSelectorAt(drawer, knob, {disc.width / 2, size.height / 2}, offset, drawState);
+    const NPoint offset = PointerOffset(knob, RotaryValue(control), disc.width / 2, disc.height / 2);
+    PaintSelectorAt(drawer, knob, {disc.width / 2, discTop + disc.height / 2}, offset, drawState);
 }
 
 void NPaintTexturedScrollBar(NTexturedStyle& style, NControl& control, NDrawer& drawer, uint8_t drawState) {

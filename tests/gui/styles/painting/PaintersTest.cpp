@@ -223,16 +223,24 @@ TEST_F(TexturedPainters, RotaryPartsWithoutAnImageAreSkipped) {
                                  kEmptyRect, kBlack));
 }
 
-TEST_F(TexturedPainters, KnobPointerOrbitsItsDisc) {
+TEST_F(TexturedPainters, KnobPointerOrbitsItsDiscAtTheDiscsOwnSize) {
     NTexturedRotaryElement& knob = style_.Records().knob;
     knob.baseAngle = 0.0;
     AddSolidImage(knob.image, NElementState::Normal, 30, 30, kGrey);
     AddSolidImage(knob.selector, NElementState::Normal, 4, 4, kRed);
-    const NBitmap canvas = Paint(Make<NKnob>({60, 30}, "knob", Value(0)));
-    // The disc is the left 30 columns; the pointer half its radius of 15 below the centre (15, 15).
-    EXPECT_TRUE(Near(canvas.PixelAt(15, 22), kRed, 6));
-    EXPECT_TRUE(Near(canvas.PixelAt(15, 8), kGrey, 6));
-    EXPECT_TRUE(Near(canvas.PixelAt(45, 15), kBlack));
+    struct Case {
+        int32_t height;
+        int32_t discTop;
+    };
+    // As high as its disc, and taller (a larger size factor): the disc stays 30 x 30, centred down the knob.
+    for (const Case& c : {Case{30, 0}, Case{40, 5}}) {
+        SCOPED_TRACE(c.height);
+        const NBitmap canvas = Paint(Make<NKnob>({60, c.height}, "knob", Value(0)));
+        EXPECT_TRUE(UntouchedOutside(canvas, {0, c.discTop, 29, c.discTop + 29}, kBlack));
+        // The pointer half the disc's radius of 15 below its centre.
+        EXPECT_TRUE(Near(canvas.PixelAt(15, c.discTop + 15 + 7), kRed));
+        EXPECT_TRUE(Near(canvas.PixelAt(15, c.discTop + 8), kGrey));
+    }
 }
 
 TEST_F(TexturedPainters, ScrollBarCursorTestsTheArrowZonesFirst) {
