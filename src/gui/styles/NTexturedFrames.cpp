@@ -240,8 +240,12 @@ void NTexturedStyle::GetCollapsedSize(const NControl& control, int32_t& width, i
     int32_t borderY = 0;
     GetBorderSize(control.GetControlType(), 0, borderX, borderY);
     width = 0;
-    const CaptionElement* caption = GetCaptionElement(control.GetControlType(), control.GetCaptionType());
-    height = caption != nullptr ? caption->captionHeight + caption->topBorder + borderY : 2 * borderY;
+    // The caption band as the layouts see it (none for a switcher, as `GetCaptionHeight` says).
+    const NControlType kind = control.GetControlType();
+    const NCaptionType captionType = control.GetCaptionType();
+    height = GetCaptionElement(kind, captionType) != nullptr
+                 ? GetCaptionHeight(kind, captionType, false) + borderY
+                 : 2 * borderY;
 }
 
 void NTexturedStyle::AdjustClientRectangle(const NControl& control, NRect& rectangle) {

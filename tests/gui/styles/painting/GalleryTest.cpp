@@ -1,5 +1,10 @@
 #include "PaintingSupport.h"
 
+#include "data/module/NGlobalResources.h"
+#include "data/module/NResourcePack.h"
+#include "data/streams/NMemoryStream.h"
+#include "data/xml/NXMLItem.h"
+
 #include "graphics/NDrawer.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
@@ -11,6 +16,7 @@
 #include "gui/widgets/NScrollBar.h"
 #include "gui/widgets/NTracker.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestText.h"
 #include "values/NValueNumber.h"
 
 #include <gtest/gtest.h>
@@ -370,15 +376,50 @@ protected:
 
     /// Paints the control's kind and its items through a view of `target` whose origin is `origin` and
     /// whose clip is `clip` (view coordinates).
-    void PaintInto(NBitmap& target, NControl& control, const Row& row, NPoint origin, const NRect& clip) {
-        NDrawerUsingStyle<NDrawerToNBitmap> bound(&control, style_);
+    static void PaintInto(NTexturedStyle& style, NBitmap& target, NControl& control, const Row& row,
+                          NPoint origin, const NRect& clip) {
+        NDrawerUsingStyle<NDrawerToNBitmap> bound(&control, style);
         bound.SetTarget(&target);
         NDrawer view(&bound, origin.x, origin.y);
         view.SetClipRect(clip);
-        style_.PaintControl(control, view);
+        style.PaintControl(control, view);
         if (row.items)
-            row.items(style_, control, view);
+            row.items(style, control, view);
         target.ResetClipRect();
+    }
+
+    /// Every row in every draw state, each control also painted 3 pixels inside its rectangle through a
+    /// moved view, which must leave everything outside that clip as it was; the sheet is saved as `file`.
+    void PaintSheet(NTexturedStyle& style, const char* file) {
+        const std::vector<Row> rows = Rows();
+        constexpr int32_t kCell = 176;
+        constexpr int32_t kMargin = 8;
+        const int32_t scale = style.ConvertSizeY(100);
+        int32_t sheetHeight = kMargin;
+        for (const Row& row : rows)
+            sheetHeight += row.size.height * scale / 100 + kMargin;
+        // On the style's window colour: the window element's normal fill, else the light grey of the look.
+        const NTexturedStateImages& window = style.GetElements().window.image.states[0];
+        const NColor background = window.parameters.color.alpha != 0 ? window.parameters.color : kWindow;
+        NBitmap sheet = SolidBitmap(kMargin + kCell * scale / 100 * static_cast<int32_t>(std::size(kStates)),
+                                    sheetHeight, background);
+        int32_t top = kMargin;
+        for (const Row& row : rows) {
+            const NSize size{style.ConvertSizeX(row.size.width), style.ConvertSizeY(row.size.height)};
+            for (size_t column = 0; column < std::size(kStates); ++column) {
+                SCOPED_TRACE(testing::Message() << row.name << " in draw state " << int{kStates[column]});
+                NControl& control = row.make(window_, kStates[column]);
+                control.StoreSize(size.width, size.height);
+                NBitmap canvas = BlackCanvas(size.width + 20, size.height + 20);
+                PaintInto(style, canvas, control, row, {10, 10}, {3, 3, size.width - 4, size.height - 4});
+                EXPECT_TRUE(UntouchedOutside(canvas, {13, 13, size.width + 6, size.height + 6}, kBlack));
+                PaintInto(style, sheet, control, row,
+                          {kMargin + kCell * scale / 100 * static_cast<int32_t>(column), top},
+                          NRectOfSize(size));
+            }
+            top += size.height + kMargin;
+        }
+        SaveForViewing(sheet, file);
     }
 
     NPaintingStyle style_;
@@ -386,30 +427,29 @@ protected:
 };
 
 TEST_F(TexturedGallery, EveryKindInEveryStateKeepsToTheClipAndOrigin) {
-    const std::vector<Row> rows = Rows();
-    constexpr int32_t kCell = 176;
-    constexpr int32_t kMargin = 8;
-    int32_t sheetHeight = kMargin;
-    for (const Row& row : rows)
-        sheetHeight += row.size.height + kMargin;
-    NBitmap sheet =
-        SolidBitmap(kMargin + kCell * static_cast<int32_t>(std::size(kStates)), sheetHeight, kWindow);
-    int32_t top = kMargin;
-    for (const Row& row : rows) {
-        for (size_t column = 0; column < std::size(kStates); ++column) {
-            SCOPED_TRACE(testing::Message() << row.name << " in draw state " << int{kStates[column]});
-            NControl& control = row.make(window_, kStates[column]);
-            control.StoreSize(row.size.width, row.size.height);
-            // Clipped 3 pixels inside the control and moved by (10, 10): nothing lands outside.
-            NBitmap canvas = BlackCanvas(row.size.width + 20, row.size.height + 20);
-            PaintInto(canvas, control, row, {10, 10}, {3, 3, row.size.width - 4, row.size.height - 4});
-            EXPECT_TRUE(UntouchedOutside(canvas, {13, 13, row.size.width + 6, row.size.height + 6}, kBlack));
-            PaintInto(sheet, control, row, {kMargin + kCell * static_cast<int32_t>(column), top},
-                      NRectOfSize(row.size));
+    PaintSheet(style_, "gallery.png");
+}
+
+TEST_F(TexturedGallery, BuiltInStylesPaintEveryKindInEveryState) {
+    const NResourceBlock block = NEmbeddedResourcePack();
+    NMemoryStream library;
+    library.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
+    NResourcePack pack;
+    pack.LoadFromMemory(library);
+    for (const NBuiltInStyle& builtIn : kBuiltInStyles)
+        for (const char* factor : {"1", "1.5"}) {
+            SCOPED_TRACE(testing::Message() << Utf8(builtIn.resourceName) << " at " << factor);
+            NTexturedStyle style;
+            style.LoadResources(pack.GetResource(builtIn.resourceName).GetRawStream());
+            NXMLItem settings("StyleConfiguration");
+            settings.SetAttribute("ResizeX", factor);
+            settings.SetAttribute("ResizeY", factor);
+            style.NBaseStyle::LoadSettings(settings);
+            ASSERT_NO_THROW(style.Initialize(Manager()));
+            const std::string file =
+                std::string("gallery-") + Utf8(builtIn.resourceName) + "-" + factor + ".png";
+            PaintSheet(style, file.c_str());
         }
-        top += row.size.height + kMargin;
-    }
-    SaveForViewing(sheet, "gallery.png");
 }
 
 } // namespace
