@@ -14,7 +14,7 @@ class NDrawer;
 // rounded, and outlined). Rectangles are inclusive and in the drawer's coordinates; everything goes through
 // the drawer, so its origin and clip rectangle hold as for any drawer operation. A state without images
 // paints its rectangle only, an element without defined states its normal state. Nothing here throws for
-// missing images or allocates.
+// missing images.
 
 /// The whole element into `rectangle`.
 void NPaintTexturedElement(NDrawer& drawer, const NTexturedElement& element, const NRect& rectangle,
