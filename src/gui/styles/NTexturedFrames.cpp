@@ -6,16 +6,15 @@
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlValue.h"
+#include "gui/styles/NCaptionPanel.h"
 #include "gui/styles/NTexturedPaint.h"
 #include "gui/styles/NTexturedPainters.h"
 #include "gui/styles/NTexturedStyle.h"
+#include "gui/widgets/NStatic.h"
 
 #include <array>
 
 namespace {
-
-/// The caption panel's id (the style names the panel it lays over a caption band so).
-constexpr const char16_t* kCaptionPanelId = u"CaptionPanel";
 
 /// The opacity of the size grip, out of 256 of the shape colour's.
 constexpr int32_t kSizeGripAlpha = 180;
@@ -58,11 +57,9 @@ const NTexturedCaptionElement* CaptionOf(const NTexturedFrameElement& group, NCa
     return &group.captions[static_cast<size_t>(index)];
 }
 
-NControl* FindCaptionPanel(const NControl& control) noexcept {
-    for (NControl* child : control.GetChildren())
-        if (child->GetID() == kCaptionPanelId)
-            return child;
-    return nullptr;
+const NControl* FindCaptionPanel(const NControl& control) noexcept {
+    const auto* instance = NTexturedStyle::ControlCaptionInstance::Find(control);
+    return instance != nullptr ? instance->GetPanel() : nullptr;
 }
 
 /// Where the caption text goes: `area` is what the caption buttons leave, `band` the whole caption panel.

@@ -2,7 +2,9 @@
 
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
+#include "gui/styles/NCaptionPanel.h"
 #include "gui/styles/NDrawerUsingStyle.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +120,11 @@ TEST_F(TexturedFrames, CaptionTextIsCentredOverThePanelWhereTheButtonsLeaveRoom)
         StateControl& panel = Make(NControlType::Panel, {100, 40});
         panel.SetCaption("AB", NCaptionType::Normal);
         if (c.panel) {
-            auto& captionPanel = panel.AddChild<NControl>("CaptionPanel");
-            captionPanel.EditState().overlay = true;
+            // The style's caption panel, laid out by hand where its buttons would leave this room.
+            style_.UpdateControl(panel);
+            const auto* instance = NTexturedStyle::ControlCaptionInstance::Find(panel);
+            ASSERT_NE(instance, nullptr);
+            NControl& captionPanel = *instance->GetPanel();
             captionPanel.StorePosition(10, 0);
             captionPanel.StoreSize(80, 16);
             captionPanel.StoreRectangles({0, 0, 79, 15}, c.panelClient);
