@@ -62,7 +62,8 @@ const NControl* FindCaptionPanel(const NControl& control) noexcept {
     return instance != nullptr ? instance->GetPanel() : nullptr;
 }
 
-/// Where the caption text goes: `area` is what the caption buttons leave, `band` the whole caption panel.
+/// Where the caption text goes: `area` is what the caption buttons leave, `band` the whole caption panel
+/// (its client area before its button layouts took their part).
 struct CaptionTextRectangles {
     NRect area;
     NRect band;
@@ -77,7 +78,7 @@ CaptionTextRectangles CaptionTextPlace(const NControl& control, const NTexturedC
         const int32_t x = panel->GetXInParent();
         const int32_t y = panel->GetYInParent();
         place.area = NRectMoved(panel->GetClientRectangle(), x, y);
-        place.band = NRectMoved(panel->GetInnerRectangle(), x, y);
+        place.band = NRectMoved(panel->GetFullClientRectangle(), x, y);
     } else {
         place.area = {caption.contentLeftBorder, caption.contentTopBorder,
                       width - 1 - caption.contentRightBorder,

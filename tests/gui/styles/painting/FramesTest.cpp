@@ -2,9 +2,7 @@
 
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
-#include "gui/styles/NCaptionPanel.h"
 #include "gui/styles/NDrawerUsingStyle.h"
-#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
@@ -97,40 +95,14 @@ TEST_F(TexturedFrames, CaptionBandLiesUnderOrOverTheFrame) {
     }
 }
 
-TEST_F(TexturedFrames, CaptionTextIsCentredOverThePanelWhereTheButtonsLeaveRoom) {
-    // "AB" is 12 pixels wide in the cell font; the control is 100 wide.
-    struct Case {
-        const char* name;
-        bool centred;
-        bool panel;
-        NRect panelClient;
-        int32_t firstInk;
-    };
-    const Case cases[] = {
-        {"no panel yet, centred", true, false, {}, 44},
-        {"no panel yet, at the left", false, false, {}, 0},
-        // A panel at x 10 of 80 columns whose buttons leave 50: centred over the panel.
-        {"room left of the buttons", true, true, {0, 0, 49, 15}, 44},
-        // Buttons leave 30: centred in what they leave, (30 - 12) / 2 in from its left.
-        {"buttons in the way", true, true, {0, 0, 29, 15}, 19},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NormalPanelCaption().centerText = c.centred;
+TEST_F(TexturedFrames, CaptionTextIsCentredOrAtTheLeftOfTheBand) {
+    // Before the caption panel exists the band is the caption's; "AB" is 12 pixels wide, the control 100.
+    for (const bool centred : {true, false}) {
+        SCOPED_TRACE(centred);
+        NormalPanelCaption().centerText = centred;
         StateControl& panel = Make(NControlType::Panel, {100, 40});
         panel.SetCaption("AB", NCaptionType::Normal);
-        if (c.panel) {
-            // The style's caption panel, laid out by hand where its buttons would leave this room.
-            style_.UpdateControl(panel);
-            const auto* instance = NTexturedStyle::ControlCaptionInstance::Find(panel);
-            ASSERT_NE(instance, nullptr);
-            NControl& captionPanel = *instance->GetPanel();
-            captionPanel.StorePosition(10, 0);
-            captionPanel.StoreSize(80, 16);
-            captionPanel.StoreRectangles({0, 0, 79, 15}, c.panelClient);
-        }
-        const NBitmap canvas = Paint(panel);
-        EXPECT_EQ(FirstInkColumn(canvas, 16), c.firstInk);
+        EXPECT_EQ(FirstInkColumn(Paint(panel), 16), centred ? 44 : 0);
     }
 }
 

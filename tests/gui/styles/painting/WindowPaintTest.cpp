@@ -2,6 +2,7 @@
 
 #include "graphics/NDrawerClipGuard.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NTopLevelWindow.h"
 #include "gui/styles/NRenderer.h"
 #include "support/NGuiFixture.h"
 
@@ -80,6 +81,48 @@ TEST_F(TexturedWindowPaint, ARowPaintedUnderItsClipWritesNothingOutsideIt) {
         if (!inRow) {
             EXPECT_TRUE(Near(PixelAt(window_, 45, y), kBlue));
         }
+    }
+}
+
+TEST_F(TexturedWindowPaint, CaptionTextIsCentredOverTheBandWhereTheCaptionButtonsLeaveRoom) {
+    NTexturedStyle::Elements& records = style_.Records();
+    NTexturedCaptionElement& caption = records.window.captions[1];
+    AddColorState(caption, NElementState::Normal, kBlue).parameters.height = 20;
+    caption.captionHeight = 20;
+    caption.captionImageHeight = 20;
+    caption.captionTextColor = kWhite;
+    caption.contentLeftBorder = 2;
+    caption.contentRightBorder = 2;
+    AddColorState(records.captionButton.image, NElementState::Normal, kGreen);
+    style_.Base().defaultSizes[static_cast<size_t>(NControlType::CaptionButton)] = {16, 16};
+    style_.Base().minimalSizes[static_cast<size_t>(NControlType::CaptionButton)] = {16, 16};
+    style_.SetFont(Style().GetStdFont(NStdFont::Normal, nullptr, 0));
+    window_.SetCaptionFlags(kCaptionClose);
+    // The caption panel covers columns 2 to 197; the Close button leaves it 2 to 181. Characters are 6 wide.
+    struct Case {
+        const char* text;
+        int32_t firstInk;
+    };
+    const Case cases[] = {
+        // Centred over the whole panel: 2 + (196 - 12) / 2.
+        {"AB", 94},
+        // 168 wide: centred over the panel it would reach under the button; centred in what the button
+        // leaves instead, 2 + (180 - 168) / 2.
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZAB", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window_.SetCaption(c.text, NCaptionType::Normal);
+        Show(window_);
+        window_.InvalidateInWindow();
+        Pump();
+        EXPECT_TRUE(Near(PixelAt(window_, 190, 8), kGreen));
+        int32_t firstInk = -1;
+        for (int32_t x = 0; x < 200 && firstInk < 0; ++x)
+            for (int32_t y = 0; y < 20; ++y)
+                if (Near(PixelAt(window_, x, y), kWhite, 40))
+                    firstInk = x;
+        EXPECT_EQ(firstInk, c.firstInk);
     }
 }
 
