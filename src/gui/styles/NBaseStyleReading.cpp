@@ -50,9 +50,31 @@ template <class Tables> void ReadControlSizes(const NXMLItem& root, Tables& tabl
     }
 }
 
+/// Whether a metric may be negative: the spaces between things and the overlaps of tabs and menu-bar
+/// items (a negative one leaves a gap), and the opacities, which their users hold to 0 .. 255. Every
+/// other metric is a border, a height or a size and reads as 0 or more.
+bool IsSignedMetric(NStdMetric metric) noexcept {
+    switch (metric) {
+    case NStdMetric::DefLayoutSpace:
+    case NStdMetric::ScrollerLayoutSpace:
+    case NStdMetric::XSpaceInContent:
+    case NStdMetric::YSpaceInContent:
+    case NStdMetric::AlphaEnabled:
+    case NStdMetric::AlphaDisabled:
+    case NStdMetric::TabSetOverlapSize:
+    case NStdMetric::MenuBarOverlapSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <class Tables> void ReadMetrics(const NXMLItem& root, Tables& tables) {
-    for (int i = 0; i < kStdMetricCount; ++i)
-        tables.metrics[static_cast<size_t>(i)] = ReadInteger(root, NameOf(NEnumKind::StyleMetric, i), 0);
+    for (int i = 0; i < kStdMetricCount; ++i) {
+        const NString name = NameOf(NEnumKind::StyleMetric, i);
+        tables.metrics[static_cast<size_t>(i)] =
+            IsSignedMetric(static_cast<NStdMetric>(i)) ? ReadInteger(root, name, 0) : ReadSize(root, name, 0);
+    }
     const int32_t checkMark = tables.metrics[static_cast<size_t>(NStdMetric::CheckBoxIconSize)];
     for (auto* sizes : {&tables.defaultSizes, &tables.minimalSizes}) {
         NBaseStyle::KindSize& size = (*sizes)[static_cast<size_t>(NControlType::CheckBox)];

@@ -14,9 +14,24 @@ namespace NStyleValues {
 
 namespace {
 
+/// Beyond every limit a value is held to, and far from the 64-bit range.
+constexpr int64_t kSaturated = int64_t{1} << 40;
+
+/// The decimal integer at the start of `text` (an optional "-", then digits); a number of any length
+/// saturates instead of wrapping around, so that a huge one reads as the largest and not as what is left
+/// of it.
+int64_t LeadingInteger(const NString& text) noexcept {
+    const int32_t length = text.GetLength();
+    const bool negative = length > 0 && text[0] == u'-';
+    int64_t value = 0;
+    for (int32_t i = negative ? 1 : 0; i < length && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i] - u'0'), kSaturated);
+    return negative ? -value : value;
+}
+
 int64_t ReadWhole(const NXMLItem& item, const NString& name, int64_t fallback) {
     const NAttribute* attribute = item.FindAttribute(name);
-    return attribute == nullptr ? fallback : attribute->value.ToInteger(10);
+    return attribute == nullptr ? fallback : LeadingInteger(attribute->value);
 }
 
 int32_t Held(int64_t value, int64_t low, int64_t high) noexcept {
@@ -34,7 +49,7 @@ int32_t ReadSize(const NXMLItem& item, const NString& name, int32_t fallback) {
 }
 
 int32_t ReadRequiredSize(const NXMLItem& item, const NString& name) {
-    return Held(item.GetRequiredAttribute(name).ToInteger(10), 0, kIntegerLimit);
+    return Held(LeadingInteger(item.GetRequiredAttribute(name)), 0, kIntegerLimit);
 }
 
 uint8_t ReadByte(const NXMLItem& item, const NString& name, uint8_t fallback) {

@@ -12,9 +12,9 @@ class NXMLItem;
 
 // How a style definition's attribute values read. An absent attribute gives the fallback; a present one is
 // read as its text, so an empty integer gives 0. Integers are decimal with an optional "-" and stop at the
-// first other character; they are held to -32767 .. 32767 (sizes, corners, borders and insets to 0 ..
-// 32767, bytes to 0 .. 255), so that sums and products of them cannot overflow. A real that is not finite
-// reads as the fallback.
+// first other character; they are held, however many digits they have, to -32767 .. 32767 (sizes, corners,
+// borders and insets to 0 .. 32767, bytes to 0 .. 255), so that sums and products of them cannot overflow.
+// A real that is not finite reads as the fallback.
 namespace NStyleValues {
 
 inline constexpr int32_t kIntegerLimit = 32767;

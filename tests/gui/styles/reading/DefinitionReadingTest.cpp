@@ -133,6 +133,8 @@ TEST(DefinitionReading, MetricsScaleWhereTheFormatSaysAndAreHeld) {
         pack.Root().SetAttribute(name, "10");
     pack.Root().SetAttribute("deflayoutspace", "99999999999");
     pack.Root().SetAttribute("menubaroverlapsize", "-99999999999");
+    pack.Root().SetAttribute("scrollerlayoutspace", "18446744073709551617"); // 2^64 + 1: held, not wrapped
+    pack.Root().SetAttribute("tabsetoverlapsize", "-3");
     BaseStyleProbe style;
     Read(style, pack);
     EXPECT_EQ(style.GetMetric(NStdMetric::XSpaceInContent), 20);
@@ -145,6 +147,17 @@ TEST(DefinitionReading, MetricsScaleWhereTheFormatSaysAndAreHeld) {
     EXPECT_EQ(style.GetMetric(NStdMetric::TabSetLeftSize), 10);
     EXPECT_EQ(style.GetMetric(NStdMetric::DefLayoutSpace), 32767);
     EXPECT_EQ(style.GetMetric(NStdMetric::MenuBarOverlapSize), -32767);
+    EXPECT_EQ(style.GetMetric(NStdMetric::ScrollerLayoutSpace), 32767);
+    EXPECT_EQ(style.GetMetric(NStdMetric::TabSetOverlapSize), -3) << "an overlap may be a gap";
+
+    for (const char* name :
+         {"windowbordersizex", "windowbordersizey", "defaulttreeitemheight", "maxstdiconsizex"})
+        pack.Root().SetAttribute(name, "-4");
+    Read(style, pack);
+    EXPECT_EQ(style.GetMetric(NStdMetric::WindowBorderSizeX), 0) << "borders and sizes are 0 or more";
+    EXPECT_EQ(style.GetMetric(NStdMetric::WindowBorderSizeY), 0);
+    EXPECT_EQ(style.GetMetric(NStdMetric::DefaultTreeItemHeight), 0);
+    EXPECT_EQ(style.GetMetric(NStdMetric::MaxStdIconSizeX), 0);
 }
 
 TEST(DefinitionReading, SizeFactorsThatMakeNoSenseReadAsOneAndOthersAreHeld) {
