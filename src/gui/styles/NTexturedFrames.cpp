@@ -12,6 +12,7 @@
 #include "gui/styles/NTexturedStyle.h"
 #include "gui/widgets/NStatic.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -90,7 +91,8 @@ CaptionTextRectangles CaptionTextPlace(const NControl& control, const NTexturedC
     return place;
 }
 
-/// A text `textWidth` wide centred over the band where that stays inside the area, else in the area.
+/// A text `textWidth` wide centred over the band where that stays inside the area, else in the area; a text
+/// wider than the area starts at its left, so that it never reaches over the frame beside the caption panel.
 NRect CentredTextRectangle(const CaptionTextRectangles& place, int32_t textWidth) noexcept {
     NRect band = place.band;
     const int32_t free = band.right - band.left - textWidth + 1;
@@ -102,7 +104,7 @@ NRect CentredTextRectangle(const CaptionTextRectangles& place, int32_t textWidth
     if (band.left >= area.left && band.right <= area.right && band.top >= area.top &&
         band.bottom <= area.bottom)
         return band;
-    const int32_t margin = (area.right - area.left + 1 - textWidth) / 2;
+    const int32_t margin = std::max((area.right - area.left + 1 - textWidth) / 2, 0);
     return {area.left + margin, area.top, area.right - margin, area.bottom};
 }
 

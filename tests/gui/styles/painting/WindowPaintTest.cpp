@@ -109,6 +109,9 @@ TEST_F(TexturedWindowPaint, CaptionTextIsCentredOverTheBandWhereTheCaptionButton
         // 168 wide: centred over the panel it would reach under the button; centred in what the button
         // leaves instead, 2 + (180 - 168) / 2.
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZAB", 8},
+        // 186 wide: fits the panel but not what the button leaves; it starts at the left of that room rather
+        // than over the frame left of the panel.
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
