@@ -28,8 +28,29 @@ std::string PathOf(const NControl& control) {
     return path;
 }
 
+/// Whether the system shows `control`'s frame colour at the point `dx`, `dy` of the control; a failure names
+/// the control and the corner.
+void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, int32_t dy,
+                   const char* corner) {
+    const int32_t x = control.GetWindowX() + dx;
+    const int32_t y = control.GetWindowY() + dy;
+    const bool inside = x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height();
+    EXPECT_TRUE(inside) << PathOf(control) << ": the " << corner << " corner lies outside the window";
+    if (!inside)
+        return;
+    // A value button's bar lies lightly over its frame.
+    const NColor pixel = shown.Pixels()[x + y * shown.Width()];
+    const NColor frame = NTestStyle::FrameColor(control.GetControlType());
+    const auto nearby = [](int a, int b) { return a - b <= 16 && b - a <= 16; };
+    EXPECT_TRUE(nearby(pixel.red, frame.red) && nearby(pixel.green, frame.green) &&
+                nearby(pixel.blue, frame.blue))
+        << PathOf(control) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame) << " at its "
+        << corner << " corner";
+}
+
 /// Every shown control below `control` that the test style frames shows its frame colour at its top-left
-/// corner in `shown`, where that corner is not scrolled away. The number of frames looked at.
+/// and its bottom-right corner in `shown`, where that corner is not scrolled away: a control clipped by its
+/// parent or by the window, or covered by another, loses one of them. The number of frames looked at.
 int ExpectFramesShown(const NBitmap& shown, const NControl& control) {
     int looked = 0;
     for (const NControl* child : control.GetChildren()) {
@@ -39,21 +60,14 @@ int ExpectFramesShown(const NBitmap& shown, const NControl& control) {
         const NRect& visible = child->GetVisibleRectangle();
         const bool framed = static_cast<int32_t>(type) < kControlTypeCount && type != NControlType::Empty &&
                             type != NControlType::NoBackground;
-        if (framed && visible.left <= 0 && visible.top <= 0 && visible.right >= 0 && visible.bottom >= 0) {
-            const int32_t x = child->GetWindowX();
-            const int32_t y = child->GetWindowY();
-            EXPECT_TRUE(x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height()) << PathOf(*child);
-            if (x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height()) {
-                // A value button's bar lies lightly over its frame.
-                const NColor pixel = shown.Pixels()[x + y * shown.Width()];
-                const NColor frame = NTestStyle::FrameColor(type);
-                const auto nearby = [](int a, int b) { return a - b <= 16 && b - a <= 16; };
-                EXPECT_TRUE(nearby(pixel.red, frame.red) && nearby(pixel.green, frame.green) &&
-                            nearby(pixel.blue, frame.blue))
-                    << PathOf(*child) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame);
-            }
+        const int32_t right = child->GetWidth() - 1;
+        const int32_t bottom = child->GetHeight() - 1;
+        if (framed && NRectContainsPoint(visible, {0, 0})) {
+            ExpectFrameAt(shown, *child, 0, 0, "top-left");
             ++looked;
         }
+        if (framed && right >= 0 && bottom >= 0 && NRectContainsPoint(visible, {right, bottom}))
+            ExpectFrameAt(shown, *child, right, bottom, "bottom-right");
         looked += ExpectFramesShown(shown, *child);
     }
     return looked;

@@ -366,6 +366,10 @@ const GestureCase kGestures[] = {
      Expect<NTabSet>(
          [](NTabSet& tabs) { return tabs.GetOpenedTabMenu().size() == 4 && tabs.GetSelected() == 0; }),
      false},
+    {"TabDragTakesTheTabOfThePress", "tabs/tabset", Gesture::Drag,
+     [](NControl& tabs) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(2)); },
+     [](NControl& tabs, NPoint) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(1)); },
+     Expect<NTabSet>([](NTabSet& tabs) { return tabs.GetSelected() == 2; }), true},
     {"SelectorClickPicksTheItem",
      "tabs/selector",
      Gesture::Click,
@@ -380,6 +384,10 @@ const GestureCase kGestures[] = {
      {},
      Expect<NSelector>([](NSelector& selector) { return selector.GetSelected() == 1; }),
      true},
+    {"SelectorDragTakesTheItemOfThePress", "tabs/selector", Gesture::Drag,
+     [](NControl& selector) { return MiddleOf(dynamic_cast<NSelector&>(selector).GetItemRect(2)); },
+     [](NControl& selector, NPoint) { return MiddleOf(dynamic_cast<NSelector&>(selector).GetItemRect(0)); },
+     Expect<NSelector>([](NSelector& selector) { return selector.GetSelected() == 2; }), true},
     {"SplitterSeparatorDragMovesTheColumnBorder", "splitter/splitter", Gesture::Drag,
      [](NControl& splitter) { return SplitterPoint(splitter, false); }, By(-30, 0),
      [](NControl& control) {
@@ -421,6 +429,20 @@ const GestureCase kGestures[] = {
          });
      },
      true},
+    {"ColourFieldDoubleClickChoosesThePoint",
+     "colors/editor/field",
+     Gesture::DoubleClick,
+     [](NControl& field) {
+         const NRect content = field.GetContentRectangle();
+         return NPoint{content.left + 120, content.top + 60};
+     },
+     {},
+     [](NControl& control) {
+         auto& field = dynamic_cast<NColorEditorField&>(control);
+         const NPoint before = field.GetMapPoint();
+         return std::function<bool()>([&field, before] { return field.GetMapPoint() != before; });
+     },
+     true},
     {"ColourStripDragChoosesTheComponent", "colors/editor/field", Gesture::Drag,
      [](NControl& field) {
          const NRect content = field.GetContentRectangle();
@@ -446,6 +468,17 @@ const GestureCase kGestures[] = {
          const NVector2DEditor::Vector vector = editor.GetVector();
          return vector.x > 0.999 && vector.y > -0.001 && vector.y < 0.001;
      }),
+     true},
+    {"VectorEditorDoubleClickPointsAtThePointer",
+     "colors/vector",
+     Gesture::DoubleClick,
+     [](NControl& control) {
+         auto& editor = dynamic_cast<NVector2DEditor&>(control);
+         const NPoint centre = editor.GetCentre();
+         return NPoint{centre.x - editor.GetRadius() / 2, centre.y};
+     },
+     {},
+     Expect<NVector2DEditor>([](NVector2DEditor& editor) { return editor.GetVector().x < -0.999; }),
      true},
     {"VectorEditorDragFollowsThePointer", "colors/vector", Gesture::Drag,
      [](NControl& control) {

@@ -126,7 +126,9 @@ TEST_F(KeyboardInARealWindow, APopUpOwnedByTheEditorThatCopiesBackWhenItLosesThe
     const HWND popUp = OpenKeyboard();
     ASSERT_NE(popUp, nullptr);
     EXPECT_TRUE(::IsWindowVisible(popUp));
-    EXPECT_EQ(::GetWindowLongPtrW(popUp, GWL_STYLE) & WS_CHILD, 0);
+    const LONG_PTR style = ::GetWindowLongPtrW(popUp, GWL_STYLE);
+    EXPECT_EQ(style & WS_CHILD, 0);
+    EXPECT_NE(style & WS_POPUP, 0);
     EXPECT_EQ(::GetWindow(popUp, GW_OWNER), editor);
 
     // A real click on a key types into the copy, which holds the focus; the edit waits for the close.
