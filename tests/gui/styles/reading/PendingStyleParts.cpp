@@ -1,5 +1,5 @@
-// Temporary stand-ins for the textured style's painting, caption panels and style selection, which are
-// built beside the reading; only so that these tests link. Each does the least its interface allows.
+// Temporary stand-ins for the textured style's selection, which is built beside the reading; only so that
+// these tests link. Each does the least its interface allows.
 #include "foundation/NException.h"
 #include "gui/styles/NTexturedStyle.h"
 
@@ -17,55 +17,4 @@ void NTexturedStyle::LoadSettings(const NXMLItem& settings) {
 
 void NTexturedStyle::StoreSettings(NXMLItem& settings) const {
     NBaseStyle::StoreSettings(settings);
-}
-
-int32_t NTexturedStyle::GetCaptionHeight(NControlType, NCaptionType, bool) {
-    return 0;
-}
-
-void NTexturedStyle::GetBorderSize(NControlType kind, int32_t, int32_t& x, int32_t& y) {
-    x = GetElements().kindBorders[static_cast<size_t>(kind)].borderX;
-    y = GetElements().kindBorders[static_cast<size_t>(kind)].borderY;
-}
-
-void NTexturedStyle::ComputeClientRectangles(const NControl& control, NRect& clientRectangle,
-                                             NRect& contentRectangle) {
-    NBaseStyle::ComputeClientRectangles(control, clientRectangle, contentRectangle);
-}
-
-void NTexturedStyle::GetCollapsedSize(const NControl& control, int32_t& width, int32_t& height) {
-    NBaseStyle::GetCollapsedSize(control, width, height);
-}
-
-void NTexturedStyle::AdjustClientRectangle(const NControl&, NRect&) {}
-
-void NTexturedStyle::PaintControl(NControl&, NDrawer&) {}
-
-double NTexturedStyle::TrackerPositionToValue(const NControl&, int32_t) {
-    return 0.0;
-}
-
-NRect NTexturedStyle::GetTrackerValueButtonRectangle(const NControl&) {
-    return {0, 0, -1, -1};
-}
-
-int32_t NTexturedStyle::ProcessScrollBarMouse(NControl&, const NSystemEvent&) {
-    return 0;
-}
-
-NStdCursor NTexturedStyle::GetScrollBarCursor(const NControl&, int32_t, int32_t) {
-    return NStdCursor::Arrow;
-}
-
-void NTexturedStyle::PaintCheckIcon(NControl&, NDrawer&, NCheckBoxState, const NRect&) {}
-void NTexturedStyle::PaintListItem(NControl&, NDrawer&, const NRect&, uint8_t, bool) {}
-void NTexturedStyle::PaintTreeCross(NControl&, NDrawer&, const NRect&, bool) {}
-void NTexturedStyle::PaintTreeLines(NControl&, NDrawer&, int32_t, int32_t, int32_t, int32_t) {}
-void NTexturedStyle::PaintTab(NControl&, NDrawer&, const NRect&, bool) {}
-void NTexturedStyle::PaintMenuBarItem(NControl&, NDrawer&, const NRect&, bool, bool) {}
-void NTexturedStyle::PaintSplitter(NControl&, NDrawer&, const NRect&, int32_t, bool) {}
-
-const NTexturedStyle::CaptionElement* NTexturedStyle::GetCaptionElement(NControlType,
-                                                                        NCaptionType) const noexcept {
-    return nullptr;
 }
