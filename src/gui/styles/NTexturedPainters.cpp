@@ -70,15 +70,16 @@ void PaintClipped(NDrawer& drawer, const NRect& clip, const NTexturedElement& el
     NPaintTexturedElement(drawer, element, rectangle, drawState);
 }
 
-/// The natural width of the tracker's value button when the style and the tracker both ask for it and the
-/// width leaves room for it; 0 otherwise.
-int32_t ValueButtonWidth(const NTexturedStyle& style, const NControl& control, int32_t width) noexcept {
+/// The width of the tracker's value button when the style and the tracker both ask for it and the width
+/// leaves room for it; 0 otherwise. Its natural width is converted by the size factor like every other
+/// control size, so that the value text, whose font grows with the factor, keeps fitting in it.
+int32_t ValueButtonWidth(NTexturedStyle& style, const NControl& control, int32_t width) {
     const NTexturedTrackerElement& tracker = style.GetElements().tracker;
     const auto* value = dynamic_cast<const NControlValue*>(&control);
     if (!tracker.enableValueButton || value == nullptr ||
         (value->GetOptions() & NControlValue::kValueButton) == 0)
         return 0;
-    const int32_t buttonWidth = tracker.valueButton.NaturalSize().width;
+    const int32_t buttonWidth = style.ConvertSizeX(tracker.valueButton.NaturalSize().width);
     return width >= kValueButtonRoom * buttonWidth ? buttonWidth : 0;
 }
 
@@ -241,7 +242,9 @@ void NPaintTexturedRangeBar(NTexturedStyle& style, NControl& control, NDrawer& d
     const int32_t span = bar.right - 2 * group.borderSize - bar.left;
     const int32_t x1 = TruncatedProduct(span, range.low) + group.borderSize;
     const int32_t x2 = TruncatedProduct(span, range.high) + group.borderSize;
-    if (group.selectorOverlay) {
+    // A progress bar that has not started shows no fill; a range keeps its one column where both ends meet.
+    const bool filled = control.GetControlType() != NControlType::ProgressBar || range.high > 0.0;
+    if (group.selectorOverlay || !filled) {
         NPaintTexturedElement(drawer, group.image, bar, drawState);
     } else {
         PaintClipped(drawer, Clipped(clip, bar.left, bar.top, x1 - 1, bar.bottom), group.image, bar,
@@ -249,6 +252,8 @@ void NPaintTexturedRangeBar(NTexturedStyle& style, NControl& control, NDrawer& d
         PaintClipped(drawer, Clipped(clip, x2 + 1, bar.top, bar.right, bar.bottom), group.image, bar,
                      drawState);
     }
+    if (!filled)
+        return;
     PaintClipped(drawer, Clipped(clip, x1, bar.top, x2, bar.bottom), group.selector, bar, drawState);
 }
 

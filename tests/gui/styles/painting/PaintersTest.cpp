@@ -115,6 +115,16 @@ TEST_F(TexturedPainters, TrackerShowsItsValueButtonOnlyWhereItHasRoom) {
     EXPECT_TRUE(Near(Paint(without).PixelAt(69, 5), kGrey));
 }
 
+TEST_F(TexturedPainters, ValueButtonGrowsWithTheSizeFactor) {
+    TrackerLook();
+    style_.Base().resizeX = 1.5;
+    // 75 columns at 1.5: too few for 1.3 x 75; 100 are enough.
+    EXPECT_EQ(style_.GetTrackerValueButtonRectangle(MakeTracker(90, 50, true)), kEmptyRect);
+    NTracker& wide = MakeTracker(100, 50, true);
+    EXPECT_EQ(style_.GetTrackerValueButtonRectangle(wide), (NRect{25, 0, 99, 9}));
+    EXPECT_DOUBLE_EQ(style_.TrackerPositionToValue(wide, 24), 1.0);
+}
+
 TEST_F(TexturedPainters, TrackerPositionIsZeroWithoutASpan) {
     TrackerLook();
     style_.Records().tracker.borderSize = 10;
@@ -150,16 +160,19 @@ TEST_F(TexturedPainters, RangeBarsFillBetweenTheirEnds) {
     }
 }
 
-TEST_F(TexturedPainters, ProgressBarAtZeroStillShowsOneColumn) {
+TEST_F(TexturedPainters, ProgressBarAtZeroShowsNoFill) {
     NTexturedTrackerElement& bar = style_.Records().progressBar;
     AddColorState(bar.image, NElementState::Normal, kBlue);
     AddColorState(bar.selector, NElementState::Normal, kGreen);
     bar.borderSize = 2;
     auto& progress = Make<NProgressBar>({50, 8}, "progress", 0.0, 100.0);
     const NBitmap empty = Paint(progress);
-    EXPECT_TRUE(Near(empty.PixelAt(1, 4), kBlue));
-    EXPECT_TRUE(Near(empty.PixelAt(2, 4), kGreen));
-    EXPECT_TRUE(Near(empty.PixelAt(3, 4), kBlue));
+    for (int32_t x : {1, 2, 3})
+        EXPECT_TRUE(Near(empty.PixelAt(x, 4), kBlue)) << x;
+    // The first step fills from the border on.
+    progress.SetValue(1);
+    const NBitmap started = Paint(progress);
+    EXPECT_TRUE(Near(started.PixelAt(2, 4), kGreen));
     // A value beyond the range fills past the end, which the bar's own rectangle cuts.
     progress.SetValue(250);
     const NBitmap over = Paint(progress);
