@@ -449,6 +449,8 @@ void BuildCaptions(NPanel& section) {
             captioned.SetCaption(Text((std::string(panel ? "Panel, " : "Window, ") + kCaptionNames[type]).c_str()),
                                  kCaptionTypes[type]);
             captioned.SetCaptionFlags(kCaptionAll);
+            // The help button shows only where there is help to give.
+            captioned.SetHelpText(Text("Help of a captioned control"));
             captioned.EditState().collapsable = true;
             captioned.EditState().takesDefaultSize = false;
             captioned.SetMinimalClientSize(inside.width, inside.height);
@@ -543,10 +545,14 @@ std::unique_ptr<NWindow> StyleGallery::MakeCaptionedWindow(NCaptionType type, co
     auto window = std::make_unique<NWindow>(nullptr, id, Text(id), false);
     window->SetCaptionType(type);
     window->SetCaptionFlags(kCaptionAll);
+    window->SetHelpText(Text("Help of a captioned window"));
     NControlState& state = window->EditState();
     state.collapsable = true;
     state.autoSaveState = false;
     state.moveToScreenCenter = false;
+    // Resizable (so that it can be maximised) at the size it is given: the detection of its minimal size
+    // on showing would fix it at that of its text.
+    state.autoDetectMinimalSize = false;
     window->MakeLayout<NLayoutVertical>().AddControl(
         window->AddChild<NStatic>("inside", Text("A window with a caption")));
     return window;

@@ -25,7 +25,7 @@ class NWindow;
 /// The list, tree, menu, menu-bar and splitter rows are framed plain controls of that kind whose rows,
 /// crosses, lines, items and separators are painted by calling the style's item painters directly.
 /// The "captions" section holds panels and window-kind controls of each caption type with their caption
-/// buttons, and one gradient panel of each variant.
+/// buttons (collapsable, with a help text), and one gradient panel of each variant.
 ///
 /// Everything is a descendant of `Root()` and owned by it (the check-box groups are objects it adopts),
 /// so deleting the parent at any time leaves nothing dangling. Ids are unique among siblings: a sample is
@@ -60,8 +60,8 @@ public:
     /// leave).
     void MarkStates() const;
 
-    /// A top-level window with a caption of `type`, every caption flag, collapsable, and a line of text
-    /// in it; `id` names it. Not yet shown.
+    /// A resizable top-level window with a caption of `type`, every caption flag, a help text, collapsable,
+    /// and a line of text in it; `id` names it. Not yet shown.
     static std::unique_ptr<NWindow> MakeCaptionedWindow(NCaptionType type, const char* id);
 
 private:

@@ -11,6 +11,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NStatic.h"
+#include "gui/widgets/NTabSet.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,15 @@ TEST_P(GalleryOnTheDesktop, NoControlPaintsOutsideItsRectangle) {
             }
 }
 
+TEST_P(GalleryOnTheDesktop, ATabSetOfThreeShortTabsShowsThemAll) {
+    Build(Section::Items);
+    for (State state : StyleGallery::kStates) {
+        auto& tabs = dynamic_cast<NTabSet&>(Sample(Section::Items, "tabset", state));
+        EXPECT_LE(tabs.GetTabRect(tabs.GetTabCount() - 1).right, tabs.GetTabArea().right)
+            << SampleName(Section::Items, "tabset", state);
+    }
+}
+
 TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
     constexpr NCaptionType kTypes[] = {NCaptionType::None, NCaptionType::Small, NCaptionType::Normal,
                                        NCaptionType::Large};
@@ -228,6 +238,21 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
         const NControl& inside = *StyleGallery::Find(window, "inside");
         EXPECT_GT(inside.GetWindowY(), lastTop);
         lastTop = inside.GetWindowY();
+        // Each of the five window buttons is a caption button, narrower than a push button and as high as
+        // the band at most.
+        if (type != NCaptionType::None) {
+            NControl& panel = *StyleGallery::Find(window, "CaptionPanel");
+            int32_t shown = 0;
+            for (NControl* button : panel.GetChildren()) {
+                if (!button->GetState().visible)
+                    continue;
+                ++shown;
+                EXPECT_EQ(button->GetControlType(), NControlType::CaptionButton);
+                EXPECT_LT(button->GetWidth(), Style().ConvertSizeX(60));
+                EXPECT_LE(button->GetHeight(), panel.GetHeight());
+            }
+            EXPECT_EQ(shown, 5);
+        }
         images.push_back(Image(window));
         left += window.GetWidth() + 8;
     }
