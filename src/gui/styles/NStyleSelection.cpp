@@ -68,8 +68,12 @@ public:
         if (block.data == nullptr)
             return;
         memory_.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
-        own_.LoadFromMemory(memory_);
-        pack_ = &own_;
+        try {
+            own_.LoadFromMemory(memory_);
+            pack_ = &own_;
+        } catch (const NException&) {
+            // A block that does not read holds no style; the style folder still serves.
+        }
     }
     LibraryPack(const LibraryPack&) = delete;
     LibraryPack& operator=(const LibraryPack&) = delete;
