@@ -14,6 +14,10 @@ std::string NameOf(const GalleryLook& look) {
     return std::string(look.tag) + "-" + look.factor;
 }
 
+void PrintTo(const GalleryLook& look, std::ostream* out) {
+    *out << NameOf(look);
+}
+
 std::unique_ptr<NTexturedStyle> MakeGalleryStyle(const GalleryLook& look) {
     auto style = std::make_unique<NTexturedStyle>();
     NXMLItem settings("StyleConfiguration");

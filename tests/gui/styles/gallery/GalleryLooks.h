@@ -6,6 +6,7 @@
 #include "gui/styles/NTexturedStyle.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 class NControl;
@@ -28,6 +29,8 @@ inline constexpr GalleryLook kGalleryLooks[] = {
 
 /// "light-1.5".
 std::string NameOf(const GalleryLook& look);
+/// For test names and messages.
+void PrintTo(const GalleryLook& look, std::ostream* out);
 
 /// A textured style that its settings point at the built-in style of `look` at its factor in both
 /// directions, as a user's "Style.cfg" would; the window manager made with it reads it.

@@ -271,14 +271,6 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
     SaveScreenshot(sheet, std::string("windows-") + NameOf(GetParam()));
 }
 
-} // namespace
-
-void PrintTo(const GalleryLook& look, std::ostream* out) {
-    *out << NameOf(look);
-}
-
-namespace {
-
 INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryOnTheDesktop, testing::ValuesIn(kGalleryLooks),
                          [](const testing::TestParamInfo<GalleryLook>& info) {
                              std::string name = NameOf(info.param);
