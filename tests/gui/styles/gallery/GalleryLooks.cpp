@@ -104,8 +104,8 @@ double InkContrast(const NBitmap& image, const NRect& rectangle) {
     const auto surface = std::max_element(counts.begin(), counts.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
     const auto colorOf = [](uint32_t key) {
-        return NColor{static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16),
-                      255};
+        return NColor{static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8),
+                      static_cast<uint8_t>(key >> 16), 255};
     };
     double most = 1.0;
     for (const auto& [key, count] : counts)

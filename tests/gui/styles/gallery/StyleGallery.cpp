@@ -205,7 +205,8 @@ private:
         const int32_t middle = (client.top + client.bottom) / 2;
         for (int32_t index = 0; index < 2; ++index) {
             const int32_t left = client.left + Scaled(*this, {10, 0}).width + index * 2 * size;
-            style.PaintSplitter(*this, drawer, {left, client.top, left + size - 1, client.bottom}, 2, index == 1);
+            style.PaintSplitter(*this, drawer, {left, client.top, left + size - 1, client.bottom}, 2,
+                                index == 1);
             const int32_t top = index == 0 ? client.top + 2 : middle + 2;
             const int32_t from = client.left + Scaled(*this, {40, 0}).width;
             style.PaintSplitter(*this, drawer, {from, top, client.right, top + size - 1}, 1, index == 1);
@@ -249,12 +250,14 @@ Maker Check(NCheckBoxState state, bool grouped) {
     return [=](Context& context, NControl& parent, const NString& id) -> NControl& {
         NCheckBox& box = parent.AddChild<NCheckBox>(id, NMakeTextContent(grouped ? "Option" : "Check"));
         box.SetThreeState(true);
+        box.SetCheck(state);
+        // Joining a group keeps the state; a change made afterwards would follow the group's rule and
+        // turn a grayed box on.
         if (grouped) {
             auto group = std::make_unique<NCheckBoxGroup>();
             group->Add(box);
             context.root.AdoptObject(std::move(group));
         }
-        box.SetCheck(state);
         return box;
     };
 }
@@ -390,7 +393,8 @@ void Put(NLayoutGrid& grid, NControl& control) {
 NControl& MakeSample(Context& context, NPanel& section, const Row& table, State state,
                      std::vector<NControlWatch>& hovered, std::vector<NControlWatch>& pressed,
                      std::vector<NControlWatch>& focused) {
-    const std::string id = std::string(table.id) + "-" + StyleGallery::kStateNames[static_cast<int32_t>(state)];
+    const std::string id =
+        std::string(table.id) + "-" + StyleGallery::kStateNames[static_cast<int32_t>(state)];
     NControl& sample = table.make(context, section, Text(id.c_str()));
     switch (state) {
     case State::Normal:
@@ -420,12 +424,13 @@ NControl& MakeSample(Context& context, NPanel& section, const Row& table, State 
 void BuildStates(Context& context, NPanel& section, Section which, std::vector<NControlWatch>& hovered,
                  std::vector<NControlWatch>& pressed, std::vector<NControlWatch>& focused) {
     auto& grid = section.MakeLayout<NLayoutGrid>(1 + static_cast<int32_t>(std::size(StyleGallery::kStates)));
-    Put(grid, section.AddChild<NStatic>("heading",
-                                        Text(StyleGallery::kSectionNames[static_cast<int32_t>(which)])));
+    Put(grid,
+        section.AddChild<NStatic>("heading", Text(StyleGallery::kSectionNames[static_cast<int32_t>(which)])));
     for (const char* name : StyleGallery::kStateNames)
         Put(grid, section.AddChild<NStatic>(Text((std::string("heading-") + name).c_str()), Text(name)));
     for (const Row& table : RowTable(which)) {
-        Put(grid, section.AddChild<NStatic>(Text((std::string(table.id) + "-label").c_str()), Text(table.label)));
+        Put(grid,
+            section.AddChild<NStatic>(Text((std::string(table.id) + "-label").c_str()), Text(table.label)));
         for (State state : StyleGallery::kStates)
             Put(grid, MakeSample(context, section, table, state, hovered, pressed, focused));
     }
@@ -446,8 +451,9 @@ void BuildCaptions(NPanel& section) {
             const std::string id = std::string(panel ? "panel" : "window") + kCaptionNames[type];
             NPanel& captioned = section.AddChild<NPanel>(Text(id.c_str()), true);
             captioned.SetControlType(kind);
-            captioned.SetCaption(Text((std::string(panel ? "Panel, " : "Window, ") + kCaptionNames[type]).c_str()),
-                                 kCaptionTypes[type]);
+            captioned.SetCaption(
+                Text((std::string(panel ? "Panel, " : "Window, ") + kCaptionNames[type]).c_str()),
+                kCaptionTypes[type]);
             captioned.SetCaptionFlags(kCaptionAll);
             // The help button shows only where there is help to give.
             captioned.SetHelpText(Text("Help of a captioned control"));

@@ -15,9 +15,9 @@ class NWindow;
 ///
 /// The gallery is made of sections, each a frameless panel with a grid: a heading row, then one row for
 /// each sample, a label and the sample in each state of `kStates` (columns "normal", "hovered", "pressed",
-/// "focused", "disabled"), lined up under the heading. The states come from what the control base offers, without input: the hovered
-/// column has `NControlState::hovered` set (shown by the widgets that show the mouse state), the pressed
-/// column is switched where the control switches (a switchable button) and else has
+/// "focused", "disabled"), lined up under the heading. The states come from what the control base offers,
+/// without input: the hovered column has `NControlState::hovered` set (shown by the widgets that show the
+/// mouse state), the pressed column is switched where the control switches (a switchable button) and else has
 /// `NControlState::leftPressed` set, the disabled column is `SetEnabled(false)`. A window has one focus,
 /// so the focused column's samples are listed (`FocusSamples`) and take the focus one at a time
 /// (`NControl::SetFocus`); a windowless image of that column is put together from one image per sample.

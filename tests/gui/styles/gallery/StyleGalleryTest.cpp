@@ -1,8 +1,8 @@
 // The style gallery on the windowless desktop in both built-in styles at sizes 1 and 1.5: written as PNGs
 // for looking at, every state of a control unlike its neighbours, text readable in every state, nothing
 // painted outside a control, and captioned windows of each caption type.
-#include "GalleryLooks.h"
 #include "StyleGallery.h"
+#include "GalleryLooks.h"
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -139,9 +139,9 @@ struct StatefulRow {
     bool showsPress = true;
 };
 constexpr StatefulRow kStatefulRows[] = {
-    {Section::Buttons, "button"},        {Section::Buttons, "captionbutton"}, {Section::Buttons, "checkoff"},
-    {Section::Buttons, "checkon"},       {Section::Buttons, "radiooff"},      {Section::Buttons, "radioon"},
-    {Section::Buttons, "edit", false},   {Section::Values, "tracker"},        {Section::Values, "hscrollbar"},
+    {Section::Buttons, "button"},      {Section::Buttons, "captionbutton"}, {Section::Buttons, "checkoff"},
+    {Section::Buttons, "checkon"},     {Section::Buttons, "radiooff"},      {Section::Buttons, "radioon"},
+    {Section::Buttons, "edit", false}, {Section::Values, "tracker"},        {Section::Values, "hscrollbar"},
     {Section::Values, "vscrollbar"},
 };
 
@@ -176,9 +176,9 @@ TEST_P(GalleryOnTheDesktop, TextIsReadableInEveryStateItShows) {
             const NRect text{sample.GetWindowX() + inner.left, sample.GetWindowY() + inner.top,
                              sample.GetWindowX() + inner.right, sample.GetWindowY() + inner.bottom};
             // Switched buttons carry their text on the accent, which is no body surface.
-            const double least = state == State::Disabled                                   ? 3.0
+            const double least = state == State::Disabled                                  ? 3.0
                                  : state == State::Pressed && std::string(row) == "button" ? 4.5
-                                                                                            : 7.0;
+                                                                                           : 7.0;
             EXPECT_GE(InkContrast(image, text), least) << SampleName(Section::Buttons, row, state);
         }
 }
@@ -231,7 +231,8 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
         windows_.push_back(StyleGallery::MakeCaptionedWindow(type, "captioned"));
         NWindow& window = *windows_.back();
         window.ComputeMinimalSizes();
-        window.SetWindowRectangle({left, 0, left + Style().ConvertSizeX(260) - 1, Style().ConvertSizeY(110) - 1});
+        window.SetWindowRectangle(
+            {left, 0, left + Style().ConvertSizeX(260) - 1, Style().ConvertSizeY(110) - 1});
         window.ShowWindow();
         Pump();
         // The content moves down as the caption grows.

@@ -9,9 +9,9 @@
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
+#include "gui/layout/NLayoutSide.h"
 #include "gui/system/NCursor.h"
 #include "gui/system/NWindows.h"
-#include "gui/layout/NLayoutSide.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
@@ -56,8 +56,8 @@ int32_t LargestStep(const NBitmap& a, const NBitmap& b) {
         for (int32_t x = 0; x < a.Width(); ++x) {
             const NColor p = a.Row(y)[x];
             const NColor q = b.Row(y)[x];
-            largest = std::max({largest, std::abs(p.red - q.red), std::abs(p.green - q.green),
-                                std::abs(p.blue - q.blue)});
+            largest = std::max(
+                {largest, std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)});
         }
     return largest;
 }
@@ -71,7 +71,8 @@ NRect InkBox(const NBitmap& image, const NRect& inside) {
         for (int32_t x = inside.left; x <= inside.right; ++x) {
             const NColor p = image.Row(y)[x];
             if (std::abs(p.red - surface.red) + std::abs(p.green - surface.green) +
-                    std::abs(p.blue - surface.blue) > 120) {
+                    std::abs(p.blue - surface.blue) >
+                120) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x);
@@ -143,7 +144,8 @@ protected:
         ::AdjustWindowRect(&outside, WS_OVERLAPPEDWINDOW, FALSE);
         ::SetWindowPos(host_, HWND_TOPMOST, 0, 0, outside.right - outside.left, outside.bottom - outside.top,
                        SWP_NOACTIVATE);
-        window_->SetWindowRectangle({kPlace.x, kPlace.y, kPlace.x + size.width - 1, kPlace.y + size.height - 1});
+        window_->SetWindowRectangle(
+            {kPlace.x, kPlace.y, kPlace.x + size.width - 1, kPlace.y + size.height - 1});
         handle_ = static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(*window_));
         ASSERT_NE(handle_, nullptr);
         ::SetForegroundWindow(host_);
@@ -174,8 +176,8 @@ protected:
     /// What the system shows over `control` after the queue was worked off.
     NBitmap Shown(const NControl& control) const {
         NPumpTestMessages();
-        return CutOut(NReadWindowPixels(static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(
-                          *control.GetWindow()))),
+        return CutOut(NReadWindowPixels(static_cast<HWND>(
+                          manager_->GetWindowSystem().GetWindowHandle(*control.GetWindow()))),
                       control);
     }
 
@@ -194,7 +196,8 @@ protected:
     NWindow& ShowCaptioned(NCaptionType type) {
         captioned_ = StyleGallery::MakeCaptionedWindow(type, "captioned");
         captioned_->ComputeMinimalSizes();
-        captioned_->SetWindowRectangle({40, 40, 40 + Style().ConvertSizeX(320) - 1, 40 + Style().ConvertSizeY(160) - 1});
+        captioned_->SetWindowRectangle(
+            {40, 40, 40 + Style().ConvertSizeX(320) - 1, 40 + Style().ConvertSizeY(160) - 1});
         captioned_->ShowWindow();
         NPumpTestMessages();
         captioned_->ActivateWindow();
@@ -325,7 +328,8 @@ TEST_P(GalleryWin32, HelpWithCtrlAltShiftAndARightClickSavesAScreenshotOnDriveC)
     const auto screenshots = [&] {
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(drive))
-            if (entry.path().extension() == ".png" && entry.path().filename().string().rfind("gallery", 0) == 0)
+            if (entry.path().extension() == ".png" &&
+                entry.path().filename().string().rfind("gallery", 0) == 0)
                 found.insert(entry.path().filename().string());
         return found;
     };
@@ -336,10 +340,12 @@ TEST_P(GalleryWin32, HelpWithCtrlAltShiftAndARightClickSavesAScreenshotOnDriveC)
     ASSERT_TRUE(NSendTestInput({NKeyInput(VK_CONTROL), NKeyInput(VK_MENU), NKeyInput(VK_SHIFT),
                                 NMouseInput(MOUSEEVENTF_RIGHTDOWN), NMouseInput(MOUSEEVENTF_RIGHTUP)}));
     std::set<std::string> after;
-    EXPECT_TRUE(NPumpTestMessagesUntil([&] {
-        after = screenshots();
-        return after.size() > before.size();
-    }, 5000));
+    EXPECT_TRUE(NPumpTestMessagesUntil(
+        [&] {
+            after = screenshots();
+            return after.size() > before.size();
+        },
+        5000));
     ASSERT_TRUE(NSendTestInput({NKeyInput(VK_SHIFT, KEYEVENTF_KEYUP), NKeyInput(VK_MENU, KEYEVENTF_KEYUP),
                                 NKeyInput(VK_CONTROL, KEYEVENTF_KEYUP)}));
     NPumpTestMessages();
@@ -396,7 +402,8 @@ SystemCursor ReadSystemCursor() {
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
     HDC screen = ::GetDC(nullptr);
-    ::GetDIBits(screen, icon.hbmMask, 0, static_cast<UINT>(mask.bmHeight), bits.data(), &header, DIB_RGB_COLORS);
+    ::GetDIBits(screen, icon.hbmMask, 0, static_cast<UINT>(mask.bmHeight), bits.data(), &header,
+                DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, screen);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
@@ -409,9 +416,9 @@ SystemCursor ReadSystemCursor() {
 }
 
 constexpr NStdCursor kStdCursors[] = {
-    NStdCursor::Arrow, NStdCursor::Wait,      NStdCursor::Cross, NStdCursor::IBeam,  NStdCursor::Link,
-    NStdCursor::No,    NStdCursor::Pen,       NStdCursor::Eraser, NStdCursor::Selection, NStdCursor::Move,
-    NStdCursor::Size,  NStdCursor::ArrowUD,   NStdCursor::ArrowLR, NStdCursor::Hollow,
+    NStdCursor::Arrow, NStdCursor::Wait,    NStdCursor::Cross,   NStdCursor::IBeam,     NStdCursor::Link,
+    NStdCursor::No,    NStdCursor::Pen,     NStdCursor::Eraser,  NStdCursor::Selection, NStdCursor::Move,
+    NStdCursor::Size,  NStdCursor::ArrowUD, NStdCursor::ArrowLR, NStdCursor::Hollow,
 };
 
 TEST_P(GalleryWin32, EveryStyleCursorBecomesTheSystemCursor) {
