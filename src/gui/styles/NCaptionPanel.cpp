@@ -211,6 +211,8 @@ void NTexturedStyle::ControlCaptionInstance::ShowButton(NControlWatch& slot, boo
     } else {
         button = &panel.AddChild<NButton>(id, std::move(content));
         button->SetControlType(NControlType::CaptionButton);
+        // The size of its kind, not the push button's the constructor gave it.
+        button->ApplyDefaultSize();
         button->SetMinimalClientSize(minimalSize.width, minimalSize.height);
         button->ComputeOwnMinimalSize();
         button->SetLayoutRatio(0, button->GetLayoutRatioY());

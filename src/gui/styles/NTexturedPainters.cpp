@@ -70,15 +70,16 @@ void PaintClipped(NDrawer& drawer, const NRect& clip, const NTexturedElement& el
     NPaintTexturedElement(drawer, element, rectangle, drawState);
 }
 
-/// The natural width of the tracker's value button when the style and the tracker both ask for it and the
-/// width leaves room for it; 0 otherwise.
-int32_t ValueButtonWidth(const NTexturedStyle& style, const NControl& control, int32_t width) noexcept {
+/// The width of the tracker's value button when the style and the tracker both ask for it and the width
+/// leaves room for it; 0 otherwise. Its natural width is converted by the size factor like every other
+/// control size, so that the value text, whose font grows with the factor, keeps fitting in it.
+int32_t ValueButtonWidth(NTexturedStyle& style, const NControl& control, int32_t width) {
     const NTexturedTrackerElement& tracker = style.GetElements().tracker;
     const auto* value = dynamic_cast<const NControlValue*>(&control);
     if (!tracker.enableValueButton || value == nullptr ||
         (value->GetOptions() & NControlValue::kValueButton) == 0)
         return 0;
-    const int32_t buttonWidth = tracker.valueButton.NaturalSize().width;
+    const int32_t buttonWidth = style.ConvertSizeX(tracker.valueButton.NaturalSize().width);
     return width >= kValueButtonRoom * buttonWidth ? buttonWidth : 0;
 }
 

@@ -81,15 +81,6 @@ NRect NCheckBox::GetMarkRectangle() {
     return {left, top, left + side - 1, top + side - 1};
 }
 
-void NCheckBox::Paint(NDrawer& drawer) {
-    if (NStyle* style = GetStyle()) {
-        const NRect mark = GetMarkRectangle();
-        if (mark.right >= mark.left && mark.bottom >= mark.top)
-            style->PaintCheckIcon(*this, drawer, GetCheck(), mark);
-    }
-    NControlContent::Paint(drawer);
-}
-
 bool NCheckBox::ProcessKeyboardEvent(const NSystemEvent& event) {
     switch (event.type) {
     case NSystemEventType::LeftButtonDown:

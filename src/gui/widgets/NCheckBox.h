@@ -27,9 +27,9 @@ class NCheckBoxGroup;
 /// buttons: the box changed last is the one that is on, so clicking the checked box leaves it checked (and
 /// still posts a change).
 ///
-/// Painting: the style paints the face (`NStyle::PaintControl`) and the mark in the strip of width
-/// "checkboxiconsize" left of the content (`NStyle::PaintCheckIcon`); a style that has images of its own
-/// for the states asks `GetStateImage`.
+/// Painting: the style paints the face and the mark (`NStyle::PaintControl`), the mark in the strip of
+/// width "checkboxiconsize" left of the content (`GetMarkRectangle`); it asks `GetStateImage` for an
+/// image of the box's own for the state.
 ///
 /// Saved state: "check" (0, 1 or 2); a missing or unreadable one restores the default state, the state
 /// the box was built with.
@@ -54,7 +54,6 @@ public:
     /// mark.
     int32_t ComputePlasticSize(NExtent given, int32_t extent) override;
     /// The mark through the style, then the content.
-    void Paint(NDrawer& drawer) override;
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     /// Always the link cursor.
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override;
@@ -92,12 +91,13 @@ public:
     /// The state in 0..2 of any number.
     static NCheckBoxState Limit(int64_t state) noexcept;
 
+    /// The mark's square in own coordinates, in the strip left of the content, centred down it.
+    NRect GetMarkRectangle();
+
 private:
     friend class NCheckBoxGroup;
     /// Writes a state without notice or repaint (the group's own changes).
     void StoreCheck(NCheckBoxState state);
-    /// The mark's rectangle in own coordinates.
-    NRect GetMarkRectangle();
 
     NCheckBoxState defaultState_ = NCheckBoxState::Off;
     NBoundValue<char> state_{0};

@@ -28,6 +28,10 @@ NRepeaterButton& MakeStepButton(NSwitcher& switcher, const char* id, NStdIcon ic
     // them by.
     button.EditState().tabStop = false;
     button.EditState().useParentHelp = true;
+    // As wide as its arrow needs, not a push button's default width, so that the value keeps its room;
+    // the size computation grows it to its minimal size.
+    button.EditState().takesDefaultSize = false;
+    button.StoreSize(1, 1);
     switcher.MakeLayout<NLayoutRight>().AddControl(button);
     button.clickEvent.AddHandler(&switcher, handler);
     return button;

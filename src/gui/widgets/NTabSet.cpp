@@ -54,12 +54,16 @@ private:
     uint8_t saved_;
 };
 
-/// A scroll button of the strip: repeats while held, no tab stop, its help that of the tab set.
+/// A scroll button of the strip: repeats while held, no tab stop, its help that of the tab set; as wide as
+/// its arrow needs, not a push button's default width, so that the strip keeps room for its tabs.
 NRepeaterButton& MakeScrollButton(NControl& owner, const char* id, NStdIcon icon) {
     auto& button = owner.AddChild<NRepeaterButton>(id, NMakeStdIconContent(icon));
     NControlState& state = button.EditState();
     state.useParentHelp = true;
     state.tabStop = false;
+    state.takesDefaultSize = false;
+    // The size computation grows it to its minimal size.
+    button.StoreSize(1, 1);
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/styles/NRendererBitmap.h"
+#include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NScrollBar.h"
 
 #include <algorithm>
@@ -292,6 +293,12 @@ void NTestStyle::PaintControl(NControl& control, NDrawer& drawer) {
                          NColorOp::Copy);
     if (type == NControlType::HScrollBar || type == NControlType::VScrollBar)
         PaintScrollBarThumb(control, drawer);
+    // A check box's mark is part of its face: the check icon in the box's mark square.
+    if (auto* box = dynamic_cast<NCheckBox*>(&control)) {
+        const NRect mark = box->GetMarkRectangle();
+        if (mark.right >= mark.left && mark.bottom >= mark.top)
+            PaintCheckIcon(control, drawer, box->GetCheck(), mark);
+    }
 }
 
 void NTestStyle::PaintScrollBarThumb(NControl& control, NDrawer& drawer) {

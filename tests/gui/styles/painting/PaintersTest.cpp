@@ -115,6 +115,16 @@ TEST_F(TexturedPainters, TrackerShowsItsValueButtonOnlyWhereItHasRoom) {
     EXPECT_TRUE(Near(Paint(without).PixelAt(69, 5), kGrey));
 }
 
+TEST_F(TexturedPainters, ValueButtonGrowsWithTheSizeFactor) {
+    TrackerLook();
+    style_.Base().resizeX = 1.5;
+    // 75 columns at 1.5: too few for 1.3 x 75; 100 are enough.
+    EXPECT_EQ(style_.GetTrackerValueButtonRectangle(MakeTracker(90, 50, true)), kEmptyRect);
+    NTracker& wide = MakeTracker(100, 50, true);
+    EXPECT_EQ(style_.GetTrackerValueButtonRectangle(wide), (NRect{25, 0, 99, 9}));
+    EXPECT_DOUBLE_EQ(style_.TrackerPositionToValue(wide, 24), 1.0);
+}
+
 TEST_F(TexturedPainters, TrackerPositionIsZeroWithoutASpan) {
     TrackerLook();
     style_.Records().tracker.borderSize = 10;

@@ -1,0 +1,284 @@
+// The style gallery on the windowless desktop in both built-in styles at sizes 1 and 1.5: written as PNGs
+// for looking at, every state of a control unlike its neighbours, text readable in every state, nothing
+// painted outside a control, and captioned windows of each caption type.
+#include "StyleGallery.h"
+#include "GalleryLooks.h"
+
+#include "data/module/NModule.h"
+#include "foundation/events/NEventProcessor.h"
+#include "graphics/NDrawerToNBitmap.h"
+#include "gui/styles/NDrawerUsingStyle.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NStatic.h"
+#include "gui/widgets/NTabSet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Section = StyleGallery::Section;
+using State = StyleGallery::State;
+
+constexpr NColor kMargin{255, 0, 255, 255};
+
+std::string SampleName(Section section, const char* row, State state) {
+    return std::string(StyleGallery::kSectionNames[static_cast<int32_t>(section)]) + "/" + row + "-" +
+           StyleGallery::kStateNames[static_cast<int32_t>(state)];
+}
+
+class GalleryOnTheDesktop : public testing::TestWithParam<GalleryLook> {
+protected:
+    void SetUp() override {
+        module_.SetName("style gallery");
+        auto desktop = std::make_unique<NWindowSystemWindowless>();
+        desktop_ = desktop.get();
+        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
+        ASSERT_NE(manager_, nullptr);
+    }
+
+    void TearDown() override {
+        windows_.clear();
+        gallery_.reset();
+        window_.reset();
+        gEventProcessor.ProcessEvents();
+        if (manager_ != nullptr)
+            NDestroyWindowManager();
+    }
+
+    NStyle& Style() const { return *manager_->GetDefaultStyle(); }
+
+    void Pump() {
+        desktop_->ProcessPendingMessages();
+        gEventProcessor.ProcessEvents();
+        desktop_->PaintPending();
+    }
+
+    /// A window as large as the gallery of `sections` needs, shown.
+    void Build(std::span<const Section> sections) {
+        gallery_.reset();
+        window_ = std::make_unique<NWindow>(nullptr, "gallery", "Style gallery", false);
+        window_->SetCaptionType(NCaptionType::None);
+        NControlState& state = window_->EditState();
+        state.autoSaveState = false;
+        state.moveToScreenCenter = false;
+        state.autoDetectMinimalSize = true;
+        gallery_ = std::make_unique<StyleGallery>(*window_, sections);
+        window_->ComputeMinimalSizes();
+        window_->ShowWindow();
+        Pump();
+    }
+
+    void Build(Section section) { Build(std::span<const Section>(&section, 1)); }
+
+    NControl& Sample(Section section, const char* row, State state) const {
+        NControl* sample = gallery_->Find(SampleName(section, row, state).c_str());
+        if (sample == nullptr)
+            throw std::runtime_error("no sample " + SampleName(section, row, state));
+        return *sample;
+    }
+
+    NBitmap Image(const NControl& window) {
+        Pump();
+        return desktop_->GetWindowImage(window);
+    }
+
+    /// The window's image with the focused column put together from one image for each of its samples,
+    /// each taken while that sample had the focus. The window gives its first focusable control the focus
+    /// when shown, a sample of the normal column: a focused sample holds it for the first image.
+    NBitmap ImageWithFocusColumn() {
+        const std::vector<NControl*> focused = gallery_->FocusSamples();
+        if (!focused.empty())
+            focused.front()->SetFocus();
+        NBitmap image = Image(*window_);
+        for (NControl* sample : focused) {
+            sample->SetFocus();
+            PasteIn(image, CutOut(Image(*window_), *sample), *sample);
+        }
+        return image;
+    }
+
+    NModule module_;
+    NWindowSystemWindowless* desktop_ = nullptr;
+    NWindows* manager_ = nullptr;
+    std::unique_ptr<NWindow> window_;
+    std::unique_ptr<StyleGallery> gallery_;
+    std::vector<std::unique_ptr<NWindow>> windows_;
+};
+
+TEST_P(GalleryOnTheDesktop, EverySectionIsShownWholeAndSavedForLooking) {
+    for (Section section : StyleGallery::kAllSections) {
+        const std::string name = std::string("gallery-") + NameOf(GetParam()) + "-" +
+                                 StyleGallery::kSectionNames[static_cast<int32_t>(section)];
+        SCOPED_TRACE(name);
+        Build(section);
+        for (const char* row : StyleGallery::RowsOf(section))
+            for (State state : StyleGallery::kStates) {
+                const NControl& sample = Sample(section, row, state);
+                EXPECT_TRUE(sample.IsShownOnScreen()) << SampleName(section, row, state);
+                EXPECT_LE(sample.GetWindowX() + sample.GetWidth(), window_->GetWidth());
+                EXPECT_LE(sample.GetWindowY() + sample.GetHeight(), window_->GetHeight());
+            }
+        SaveScreenshot(ImageWithFocusColumn(), name);
+    }
+}
+
+/// Rows whose states must each look unlike the state beside it and unlike the normal look: every state
+/// but those a row's control does not have (an edit shows no press; a control that takes no focus, as a
+/// scroll bar, shows none).
+struct StatefulRow {
+    Section section;
+    const char* row;
+    bool showsPress = true;
+};
+constexpr StatefulRow kStatefulRows[] = {
+    {Section::Buttons, "button"},      {Section::Buttons, "captionbutton"}, {Section::Buttons, "checkoff"},
+    {Section::Buttons, "checkon"},     {Section::Buttons, "radiooff"},      {Section::Buttons, "radioon"},
+    {Section::Buttons, "edit", false}, {Section::Values, "tracker"},        {Section::Values, "hscrollbar"},
+    {Section::Values, "vscrollbar"},
+};
+
+TEST_P(GalleryOnTheDesktop, EveryStateLooksUnlikeItsNeighbours) {
+    Build(StyleGallery::kAllSections);
+    const NBitmap image = ImageWithFocusColumn();
+    for (const StatefulRow& row : kStatefulRows) {
+        std::vector<State> states;
+        for (State state : StyleGallery::kStates)
+            if ((state != State::Pressed || row.showsPress) &&
+                (state != State::Focused || Sample(row.section, row.row, state).CanTakeFocus()))
+                states.push_back(state);
+        for (size_t index = 1; index < states.size(); ++index) {
+            const auto look = [&](State state) { return CutOut(image, Sample(row.section, row.row, state)); };
+            const char* name = StyleGallery::kStateNames[static_cast<int32_t>(states[index])];
+            EXPECT_GT(CountDifferences(look(states[index]), look(states[index - 1])), 0)
+                << row.row << ": " << name << " looks like "
+                << StyleGallery::kStateNames[static_cast<int32_t>(states[index - 1])];
+            EXPECT_GT(CountDifferences(look(states[index]), look(State::Normal)), 0)
+                << row.row << ": " << name << " looks normal";
+        }
+    }
+}
+
+TEST_P(GalleryOnTheDesktop, TextIsReadableInEveryStateItShows) {
+    Build(Section::Buttons);
+    const NBitmap image = ImageWithFocusColumn();
+    for (const char* row : {"button", "edit", "static"})
+        for (State state : StyleGallery::kStates) {
+            const NControl& sample = Sample(Section::Buttons, row, state);
+            const NRect inner = sample.GetInnerRectangle();
+            const NRect text{sample.GetWindowX() + inner.left, sample.GetWindowY() + inner.top,
+                             sample.GetWindowX() + inner.right, sample.GetWindowY() + inner.bottom};
+            // Switched buttons carry their text on the accent, which is no body surface.
+            const double least = state == State::Disabled                                  ? 3.0
+                                 : state == State::Pressed && std::string(row) == "button" ? 4.5
+                                                                                           : 7.0;
+            EXPECT_GE(InkContrast(image, text), least) << SampleName(Section::Buttons, row, state);
+        }
+}
+
+TEST_P(GalleryOnTheDesktop, NoControlPaintsOutsideItsRectangle) {
+    Build(StyleGallery::kAllSections);
+    constexpr int32_t kAround = 6;
+    for (Section section : {Section::Buttons, Section::Values, Section::Items})
+        for (const char* row : StyleGallery::RowsOf(section))
+            for (State state : StyleGallery::kStates) {
+                NControl& sample = Sample(section, row, state);
+                NBitmap canvas(sample.GetWidth() + 2 * kAround, sample.GetHeight() + 2 * kAround);
+                canvas.Fill(kMargin);
+                {
+                    NDrawerUsingStyle<NDrawerToNBitmap> bound(&sample, Style());
+                    bound.SetTarget(&canvas);
+                    NDrawer view(&bound, kAround, kAround);
+                    sample.PaintBackground(view);
+                    sample.Paint(view);
+                }
+                int32_t outside = 0;
+                for (int32_t y = 0; y < canvas.Height(); ++y)
+                    for (int32_t x = 0; x < canvas.Width(); ++x) {
+                        const bool inside = x >= kAround && y >= kAround && x < kAround + sample.GetWidth() &&
+                                            y < kAround + sample.GetHeight();
+                        const NColor pixel = canvas.Row(y)[x];
+                        outside += !inside && (pixel.red != kMargin.red || pixel.green != kMargin.green ||
+                                               pixel.blue != kMargin.blue);
+                    }
+                EXPECT_EQ(outside, 0) << SampleName(section, row, state);
+            }
+}
+
+TEST_P(GalleryOnTheDesktop, ATabSetOfThreeShortTabsShowsThemAll) {
+    Build(Section::Items);
+    for (State state : StyleGallery::kStates) {
+        auto& tabs = dynamic_cast<NTabSet&>(Sample(Section::Items, "tabset", state));
+        EXPECT_LE(tabs.GetTabRect(tabs.GetTabCount() - 1).right, tabs.GetTabArea().right)
+            << SampleName(Section::Items, "tabset", state);
+    }
+}
+
+TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
+    constexpr NCaptionType kTypes[] = {NCaptionType::None, NCaptionType::Small, NCaptionType::Normal,
+                                       NCaptionType::Large};
+    int32_t left = 0;
+    int32_t lastTop = -1;
+    std::vector<NBitmap> images;
+    for (NCaptionType type : kTypes) {
+        windows_.push_back(StyleGallery::MakeCaptionedWindow(type, "captioned"));
+        NWindow& window = *windows_.back();
+        window.ComputeMinimalSizes();
+        window.SetWindowRectangle(
+            {left, 0, left + Style().ConvertSizeX(260) - 1, Style().ConvertSizeY(110) - 1});
+        window.ShowWindow();
+        Pump();
+        // The content moves down as the caption grows.
+        const NControl& inside = *StyleGallery::Find(window, "inside");
+        EXPECT_GT(inside.GetWindowY(), lastTop);
+        lastTop = inside.GetWindowY();
+        // Each of the five window buttons is a caption button, narrower than a push button and as high as
+        // the band at most.
+        if (type != NCaptionType::None) {
+            NControl& panel = *StyleGallery::Find(window, "CaptionPanel");
+            int32_t shown = 0;
+            for (NControl* button : panel.GetChildren()) {
+                if (!button->GetState().visible)
+                    continue;
+                ++shown;
+                EXPECT_EQ(button->GetControlType(), NControlType::CaptionButton);
+                EXPECT_LT(button->GetWidth(), Style().ConvertSizeX(60));
+                EXPECT_LE(button->GetHeight(), panel.GetHeight());
+            }
+            EXPECT_EQ(shown, 5);
+        }
+        images.push_back(Image(window));
+        left += window.GetWidth() + 8;
+    }
+    int32_t height = 0;
+    for (const NBitmap& image : images)
+        height = std::max(height, image.Height());
+    NBitmap sheet(left, height);
+    sheet.Fill(NColor{128, 128, 128, 255});
+    int32_t at = 0;
+    for (const NBitmap& image : images) {
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x)
+                sheet.Row(y)[at + x] = image.Row(y)[x];
+        at += image.Width() + 8;
+    }
+    SaveScreenshot(sheet, std::string("windows-") + NameOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryOnTheDesktop, testing::ValuesIn(kGalleryLooks),
+                         [](const testing::TestParamInfo<GalleryLook>& info) {
+                             std::string name = NameOf(info.param);
+                             for (char& c : name)
+                                 if (c == '-' || c == '.')
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
