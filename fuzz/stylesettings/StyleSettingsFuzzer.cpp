@@ -1,0 +1,89 @@
+// Reads arbitrary bytes as a "Style.cfg" document and loads it into the window manager's textured style,
+// whose style folder holds a good pack ("Good", the dark built-in style) and a damaged one ("Damaged", the
+// light built-in style without its button element), then reads the style's definition and paints the sheet
+// of every kind in every draw state. Whatever the settings name or hold: a style that fails to load gives
+// NException and keeps its name and its look pixel for pixel, every painting keeps to its clip, and no
+// pack outside the style folder or the library is read.
+
+#include "../StyleFuzz.h"
+#include "../XmlSettingsFuzz.h"
+#include "data/module/NGlobalResources.h"
+#include "data/module/NResourcePack.h"
+#include "data/streams/NMemoryStream.h"
+#include "data/streams/NStdFileStream.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A built-in style's pack, read from the library's own pack.
+std::unique_ptr<NResourcePack> BuiltInPack(const char16_t* resource) {
+    const NResourceBlock block = NEmbeddedResourcePack();
+    NMemoryStream memory;
+    memory.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
+    NResourcePack library;
+    library.LoadFromMemory(memory);
+    auto pack = std::make_unique<NResourcePack>();
+    pack->LoadFromStream(library.GetResource(NString(resource)).GetRawStream());
+    return pack;
+}
+
+void SavePack(const NResourcePack& pack, const std::filesystem::path& path) {
+    NStdFileStream file(NString(path.string().c_str()), NStdFileStream::kCreateForWriting);
+    pack.Save(file);
+    file.Close();
+}
+
+/// The desktop with a private style folder of its own, made once for the process.
+struct Desktop : stylefuzz::StyleDesktop {
+    Desktop() : stylefuzz::StyleDesktop("stylesettings fuzz") {
+        folder = std::filesystem::temp_directory_path() / ("stylesettings-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        SavePack(*BuiltInPack(u"nstyledark"), folder / "Good.nrf");
+        std::unique_ptr<NResourcePack> damaged = BuiltInPack(u"nstyle");
+        damaged->GetIndex().GetRequiredSubItem("button")->Delete();
+        SavePack(*damaged, folder / "Damaged.nrf");
+        style->SetStyleFolder(NString(folder.string().c_str()));
+    }
+
+    std::filesystem::path folder;
+};
+
+Desktop& TheDesktop() {
+    static Desktop* const desktop = new Desktop;
+    return *desktop;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Desktop& desktop = TheDesktop();
+    NXMLItem settings;
+    if (!NFuzzReadSettingsXml(data, size, settings))
+        return 0;
+    const NString name = desktop.style->GetStyleName();
+    bool loaded = false;
+    try {
+        desktop.style->LoadSettings(settings);
+        desktop.style->Initialize(*NGetWindowManager());
+        loaded = true;
+    } catch (const NException&) {
+    }
+    const uint64_t look = desktop.sheet->Paint(*desktop.style);
+    if (loaded) {
+        desktop.look = look;
+        const NString& now = desktop.style->GetStyleName();
+        guifuzz::Check(now == NString("Good") || now == NString("Default") || now == NString("Default (light)"));
+    } else {
+        guifuzz::Check(desktop.style->GetStyleName() == name && look == desktop.look);
+    }
+    return 0;
+}
