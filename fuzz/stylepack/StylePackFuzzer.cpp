@@ -34,10 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read = true;
     } catch (const NException&) {
     }
-    const uint64_t look = desktop.sheet->Paint(*desktop.style);
     if (read)
-        desktop.look = look;
+        desktop.PaintNewLook();
     else
-        guifuzz::Check(look == desktop.look);
+        guifuzz::Check(desktop.KeepsLook());
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,24 +38,32 @@ std::unique_ptr<NResourcePack> BuiltInPack(const char16_t* resource) {
 }
 
 void SavePack(const NResourcePack& pack, const std::filesystem::path& path) {
-    NStdFileStream file(NString(path.string().c_str()), NStdFileStream::kCreateForWriting);
+    NStdFileStream file(NString::FromNarrow(path.string().c_str()), NStdFileStream::kCreateForWriting);
     pack.Save(file);
     file.Close();
+}
+
+/// The style folder, removed when the process ends.
+std::filesystem::path gFolder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
 }
 
 /// The desktop with a private style folder of its own, made once for the process.
 struct Desktop : stylefuzz::StyleDesktop {
     Desktop() : stylefuzz::StyleDesktop("stylesettings fuzz") {
-        folder = std::filesystem::temp_directory_path() / ("stylesettings-" + std::to_string(getpid()));
+        gFolder = std::filesystem::temp_directory_path() / ("stylesettings-" + std::to_string(getpid()));
+        const std::filesystem::path& folder = gFolder;
         std::filesystem::create_directories(folder);
+        std::atexit(RemoveFolder);
         SavePack(*BuiltInPack(u"nstyledark"), folder / "Good.nrf");
         std::unique_ptr<NResourcePack> damaged = BuiltInPack(u"nstyle");
         damaged->GetIndex().GetRequiredSubItem("button")->Delete();
         SavePack(*damaged, folder / "Damaged.nrf");
-        style->SetStyleFolder(NString(folder.string().c_str()));
+        style->SetStyleFolder(NString::FromNarrow(folder.string().c_str()));
     }
-
-    std::filesystem::path folder;
 };
 
 Desktop& TheDesktop() {
@@ -77,13 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = true;
     } catch (const NException&) {
     }
-    const uint64_t look = desktop.sheet->Paint(*desktop.style);
     if (loaded) {
-        desktop.look = look;
+        desktop.PaintNewLook();
         const NString& now = desktop.style->GetStyleName();
         guifuzz::Check(now == NString("Good") || now == NString("Default") || now == NString("Default (light)"));
     } else {
-        guifuzz::Check(desktop.style->GetStyleName() == name && look == desktop.look);
+        guifuzz::Check(desktop.style->GetStyleName() == name && desktop.KeepsLook());
     }
     return 0;
 }
