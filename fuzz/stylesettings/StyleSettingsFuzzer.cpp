@@ -1,9 +1,10 @@
 // Reads arbitrary bytes as a "Style.cfg" document and loads it into the window manager's textured style,
-// whose style folder holds a good pack ("Good", the dark built-in style) and a damaged one ("Damaged", the
-// light built-in style without its button element), then reads the style's definition and paints the sheet
-// of every kind in every draw state. Whatever the settings name or hold: a style that fails to load gives
-// NException and keeps its name and its look pixel for pixel, every painting keeps to its clip, and no
-// pack outside the style folder or the library is read.
+// whose style folder holds a good pack ("Good", the dark built-in style) and two damaged ones ("Damaged",
+// the light built-in style without its button element, whose definition fails; "Truncated", the first half
+// of the light style's bytes, whose pack fails), then reads the style's definition and paints the sheet of
+// every kind in every draw state. Whatever the settings name or hold: the style takes one of the available
+// styles whole, or fails with NException and keeps its name and its look pixel for pixel; every painting
+// keeps to its clip, and no pack outside the style folder or the library is read.
 
 #include "../StyleFuzz.h"
 #include "../XmlSettingsFuzz.h"
@@ -13,6 +14,7 @@
 #include "data/streams/NStdFileStream.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
+#include "foundation/text/NBaseLetter.h"
 
 #include <unistd.h>
 
@@ -43,6 +45,23 @@ void SavePack(const NResourcePack& pack, const std::filesystem::path& path) {
     file.Close();
 }
 
+/// The first half of the pack's file.
+void SaveHalf(const NResourcePack& pack, const std::filesystem::path& path) {
+    NMemoryStream whole;
+    pack.Save(whole);
+    NStdFileStream file(NString::FromNarrow(path.string().c_str()), NStdFileStream::kCreateForWriting);
+    file.Write(whole.GetData().Data(), static_cast<int32_t>(whole.GetSize() / 2));
+    file.Close();
+}
+
+/// Whether the style is one of those that can be taken whole.
+bool IsAvailable(const NString& name) {
+    for (const char* available : {"Good", "Default (light)", "Default"})
+        if (NCompareNoCase(name, NString(available)) == 0)
+            return true;
+    return false;
+}
+
 /// The style folder, removed when the process ends.
 std::filesystem::path gFolder;
 
@@ -62,6 +81,7 @@ struct Desktop : stylefuzz::StyleDesktop {
         std::unique_ptr<NResourcePack> damaged = BuiltInPack(u"nstyle");
         damaged->GetIndex().GetRequiredSubItem("button")->Delete();
         SavePack(*damaged, folder / "Damaged.nrf");
+        SaveHalf(*BuiltInPack(u"nstyle"), folder / "Truncated.nrf");
         style->SetStyleFolder(NString::FromNarrow(folder.string().c_str()));
     }
 };
@@ -88,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (loaded) {
         desktop.PaintNewLook();
-        const NString& now = desktop.style->GetStyleName();
-        guifuzz::Check(now == NString("Good") || now == NString("Default") || now == NString("Default (light)"));
+        guifuzz::Check(IsAvailable(desktop.style->GetStyleName()));
     } else {
         guifuzz::Check(desktop.style->GetStyleName() == name && desktop.KeepsLook());
     }

@@ -154,7 +154,8 @@ private:
 /// The installed face named `name` (without regard to case) whose bold and italic bits are those asked
 /// for; with `anyStyle`, when none has them, the face with the most of those styles and no other (the
 /// first face of the name when none qualifies), for `SetSyntheticStyle` to add the rest. The list is the
-/// embedded family and the faces of the system's fonts folder, scanned once per loaded library. Throws
+/// embedded family and the faces of the system's fonts folder, scanned once per loaded library: not for the
+/// embedded family's name when its faces answer, only for the first other name (or style). Throws
 /// `NException` "Font {0} was not found in the system." or, for a name without the style, "Font {0} was
 /// not found in the system with correct styles.". The descriptor lives as long as the library.
 const NFontDescriptor& NFindSystemFont(const NString& name, bool bold, bool italic, bool anyStyle);

@@ -138,7 +138,10 @@ public:
                                bool highlighted) = 0;
 
     NWindows* GetWindowManager() const noexcept { return windowManager_; }
+    /// Replaces the folder of `GetStyleFolder`; an empty one restores the class's own.
     void SetStyleFolder(NString folder) { styleFolder_ = std::move(folder); }
+    /// The folder set with `SetStyleFolder`, or empty.
+    const NString& GetStyleFolderOverride() const noexcept { return styleFolder_; }
 
 protected:
     /// Concrete styles make their renderer in `Initialize`.

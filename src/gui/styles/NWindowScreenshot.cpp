@@ -11,6 +11,8 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 
+#include <optional>
+
 namespace {
 
 /// The maker's name as it opens module names.
@@ -57,14 +59,20 @@ void NControl::SaveWindowScreenshot() {
     NWindows* windows = NGetWindowManager();
     if (windows == nullptr)
         return;
-    const ForcedWaitCursor waiting(windows);
-    try {
-        NBitmap image;
-        windows->GetWindowSystem().CaptureWindowImage(*GetWindow(), image);
-        const NString base = NScreenshotBaseName(
-            windows->GetModule() != nullptr ? windows->GetModule()->GetName() : NString());
-        NSavePNGFile(image, NChooseScreenshotPath(NGetScreenshotFolder(), base));
-    } catch (const NException& failure) {
-        NShowErrorMessage(failure.Message(), this);
+    std::optional<NString> failure;
+    {
+        const ForcedWaitCursor waiting(windows);
+        try {
+            NBitmap image;
+            windows->GetWindowSystem().CaptureWindowImage(*GetWindow(), image);
+            const NString base = NScreenshotBaseName(
+                windows->GetModule() != nullptr ? windows->GetModule()->GetName() : NString());
+            NSavePNGFile(image, NChooseScreenshotPath(NGetScreenshotFolder(), base));
+        } catch (const NException& caught) {
+            failure = caught.Message();
+        }
     }
+    // The error box waits for the user, who must not see the wait cursor over its Close button.
+    if (failure)
+        NShowErrorMessage(*failure, this);
 }

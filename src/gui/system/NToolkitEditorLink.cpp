@@ -1,20 +1,59 @@
 #include "gui/system/NToolkitEditorLink.h"
 
 #include "data/module/NLibraryEntry.h"
+#include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
+#include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
-#include "gui/styles/NStyle.h"
+#include "gui/styles/NStyleConfiguration.h"
+#include "gui/styles/NTexturedStyle.h"
+#include "gui/system/NNativeWindowSystem.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
+
+namespace {
+
+constexpr char kStartFailure[] =
+    "Could not load required resources. The software hasn't been installed correctly. Please reinstall the "
+    "software and contact our support if it won't help.";
+
+/// A window manager made without a style gets a textured one that loads the built-in default pack.
+std::unique_ptr<NStyle> MakeDefaultStyle() {
+    return std::make_unique<NTexturedStyle>();
+}
+
+/// The style the user chose, read whole; throws when it cannot be.
+std::unique_ptr<NStyle> MakeConfiguredStyle(const NModule* module) {
+    auto style = std::make_unique<NTexturedStyle>();
+    NXMLItem settings;
+    NReadStyleConfiguration(module, settings);
+    style->LoadSettings(settings);
+    return style;
+}
+
+} // namespace
 
 bool NToolkitEditorLink::HasWindowSystem() const {
     return NGetWindowManager() != nullptr;
 }
 
 bool NToolkitEditorLink::InitializeWindowSystem() {
-    if (NGetWindowManager() == nullptr)
-        NCreateWindowManager(NGetModule());
+    NSetDefaultStyleFactory(&MakeDefaultStyle);
+    if (NGetWindowManager() != nullptr)
+        return true;
+    try {
+        NModule* module = NGetModule();
+        NCreateWindowManager(module, MakeConfiguredStyle(module));
+    } catch (const NException&) {
+        const StartWarning warning = startWarning_.load();
+        (warning != nullptr ? warning : &NShowSystemWarning)(NTranslate(NString(kStartFailure)));
+        return false;
+    }
     return NGetWindowManager() != nullptr;
+}
+
+void NToolkitEditorLink::SetStartWarning(StartWarning warning) noexcept {
+    startWarning_.store(warning);
 }
 
 void NToolkitEditorLink::RequestExecuteEvents() {

@@ -2,6 +2,8 @@
 
 #include "plugin/audio/NAudioPluginEditorLink.h"
 
+#include "foundation/text/NString.h"
+
 #include <atomic>
 
 /// The toolkit's side of the plug-in layer's editor link: it makes the window manager on first need, gives
@@ -10,8 +12,18 @@
 /// toolkit's threads are stopped and joined before the library unloads.
 class NToolkitEditorLink final : public NAudioPluginEditorLink {
 public:
+    /// How a failed start is told to the user; the text is already translated.
+    using StartWarning = void (*)(const NString& text);
+
     bool HasWindowSystem() const override;
+    /// Makes the window manager when there is none, with a textured style configured from "Style.cfg" (the
+    /// default configuration when that cannot be read), and installs the textured style as the default
+    /// style of window managers made without one. When the style or the window manager cannot be made,
+    /// shows "Could not load required resources. ..." through the start warning and answers false, leaving
+    /// no window manager.
     bool InitializeWindowSystem() override;
+    /// Replaces the start warning; null restores the system's plain warning box (`NShowSystemWarning`).
+    void SetStartWarning(StartWarning warning) noexcept;
     void RequestExecuteEvents() override;
     std::unique_ptr<NAudioPluginEditor> CreateEditor(NAudioPlugin& plugin) override;
     bool GetTabletMode() const override;
@@ -23,6 +35,7 @@ public:
 
 private:
     std::atomic<bool> tabletMode_{false};
+    std::atomic<StartWarning> startWarning_{nullptr};
 };
 
 /// The toolkit's editor link object.

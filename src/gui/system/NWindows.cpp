@@ -4,13 +4,16 @@
 #include "foundation/NException.h"
 #include "graphics/NTextLayout.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NControlGuards.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/NControlInvalidator.h"
+#include "gui/system/NCursor.h"
 #include "gui/system/NNativeWindowSystem.h"
 #include "gui/system/NWindowSystem.h"
 
 #include <atomic>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,14 @@ void StopThread(NThread& thread, const char* context) noexcept {
         thread.RequestStop();
         thread.WaitForEnd(-1);
     });
+}
+
+/// Watches on `control` and everything below it, parents first: the style may add or delete caption
+/// panels while it updates them.
+void CollectTree(NControl& control, std::vector<NControlWatch>& controls) {
+    controls.push_back(control.Watch());
+    for (NControl* child : control.GetChildren())
+        CollectTree(*child, controls);
 }
 
 } // namespace
@@ -149,6 +160,28 @@ void* NWindows::GetFirstWindowHandle() const {
 NList<NControl*> NWindows::GetTopLevelControls() const {
     NSynchronizerLocker guard(topLevelLock_);
     return topLevelControls_;
+}
+
+void NWindows::RefreshWindowsOfStyle(NStyle& style) {
+    for (int32_t kind = 0; kind < kStdCursorCount; ++kind)
+        if (NCursor* cursor = style.GetStdCursor(static_cast<NStdCursor>(kind), nullptr, 0))
+            cursor->GetSystemData().Clear();
+    for (NControl* window : GetTopLevelControls()) {
+        if (window->GetStyle() != &style)
+            continue;
+        {
+            const NControlWriteLock lock(*window);
+            std::vector<NControlWatch> controls;
+            CollectTree(*window, controls);
+            for (const NControlWatch& watch : controls)
+                if (NControl* control = watch.Get())
+                    style.UpdateControl(*control);
+            window->InvalidateAll();
+        }
+        window->InvalidateLayout();
+    }
+    if (NControl* foreground = windowSystem_->GetForegroundControl())
+        foreground->UpdateCursorAtPointer();
 }
 
 void NWindows::RestoreMouseState(int32_t forcedCursor) {

@@ -55,6 +55,12 @@ public:
     void* GetFirstWindowHandle() const;
     NList<NControl*> GetTopLevelControls() const;
 
+    /// After `style` was read again while windows are open: every top-level window using it has each of
+    /// its controls updated by the style (caption panels, inversion), its sizes measured again at its next
+    /// preparation and all of it repainted; the system cursors made from the style's cursors are dropped,
+    /// so that each is made again from its new image, and the pointer's cursor is set anew. GUI thread.
+    void RefreshWindowsOfStyle(NStyle& style);
+
     /// The cursor kind every control shows while it is set (`Wait` during long work), or -1.
     int32_t GetForcedCursor() const noexcept { return forcedCursor_; }
     /// Sets the forced cursor and refreshes the foreground control's cursor.

@@ -9,6 +9,7 @@
 #include "gui/controls/NControl.h"
 #include "gui/system/NCursor.h"
 #include "gui/system/NMessageLoopCounter.h"
+#include "gui/system/NNativeWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NAlphaMaskToRegion.h"
 #include "gui/system/win32/NWin32Clipboard.h"
@@ -464,8 +465,7 @@ NControl* NWindowSystemMSWindows::GetForegroundControl() {
 }
 
 void NWindowSystemMSWindows::ShowWarningMessage(const NString& text) {
-    const NSharedBytes wide = text.ToWide(true);
-    ::MessageBoxW(nullptr, Wide(wide), nullptr, MB_OK | MB_ICONWARNING);
+    NShowSystemWarning(text);
 }
 
 int32_t NWindowSystemMSWindows::ProcessPendingMessages() {

@@ -1,9 +1,39 @@
 #include "CaptionTestSupport.h"
 
 #include "gui/styles/NRendererBitmap.h"
+#include "platform/NPlatformShell.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+
+std::string DataRoot() {
+    const char* root = std::getenv(nt::platform::kDataRootVariable);
+    return root != nullptr ? root : "";
+}
+
+std::vector<std::string> ScreenshotNames() {
+    std::vector<std::string> names;
+    const std::string root = DataRoot();
+    if (root.empty())
+        return names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveScreenshots() {
+    const std::filesystem::path folder = DataRoot();
+    for (const std::string& name : ScreenshotNames()) {
+        std::error_code ignored;
+        std::filesystem::remove(folder / name, ignored);
+    }
+}
 
 CaptionStyle::CaptionStyle() {
     Elements& elements = MutableElements();

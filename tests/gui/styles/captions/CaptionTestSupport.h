@@ -34,6 +34,13 @@ public:
     void Initialize(NWindows& windowManager) override;
 };
 
+/// The data root of the test program, where screenshots go natively; empty when none is set.
+std::string DataRoot();
+/// The names of the ".png" files in the data root, sorted.
+std::vector<std::string> ScreenshotNames();
+/// Removes the ".png" files of the data root, which every test of the program shares.
+void RemoveScreenshots();
+
 /// Windows in the caption style on the windowless desktop. The fixture deletes them before the style.
 class CaptionFixture : public NGuiFixture {
 protected:

@@ -1,4 +1,4 @@
-// Temporary: the textured style's geometry, painting and style selection are not in the library yet.
+// Temporary: the textured style's geometry and painting are not in the library yet.
 // These plain definitions let the caption tests link: the geometry rules of the textured style, and
 // painting that fills a control's rectangle in one colour. Remove this file once the library defines them.
 #include "data/module/NResourcePack.h"
@@ -23,14 +23,6 @@ size_t KindIndex(NControlType kind) noexcept {
 } // namespace
 
 // ---- Textured style.
-
-void NBaseStyle::LoadDefaultResources() {}
-
-NString NTexturedStyle::GetStyleFolder() const {
-    return {};
-}
-void NTexturedStyle::LoadSettings(const NXMLItem&) {}
-void NTexturedStyle::StoreSettings(NXMLItem&) const {}
 
 const NTexturedStyle::CaptionElement*
 NTexturedStyle::GetCaptionElement(NControlType kind, NCaptionType captionType) const noexcept {

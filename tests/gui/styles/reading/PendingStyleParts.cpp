@@ -1,23 +1,6 @@
-// Temporary stand-ins for the textured style's painting, caption panels and style selection, which are
-// built beside the reading; only so that these tests link. Each does the least its interface allows.
-#include "foundation/NException.h"
+// Temporary stand-ins for the textured style's painting and caption panels, which are built beside the
+// reading; only so that these tests link. Each does the least its interface allows.
 #include "gui/styles/NTexturedStyle.h"
-
-void NBaseStyle::LoadDefaultResources() {
-    throw NException(NString("No style definition has been found."));
-}
-
-NString NTexturedStyle::GetStyleFolder() const {
-    return NStyle::GetStyleFolder();
-}
-
-void NTexturedStyle::LoadSettings(const NXMLItem& settings) {
-    NBaseStyle::LoadSettings(settings);
-}
-
-void NTexturedStyle::StoreSettings(NXMLItem& settings) const {
-    NBaseStyle::StoreSettings(settings);
-}
 
 int32_t NTexturedStyle::GetCaptionHeight(NControlType, NCaptionType, bool) {
     return 0;
