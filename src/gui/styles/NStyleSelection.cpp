@@ -224,7 +224,10 @@ void NTexturedStyle::LoadSettings(const NXMLItem& settings) {
 
 void NTexturedStyle::StoreSettings(NXMLItem& settings) const {
     NBaseStyle::StoreSettings(settings);
-    settings.SetAttribute(NString("Style"), styleName_);
+    // A style that never chose a pack shows the default pack, the light built-in style; an empty name
+    // would read back as "Default", the dark one.
+    settings.SetAttribute(NString("Style"),
+                          styleName_.IsEmpty() ? NString(kBuiltInStyles[0].styleName) : styleName_);
 }
 
 std::vector<NString> NTexturedStyle::ListStyles() const {

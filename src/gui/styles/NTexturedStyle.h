@@ -62,7 +62,8 @@ public:
     /// Chooses the style named by "Style" and loads its pack with the base settings applied; the pack and
     /// its definition replace the current ones only when both were read.
     void LoadSettings(const NXMLItem& settings) override;
-    /// The base settings and "Style", the style's name.
+    /// The base settings and "Style", the style's name; that of the light built-in style when no pack was
+    /// chosen, since the style then shows the default pack.
     void StoreSettings(NXMLItem& settings) const override;
     /// Makes the renderer on first need and reads the whole definition.
     void Initialize(NWindows& windowManager) override;

@@ -64,6 +64,12 @@ bool NKnob::IsInTextArea(NPoint point) {
 void NKnob::GetMinimalContentSize(int32_t& width, int32_t& height) {
     Actualise();
     NRotator::GetMinimalContentSize(width, height);
+    FitLabel(width, height);
+    // The label and the value each take a half, also while there is no label.
+    height *= 2;
+}
+
+void NKnob::FitLabel(int32_t& width, int32_t& height) {
     NStyle* style = GetStyle();
     NRenderer* renderer = style != nullptr ? style->GetRenderer() : nullptr;
     if (renderer == nullptr)

@@ -8,8 +8,8 @@
 /// does, and shows the "link" cursor.
 ///
 /// The label is painted in the bold font while the knob's own font is "normal", else in the knob's font;
-/// the minimal size holds both the label and the value's text. Events and state as `NRotator`. GUI thread
-/// only.
+/// the minimal size holds both the label and the value's text, each in its own half. Events and state as
+/// `NRotator`. GUI thread only.
 class NKnob : public NRotator {
 public:
     NKnob(NControl* parent, NString id, NValue* value);
@@ -21,7 +21,7 @@ public:
     void SetLabel(NContentRef label);
     NContentRef GetLabel();
 
-    /// The larger width and the larger height of the value's text and the label.
+    /// The larger width of the value's text and the label, and twice the larger height: each has a half.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// The label in the upper half of the content rectangle, the value's text in the lower half.
     void Paint(NDrawer& drawer) override;
@@ -35,6 +35,8 @@ private:
     NStdFont GetLabelFont() const noexcept;
     /// Gives the label its font id for measuring and painting. (content lock held)
     void ApplyLabelFont();
+    /// Widens and heightens a size to the label's, measured in the label font.
+    void FitLabel(int32_t& width, int32_t& height);
 
     NContentRef label_;
     /// The label takes the knob's (label) font rather than one of its own.

@@ -216,7 +216,10 @@ protected:
         library_ = NJoinPath(NGetSystemPath(NSystemFolder::UserData), NString("library"));
         Module().SetPath(NJoinPath(library_, NString("Test.dll")));
     }
-    ~DefaultPack() override { NDeleteDirectoryTree(library_, false); }
+    ~DefaultPack() override {
+        if (NDirectoryExists(library_))
+            NDeleteDirectoryTree(library_, false);
+    }
 
     NString library_;
 };
@@ -252,6 +255,19 @@ TEST_F(DefaultPack, IsTheBuiltInOneElseTheFileBesideTheLibraryElseInTheCurrentFo
         EXPECT_FALSE(style.HasResources());
     }
     std::filesystem::current_path(before);
+}
+
+TEST_F(DefaultPack, AStyleShowingItIsRememberedAsTheLightStyleAndStartsAsItAgain) {
+    const BuiltInResources builtIns({{"nstyle", PackBytes("light")}, {"nstyledark", PackBytes("dark")}});
+    NTexturedStyle shown;
+    shown.Initialize(Manager());
+    NXMLItem stored(NString("StyleConfiguration"));
+    shown.StoreSettings(stored);
+    EXPECT_EQ(Utf8(stored.GetAttributeOr(NString("Style"), NString())), "Default (light)");
+
+    NTexturedStyle next;
+    next.LoadSettings(stored);
+    EXPECT_EQ(MarkerOf(next), "light");
 }
 
 } // namespace

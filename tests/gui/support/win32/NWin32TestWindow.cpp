@@ -1,5 +1,10 @@
 #include "support/win32/NWin32TestWindow.h"
 
+#include "graphics/NPNGFile.h"
+#include "gui/controls/NControl.h"
+
+#include <cstdlib>
+
 namespace {
 
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -63,4 +68,37 @@ NBitmap NReadWindowPixels(HWND window) {
 
 uint32_t NRgbOf(NColor color) {
     return uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
+}
+
+NString NSaveWindowScreenshot(HWND window, const char* name) {
+    const char* named = std::getenv("NTESSELLA_SCREENSHOTS");
+    const NString folder = NString::FromNarrow(named != nullptr && *named != 0 ? named : "screenshots");
+    const NSharedBytes wideFolder = folder.ToWide(true);
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(wideFolder.Data()), nullptr);
+    const NString path = folder + "/" + NString::FromNarrow(name) + ".png";
+    NBitmap pixels = NReadWindowPixels(window);
+    // GDI keeps no alpha: what the screen shows is opaque.
+    pixels.SetAlpha(255);
+    NSavePNGFile(pixels, path);
+    return path;
+}
+
+NSize NEmbedInTestHost(NControl& window, HWND host) {
+    {
+        NControlState& state = window.EditState();
+        state.moveToScreenCenter = false;
+        state.autoDetectMinimalSize = true;
+    }
+    window.AttachToHostWindow(host);
+    // The first showing finds the minimal size.
+    window.ShowWindow();
+    const NSize size = window.GetMinimalSize();
+    window.SetWindowRectangle({0, 0, size.width - 1, size.height - 1});
+    RECT outer{0, 0, size.width, size.height};
+    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(host, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(host, GWL_EXSTYLE)));
+    ::SetWindowPos(host, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    NPumpTestMessages();
+    return size;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/NBitmap.h"
+#include "gui/controls/NGeometry.h"
 
 #include <windows.h>
 
@@ -20,3 +21,15 @@ NBitmap NReadWindowPixels(HWND window);
 
 /// Red, green and blue of a colour, as GDI gives them back (it keeps no alpha).
 uint32_t NRgbOf(NColor color);
+
+/// Writes the window's client pixels as `name`.png into the folder that NTESSELLA_SCREENSHOTS names, or
+/// else into "screenshots" in the working folder (a test program's build folder under CTest), which is
+/// made when missing. The path written.
+NString NSaveWindowScreenshot(HWND window, const char* name);
+
+class NControl;
+
+/// Embeds `window` (a top-level control without a system window of its own yet) in `host` at the host's
+/// client origin, shows it at its minimal size, makes the host's client area that size and works off
+/// the painting. The size.
+NSize NEmbedInTestHost(NControl& window, HWND host);

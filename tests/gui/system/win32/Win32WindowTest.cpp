@@ -11,6 +11,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -18,7 +19,6 @@
 // After windows.h, which they build on.
 #include <shellapi.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -719,56 +719,6 @@ TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
     NSetErrorReportHook(nullptr);
 }
 
-/// Counts of what a process holds that a leak would raise. Where the system does not count GDI objects
-/// for a process (Wine), the live handles of the GDI table are counted instead; kernel handles and private
-/// memory are counted the same way everywhere.
-struct Resources {
-    int32_t gdiObjects = 0;
-    int32_t windows = 0;
-    int32_t kernelHandles = 0;
-    int32_t threads = 0;
-    size_t privateBytes = 0;
-};
-
-int32_t CountGdiObjects() {
-    if (const DWORD counted = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS))
-        return static_cast<int32_t>(counted);
-    int32_t count = 0;
-    for (uintptr_t value = 1; value <= 0xFFFF; ++value)
-        count += ::GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0 ? 1 : 0;
-    return count;
-}
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
-    ++*reinterpret_cast<int32_t*>(count);
-    ::EnumChildWindows(window, &CountWindow, count);
-    return TRUE;
-}
-
-Resources Measure() {
-    Resources resources;
-    resources.gdiObjects = CountGdiObjects();
-    ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&resources.windows));
-    for (uintptr_t value = 4; value < 0x40000; value += 4) {
-        DWORD flags = 0;
-        resources.kernelHandles += ::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
-    }
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        resources.threads += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
-    ::CloseHandle(snapshot);
-    MEMORY_BASIC_INFORMATION region{};
-    for (auto* address = static_cast<uint8_t*>(nullptr);
-         ::VirtualQuery(address, &region, sizeof region) == sizeof region;
-         address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            resources.privateBytes += region.RegionSize;
-    }
-    return resources;
-}
-
 TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
     NAlphaMask shape;
     shape.Create(kWindowWidth, kWindowHeight);
@@ -792,35 +742,30 @@ TEST_F(Win32Window, FiveHundredWindowsOpenAndCloseWithoutLeaking) {
         }
     };
     cycle(20);
-    const Resources before = Measure();
+    const NProcessResources before = NMeasureProcessResources();
 
     // The counts see a leak of each kind.
     HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
     HANDLE event = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HWND window =
         ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, host_, nullptr, nullptr, nullptr);
-    const Resources leaking = Measure();
+    const NProcessResources leaking = NMeasureProcessResources();
     EXPECT_EQ(leaking.gdiObjects, before.gdiObjects + 1);
     EXPECT_EQ(leaking.kernelHandles, before.kernelHandles + 1);
-    EXPECT_EQ(leaking.windows, before.windows + 1);
+    EXPECT_EQ(leaking.userObjects, before.userObjects + 1);
     ::DestroyWindow(window);
     ::CloseHandle(event);
     ::DeleteObject(brush);
 
     cycle(500);
-    const Resources after = Measure();
+    const NProcessResources after = NMeasureProcessResources();
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_LE(after.kernelHandles, before.kernelHandles);
     EXPECT_LE(after.threads, before.threads);
     // A back buffer a window (300 x 200 x 4 bytes) would be 120 MB; allocator slack stays far below.
     EXPECT_LT(after.privateBytes, before.privateBytes + 8 * 1024 * 1024);
-    std::printf(
-        "before/after 500 windows: GDI objects %d/%d, windows %d/%d, kernel handles %d/%d, threads %d/%d, "
-        "private memory %zu/%zu KiB\n",
-        before.gdiObjects, after.gdiObjects, before.windows, after.windows, before.kernelHandles,
-        after.kernelHandles, before.threads, after.threads, before.privateBytes / 1024,
-        after.privateBytes / 1024);
+    std::printf("before/after 500 windows: %s\n", NDescribeResources(before, after).c_str());
 }
 
 } // namespace

@@ -85,6 +85,31 @@ TEST_F(Kinds, AKnobShowsItsLabelAboveTheValueAndMeasuresBoth) {
     EXPECT_EQ(TextPixels(knob, area.top, middle - 1), 0);
 }
 
+TEST_F(Kinds, AKnobAtItsMinimalHeightShowsItsLabelAndValueWhole) {
+    // The label takes the upper half of the text area and the value the lower one, so that each half must
+    // hold a line: the knob at its minimal height shows as many text pixels as one far taller, none cut.
+    auto value = MakeDouble(50.0);
+    for (const char* label : {"", "Gain"}) {
+        NKnob* knobs[2] = {};
+        for (NKnob*& knob : knobs) {
+            knob = &Window().AddChild<NKnob>("knob", value.get());
+            knob->SetLabel(NMakeTextContent(label));
+        }
+        NKnob& low = *knobs[0];
+        NKnob& tall = *knobs[1];
+        low.ComputeMinimalSizes();
+        low.StorePosition(10, 40);
+        low.StoreSize(120, low.GetMinimalSize().height);
+        tall.StorePosition(10, 70);
+        tall.StoreSize(120, 3 * low.GetMinimalSize().height);
+        ShowAll();
+        EXPECT_EQ(TextPixels(low, 0, low.GetHeight() - 1), TextPixels(tall, 0, tall.GetHeight() - 1))
+            << "label \"" << label << "\", minimal height " << low.GetHeight();
+        delete knobs[0];
+        delete knobs[1];
+    }
+}
+
 TEST_F(Kinds, KeysMoveTheValueAndPostOnlyRealChanges) {
     auto value = MakeDouble(100.0);
     auto& rotator = Add<NRotator>("rotator", value.get());

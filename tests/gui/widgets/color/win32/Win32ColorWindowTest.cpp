@@ -1,10 +1,13 @@
 // The colour window's modal loop on the system's own messages: the steps of the user arrive as timer
-// callbacks that the loop dispatches, and reach the editor as window messages.
+// callbacks that the loop dispatches, and reach the editor as window messages or as input of the system's
+// queue. The button's preview is judged by the pixels the system shows.
 #include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NColorEditor.h"
+#include "support/NPostCounter.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,15 +27,36 @@ void ClickIn(HWND window, const NControl& control) {
     ::SendMessageW(window, WM_LBUTTONUP, 0, NMessagePointIn(control, 5, 5));
 }
 
-NControl* ChildWithID(NControl& parent, const char* id) {
-    for (NControl* child : parent.GetChildren())
+/// A left click of the system's input queue in the middle of `control`.
+void ClickOnScreen(HWND window, const NControl& control) {
+    const POINT point = NScreenPointIn(window, control, control.GetWidth() / 2, control.GetHeight() / 2);
+    ::SetCursorPos(point.x, point.y);
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+/// A press at the left end of a tracker's track, a move to its middle with the button held, a release.
+void DragToMiddle(HWND window, const NControl& tracker) {
+    const int32_t y = tracker.GetHeight() / 2;
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(tracker, NTestStyle::kBorder, y));
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(tracker, tracker.GetWidth() / 3, y));
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, NMessagePointIn(tracker, tracker.GetWidth() / 2, y));
+    ::SendMessageW(window, WM_LBUTTONUP, 0, NMessagePointIn(tracker, tracker.GetWidth() / 2, y));
+}
+
+NControl* FindByID(NControl& parent, const char* id) {
+    for (NControl* child : parent.GetChildren()) {
         if (child->GetID() == NString(id))
             return child;
+        if (NControl* found = FindByID(*child, id))
+            return found;
+    }
     return nullptr;
 }
 
 class Win32ColorWindow : public testing::Test {
 protected:
+    static constexpr NColor kRed{0, 0, 255, 255};
+
     static void SetUpTestSuite() { host_ = NMakeTestHostWindow(500, 300); }
     static void TearDownTestSuite() {
         ::DestroyWindow(host_);
@@ -43,7 +68,7 @@ protected:
                                         std::make_unique<NWindowSystemMSWindows>());
         root_ = std::make_unique<NWindow>(nullptr, "root", "Tree", false);
         root_->EditState().autoSaveState = false;
-        button_ = &root_->AddChild<NColorSelectButton>("swatch", NColor{0, 0, 255, 255});
+        button_ = &root_->AddChild<NColorSelectButton>("swatch", kRed);
         root_->MakeLayout<NLayoutTop>().AddControl(*button_);
         root_->AttachToHostWindow(host_);
         root_->ShowWindow();
@@ -57,11 +82,15 @@ protected:
         NPumpTestMessages(1);
     }
 
-    /// Clicks the button; each step then runs from a timer inside the modal loop, one after the other.
-    void RunWindow(std::vector<std::function<void(NColorEditor&, HWND)>> steps) {
+    /// Clicks the button; each step then runs from a timer inside the modal loop, `interval` ms after the
+    /// one before. The click waits out the block that follows the hiding of a window closed before.
+    void RunWindow(std::vector<std::function<void(NColorEditor&, HWND)>> steps, UINT interval = 50) {
+        while (!manager_->IsClickAllowed())
+            ::Sleep(10);
         steps_ = std::move(steps);
+        interval_ = interval;
         current_ = this;
-        ::SetTimer(nullptr, 0, 50, &Win32ColorWindow::OnTimer);
+        ::SetTimer(nullptr, 0, interval_, &Win32ColorWindow::OnTimer);
         ClickIn(window_, *button_);
         NPumpTestMessages();
         current_ = nullptr;
@@ -79,8 +108,16 @@ protected:
         const auto step = self->steps_.front();
         self->steps_.erase(self->steps_.begin());
         if (!self->steps_.empty())
-            ::SetTimer(nullptr, 0, 50, &Win32ColorWindow::OnTimer);
+            ::SetTimer(nullptr, 0, self->interval_, &Win32ColorWindow::OnTimer);
         step(*editor, static_cast<HWND>(self->manager_->GetWindowSystem().GetWindowHandle(*editor)));
+    }
+
+    /// The colour the system shows in the middle of the button's swatch.
+    uint32_t ShownSwatch() const {
+        const NBitmap shown = NReadWindowPixels(window_);
+        const int32_t x = button_->GetWindowX() + button_->GetWidth() / 2;
+        const int32_t y = button_->GetWindowY() + button_->GetHeight() / 2;
+        return NRgbOf(shown.Pixels()[x + y * shown.Width()]);
     }
 
     static inline HWND host_ = nullptr;
@@ -90,35 +127,99 @@ protected:
     NColorSelectButton* button_ = nullptr;
     HWND window_ = nullptr;
     std::vector<std::function<void(NColorEditor&, HWND)>> steps_;
+    UINT interval_ = 50;
 };
 
-TEST_F(Win32ColorWindow, APaletteClickPreviewsAndOkKeepsIt) {
-    NColor previewed{};
+TEST_F(Win32ColorWindow, DraggingASliderPreviewsOnTheButtonAndAClickOnOkKeepsTheColour) {
+    ASSERT_EQ(ShownSwatch(), NRgbOf(kRed));
+    NColor dragged{};
+    uint32_t preview = 0;
     RunWindow({
-        [](NColorEditor& editor, HWND window) { ClickIn(window, editor.GetPaletteButton(3)); },
+        [](NColorEditor& editor, HWND window) { DragToMiddle(window, *FindByID(editor, "Green")); },
         [&](NColorEditor& editor, HWND window) {
-            previewed = button_->GetColor();
-            ClickIn(window, *ChildWithID(editor, "buttonok"));
+            dragged = editor.GetColor();
+            preview = ShownSwatch();
+            ClickOnScreen(window, *FindByID(editor, "buttonok"));
         },
     });
-    EXPECT_EQ(previewed, (NColor{0, 255, 0, 255}));
-    EXPECT_EQ(button_->GetColor(), (NColor{0, 255, 0, 255}));
+    EXPECT_GT(dragged.green, 64);
+    EXPECT_LT(dragged.green, 192);
+    EXPECT_EQ(dragged.red, 255);
+    EXPECT_EQ(preview, NRgbOf(dragged)) << "the button shows the colour while the window is open";
     EXPECT_EQ(button_->GetOpenEditor(), nullptr);
+    EXPECT_EQ(button_->GetColor(), dragged);
+    NPumpTestMessages();
+    EXPECT_EQ(ShownSwatch(), NRgbOf(dragged));
 }
 
-TEST_F(Win32ColorWindow, EscapeRestoresTheOldColour) {
-    NColor previewed{};
-    RunWindow({
-        [](NColorEditor& editor, HWND window) { ClickIn(window, editor.GetPaletteButton(3)); },
-        [&](NColorEditor&, HWND window) {
-            previewed = button_->GetColor();
-            ::SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
-            ::SendMessageW(window, WM_KEYUP, VK_ESCAPE, 0);
-        },
-    });
-    EXPECT_EQ(previewed, (NColor{0, 255, 0, 255}));
-    EXPECT_EQ(button_->GetColor(), (NColor{0, 0, 255, 255}));
-    EXPECT_EQ(button_->GetOpenEditor(), nullptr);
+TEST_F(Win32ColorWindow, EscapeTheCloseMessageAndAltF4RestoreTheOldColourAndPostAChange) {
+    struct Case {
+        const char* how;
+        void (*close)(HWND);
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](HWND window) {
+             ::SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+             ::SendMessageW(window, WM_KEYUP, VK_ESCAPE, 0);
+         }},
+        // What the system's close box and its window menu send.
+        {"close message", [](HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }},
+        // The system turns it into the close command; context code bit 29 says Alt is down.
+        {"Alt+F4", [](HWND window) { ::PostMessageW(window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29); }},
+    };
+    for (const Case& c : cases) {
+        NPostCounter posts(*button_);
+        NColor previewed{};
+        RunWindow({
+            [](NColorEditor& editor, HWND window) { ClickIn(window, editor.GetPaletteButton(3)); },
+            [&](NColorEditor&, HWND window) {
+                previewed = button_->GetColor();
+                c.close(window);
+            },
+        });
+        EXPECT_EQ(previewed, (NColor{0, 255, 0, 255})) << c.how;
+        EXPECT_EQ(button_->GetColor(), kRed) << c.how;
+        EXPECT_EQ(button_->GetOpenEditor(), nullptr) << c.how;
+        // The preview's change and the closing's.
+        EXPECT_GE(posts.Delivered(), 2) << c.how;
+        NPumpTestMessages();
+        EXPECT_EQ(ShownSwatch(), NRgbOf(kRed)) << c.how;
+    }
+}
+
+TEST_F(Win32ColorWindow, OpeningAndClosingAgainAndAgainLeavesNothingBehind) {
+    // Rounds end by turns with a click on OK and with the close message, after a palette click.
+    const auto rounds = [&](int32_t count) {
+        for (int32_t round = 0; round < count; ++round) {
+            RunWindow(
+                {
+                    [](NColorEditor& editor, HWND window) { ClickIn(window, editor.GetPaletteButton(5)); },
+                    [&](NColorEditor& editor, HWND window) {
+                        if (round % 2 == 0)
+                            ClickIn(window, *FindByID(editor, "buttonok"));
+                        else
+                            ::PostMessageW(window, WM_CLOSE, 0, 0);
+                    },
+                },
+                10);
+            ASSERT_EQ(button_->GetOpenEditor(), nullptr) << "round " << round;
+        }
+    };
+    // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
+    rounds(3);
+    const NProcessResources before = NMeasureProcessResources();
+    const int32_t count = NLeakRounds(10);
+    rounds(count);
+    const NProcessResources after = NMeasureProcessResources();
+    std::printf("before/after %d colour windows: %s\n", count, NDescribeResources(before, after).c_str());
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_LE(after.kernelHandles, before.kernelHandles);
+    EXPECT_LE(after.threads, before.threads);
+    // The editor's field alone holds two bitmaps of 256 KB and 24 KB: one left a round shows within four
+    // rounds; the heap may take a new segment of its own once.
+    EXPECT_LT(after.privateBytes, before.privateBytes + 1024 * 1024);
 }
 
 } // namespace
