@@ -99,14 +99,16 @@ public:
         Add<NKnob>({112, 44}, {}, "knob", Percent(25));
         Add<NScrollBar>({100, 14}, {}, "hbar", NScrollBar::Direction::Horizontal, 0, 99, 30, 25, 1);
         Add<NScrollBar>({14, 60}, {}, "vbar", NScrollBar::Direction::Vertical, 0, 99, 30, 25, 1);
-        AddItems(NControlType::TabSet, {120, 28}, [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
-            style.PaintTab(control, drawer, {4, 4, 54, 27}, true);
-            style.PaintTab(control, drawer, {56, 4, 106, 27}, false);
-        });
-        AddItems(NControlType::MenuBar, {100, 24}, [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
-            style.PaintMenuBarItem(control, drawer, {4, 2, 44, 21}, true, true);
-            style.PaintMenuBarItem(control, drawer, {46, 2, 86, 21}, false, false);
-        });
+        AddItems(NControlType::TabSet, {120, 28},
+                 [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
+                     style.PaintTab(control, drawer, {4, 4, 54, 27}, true);
+                     style.PaintTab(control, drawer, {56, 4, 106, 27}, false);
+                 });
+        AddItems(NControlType::MenuBar, {100, 24},
+                 [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
+                     style.PaintMenuBarItem(control, drawer, {4, 2, 44, 21}, true, true);
+                     style.PaintMenuBarItem(control, drawer, {46, 2, 86, 21}, false, false);
+                 });
         for (NControlType kind : {NControlType::ListBox, NControlType::Menu})
             AddItems(kind, {100, 50}, [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
                 style.PaintListItem(control, drawer, {2, 2, 157, 22}, 4, false);
@@ -115,18 +117,20 @@ public:
                 for (NCheckBoxState state : {NCheckBoxState::Off, NCheckBoxState::On, NCheckBoxState::Grayed})
                     style.PaintCheckIcon(control, drawer, state, {6, 27, 19, 40});
             });
-        AddItems(NControlType::TreeControl, {100, 50}, [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
-            style.PaintTreeLines(control, drawer, 12, -10, 12, 90);
-            style.PaintTreeLines(control, drawer, 12, 36, 200, 36);
-            style.PaintTreeCross(control, drawer, {5, 5, 19, 19}, true);
-            style.PaintTreeCross(control, drawer, {5, 29, 19, 43}, false);
-        });
-        AddItems(NControlType::NoBackground, {100, 30}, [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
-            style.PaintSplitter(control, drawer, {0, 0, 5, 29}, 2, false);
-            style.PaintSplitter(control, drawer, {10, 0, 15, 29}, 2, true);
-            style.PaintSplitter(control, drawer, {20, 0, 159, 5}, 1, false);
-            style.PaintSplitter(control, drawer, {20, 12, 159, 17}, 1, true);
-        });
+        AddItems(NControlType::TreeControl, {100, 50},
+                 [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
+                     style.PaintTreeLines(control, drawer, 12, -10, 12, 90);
+                     style.PaintTreeLines(control, drawer, 12, 36, 200, 36);
+                     style.PaintTreeCross(control, drawer, {5, 5, 19, 19}, true);
+                     style.PaintTreeCross(control, drawer, {5, 29, 19, 43}, false);
+                 });
+        AddItems(NControlType::NoBackground, {100, 30},
+                 [](NTexturedStyle& style, NControl& control, NDrawer& drawer) {
+                     style.PaintSplitter(control, drawer, {0, 0, 5, 29}, 2, false);
+                     style.PaintSplitter(control, drawer, {10, 0, 15, 29}, 2, true);
+                     style.PaintSplitter(control, drawer, {20, 0, 159, 5}, 1, false);
+                     style.PaintSplitter(control, drawer, {20, 12, 159, 17}, 1, true);
+                 });
     }
 
     /// Paints every sample in each of `states` and answers a hash of all the pixels.
@@ -141,7 +145,8 @@ public:
                 PaintOne(style, sample);
                 CheckUntouchedOutsideClip(sample.size);
                 const NColor* pixels = canvas_.Pixels();
-                const size_t count = static_cast<size_t>(canvas_.Width()) * static_cast<size_t>(canvas_.Height());
+                const size_t count =
+                    static_cast<size_t>(canvas_.Width()) * static_cast<size_t>(canvas_.Height());
                 for (size_t i = 0; i < count; ++i) {
                     const NColor pixel = pixels[i];
                     const uint32_t word = uint32_t{pixel.red} | uint32_t{pixel.green} << 8 |

@@ -108,7 +108,8 @@ public:
             for (int32_t panelColumn = 0; panelColumn < kPanelColumns; ++panelColumn) {
                 auto& panel = window_->AddChild<NPanel>("panel", true);
                 panel.SetCaption("Section", NCaptionType::Normal);
-                Place(panel, {panelColumn * panelWidth, panelRow * panelHeight}, {panelWidth - 2, panelHeight - 2});
+                Place(panel, {panelColumn * panelWidth, panelRow * panelHeight},
+                      {panelWidth - 2, panelHeight - 2});
                 for (int32_t index = 0; index < kControlsPerPanel; ++index) {
                     NSize size;
                     NControl& control = kKinds[index % std::size(kKinds)](panel, size);
@@ -169,7 +170,8 @@ int main() {
             status = 1;
         }
         if (screen.ControlCount() != 200) {
-            std::fprintf(stderr, "paint_textured: the window holds %d controls\n", int{screen.ControlCount()});
+            std::fprintf(stderr, "paint_textured: the window holds %d controls\n",
+                         int{screen.ControlCount()});
             status = 1;
         }
         std::mt19937 random(1);
@@ -178,14 +180,14 @@ int main() {
         FillTranslucent(source, random);
         FillTranslucent(target, random);
         nt::bench::Compare(
-            "paint_textured",
-            0.15,
+            "paint_textured", 0.15,
             [&] {
                 screen.Window().InvalidateInWindow();
                 desktop.PaintPending();
             },
             [&] {
-                NRaster::BitBltT<NColorOp::Alphablend>(target, 0, 0, kWidth - 1, kHeight - 1, source, 0, 0, 255);
+                NRaster::BitBltT<NColorOp::Alphablend>(target, 0, 0, kWidth - 1, kHeight - 1, source, 0, 0,
+                                                       255);
             });
     }
     NDestroyWindowManager();

@@ -30,7 +30,9 @@ public:
     }
 
     /// The light style's pack as it is stored, rewound.
-    NMemoryStream& LightStyle() { return pack_.GetResource(NString(kBuiltInStyles[0].resourceName)).GetRawStream(); }
+    NMemoryStream& LightStyle() {
+        return pack_.GetResource(NString(kBuiltInStyles[0].resourceName)).GetRawStream();
+    }
 
 private:
     NMemoryStream memory_;
@@ -54,7 +56,8 @@ int main() {
         const auto decodeImages = [&] {
             images = 0;
             for (int32_t index = 0; index < light.GetResources().GetCount(); ++index) {
-                NLoadTGAFromPackEntry(bitmap, light.GetResource(light.GetResources()[index]->GetName()), false);
+                NLoadTGAFromPackEntry(bitmap, light.GetResource(light.GetResources()[index]->GetName()),
+                                      false);
                 nt::bench::KeepValue(bitmap.Pixels());
                 ++images;
             }

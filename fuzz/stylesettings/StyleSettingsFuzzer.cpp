@@ -16,14 +16,11 @@
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -73,7 +70,8 @@ void RemoveFolder() {
 /// The desktop with a private style folder of its own, made once for the process.
 struct Desktop : stylefuzz::StyleDesktop {
     Desktop() : stylefuzz::StyleDesktop("stylesettings fuzz") {
-        gFolder = std::filesystem::temp_directory_path() / ("stylesettings-" + std::to_string(getpid()));
+        // The run's own temporary folder (tools/test-env gives each run one).
+        gFolder = std::filesystem::temp_directory_path() / "stylesettings";
         const std::filesystem::path& folder = gFolder;
         std::filesystem::create_directories(folder);
         std::atexit(RemoveFolder);

@@ -50,8 +50,8 @@ inline ReadRange CellsRead(const NStretchSpan& span, int32_t size) noexcept {
 }
 
 inline ReadRange CellsRead(const NRepeatSpan& span, int32_t size) noexcept {
-    return CellsRead(static_cast<float>(span.sourceFirst), static_cast<float>(span.sourceFirst + span.period - 1),
-                     size);
+    return CellsRead(static_cast<float>(span.sourceFirst),
+                     static_cast<float>(span.sourceFirst + span.period - 1), size);
 }
 
 /// Which source rows are of one colour across the columns that the samples read, so that a destination row

@@ -259,7 +259,8 @@ TEST(TGAFile, AnImageOfMorePixelsThanAllowedFailsBeforeAnyPixelIsMade) {
     // A header alone asks for 4 GB; the limit answers before that is allocated.
     h.width = 32767;
     h.height = 32767;
-    for (const auto& [file, limit] : {std::pair{twelve, int64_t{11}}, std::pair{TGA(h, {}), int64_t{1} << 24}}) {
+    for (const auto& [file, limit] :
+         {std::pair{twelve, int64_t{11}}, std::pair{TGA(h, {}), int64_t{1} << 24}}) {
         Reset(stream, file);
         NBitmap refused(2, 2);
         const NException error = testsupport::Thrown([&] { NLoadTGA(refused, stream, false, limit); });

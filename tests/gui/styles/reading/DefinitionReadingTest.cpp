@@ -362,8 +362,9 @@ std::string TgaHeader(int32_t width, int32_t height, char type) {
 /// A run-length TGA of one colour: a few bytes for many pixels, as a damaged or hostile pack may hold.
 std::string RunLengthTga(int32_t width, int32_t height, NColor color) {
     std::string bytes = TgaHeader(width, height, 10);
-    const std::string packet{static_cast<char>(0xFF), static_cast<char>(color.blue), static_cast<char>(color.green),
-                             static_cast<char>(color.red), static_cast<char>(color.alpha)};
+    const std::string packet{static_cast<char>(0xFF), static_cast<char>(color.blue),
+                             static_cast<char>(color.green), static_cast<char>(color.red),
+                             static_cast<char>(color.alpha)};
     for (int64_t left = int64_t{width} * height; left > 0; left -= 128)
         bytes += packet;
     return bytes;
@@ -393,8 +394,7 @@ TEST(DefinitionReading, TheImagesOfOneReadingShareABoundedPixelBudget) {
          },
          false},
         {"a cursor whose header alone asks for 4 GB",
-         [](StylePack& p, NColor) { p.Add("cursorwait", TgaHeader(32767, 32767, 2)); },
-         false},
+         [](StylePack& p, NColor) { p.Add("cursorwait", TgaHeader(32767, 32767, 2)); }, false},
     };
     for (const Case& c : cases) {
         StylePack pack;
