@@ -184,7 +184,7 @@ endfunction()
 
 # nt_add_fuzzer(NAME SOURCES file... DEPENDS layer...)
 # A libFuzzer program (preset fuzz, clang) that `make fuzz` runs for FUZZ_SECONDS, starting from the small
-# committed inputs in fuzz/NAME/seeds/. SOURCES are relative to the calling folder and define
+# committed inputs in fuzz/NAME/seeds/ and those the build makes in seeds/NAME/ of its build folder. SOURCES are relative to the calling folder and define
 # LLVMFuzzerTestOneInput. A dictionary fuzz/NAME/NAME.dict is passed when it exists.
 function(nt_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})

@@ -1,10 +1,13 @@
-// Reads arbitrary bytes as "Style.cfg" and gives them to a textured style's `LoadSettings`, with a style
-// folder that holds a good pack and a damaged one beside the library's two built-in styles. Whatever the
-// file says, the style either takes one of the available styles whole or fails with an `NException` and
-// keeps the style it had.
+// Reads arbitrary bytes as a "Style.cfg" document and loads it into the window manager's textured style,
+// whose style folder holds a good pack ("Good", the dark built-in style) and two damaged ones ("Damaged",
+// the light built-in style without its button element, whose definition fails; "Truncated", the first half
+// of the light style's bytes, whose pack fails), then reads the style's definition and paints the sheet of
+// every kind in every draw state. Whatever the settings name or hold: the style takes one of the available
+// styles whole, or fails with NException and keeps its name and its look pixel for pixel; every painting
+// keeps to its clip, and no pack outside the style folder or the library is read.
 
+#include "../StyleFuzz.h"
 #include "../XmlSettingsFuzz.h"
-#include "data/files/NFileSystem.h"
 #include "data/module/NGlobalResources.h"
 #include "data/module/NResourcePack.h"
 #include "data/streams/NMemoryStream.h"
@@ -12,50 +15,43 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
-#include "foundation/text/NPathText.h"
-#include "gui/styles/NTexturedStyle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
+/// A built-in style's pack, read from the library's own pack.
+std::unique_ptr<NResourcePack> BuiltInPack(const char16_t* resource) {
+    const NResourceBlock block = NEmbeddedResourcePack();
+    NMemoryStream memory;
+    memory.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
+    NResourcePack library;
+    library.LoadFromMemory(memory);
+    auto pack = std::make_unique<NResourcePack>();
+    pack->LoadFromStream(library.GetResource(NString(resource)).GetRawStream());
+    return pack;
 }
 
-void WriteFile(const NString& path, const uint8_t* bytes, int32_t size) {
-    NStdFileStream file(path, NStdFileStream::kCreateForWriting);
-    file.Write(bytes, size);
+void SavePack(const NResourcePack& pack, const std::filesystem::path& path) {
+    NStdFileStream file(NString::FromNarrow(path.string().c_str()), NStdFileStream::kCreateForWriting);
+    pack.Save(file);
     file.Close();
 }
 
-/// The style folder with "Good.nrf" (the library's light style) and "Damaged.nrf" (its first half), and a
-/// style that has taken the good one.
-struct Fixture {
-    Fixture() {
-        const NResourceBlock block = NEmbeddedResourcePack();
-        library.AttachData(NSharedBytes::Borrow(const_cast<uint8_t*>(block.data), block.size));
-        pack.LoadFromMemory(library);
-        NMemoryStream& light = pack.GetResource(NString(kBuiltInStyles[0].resourceName)).GetRawStream();
-        const uint8_t* bytes = light.GetCurrentPointer();
-        const auto size = static_cast<int32_t>(light.GetSize());
-        const NString folder = style.GetStyleFolder();
-        NCreatePath(folder);
-        WriteFile(NJoinPath(folder, NString("Good.nrf")), bytes, size);
-        WriteFile(NJoinPath(folder, NString("Damaged.nrf")), bytes, size / 2);
-        NXMLItem settings(NString("StyleConfiguration"));
-        settings.SetAttribute(NString("Style"), NString("Good"));
-        style.LoadSettings(settings);
-    }
+/// The first half of the pack's file.
+void SaveHalf(const NResourcePack& pack, const std::filesystem::path& path) {
+    NMemoryStream whole;
+    pack.Save(whole);
+    NStdFileStream file(NString::FromNarrow(path.string().c_str()), NStdFileStream::kCreateForWriting);
+    file.Write(whole.GetData().Data(), static_cast<int32_t>(whole.GetSize() / 2));
+    file.Close();
+}
 
-    NMemoryStream library;
-    NResourcePack pack;
-    NTexturedStyle style;
-};
-
+/// Whether the style is one of those that can be taken whole.
 bool IsAvailable(const NString& name) {
     for (const char* available : {"Good", "Default (light)", "Default"})
         if (NCompareNoCase(name, NString(available)) == 0)
@@ -63,20 +59,56 @@ bool IsAvailable(const NString& name) {
     return false;
 }
 
+/// The style folder, removed when the process ends.
+std::filesystem::path gFolder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
+/// The desktop with a private style folder of its own, made once for the process.
+struct Desktop : stylefuzz::StyleDesktop {
+    Desktop() : stylefuzz::StyleDesktop("stylesettings fuzz") {
+        // The run's own temporary folder (tools/test-env gives each run one).
+        gFolder = std::filesystem::temp_directory_path() / "stylesettings";
+        const std::filesystem::path& folder = gFolder;
+        std::filesystem::create_directories(folder);
+        std::atexit(RemoveFolder);
+        SavePack(*BuiltInPack(u"nstyledark"), folder / "Good.nrf");
+        std::unique_ptr<NResourcePack> damaged = BuiltInPack(u"nstyle");
+        damaged->GetIndex().GetRequiredSubItem("button")->Delete();
+        SavePack(*damaged, folder / "Damaged.nrf");
+        SaveHalf(*BuiltInPack(u"nstyle"), folder / "Truncated.nrf");
+        style->SetStyleFolder(NString::FromNarrow(folder.string().c_str()));
+    }
+};
+
+Desktop& TheDesktop() {
+    static Desktop* const desktop = new Desktop;
+    return *desktop;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Fixture fixture;
+    Desktop& desktop = TheDesktop();
     NXMLItem settings;
     if (!NFuzzReadSettingsXml(data, size, settings))
         return 0;
-    const NString before = fixture.style.GetStyleName();
+    const NString name = desktop.style->GetStyleName();
+    bool loaded = false;
     try {
-        fixture.style.LoadSettings(settings);
+        desktop.style->LoadSettings(settings);
+        desktop.style->Initialize(*NGetWindowManager());
+        loaded = true;
     } catch (const NException&) {
-        Check(fixture.style.GetStyleName() == before);
     }
-    Check(fixture.style.HasResources());
-    Check(IsAvailable(fixture.style.GetStyleName()));
+    if (loaded) {
+        desktop.PaintNewLook();
+        guifuzz::Check(IsAvailable(desktop.style->GetStyleName()));
+    } else {
+        guifuzz::Check(desktop.style->GetStyleName() == name && desktop.KeepsLook());
+    }
     return 0;
 }

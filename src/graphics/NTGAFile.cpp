@@ -178,7 +178,7 @@ void ReadTrueColor(NBitmap& bitmap, NStream& stream, const Header& header, bool 
 
 } // namespace
 
-void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system) {
+void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system, int64_t maxPixels) {
     bitmap.FreeImage();
     const Header header = ReadHeader(stream);
     stream.Seek(header.identificationLength, NSeekOrigin::Current);
@@ -186,6 +186,8 @@ void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system) {
         NThrowInvalidImageFile("Invalid TGA header.");
     if (header.width <= 0 || header.height <= 0)
         return;
+    if (int64_t{header.width} * header.height > maxPixels)
+        NThrowInvalidImageFile("The image is too large.");
     if (header.colorMapped)
         ReadColorMapped(bitmap, stream, header);
     else
@@ -193,15 +195,15 @@ void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system) {
     bitmap.ResetClipRect();
 }
 
-void NLoadTGAFromPackEntry(NBitmap& bitmap, NResourcePack::Resource& entry, bool system) {
+void NLoadTGAFromPackEntry(NBitmap& bitmap, NResourcePack::Resource& entry, bool system, int64_t maxPixels) {
     NStream& stored = entry.GetStream();
     stored.Seek(0, NSeekOrigin::Start);
     if (!entry.IsCompressed())
-        return NLoadTGA(bitmap, stored, system);
+        return NLoadTGA(bitmap, stored, system, maxPixels);
     NZLibStream& inflater = entry.GetInflater();
     inflater.Attach(&stored, false, 100);
     try {
-        NLoadTGA(bitmap, inflater, system);
+        NLoadTGA(bitmap, inflater, system, maxPixels);
     } catch (...) {
         inflater.Detach();
         throw;

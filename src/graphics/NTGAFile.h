@@ -2,6 +2,8 @@
 
 #include "data/module/NResourcePack.h"
 
+#include <cstdint>
+
 class NBitmap;
 class NStream;
 
@@ -28,10 +30,16 @@ class NStream;
 // early. The bitmap then keeps what was read so far, the other pixels 0 (transparent black, or the first
 // colour of the map); it is empty when the failure came before the image was made.
 
+/// Any image size that a header can give (32767 x 32767 pixels).
+inline constexpr int64_t kAnyTGAPixelCount = int64_t{32767} * 32767;
+
 /// Replaces the image of `bitmap` by the TGA read from `stream`. `system` asks for a true-colour image in a
-/// DIB section (`NBitmap::Create`); the clip rectangle becomes the whole image.
-void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system);
+/// DIB section (`NBitmap::Create`); the clip rectangle becomes the whole image. A header of more than
+/// `maxPixels` pixels throws "Invalid file contents. The image is too large." (code 256) before any pixel
+/// is made, so that a few bytes cannot ask for gigabytes.
+void NLoadTGA(NBitmap& bitmap, NStream& stream, bool system, int64_t maxPixels = kAnyTGAPixelCount);
 
 /// `NLoadTGA` from a resource of a pack, from its start: a compressed resource through its inflater, which is
 /// detached again afterwards.
-void NLoadTGAFromPackEntry(NBitmap& bitmap, NResourcePack::Resource& entry, bool system);
+void NLoadTGAFromPackEntry(NBitmap& bitmap, NResourcePack::Resource& entry, bool system,
+                           int64_t maxPixels = kAnyTGAPixelCount);

@@ -8,9 +8,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <optional>
+#include <string>
 
 namespace {
+
+/// What `NCompareNoCase` compares of a name: each unit's base letter with A-Z lowered, up to the first zero.
+std::u16string FoldedName(const NString& name) {
+    std::u16string folded;
+    folded.reserve(static_cast<size_t>(name.GetLength()));
+    for (int32_t index = 0; index < name.GetLength(); ++index) {
+        char16_t unit = NBaseLetter(name[index]);
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        if (unit == 0)
+            break;
+        folded += unit;
+    }
+    return folded;
+}
 
 /// The largest piece read at once: a length that the stream does not back costs at most this much memory
 /// beyond the data that did arrive.
@@ -150,6 +167,7 @@ NResourcePack::~NResourcePack() {
 }
 
 void NResourcePack::Close() noexcept {
+    byName_.clear();
     resources_.Clear();
     index_.Clear();
     ownedData_.clear();
@@ -203,8 +221,10 @@ void NResourcePack::ReadIndex() {
         const std::optional<int64_t> offset = ReadCount(item->GetRequiredAttribute("offset"));
         if (!size || !offset || *offset > dataSize_ || *size > dataSize_ - *offset)
             NThrowStreamReadError();
-        resources_.Add(std::unique_ptr<Resource>(
-            new Resource(name, data_ + *offset, static_cast<int32_t>(*size), compressed, item)));
+        auto resource = std::unique_ptr<Resource>(
+            new Resource(name, data_ + *offset, static_cast<int32_t>(*size), compressed, item));
+        byName_.try_emplace(FoldedName(name), resource.get());
+        resources_.Add(std::move(resource));
     }
 }
 
@@ -221,10 +241,16 @@ void NResourcePack::Save(NStream& stream) const {
 }
 
 NResourcePack::Resource* NResourcePack::FindResource(const NString& name) const noexcept {
-    for (Resource* resource : resources_)
-        if (NCompareNoCase(resource->GetName(), name) == 0)
-            return resource;
-    return nullptr;
+    try {
+        const auto found = byName_.find(FoldedName(name));
+        return found != byName_.end() ? found->second : nullptr;
+    } catch (const std::bad_alloc&) {
+        // Without memory for the key, the names are compared one by one.
+        for (Resource* resource : resources_)
+            if (NCompareNoCase(resource->GetName(), name) == 0)
+                return resource;
+        return nullptr;
+    }
 }
 
 bool NResourcePack::HasResource(const NString& name) const noexcept {

@@ -8,6 +8,8 @@
 #include "foundation/text/NString.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /// Named binary resources (images, style files) behind an XML index: a pack file ("nrf"), or a block of
@@ -104,6 +106,9 @@ private:
 
     NXMLItem index_;
     NList<Resource, NOwnership::Owned> resources_;
+    /// The first resource of each name as `NCompareNoCase` sees it (base letters, A-Z lowered, up to the
+    /// first zero), so that a lookup does not compare the name with every resource's.
+    std::unordered_map<std::u16string, Resource*> byName_;
     const uint8_t* data_ = nullptr;
     int32_t dataSize_ = 0;
     bool external_ = false;

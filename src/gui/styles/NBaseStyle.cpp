@@ -31,7 +31,8 @@ bool IsKind(NControlType kind) noexcept {
 
 } // namespace
 
-NBaseStyle::NBaseStyle() : tables_(std::make_unique<Tables>()) {}
+NBaseStyle::NBaseStyle()
+    : tables_(std::make_unique<Tables>()), imagePixelsLeft_(NStyleValues::kImagePixelBudget) {}
 
 NBaseStyle::~NBaseStyle() {
     resources_.reset();
@@ -89,7 +90,8 @@ bool NBaseStyle::Configure(NControl*) {
 }
 
 void NBaseStyle::LoadBitmap(NBitmap& bitmap, const NString& name, bool scale) {
-    NStyleValues::LoadBitmap(GetResources(), bitmap, name, scale, GetResizeX(), GetResizeY());
+    NStyleValues::LoadBitmap(GetResources(), bitmap, name, scale, GetResizeX(), GetResizeY(),
+                             imagePixelsLeft_);
 }
 
 void NBaseStyle::TakeTables(Tables& tables) noexcept {

@@ -74,7 +74,9 @@ public:
     /// none is there.
     void LoadDefaultResources();
     /// Reads the pack's resource `name` into `bitmap` (the 1 x 1 transparent placeholder when the pack has
-    /// no such resource), resampled by the size factors when `scale` is set and they call for it.
+    /// no such resource), resampled by the size factors when `scale` is set and they call for it. The images
+    /// of one reading of the definition share one pixel budget (`NStyleValues::kImagePixelBudget`); an image
+    /// beyond what is left throws `NException` "Invalid file contents. The image is too large.".
     void LoadBitmap(NBitmap& bitmap, const NString& name, bool scale);
 
     // Tables.
@@ -155,6 +157,8 @@ private:
     std::unique_ptr<NResourcePack> resources_;
     std::unique_ptr<Tables> tables_;
     bool definitionCurrent_ = false;
+    /// What the reading under way may still take of its image pixel budget.
+    int64_t imagePixelsLeft_ = 0;
 };
 
 /// The base tables of a style, read as one set (see `NBaseStyle`).

@@ -2,7 +2,6 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "graphics/NColorAdjustments.h"
-#include "graphics/NTGAFile.h"
 #include "gui/styles/NBaseStyle.h"
 #include "gui/styles/NStyleDefinitionValues.h"
 #include "values/NEnumParsers.h"
@@ -98,11 +97,12 @@ template <class Tables> void ReadMetrics(const NXMLItem& root, Tables& tables) {
 /// Icons or standard bitmaps: resource `prefix` + each name, scaled, inverted when `invertFlag` says so.
 template <class Tables, size_t N>
 void ReadImages(const NXMLItem& root, NResourcePack& pack, const Tables& tables,
-                std::array<NBitmap, N>& images, NEnumKind names, const char* prefix, const char* invertFlag) {
+                std::array<NBitmap, N>& images, NEnumKind names, const char* prefix, const char* invertFlag,
+                int64_t& pixelsLeft) {
     const bool invert = ReadFlag(root, invertFlag, false);
     for (size_t i = 0; i < N; ++i) {
         LoadBitmap(pack, images[i], prefix + NameOf(names, static_cast<int>(i)), true, tables.resizeX,
-                   tables.resizeY);
+                   tables.resizeY, pixelsLeft);
         if (invert)
             NInvertColors(images[i]);
     }
@@ -166,7 +166,7 @@ void ReadFont(const NXMLItem& element, float factor, NResourcePack& pack, const 
     font.SetCharacterSpacing(ReadInteger(element, "spacebetweenchars", 0));
 }
 
-template <class Tables> void ReadCursors(NResourcePack& pack, Tables& tables) {
+template <class Tables> void ReadCursors(NResourcePack& pack, Tables& tables, int64_t& pixelsLeft) {
     for (int i = 0; i < kStdCursorCount; ++i) {
         NResourcePack::Resource& resource = pack.GetResource("cursor" + NameOf(NEnumKind::StdCursor, i));
         const NXMLItem empty;
@@ -175,7 +175,7 @@ template <class Tables> void ReadCursors(NResourcePack& pack, Tables& tables) {
         const auto hotY = static_cast<int16_t>(ReadInteger(entry, "hoty", 0));
         const uint8_t threshold = ReadByte(entry, "minalpha", 50);
         auto image = std::make_unique<NBitmap>();
-        NLoadTGAFromPackEntry(*image, resource, true);
+        LoadImage(resource, *image, true, pixelsLeft);
         NCursor& cursor = tables.cursors[static_cast<size_t>(i)];
         cursor.Clear();
         cursor.SetImage(std::move(image), hotX, hotY, threshold);
@@ -214,6 +214,7 @@ void NBaseStyle::ContentRendering::Load(const NXMLItem& item) {
 
 void NBaseStyle::ReadBaseDefinition(const NXMLItem& root, Tables& tables) {
     NResourcePack& pack = GetResources();
+    imagePixelsLeft_ = kImagePixelBudget;
     for (int i = 0; i < 4; ++i)
         tables.mainColors[static_cast<size_t>(i)] =
             ReadColor(root, NString("maincolor") + NString::Format("%d", i), NColorFromValue(0xFFFFFFFF));
@@ -222,8 +223,9 @@ void NBaseStyle::ReadBaseDefinition(const NXMLItem& root, Tables& tables) {
     tables.resizeY = HoldResizeFactor(ReadReal(root, "ResizeY", 1.0));
     ReadControlSizes(root, tables);
     ReadMetrics(root, tables);
-    ReadImages(root, pack, tables, tables.icons, NEnumKind::StdIcon, "icon", "inverticons");
-    ReadImages(root, pack, tables, tables.bitmaps, NEnumKind::StdBitmap, "bitmap", "invertbitmaps");
+    ReadImages(root, pack, tables, tables.icons, NEnumKind::StdIcon, "icon", "inverticons", imagePixelsLeft_);
+    ReadImages(root, pack, tables, tables.bitmaps, NEnumKind::StdBitmap, "bitmap", "invertbitmaps",
+               imagePixelsLeft_);
     const NXMLItem& fonts = *root.GetRequiredSubItem("fonts");
     for (int i = 0; i < 8; ++i) {
         const auto font = static_cast<NStdFont>(i);
@@ -238,7 +240,7 @@ void NBaseStyle::ReadBaseDefinition(const NXMLItem& root, Tables& tables) {
         ReadFont(*element, factor, pack, tables, tables.fonts[static_cast<size_t>(i)],
                  GetTables().fonts[static_cast<size_t>(i)]);
     }
-    ReadCursors(pack, tables);
+    ReadCursors(pack, tables, imagePixelsLeft_);
     ReadColors(root, tables);
     ReadContentRendering(root, tables);
 }

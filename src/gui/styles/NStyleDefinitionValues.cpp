@@ -3,6 +3,7 @@
 #include "data/module/NResourcePack.h"
 #include "data/xml/NXMLItem.h"
 #include "graphics/NBitmap.h"
+#include "graphics/NImageFileSupport.h"
 #include "graphics/NTGAFile.h"
 #include "values/NEnumParsers.h"
 
@@ -120,10 +121,15 @@ void ApplySettings(const NXMLItem& settings, NXMLItem& root) {
         root.SetAttributeDouble(name, HoldResizeFactor(ReadReal(settings, name, 1.0)));
 }
 
+void LoadImage(NResourcePack::Resource& resource, NBitmap& bitmap, bool system, int64_t& pixelsLeft) {
+    NLoadTGAFromPackEntry(bitmap, resource, system, pixelsLeft);
+    pixelsLeft -= int64_t{bitmap.Width()} * bitmap.Height();
+}
+
 void LoadBitmap(NResourcePack& pack, NBitmap& bitmap, const NString& name, bool scale, double resizeX,
-                double resizeY) {
+                double resizeY, int64_t& pixelsLeft) {
     if (pack.HasResource(name)) {
-        NLoadTGAFromPackEntry(bitmap, pack.GetResource(name), false);
+        LoadImage(pack.GetResource(name), bitmap, false, pixelsLeft);
     } else {
         bitmap.Create(1, 1, true);
         bitmap.Fill(NColor{});
@@ -134,6 +140,9 @@ void LoadBitmap(NResourcePack& pack, NBitmap& bitmap, const NString& name, bool 
         return;
     const int32_t width = std::max(1, ScaleSize(bitmap.Width(), resizeX));
     const int32_t height = std::max(1, ScaleSize(bitmap.Height(), resizeY));
+    if (int64_t{width} * height > pixelsLeft)
+        NThrowInvalidImageFile("The image is too large.");
+    pixelsLeft -= int64_t{width} * height;
     bitmap.Resize(width, height);
 }
 

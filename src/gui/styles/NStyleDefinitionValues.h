@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/module/NResourcePack.h"
 #include "foundation/text/NString.h"
 #include "graphics/NColor.h"
 #include "graphics/NColorOp.h"
@@ -7,7 +8,6 @@
 #include <cstdint>
 
 class NBitmap;
-class NResourcePack;
 class NXMLItem;
 
 // How a style definition's attribute values read. An absent attribute gives the fallback; a present one is
@@ -52,10 +52,20 @@ int32_t TruncateToInt32(double value) noexcept;
 /// and "ResizeX" and "ResizeY" always (1 where `settings` has none), held as `HoldResizeFactor` holds them.
 void ApplySettings(const NXMLItem& settings, NXMLItem& root);
 
-/// Reads the pack's resource `name` into `bitmap`, or makes it the 1 x 1 transparent placeholder when the
-/// pack has none. With `scale`, resamples it to its size times the factors (at least 1 x 1) unless both
-/// lie in 1 .. 1.5 (1.5 excluded).
+/// The pixels that the images of one reading of a definition may hold together (icons, standard bitmaps,
+/// cursors and element images, resampled ones counted at both sizes): 2^24, 64 MB of pixels. A TGA header
+/// alone can name 32767 x 32767 pixels, so without it a pack of a few bytes could ask for gigabytes.
+inline constexpr int64_t kImagePixelBudget = int64_t{1} << 24;
+
+/// Reads the TGA resource into `bitmap` within what is left of the reading's budget, `pixelsLeft`, and
+/// takes its pixels from it; a larger image throws "Invalid file contents. The image is too large." (code
+/// 256) before any pixel is made.
+void LoadImage(NResourcePack::Resource& resource, NBitmap& bitmap, bool system, int64_t& pixelsLeft);
+
+/// Reads the pack's resource `name` into `bitmap` (`LoadImage`), or makes it the 1 x 1 transparent
+/// placeholder when the pack has none. With `scale`, resamples it to its size times the factors (at least
+/// 1 x 1) unless both lie in 1 .. 1.5 (1.5 excluded); the resampled size is taken from the budget as well.
 void LoadBitmap(NResourcePack& pack, NBitmap& bitmap, const NString& name, bool scale, double resizeX,
-                double resizeY);
+                double resizeY, int64_t& pixelsLeft);
 
 } // namespace NStyleValues

@@ -231,6 +231,54 @@ TEST(StretchBlt, SamplesAtEvenStepsFromCornerToCorner) {
     }
 }
 
+TEST(StretchBlt, RowsOfOneColourDrawTheSamplesOfEveryOtherRow) {
+    // Source rows of one colour are filled with one sample; the result must be the sample at every pixel,
+    // whatever the operation and opacity, beside rows that mix and in sources one pixel high or wide.
+    std::mt19937 random(31);
+    const auto oneColourRows = [&random](int32_t width, int32_t height, int32_t mixedRow) {
+        NBitmap bitmap = RandomBitmap(width, height, random);
+        for (int32_t y = 0; y < height; ++y)
+            if (y != mixedRow)
+                for (int32_t x = 1; x < width; ++x)
+                    bitmap.PixelAt(x, y) = bitmap.PixelAt(0, y);
+        return bitmap;
+    };
+    struct Case {
+        const char* what;
+        NBitmap source;
+    };
+    const Case cases[] = {
+        {"one mixed row", oneColourRows(6, 5, 2)},
+        {"all of one colour", oneColourRows(6, 5, -1)},
+        {"one pixel high", oneColourRows(6, 1, -1)},
+        {"one pixel wide", oneColourRows(1, 5, -1)},
+    };
+    for (const Case& c : cases) {
+        const float right = static_cast<float>(c.source.Width() - 1);
+        const float bottom = static_cast<float>(c.source.Height() - 1);
+        for (int op = 1; op <= 16; ++op)
+            for (const uint8_t opacity : {uint8_t{255}, static_cast<uint8_t>(random() % 255)}) {
+                NWithColorOp(static_cast<NColorOp>(op), [&](auto o) {
+                    constexpr NColorOp kOp = decltype(o)::value;
+                    const NPixelBlendSource<kOp> step{opacity};
+                    NBitmap target = RandomBitmap(14, 12, random);
+                    NBitmap expected(target);
+                    // 11 x 9 pixels from the whole source, in steps that single precision holds exactly
+                    // (a half pixel, or none for one pixel).
+                    for (int32_t y = 1; y <= 9; ++y)
+                        for (int32_t x = 1; x <= 11; ++x) {
+                            const float sx = static_cast<float>(x - 1) * right / 10;
+                            const float sy = static_cast<float>(y - 1) * bottom / 8;
+                            step.Apply(expected.PixelAt(x, y), NRaster::SampleBilinear(c.source, sx, sy));
+                        }
+                    NRaster::StretchBltT<kOp>(target, 1, 1, 11, 9, c.source, 0, 0, right, bottom, opacity);
+                    EXPECT_TRUE(SameImage(target, expected))
+                        << c.what << ", operation " << op << " at " << int{opacity};
+                });
+            }
+    }
+}
+
 TEST(StretchBlt, ReversedEmptyOrNotFiniteCopiesDrawNothing) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -245,6 +245,31 @@ TEST(TGAFile, BadFilesGiveAFileError) {
     }
 }
 
+TEST(TGAFile, AnImageOfMorePixelsThanAllowedFailsBeforeAnyPixelIsMade) {
+    Header h;
+    h.width = 4;
+    h.height = 3;
+    const Bytes twelve = TGA(h, Bytes(4 * 3 * 4, 7));
+    NMemoryStream stream;
+    Reset(stream, twelve);
+    NBitmap bitmap;
+    NLoadTGA(bitmap, stream, false, 12);
+    EXPECT_EQ(bitmap.Width(), 4);
+
+    // A header alone asks for 4 GB; the limit answers before that is allocated.
+    h.width = 32767;
+    h.height = 32767;
+    for (const auto& [file, limit] :
+         {std::pair{twelve, int64_t{11}}, std::pair{TGA(h, {}), int64_t{1} << 24}}) {
+        Reset(stream, file);
+        NBitmap refused(2, 2);
+        const NException error = testsupport::Thrown([&] { NLoadTGA(refused, stream, false, limit); });
+        EXPECT_EQ(testsupport::Utf8(error.Message()), "Invalid file contents. The image is too large.");
+        EXPECT_EQ(error.Code(), 256);
+        EXPECT_EQ(refused.Width(), 0);
+    }
+}
+
 TEST(TGAFile, PixelsNotReadBeforeAFailureAreZero) {
     Header h;
     h.width = 3;

@@ -361,6 +361,67 @@ TEST(DefinitionReading, EveryFailureNamesWhatIsWrong) {
     EXPECT_EQ(MessageOf([&] { empty.Read(); }), "Style resources have not been loaded.");
 }
 
+/// The 18-byte header of a 32-bit TGA of width x height pixels, of image type 2 (plain) or 10 (runs).
+std::string TgaHeader(int32_t width, int32_t height, char type) {
+    std::string bytes = SolidTga(0, 0, NColor{});
+    bytes[2] = type;
+    bytes[12] = static_cast<char>(width);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height);
+    bytes[15] = static_cast<char>(height >> 8);
+    return bytes;
+}
+
+/// A run-length TGA of one colour: a few bytes for many pixels, as a damaged or hostile pack may hold.
+std::string RunLengthTga(int32_t width, int32_t height, NColor color) {
+    std::string bytes = TgaHeader(width, height, 10);
+    const std::string packet{static_cast<char>(0xFF), static_cast<char>(color.blue),
+                             static_cast<char>(color.green), static_cast<char>(color.red),
+                             static_cast<char>(color.alpha)};
+    for (int64_t left = int64_t{width} * height; left > 0; left -= 128)
+        bytes += packet;
+    return bytes;
+}
+
+TEST(DefinitionReading, TheImagesOfOneReadingShareABoundedPixelBudget) {
+    const NColor green = NColorFromValue(0xFF00FF00);
+    struct Case {
+        const char* what;
+        void (*build)(StylePack&, NColor);
+        bool reads;
+    };
+    const Case cases[] = {
+        {"an icon of 9 million pixels",
+         [](StylePack& p, NColor c) { p.Add("iconplay", RunLengthTga(3000, 3000, c)); }, true},
+        {"two of them",
+         [](StylePack& p, NColor c) {
+             p.Add("iconplay", RunLengthTga(3000, 3000, c));
+             p.Add("icondelete", RunLengthTga(3000, 3000, c));
+         },
+         false},
+        {"one resampled to four times its pixels",
+         [](StylePack& p, NColor c) {
+             p.Root().SetAttribute("ResizeX", "2");
+             p.Root().SetAttribute("ResizeY", "2");
+             p.Add("bitmapyes", RunLengthTga(2048, 2048, c));
+         },
+         false},
+        {"a cursor whose header alone asks for 4 GB",
+         [](StylePack& p, NColor) { p.Add("cursorwait", TgaHeader(32767, 32767, 2)); }, false},
+    };
+    for (const Case& c : cases) {
+        StylePack pack;
+        c.build(pack, green);
+        BaseStyleProbe style;
+        Read(style, StylePack());
+        pack.LoadInto(style);
+        EXPECT_EQ(MessageOf([&] { style.Read(); }),
+                  c.reads ? "none" : "Invalid file contents. The image is too large.")
+            << c.what;
+        EXPECT_EQ(style.GetStdIcon(NStdIcon::Play, nullptr, 0)->Width(), c.reads ? 3000 : 1) << c.what;
+    }
+}
+
 TEST(DefinitionReading, AFailedReadingChangesNothingAndAReReadKeepsTheObjects) {
     StylePack good;
     good.At("colors").SetAttribute("text", "112233");
