@@ -211,6 +211,8 @@ void NTexturedStyle::ControlCaptionInstance::ShowButton(NControlWatch& slot, boo
     } else {
         button = &panel.AddChild<NButton>(id, std::move(content));
         button->SetControlType(NControlType::CaptionButton);
+        // The button was built at a plain button's default size, which is far wider.
+        button->ApplyDefaultSize();
         button->SetMinimalClientSize(minimalSize.width, minimalSize.height);
         button->ComputeOwnMinimalSize();
         button->SetLayoutRatio(0, button->GetLayoutRatioY());
