@@ -43,6 +43,24 @@ TEST_F(CaptionFixture, CaptionPanel_LiesInTheCaptionBandAndButtonsStackFromTheRi
     EXPECT_EQ(ButtonOf(window, "Minimize")->GetX() + CaptionStyle::kButtonWidth, close.GetX());
 }
 
+TEST_F(CaptionFixture, CaptionPanel_ButtonsTakeTheCaptionButtonsSizeNotAPlainButtons) {
+    // A plain button is far wider than a caption button in a real style.
+    captionStyle.SetKindDefaultSize(NControlType::Button, {84, 23});
+    NWindow& window = MakeCaptionedWindow({300, 100}, kCaptionClose | kCaptionMinimize);
+    window.AddCaptionButton(
+        std::make_unique<NCaptionButton>("own", NMakeStdIconContent(NStdIcon::Ok), false));
+    Show(window);
+
+    const NPanel& panel = *PanelOf(window);
+    int32_t right = panel.GetWidth();
+    for (const char* id : {"Close", "Minimize", "Button0"}) {
+        const NButton& button = *ButtonOf(window, id);
+        EXPECT_EQ(button.GetWidth(), CaptionStyle::kButtonWidth) << id;
+        EXPECT_EQ(button.GetX() + button.GetWidth(), right) << id;
+        right = button.GetX();
+    }
+}
+
 /// Which window buttons a top-level window shows for its flags and state.
 struct SpecialCase {
     const char* name;

@@ -32,6 +32,10 @@ public:
     CaptionStyle();
     /// Binds the window manager and makes the renderer; the records stay as filled (no definition is read).
     void Initialize(NWindows& windowManager) override;
+    /// The default size of `kind`'s controls, in pixels (0 x 0 for every kind as built).
+    void SetKindDefaultSize(NControlType kind, NSize size) noexcept {
+        GetTables().defaultSizes[static_cast<size_t>(kind)] = {size.width, size.height};
+    }
 };
 
 /// The data root of the test program, where screenshots go natively; empty when none is set.

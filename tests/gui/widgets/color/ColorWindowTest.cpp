@@ -79,9 +79,20 @@ TEST_F(ColorWindow, CancelOrClosingRestoresTheOldColourAndStillPosts) {
 TEST_F(ColorWindow, TheHostMayDeleteTheButtonWhileTheWindowIsOpen) {
     NColorSelectButton& button = MakeButton();
     NControl& window = *button.GetWindow();
-    Desktop().Post([this, &window] { DeleteWindow(window); });
+    const NControlWatch watch = button.Watch();
+    NControlWatch editor;
+    Desktop().Post([this, &window, &button, &editor] {
+        // The host closes its editor from inside the colour window's loop, after a change was previewed.
+        ASSERT_NE(button.GetOpenEditor(), nullptr);
+        editor = button.GetOpenEditor()->Watch();
+        ClickAt(button.GetOpenEditor()->GetPaletteButton(4), 6, 6);
+        DeleteWindow(window);
+    });
     ClickAt(button, 5, 5);
     Pump();
+    EXPECT_FALSE(watch.IsAlive());
+    EXPECT_FALSE(editor.IsAlive()) << "the colour window is destroyed with the loop";
+    EXPECT_TRUE(Manager().GetTopLevelControls().IsEmpty());
 }
 
 } // namespace

@@ -1,23 +1,33 @@
 // The colour window's modal loop on the system's own messages: the steps of the user arrive as timer
 // callbacks that the loop dispatches, and reach the editor as window messages or as input of the system's
-// queue. The button's preview is judged by the pixels the system shows.
+// queue. The button's preview is judged by the pixels the system shows. In the textured style the
+// caption's buttons are clicked as well, with another program on the same clipboard.
+#include "gui/controls/NCaptionButton.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/styles/NCaptionPanel.h"
+#include "gui/styles/NTexturedStyle.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "gui/widgets/NButton.h"
 #include "gui/widgets/NColorEditor.h"
 #include "support/NPostCounter.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
+#include "support/win32/NWin32TestProgram.h"
 #include "support/win32/NWin32TestWindow.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,10 +72,12 @@ protected:
         ::DestroyWindow(host_);
         host_ = nullptr;
     }
+    /// The default style of the window manager, which the colour window takes.
+    virtual std::unique_ptr<NStyle> MakeStyle() const { return std::make_unique<NTestStyle>(); }
+
     void SetUp() override {
         ASSERT_NE(host_, nullptr);
-        manager_ = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
-                                        std::make_unique<NWindowSystemMSWindows>());
+        manager_ = NCreateWindowManager(nullptr, MakeStyle(), std::make_unique<NWindowSystemMSWindows>());
         root_ = std::make_unique<NWindow>(nullptr, "root", "Tree", false);
         root_->EditState().autoSaveState = false;
         button_ = &root_->AddChild<NColorSelectButton>("swatch", kRed);
@@ -83,7 +95,8 @@ protected:
     }
 
     /// Clicks the button; each step then runs from a timer inside the modal loop, `interval` ms after the
-    /// one before. The click waits out the block that follows the hiding of a window closed before.
+    /// one before. The click waits out the block that follows the hiding of a window closed before. A
+    /// window that the last step leaves open fails the case and is closed after `kStayOpenLimit` ms.
     void RunWindow(std::vector<std::function<void(NColorEditor&, HWND)>> steps, UINT interval = 50) {
         while (!manager_->IsClickAllowed())
             ::Sleep(10);
@@ -94,7 +107,23 @@ protected:
         ClickIn(window_, *button_);
         NPumpTestMessages();
         current_ = nullptr;
+        ::KillTimer(nullptr, stayOpenTimer_);
+        stayOpenTimer_ = 0;
         EXPECT_TRUE(steps_.empty()) << "the window closed before its steps ran";
+    }
+
+    static constexpr UINT kStayOpenLimit = 5000;
+
+    static void CALLBACK OnStayedOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+        ::KillTimer(nullptr, timer);
+        Win32ColorWindow* self = current_;
+        if (self == nullptr)
+            return;
+        if (NColorEditor* editor = self->button_->GetOpenEditor()) {
+            ADD_FAILURE() << "the colour window stayed open after the last step";
+            ::PostMessageW(static_cast<HWND>(self->manager_->GetWindowSystem().GetWindowHandle(*editor)),
+                           WM_CLOSE, 0, 0);
+        }
     }
 
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -107,9 +136,12 @@ protected:
             return;
         const auto step = self->steps_.front();
         self->steps_.erase(self->steps_.begin());
+        // The next step's timer starts once this one is done, so that a step may wait for the system.
+        step(*editor, static_cast<HWND>(self->manager_->GetWindowSystem().GetWindowHandle(*editor)));
         if (!self->steps_.empty())
             ::SetTimer(nullptr, 0, self->interval_, &Win32ColorWindow::OnTimer);
-        step(*editor, static_cast<HWND>(self->manager_->GetWindowSystem().GetWindowHandle(*editor)));
+        else
+            self->stayOpenTimer_ = ::SetTimer(nullptr, 0, kStayOpenLimit, &Win32ColorWindow::OnStayedOpen);
     }
 
     /// The colour the system shows in the middle of the button's swatch.
@@ -128,6 +160,7 @@ protected:
     HWND window_ = nullptr;
     std::vector<std::function<void(NColorEditor&, HWND)>> steps_;
     UINT interval_ = 50;
+    UINT_PTR stayOpenTimer_ = 0;
 };
 
 TEST_F(Win32ColorWindow, DraggingASliderPreviewsOnTheButtonAndAClickOnOkKeepsTheColour) {
@@ -220,6 +253,99 @@ TEST_F(Win32ColorWindow, OpeningAndClosingAgainAndAgainLeavesNothingBehind) {
     // The editor's field alone holds two bitmaps of 256 KB and 24 KB: one left a round shows within four
     // rounds; the heap may take a new segment of its own once.
     EXPECT_LT(after.privateBytes, before.privateBytes + 1024 * 1024);
+}
+
+/// The colour window in the textured default style, whose caption panel holds real buttons: Close, and the
+/// editor's own Copy and Paste.
+class Win32TexturedColorWindow : public Win32ColorWindow {
+protected:
+    std::unique_ptr<NStyle> MakeStyle() const override { return std::make_unique<NTexturedStyle>(); }
+
+    static NButton& CloseBox(const NColorEditor& editor) {
+        auto* caption = NTexturedStyle::ControlCaptionInstance::Find(editor);
+        NButton* close =
+            caption != nullptr
+                ? caption->GetSpecialButton(NTexturedStyle::ControlCaptionInstance::Special::Close)
+                : nullptr;
+        if (close == nullptr || !close->GetState().visible)
+            throw std::runtime_error("the colour window shows no close box");
+        return *close;
+    }
+    static NControl& CaptionButton(NColorEditor& editor, const char* id) {
+        for (NCaptionButton* record : editor.GetCaptionButtons())
+            if (record->GetID() == NString(id))
+                if (NControl* button = editor.GetStyle()->GetCaptionButtonControl(*record);
+                    button != nullptr && button->GetState().visible)
+                    return *button;
+        throw std::runtime_error(std::string("the colour window's caption shows no ") + id);
+    }
+};
+
+/// The other program on the clipboard, built beside this one.
+const std::wstring kClipboardProgram = L"clipboard_program.exe";
+
+/// What the other program reads under the colour format.
+std::string ForeignColorBlock() {
+    const NTestProgramResult read = NRunTestProgram(kClipboardProgram, {L"format", L"NimbrelColor"});
+    return read.exitCode == 0 ? read.output : std::string();
+}
+
+TEST_F(Win32TexturedColorWindow, AClickOnTheCloseBoxRestoresTheOldColourAndPostsAChange) {
+    ASSERT_EQ(ShownSwatch(), NRgbOf(kRed));
+    NPostCounter posts(*button_);
+    uint32_t preview = 0;
+    RunWindow({
+        [](NColorEditor& editor, HWND window) { ClickIn(window, editor.GetPaletteButton(3)); },
+        [&](NColorEditor& editor, HWND window) {
+            NPumpTestMessages();
+            preview = ShownSwatch();
+            // The modal loop ends on the click once this step has returned to it.
+            ClickOnScreen(window, CloseBox(editor));
+        },
+    });
+    EXPECT_EQ(preview, NRgbOf(NColor{0, 255, 0, 255})) << "the button showed the palette's green";
+    EXPECT_EQ(button_->GetColor(), kRed);
+    EXPECT_EQ(button_->GetOpenEditor(), nullptr);
+    // The preview's change and the closing's.
+    EXPECT_GE(posts.Delivered(), 2);
+    NPumpTestMessages();
+    EXPECT_EQ(ShownSwatch(), NRgbOf(kRed));
+}
+
+TEST_F(Win32TexturedColorWindow, TheCaptionsCopyAndPasteMoveTheColourThroughTheOtherProgramsClipboard) {
+    ASSERT_EQ(NRunTestProgram(kClipboardProgram, {L"put", L"nothing of ours"}).exitCode, 0U);
+    std::string copied;
+    NColor pasted{};
+    RunWindow({
+        [&](NColorEditor& editor, HWND window) {
+            const NKeepAboveOthers above(window);
+            ClickOnScreen(window, CaptionButton(editor, "copy"));
+            EXPECT_TRUE(NPumpTestMessagesUntil([&] { return !(copied = ForeignColorBlock()).empty(); }, 5000))
+                << "the other program finds the copy";
+        },
+        [&](NColorEditor& editor, HWND window) {
+            ASSERT_EQ(NRunTestProgram(kClipboardProgram,
+                                      {L"putformat", L"NimbrelColor", L"<NColor>10E0A0</NColor>"})
+                          .exitCode,
+                      0U);
+            const NKeepAboveOthers above(window);
+            ClickOnScreen(window, CaptionButton(editor, "paste"));
+            EXPECT_TRUE(NPumpTestMessagesUntil([&] { return editor.GetColor() != kRed; }))
+                << "the paste reaches the editor";
+            pasted = editor.GetColor();
+            NPumpTestMessages();
+        },
+        [](NColorEditor& editor, HWND window) { ClickOnScreen(window, *FindByID(editor, "buttonok")); },
+    });
+    // The editor opened with the button's opaque red, RRGGBBAA in either case.
+    std::string lower = copied;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.rfind("<ncolor>ff0000ff</ncolor>", 0), 0U) << copied;
+    EXPECT_EQ(pasted, (NColor{0xA0, 0xE0, 0x10, 0xFF}));
+    EXPECT_EQ(button_->GetColor(), pasted) << "OK keeps the pasted colour";
+    NPumpTestMessages();
+    EXPECT_EQ(ShownSwatch(), NRgbOf(pasted));
 }
 
 } // namespace
