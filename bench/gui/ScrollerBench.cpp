@@ -67,7 +67,8 @@ private:
 int main() {
     NModule module;
     module.SetName("scroller bench");
-    NWindowSystemWindowless& desktop = nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
     int status = 0;
     {
         ScrolledWindow screen(desktop);

@@ -20,7 +20,8 @@ void PrintTo(const GalleryLook& look, std::ostream* out) {
 
 std::string TestNameOf(const testing::TestParamInfo<GalleryLook>& info) {
     std::string name = NameOf(info.param);
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '-' || c == '.'; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '-' || c == '.'; }, '_');
     return name;
 }
 

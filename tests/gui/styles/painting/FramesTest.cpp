@@ -29,9 +29,7 @@ protected:
         AddColorState(style_.Records().panel.image, NElementState::Normal, kBlue);
     }
 
-    NBitmap Paint(NControl& control) {
-        return PaintOnBlack(style_, control);
-    }
+    NBitmap Paint(NControl& control) { return PaintOnBlack(style_, control); }
 
     StateControl& Make(NControlType kind, NSize size, uint8_t drawState = kDrawEnabled) {
         return window_.AddChild<StateControl>(kind, size, drawState);

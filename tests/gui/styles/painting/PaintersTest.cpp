@@ -40,9 +40,7 @@ protected:
     TexturedPainters() : window_(MakeWindow({400, 300})) {}
 
     /// Paints the control's kind into a black canvas of its size.
-    NBitmap Paint(NControl& control) {
-        return PaintOnBlack(style_, control);
-    }
+    NBitmap Paint(NControl& control) { return PaintOnBlack(style_, control); }
 
     template <class C, class... Args> C& Make(NSize size, Args&&... args) {
         C& control = window_.AddChild<C>(std::forward<Args>(args)...);

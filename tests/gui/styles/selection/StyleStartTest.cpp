@@ -17,8 +17,8 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
-#include "support/NTestStyle.h"
 #include "support/NSizeRecordingAdapter.h"
+#include "support/NTestStyle.h"
 
 #include <gtest/gtest.h>
 

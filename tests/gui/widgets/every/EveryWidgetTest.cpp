@@ -65,9 +65,9 @@ int ExpectTidy(const NControl& control) {
         if (!IsScrolledForm(control, child)) {
             EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right < control.GetWidth() &&
                         place.bottom < control.GetHeight())
-                << EveryWidget::PathOf(child) << " sticks out of its parent: " << place.left << ", " << place.top << " - "
-                << place.right << ", " << place.bottom << " in " << control.GetWidth() << " x "
-                << control.GetHeight();
+                << EveryWidget::PathOf(child) << " sticks out of its parent: " << place.left << ", "
+                << place.top << " - " << place.right << ", " << place.bottom << " in " << control.GetWidth()
+                << " x " << control.GetHeight();
             EXPECT_TRUE(child.GetWidth() >= child.GetMinimalSize().width &&
                         child.GetHeight() >= child.GetMinimalSize().height)
                 << EveryWidget::PathOf(child) << " is smaller than it needs";

@@ -27,7 +27,8 @@ void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, in
     const int32_t x = control.GetWindowX() + dx;
     const int32_t y = control.GetWindowY() + dy;
     const bool inside = x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height();
-    EXPECT_TRUE(inside) << EveryWidget::PathOf(control) << ": the " << corner << " corner lies outside the window";
+    EXPECT_TRUE(inside) << EveryWidget::PathOf(control) << ": the " << corner
+                        << " corner lies outside the window";
     if (!inside)
         return;
     // A value button's bar lies lightly over its frame.
@@ -36,8 +37,8 @@ void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, in
     const auto nearby = [](int a, int b) { return a - b <= 16 && b - a <= 16; };
     EXPECT_TRUE(nearby(pixel.red, frame.red) && nearby(pixel.green, frame.green) &&
                 nearby(pixel.blue, frame.blue))
-        << EveryWidget::PathOf(control) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame) << " at its "
-        << corner << " corner";
+        << EveryWidget::PathOf(control) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame)
+        << " at its " << corner << " corner";
 }
 
 /// Every shown control below `control` that the test style frames shows its frame colour at its top-left

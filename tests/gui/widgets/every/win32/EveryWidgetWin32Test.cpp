@@ -128,9 +128,7 @@ protected:
     }
 
     /// The pointer over a point of a control's own coordinates.
-    void PointAt(const NControl& control, NPoint at) const {
-        NMovePointerTo(handle_, control, at.x, at.y);
-    }
+    void PointAt(const NControl& control, NPoint at) const { NMovePointerTo(handle_, control, at.x, at.y); }
 
     /// A left click of the input queue on a control, waited for until `done` holds.
     bool ClickThroughTheQueue(const NControl& control, NPoint at, const std::function<bool()>& done) const {
