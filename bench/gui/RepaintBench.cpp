@@ -60,17 +60,13 @@ private:
 int main() {
     NModule module;
     module.SetName("repaint bench");
-    auto system = std::make_unique<NWindowSystemWindowless>();
-    NWindowSystemWindowless& desktop = *system;
-    desktop.SetWorkAreas({{0, 0, kWidth - 1, kHeight - 1}});
-    NCreateWindowManager(&module, std::make_unique<NTestStyle>(), std::move(system));
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), kWidth, kHeight);
     int status = 0;
     {
         FullScreenWindow screen(desktop);
         const int32_t paints = desktop.GetPaintCount(screen.Window());
-        for (int i = 0; i < 10; ++i)
-            screen.Settle();
-        if (desktop.GetPaintCount(screen.Window()) != paints) {
+        if (!nt::bench::StaysUnpaintedWhenIdle(desktop, screen.Window())) {
             std::fputs("repaint_small: an idle window painted\n", stderr);
             status = 1;
         }

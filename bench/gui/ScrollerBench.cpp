@@ -67,10 +67,8 @@ private:
 int main() {
     NModule module;
     module.SetName("scroller bench");
-    auto system = std::make_unique<NWindowSystemWindowless>();
-    NWindowSystemWindowless& desktop = *system;
-    desktop.SetWorkAreas({{0, 0, 1919, 1079}});
-    NCreateWindowManager(&module, std::make_unique<NTestStyle>(), std::move(system));
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
     int status = 0;
     {
         ScrolledWindow screen(desktop);

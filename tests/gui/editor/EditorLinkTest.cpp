@@ -8,8 +8,8 @@
 #include "gui/system/NControlInvalidator.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "plugin/audio/NAudioPlugin.h"
-#include "plugin/audio/NAudioPluginAdapter.h"
 #include "support/NGuiFixture.h"
+#include "support/NSizeRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ public:
 
 protected:
     void BuildEditor() override { panel = Root()->AddChild<Panel>("panel").Watch(); }
-};
-
-class SizeRecordingAdapter : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t, double) override {}
-    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-    bool ChangeEditorSize(const NEditorSize& size) override {
-        sizes.push_back(size);
-        return true;
-    }
-    std::vector<NEditorSize> sizes;
 };
 
 /// The toolkit's link installed over the fixture's window manager.
@@ -137,7 +126,7 @@ TEST_F(EditorLink, TheTickReachesThePlugInOnlyWhileTheHostShowsTheEditor) {
 
 TEST_F(EditorLink, SizesGoOnToTheHost) {
     EditorPlugin plugin;
-    SizeRecordingAdapter adapter;
+    NSizeRecordingAdapter adapter;
     plugin.SetHostAdapter(&adapter);
     NPluginEditorWindow& root = OpenEditor(plugin);
     adapter.sizes.clear();

@@ -107,6 +107,10 @@ NColor NTestStyle::FillColor(NControlType type, uint8_t drawState) noexcept {
     return (drawState & kDrawPressed) != 0 ? Halved(fill) : fill;
 }
 
+bool NTestStyle::IsFramed(NControlType type) noexcept {
+    return IsKnownType(type) && type != NControlType::Empty && type != NControlType::NoBackground;
+}
+
 NColor NTestStyle::FrameColor(NControlType type) noexcept {
     const NColor fill = FillColor(type);
     return NColor{static_cast<uint8_t>(255 - fill.blue), static_cast<uint8_t>(255 - fill.green),
@@ -279,7 +283,7 @@ bool NTestStyle::ProcessSystemEvent(NControl&, const NSystemEvent&) {
 
 void NTestStyle::PaintControl(NControl& control, NDrawer& drawer) {
     const NControlType type = control.GetControlType();
-    if (type == NControlType::Empty || type == NControlType::NoBackground || !IsKnownType(type))
+    if (!IsFramed(type))
         return;
     const NSize size = control.GetEffectiveSize();
     const NSize border = BorderOf(control);

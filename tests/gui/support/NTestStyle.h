@@ -45,6 +45,9 @@ public:
     /// `kDrawPressed`) gets its colour at half brightness.
     static NColor FillColor(NControlType type, uint8_t drawState = kDrawEnabled) noexcept;
     static NColor FrameColor(NControlType type) noexcept;
+    /// Whether a control of `type` is painted with a frame: every type of the fills but `Empty` and
+    /// `NoBackground`.
+    static bool IsFramed(NControlType type) noexcept;
     /// The fixed answers of `GetColor` and `GetMetric`.
     static NColor StdColor(NStdColor color) noexcept;
     static int32_t StdMetric(NStdMetric metric) noexcept;

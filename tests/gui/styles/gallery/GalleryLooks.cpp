@@ -18,6 +18,13 @@ void PrintTo(const GalleryLook& look, std::ostream* out) {
     *out << NameOf(look);
 }
 
+std::string TestNameOf(const testing::TestParamInfo<GalleryLook>& info) {
+    std::string name = NameOf(info.param);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '-' || c == '.'; }, '_');
+    return name;
+}
+
 std::unique_ptr<NTexturedStyle> MakeGalleryStyle(const GalleryLook& look) {
     auto style = std::make_unique<NTexturedStyle>();
     NXMLItem settings("StyleConfiguration");

@@ -5,6 +5,8 @@
 #include "gui/controls/NGeometry.h"
 #include "gui/styles/NTexturedStyle.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,6 +33,8 @@ inline constexpr GalleryLook kGalleryLooks[] = {
 std::string NameOf(const GalleryLook& look);
 /// For test names and messages.
 void PrintTo(const GalleryLook& look, std::ostream* out);
+/// Names the cases of a suite over `kGalleryLooks`: "light_1_5", since a test name takes no '-' or '.'.
+std::string TestNameOf(const testing::TestParamInfo<GalleryLook>& info);
 
 /// A textured style that its settings point at the built-in style of `look` at its factor in both
 /// directions, as a user's "Style.cfg" would; the window manager made with it reads it.

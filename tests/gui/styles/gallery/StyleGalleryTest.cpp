@@ -272,13 +272,6 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
     SaveScreenshot(sheet, std::string("windows-") + NameOf(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryOnTheDesktop, testing::ValuesIn(kGalleryLooks),
-                         [](const testing::TestParamInfo<GalleryLook>& info) {
-                             std::string name = NameOf(info.param);
-                             for (char& c : name)
-                                 if (c == '-' || c == '.')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryOnTheDesktop, testing::ValuesIn(kGalleryLooks), TestNameOf);
 
 } // namespace

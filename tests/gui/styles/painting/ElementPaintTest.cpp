@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr NColor kBlack{0, 0, 0, 255};
-constexpr NColor kRed{0, 0, 255, 255};
-constexpr NColor kGreen{0, 255, 0, 255};
-constexpr NColor kBlue{255, 0, 0, 255};
-constexpr NColor kWhite{255, 255, 255, 255};
-constexpr NColor kGrey{128, 128, 128, 255};
-
 /// How far a scaled blit and a blended gradient may round a solid colour away from itself.
 constexpr int kStretched = 6;
 constexpr int kBlended = 4;

@@ -2,16 +2,11 @@
 
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
-#include "gui/styles/NDrawerUsingStyle.h"
 #include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr NColor kBlack{0, 0, 0, 255};
-constexpr NColor kBlue{255, 0, 0, 255};
-constexpr NColor kWhite{255, 255, 255, 255};
 
 /// A plain control of any kind that reports the draw state it is given.
 class StateControl : public NControl {
@@ -34,14 +29,7 @@ protected:
         AddColorState(style_.Records().panel.image, NElementState::Normal, kBlue);
     }
 
-    NBitmap Paint(NControl& control) {
-        const NSize size = control.GetEffectiveSize();
-        NBitmap canvas = BlackCanvas(size.width, size.height);
-        NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, style_);
-        drawer.SetTarget(&canvas);
-        style_.PaintControl(control, drawer);
-        return canvas;
-    }
+    NBitmap Paint(NControl& control) { return PaintOnBlack(style_, control); }
 
     StateControl& Make(NControlType kind, NSize size, uint8_t drawState = kDrawEnabled) {
         return window_.AddChild<StateControl>(kind, size, drawState);

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr NColor kBlack{0, 0, 0, 255};
-
 constexpr NColor Hex(uint32_t rgb, uint8_t alpha = 255) noexcept {
     return NColor{static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16),
                   alpha};

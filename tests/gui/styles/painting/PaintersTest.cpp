@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr NColor kBlack{0, 0, 0, 255};
-constexpr NColor kRed{0, 0, 255, 255};
-constexpr NColor kGreen{0, 255, 0, 255};
-constexpr NColor kBlue{255, 0, 0, 255};
-constexpr NColor kWhite{255, 255, 255, 255};
-constexpr NColor kGrey{128, 128, 128, 255};
-constexpr NColor kYellow{0, 255, 255, 255};
-
 NOwnedPointer<NValue> Value(double percent) {
     auto value = std::make_unique<NValueDouble>(NValueRef<double>(), 0.0, 100.0);
     value->Set(percent);
@@ -48,14 +40,7 @@ protected:
     TexturedPainters() : window_(MakeWindow({400, 300})) {}
 
     /// Paints the control's kind into a black canvas of its size.
-    NBitmap Paint(NControl& control) {
-        const NSize size = control.GetEffectiveSize();
-        NBitmap canvas = BlackCanvas(size.width, size.height);
-        NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, style_);
-        drawer.SetTarget(&canvas);
-        style_.PaintControl(control, drawer);
-        return canvas;
-    }
+    NBitmap Paint(NControl& control) { return PaintOnBlack(style_, control); }
 
     template <class C, class... Args> C& Make(NSize size, Args&&... args) {
         C& control = window_.AddChild<C>(std::forward<Args>(args)...);

@@ -1,6 +1,8 @@
 #include "PaintingSupport.h"
 
 #include "graphics/NPNGFile.h"
+#include "gui/controls/NControl.h"
+#include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/styles/NRendererBitmap.h"
 #include "platform/NPlatformShell.h"
 
@@ -76,7 +78,16 @@ NTexturedStateImages& AddColorState(NTexturedElement& element, NElementState sta
 }
 
 NBitmap BlackCanvas(int32_t width, int32_t height) {
-    return SolidBitmap(width, height, NColor{0, 0, 0, 255});
+    return SolidBitmap(width, height, kBlack);
+}
+
+NBitmap PaintOnBlack(NTexturedStyle& style, NControl& control) {
+    const NSize size = control.GetEffectiveSize();
+    NBitmap canvas = BlackCanvas(size.width, size.height);
+    NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, style);
+    drawer.SetTarget(&canvas);
+    style.PaintControl(control, drawer);
+    return canvas;
 }
 
 std::string Describe(NColor color) {

@@ -34,6 +34,15 @@ private:
     NFont* font_ = nullptr;
 };
 
+/// The opaque colours the tests fill with.
+inline constexpr NColor kBlack{0, 0, 0, 255};
+inline constexpr NColor kRed{0, 0, 255, 255};
+inline constexpr NColor kGreen{0, 255, 0, 255};
+inline constexpr NColor kBlue{255, 0, 0, 255};
+inline constexpr NColor kWhite{255, 255, 255, 255};
+inline constexpr NColor kGrey{128, 128, 128, 255};
+inline constexpr NColor kYellow{0, 255, 255, 255};
+
 /// A bitmap of `width` x `height` in one colour.
 NBitmap SolidBitmap(int32_t width, int32_t height, NColor color);
 
@@ -49,6 +58,9 @@ NTexturedStateImages& StateOf(NTexturedElement& element, NElementState state);
 
 /// A bitmap opaque black, of `width` x `height`.
 NBitmap BlackCanvas(int32_t width, int32_t height);
+
+/// What `style` paints for `control`'s kind into a black canvas of the control's size.
+NBitmap PaintOnBlack(NTexturedStyle& style, NControl& control);
 
 /// "r,g,b,a" for failure messages.
 std::string Describe(NColor color);

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr NColor kBlue{255, 0, 0, 255};
-constexpr NColor kWhite{255, 255, 255, 255};
-constexpr NColor kGrey{128, 128, 128, 255};
-constexpr NColor kGreen{0, 255, 0, 255};
-
 /// A tree-like control that paints one row, 10 pixels high from y 10, under the row's own clip: a line
 /// down the whole control and a cross larger than the row.
 class OneRowTree : public NControl {

@@ -17,7 +17,7 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
-#include "plugin/audio/NAudioPluginAdapter.h"
+#include "support/NSizeRecordingAdapter.h"
 #include "support/NTestStyle.h"
 
 #include <gtest/gtest.h>
@@ -213,17 +213,6 @@ TEST_F(StyleStartWithTheLibrarysStyles, OpensTheLightStyleFirstAndTheDarkOneWhen
     EXPECT_GT(textBrightness(), 0x80) << "light text on dark surfaces";
 }
 
-class SizeRecordingAdapter : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t, double) override {}
-    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-    bool ChangeEditorSize(const NEditorSize& size) override {
-        sizes.push_back(size);
-        return true;
-    }
-    std::vector<NEditorSize> sizes;
-};
-
 /// A plain editor window of 300 x 200 pixels.
 std::unique_ptr<NWindow> MakeEditor() {
     auto editor = std::make_unique<NWindow>(nullptr, "editor", "editor", true);
@@ -237,7 +226,7 @@ TEST_F(StyleStart, TheStyleCommandWritesTheConfigurationAndAsksForTheEditorsSize
     ASSERT_TRUE(NGetToolkitEditorLink().InitializeWindowSystem());
     NDeleteFile(ConfigurationPath());
     NAudioPlugin plugin;
-    SizeRecordingAdapter adapter;
+    NSizeRecordingAdapter adapter;
     plugin.SetHostAdapter(&adapter);
     std::unique_ptr<NWindow> editor = MakeEditor();
 
@@ -278,7 +267,7 @@ TEST_F(StyleStart, TheStyleCommandDropsItsOwnFailuresAndReportsForeignOnes) {
         gReports.clear();
         ASSERT_NE(NCreateWindowManager(NGetModule(), std::make_unique<FailingStyle>(foreign)), nullptr);
         NAudioPlugin plugin;
-        SizeRecordingAdapter adapter;
+        NSizeRecordingAdapter adapter;
         plugin.SetHostAdapter(&adapter);
         std::unique_ptr<NWindow> editor = MakeEditor();
         NRunStyleCommand(plugin, *editor);

@@ -54,6 +54,11 @@ POINT NScreenPointIn(HWND window, const NControl& control, int32_t dx, int32_t d
     return point;
 }
 
+void NMovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy) {
+    const POINT screen = NScreenPointIn(window, control, dx, dy);
+    ::SetCursorPos(screen.x, screen.y);
+}
+
 NKeepAboveOthers::NKeepAboveOthers(HWND window) : window_(window) {
     ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -30,6 +30,8 @@ bool NSendTestInput(std::initializer_list<INPUT> inputs);
 LPARAM NMessagePointIn(const NControl& control, int32_t dx, int32_t dy);
 /// The same point on the screen, for `window`, the system window of the control's tree.
 POINT NScreenPointIn(HWND window, const NControl& control, int32_t dx, int32_t dy);
+/// Puts the pointer over that point.
+void NMovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy);
 
 /// Keeps a top-level window above all others for a scope, so that programs that show windows on the same
 /// desktop meanwhile do not come between it and the pointer.

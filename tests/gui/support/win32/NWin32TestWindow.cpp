@@ -102,3 +102,25 @@ NSize NEmbedInTestHost(NControl& window, HWND host) {
     NPumpTestMessages();
     return size;
 }
+
+NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place) {
+    window.AttachToHostWindow(host);
+    window.ShowWindow();
+    NPumpTestMessages();
+    const NSize size{window.GetWidth(), window.GetHeight()};
+    RECT outside{0, 0, size.width + 2 * place.x, size.height + 2 * place.y};
+    ::AdjustWindowRect(&outside, WS_OVERLAPPEDWINDOW, FALSE);
+    ::SetWindowPos(host, HWND_TOPMOST, 0, 0, outside.right - outside.left, outside.bottom - outside.top,
+                   SWP_NOACTIVATE);
+    window.SetWindowRectangle({place.x, place.y, place.x + size.width - 1, place.y + size.height - 1});
+    ::SetForegroundWindow(host);
+    window.ActivateWindow();
+    NPumpTestMessages();
+    return size;
+}
+
+NSize NClientSizeOf(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}

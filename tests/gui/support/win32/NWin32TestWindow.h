@@ -33,3 +33,12 @@ class NControl;
 /// client origin, shows it at its minimal size, makes the host's client area that size and works off
 /// the painting. The size.
 NSize NEmbedInTestHost(NControl& window, HWND host);
+
+/// Shows `window` (a top-level control without a caption, its minimal sizes computed) embedded in `host` at
+/// `place` of the host's client area, grows the host to hold it whole at the size it took when it was shown,
+/// keeps the host above all other windows (the caller puts it back) and activates the window: an inactive
+/// window takes presses only, and a user has clicked into the editor before. The window's size.
+NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place);
+
+/// The size of a window's client area.
+NSize NClientSizeOf(HWND window);

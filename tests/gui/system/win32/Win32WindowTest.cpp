@@ -107,12 +107,6 @@ NPoint At(const NControl& control, int32_t dx, int32_t dy) {
     return {control.GetWindowX() + dx, control.GetWindowY() + dy};
 }
 
-/// Puts the pointer over a point of a control.
-void MovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy) {
-    const POINT screen = NScreenPointIn(window, control, dx, dy);
-    ::SetCursorPos(screen.x, screen.y);
-}
-
 class Win32Window : public testing::Test {
 protected:
     /// One host window for all cases: the system takes seconds to destroy a top-level window under Wine.
@@ -240,7 +234,7 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     EXPECT_EQ(moves.back().modifiers & (kModLeftButton | kModShift), kModLeftButton | kModShift);
 
     // The wheel's position is the pointer's.
-    MovePointerTo(window_, *right_, 5, 5);
+    NMovePointerTo(window_, *right_, 5, 5);
     right_->TakeEvents();
     ::SendMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
     NPumpTestMessages();
@@ -252,7 +246,7 @@ TEST_F(Win32Window, ClicksDragsAndTheWheelReachTheControlUnderThePointer) {
     }
 
     // A double click nobody takes arrives again as a press.
-    MovePointerTo(window_, *left_, 20, 20);
+    NMovePointerTo(window_, *left_, 20, 20);
     left_->TakeEvents();
     ::SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, NMessagePointIn(*left_, 20, 20));
     EXPECT_EQ(left_->Count(NSystemEventType::LeftDoubleClick), 1);
@@ -276,7 +270,7 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
     // activation, focus and translation of keys into characters.
     // Other programs may show windows on the same desktop meanwhile: the host stays above them.
     const NKeepAboveOthers above(host_);
-    MovePointerTo(window_, *right_, 30, 30);
+    NMovePointerTo(window_, *right_, 30, 30);
     NPumpTestMessages();
     POINT pointer{};
     ::GetCursorPos(&pointer);
@@ -315,7 +309,7 @@ TEST_F(Win32Window, InputFromTheSystemQueueReachesTheTree) {
 TEST_F(Win32Window, KeysCarryTheModifiersHeldWhenTheyWereTyped) {
     OpenTree();
     const NKeepAboveOthers above(host_);
-    MovePointerTo(window_, *right_, 30, 30);
+    NMovePointerTo(window_, *right_, 30, 30);
     NPumpTestMessages();
     ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}));
     ASSERT_TRUE(NPumpTestMessagesUntil([&] { return ::GetFocus() == window_; }));
@@ -407,7 +401,7 @@ TEST_F(Win32Window, AResizeOfTheSystemWindowReachesTheTreeAndThePixels) {
 
 TEST_F(Win32Window, DroppedPathsArriveWholeAtAnyLength) {
     OpenTree();
-    MovePointerTo(window_, *left_, 5, 5);
+    NMovePointerTo(window_, *left_, 5, 5);
     std::wstring longPath = L"C:\\drop";
     while (longPath.size() < 2500)
         longPath += L"\\a-folder-name-of-some-length";
@@ -694,7 +688,7 @@ TEST_F(Win32Window, NoExceptionOfAControlLeavesTheWindowProcedure) {
     ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
     ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
     thrower.SetFocus();
-    MovePointerTo(window_, thrower, 5, 5);
+    NMovePointerTo(window_, thrower, 5, 5);
     NPumpTestMessages();
     NSetErrorReportHook([](const NString& text) { gReports.push_back(text); });
     const struct {

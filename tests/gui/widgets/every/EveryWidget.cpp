@@ -25,6 +25,8 @@
 #include "gui/widgets/NValueButton.h"
 #include "gui/widgets/NVector2DEditor.h"
 #include "gui/widgets/NZoomer.h"
+#include "support/NTestStyle.h"
+#include "support/NTestText.h"
 #include "values/NValueNumber.h"
 
 #include <cstring>
@@ -243,4 +245,25 @@ NControl* EveryWidget::Find(NControl& from, const char* path) {
         part = slash != nullptr ? slash + 1 : part + id.size();
     }
     return at;
+}
+
+std::string EveryWidget::PathOf(const NControl& control) {
+    std::string path = Utf8(control.GetID());
+    for (const NControl* at = control.GetParent(); at != nullptr && at->GetParent() != nullptr;
+         at = at->GetParent())
+        path = Utf8(at->GetID()) + "/" + path;
+    return path;
+}
+
+std::vector<const NControl*> EveryWidget::FramedBelow(const NControl& control) {
+    std::vector<const NControl*> framed;
+    for (const NControl* child : control.GetChildren()) {
+        if (!child->IsShownOnScreen())
+            continue;
+        if (NTestStyle::IsFramed(child->GetControlType()))
+            framed.push_back(child);
+        const std::vector<const NControl*> below = FramedBelow(*child);
+        framed.insert(framed.end(), below.begin(), below.end());
+    }
+    return framed;
 }

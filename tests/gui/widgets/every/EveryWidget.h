@@ -3,6 +3,8 @@
 #include "gui/controls/NControl.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class NPanel;
 
@@ -35,6 +37,10 @@ public:
     static void Place(NControl& control);
     /// The control at a path of ids below the root ("edits/multiline"), or null.
     static NControl* Find(NControl& from, const char* path);
+    /// The ids from below the window down to `control`, joined by "/", for failure messages.
+    static std::string PathOf(const NControl& control);
+    /// Every control below `control` that is shown on screen and that the test style frames, parents first.
+    static std::vector<const NControl*> FramedBelow(const NControl& control);
 
 private:
     NControlWatch root_;

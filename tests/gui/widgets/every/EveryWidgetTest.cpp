@@ -41,19 +41,6 @@ bool Near(NColor a, NColor b) {
     return close(a.red, b.red) && close(a.green, b.green) && close(a.blue, b.blue);
 }
 
-std::string Narrow(const NString& text) {
-    const NSharedBytes bytes = text.ToUTF8(false);
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
-}
-
-std::string PathOf(const NControl& control) {
-    std::string path = Narrow(control.GetID());
-    for (const NControl* at = control.GetParent(); at != nullptr && at->GetParent() != nullptr;
-         at = at->GetParent())
-        path = Narrow(at->GetID()) + "/" + path;
-    return path;
-}
-
 bool Overlap(const NRect& a, const NRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -78,17 +65,17 @@ int ExpectTidy(const NControl& control) {
         if (!IsScrolledForm(control, child)) {
             EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right < control.GetWidth() &&
                         place.bottom < control.GetHeight())
-                << PathOf(child) << " sticks out of its parent: " << place.left << ", " << place.top << " - "
-                << place.right << ", " << place.bottom << " in " << control.GetWidth() << " x "
-                << control.GetHeight();
+                << EveryWidget::PathOf(child) << " sticks out of its parent: " << place.left << ", "
+                << place.top << " - " << place.right << ", " << place.bottom << " in " << control.GetWidth()
+                << " x " << control.GetHeight();
             EXPECT_TRUE(child.GetWidth() >= child.GetMinimalSize().width &&
                         child.GetHeight() >= child.GetMinimalSize().height)
-                << PathOf(child) << " is smaller than it needs";
+                << EveryWidget::PathOf(child) << " is smaller than it needs";
         }
         for (size_t j = i + 1; j < shown.size(); ++j)
             if (!IsScrolledForm(control, child) && !IsScrolledForm(control, *shown[j])) {
                 EXPECT_FALSE(Overlap(place, shown[j]->GetRectangleInParent()))
-                    << PathOf(child) << " overlaps " << PathOf(*shown[j]);
+                    << EveryWidget::PathOf(child) << " overlaps " << EveryWidget::PathOf(*shown[j]);
             }
         looked += 1 + ExpectTidy(child);
     }
@@ -99,21 +86,15 @@ int ExpectTidy(const NControl& control) {
 /// where that is not scrolled away. The number of frames looked at.
 int ExpectFramesPainted(const NBitmap& image, const NControl& control) {
     int looked = 0;
-    for (const NControl* child : control.GetChildren()) {
-        if (!child->IsShownOnScreen())
-            continue;
-        const NControlType type = child->GetControlType();
-        const NRect& visible = child->GetVisibleRectangle();
-        const bool framed = static_cast<int32_t>(type) < kControlTypeCount && type != NControlType::Empty &&
-                            type != NControlType::NoBackground;
-        if (framed && visible.left <= 0 && visible.top <= 0 && visible.right >= 0 && visible.bottom >= 0) {
+    for (const NControl* framed : EveryWidget::FramedBelow(control)) {
+        const NRect& visible = framed->GetVisibleRectangle();
+        if (visible.left <= 0 && visible.top <= 0 && visible.right >= 0 && visible.bottom >= 0) {
             // A value button's bar lies lightly over its frame.
-            EXPECT_TRUE(
-                Near(image.ColorAt(child->GetWindowX(), child->GetWindowY()), NTestStyle::FrameColor(type)))
-                << PathOf(*child);
+            EXPECT_TRUE(Near(image.ColorAt(framed->GetWindowX(), framed->GetWindowY()),
+                             NTestStyle::FrameColor(framed->GetControlType())))
+                << EveryWidget::PathOf(*framed);
             ++looked;
         }
-        looked += ExpectFramesPainted(image, *child);
     }
     return looked;
 }

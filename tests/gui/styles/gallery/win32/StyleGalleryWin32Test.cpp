@@ -135,25 +135,10 @@ protected:
         state.autoDetectMinimalSize = true;
         build(*window_);
         window_->ComputeMinimalSizes();
-        window_->AttachToHostWindow(host_);
-        window_->ShowWindow();
-        NPumpTestMessages();
-        const NSize size{window_->GetWidth(), window_->GetHeight()};
-        RECT outside{0, 0, size.width + 2 * kPlace.x, size.height + 2 * kPlace.y};
-        ::AdjustWindowRect(&outside, WS_OVERLAPPEDWINDOW, FALSE);
-        ::SetWindowPos(host_, HWND_TOPMOST, 0, 0, outside.right - outside.left, outside.bottom - outside.top,
-                       SWP_NOACTIVATE);
-        window_->SetWindowRectangle(
-            {kPlace.x, kPlace.y, kPlace.x + size.width - 1, kPlace.y + size.height - 1});
+        const NSize size = NShowActiveInTestHost(*window_, host_, kPlace);
         handle_ = static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(*window_));
         ASSERT_NE(handle_, nullptr);
-        ::SetForegroundWindow(host_);
-        window_->ActivateWindow();
-        NPumpTestMessages();
-        RECT shown{};
-        ::GetClientRect(handle_, &shown);
-        ASSERT_EQ(shown.right, size.width);
-        ASSERT_EQ(shown.bottom, size.height);
+        ASSERT_EQ(NClientSizeOf(handle_), size);
     }
 
     /// The pointer outside the gallery, and the hovered and pressed samples marked again.
@@ -182,8 +167,7 @@ protected:
 
     void PointAt(const NControl& control, int32_t x, int32_t y) const {
         HWND window = static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(*control.GetWindow()));
-        const POINT screen = NScreenPointIn(window, control, x, y);
-        ::SetCursorPos(screen.x, screen.y);
+        NMovePointerTo(window, control, x, y);
     }
 
     /// Waits until what the system shows over `control` differs from `before`; whether it did.
@@ -477,13 +461,6 @@ TEST_P(GalleryWin32, TheDraggedValueControlHidesThePointer) {
     NPumpTestMessages();
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryWin32, testing::ValuesIn(kGalleryLooks),
-                         [](const testing::TestParamInfo<GalleryLook>& info) {
-                             std::string name = NameOf(info.param);
-                             for (char& c : name)
-                                 if (c == '-' || c == '.')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(BuiltInStyles, GalleryWin32, testing::ValuesIn(kGalleryLooks), TestNameOf);
 
 } // namespace

@@ -75,8 +75,7 @@ TEST(EditInARealWindow, TypingAndTheClipboardGoThroughTheSystem) {
         ASSERT_NE(handle, nullptr);
         // The user clicks into the edit: the system activates the window and gives it the focus.
         ::SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        const POINT inside = NScreenPointIn(handle, edit, 20, 10);
-        ::SetCursorPos(inside.x, inside.y);
+        NMovePointerTo(handle, edit, 20, 10);
         ASSERT_TRUE(NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}));
         ASSERT_TRUE(NPumpTestMessagesUntil([&] { return edit.HasFocus() && ::GetFocus() == handle; }));
 

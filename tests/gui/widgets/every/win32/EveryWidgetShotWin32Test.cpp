@@ -20,14 +20,6 @@
 
 namespace {
 
-std::string PathOf(const NControl& control) {
-    std::string path = Utf8(control.GetID());
-    for (const NControl* at = control.GetParent(); at != nullptr && at->GetParent() != nullptr;
-         at = at->GetParent())
-        path = Utf8(at->GetID()) + "/" + path;
-    return path;
-}
-
 /// Whether the system shows `control`'s frame colour at the point `dx`, `dy` of the control; a failure names
 /// the control and the corner.
 void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, int32_t dy,
@@ -35,7 +27,8 @@ void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, in
     const int32_t x = control.GetWindowX() + dx;
     const int32_t y = control.GetWindowY() + dy;
     const bool inside = x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height();
-    EXPECT_TRUE(inside) << PathOf(control) << ": the " << corner << " corner lies outside the window";
+    EXPECT_TRUE(inside) << EveryWidget::PathOf(control) << ": the " << corner
+                        << " corner lies outside the window";
     if (!inside)
         return;
     // A value button's bar lies lightly over its frame.
@@ -44,8 +37,8 @@ void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, in
     const auto nearby = [](int a, int b) { return a - b <= 16 && b - a <= 16; };
     EXPECT_TRUE(nearby(pixel.red, frame.red) && nearby(pixel.green, frame.green) &&
                 nearby(pixel.blue, frame.blue))
-        << PathOf(control) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame) << " at its "
-        << corner << " corner";
+        << EveryWidget::PathOf(control) << " shows " << std::hex << NRgbOf(pixel) << " for " << NRgbOf(frame)
+        << " at its " << corner << " corner";
 }
 
 /// Every shown control below `control` that the test style frames shows its frame colour at its top-left
@@ -53,22 +46,16 @@ void ExpectFrameAt(const NBitmap& shown, const NControl& control, int32_t dx, in
 /// parent or by the window, or covered by another, loses one of them. The number of frames looked at.
 int ExpectFramesShown(const NBitmap& shown, const NControl& control) {
     int looked = 0;
-    for (const NControl* child : control.GetChildren()) {
-        if (!child->IsShownOnScreen())
-            continue;
-        const NControlType type = child->GetControlType();
-        const NRect& visible = child->GetVisibleRectangle();
-        const bool framed = static_cast<int32_t>(type) < kControlTypeCount && type != NControlType::Empty &&
-                            type != NControlType::NoBackground;
-        const int32_t right = child->GetWidth() - 1;
-        const int32_t bottom = child->GetHeight() - 1;
-        if (framed && NRectContainsPoint(visible, {0, 0})) {
-            ExpectFrameAt(shown, *child, 0, 0, "top-left");
+    for (const NControl* framed : EveryWidget::FramedBelow(control)) {
+        const NRect& visible = framed->GetVisibleRectangle();
+        const int32_t right = framed->GetWidth() - 1;
+        const int32_t bottom = framed->GetHeight() - 1;
+        if (NRectContainsPoint(visible, {0, 0})) {
+            ExpectFrameAt(shown, *framed, 0, 0, "top-left");
             ++looked;
         }
-        if (framed && right >= 0 && bottom >= 0 && NRectContainsPoint(visible, {right, bottom}))
-            ExpectFrameAt(shown, *child, right, bottom, "bottom-right");
-        looked += ExpectFramesShown(shown, *child);
+        if (right >= 0 && bottom >= 0 && NRectContainsPoint(visible, {right, bottom}))
+            ExpectFrameAt(shown, *framed, right, bottom, "bottom-right");
     }
     return looked;
 }

@@ -100,27 +100,10 @@ protected:
         state.autoDetectMinimalSize = true;
         widgets_ = std::make_unique<EveryWidget>(*window_);
         window_->ComputeMinimalSizes();
-        window_->AttachToHostWindow(host_);
-        window_->ShowWindow();
-        NPumpTestMessages();
-        // The host grows to hold the window whole, at the size it took when it was shown.
-        const NSize size{window_->GetWidth(), window_->GetHeight()};
-        RECT outside{0, 0, size.width + 2 * kPlace.x, size.height + 2 * kPlace.y};
-        ::AdjustWindowRect(&outside, WS_OVERLAPPEDWINDOW, FALSE);
-        ::SetWindowPos(host_, HWND_TOPMOST, 0, 0, outside.right - outside.left, outside.bottom - outside.top,
-                       SWP_NOACTIVATE);
-        window_->SetWindowRectangle(
-            {kPlace.x, kPlace.y, kPlace.x + size.width - 1, kPlace.y + size.height - 1});
+        const NSize size = NShowActiveInTestHost(*window_, host_, kPlace);
         handle_ = static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(*window_));
         ASSERT_NE(handle_, nullptr);
-        ::SetForegroundWindow(host_);
-        // An inactive window takes presses only; the user has clicked into the editor before.
-        window_->ActivateWindow();
-        NPumpTestMessages();
-        RECT shown{};
-        ::GetClientRect(handle_, &shown);
-        ASSERT_EQ(shown.right, size.width);
-        ASSERT_EQ(shown.bottom, size.height);
+        ASSERT_EQ(NClientSizeOf(handle_), size);
     }
 
     void TearDown() override {
@@ -145,10 +128,7 @@ protected:
     }
 
     /// The pointer over a point of a control's own coordinates.
-    void PointAt(const NControl& control, NPoint at) const {
-        const POINT screen = NScreenPointIn(handle_, control, at.x, at.y);
-        ::SetCursorPos(screen.x, screen.y);
-    }
+    void PointAt(const NControl& control, NPoint at) const { NMovePointerTo(handle_, control, at.x, at.y); }
 
     /// A left click of the input queue on a control, waited for until `done` holds.
     bool ClickThroughTheQueue(const NControl& control, NPoint at, const std::function<bool()>& done) const {

@@ -71,8 +71,7 @@ TEST(ScrollerInARealWindow, WheelAndThumbDragMoveTheFormOnScreen) {
         ASSERT_EQ(ShownAt(handle, band, 20, 5), edit);
 
         // The wheel's position is the pointer's: over the form, one notch down scrolls 16 pixels.
-        const POINT screen = NScreenPointIn(handle, band, 20, 5);
-        ::SetCursorPos(screen.x, screen.y);
+        NMovePointerTo(handle, band, 20, 5);
         ::SendMessageW(handle, WM_MOUSEMOVE, 0, NMessagePointIn(band, 20, 5));
         ::SendMessageW(handle, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
         NPumpTestMessages();
