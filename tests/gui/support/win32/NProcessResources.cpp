@@ -5,6 +5,8 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,4 +104,19 @@ int32_t NLeakRounds(int32_t usual) {
     const char* named = std::getenv("NTESSELLA_LEAK_ROUNDS");
     const int32_t rounds = named != nullptr ? std::atoi(named) : 0;
     return rounds > 0 ? rounds : usual;
+}
+
+void NExpectNoLeaks(const char* what, int32_t usual, size_t memorySlack,
+                    const std::function<void(int32_t)>& rounds) {
+    rounds(3);
+    const NProcessResources before = NMeasureProcessResources();
+    const int32_t count = NLeakRounds(usual);
+    rounds(count);
+    const NProcessResources after = NMeasureProcessResources();
+    std::printf("before/after %d %s: %s\n", count, what, NDescribeResources(before, after).c_str());
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_LE(after.kernelHandles, before.kernelHandles);
+    EXPECT_LE(after.threads, before.threads);
+    EXPECT_LT(after.privateBytes, before.privateBytes + memorySlack);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// Counts of what this process holds. Each comes from the system where it counts (GetGuiResources,
@@ -28,3 +29,10 @@ std::string NDescribeResources(const NProcessResources& before, const NProcessRe
 /// so loops that close such windows run a few rounds by default; the exact counts see a leak of one
 /// object a round all the same, and a longer run by hand sees slow memory growth.
 int32_t NLeakRounds(int32_t usual);
+
+/// A leak loop: `rounds(3)` first, which makes what stays for good (a style's fonts and caches, the heap's
+/// first blocks); then `rounds(NLeakRounds(usual))` between two counts, printed as "before/after N `what`".
+/// Expects GDI and user objects equal, kernel handles and threads not above where they started, and
+/// private memory less than `memorySlack` bytes above.
+void NExpectNoLeaks(const char* what, int32_t usual, size_t memorySlack,
+                    const std::function<void(int32_t)>& rounds);

@@ -239,20 +239,9 @@ TEST_F(Win32ColorWindow, OpeningAndClosingAgainAndAgainLeavesNothingBehind) {
             ASSERT_EQ(button_->GetOpenEditor(), nullptr) << "round " << round;
         }
     };
-    // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
-    rounds(3);
-    const NProcessResources before = NMeasureProcessResources();
-    const int32_t count = NLeakRounds(10);
-    rounds(count);
-    const NProcessResources after = NMeasureProcessResources();
-    std::printf("before/after %d colour windows: %s\n", count, NDescribeResources(before, after).c_str());
-    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-    EXPECT_EQ(after.userObjects, before.userObjects);
-    EXPECT_LE(after.kernelHandles, before.kernelHandles);
-    EXPECT_LE(after.threads, before.threads);
     // The editor's field alone holds two bitmaps of 256 KB and 24 KB: one left a round shows within four
     // rounds; the heap may take a new segment of its own once.
-    EXPECT_LT(after.privateBytes, before.privateBytes + 1024 * 1024);
+    NExpectNoLeaks("colour windows", 10, 1024 * 1024, rounds);
 }
 
 /// The colour window in the textured default style, whose caption panel holds real buttons: Close, and the

@@ -253,20 +253,9 @@ TEST_F(KeyboardInARealWindow, OpeningAndClosingAgainAndAgainLeavesNothingBehind)
                 << "round " << round;
         }
     };
-    // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
-    rounds(3);
-    const NProcessResources before = NMeasureProcessResources();
-    const int32_t count = NLeakRounds(10);
-    rounds(count);
-    const NProcessResources after = NMeasureProcessResources();
-    std::printf("before/after %d keyboard windows: %s\n", count, NDescribeResources(before, after).c_str());
-    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-    EXPECT_EQ(after.userObjects, before.userObjects);
-    EXPECT_LE(after.kernelHandles, before.kernelHandles);
-    EXPECT_LE(after.threads, before.threads);
     // A back buffer left a round (some 600 x 200 pixels, 4 bytes each: 480 KB) shows within three rounds;
     // the heap may take a new segment of its own once.
-    EXPECT_LT(after.privateBytes, before.privateBytes + 1024 * 1024);
+    NExpectNoLeaks("keyboard windows", 10, 1024 * 1024, rounds);
 }
 
 } // namespace
