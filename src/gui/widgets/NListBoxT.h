@@ -1,0 +1,95 @@
+#pragma once
+
+#include "foundation/containers/NList.h"
+#include "foundation/containers/NOwnedPointer.h"
+#include "gui/widgets/NListBoxCore.h"
+
+#include <memory>
+
+class NLock;
+
+/// What a list box needs of an item type: one row per type, so that an item type needs no base class and
+/// keeps its flags where its owner keeps them. The general row reads a public `flags` byte and the
+/// item's `GetText()` and `GetContent(NListBoxCore&, uint8_t state)`; specialisations serve items over
+/// models (MIDI controllers, frequency areas) and items with their own height.
+template <class Item> struct NListItemTraits {
+    static constexpr NListItemHeight kHeight = NListItemHeight::Content;
+    static constexpr NListCheckOwner kCheckOwner = NListCheckOwner::List;
+    static uint8_t GetFlags(const Item& item) noexcept { return item.flags; }
+    static void SetFlags(Item& item, uint8_t flags) noexcept { item.flags = flags; }
+    static NString GetText(const Item& item) { return item.GetText(); }
+    static NContentRef GetContent(Item& item, NListBoxCore& list, uint8_t state) {
+        return item.GetContent(list, state);
+    }
+    /// Only for `NListItemHeight::Own`.
+    static int32_t GetHeight(Item& item, NListBoxCore& list, int32_t width) {
+        return item.GetHeight(list, width);
+    }
+};
+
+/// The item type of a list type.
+template <class L> struct NListItemOf;
+template <class T> struct NListItemOf<NList<T, NOwnership::Owned>> { using Type = T; };
+
+/// The list box of one item list type `L` (an owning `NList` of items): see `NListBoxCore` for what the
+/// user does and what it posts. The template only holds the list, owned or lent, and adapts its items to
+/// the core through `NListItemTraits`.
+///
+/// An owned list is made on demand and deleted with the list box, with its items. A lent list
+/// (`LendItemList`) stays its owner's, who must keep it alive while the list box shows it and change it
+/// only under the lock it lent with it (or on the GUI thread when it lent none), then call `Actualise`.
+///
+/// GUI thread only; every operation takes the window lock (and a lent list's lock after it).
+template <class L> class NListBoxT : public NListBoxCore {
+public:
+    using ItemList = L;
+    using Item = typename NListItemOf<L>::Type;
+    using Traits = NListItemTraits<Item>;
+
+    /// An empty list box (no item list yet) of the style's default size.
+    NListBoxT(NControl* parent, NString id);
+    /// Deletes an owned list with its items; a lent list stays untouched.
+    ~NListBoxT() override;
+
+    /// Takes the item over and appends it (making the list when missing), then actualises. (write)
+    void AddItem(std::unique_ptr<Item> item);
+    /// The list, made empty when missing (owned). Callers that fill it directly actualise afterwards.
+    L& EnsureItemList();
+    /// Null before the first item or lending.
+    L* GetItemList() const noexcept { return items_; }
+    /// Shows `list`, which its owner keeps (owns items off), guarded by `ownerLock` when given; null shows
+    /// nothing. An owned list is deleted first. Actualises. (write)
+    void LendItemList(L* list, NLock* ownerLock = nullptr);
+    /// Deletes the item at a valid index and actualises; nothing for other indexes. (write)
+    void DeleteItemAt(int32_t index);
+    /// Deletes the item when it is in the list. (write)
+    void DeleteItem(const Item* item);
+    /// Deletes every item; the indexes are clamped by the `Actualise` that follows. (write)
+    void DeleteAllItems();
+    /// The item at an index, without a bounds check: callers test `IsValidIndex` first. (read)
+    Item* GetItem(int32_t index) const;
+    /// The item's index, or -1. (read)
+    int32_t IndexOf(const Item* item) const;
+
+    /// Posted with the item when the user changes its check state; an event whose item left the list
+    /// before delivery is dropped.
+    NEvent<NOnItemParams<Item*>, NHandlerNoAdditionals> OnItemCheck;
+
+protected:
+    bool HasItems() const noexcept override;
+    int32_t CountItems() const noexcept override;
+    uint8_t ReadItemFlags(int32_t index) const override;
+    void WriteItemFlags(int32_t index, uint8_t flags) override;
+    NString ReadItemText(int32_t index) const override;
+    NContentRef ReadItemContent(int32_t index, uint8_t state) override;
+    int32_t MeasureOwnItem(int32_t index, int32_t width) override;
+    NListItemHeight GetItemHeightMode() const noexcept override { return Traits::kHeight; }
+    NListCheckOwner GetCheckOwner() const noexcept override { return Traits::kCheckOwner; }
+    void MoveItemInList(int32_t from, int32_t to) override;
+    const void* GetItemIdentity(int32_t index) const noexcept override;
+
+private:
+    /// The list shown: `ownedItems_` or a lent one.
+    L* items_ = nullptr;
+    std::unique_ptr<L> ownedItems_;
+};
