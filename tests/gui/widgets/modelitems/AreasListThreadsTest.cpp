@@ -1,5 +1,6 @@
 #include "AreasListTestSupport.h"
 #include "data/xml/NXMLItem.h"
+#include "support/NPostCounter.h"
 #include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ protected:
 
 TEST_F(AreasListThreads, DraggingAndCheckingTheLentAreasWhileAHostThreadStoresAndLoadsThem) {
     const NXMLItem states[] = {StoredAreas(8), StoredAreas(3)};
+    NPostCounter moves(list.OnItemsMoved);
+    int moved = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> loads{0};
     std::thread host([&] {
@@ -67,11 +70,13 @@ TEST_F(AreasListThreads, DraggingAndCheckingTheLentAreasWhileAHostThreadStoresAn
         // What the editor does when the areas report a change.
         list.Actualise();
         Pump();
+        moved += moves.Delivered();
     }
     stop = true;
     host.join();
 
     EXPECT_GT(loads.load(), 0);
+    EXPECT_GT(moved, 0) << "no drag reordered the areas";
     list.Actualise();
     NSynchronizerLocker lock(areas.GetLock());
     EXPECT_EQ(list.GetItemCount(), areas.GetItems().GetCount());
