@@ -91,7 +91,10 @@ void NStringListBoxWithTree::ChooseLayout() {
 
 void NStringListBoxWithTree::RebuildShownItems() {
     NControlWriteLock lock(*this);
+    // A tree that was never laid out (the single-list form) has not selected its root yet.
     const NTreeControlItem* selected = tree_->GetSelectedItem();
+    if (selected == nullptr)
+        selected = tree_->GetRoot();
     shownItems_.Clear();
     for (size_t n = 0; n < entries_.size(); ++n) {
         if (entries_[n].group == selected)

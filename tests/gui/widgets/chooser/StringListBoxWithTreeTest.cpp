@@ -244,11 +244,12 @@ TEST_F(ChooserTest, ACheckEventOfARowThatAGroupChangeRebuiltIsDropped) {
     EXPECT_EQ(checks.count, 1);
     EXPECT_EQ(checks.lastText, "Frequency");
 
-    // The same click, but the group changes before the event is delivered.
-    ClickAt(list, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    chooser.SetSelectedId(3);
+    // The user picks another group while the check of a row is still queued behind the tree's event: the
+    // rows are rebuilt first.
+    chooser.GetTree().SetSelectedItem(chooser.FindGroup(PathOf({"Output"})), true);
+    list.ToggleItemCheck(1, true);
     Pump();
-    EXPECT_EQ(checks.count, 1);
+    EXPECT_EQ(checks.count, 1) << checks.lastText;
     EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"Level"}));
 }
 
