@@ -108,7 +108,8 @@ protected:
 };
 
 TEST_P(ChooserLook, EveryPartLiesInsideTheWindowClearOfTheOthers) {
-    window_ = std::make_unique<NStringListBoxWithTreeWindow>("ParameterSelector", "Select parameter", "Parameters");
+    window_ =
+        std::make_unique<NStringListBoxWithTreeWindow>("ParameterSelector", "Select parameter", "Parameters");
     window_->EditState().autoSaveState = false;
     const char* bands[] = {"Band 1", "Band 2", "Band 3"};
     int32_t id = 0;
@@ -150,6 +151,8 @@ TEST_P(ChooserLook, EveryPartLiesInsideTheWindowClearOfTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInStyles, ChooserLook, testing::ValuesIn(kLooks),
-                         [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
