@@ -77,6 +77,8 @@ void NStringListBoxWithTree::OnPlacementChanged() {
 
 void NStringListBoxWithTree::Actualise() {
     ChooseLayout();
+    // The tree counts its rows and, while it has none selected yet, selects its root.
+    tree_->Actualise();
     RebuildShownItems();
     list_->Actualise();
     singleList_->Actualise();
@@ -139,8 +141,9 @@ NTreeControlItem* NStringListBoxWithTree::MakeGroup(const NStringList& names) {
             group = found->value;
             continue;
         }
-        NTreeControlItem* made =
-            tree_->AppendChild(group, std::make_unique<NTreeControlItem>(names[depth - 1], kGroupFlags));
+        // Linked without actualising the tree for each group: the caller's `Actualise` counts the rows once.
+        NTreeControlItem* made = NTreeControl::Traits::InsertChild(
+            *group, -1, std::make_unique<NTreeControlItem>(names[depth - 1], kGroupFlags));
         groups_.Insert({std::move(key), made});
         group = made;
     }

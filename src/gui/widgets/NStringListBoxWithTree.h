@@ -61,8 +61,8 @@ public:
     /// Chooses the layout and rebuilds the rows (`Actualise`), then the base.
     void OnPlacementChanged() override;
     /// Shows the splitter while some group exists, else the single list, and makes it the linked control;
-    /// rebuilds the rows from the entries of the tree's selected group (the root while none is selected);
-    /// actualises both list boxes.
+    /// actualises the tree; rebuilds the rows from the entries of the tree's selected group (the root while
+    /// none is selected); actualises both list boxes.
     void Actualise() override;
 
     /// Adds an entry: the last text of `path` is its text, the texts before it name its groups from the

@@ -113,6 +113,11 @@ TEST_F(ChooserTest, OnlyRootEntriesShowOnePlainListOfThemAll) {
     EXPECT_FALSE(chooser.GetSingleList().GetState().visible);
     EXPECT_EQ(chooser.GetLinkedControl(), &chooser.GetSplitter());
     EXPECT_EQ(chooser.GetList().GetItemCount(), 3);
+    // A group added while the tree is on show counts among its rows: root, Filter, Analyser.
+    Add({"Analyser", "Speed"}, 12);
+    chooser.Actualise();
+    Pump();
+    EXPECT_EQ(chooser.GetTree().GetRowCount(), 3);
 }
 
 TEST_F(ChooserTest, GroupsAreMadeOnceAndFoundAgainWithoutRegardToCase) {
