@@ -79,10 +79,10 @@ public:
     /// Whether some entry lies below the root, so that the tree is shown. (read)
     bool HasGroups() const;
     int32_t GetEntryCount() const noexcept { return static_cast<int32_t>(entries_.size()); }
-    int32_t GetEntryId(int32_t entry) const { return entries_.at(static_cast<size_t>(entry)).id; }
-    /// The group of an entry: the tree's root for entries without one.
-    NTreeControlItem* GetEntryGroup(int32_t entry) const {
-        return entries_.at(static_cast<size_t>(entry)).group;
+    /// The group of an entry (its position in the order of adding): the tree's root for entries without
+    /// one; null for a position outside the entries.
+    NTreeControlItem* GetEntryGroup(int32_t entry) const noexcept {
+        return entry >= 0 && entry < GetEntryCount() ? entries_[static_cast<size_t>(entry)].group : nullptr;
     }
     /// The group of a path of group names (none: the root); null when there is no such group. (read)
     NTreeControlItem* FindGroup(const NStringList& names) const;
