@@ -12,8 +12,8 @@
 
 namespace {
 
-/// Joins the group names of a path into its key. A character that no name holds, so that a name with the
-/// separator in it cannot meet a deeper path.
+/// Joins the group names of a path into its key: the unit separator, a control character that names do not
+/// carry, so that a name with a '#' or a '/' in it ("Band #1") cannot meet a deeper path.
 constexpr char16_t kPathSeparator = u'\x1F';
 
 constexpr NSize kTreeMinimalSize{200, 200};

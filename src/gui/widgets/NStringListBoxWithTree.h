@@ -4,10 +4,12 @@
 #include "foundation/containers/NList.h"
 #include "foundation/text/NString.h"
 #include "gui/controls/NContentData.h"
+#include "gui/widgets/NItemFlags.h"
 #include "gui/widgets/NListBoxT.h"
 #include "gui/widgets/NStatic.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class NSplitter;
