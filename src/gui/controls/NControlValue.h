@@ -109,10 +109,12 @@ protected:
 private:
     /// The texts of the steps of a discrete value, in order; empty for any other. (read)
     std::vector<NString> GetStepTexts() const;
+    /// The value's step index; 0 without a value. (read)
+    int32_t GetCurrentStep() const;
     /// The modal grid of step buttons for `texts` grouped by `keys` (one per step); sets the chosen step.
     void RunGroupedValueMenu(const std::vector<NString>& texts, const std::vector<NString>& keys);
-    /// The modeless menu of `texts`, kept as the step menu.
-    void ShowListValueMenu(const std::vector<NString>& texts);
+    /// The modeless menu of `texts` with step `current` as its current item, kept as the step menu.
+    void ShowListValueMenu(const std::vector<NString>& texts, int32_t current);
 
     NOwnedPointer<NValue> value_;
     NOwnedPointer<NValue> second_;

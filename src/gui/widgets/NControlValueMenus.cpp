@@ -60,6 +60,11 @@ bool WantsGrid(const std::vector<NString>& keys) noexcept {
 
 } // namespace
 
+int32_t NControlValue::GetCurrentStep() const {
+    NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
+    return value_.Get() != nullptr ? value_->GetDiscreteIndex() : 0;
+}
+
 void NControlValue::OpenValueMenu() {
     if ((options_ & kStepMenu) == 0)
         return;
@@ -73,7 +78,7 @@ void NControlValue::OpenValueMenu() {
     if (WantsGrid(keys))
         RunGroupedValueMenu(texts, keys);
     else
-        ShowListValueMenu(texts);
+        ShowListValueMenu(texts, GetCurrentStep());
 }
 
 void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const std::vector<NString>& keys) {
@@ -118,10 +123,12 @@ void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const
     OnStepMenuItem(chosen);
 }
 
-void NControlValue::ShowListValueMenu(const std::vector<NString>& texts) {
+void NControlValue::ShowListValueMenu(const std::vector<NString>& texts, int32_t current) {
     auto menu = std::make_unique<NMenu>(nullptr, NString());
     for (size_t i = 0; i < texts.size(); ++i)
         menu->AddItem(std::make_unique<NMenuItem>(NMakeTextContent(texts[i]), static_cast<int32_t>(i)));
+    // The keys start from the value's step.
+    menu->SetSelected(current, false);
     menu->closeEvent.AddHandler(this, &NControlValue::OnValueMenuClosed);
     NMenu& shown = *menu;
     // The previous menu goes with its handlers.
