@@ -120,18 +120,21 @@ protected:
     virtual void PostItemChosen(int32_t index) = 0;
     /// The item's address, which `GetChosenItem` checks against.
     virtual const void* GetItemAddress(int32_t index) const noexcept = 0;
+    /// A new reference to what the item shows.
+    virtual NContentRef GetItemContent(int32_t index) = 0;
 
     // ---- The operations of the menu's overrides.
 
     /// Raises both to what the items need for the work area measured for (column count, row height).
     void MeasureMenu(int32_t& width, int32_t& height);
-    /// Menu keys and focus changes; false for what the list box handles.
+    /// Menu keys and focus changes; false for what the list box handles. A menu whose parent or bar was
+    /// destroyed while it was linked to it closes (result 2) at its next event instead.
     bool ProcessMenuEvent(const NSystemEvent& event);
     /// "link" with items, "no" without.
     NStdCursor GetMenuCursor() const;
-    /// The arrow of an item with a sub-menu in the right column, then the content left of it.
-    void PaintMenuItemContent(NDrawer& drawer, const NContentData& content, const NRect& rectangle,
-                              uint8_t drawState, int32_t index);
+    /// Paints the arrow of an item with a sub-menu into the right column; the rectangle left for the
+    /// content (the whole row while no item has a sub-menu).
+    NRect PaintSubmenuArrow(NDrawer& drawer, const NRect& rectangle, int32_t index);
     /// `OpenAtCursor`, then the modal show: 2 when nothing was chosen (chosen id -1), else 1.
     int32_t ShowMenuModal(NWindowOwner invoker);
     /// `OpenAtCursor`, then the modeless show.
@@ -144,8 +147,14 @@ private:
     /// Measures for the work area at `point`, and moves there within it.
     void PlaceAt(NPoint point);
     void ForgetChoice() noexcept;
-    /// Sets the parent link (or clears it) and the bar link of a sub-menu from its parent.
-    void LinkTo(NMenuCore* parent);
+    /// Forgets every link (the open chain below is hidden first).
+    void Unlink();
+    /// A link that was set and whose control is gone.
+    bool LostLink() const noexcept;
+    /// Whether `menu` is this menu or one of its parents.
+    bool IsInChainAbove(const NMenuCore* menu) const noexcept;
+    /// Whether `window` is the window of a menu of this chain, above or below this one.
+    bool IsChainWindow(const NControl* window) const noexcept;
 
     NListBoxCore& list_;
     int32_t chosenId_ = -1;
@@ -158,4 +167,6 @@ private:
     NControlWatch openSubmenu_;
     NControlWatch parentMenu_;
     NControlWatch menuBar_;
+    bool hadParent_ = false;
+    bool hadMenuBar_ = false;
 };

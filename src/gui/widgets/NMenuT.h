@@ -59,6 +59,8 @@ public:
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// The minimal sizes of the whole tree.
     void ComputeOwnMinimalSize() override;
+    /// None: the window is exactly as large as its items need.
+    uint8_t GetPlasticDirections() override;
     /// Menu keys and focus changes, the rest to the list box.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override;
@@ -80,4 +82,5 @@ protected:
     int32_t GetItemId(int32_t index) const override;
     void PostItemChosen(int32_t index) override;
     const void* GetItemAddress(int32_t index) const noexcept override;
+    NContentRef GetItemContent(int32_t index) override;
 };
