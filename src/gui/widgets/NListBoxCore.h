@@ -3,10 +3,15 @@
 #include "foundation/NRect.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/events/NEventParams.h"
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/threads/NERWLock.h"
+#include "foundation/threads/NSynchronizationObject.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 
 #include <cstdint>
+#include <functional>
 
 class NDrawer;
 class NLock;
@@ -274,6 +279,9 @@ protected:
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;
 
+    /// Posts the template's typed `OnItemCheck` for the item with this address (`PostItemEvent`).
+    virtual void PostItemCheck(const void* item) = 0;
+
     /// Posts an item event for `item` through a relay that drops it at delivery when the item is no longer
     /// in the list; the template calls it with its typed `OnItemCheck`.
     template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record);
@@ -284,6 +292,42 @@ protected:
     void SetListLock(NLock* lock) noexcept { listLock_ = lock; }
 
 private:
+    /// What the item-event relay carries: the item's address and the typed delivery.
+    struct ItemRelayParams {
+        NEventProcessor* processor = nullptr;
+        NObject* sender = nullptr;
+        const void* item = nullptr;
+        std::function<void()> deliver;
+    };
+    /// Delivers a relayed item event when its item is still in the list.
+    void OnItemRelay(ItemRelayParams& params);
+    /// The index of the item with that address, or -1.
+    int32_t FindItemIdentity(const void* item) const;
+
+    class MeasuringScope;
+    struct MeasuredPlace;
+    struct MeasuredLayout;
+    /// Lays the items out column by column from `first` (measured mode) and hands each placed item to
+    /// `visit`, which stops the walk by returning false.
+    MeasuredLayout WalkMeasured(int32_t first, const std::function<bool(const MeasuredPlace&)>& visit);
+    void UpdateMeasuredScrolling(int32_t count);
+    /// Moves the marked items (multiple selection) or the current item by `delta` places.
+    void MoveSelectionBy(int32_t delta);
+    bool ProcessPress(const NSystemEvent& event, int32_t x, int32_t y);
+    bool ProcessDragMove(int32_t x, int32_t y);
+    bool ProcessWheel(const NSystemEvent& event);
+    bool ProcessKeyDown(const NSystemEvent& event);
+    bool ProcessKeyUp(const NSystemEvent& event);
+    /// Enter and Space have something to toggle: multiple selection (Enter only), or item checks and a
+    /// current item with a check box.
+    bool HasToggleForKey(uint32_t key) const;
+    bool IsInsideItems(int32_t x, int32_t y) const noexcept;
+    uint8_t ReadFlags(int32_t index) const;
+    void WriteFlags(int32_t index, uint8_t flags);
+
+    NEvent<ItemRelayParams, NHandlerNoAdditionals> itemRelay_;
+    /// The drawer that measurements use while a layout walk runs; null otherwise.
+    NDrawer* measuringDrawer_ = nullptr;
     int32_t checkBoxMargin_ = kDefaultCheckBoxMargin;
     int32_t itemHeight_ = 0;
     int32_t columnCount_ = 1;
@@ -301,3 +345,25 @@ private:
     /// A child, deleted with the control.
     NScrollBar* scrollBar_ = nullptr;
 };
+
+class NListBoxCore::ListGuard {
+public:
+    ListGuard(const NListBoxCore& list, bool write)
+        : window_(list.GetLock(), write ? NERWLock::kWrite : NERWLock::kRead), list_(list.listLock_) {}
+    ListGuard(const ListGuard&) = delete;
+    ListGuard& operator=(const ListGuard&) = delete;
+
+private:
+    NSynchronizationObjectLocker window_;
+    NSynchronizerLocker list_;
+};
+
+template <class P> void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record) {
+    if (event.GetHandlerCount() == 0)
+        return;
+    record.processor = &gEventProcessor;
+    record.sender = this;
+    const void* item = record.item;
+    itemRelay_.Post(&gEventProcessor,
+                    ItemRelayParams{nullptr, this, item, [&event, record] { event.Call(record); }});
+}

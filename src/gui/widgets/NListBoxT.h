@@ -87,9 +87,133 @@ protected:
     NListCheckOwner GetCheckOwner() const noexcept override { return Traits::kCheckOwner; }
     void MoveItemInList(int32_t from, int32_t to) override;
     const void* GetItemIdentity(int32_t index) const noexcept override;
+    void PostItemCheck(const void* item) override;
 
 private:
     /// The list shown: `ownedItems_` or a lent one.
     L* items_ = nullptr;
     std::unique_ptr<L> ownedItems_;
 };
+
+// ---- Template bodies.
+
+template <class L>
+NListBoxT<L>::NListBoxT(NControl* parent, NString id) : NListBoxCore(parent, std::move(id)) {}
+
+template <class L> NListBoxT<L>::~NListBoxT() = default;
+
+template <class L> L& NListBoxT<L>::EnsureItemList() {
+    const ListGuard guard(*this, true);
+    if (items_ == nullptr) {
+        ownedItems_ = std::make_unique<L>();
+        items_ = ownedItems_.get();
+        SetClassFlags(static_cast<uint16_t>(GetClassFlags() | kOwnsItems));
+    }
+    return *items_;
+}
+
+template <class L> void NListBoxT<L>::AddItem(std::unique_ptr<Item> item) {
+    {
+        const ListGuard guard(*this, true);
+        EnsureItemList().Add(std::move(item));
+    }
+    Actualise();
+}
+
+template <class L> void NListBoxT<L>::LendItemList(L* list, NLock* ownerLock) {
+    {
+        // The new lock is taken only once the list is in place; the old one guards the swap.
+        const ListGuard guard(*this, true);
+        ownedItems_.reset();
+        items_ = list;
+        SetListLock(ownerLock);
+        SetClassFlags(static_cast<uint16_t>(GetClassFlags() & ~kOwnsItems));
+    }
+    Actualise();
+}
+
+template <class L> void NListBoxT<L>::DeleteItemAt(int32_t index) {
+    {
+        const ListGuard guard(*this, true);
+        if (!IsValidIndex(index))
+            return;
+        items_->RemoveAt(index);
+    }
+    Actualise();
+}
+
+template <class L> void NListBoxT<L>::DeleteItem(const Item* item) {
+    DeleteItemAt(IndexOf(item));
+}
+
+template <class L> void NListBoxT<L>::DeleteAllItems() {
+    {
+        const ListGuard guard(*this, true);
+        if (items_ == nullptr)
+            return;
+        items_->Clear();
+    }
+    Actualise();
+}
+
+template <class L> typename NListBoxT<L>::Item* NListBoxT<L>::GetItem(int32_t index) const {
+    const ListGuard guard(*this, false);
+    return (*items_)[index];
+}
+
+template <class L> int32_t NListBoxT<L>::IndexOf(const Item* item) const {
+    const ListGuard guard(*this, false);
+    if (items_ == nullptr || item == nullptr)
+        return -1;
+    for (int32_t i = 0; i < items_->GetCount(); ++i) {
+        if ((*items_)[i] == item)
+            return i;
+    }
+    return -1;
+}
+
+template <class L> bool NListBoxT<L>::HasItems() const noexcept {
+    return items_ != nullptr;
+}
+
+template <class L> int32_t NListBoxT<L>::CountItems() const noexcept {
+    return items_ != nullptr ? items_->GetCount() : 0;
+}
+
+template <class L> uint8_t NListBoxT<L>::ReadItemFlags(int32_t index) const {
+    return Traits::GetFlags(*(*items_)[index]);
+}
+
+template <class L> void NListBoxT<L>::WriteItemFlags(int32_t index, uint8_t flags) {
+    Traits::SetFlags(*(*items_)[index], flags);
+}
+
+template <class L> NString NListBoxT<L>::ReadItemText(int32_t index) const {
+    return Traits::GetText(*(*items_)[index]);
+}
+
+template <class L> NContentRef NListBoxT<L>::ReadItemContent(int32_t index, uint8_t state) {
+    return Traits::GetContent(*(*items_)[index], *this, state);
+}
+
+template <class L> int32_t NListBoxT<L>::MeasureOwnItem(int32_t index, int32_t width) {
+    if constexpr (Traits::kHeight == NListItemHeight::Own)
+        return Traits::GetHeight(*(*items_)[index], *this, width);
+    else
+        return NListBoxCore::MeasureOwnItem(index, width);
+}
+
+template <class L> void NListBoxT<L>::MoveItemInList(int32_t from, int32_t to) {
+    items_->Move(from, to);
+}
+
+template <class L> const void* NListBoxT<L>::GetItemIdentity(int32_t index) const noexcept {
+    if (items_ == nullptr || index < 0 || index >= items_->GetCount())
+        return nullptr;
+    return (*items_)[index];
+}
+
+template <class L> void NListBoxT<L>::PostItemCheck(const void* item) {
+    PostItemEvent(OnItemCheck,
+                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))});
+}
