@@ -248,6 +248,8 @@ void NMenuCore::OpenSubmenu(NMenuCore* submenu, int32_t index) {
     NControl& window = Control();
     NControl& child = submenu->Control();
     openSubmenu_ = child.Watch();
+    // Owned by this menu's window, so that a modeless or modal root does not block it.
+    child.SetOwner(&window);
     child.UseStyleOf(&window);
     submenu->ForgetChoice();
     submenu->Unlink();

@@ -83,4 +83,8 @@ protected:
     void PostItemChosen(int32_t index) override;
     const void* GetItemAddress(int32_t index) const noexcept override;
     NContentRef GetItemContent(int32_t index) override;
+
+private:
+    /// The list box's selection event, handed to `OnSelectionChanged`.
+    void ForwardSelection(NOnNotifyParams& params);
 };

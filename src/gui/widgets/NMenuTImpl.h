@@ -9,13 +9,17 @@ template <class L>
 NMenuT<L>::NMenuT(NControl* owner, NString id)
     : NListBoxT<L>(nullptr, std::move(id)), NMenuCore(*this, owner) {
     this->EnsureItemList();
-    this->OnSelect.template AddHandler<NMenuT, void>(this, &NMenuT::OnSelectionChanged);
+    this->OnSelect.AddHandler(this, &NMenuT::ForwardSelection);
 }
 
 template <class L> NMenuT<L>::~NMenuT() {
     // Sub-menus are windows of their own: a lent one must not stay on the screen without its parent.
     if (NMenuCore* open = GetOpenSubmenu())
         open->HideSubmenuChain();
+}
+
+template <class L> void NMenuT<L>::ForwardSelection(NOnNotifyParams& params) {
+    OnSelectionChanged(params);
 }
 
 template <class L> typename NMenuT<L>::Item* NMenuT<L>::GetChosenItem() const {
@@ -66,8 +70,13 @@ void NMenuT<L>::PaintItemContent(NDrawer& drawer, const NContentData& content, c
 
 template <class L> void NMenuT<L>::SelectFromEvent(const NSystemEvent& event, int32_t index) {
     NListBoxT<L>::SelectFromEvent(event, index);
-    if (event.type == NSystemEventType::LeftButtonUp)
+    if (event.type == NSystemEventType::LeftButtonUp) {
         ChooseCurrent();
+    } else if (event.IsPointer() && this->IsValidIndex(index) && index == this->GetCurrentIndex()) {
+        // Pointing at the item that already was current (the first one, just after opening) opens its
+        // sub-menu too; the selection event covers only changes.
+        OpenSubmenuOf(index);
+    }
 }
 
 template <class L> NMenuCore* NMenuT<L>::GetItemSubmenu(int32_t index) const {

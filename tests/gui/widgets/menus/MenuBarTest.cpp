@@ -19,6 +19,8 @@ protected:
     }
 
     void PressTitle(NMenuBar& bar, int32_t index) {
+        // Presses right after a window was hidden are dropped.
+        Desktop().AdvanceClock(200);
         const NRect title = bar.GetItemRectangle(index);
         ClickAt(bar, (title.left + title.right) / 2, bar.GetHeight() / 2);
         Pump();
