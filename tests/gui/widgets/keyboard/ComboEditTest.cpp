@@ -46,7 +46,8 @@ TEST_F(ComboEdit, AChoiceReplacesTheTextExactlyAndPostsOnlyARealChange) {
         int posts;
     };
     // -1: Escape after hovering over an item.
-    for (const Case& c : {Case{-1, "abcdef", 0}, Case{0, "one", 1}, Case{1, "ABCDEF", 1}, Case{2, "abcdef", 0}}) {
+    for (const Case& c :
+         {Case{-1, "abcdef", 0}, Case{0, "one", 1}, Case{1, "ABCDEF", 1}, Case{2, "abcdef", 0}}) {
         SCOPED_TRACE(c.chosen);
         NComboEdit& combo = MakeCombo("abcdef", {"one", "ABCDEF", "abcdef"});
         combo.SetCursorPosition(5);

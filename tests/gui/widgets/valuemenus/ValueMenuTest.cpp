@@ -20,12 +20,12 @@ namespace {
 /// Thirty steps: runs of one first word in varying case, digit-led steps, a single step between runs,
 /// and two digit-led steps at the end.
 constexpr const char* kWaves[] = {
-    "Sine 1",      "Sine 2",     "Sine 3",      "Sine 4",     "Sine 5",     "Sine 6",   // 0-5
-    "saw a",       "SAW b",      "Saw c",       "saw d",      "Saw e",                  // 6-10
-    "1 low",       "2 mid",      "3 high",      "Pulse",                                // 11-14
-    "Noise white", "noise pink", "Noise brown", "NOISE blue", "Noise grey",             // 15-19
-    "Tri 1",       "Tri 2",      "Tri 3",       "Tri 4",      "Tri 5",      "Tri 6",    // 20-25
-    "Tri 7",       "Tri 8",      "7 seven",     "8 eight",                              // 26-29
+    "Sine 1",      "Sine 2",     "Sine 3",      "Sine 4",     "Sine 5",     "Sine 6", // 0-5
+    "saw a",       "SAW b",      "Saw c",       "saw d",      "Saw e",                // 6-10
+    "1 low",       "2 mid",      "3 high",      "Pulse",                              // 11-14
+    "Noise white", "noise pink", "Noise brown", "NOISE blue", "Noise grey",           // 15-19
+    "Tri 1",       "Tri 2",      "Tri 3",       "Tri 4",      "Tri 5",      "Tri 6",  // 20-25
+    "Tri 7",       "Tri 8",      "7 seven",     "8 eight",                            // 26-29
 };
 constexpr int kWaveCount = static_cast<int>(std::size(kWaves));
 
@@ -116,7 +116,7 @@ TEST_F(ValueMenuTest, LongGroupedValueShowsOneColumnPerRunOfFirstWords) {
     switcher.OpenValueMenu();
     // Keys compare without regard to case; a digit-led step followed by another starts a column; the
     // single step joins the column before it; the last step begins no run and stays with its neighbour.
-    const std::vector<std::vector<int>> expected = {Steps(0, 5),   Steps(6, 10),  {11},        {12, 13, 14},
+    const std::vector<std::vector<int>> expected = {Steps(0, 5),   Steps(6, 10),  {11},    {12, 13, 14},
                                                     Steps(15, 19), Steps(20, 27), {28, 29}};
     EXPECT_EQ(columns, expected);
     EXPECT_TRUE(insideWorkArea);
