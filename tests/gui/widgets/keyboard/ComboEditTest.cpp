@@ -110,6 +110,21 @@ TEST_F(ComboEdit, UpDownAndTheButtonOpenTheListAlsoWhenReadOnlyWhileSpaceTypesAB
     }
 }
 
+TEST_F(ComboEdit, DeletingTheComboWhileItsListIsDownTakesTheListAway) {
+    NComboEdit& combo = MakeCombo("a", {"b", "c"});
+    combo.ShowMenu();
+    Pump();
+    ASSERT_TRUE(IsDown(combo));
+    const NControlWatch list = combo.GetDropDown().Watch();
+    delete &combo;
+    EXPECT_FALSE(list.IsAlive());
+    // The pointer and keys that would have reached the list go nowhere harmful.
+    Key(kKeyDown);
+    Key(kKeyEnter);
+    ClickAt(window, 5, 5);
+    Pump();
+}
+
 TEST_F(ComboEdit, SetItemsReplacesTheListWhichOpensWithTheNewTextsAndTheHelpAddsTheListLine) {
     NComboEdit& combo = MakeCombo("", {"x", "y"});
     NStringList texts;

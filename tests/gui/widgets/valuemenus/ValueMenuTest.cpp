@@ -159,6 +159,23 @@ TEST_F(ValueMenuTest, GridButtonSetsItsStepAndPostsWhileOtherClosesChangeNothing
     }
 }
 
+TEST_F(ValueMenuTest, ControlDeletedWhileItsGridRunsEndsTheGridWithoutTouchingIt) {
+    NTextList value(NValueRef<int>(), kWaves, kWaveCount);
+    auto& switcher = AddControl<NSwitcher>(value);
+    ShowActive();
+    Desktop().Post([&] {
+        NWindowMenu* grid = FindGrid(switcher);
+        ASSERT_NE(grid, nullptr);
+        NControl& step = *grid->GetChildren()[3];
+        // The host closes the editor; then the user clicks a step of the grid still open.
+        DeleteWindow(window_);
+        ClickAt(step, 3, 3);
+    });
+    switcher.OpenValueMenu();
+    Pump();
+    EXPECT_EQ(value.GetDiscreteIndex(), 0);
+}
+
 TEST_F(ValueMenuTest, ShortOrUngroupedValuesGetAnOrdinaryMenuStartingAtTheValue) {
     NTextList shortRuns(NValueRef<int>(), kShortRuns, static_cast<int>(std::size(kShortRuns)));
     NTextList fewWaves(NValueRef<int>(), kWaves, 19);
