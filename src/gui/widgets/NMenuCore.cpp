@@ -271,7 +271,9 @@ void NMenuCore::HideSubmenuChain() {
     while (menu != nullptr) {
         NMenuCore* next = menu->GetOpenSubmenu();
         menu->openSubmenu_ = {};
-        menu->Control().HideWindow();
+        // Hiding blocks clicks for a moment: a menu that is not shown is left alone.
+        if (menu->Control().IsWindowVisible())
+            menu->Control().HideWindow();
         menu = next == this ? nullptr : next;
     }
 }
