@@ -253,8 +253,12 @@ protected:
     virtual bool HasItems() const noexcept = 0;
     virtual int32_t CountItems() const noexcept = 0;
     virtual uint8_t ReadItemFlags(int32_t index) const = 0;
-    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model.
+    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model. Only the check
+    /// operations write the check state.
     virtual void WriteItemFlags(int32_t index, uint8_t flags) = 0;
+    /// Stores the bits of `NItemFlags` but the check state, which stays as it is: marks and the enabled
+    /// bit never write a model's check state back over a change the model made meanwhile.
+    virtual void WriteItemFlagsButCheck(int32_t index, uint8_t flags) = 0;
     virtual NString ReadItemText(int32_t index) const = 0;
     /// A new reference to what the item shows; `state` is the item's flags as painted.
     virtual NContentRef ReadItemContent(int32_t index, uint8_t state) = 0;
@@ -310,7 +314,6 @@ private:
     bool HasToggleForKey(uint32_t key) const;
     bool IsInsideItems(int32_t x, int32_t y) const noexcept;
     uint8_t ReadFlags(int32_t index) const;
-    void WriteFlags(int32_t index, uint8_t flags);
 
     NEvent<ItemRelayParams, NHandlerNoAdditionals> itemRelay_;
     /// The drawer that measurements use while a layout walk runs; null otherwise.

@@ -67,8 +67,12 @@ template <NControllerTable Table> struct NListItemTraits<NControllerListBoxItemT
         return static_cast<uint8_t>((item.flags & ~NItemFlags::kCheckState) | item.GetCheckState());
     }
     static void SetFlags(Item& item, uint8_t flags) {
-        item.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
+        SetFlagsButCheck(item, flags);
         item.SetCheckState(flags & NItemFlags::kCheckState);
+    }
+    /// Marks and the enabled bit stay in the row; the entry's switch is not written.
+    static void SetFlagsButCheck(Item& item, uint8_t flags) noexcept {
+        item.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
     }
     static NString GetText(const Item& item) { return item.GetText(); }
     static NContentRef GetContent(Item& item, NListBoxCore&, uint8_t) { return item.GetContent(); }
