@@ -35,6 +35,10 @@ enum class NListItemHeight : uint8_t {
 /// touches.
 enum class NListCheckOwner : uint8_t { List, Model };
 
+/// What a list keeps in a window state: its current item's text and the items' marks and checks, or
+/// nothing beyond the control's own (a restore then only clears the marks).
+enum class NListWindowState : uint8_t { Items, None };
+
 /// The non-template core of every list box: a control that shows items in rows, in one or more columns,
 /// with one current item, optional multiple selection, an optional check box per item, optional
 /// reordering by dragging and a vertical scroll bar ("VScrollBar", a child on the right).
@@ -72,7 +76,8 @@ enum class NListCheckOwner : uint8_t { List, Model };
 /// "columncount", "columnwidth", "computecolumncount", "minvisiblerows", "selected". State attributes:
 /// "selected" (the current item's text) and one child "item" {"id" text, "check", "selected"} per item
 /// with a check or a mark; items are matched by text without regard to case, so the state survives
-/// reordering. Lists whose checks are a model's save and restore no check states.
+/// reordering. Lists whose checks are a model's save and restore no check states; lists of
+/// `NListWindowState::None` (the MIDI controller lists) keep nothing.
 ///
 /// GUI thread only; every operation takes the window lock, shared to read and exclusive to change.
 class NListBoxCore : public NControl {
@@ -266,6 +271,7 @@ protected:
     virtual int32_t MeasureOwnItem(int32_t index, int32_t width);
     virtual NListItemHeight GetItemHeightMode() const noexcept = 0;
     virtual NListCheckOwner GetCheckOwner() const noexcept = 0;
+    virtual NListWindowState GetWindowStateKind() const noexcept = 0;
     virtual void MoveItemInList(int32_t from, int32_t to) = 0;
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;

@@ -13,6 +13,8 @@ class NLock;
 /// item's `GetText()` and `GetContent(NListBoxCore&, uint8_t state)`; specialisations serve items over
 /// models (MIDI controllers, frequency areas) and items with their own height.
 ///
+/// A row may give `kWindowState` (`NListWindowState::Items` when it does not).
+///
 /// `SetFlags` stores every bit. A row whose check state lives outside the item, in a model that may
 /// change it at any time, also gives `SetFlagsButCheck(item, flags)`, which stores the other bits and
 /// leaves the model alone; without it the list box keeps the check state by reading it back first.
@@ -90,6 +92,12 @@ protected:
     int32_t MeasureOwnItem(int32_t index, int32_t width) override;
     NListItemHeight GetItemHeightMode() const noexcept override { return Traits::kHeight; }
     NListCheckOwner GetCheckOwner() const noexcept override { return Traits::kCheckOwner; }
+    NListWindowState GetWindowStateKind() const noexcept override {
+        if constexpr (requires { Traits::kWindowState; })
+            return Traits::kWindowState;
+        else
+            return NListWindowState::Items;
+    }
     void MoveItemInList(int32_t from, int32_t to) override;
     const void* GetItemIdentity(int32_t index) const noexcept override;
     void PostItemCheck(const void* item) override;
