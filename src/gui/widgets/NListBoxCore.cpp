@@ -95,8 +95,13 @@ int32_t NListBoxCore::FindItemIdentity(const void* item) const {
     return -1;
 }
 
+bool NListBoxCore::HoldsItem(const void* item, int32_t index) const {
+    const ListGuard guard(*this, false);
+    return GetItemIdentity(index) == item || FindItemIdentity(item) >= 0;
+}
+
 void NListBoxCore::OnItemRelay(ItemRelayParams& params) {
-    if (params.item == nullptr || FindItemIdentity(params.item) < 0)
+    if (params.item == nullptr || !HoldsItem(params.item, params.index))
         return;
     params.deliver();
 }
@@ -206,7 +211,7 @@ void NListBoxCore::SetItemCheck(int32_t index, uint8_t state, bool notify) {
         item = GetItemIdentity(index);
     }
     if (notify && item != nullptr)
-        PostItemCheck(item);
+        PostItemCheck(item, index);
 }
 
 void NListBoxCore::ToggleItemCheck(int32_t index, bool notify) {

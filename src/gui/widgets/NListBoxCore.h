@@ -276,12 +276,13 @@ protected:
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;
 
-    /// Posts the template's typed `OnItemCheck` for the item with this address (`PostItemEvent`).
-    virtual void PostItemCheck(const void* item) = 0;
+    /// Posts the template's typed `OnItemCheck` for the item with this address, now at `index`
+    /// (`PostItemEvent`).
+    virtual void PostItemCheck(const void* item, int32_t index) = 0;
 
-    /// Posts an item event for `item` through a relay that drops it at delivery when the item is no longer
-    /// in the list; the template calls it with its typed `OnItemCheck`.
-    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record);
+    /// Posts an item event for `item`, now at `index`, through a relay that drops it at delivery when the
+    /// item is no longer in the list; the template calls it with its typed `OnItemCheck`.
+    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index);
 
     /// Holds the window lock (exclusive when `write`), then a lent list's lock, for the scope.
     class ListGuard;
@@ -294,12 +295,17 @@ private:
         NEventProcessor* processor = nullptr;
         NObject* sender = nullptr;
         const void* item = nullptr;
+        /// Where the item was when the event was posted; it is looked for in the whole list only when it
+        /// has moved, so that delivering the events of a whole list costs no search each.
+        int32_t index = -1;
         std::function<void()> deliver;
     };
     /// Delivers a relayed item event when its item is still in the list.
     void OnItemRelay(ItemRelayParams& params);
     /// The index of the item with that address, or -1.
     int32_t FindItemIdentity(const void* item) const;
+    /// Whether the item with that address is in the list, looking at `index` first.
+    bool HoldsItem(const void* item, int32_t index) const;
 
     class MeasuringScope;
     struct MeasuredPlace;
@@ -354,12 +360,13 @@ private:
     NSynchronizerLocker list_;
 };
 
-template <class P> void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record) {
+template <class P>
+void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index) {
     if (event.GetHandlerCount() == 0)
         return;
     record.processor = &gEventProcessor;
     record.sender = this;
     const void* item = record.item;
     itemRelay_.Post(&gEventProcessor,
-                    ItemRelayParams{nullptr, this, item, [&event, record] { event.Call(record); }});
+                    ItemRelayParams{nullptr, this, item, index, [&event, record] { event.Call(record); }});
 }

@@ -100,7 +100,7 @@ protected:
     }
     void MoveItemInList(int32_t from, int32_t to) override;
     const void* GetItemIdentity(int32_t index) const noexcept override;
-    void PostItemCheck(const void* item) override;
+    void PostItemCheck(const void* item, int32_t index) override;
 
 private:
     /// The list shown: `ownedItems_` or a lent one.
@@ -236,7 +236,8 @@ template <class L> const void* NListBoxT<L>::GetItemIdentity(int32_t index) cons
     return (*items_)[index];
 }
 
-template <class L> void NListBoxT<L>::PostItemCheck(const void* item) {
+template <class L> void NListBoxT<L>::PostItemCheck(const void* item, int32_t index) {
     PostItemEvent(OnItemCheck,
-                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))});
+                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))},
+                  index);
 }
