@@ -12,11 +12,6 @@
 
 NListBoxCore::NListBoxCore(NControl* parent, NString id) : NControl(parent, std::move(id)) {
     SetClassFlags(kOwnsItems);
-    if (NStyle* style = GetStyle(); style != nullptr)
-        itemHeight_ =
-            std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1, kMaximalDescriptionNumber);
-    else
-        itemHeight_ = 1;
     SetControlType(NControlType::ListBox);
     EditState().showsPressedState = false;
     itemRelay_.AddHandler(this, &NListBoxCore::OnItemRelay);
@@ -278,8 +273,17 @@ void NListBoxCore::SetItemHeight(int32_t height) {
 int32_t NListBoxCore::GetItemHeight() const {
     if (IsMeasuredMode())
         return 0;
+    if (itemHeight_ == kStyleItemHeight)
+        return GetStyleItemHeight();
     const int32_t height = HasOption(kHeightUnscaled) ? itemHeight_ : NStyleConvertSizeY(this, itemHeight_);
     return std::max(height, 1);
+}
+
+int32_t NListBoxCore::GetStyleItemHeight() const {
+    NStyle* style = GetStyle();
+    return style != nullptr ? std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1,
+                                         kMaximalDescriptionNumber)
+                            : 1;
 }
 
 void NListBoxCore::SetColumnCount(int32_t count) {

@@ -59,8 +59,9 @@ enum class NListWindowState : uint8_t { Items, None };
 /// numbers from GUI descriptions are held to 0 .. 32767.
 ///
 /// Geometry is in own coordinates; the area of the items is the client rectangle (what the layouts leave
-/// beside the scroll bar). Item heights are pixels before the style's vertical scaling unless the option
-/// `kHeightUnscaled` is on.
+/// beside the scroll bar). While no item height was set, every row is the style's current
+/// "defaultlistboxitemheight", which is final pixels. A height that code or a GUI description sets is in
+/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on.
 ///
 /// The core reaches its items only through the item-access operations below, which `NListBoxT` adapts to
 /// an item type through its traits. A list lent by its owner may come with the owner's lock, which the
@@ -104,6 +105,8 @@ public:
     static constexpr int32_t kDefaultMinimalVisibleRows = 2;
     /// What description numbers are held to.
     static constexpr int32_t kMaximalDescriptionNumber = 32767;
+    /// The stored item height until one is set: rows follow the style's metric.
+    static constexpr int32_t kStyleItemHeight = -1;
 
     ~NListBoxCore() override;
 
@@ -193,10 +196,10 @@ public:
     /// template's to set.
     void SetOption(Option option, bool on);
     void SetItemHeight(int32_t height);
-    /// The stored item height: 0 for measured mode.
+    /// The stored item height: 0 for measured mode, `kStyleItemHeight` while none was set.
     int32_t GetStoredItemHeight() const noexcept { return itemHeight_; }
-    /// The row height in pixels (the stored height scaled by the style unless `kHeightUnscaled`), at
-    /// least 1 in uniform mode; 0 in measured mode.
+    /// The row height in pixels, at least 1 in uniform mode; 0 in measured mode. It is the style's metric
+    /// while no height was set, else the set height scaled by the style unless `kHeightUnscaled`.
     int32_t GetItemHeight() const;
     bool IsMeasuredMode() const noexcept { return itemHeight_ == 0; }
     void SetColumnCount(int32_t count);
@@ -304,6 +307,8 @@ private:
     void OnItemRelay(ItemRelayParams& params);
     /// The index of the item with that address, or -1.
     int32_t FindItemIdentity(const void* item) const;
+    /// The style's "defaultlistboxitemheight", held to 1 .. 32767; 1 without a style.
+    int32_t GetStyleItemHeight() const;
     /// Whether the item with that address is in the list, looking at `index` first.
     bool HoldsItem(const void* item, int32_t index) const;
 
@@ -331,7 +336,7 @@ private:
     /// The drawer that measurements use while a layout walk runs; null otherwise.
     NDrawer* measuringDrawer_ = nullptr;
     int32_t checkBoxMargin_ = kDefaultCheckBoxMargin;
-    int32_t itemHeight_ = 0;
+    int32_t itemHeight_ = kStyleItemHeight;
     int32_t columnCount_ = 1;
     int32_t columnWidth_ = kDefaultColumnWidth;
     int32_t minimalVisibleRows_ = kDefaultMinimalVisibleRows;

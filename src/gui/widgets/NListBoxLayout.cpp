@@ -143,11 +143,9 @@ int32_t NListBoxCore::MeasureItem(int32_t index) {
         return 0;
     if (!IsValidIndex(index))
         return 1;
-    NStyle* style = GetStyle();
     switch (GetItemHeightMode()) {
     case NListItemHeight::StyleMetric:
-        return style != nullptr ? std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1, 32767)
-                                : 1;
+        return GetStyleItemHeight();
     case NListItemHeight::Own:
     case NListItemHeight::Content:
         break;

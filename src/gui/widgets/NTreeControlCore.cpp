@@ -115,12 +115,9 @@ NTreeControlCore::NTreeControlCore(NControl* parent, NString id) : NControl(pare
     SetClassFlags(static_cast<uint16_t>(GetClassFlags() | kShowRoot | kOwnsRoot));
     SetControlType(NControlType::TreeControl);
     EditState().showsPressedState = false;
-    if (NStyle* style = GetStyle()) {
-        itemHeight_ =
-            std::clamp(style->GetMetric(NStdMetric::DefaultTreeItemHeight), 0, kMaximalDescriptionNumber);
+    if (NStyle* style = GetStyle())
         checkBoxSize_ =
             std::clamp(style->GetMetric(NStdMetric::TreeItemCheckBoxSize), 0, kMaximalDescriptionNumber);
-    }
     scrollBar_ = &AddChild<NScrollBar>("VScrollBar", NScrollBar::Direction::Vertical, 0, 100, 0, 10, 1);
     scrollBar_->changeEvent.AddHandler(this, &NTreeControlCore::OnScrollBarChange);
     MakeLayout<NLayoutRight>().AddControl(*scrollBar_);
@@ -153,7 +150,12 @@ void NTreeControlCore::SetItemHeight(int32_t height) {
 }
 
 int32_t NTreeControlCore::GetRowHeight() const {
-    return std::max(1, NStyleConvertSizeY(this, itemHeight_));
+    if (itemHeight_ != kStyleItemHeight)
+        return std::max(1, NStyleConvertSizeY(this, itemHeight_));
+    NStyle* style = GetStyle();
+    return style != nullptr
+               ? std::clamp(style->GetMetric(NStdMetric::DefaultTreeItemHeight), 1, kMaximalDescriptionNumber)
+               : 1;
 }
 
 void NTreeControlCore::SetMinimalVisibleRows(int32_t rows) {

@@ -1,5 +1,6 @@
 #include "ListBoxTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "graphics/NBitmap.h"
 #include "gui/widgets/NScrollBar.h"
 #include "support/NPostCounter.h"
@@ -177,6 +178,39 @@ TEST_F(ListBoxGeometry, DivisorsStayPositiveWhateverTheNumbers) {
     list.SetColumnCount(0);
     EXPECT_EQ(list.GetColumnCount(), 1);
     EXPECT_GE(list.GetColumnWidth(), 1);
+}
+
+/// A style at size 1.5: its row metric is final pixels, sizes that code gives grow by half.
+class HalfAgainStyle : public NTestStyle {
+public:
+    static constexpr int32_t kRowMetric = 33;
+    int32_t GetMetric(NStdMetric metric) override {
+        return metric == NStdMetric::DefaultListBoxItemHeight ? kRowMetric : NTestStyle::GetMetric(metric);
+    }
+    int32_t ConvertSizeY(int32_t size) override { return size * 3 / 2; }
+};
+
+TEST_F(ListBoxGeometry, DefaultRowsAreTheStyleMetricAndSetHeightsAreScaledOnce) {
+    NStringListBox& list = Build(10);
+    EXPECT_EQ(list.GetItemHeight(), NTestStyle::StdMetric(NStdMetric::DefaultListBoxItemHeight));
+    HalfAgainStyle scaled;
+    window_->SetStyle(&scaled);
+    Pump();
+    EXPECT_EQ(list.GetItemHeight(), HalfAgainStyle::kRowMetric) << "the default follows a style change";
+    EXPECT_EQ(list.GetItemRectangle(1).top - list.GetItemRectangle(0).top, HalfAgainStyle::kRowMetric);
+
+    list.SetItemHeight(20);
+    EXPECT_EQ(list.GetItemHeight(), 30);
+    NXMLItem element("listbox");
+    element.SetAttribute("itemheight", "16");
+    list.LoadFromXml(element);
+    EXPECT_EQ(list.GetItemHeight(), 24);
+    list.Actualise();
+    Pump();
+    EXPECT_EQ(list.GetItemRectangle(1).top - list.GetItemRectangle(0).top, 24);
+    list.SetOption(NListBoxCore::kHeightUnscaled, true);
+    EXPECT_EQ(list.GetItemHeight(), 16);
+    window_->SetStyle(nullptr);
 }
 
 /// A style whose list metrics and vertical scaling give nothing to divide by.

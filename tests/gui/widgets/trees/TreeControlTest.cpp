@@ -515,6 +515,32 @@ TEST_F(TreeTest, RowHeightStaysADivisorWhateverTheDescriptionSays) {
     }
 }
 
+TEST_F(TreeTest, DefaultRowsAreTheStyleMetricAndSetHeightsAreScaledOnce) {
+    // A style at size 1.5: its row metric is final pixels, sizes that code gives grow by half.
+    struct HalfAgainStyle : RecordingStyle {
+        int32_t GetMetric(NStdMetric metric) override {
+            return metric == NStdMetric::DefaultTreeItemHeight ? 33 : RecordingStyle::GetMetric(metric);
+        }
+        int32_t ConvertSizeY(int32_t size) override { return size * 3 / 2; }
+    } scaled;
+    NTreeControl& tree = Build();
+    EXPECT_EQ(tree.GetRowHeight(), kRow);
+    window_->SetStyle(&scaled);
+    tree.Actualise();
+    Desktop().PaintPending();
+    EXPECT_EQ(tree.GetRowHeight(), 33) << "the default follows a style change";
+    ASSERT_GE(scaled.rows.size(), 2U);
+    EXPECT_EQ(scaled.rows[1].top - scaled.rows[0].top, 33);
+
+    tree.SetItemHeight(20);
+    EXPECT_EQ(tree.GetRowHeight(), 30);
+    NXMLItem element("treecontrol");
+    element.SetAttribute("itemheight", "16");
+    tree.LoadFromXml(element);
+    EXPECT_EQ(tree.GetRowHeight(), 24);
+    window_->SetStyle(nullptr);
+}
+
 TEST_F(TreeTest, WithoutARootNothingIsPaintedAndEventsGoToTheBase) {
     NTreeControl& tree = Build();
     tree.SetRoot(nullptr);
