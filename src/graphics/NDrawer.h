@@ -192,3 +192,18 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
 };
+
+/// Sets a drawer's draw state (`NDrawStateBits`) for a scope and puts the previous one back at its end.
+class NDrawStateScope {
+public:
+    NDrawStateScope(NDrawer& drawer, uint8_t state) : drawer_(drawer), saved_(drawer.GetDrawState()) {
+        drawer.SetDrawState(state);
+    }
+    ~NDrawStateScope() { drawer_.SetDrawState(saved_); }
+    NDrawStateScope(const NDrawStateScope&) = delete;
+    NDrawStateScope& operator=(const NDrawStateScope&) = delete;
+
+private:
+    NDrawer& drawer_;
+    uint8_t saved_;
+};

@@ -478,8 +478,7 @@ void NListBoxCore::PaintItem(NDrawer& drawer, const NRect& rectangle, int32_t in
     uint8_t drawState = GetDrawState();
     if ((flags & NItemFlags::kEnabled) == 0)
         drawState = static_cast<uint8_t>(drawState & ~kDrawEnabled);
-    const uint8_t saved = drawer.GetDrawState();
-    drawer.SetDrawState(drawState);
+    const NDrawStateScope stateScope(drawer, drawState);
     NRect content = rectangle;
     style->PaintListItem(*this, drawer, rectangle, state, current);
     if (HasOption(kItemChecks) && (flags & NItemFlags::kHasCheckBox) != 0) {
@@ -490,14 +489,11 @@ void NListBoxCore::PaintItem(NDrawer& drawer, const NRect& rectangle, int32_t in
     const NContentRef data = ReadItemContent(index, state);
     if (data)
         PaintItemContent(drawer, *data, content, drawState, index);
-    drawer.SetDrawState(saved);
 }
 
 void NListBoxCore::PaintItemContent(NDrawer& drawer, const NContentData& content, const NRect& rectangle,
                                     uint8_t drawState, int32_t) {
     const NRect inset{rectangle.left + 2, rectangle.top, rectangle.right - 2, rectangle.bottom};
-    const uint8_t saved = drawer.GetDrawState();
-    drawer.SetDrawState(drawState);
+    const NDrawStateScope stateScope(drawer, drawState);
     content.Paint(drawer, inset);
-    drawer.SetDrawState(saved);
 }

@@ -41,21 +41,6 @@ bool RectHolds(const NRect& outer, const NRect& inner) noexcept {
     return inner.left >= outer.left && inner.right <= outer.right;
 }
 
-/// Sets a drawer's draw state for a scope.
-class DrawStateGuard {
-public:
-    DrawStateGuard(NDrawer& drawer, uint8_t state) : drawer_(drawer), saved_(drawer.GetDrawState()) {
-        drawer.SetDrawState(state);
-    }
-    ~DrawStateGuard() { drawer_.SetDrawState(saved_); }
-    DrawStateGuard(const DrawStateGuard&) = delete;
-    DrawStateGuard& operator=(const DrawStateGuard&) = delete;
-
-private:
-    NDrawer& drawer_;
-    uint8_t saved_;
-};
-
 /// A scroll button of the strip: repeats while held, no tab stop, its help that of the tab set; as wide as
 /// its arrow needs, not a push button's default width, so that the strip keeps room for its tabs.
 NRepeaterButton& MakeScrollButton(NControl& owner, const char* id, NStdIcon icon) {
@@ -464,7 +449,7 @@ void NTabSet::Paint(NDrawer& drawer) {
 void NTabSet::PaintTab(NDrawer& drawer, int32_t index, const NRect& rectangle, uint8_t drawState) {
     if (index < 0 || index >= GetTabCount())
         return;
-    const DrawStateGuard stateGuard(drawer, drawState);
+    const NDrawStateScope stateGuard(drawer, drawState);
     tabs_[static_cast<size_t>(index)].content->Paint(drawer, rectangle);
 }
 

@@ -67,21 +67,6 @@ bool ReadDescriptionFlag(const NXMLItem& element, const char* name, bool& on) {
     return true;
 }
 
-/// Sets a drawer's draw state for a scope.
-class DrawStateGuard {
-public:
-    DrawStateGuard(NDrawer& drawer, uint8_t state) : drawer_(drawer), saved_(drawer.GetDrawState()) {
-        drawer.SetDrawState(state);
-    }
-    ~DrawStateGuard() { drawer_.SetDrawState(saved_); }
-    DrawStateGuard(const DrawStateGuard&) = delete;
-    DrawStateGuard& operator=(const DrawStateGuard&) = delete;
-
-private:
-    NDrawer& drawer_;
-    uint8_t saved_;
-};
-
 /// Sets a drawer's clip rectangle for a scope.
 class ClipGuard {
 public:
@@ -800,7 +785,7 @@ void NTreeControlCore::PaintItem(NDrawer& drawer, int32_t left, int32_t top, int
     uint8_t drawState = GetDrawState();
     if (!enabled)
         drawState = static_cast<uint8_t>(drawState & ~kDrawEnabled);
-    const DrawStateGuard stateGuard(drawer, drawState);
+    const NDrawStateScope stateGuard(drawer, drawState);
     const bool isSelected = item == selected_;
     if (enabled && isSelected)
         flags = static_cast<uint8_t>(flags | NItemFlags::kMarked);
