@@ -6,8 +6,11 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NMenuTImpl.h"
 
 #include <memory>
+
+template class NMenuT<NComboEditItemList>;
 
 NComboEditItem::NComboEditItem(const NString& text) : text_(text), content_(NMakeTextContent(text)) {}
 
@@ -29,7 +32,10 @@ NComboEdit::NComboEdit(NControl* parent, NString id, const NString& text)
     dropDown_.closeEvent.AddHandler(this, &NComboEdit::OnMenuClosed);
 }
 
-NComboEdit::~NComboEdit() = default;
+NComboEdit::~NComboEdit() {
+    // A list that is down closes as it goes, and that close is no choice to take.
+    dropDown_.closeEvent.RemoveTarget(this);
+}
 
 int32_t NComboEdit::SetItems(const NStringList& texts) {
     NComboEditItemList& items = dropDown_.EnsureItemList();

@@ -109,7 +109,9 @@ private:
 ///
 /// Owners that change items in place keep the links consistent (`AppendChild`, `InsertChild`,
 /// `RemoveItem` do so), take the selection and the top row out of a branch before deleting it (as
-/// `RemoveItem` does), and call `Actualise` afterwards.
+/// `RemoveItem` does), and call `Actualise` afterwards. `AppendChild` and `InsertChild` actualise, which
+/// counts every row; code that builds many items at once links them through `Traits::InsertChild` and
+/// actualises once.
 ///
 /// GUI thread only; every operation takes the window lock.
 template <class T> class NTreeControlT : public NTreeControlCore {

@@ -13,6 +13,7 @@
 #include "gui/widgets/NColorEditorField.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NScrollBar.h"
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NSelector.h"
@@ -343,8 +344,10 @@ const GestureCase kGestures[] = {
      Gesture::RightClick,
      [](NControl& tabs) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(1)); },
      {},
-     Expect<NTabSet>(
-         [](NTabSet& tabs) { return tabs.GetOpenedTabMenu().size() == 4 && tabs.GetSelected() == 0; }),
+     Expect<NTabSet>([](NTabSet& tabs) {
+         return tabs.GetTabMenu() != nullptr && tabs.GetTabMenu()->GetItemCount() == 4 &&
+                tabs.GetSelected() == 0;
+     }),
      false},
     {"TabDragTakesTheTabOfThePress", "tabs/tabset", Gesture::Drag,
      [](NControl& tabs) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(2)); },
