@@ -19,7 +19,6 @@ NListBoxCore::NListBoxCore(NControl* parent, NString id) : NControl(parent, std:
         itemHeight_ = 1;
     SetControlType(NControlType::ListBox);
     EditState().showsPressedState = false;
-    itemRelay_.AddHandler(this, &NListBoxCore::OnItemRelay);
     scrollBar_ = &AddChild<NScrollBar>("VScrollBar", NScrollBar::Direction::Vertical, 0, 100, 0, 10, 1);
     scrollBar_->changeEvent.AddHandler(this, &NListBoxCore::OnScrollBarChange);
     MakeLayout<NLayoutRight>().AddControl(*scrollBar_);
@@ -99,12 +98,6 @@ int32_t NListBoxCore::FindItemIdentity(const void* item) const {
             return i;
     }
     return -1;
-}
-
-void NListBoxCore::OnItemRelay(ItemRelayParams& params) {
-    if (params.item == nullptr || FindItemIdentity(params.item) < 0)
-        return;
-    params.deliver();
 }
 
 // ---- Selection and marks.

@@ -233,6 +233,9 @@ public:
     int32_t MeasureItem(int32_t index);
     void InvalidateItem(int32_t index);
 
+    /// Whether an item with that address is in the list now (item events ask at delivery).
+    bool HoldsItem(const void* item) const { return item != nullptr && FindItemIdentity(item) >= 0; }
+
     /// The lock that a lent list came with; null for an owned list.
     NLock* GetListLock() const noexcept { return listLock_; }
 
@@ -265,12 +268,8 @@ protected:
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;
 
-    /// Posts the template's typed `OnItemCheck` for the item with this address (`PostItemEvent`).
+    /// Posts the template's typed `OnItemCheck` for the item with this address.
     virtual void PostItemCheck(const void* item) = 0;
-
-    /// Posts an item event for `item` through a relay that drops it at delivery when the item is no longer
-    /// in the list; the template calls it with its typed `OnItemCheck`.
-    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record);
 
     /// Holds the window lock (exclusive when `write`), then a lent list's lock, for the scope.
     class ListGuard;
@@ -278,15 +277,6 @@ protected:
     void SetListLock(NLock* lock) noexcept { listLock_ = lock; }
 
 private:
-    /// What the item-event relay carries: the item's address and the typed delivery.
-    struct ItemRelayParams {
-        NEventProcessor* processor = nullptr;
-        NObject* sender = nullptr;
-        const void* item = nullptr;
-        std::function<void()> deliver;
-    };
-    /// Delivers a relayed item event when its item is still in the list.
-    void OnItemRelay(ItemRelayParams& params);
     /// The index of the item with that address, or -1.
     int32_t FindItemIdentity(const void* item) const;
 
@@ -311,7 +301,6 @@ private:
     uint8_t ReadFlags(int32_t index) const;
     void WriteFlags(int32_t index, uint8_t flags);
 
-    NEvent<ItemRelayParams, NHandlerNoAdditionals> itemRelay_;
     /// The drawer that measurements use while a layout walk runs; null otherwise.
     NDrawer* measuringDrawer_ = nullptr;
     int32_t checkBoxMargin_ = kDefaultCheckBoxMargin;
@@ -343,13 +332,3 @@ private:
     NSynchronizationObjectLocker window_;
     NSynchronizerLocker list_;
 };
-
-template <class P> void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record) {
-    if (event.GetHandlerCount() == 0)
-        return;
-    record.processor = &gEventProcessor;
-    record.sender = this;
-    const void* item = record.item;
-    itemRelay_.Post(&gEventProcessor,
-                    ItemRelayParams{nullptr, this, item, [&event, record] { event.Call(record); }});
-}

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/NList.h"
 #include "foundation/containers/NOwnedPointer.h"
+#include "foundation/events/NEventProcessor.h"
 #include "gui/widgets/NListBoxCore.h"
 
 #include <memory>
@@ -30,6 +31,25 @@ template <class Item> struct NListItemTraits {
 /// The item type of a list type.
 template <class L> struct NListItemOf;
 template <class T> struct NListItemOf<NList<T, NOwnership::Owned>> { using Type = T; };
+
+/// An item event of a list box: posted with an item, and at delivery handed to each handler only while the
+/// item is still in the list, so that a handler that ran first (deleting items, clearing or refilling the
+/// list) leaves the later ones nothing freed.
+template <class Item> class NListItemEvent : public NEvent<NOnItemParams<Item*>, NHandlerNoAdditionals> {
+public:
+    explicit NListItemEvent(const NListBoxCore& list) noexcept : list_(list) {}
+
+    void ProcessQueued() override {
+        NOnItemParams<Item*> record = this->TakeQueued();
+        this->Handlers().Deliver([this, &record](const auto& entry) {
+            if (list_.HoldsItem(record.item))
+                entry.handler.Invoke(record);
+        });
+    }
+
+private:
+    const NListBoxCore& list_;
+};
 
 /// The list box of one item list type `L` (an owning `NList` of items): see `NListBoxCore` for what the
 /// user does and what it posts. The template only holds the list, owned or lent, and adapts its items to
@@ -71,9 +91,9 @@ public:
     /// The item's index, or -1. (read)
     int32_t IndexOf(const Item* item) const;
 
-    /// Posted with the item when the user changes its check state; an event whose item left the list
-    /// before delivery is dropped.
-    NEvent<NOnItemParams<Item*>, NHandlerNoAdditionals> OnItemCheck;
+    /// Posted with the item when the user changes its check state; each handler receives it only while the
+    /// item is still in the list.
+    NListItemEvent<Item> OnItemCheck;
 
 protected:
     bool HasItems() const noexcept override;
@@ -98,7 +118,7 @@ private:
 // ---- Template bodies.
 
 template <class L>
-NListBoxT<L>::NListBoxT(NControl* parent, NString id) : NListBoxCore(parent, std::move(id)) {}
+NListBoxT<L>::NListBoxT(NControl* parent, NString id) : NListBoxCore(parent, std::move(id)), OnItemCheck(*this) {}
 
 template <class L> NListBoxT<L>::~NListBoxT() = default;
 
@@ -214,6 +234,6 @@ template <class L> const void* NListBoxT<L>::GetItemIdentity(int32_t index) cons
 }
 
 template <class L> void NListBoxT<L>::PostItemCheck(const void* item) {
-    PostItemEvent(OnItemCheck,
-                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))});
+    OnItemCheck.Post(&gEventProcessor,
+                     NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))});
 }

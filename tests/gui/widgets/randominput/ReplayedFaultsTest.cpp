@@ -1,0 +1,54 @@
+#include "support/NGuiFixture.h"
+
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/events/NEventTarget.h"
+#include "gui/widgets/NListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Short fixed scripts of what the random run met, so that each stays mended.
+
+namespace {
+
+/// Two handlers of a list's check event: the first deletes the item it receives, the second counts what
+/// reaches it.
+class CheckHandlers : public NEventTarget {
+public:
+    explicit CheckHandlers(NStringListBox& list) : list_(list) {
+        list.OnItemCheck.AddHandler(this, &CheckHandlers::DeleteItem);
+        list.OnItemCheck.AddHandler(this, &CheckHandlers::Count);
+    }
+    int32_t firstCalls = 0;
+    int32_t laterCalls = 0;
+
+private:
+    void DeleteItem(NOnItemParams<NStringListBoxItem*>& params) {
+        ++firstCalls;
+        list_.DeleteItem(params.item);
+    }
+    void Count(NOnItemParams<NStringListBoxItem*>&) { ++laterCalls; }
+
+    NStringListBox& list_;
+};
+
+} // namespace
+
+class ReplayedFaults : public NGuiFixture {};
+
+TEST_F(ReplayedFaults, ListCheckEventSkipsLaterHandlersOnceAnEarlierOneDeletedTheItem) {
+    NWindow& window = MakeWindow({200, 100});
+    auto& list = window.AddChild<NStringListBox>("list");
+    window.SetLinkedControl(&list);
+    list.SetOption(NListBoxCore::kItemChecks, true);
+    for (const char* text : {"a", "b", "c"})
+        list.AddItem(std::make_unique<NStringListBoxItem>(NString(text)));
+    Show(window);
+    CheckHandlers handlers(list);
+    list.SetItemCheck(1, 1, true);
+    Pump();
+    EXPECT_EQ(handlers.firstCalls, 1);
+    EXPECT_EQ(handlers.laterCalls, 0) << "the second handler received a deleted item";
+    EXPECT_EQ(list.GetItemCount(), 2);
+}
