@@ -271,7 +271,13 @@ void NMenuCore::HideSubmenuChain() {
     while (menu != nullptr) {
         NMenuCore* next = menu->GetOpenSubmenu();
         menu->openSubmenu_ = {};
-        menu->Control().HideWindow();
+        NControl& window = menu->Control();
+        window.HideWindow();
+        {
+            // Hidden for good: showing the owning menu again must not bring it back outside the chain.
+            NControlWriteLock lock(window);
+            window.EditState().openWithOwner = false;
+        }
         menu = next == this ? nullptr : next;
     }
 }

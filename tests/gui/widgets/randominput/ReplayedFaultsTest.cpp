@@ -3,6 +3,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/events/NEventTarget.h"
 #include "gui/widgets/NListBox.h"
+#include "gui/widgets/NMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +52,34 @@ TEST_F(ReplayedFaults, ListCheckEventSkipsLaterHandlersOnceAnEarlierOneDeletedTh
     EXPECT_EQ(handlers.firstCalls, 1);
     EXPECT_EQ(handlers.laterCalls, 0) << "the second handler received a deleted item";
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(ReplayedFaults, SubmenuOpenAtTheLastCloseStaysHiddenWhenItsMenuOpensAgain) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NMenu root(&owner, "root");
+    for (int32_t i = 0; i < 3; ++i)
+        root.AddItem(NString("Item"), std::nullopt, i);
+    auto owned = std::make_unique<NMenu>(&owner, "submenu");
+    NMenu& submenu = *owned;
+    submenu.AddItem(NString("Inner"), std::nullopt, 10);
+    root.GetItem(1)->SetSubmenu(std::move(owned));
+
+    root.Show(&owner);
+    Pump();
+    const NRect row = root.GetItemRectangle(1);
+    MoveTo(root, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Pump();
+    ASSERT_TRUE(submenu.IsWindowVisible());
+    root.Cancel();
+    Pump();
+    ASSERT_FALSE(submenu.IsWindowVisible());
+
+    // Opening again away from the item: nothing has opened the sub-menu.
+    Desktop().MovePointer(600, 600);
+    root.Show(&owner);
+    Pump();
+    EXPECT_EQ(root.GetOpenSubmenu(), nullptr);
+    EXPECT_FALSE(submenu.IsWindowVisible()) << "a sub-menu outside the chain came back with its menu";
+    root.Cancel();
 }
