@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -99,16 +100,22 @@ protected:
 
     void Run(uint64_t seed, int64_t steps) {
         random_ = Random(seed);
+        describeFrom_ = EnvironmentNumber("NTESSELLA_RANDOM_DESCRIBE_FROM", steps);
         std::ostringstream trace;
         trace << "seed " << seed << " (NTESSELLA_RANDOM_SEED=" << seed << " NTESSELLA_RANDOM_STEPS=" << steps
               << ")";
         trace_ = trace.str();
         SCOPED_TRACE(trace_);
         for (step_ = 0; step_ < steps && !failed_; ++step_) {
+            if (deletePopup_)
+                popup_.reset();
+            deletePopup_ = false;
             if (!host_.IsAlive())
                 BuildHost();
             Act();
             Pump();
+            if (step_ >= describeFrom_)
+                std::cout << "step " << step_ << ":" << DescribeMenus() << "\n";
             CheckWorld();
         }
     }
@@ -337,6 +344,7 @@ protected:
 
     void Act() {
         const int32_t kind = random_.Below(100);
+        Note("act " + std::to_string(kind));
         if (kind < 30)
             MovePointer();
         else if (kind < 40)
@@ -387,7 +395,10 @@ protected:
             return;
         }
         NControl& target = *targets[static_cast<size_t>(random_.Below(static_cast<int32_t>(targets.size())))];
-        MoveTo(target, random_.Between(-4, target.GetWidth() + 4), random_.Between(-4, target.GetHeight() + 4));
+        const int32_t x = random_.Between(-4, target.GetWidth() + 4);
+        const int32_t y = random_.Between(-4, target.GetHeight() + 4);
+        Note("pointer to " + Utf8(target.GetID()) + " " + std::to_string(x) + ", " + std::to_string(y));
+        MoveTo(target, x, y);
     }
 
     uint8_t RandomButton() {
@@ -409,6 +420,7 @@ protected:
     void PressOrRelease() {
         HoldRandomKeys();
         const uint8_t button = RandomButton();
+        Note("button " + std::to_string(button));
         if (random_.Chance(55))
             Desktop().PressButton(button);
         else
@@ -427,6 +439,7 @@ protected:
     void PressKey() {
         HoldRandomKeys();
         const uint32_t key = kKeys[random_.Below(static_cast<int32_t>(std::size(kKeys)))];
+        Note("key " + std::to_string(key));
         Desktop().KeyDown(key);
         if (random_.Chance(80))
             Desktop().KeyUp(key);
@@ -482,6 +495,7 @@ protected:
     /// One destructive or replacing change somewhere.
     void Havoc() {
         const int32_t kind = random_.Below(100);
+        Note("havoc " + std::to_string(kind));
         if (kind < 35)
             ChangeList();
         else if (kind < 60)
@@ -527,7 +541,9 @@ protected:
 
     template <class L, class Fill> void ChangeListItems(L& list, Fill fill) {
         const int32_t count = list.GetItemCount();
-        switch (random_.Below(12)) {
+        const int32_t change = random_.Below(12);
+        Note("list change " + std::to_string(change));
+        switch (change) {
         case 0:
         case 1:
             list.DeleteItemAt(random_.Between(-1, count));
@@ -584,7 +600,9 @@ protected:
         std::vector<NTreeControlItem*> items = AllItems(tree->GetRoot());
         NTreeControlItem* any =
             items.empty() ? nullptr : items[static_cast<size_t>(random_.Below(static_cast<int32_t>(items.size())))];
-        switch (random_.Below(11)) {
+        const int32_t change = random_.Below(11);
+        Note("tree change " + std::to_string(change));
+        switch (change) {
         case 0:
         case 1:
             if (any != nullptr)
@@ -650,7 +668,9 @@ protected:
         NMenu* menu =
             menus.empty() ? nullptr : menus[static_cast<size_t>(random_.Below(static_cast<int32_t>(menus.size())))];
         const int32_t count = menu != nullptr ? menu->GetItemCount() : 0;
-        switch (random_.Below(10)) {
+        const int32_t change = random_.Below(10);
+        Note("menu change " + std::to_string(change) + (menu != nullptr ? " on " + Utf8(menu->GetID()) : ""));
+        switch (change) {
         case 0:
             popup_.reset();
             break;
@@ -701,7 +721,9 @@ protected:
         if (bar == nullptr)
             return;
         const int32_t count = bar->GetItemCount();
-        switch (random_.Below(7)) {
+        const int32_t change = random_.Below(7);
+        Note("bar change " + std::to_string(change));
+        switch (change) {
         case 0:
             delete bar;
             break;
@@ -839,14 +861,11 @@ protected:
         MaybeHavoc();
     }
 
+    /// Called at once from inside the menu's closing, with the window system's activation still on the
+    /// stack: the owner deletes the menu once the close has returned.
     void OnMenuClosed(NOnNotifyParams&) {
-        if (closing_)
-            return;
-        // Called at once from inside the menu's closing: only what an owner of a modeless menu does.
-        closing_ = true;
         if (random_.Chance(10))
-            popup_.reset();
-        closing_ = false;
+            deletePopup_ = true;
     }
 
     void OnBarReport(NOnMenuBarParams<NMenu>& params) {
@@ -871,8 +890,39 @@ protected:
 
     // ---- Checks.
 
+    /// The menus that are shown or linked, with their links.
+    std::string DescribeMenus() {
+        std::string shown;
+        for (NMenu* menu : LiveMenus()) {
+            if (!menu->IsWindowVisible() && menu->GetParentMenu() == nullptr && menu->GetOpenSubmenu() == nullptr)
+                continue;
+            shown += "\n  " + Utf8(menu->GetID()) + (menu->IsWindowVisible() ? " shown" : " hidden");
+            if (NMenuCore* parent = menu->GetParentMenu())
+                shown += ", parent " + Utf8(parent->GetList().GetID());
+            if (NMenuCore* open = menu->GetOpenSubmenu())
+                shown += ", open " + Utf8(open->GetList().GetID());
+            if (menu->GetMenuBar() != nullptr)
+                shown += ", of the bar";
+            if (menu == popup_.get())
+                shown += ", the pop-up";
+        }
+        return shown;
+    }
+
+    /// Remembers what was done, for the failure message.
+    void Note(const std::string& what) {
+        recent_.push_back("step " + std::to_string(step_) + ": " + what);
+        if (recent_.size() > 16)
+            recent_.erase(recent_.begin());
+    }
+
     void Fail(const std::string& what) {
-        ADD_FAILURE() << what << " at step " << step_ << ", " << trace_;
+        std::string history;
+        for (const std::string& line : recent_)
+            history += "\n  " + line;
+        const std::string shown = DescribeMenus();
+        ADD_FAILURE() << what << " at step " << step_ << ", " << trace_ << "; last actions:" << history
+                      << "\nmenus:" << shown;
         failed_ = true;
     }
 
@@ -950,11 +1000,13 @@ protected:
             else if (submenu->GetParentMenu() != &menu)
                 Fail("an open sub-menu whose parent link is another menu");
             else if (submenu->IsWindowVisible() && !menu.IsWindowVisible())
-                Fail("an open sub-menu shown under a hidden parent");
+                Fail("the open sub-menu " + Utf8(submenu->GetID()) + " shown under the hidden " +
+                     Utf8(menu.GetID()) + (menu.GetMenuBar() != nullptr ? " of the bar" : ""));
         }
         if (NMenuCore* parent = menu.GetParentMenu())
             if (menu.IsWindowVisible() && !parent->GetList().IsWindowVisible())
-                Fail("a sub-menu shown while its parent is hidden");
+                Fail("the sub-menu " + Utf8(menu.GetID()) + " shown while its parent " +
+                     Utf8(parent->GetList().GetID()) + " is hidden");
         if (NControl* bar = menu.GetMenuBar())
             if (bar != Live<NMenuBar>(bar_))
                 Fail("a menu linked to a bar that is gone");
@@ -974,9 +1026,12 @@ protected:
 
     Random random_{1};
     std::string trace_;
+    std::vector<std::string> recent_;
     int64_t step_ = 0;
+    /// From this step on, the menus are described after every step.
+    int64_t describeFrom_ = 0;
     bool failed_ = false;
-    bool closing_ = false;
+    bool deletePopup_ = false;
     int32_t serial_ = 0;
     int32_t generation_ = 0;
     NControlWatch host_;
