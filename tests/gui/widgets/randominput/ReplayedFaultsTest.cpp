@@ -83,3 +83,20 @@ TEST_F(ReplayedFaults, SubmenuOpenAtTheLastCloseStaysHiddenWhenItsMenuOpensAgain
     EXPECT_FALSE(submenu.IsWindowVisible()) << "a sub-menu outside the chain came back with its menu";
     root.Cancel();
 }
+
+TEST_F(ReplayedFaults, ListWithoutRoomForARowKeepsItsFirstVisibleItemInsideTheList) {
+    // A list that its owner hides (the chooser's single list beside its tree) has no room for one row.
+    NWindow& window = MakeWindow({200, 100});
+    auto& list = window.AddChild<NStringListBox>("list");
+    list.SetItemHeight(12);
+    for (const char* text : {"a", "b", "c", "d"})
+        list.AddItem(std::make_unique<NStringListBoxItem>(NString(text)));
+    list.SetVisible(false);
+    Show(window);
+    ASSERT_EQ(list.GetFullyVisibleCount(), 0);
+    list.SetFirstVisible(3);
+    list.DeleteItemAt(3);
+    list.DeleteItemAt(2);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_LT(list.GetFirstVisible(), 2);
+}
