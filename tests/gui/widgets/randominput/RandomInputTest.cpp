@@ -941,10 +941,18 @@ protected:
         const int32_t count = list.GetItemCount();
         const int32_t limit = std::max(count, 1);
         const auto inside = [limit](int32_t index) { return index >= 0 && index < limit; };
-        if (!inside(list.GetCurrentIndex()) || !inside(list.GetAnchorIndex()) || !inside(list.GetFirstVisible()))
+        // Without an item list nothing reads the indexes; the next list's `Actualise` clamps them.
+        if (list.HasItemList() &&
+            (!inside(list.GetCurrentIndex()) || !inside(list.GetAnchorIndex()) || !inside(list.GetFirstVisible())))
             Fail(Utf8(list.GetIDPath()) + ": " + kind + " index outside its list: current " + std::to_string(list.GetCurrentIndex()) +
                  ", anchor " + std::to_string(list.GetAnchorIndex()) + ", first visible " +
-                 std::to_string(list.GetFirstVisible()) + ", count " + std::to_string(count));
+                 std::to_string(list.GetFirstVisible()) + ", count " + std::to_string(count) + "; client " +
+                 std::to_string(list.GetClientRectangle().right + 1) + " x " +
+                 std::to_string(list.GetClientRectangle().bottom + 1) + ", item height " +
+                 std::to_string(list.GetStoredItemHeight()) + ", columns " + std::to_string(list.GetColumnCount()) +
+                 ", visible " + std::to_string(list.GetVisibleCount()) + " (" +
+                 std::to_string(list.GetFullyVisibleCount()) + " whole), " +
+                 (list.IsWindowVisible() ? "shown" : "hidden"));
         // The visible count is the page's capacity, which may exceed the items.
         if (list.GetVisibleCount() < 0 || list.GetFullyVisibleCount() < 0)
             Fail(std::string(kind) + " has a negative visible count");
