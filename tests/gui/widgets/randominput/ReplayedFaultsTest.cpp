@@ -4,6 +4,7 @@
 #include "foundation/events/NEventTarget.h"
 #include "gui/widgets/NListBox.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NMenuBar.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,16 @@ private:
     void Count(NOnItemParams<NStringListBoxItem*>&) { ++laterCalls; }
 
     NStringListBox& list_;
+};
+
+/// Counts the reports of a menu bar.
+class BarReports : public NEventTarget {
+public:
+    explicit BarReports(NMenuBar& bar) { bar.OnMenu.AddHandler(this, &BarReports::Count); }
+    int32_t count = 0;
+
+private:
+    void Count(NMenuBar::Params&) { ++count; }
 };
 
 } // namespace
@@ -99,4 +110,44 @@ TEST_F(ReplayedFaults, ListWithoutRoomForARowKeepsItsFirstVisibleItemInsideTheLi
     list.DeleteItemAt(2);
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_LT(list.GetFirstVisible(), 2);
+}
+
+TEST_F(ReplayedFaults, ClosingADropDownThatIsUpAlreadyLeavesTheBarAndItsOpenDropDownAlone) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& window = MakeColumn({400, 120});
+    NMenuBar& bar = Add<NMenuBar>(window, "bar");
+    for (const char* title : {"File", "Edit"}) {
+        auto menu = std::make_unique<NMenu>(&owner, NString(title));
+        menu->AddItem(NString("Item"), std::nullopt, 1);
+        bar.AddMenu(NMakeTextContent(NString(title)), std::move(menu));
+    }
+    ShowSized(window);
+    BarReports reports(bar);
+    NMenu& file = *bar.GetItemMenu(0);
+    NMenu& edit = *bar.GetItemMenu(1);
+    const auto pressTitle = [&](int32_t index) {
+        Desktop().AdvanceClock(200);
+        const NRect title = bar.GetItemRectangle(index);
+        ClickAt(bar, (title.left + title.right) / 2, bar.GetHeight() / 2);
+        Pump();
+    };
+    pressTitle(0);
+    ASSERT_TRUE(file.IsWindowVisible());
+    pressTitle(1);
+    ASSERT_TRUE(edit.IsWindowVisible());
+    ASSERT_FALSE(file.IsWindowVisible());
+
+    // Code closes the drop-down that the bar took up before: nothing to report, nothing else to close.
+    file.CloseMenu(kModalAccepted);
+    Pump();
+    EXPECT_EQ(reports.count, 0);
+    EXPECT_EQ(bar.GetActiveItem(), 1);
+    EXPECT_TRUE(edit.IsWindowVisible());
+    file.Cancel();
+    Pump();
+    EXPECT_EQ(bar.GetActiveItem(), 1);
+    EXPECT_TRUE(edit.IsWindowVisible());
+    EXPECT_TRUE(bar.IsMenuMode());
+    edit.Cancel();
 }
