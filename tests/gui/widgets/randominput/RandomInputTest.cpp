@@ -883,7 +883,11 @@ protected:
             Fail("the bar's report carries a menu that was deleted");
             return;
         }
-        if (params.menuItem != nullptr && (params.menu == nullptr || params.menu->IndexOf(params.menuItem) < 0))
+        // The item chosen may lie in a sub-menu of the drop-down.
+        bool itemFound = params.menuItem == nullptr;
+        for (NMenu* menu : LiveMenus())
+            itemFound = itemFound || menu->IndexOf(params.menuItem) >= 0;
+        if (!itemFound || (params.menuItem != nullptr && params.menu == nullptr))
             Fail("the bar's report carries a menu item that left its menu");
         MaybeHavoc();
     }
