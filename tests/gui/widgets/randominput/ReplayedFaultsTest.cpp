@@ -151,3 +151,50 @@ TEST_F(ReplayedFaults, ClosingADropDownThatIsUpAlreadyLeavesTheBarAndItsOpenDrop
     EXPECT_TRUE(bar.IsMenuMode());
     edit.Cancel();
 }
+
+namespace {
+
+/// Two handlers of a bar's report: the first lends the title another menu, which deletes the one used; the
+/// second counts what reaches it.
+class ReplacingReports : public NEventTarget {
+public:
+    ReplacingReports(NMenuBar& bar, NMenu& other) : bar_(bar), other_(other) {
+        bar.OnMenu.AddHandler(this, &ReplacingReports::Replace);
+        bar.OnMenu.AddHandler(this, &ReplacingReports::Count);
+    }
+    int32_t laterCalls = 0;
+
+private:
+    void Replace(NMenuBar::Params&) { bar_.GetItem(0)->LendMenu(other_); }
+    void Count(NMenuBar::Params&) { ++laterCalls; }
+
+    NMenuBar& bar_;
+    NMenu& other_;
+};
+
+} // namespace
+
+TEST_F(ReplayedFaults, BarReportSkipsLaterHandlersOnceAnEarlierOneDeletedTheMenuUsed) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& window = MakeColumn({400, 120});
+    NMenuBar& bar = Add<NMenuBar>(window, "bar");
+    auto menu = std::make_unique<NMenu>(&owner, "file");
+    menu->AddItem(NString("Item"), std::nullopt, 1);
+    NMenu& file = *menu;
+    bar.AddMenu(NMakeTextContent(NString("File")), std::move(menu));
+    ShowSized(window);
+    NMenu other(&owner, "other");
+    ReplacingReports reports(bar, other);
+
+    Desktop().AdvanceClock(200);
+    const NRect title = bar.GetItemRectangle(0);
+    ClickAt(bar, (title.left + title.right) / 2, bar.GetHeight() / 2);
+    Pump();
+    ASSERT_TRUE(file.IsWindowVisible());
+    const NRect row = file.GetItemRectangle(0);
+    ClickAt(file, row.left + 4, row.top + 2);
+    Pump();
+    EXPECT_EQ(bar.GetItem(0)->GetMenuControl(), &other);
+    EXPECT_EQ(reports.laterCalls, 0) << "the second handler received a deleted menu";
+}
