@@ -194,6 +194,9 @@ void NListBoxCore::SetItemCheck(int32_t index, uint8_t state, bool notify) {
         if ((flags & NItemFlags::kCheckState) == state)
             return;
         WriteItemFlags(index, static_cast<uint8_t>((flags & ~NItemFlags::kCheckState) | state));
+        // A model may store less than was asked (a controller's switch keeps 1 for a third state).
+        if ((ReadItemFlags(index) & NItemFlags::kCheckState) == (flags & NItemFlags::kCheckState))
+            return;
         InvalidateItem(index);
         item = GetItemIdentity(index);
     }

@@ -171,7 +171,8 @@ public:
 
     // ---- Checks.
 
-    /// Stores a check state (0 .. 3) for a valid index when it differs, repaints the item and, with
+    /// Stores a check state (0 .. 3) for a valid index when it differs; when the stored state then
+    /// differs from the old one (a model may keep less than was asked), repaints the item and, with
     /// `notify`, posts `OnItemCheck`.
     void SetItemCheck(int32_t index, uint8_t state, bool notify);
     /// 1 for an unchecked item, else 0: every marked enabled item when the item is marked in multiple

@@ -272,7 +272,9 @@ void NMenuCore::HideSubmenuChain() {
         NMenuCore* next = menu->GetOpenSubmenu();
         menu->openSubmenu_ = {};
         NControl& window = menu->Control();
-        window.HideWindow();
+        // Hiding blocks clicks for a moment: a menu that is not shown is not hidden again.
+        if (window.IsWindowVisible())
+            window.HideWindow();
         {
             // Hidden for good: showing the owning menu again must not bring it back outside the chain.
             NControlWriteLock lock(window);
