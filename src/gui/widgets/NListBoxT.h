@@ -118,7 +118,8 @@ private:
 // ---- Template bodies.
 
 template <class L>
-NListBoxT<L>::NListBoxT(NControl* parent, NString id) : NListBoxCore(parent, std::move(id)), OnItemCheck(*this) {}
+NListBoxT<L>::NListBoxT(NControl* parent, NString id)
+    : NListBoxCore(parent, std::move(id)), OnItemCheck(*this) {}
 
 template <class L> NListBoxT<L>::~NListBoxT() = default;
 

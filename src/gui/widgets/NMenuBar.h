@@ -148,7 +148,8 @@ private:
 /// drops down the menu that was used, and that menu's choice is still the item reported, so that a handler
 /// that ran first (deleting the menu or its items, lending the title another menu) leaves the later ones
 /// nothing freed. The record's pointers are compared, never followed, until they are found alive.
-template <class Menu> class NMenuBarReportEvent : public NEvent<NOnMenuBarParams<Menu>, NHandlerNoAdditionals> {
+template <class Menu>
+class NMenuBarReportEvent : public NEvent<NOnMenuBarParams<Menu>, NHandlerNoAdditionals> {
 public:
     explicit NMenuBarReportEvent(const NMenuBarCore& bar) noexcept : bar_(bar) {}
 
