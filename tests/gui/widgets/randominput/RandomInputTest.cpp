@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -31,7 +32,7 @@
 // links and depths consistent, selection and top row inside the tree, menu chains between live menus, item
 // events only with items still in their list or tree. Freed memory reached anywhere fails under ASan.
 //
-// NTESSELLA_RANDOM_STEPS sets the number of steps (2,000 by default), NTESSELLA_RANDOM_SEED the seed.
+// NTESSELLA_RANDOM_STEPS sets the number of steps (20,000 by default), NTESSELLA_RANDOM_SEED the seed (1).
 
 namespace {
 
@@ -42,8 +43,8 @@ constexpr uint32_t kKeyEnd = 0x23;
 constexpr uint32_t kKeyHome = 0x24;
 constexpr uint32_t kKeyA = 0x41;
 
-constexpr uint32_t kKeys[] = {kKeyUp,  kKeyDown,  kKeyLeft,    kKeyRight,     kKeyPageUp, kKeyPageDown,
-                              kKeyEnd, kKeyHome,  kKeyEnter,   kKeySpace,     kKeyEscape, kKeyTab,
+constexpr uint32_t kKeys[] = {kKeyUp,  kKeyDown,  kKeyLeft,   kKeyRight, kKeyPageUp, kKeyPageDown,
+                              kKeyEnd, kKeyHome,  kKeyEnter,  kKeySpace, kKeyEscape, kKeyTab,
                               kKeyA,   kKeyEnter, kKeyEscape, kKeyRight, kKeyLeft};
 
 int64_t EnvironmentNumber(const char* name, int64_t fallback) {
@@ -110,6 +111,9 @@ protected:
             if (deletePopup_)
                 popup_.reset();
             deletePopup_ = false;
+            // A window whose bar was deleted is soon replaced, so that bars keep being driven.
+            if (host_.IsAlive() && !bar_.IsAlive() && random_.Chance(10))
+                CloseHost();
             if (!host_.IsAlive())
                 BuildHost();
             Act();
@@ -117,6 +121,31 @@ protected:
             if (step_ >= describeFrom_)
                 std::cout << "step " << step_ << ":" << DescribeMenus() << "\n";
             CheckWorld();
+            CountOpenChains();
+        }
+        std::cout << "reached in " << step_ << " steps:";
+        for (const auto& [what, count] : reached_)
+            std::cout << " " << what << " " << count << ";";
+        std::cout << "\n";
+        // A run that never got that far proves nothing about it.
+        if (!failed_ && steps >= 2000) {
+            for (const char* what : kMustReach)
+                EXPECT_GT(reached_[what], 0) << what << ", " << trace_;
+        }
+    }
+
+    static constexpr const char* kMustReach[] = {
+        "list check",    "tree item",     "menu item chosen", "menu choice",    "bar report of a menu",
+        "window closed", "pop-up opened", "notice",           "sub-menu shown", "drop-down shown"};
+
+    void CountOpenChains() {
+        for (NMenu* menu : LiveMenus()) {
+            if (!menu->IsWindowVisible())
+                continue;
+            if (menu->GetParentMenu() != nullptr)
+                ++reached_["sub-menu shown"];
+            if (menu->GetMenuBar() != nullptr)
+                ++reached_["drop-down shown"];
         }
     }
 
@@ -181,6 +210,9 @@ protected:
         ConnectList(chooser.GetSingleList());
 
         ShowSized(window);
+        // The handlers that showing ran may have closed the window again.
+        if (!host_.IsAlive())
+            return;
         window.ActivateWindow();
         Pump();
     }
@@ -395,10 +427,56 @@ protected:
             return;
         }
         NControl& target = *targets[static_cast<size_t>(random_.Below(static_cast<int32_t>(targets.size())))];
-        const int32_t x = random_.Between(-4, target.GetWidth() + 4);
-        const int32_t y = random_.Between(-4, target.GetHeight() + 4);
+        NPoint aim{random_.Between(-4, target.GetWidth() + 4), random_.Between(-4, target.GetHeight() + 4)};
+        if (random_.Chance(50))
+            AimAtPart(target, aim);
+        const int32_t x = aim.x;
+        const int32_t y = aim.y;
         Note("pointer to " + Utf8(target.GetID()) + " " + std::to_string(x) + ", " + std::to_string(y));
         MoveTo(target, x, y);
+    }
+
+    /// A point on a row, a check box, a cross or a title of the target, where input does the most.
+    void AimAtPart(NControl& target, NPoint& aim) {
+        const auto middle = [&aim](const NRect& r) {
+            if (r.right >= r.left && r.bottom >= r.top)
+                aim = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        };
+        for (NTreeControl* tree : LiveTrees()) {
+            if (tree != &target)
+                continue;
+            NTreeControlItem* item = tree->GetItemAtIndex(tree->GetFirstVisibleIndex() + random_.Below(12));
+            NRect row{0, 0, -1, -1};
+            if (item == nullptr || tree->GetItemRectangle(item, row) < 0)
+                return;
+            if (random_.Chance(50)) {
+                middle(tree->GetCheckBoxRectangle(item, row.top - tree->GetClientRectangle().top));
+            } else {
+                // The cross column lies one indent left of the content, which starts after the check box.
+                middle(row);
+                aim.x = tree->GetClientRectangle().left + tree->GetMargin() +
+                        (item->depth + (tree->HasOption(NTreeControlCore::kShowRoot) ? 1 : 0)) *
+                            tree->GetIndent() -
+                        tree->GetIndent() / 2;
+            }
+            return;
+        }
+        for (NListBoxCore* list : LiveLists()) {
+            if (list != &target)
+                continue;
+            const int32_t index =
+                list->GetFirstVisible() + random_.Below(std::max(list->GetVisibleCount(), 1));
+            middle(random_.Chance(50) ? list->GetCheckBoxRectangle(index) : list->GetItemRectangle(index));
+            return;
+        }
+        for (NMenu* menu : LiveMenus()) {
+            if (menu == &target) {
+                middle(menu->GetItemRectangle(random_.Below(menu->GetItemCount())));
+                return;
+            }
+        }
+        if (auto* bar = Live<NMenuBar>(bar_); bar == &target && bar->GetItemCount() > 0)
+            middle(bar->GetItemRectangle(random_.Below(bar->GetItemCount())));
     }
 
     uint8_t RandomButton() {
@@ -451,8 +529,10 @@ protected:
             popup_ = MakeMenu(3, random_.Between(0, 14));
             popupOwner_ = host_;
         }
-        if (!popup_->IsWindowVisible())
+        if (!popup_->IsWindowVisible()) {
+            ++reached_["pop-up opened"];
             popup_->Show(hostWindow_);
+        }
     }
 
     void ChangeFocus() {
@@ -470,7 +550,8 @@ protected:
             controls.push_back(tree);
         if (controls.empty())
             return;
-        NControl& control = *controls[static_cast<size_t>(random_.Below(static_cast<int32_t>(controls.size())))];
+        NControl& control =
+            *controls[static_cast<size_t>(random_.Below(static_cast<int32_t>(controls.size())))];
         NXMLItem state(NString("state"));
         control.SaveState(state);
         // Some change between saving and restoring, as between two sessions.
@@ -599,7 +680,8 @@ protected:
             return;
         std::vector<NTreeControlItem*> items = AllItems(tree->GetRoot());
         NTreeControlItem* any =
-            items.empty() ? nullptr : items[static_cast<size_t>(random_.Below(static_cast<int32_t>(items.size())))];
+            items.empty() ? nullptr
+                          : items[static_cast<size_t>(random_.Below(static_cast<int32_t>(items.size())))];
         const int32_t change = random_.Below(11);
         Note("tree change " + std::to_string(change));
         switch (change) {
@@ -659,14 +741,16 @@ protected:
         if (tree.RemoveItem(&stranger, true))
             Fail("RemoveItem took out an item that is not among its parent's children");
         if (tree.GetSelectedItem() != selected || tree.GetFirstVisibleItem() != top ||
-            parent->children.GetCount() != children || (children > 0 && parent->children[0]->next != firstNext))
+            parent->children.GetCount() != children ||
+            (children > 0 && parent->children[0]->next != firstNext))
             Fail("RemoveItem of a stranger changed the tree");
     }
 
     void ChangeMenus() {
         std::vector<NMenu*> menus = LiveMenus();
-        NMenu* menu =
-            menus.empty() ? nullptr : menus[static_cast<size_t>(random_.Below(static_cast<int32_t>(menus.size())))];
+        NMenu* menu = menus.empty()
+                          ? nullptr
+                          : menus[static_cast<size_t>(random_.Below(static_cast<int32_t>(menus.size())))];
         const int32_t count = menu != nullptr ? menu->GetItemCount() : 0;
         const int32_t change = random_.Below(10);
         Note("menu change " + std::to_string(change) + (menu != nullptr ? " on " + Utf8(menu->GetID()) : ""));
@@ -711,7 +795,8 @@ protected:
             break;
         default:
             if (menu != nullptr)
-                random_.Chance(50) ? menu->Cancel() : menu->CloseMenu(random_.Between(1, 2));
+                // Code closes a chain at its root: `CloseMenu` of a sub-menu leaves its parent's link to it.
+                random_.Chance(50) ? menu->Cancel() : menu->GetRootMenu().CloseMenu(random_.Between(1, 2));
             break;
         }
     }
@@ -764,6 +849,7 @@ protected:
             lentBarMenu_.reset();
             lentSubmenu_.reset();
         }
+        ++reached_["window closed"];
         DeleteWindow(*hostWindow_);
         hostWindow_ = nullptr;
     }
@@ -776,9 +862,13 @@ protected:
 
     // ---- Handlers.
 
-    void OnAnyNotify(NOnNotifyParams&) { MaybeHavoc(); }
+    void OnAnyNotify(NOnNotifyParams&) {
+        ++reached_["notice"];
+        MaybeHavoc();
+    }
 
     template <class L> void OnListCheck(NOnItemParams<typename L::Item*>& params) {
+        ++reached_["list check"];
         L* list = CheckListItemEvent<L>(params);
         if (list == nullptr)
             return;
@@ -813,6 +903,7 @@ protected:
     }
 
     void OnTreeItem(NOnItemParams<NTreeControlItem*>& params) {
+        ++reached_["tree item"];
         NTreeControl* tree = CheckTreeItemEvent(params);
         if (tree == nullptr)
             return;
@@ -840,6 +931,7 @@ protected:
     }
 
     void OnMenuItemChosen(NOnNotifyParams& params) {
+        ++reached_["menu item chosen"];
         // The item's own event: it is delivered only while the item exists.
         if (static_cast<NMenuItem*>(params.sender)->GetText().GetLength() < 0)
             Fail("negative text length");
@@ -847,6 +939,7 @@ protected:
     }
 
     void OnMenuChosen(NOnNotifyParams& params) {
+        ++reached_["menu choice"];
         NMenu* menu = nullptr;
         for (NMenu* live : LiveMenus())
             if (static_cast<NObject*>(static_cast<NControl*>(live)) == params.sender)
@@ -869,6 +962,7 @@ protected:
     }
 
     void OnBarReport(NOnMenuBarParams<NMenu>& params) {
+        ++reached_[params.menu != nullptr ? "bar report of a menu" : "bar report of a plain title"];
         auto* bar = Live<NMenuBar>(bar_);
         if (bar == nullptr || static_cast<NMenuBarCore*>(bar) != params.sender) {
             Fail("a report of a menu bar that is gone");
@@ -898,7 +992,8 @@ protected:
     std::string DescribeMenus() {
         std::string shown;
         for (NMenu* menu : LiveMenus()) {
-            if (!menu->IsWindowVisible() && menu->GetParentMenu() == nullptr && menu->GetOpenSubmenu() == nullptr)
+            if (!menu->IsWindowVisible() && menu->GetParentMenu() == nullptr &&
+                menu->GetOpenSubmenu() == nullptr)
                 continue;
             shown += "\n  " + Utf8(menu->GetID()) + (menu->IsWindowVisible() ? " shown" : " hidden");
             if (NMenuCore* parent = menu->GetParentMenu())
@@ -946,17 +1041,18 @@ protected:
         const int32_t limit = std::max(count, 1);
         const auto inside = [limit](int32_t index) { return index >= 0 && index < limit; };
         // Without an item list nothing reads the indexes; the next list's `Actualise` clamps them.
-        if (list.HasItemList() &&
-            (!inside(list.GetCurrentIndex()) || !inside(list.GetAnchorIndex()) || !inside(list.GetFirstVisible())))
-            Fail(Utf8(list.GetIDPath()) + ": " + kind + " index outside its list: current " + std::to_string(list.GetCurrentIndex()) +
-                 ", anchor " + std::to_string(list.GetAnchorIndex()) + ", first visible " +
+        if (list.HasItemList() && (!inside(list.GetCurrentIndex()) || !inside(list.GetAnchorIndex()) ||
+                                   !inside(list.GetFirstVisible())))
+            Fail(Utf8(list.GetIDPath()) + ": " + kind + " index outside its list: current " +
+                 std::to_string(list.GetCurrentIndex()) + ", anchor " +
+                 std::to_string(list.GetAnchorIndex()) + ", first visible " +
                  std::to_string(list.GetFirstVisible()) + ", count " + std::to_string(count) + "; client " +
                  std::to_string(list.GetClientRectangle().right + 1) + " x " +
                  std::to_string(list.GetClientRectangle().bottom + 1) + ", item height " +
-                 std::to_string(list.GetStoredItemHeight()) + ", columns " + std::to_string(list.GetColumnCount()) +
-                 ", visible " + std::to_string(list.GetVisibleCount()) + " (" +
-                 std::to_string(list.GetFullyVisibleCount()) + " whole), " +
-                 (list.IsWindowVisible() ? "shown" : "hidden"));
+                 std::to_string(list.GetStoredItemHeight()) + ", columns " +
+                 std::to_string(list.GetColumnCount()) + ", visible " +
+                 std::to_string(list.GetVisibleCount()) + " (" + std::to_string(list.GetFullyVisibleCount()) +
+                 " whole), " + (list.IsWindowVisible() ? "shown" : "hidden"));
         // The visible count is the page's capacity, which may exceed the items.
         if (list.GetVisibleCount() < 0 || list.GetFullyVisibleCount() < 0)
             Fail(std::string(kind) + " has a negative visible count");
@@ -967,7 +1063,8 @@ protected:
     void CheckTree(NTreeControl& tree) {
         NTreeControlItem* root = tree.GetRoot();
         std::vector<NTreeControlItem*> items = AllItems(root);
-        if (root != nullptr && (root->parent != nullptr || root->next != nullptr || root->previous != nullptr))
+        if (root != nullptr &&
+            (root->parent != nullptr || root->next != nullptr || root->previous != nullptr))
             Fail("the root has a parent or siblings");
         for (NTreeControlItem* item : items) {
             const int32_t count = item->children.GetCount();
@@ -1011,6 +1108,9 @@ protected:
                 Fail("an open sub-menu link reaches a menu that is gone");
             else if (submenu->GetParentMenu() != &menu)
                 Fail("an open sub-menu whose parent link is another menu");
+            else if (!submenu->IsWindowVisible() && menu.IsWindowVisible())
+                Fail("the open sub-menu " + Utf8(submenu->GetID()) + " of the shown " + Utf8(menu.GetID()) +
+                     " is hidden");
             else if (submenu->IsWindowVisible() && !menu.IsWindowVisible())
                 Fail("the open sub-menu " + Utf8(submenu->GetID()) + " shown under the hidden " +
                      Utf8(menu.GetID()) + (menu.GetMenuBar() != nullptr ? " of the bar" : ""));
@@ -1039,6 +1139,8 @@ protected:
     Random random_{1};
     std::string trace_;
     std::vector<std::string> recent_;
+    /// How often each kind of event or state was reached.
+    std::map<std::string, int64_t> reached_;
     int64_t step_ = 0;
     /// From this step on, the menus are described after every step.
     int64_t describeFrom_ = 0;
@@ -1063,7 +1165,7 @@ protected:
 };
 
 TEST_F(RandomInputTest, HandlersThatDeleteAndReplaceLeaveEveryLinkSound) {
-    const int64_t steps = EnvironmentNumber("NTESSELLA_RANDOM_STEPS", 2000);
+    const int64_t steps = EnvironmentNumber("NTESSELLA_RANDOM_STEPS", 20000);
     const int64_t seed = EnvironmentNumber("NTESSELLA_RANDOM_SEED", 1);
     Run(static_cast<uint64_t>(seed), steps);
 }
