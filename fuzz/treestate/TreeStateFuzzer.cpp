@@ -11,6 +11,7 @@
 #include "gui/widgets/NScrollBar.h"
 #include "gui/widgets/NTreeControl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 namespace {
 
 using guifuzz::Check;
+
+constexpr int32_t kMaximalMinimalHeight = 100;
 
 /// Three levels of named items, some sharing names that differ only in case.
 void FillTree(NTreeControl& tree) {
@@ -61,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& tree = window->AddChild<NTreeControl>("tree");
     window->SetLinkedControl(&tree);
     tree.LoadFromXml(element);
+    // The window grows to the tree's minimal height: held within the window, so that every run paints a
+    // window of ordinary size whatever row height and visible rows the description asks for.
+    tree.SetMinimalVisibleRows(
+        std::min(tree.GetMinimalVisibleRows(), kMaximalMinimalHeight / tree.GetRowHeight()));
     FillTree(tree);
     window->ShowWindow();
     const auto settle = [&] {
@@ -95,9 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         tree.ProcessKeyboardEvent(event);
-        settle();
+        // Painting dominates a step: the window paints after every eighth one and at the end.
+        if (i % 8 == 7)
+            settle();
+        else
+            gEventProcessor.ProcessEvents();
         CheckTree(tree);
     }
+    settle();
     NXMLItem saved("tree");
     tree.SaveState(saved);
     tree.LoadState(saved);

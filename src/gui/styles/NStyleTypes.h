@@ -137,9 +137,11 @@ enum class NStdMetric : int32_t {
     /// A content's border when it has none of its own.
     XBorderInContent,
     YBorderInContent,
-    /// Before the style's vertical scaling.
+    /// The row heights of lists and trees that set none of their own, in final pixels: the style has
+    /// applied its vertical scaling already.
     DefaultListBoxItemHeight,
     ListBoxItemCheckBoxSize,
+    /// Final pixels, as the list's.
     DefaultTreeItemHeight,
     TreeItemCheckBoxSize,
     /// Opacity 0 to 255 of an enabled and of a disabled control.

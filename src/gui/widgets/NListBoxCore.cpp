@@ -12,13 +12,9 @@
 
 NListBoxCore::NListBoxCore(NControl* parent, NString id) : NControl(parent, std::move(id)) {
     SetClassFlags(kOwnsItems);
-    if (NStyle* style = GetStyle(); style != nullptr)
-        itemHeight_ =
-            std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1, kMaximalDescriptionNumber);
-    else
-        itemHeight_ = 1;
     SetControlType(NControlType::ListBox);
     EditState().showsPressedState = false;
+    itemRelay_.AddHandler(this, &NListBoxCore::OnItemRelay);
     scrollBar_ = &AddChild<NScrollBar>("VScrollBar", NScrollBar::Direction::Vertical, 0, 100, 0, 10, 1);
     scrollBar_->changeEvent.AddHandler(this, &NListBoxCore::OnScrollBarChange);
     MakeLayout<NLayoutRight>().AddControl(*scrollBar_);
@@ -50,12 +46,6 @@ bool NListBoxCore::IsValidIndex(int32_t index) const {
 uint8_t NListBoxCore::ReadFlags(int32_t index) const {
     const ListGuard guard(*this, false);
     return IsValidIndex(index) ? ReadItemFlags(index) : 0;
-}
-
-void NListBoxCore::WriteFlags(int32_t index, uint8_t flags) {
-    const ListGuard guard(*this, true);
-    if (IsValidIndex(index))
-        WriteItemFlags(index, flags);
 }
 
 uint8_t NListBoxCore::GetItemFlags(int32_t index) const {
@@ -100,6 +90,17 @@ int32_t NListBoxCore::FindItemIdentity(const void* item) const {
     return -1;
 }
 
+bool NListBoxCore::HoldsItem(const void* item, int32_t index) const {
+    const ListGuard guard(*this, false);
+    return GetItemIdentity(index) == item || FindItemIdentity(item) >= 0;
+}
+
+void NListBoxCore::OnItemRelay(ItemRelayParams& params) {
+    if (params.item == nullptr || !HoldsItem(params.item, params.index))
+        return;
+    params.deliver();
+}
+
 // ---- Selection and marks.
 
 void NListBoxCore::SetSelected(int32_t index, bool notify) {
@@ -129,7 +130,7 @@ void NListBoxCore::SetMarked(int32_t index, bool marked, bool notify) {
         const uint8_t flags = ReadItemFlags(index);
         if (((flags & NItemFlags::kMarked) != 0) == marked)
             return;
-        WriteItemFlags(
+        WriteItemFlagsButCheck(
             index, static_cast<uint8_t>(marked ? flags | NItemFlags::kMarked : flags & ~NItemFlags::kMarked));
         InvalidateItem(index);
     }
@@ -148,7 +149,7 @@ void NListBoxCore::SelectAll(bool marked, bool notify) {
             const auto changed =
                 static_cast<uint8_t>(marked ? flags | NItemFlags::kMarked : flags & ~NItemFlags::kMarked);
             if (changed != flags)
-                WriteItemFlags(i, changed);
+                WriteItemFlagsButCheck(i, changed);
         }
         InvalidateInWindow();
     }
@@ -170,12 +171,16 @@ void NListBoxCore::ClearMarks() {
     const ListGuard guard(*this, true);
     const int32_t count = GetItemCount();
     // A model's check states are the model's settings, which a window never resets.
-    const uint8_t cleared = GetCheckOwner() == NListCheckOwner::Model
-                                ? NItemFlags::kMarked
-                                : static_cast<uint8_t>(NItemFlags::kMarked | NItemFlags::kCheckState);
+    const bool model = GetCheckOwner() == NListCheckOwner::Model;
+    const uint8_t cleared =
+        model ? NItemFlags::kMarked : static_cast<uint8_t>(NItemFlags::kMarked | NItemFlags::kCheckState);
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t flags = ReadItemFlags(i);
-        if ((flags & cleared) != 0)
+        if ((flags & cleared) == 0)
+            continue;
+        if (model)
+            WriteItemFlagsButCheck(i, static_cast<uint8_t>(flags & ~cleared));
+        else
             WriteItemFlags(i, static_cast<uint8_t>(flags & ~cleared));
     }
     InvalidateInWindow();
@@ -201,7 +206,7 @@ void NListBoxCore::SetItemCheck(int32_t index, uint8_t state, bool notify) {
         item = GetItemIdentity(index);
     }
     if (notify && item != nullptr)
-        PostItemCheck(item);
+        PostItemCheck(item, index);
 }
 
 void NListBoxCore::ToggleItemCheck(int32_t index, bool notify) {
@@ -268,8 +273,17 @@ void NListBoxCore::SetItemHeight(int32_t height) {
 int32_t NListBoxCore::GetItemHeight() const {
     if (IsMeasuredMode())
         return 0;
+    if (itemHeight_ == kStyleItemHeight)
+        return GetStyleItemHeight();
     const int32_t height = HasOption(kHeightUnscaled) ? itemHeight_ : NStyleConvertSizeY(this, itemHeight_);
     return std::max(height, 1);
+}
+
+int32_t NListBoxCore::GetStyleItemHeight() const {
+    NStyle* style = GetStyle();
+    return style != nullptr ? std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1,
+                                         kMaximalDescriptionNumber)
+                            : 1;
 }
 
 void NListBoxCore::SetColumnCount(int32_t count) {

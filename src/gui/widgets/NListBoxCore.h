@@ -35,6 +35,10 @@ enum class NListItemHeight : uint8_t {
 /// touches.
 enum class NListCheckOwner : uint8_t { List, Model };
 
+/// What a list keeps in a window state: its current item's text and the items' marks and checks, or
+/// nothing beyond the control's own (a restore then only clears the marks).
+enum class NListWindowState : uint8_t { Items, None };
+
 /// The non-template core of every list box: a control that shows items in rows, in one or more columns,
 /// with one current item, optional multiple selection, an optional check box per item, optional
 /// reordering by dragging and a vertical scroll bar ("VScrollBar", a child on the right).
@@ -55,8 +59,9 @@ enum class NListCheckOwner : uint8_t { List, Model };
 /// numbers from GUI descriptions are held to 0 .. 32767.
 ///
 /// Geometry is in own coordinates; the area of the items is the client rectangle (what the layouts leave
-/// beside the scroll bar). Item heights are pixels before the style's vertical scaling unless the option
-/// `kHeightUnscaled` is on.
+/// beside the scroll bar). While no item height was set, every row is the style's current
+/// "defaultlistboxitemheight", which is final pixels. A height that code or a GUI description sets is in
+/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on.
 ///
 /// The core reaches its items only through the item-access operations below, which `NListBoxT` adapts to
 /// an item type through its traits. A list lent by its owner may come with the owner's lock, which the
@@ -72,7 +77,8 @@ enum class NListCheckOwner : uint8_t { List, Model };
 /// "columncount", "columnwidth", "computecolumncount", "minvisiblerows", "selected". State attributes:
 /// "selected" (the current item's text) and one child "item" {"id" text, "check", "selected"} per item
 /// with a check or a mark; items are matched by text without regard to case, so the state survives
-/// reordering. Lists whose checks are a model's save and restore no check states.
+/// reordering. Lists whose checks are a model's save and restore no check states; lists of
+/// `NListWindowState::None` (the MIDI controller lists) keep nothing.
 ///
 /// GUI thread only; every operation takes the window lock, shared to read and exclusive to change.
 class NListBoxCore : public NControl {
@@ -99,6 +105,8 @@ public:
     static constexpr int32_t kDefaultMinimalVisibleRows = 2;
     /// What description numbers are held to.
     static constexpr int32_t kMaximalDescriptionNumber = 32767;
+    /// The stored item height until one is set: rows follow the style's metric.
+    static constexpr int32_t kStyleItemHeight = -1;
 
     ~NListBoxCore() override;
 
@@ -188,10 +196,10 @@ public:
     /// template's to set.
     void SetOption(Option option, bool on);
     void SetItemHeight(int32_t height);
-    /// The stored item height: 0 for measured mode.
+    /// The stored item height: 0 for measured mode, `kStyleItemHeight` while none was set.
     int32_t GetStoredItemHeight() const noexcept { return itemHeight_; }
-    /// The row height in pixels (the stored height scaled by the style unless `kHeightUnscaled`), at
-    /// least 1 in uniform mode; 0 in measured mode.
+    /// The row height in pixels, at least 1 in uniform mode; 0 in measured mode. It is the style's metric
+    /// while no height was set, else the set height scaled by the style unless `kHeightUnscaled`.
     int32_t GetItemHeight() const;
     bool IsMeasuredMode() const noexcept { return itemHeight_ == 0; }
     void SetColumnCount(int32_t count);
@@ -234,9 +242,6 @@ public:
     int32_t MeasureItem(int32_t index);
     void InvalidateItem(int32_t index);
 
-    /// Whether an item with that address is in the list now (item events ask at delivery).
-    bool HoldsItem(const void* item) const { return item != nullptr && FindItemIdentity(item) >= 0; }
-
     /// The lock that a lent list came with; null for an owned list.
     NLock* GetListLock() const noexcept { return listLock_; }
 
@@ -256,8 +261,12 @@ protected:
     virtual bool HasItems() const noexcept = 0;
     virtual int32_t CountItems() const noexcept = 0;
     virtual uint8_t ReadItemFlags(int32_t index) const = 0;
-    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model.
+    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model. Only the check
+    /// operations write the check state.
     virtual void WriteItemFlags(int32_t index, uint8_t flags) = 0;
+    /// Stores the bits of `NItemFlags` but the check state, which stays as it is: marks and the enabled
+    /// bit never write a model's check state back over a change the model made meanwhile.
+    virtual void WriteItemFlagsButCheck(int32_t index, uint8_t flags) = 0;
     virtual NString ReadItemText(int32_t index) const = 0;
     /// A new reference to what the item shows; `state` is the item's flags as painted.
     virtual NContentRef ReadItemContent(int32_t index, uint8_t state) = 0;
@@ -265,12 +274,19 @@ protected:
     virtual int32_t MeasureOwnItem(int32_t index, int32_t width);
     virtual NListItemHeight GetItemHeightMode() const noexcept = 0;
     virtual NListCheckOwner GetCheckOwner() const noexcept = 0;
+    virtual NListWindowState GetWindowStateKind() const noexcept = 0;
     virtual void MoveItemInList(int32_t from, int32_t to) = 0;
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;
 
-    /// Posts the template's typed `OnItemCheck` for the item with this address.
-    virtual void PostItemCheck(const void* item) = 0;
+    /// Posts the template's typed `OnItemCheck` for the item with this address, now at `index`
+    /// (`PostItemEvent`).
+    virtual void PostItemCheck(const void* item, int32_t index) = 0;
+
+    /// Posts an item event for `item`, now at `index`, through a relay that hands it to each handler only
+    /// while the item is still in the list; the template calls it with its typed `OnItemCheck`
+    /// (`NListItemEvent`).
+    template <class E, class P> void PostItemEvent(E& event, P record, int32_t index);
 
     /// Holds the window lock (exclusive when `write`), then a lent list's lock, for the scope.
     class ListGuard;
@@ -278,8 +294,24 @@ protected:
     void SetListLock(NLock* lock) noexcept { listLock_ = lock; }
 
 private:
+    /// What the item-event relay carries: the item's address and the typed delivery.
+    struct ItemRelayParams {
+        NEventProcessor* processor = nullptr;
+        NObject* sender = nullptr;
+        const void* item = nullptr;
+        /// Where the item was when the event was posted; it is looked for in the whole list only when it
+        /// has moved, so that delivering the events of a whole list costs no search each.
+        int32_t index = -1;
+        std::function<void()> deliver;
+    };
+    /// Delivers a relayed item event when its item is still in the list.
+    void OnItemRelay(ItemRelayParams& params);
     /// The index of the item with that address, or -1.
     int32_t FindItemIdentity(const void* item) const;
+    /// The style's "defaultlistboxitemheight", held to 1 .. 32767; 1 without a style.
+    int32_t GetStyleItemHeight() const;
+    /// Whether the item with that address is in the list, looking at `index` first.
+    bool HoldsItem(const void* item, int32_t index) const;
 
     class MeasuringScope;
     struct MeasuredPlace;
@@ -300,12 +332,12 @@ private:
     bool HasToggleForKey(uint32_t key) const;
     bool IsInsideItems(int32_t x, int32_t y) const noexcept;
     uint8_t ReadFlags(int32_t index) const;
-    void WriteFlags(int32_t index, uint8_t flags);
 
+    NEvent<ItemRelayParams, NHandlerNoAdditionals> itemRelay_;
     /// The drawer that measurements use while a layout walk runs; null otherwise.
     NDrawer* measuringDrawer_ = nullptr;
     int32_t checkBoxMargin_ = kDefaultCheckBoxMargin;
-    int32_t itemHeight_ = 0;
+    int32_t itemHeight_ = kStyleItemHeight;
     int32_t columnCount_ = 1;
     int32_t columnWidth_ = kDefaultColumnWidth;
     int32_t minimalVisibleRows_ = kDefaultMinimalVisibleRows;
@@ -333,3 +365,16 @@ private:
     NSynchronizationObjectLocker window_;
     NSynchronizerLocker list_;
 };
+
+template <class E, class P> void NListBoxCore::PostItemEvent(E& event, P record, int32_t index) {
+    if (event.GetHandlerCount() == 0)
+        return;
+    record.processor = &gEventProcessor;
+    record.sender = this;
+    const void* item = record.item;
+    // A handler may delete the item: each later one asks again.
+    const auto deliver = [this, &event, record, item, index] {
+        event.CallWhile(record, [this, item, index] { return HoldsItem(item, index); });
+    };
+    itemRelay_.Post(&gEventProcessor, ItemRelayParams{nullptr, this, item, index, deliver});
+}

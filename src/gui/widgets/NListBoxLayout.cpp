@@ -143,11 +143,9 @@ int32_t NListBoxCore::MeasureItem(int32_t index) {
         return 0;
     if (!IsValidIndex(index))
         return 1;
-    NStyle* style = GetStyle();
     switch (GetItemHeightMode()) {
     case NListItemHeight::StyleMetric:
-        return style != nullptr ? std::clamp(style->GetMetric(NStdMetric::DefaultListBoxItemHeight), 1, 32767)
-                                : 1;
+        return GetStyleItemHeight();
     case NListItemHeight::Own:
     case NListItemHeight::Content:
         break;
@@ -322,8 +320,8 @@ void NListBoxCore::Actualise() {
             columnWidth_ = std::max(width / columnCount_, 1);
         UpdateScrolling();
         if (HasOption(kMultiSelect) && GetFirstMarked() < 0 && IsValidIndex(currentIndex_)) {
-            WriteItemFlags(currentIndex_,
-                           static_cast<uint8_t>(ReadItemFlags(currentIndex_) | NItemFlags::kMarked));
+            WriteItemFlagsButCheck(currentIndex_,
+                                   static_cast<uint8_t>(ReadItemFlags(currentIndex_) | NItemFlags::kMarked));
             InvalidateItem(currentIndex_);
         }
     } else {

@@ -13,7 +13,8 @@ struct NParameterDeclaration;
 
 // List rows over data that a model owns: the MIDI controller entries of a plug-in adapter and the frequency
 // areas of the equalizer. Their check states are the model's, so a window state never saves or restores
-// them (`NListCheckOwner::Model`): restoring one clears only the marks.
+// them (`NListCheckOwner::Model`). The controller lists keep no window state at all, a restore clears
+// their marks; the areas list keeps its current item and marks.
 
 /// Which of the adapter's two controller tables a controller row shows.
 enum class NControllerTable : uint8_t { Controllers, NoteControllers };
@@ -63,12 +64,17 @@ template <NControllerTable Table> struct NListItemTraits<NControllerListBoxItemT
     using Item = NControllerListBoxItemT<Table>;
     static constexpr NListItemHeight kHeight = NListItemHeight::Content;
     static constexpr NListCheckOwner kCheckOwner = NListCheckOwner::Model;
+    static constexpr NListWindowState kWindowState = NListWindowState::None;
     static uint8_t GetFlags(const Item& item) {
         return static_cast<uint8_t>((item.flags & ~NItemFlags::kCheckState) | item.GetCheckState());
     }
     static void SetFlags(Item& item, uint8_t flags) {
-        item.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
+        SetFlagsButCheck(item, flags);
         item.SetCheckState(flags & NItemFlags::kCheckState);
+    }
+    /// Marks and the enabled bit stay in the row; the entry's switch is not written.
+    static void SetFlagsButCheck(Item& item, uint8_t flags) noexcept {
+        item.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
     }
     static NString GetText(const Item& item) { return item.GetText(); }
     static NContentRef GetContent(Item& item, NListBoxCore&, uint8_t) { return item.GetContent(); }

@@ -31,7 +31,8 @@ struct NTreeNode;
 /// to the control base (focus moves). Over a check box or a cross the cursor is "link".
 ///
 /// Geometry, in own coordinates: R is the client rectangle (what the scroll bar's layout leaves). H, the
-/// row height, is the item height in style units through the style's vertical scaling, at least 1; row r
+/// row height, is the style's current "defaulttreeitemheight" (final pixels) while no item height was
+/// set, else the set item height in style units through the style's vertical scaling, at least 1; row r
 /// lies from R.top + r H to R.top + r H + H - 1. An item at depth d has its content from x = R.left +
 /// margin + (d + s) indent and its cross column from c = x - indent (s is 1 with show root, else 0); the
 /// margin, indent, line offset, line gap, cross size, check box size and check gap are unscaled pixels.
@@ -73,6 +74,8 @@ public:
     static constexpr int32_t kDefaultMinimalVisibleRows = 2;
     /// What description numbers are held to.
     static constexpr int32_t kMaximalDescriptionNumber = 32767;
+    /// The stored item height until one is set: rows follow the style's metric.
+    static constexpr int32_t kStyleItemHeight = -1;
 
     // ---- Control operations.
 
@@ -113,6 +116,7 @@ public:
     void SetOption(Option option, bool on);
     /// In style units; at most 32767, and the row height is at least 1 whatever is stored.
     void SetItemHeight(int32_t height);
+    /// `kStyleItemHeight` while none was set.
     int32_t GetStoredItemHeight() const noexcept { return itemHeight_; }
     /// H: the scaled row height in pixels, at least 1.
     int32_t GetRowHeight() const;
@@ -301,7 +305,7 @@ private:
     int32_t firstVisibleIndex_ = 0;
     int32_t rowsShown_ = 0;
     bool drawLines_ = true;
-    int32_t itemHeight_ = 0;
+    int32_t itemHeight_ = kStyleItemHeight;
     int32_t margin_ = kDefaultMargin;
     int32_t indent_ = kDefaultIndent;
     int32_t lineOffset_ = kDefaultLineOffset;

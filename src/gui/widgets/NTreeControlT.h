@@ -30,7 +30,11 @@ template <class T> struct NTreeItemTraits {
     static bool MayHaveChildren(T& item) noexcept { return item.children.GetCount() > 0; }
     static void DropChildren(T&) noexcept {}
     static uint8_t GetFlags(const T& item) noexcept { return static_cast<uint8_t>(item.flags); }
-    static void SetFlags(T& item, uint8_t flags) noexcept { item.flags = flags; }
+    /// Bits above the feature byte, where an item type keeps a wider flags field, are the item type's.
+    static void SetFlags(T& item, uint8_t flags) noexcept {
+        using Flags = decltype(item.flags);
+        item.flags = static_cast<Flags>((item.flags & ~static_cast<Flags>(0xFF)) | flags);
+    }
     static NString GetName(const T& item) { return item.GetText(); }
     static NContentRef GetContent(T& item, NTreeControlCore& tree, uint8_t state) {
         return item.GetContent(tree, state);

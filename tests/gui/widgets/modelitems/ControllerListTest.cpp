@@ -172,14 +172,17 @@ TEST_F(ControllerLists, AWindowStateNeitherHoldsNorChangesTheEnabledSwitches) {
     controllers.SetMarked(1, true, false);
     controllers.SetMarked(3, true, false);
 
+    controllers.SetSelected(2, false);
+
+    // The list keeps nothing of its own: no current item, no marks, no checks.
     NXMLItem saved("state");
     controllers.SaveState(saved);
-    for (int32_t i = 0; i < saved.GetSubItemCount(); ++i)
-        EXPECT_EQ(saved.GetSubItemAt(i)->FindAttribute("check"), nullptr)
-            << Utf8(saved.GetSubItemAt(i)->GetAttributeOr("id", NString()));
+    EXPECT_EQ(saved.FindAttribute("selected"), nullptr);
+    EXPECT_EQ(saved.FindSubItem("item"), nullptr);
 
-    // A state that some window saved with other checks: only its marks apply.
+    // A state that some window saved with other checks and marks: it only clears the marks.
     NXMLItem state("state");
+    state.SetAttribute("selected", "Controller 1");
     NXMLItem* item = state.AddSubItem("item");
     item->SetAttribute("id", "Controller 2");
     item->SetAttribute("check", "1");
@@ -198,7 +201,8 @@ TEST_F(ControllerLists, AWindowStateNeitherHoldsNorChangesTheEnabledSwitches) {
     EXPECT_TRUE(IsEnabled(2));
     EXPECT_FALSE(IsEnabled(3));
     EXPECT_TRUE(host.automation.empty());
-    EXPECT_EQ(Marked(controllers), std::vector<int32_t>{3});
+    EXPECT_TRUE(Marked(controllers).empty());
+    EXPECT_EQ(controllers.GetCurrentIndex(), 2);
 }
 
 } // namespace

@@ -248,9 +248,22 @@ TEST_F(ValueMenuTest, ReopeningReplacesTheMenuAndTheControlDeletesItsLast) {
     const NControlWatch second = MenuOf(button)->Watch();
     EXPECT_TRUE(Desktop().IsWindowVisible(*second.Get()));
 
-    // Deleting the control while its menu is open takes the menu with it.
-    DeleteWindow(window_);
+    // Opening again while the menu is still open replaces it at once; the closing of the old one is no
+    // choice.
+    NPostCounter changes(button);
+    button.OpenValueMenu();
+    Pump();
     EXPECT_FALSE(second.IsAlive());
+    NMenu* third = MenuOf(button);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*third));
+    EXPECT_EQ(changes.Delivered(), 0);
+    EXPECT_EQ(value.Get(), 0);
+
+    // Deleting the control while its menu is open takes the menu with it.
+    const NControlWatch last = third->Watch();
+    DeleteWindow(window_);
+    EXPECT_FALSE(last.IsAlive());
 }
 
 } // namespace
