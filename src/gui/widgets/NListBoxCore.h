@@ -283,9 +283,10 @@ protected:
     /// (`PostItemEvent`).
     virtual void PostItemCheck(const void* item, int32_t index) = 0;
 
-    /// Posts an item event for `item`, now at `index`, through a relay that drops it at delivery when the
-    /// item is no longer in the list; the template calls it with its typed `OnItemCheck`.
-    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index);
+    /// Posts an item event for `item`, now at `index`, through a relay that hands it to each handler only
+    /// while the item is still in the list; the template calls it with its typed `OnItemCheck`
+    /// (`NListItemEvent`).
+    template <class E, class P> void PostItemEvent(E& event, P record, int32_t index);
 
     /// Holds the window lock (exclusive when `write`), then a lent list's lock, for the scope.
     class ListGuard;
@@ -365,13 +366,15 @@ private:
     NSynchronizerLocker list_;
 };
 
-template <class P>
-void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index) {
+template <class E, class P> void NListBoxCore::PostItemEvent(E& event, P record, int32_t index) {
     if (event.GetHandlerCount() == 0)
         return;
     record.processor = &gEventProcessor;
     record.sender = this;
     const void* item = record.item;
-    itemRelay_.Post(&gEventProcessor,
-                    ItemRelayParams{nullptr, this, item, index, [&event, record] { event.Call(record); }});
+    // A handler may delete the item: each later one asks again.
+    const auto deliver = [this, &event, record, item, index] {
+        event.CallWhile(record, [this, item, index] { return HoldsItem(item, index); });
+    };
+    itemRelay_.Post(&gEventProcessor, ItemRelayParams{nullptr, this, item, index, deliver});
 }

@@ -201,8 +201,9 @@ void NListBoxCore::UpdateScrolling() {
         if (columnCount_ >= 2)
             maximum = columnCount_ * ((int64_t{columnCount_} + count - 1) / columnCount_);
     }
-    scrollBar_->SetRange(0, ClampToInt32(maximum), firstVisible_, fullyVisibleCount_, false);
-    firstVisible_ = scrollBar_->GetPosition();
+    // A list without room for a whole row still pages by one item, and shows an item of the list on top.
+    scrollBar_->SetRange(0, ClampToInt32(maximum), firstVisible_, std::max(fullyVisibleCount_, 1), false);
+    firstVisible_ = std::clamp(scrollBar_->GetPosition(), 0, count - 1);
 }
 
 void NListBoxCore::UpdateMeasuredScrolling(int32_t count) {

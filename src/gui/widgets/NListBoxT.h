@@ -37,6 +37,20 @@ template <class Item> struct NListItemTraits {
 template <class L> struct NListItemOf;
 template <class T> struct NListItemOf<NList<T, NOwnership::Owned>> { using Type = T; };
 
+/// An item event of a list box: the list delivers it only while its item is still in the list, and asks again
+/// before each handler, so that a handler that ran first (deleting items, clearing or refilling the list)
+/// leaves the later ones nothing freed.
+template <class Item> class NListItemEvent : public NEvent<NOnItemParams<Item*>, NHandlerNoAdditionals> {
+public:
+    /// Calls the handlers in connection order, each only while `held()` answers true.
+    template <class Held> void CallWhile(NOnItemParams<Item*> record, Held held) {
+        this->Handlers().Deliver([&record, &held](const auto& entry) {
+            if (held())
+                entry.handler.Invoke(record);
+        });
+    }
+};
+
 /// The list box of one item list type `L` (an owning `NList` of items): see `NListBoxCore` for what the
 /// user does and what it posts. The template only holds the list, owned or lent, and adapts its items to
 /// the core through `NListItemTraits`.
@@ -77,9 +91,9 @@ public:
     /// The item's index, or -1. (read)
     int32_t IndexOf(const Item* item) const;
 
-    /// Posted with the item when the user changes its check state; an event whose item left the list
-    /// before delivery is dropped.
-    NEvent<NOnItemParams<Item*>, NHandlerNoAdditionals> OnItemCheck;
+    /// Posted with the item when the user changes its check state; each handler receives it only while the
+    /// item is still in the list.
+    NListItemEvent<Item> OnItemCheck;
 
 protected:
     bool HasItems() const noexcept override;

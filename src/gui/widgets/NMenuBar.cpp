@@ -286,15 +286,19 @@ bool NMenuBarCore::OnKeyDown(const NSystemEvent& event) {
 }
 
 void NMenuBarCore::OnMenuClosed(const NSystemEvent& event) {
+    NMenuCore* menu = dynamic_cast<NMenuCore*>(event.menu);
+    // Only the drop-down of the active title speaks for the bar; one taken up before reports nothing.
+    const NMenuBarItem* active = GetItem(activeItem_);
+    if (menu == nullptr || active == nullptr || active->GetMenu() != menu)
+        return;
     const NControlWatch self = Watch();
     menuMode_ = false;
-    NMenuCore* menu = dynamic_cast<NMenuCore*>(event.menu);
     if (event.menuResult == kModalCancelled) {
         SetActiveItem(activeItem_);
     } else {
         const int32_t index = activeItem_;
         SetActiveItem(-1);
-        if (self.IsAlive() && menu != nullptr)
+        if (self.IsAlive())
             PostReport(menu, index);
     }
     if (self.IsAlive())

@@ -144,13 +144,47 @@ private:
     bool menuMode_ = false;
 };
 
+/// The report event of a bar: each handler receives a report only while its title is still in the bar, still
+/// drops down the menu that was used, and that menu's choice is still the item reported, so that a handler
+/// that ran first (deleting the menu or its items, lending the title another menu) leaves the later ones
+/// nothing freed. The record's pointers are compared, never followed, until they are found alive.
+template <class Menu>
+class NMenuBarReportEvent : public NEvent<NOnMenuBarParams<Menu>, NHandlerNoAdditionals> {
+public:
+    explicit NMenuBarReportEvent(const NMenuBarCore& bar) noexcept : bar_(bar) {}
+
+    void ProcessQueued() override {
+        NOnMenuBarParams<Menu> record = this->TakeQueued();
+        this->Handlers().Deliver([this, &record](const auto& entry) {
+            if (IsCurrent(record))
+                entry.handler.Invoke(record);
+        });
+    }
+
+private:
+    bool IsCurrent(const NOnMenuBarParams<Menu>& record) const {
+        const NMenuBarItem* title = nullptr;
+        for (int32_t i = 0; i < bar_.GetItemCount() && title == nullptr; ++i)
+            if (bar_.GetItem(i) == record.barItem)
+                title = record.barItem;
+        if (title == nullptr)
+            return false;
+        if (record.menu == nullptr)
+            return record.menuItem == nullptr;
+        const Menu* menu = dynamic_cast<const Menu*>(title->GetMenuControl());
+        return menu == record.menu && menu->GetChosenItem() == record.menuItem;
+    }
+
+    const NMenuBarCore& bar_;
+};
+
 /// The menu bar of drop-downs of type `Menu`; see `NMenuBarCore`.
 template <class Menu> class NMenuBarT : public NMenuBarCore {
 public:
     using Item = NMenuBarItem;
     using Params = NOnMenuBarParams<Menu>;
 
-    NMenuBarT(NControl* parent, NString id) : NMenuBarCore(parent, id) {}
+    NMenuBarT(NControl* parent, NString id) : NMenuBarCore(parent, id), OnMenu(*this) {}
     ~NMenuBarT() override = default;
 
     /// Appends a title that drops down `menu` (owned), or a plain one for null; the item. (write)
@@ -165,8 +199,9 @@ public:
         return item != nullptr ? dynamic_cast<Menu*>(item->GetMenuControl()) : nullptr;
     }
 
-    /// Posted with the bar as sender when a menu item or a plain title was chosen.
-    NEvent<Params, NHandlerNoAdditionals> OnMenu;
+    /// Posted with the bar as sender when a menu item or a plain title was chosen; a handler receives it only
+    /// while what it names is still there (`NMenuBarReportEvent`).
+    NMenuBarReportEvent<Menu> OnMenu;
 
 protected:
     void PostReport(NMenuCore* menu, int32_t index) override {
