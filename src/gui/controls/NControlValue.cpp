@@ -217,30 +217,17 @@ void NControlValue::StepDiscrete(int32_t delta) {
     Repaint();
 }
 
-std::vector<NControlValue::StepMenuItem> NControlValue::GetStepMenuItems() const {
+std::vector<NString> NControlValue::GetStepTexts() const {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kRead);
-    std::vector<StepMenuItem> items;
+    std::vector<NString> texts;
     if (!IsDiscrete())
-        return items;
+        return texts;
     const int32_t count = value_->GetStepCount();
-    const int32_t current = value_->GetDiscreteIndex();
-    items.reserve(static_cast<size_t>(count));
+    texts.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        items.push_back({i, value_->GetStepText(i), i == current});
-    return items;
+        texts.push_back(value_->GetStepText(i));
+    return texts;
 }
-
-bool NControlValue::OpenStepMenu() {
-    if ((options_ & kStepMenu) == 0)
-        return false;
-    std::vector<StepMenuItem> items = GetStepMenuItems();
-    if (items.empty())
-        return false;
-    ShowStepMenu(std::move(items));
-    return true;
-}
-
-void NControlValue::ShowStepMenu(std::vector<StepMenuItem>) {}
 
 void NControlValue::PromptNewValue(bool second) {
     NValue* target = second ? second_.Get() : value_.Get();

@@ -38,14 +38,6 @@ public:
         kStepMenuOnClick = 64,
     };
 
-    /// One entry of the step menu: the step's index as its id, its text, and whether it is the value's
-    /// current step.
-    struct StepMenuItem {
-        int32_t id = 0;
-        NString caption;
-        bool current = false;
-    };
-
     /// Borrows `value` and `second`, the upper end of a range or null.
     NControlValue(NControl* parent, NString id, NValue* value, NValue* second = nullptr);
     /// Holds `value` and `second` (the upper end of a range, or empty) as their holders say: owned or
@@ -82,11 +74,14 @@ public:
     bool IsDiscrete() const;
     /// The next or previous step, wrapping at both ends.
     void StepDiscrete(int32_t delta);
-    /// One item per step of a discrete value; none for any other. (read)
-    std::vector<StepMenuItem> GetStepMenuItems() const;
-    /// Pops up the step menu of a discrete value when `kStepMenu` is set; its choice reaches
-    /// `OnStepMenuItem`. False when there is nothing to offer.
-    bool OpenStepMenu();
+    /// Pops up the menu of the steps of a discrete value at the pointer when `kStepMenu` is set; nothing
+    /// for any other value. A value of 20 or more steps of which five in a row begin with the same word
+    /// (letters, compared without regard to case) gets a grid of step buttons, one column per run of
+    /// such steps, that runs modally and has set the chosen step when this returns. Any other value gets
+    /// a modeless menu of its steps, kept as the control's step menu until the next opening replaces it;
+    /// its choice reaches `OnStepMenuItem` when it closes. Either way a choice posts the change (when it
+    /// is another step) and a cancel changes nothing. Defined with the menus (gui/widgets).
+    void OpenValueMenu();
     /// Opens the text-entry dialog for the value (or the upper end), owned by the control.
     void PromptNewValue(bool second);
 
@@ -95,21 +90,32 @@ public:
     void OnSecondValueTextEntered(NOnStringParams& params);
     /// Sets the chosen step; -1 (the menu closed without a choice) and ids past the last step do nothing.
     void OnStepMenuItem(NOnItemParams<int32_t>& params);
+    /// The step menu closed: its chosen id goes to `OnStepMenuItem`. A close of any other window is
+    /// ignored. Defined with the menus (gui/widgets).
+    void OnValueMenuClosed(NOnNotifyParams& params);
 
     /// A drag or positioning gesture began and ended: posted with the control as sender around the changes
     /// it posts, so that a host can group them into one edit.
     NNotifyEvent dragBeganEvent;
     NNotifyEvent dragEndedEvent;
 
+    /// The last ordinary step menu (an `NMenu`), open or closed; null before the first.
+    NControl* GetStepMenu() const noexcept { return stepMenu_.get(); }
+
 protected:
-    /// The step menu (a menu window) while one exists, for widgets that build and show it; deleted with the
-    /// control or by the next one.
+    /// The step menu (a menu window) while one exists; deleted with the control or by the next one.
     void SetStepMenu(std::unique_ptr<NControl> menu);
-    /// Shows the step menu with `items` at the pointer. The pop-up comes with the menus; until then the
-    /// request ends here.
-    virtual void ShowStepMenu(std::vector<StepMenuItem> items);
 
 private:
+    /// The texts of the steps of a discrete value, in order; empty for any other. (read)
+    std::vector<NString> GetStepTexts() const;
+    /// The value's step index; 0 without a value. (read)
+    int32_t GetCurrentStep() const;
+    /// The modal grid of step buttons for `texts` grouped by `keys` (one per step); sets the chosen step.
+    void RunGroupedValueMenu(const std::vector<NString>& texts, const std::vector<NString>& keys);
+    /// The modeless menu of `texts` with step `current` as its current item, kept as the step menu.
+    void ShowListValueMenu(const std::vector<NString>& texts, int32_t current);
+
     NOwnedPointer<NValue> value_;
     NOwnedPointer<NValue> second_;
     std::unique_ptr<NControl> stepMenu_;

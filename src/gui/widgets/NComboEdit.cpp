@@ -7,10 +7,16 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 
-NComboEdit::MenuItem::MenuItem(const NString& text) : text_(text), content_(NMakeTextContent(text)) {}
+#include <memory>
+
+NComboEditItem::NComboEditItem(const NString& text) : text_(text), content_(NMakeTextContent(text)) {}
+
+NContentRef NComboEditItem::GetContent(NListBoxCore& /*list*/, uint8_t /*state*/) const {
+    return content_;
+}
 
 NComboEdit::NComboEdit(NControl* parent, NString id, const NString& text)
-    : NEdit(parent, std::move(id), text, true) {
+    : NEdit(parent, std::move(id), text, true), dropDown_(nullptr, NString()) {
     EditState().helpGroup = true;
     auto& button =
         AddChild<NButton>("Menu", NMakeStdIconContent(NStdIcon::Down), this, &NComboEdit::OnMenuButton);
@@ -20,32 +26,30 @@ NComboEdit::NComboEdit(NControl* parent, NString id, const NString& text)
     button.ComputeOwnMinimalSize();
     MakeLayout<NLayoutRight>().AddControl(button);
     menuButton_ = &button;
+    dropDown_.closeEvent.AddHandler(this, &NComboEdit::OnMenuClosed);
 }
 
 NComboEdit::~NComboEdit() = default;
 
 int32_t NComboEdit::SetItems(const NStringList& texts) {
-    NControlWriteLock lock(*this);
-    items_.clear();
-    items_.reserve(static_cast<size_t>(texts.GetCount()));
+    NComboEditItemList& items = dropDown_.EnsureItemList();
+    items.Clear();
     for (const NString& text : texts)
-        items_.emplace_back(text);
-    return static_cast<int32_t>(items_.size());
+        items.Add(std::make_unique<NComboEditItem>(text));
+    return items.GetCount();
 }
 
 void NComboEdit::ShowMenu() {
-    NControlWriteLock lock(*this);
-    menuOpen_ = true;
+    dropDown_.Show(this);
 }
 
-void NComboEdit::OnMenuClosed(int32_t index) {
-    NString chosen;
+void NComboEdit::OnMenuClosed(NOnNotifyParams& /*params*/) {
+    const NComboEditItem* item = dropDown_.GetChosenItem();
+    if (dropDown_.GetChosenId() < 0 || item == nullptr)
+        return;
+    const NString chosen = item->GetText();
     {
         NControlWriteLock lock(*this);
-        menuOpen_ = false;
-        if (index < 0 || index >= static_cast<int32_t>(items_.size()))
-            return;
-        chosen = items_[static_cast<size_t>(index)].GetText();
         if (chosen == GetText())
             return;
         SetText(chosen);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "gui/controls/NContentData.h"
+#include "gui/widgets/NComboEditMenu.h"
 #include "gui/widgets/NEdit.h"
 
 #include <cstdint>
-#include <vector>
 
 class NButton;
 class NStringList;
@@ -14,41 +13,32 @@ class NStringList;
 /// editable, also on a read-only combo edit. Space types a blank, as in any edit. Every combo edit has
 /// the on-screen keyboard's "Key" button.
 ///
-/// The drop-down opens through `ShowMenu` and reports through `OnMenuClosed` with the index of the chosen
-/// item (negative: cancelled). A choice posts `changeEvent` when it changed the text; a choice equal to the
-/// text, also one that differs only in letter case from it, replaces it exactly. Setters post nothing.
+/// The drop-down is a menu of the texts (`NComboEditMenu`), owned by the combo edit, that opens at the
+/// pointer (`ShowMenu`) and reports through `OnMenuClosed`. A choice posts `changeEvent` when it changed
+/// the text; a choice that differs from the text only in letter case replaces it exactly. Cancelling
+/// (Escape, a click elsewhere) changes nothing. Setters post nothing.
 ///
-/// State: the edit's; the items are not saved.
+/// State: the edit's; nothing of the drop-down is saved.
 ///
 /// GUI thread only; the items change while the list is closed.
 class NComboEdit : public NEdit {
 public:
-    /// One predefined text, as the drop-down shows it: a plain text content of it.
-    class MenuItem {
-    public:
-        explicit MenuItem(const NString& text);
-        NString GetText() const { return text_; }
-        const NContentRef& GetContent() const noexcept { return content_; }
-
-    private:
-        NString text_;
-        NContentRef content_;
-    };
+    /// One predefined text, as the drop-down shows it.
+    using MenuItem = NComboEditItem;
 
     NComboEdit(NControl* parent, NString id, const NString& text);
     ~NComboEdit() override;
 
-    /// Replaces the items by one for each text, in order; the number of items. (write)
+    /// Replaces the items by one for each text, in order; the number of items. The next opening measures
+    /// them.
     int32_t SetItems(const NStringList& texts);
-    const std::vector<MenuItem>& GetItems() const noexcept { return items_; }
+    NComboEditMenu& GetDropDown() noexcept { return dropDown_; }
 
-    /// Drops the list down under the pointer.
+    /// Drops the list down at the pointer, in the combo edit's style.
     void ShowMenu();
-    /// Whether the list is down.
-    bool IsMenuOpen() const noexcept { return menuOpen_; }
-    /// The list closed with the item `index` chosen, or cancelled with a negative one: a chosen text
-    /// replaces the edit's text, the cursor kept within it and the selection removed.
-    void OnMenuClosed(int32_t index);
+    /// The drop-down's close: a chosen text replaces the edit's text, the cursor kept within it and the
+    /// selection removed; a cancel does nothing.
+    void OnMenuClosed(NOnNotifyParams& params);
 
     NButton& GetMenuButton() const noexcept { return *menuButton_; }
 
@@ -61,7 +51,6 @@ public:
 private:
     void OnMenuButton(NOnClickParams& params);
 
-    std::vector<MenuItem> items_;
+    NComboEditMenu dropDown_;
     NButton* menuButton_ = nullptr;
-    bool menuOpen_ = false;
 };

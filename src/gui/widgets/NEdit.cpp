@@ -1,4 +1,5 @@
 #include "gui/widgets/NEdit.h"
+#include "gui/widgets/NMenu.h"
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"

@@ -11,6 +11,7 @@
 class NDrawer;
 class NFont;
 class NKeyboardControl;
+class NMenu;
 class NScrollBar;
 namespace NCharFilter {
 class Interface;
@@ -141,8 +142,16 @@ public:
 
     /// The four commands with their enabled states now.
     MenuEntries GetMenuEntries() const;
-    /// Runs the command `id` of the context menu; a negative id (the menu cancelled) does nothing.
+    /// Runs the command `id` of the context menu; a negative id (the menu cancelled) and a command that
+    /// is not enabled now do nothing.
     void OnMenuItem(int32_t id);
+    /// Opens the context menu of `GetMenuEntries` at the pointer (what a right click does); it replaces
+    /// the last one, and its choice reaches `OnMenuItem` when it closes.
+    void OpenContextMenu();
+    /// The context menu's close: its chosen id to `OnMenuItem`.
+    void OnContextMenuClosed(NOnNotifyParams& params);
+    /// The last context menu, open or closed; null before the first.
+    NMenu* GetContextMenu() const noexcept { return contextMenu_.get(); }
 
     // Scrolling and the cursor.
 
@@ -233,7 +242,6 @@ private:
     bool ProcessMouse(const NSystemEvent& event);
     /// Multi-line: the cursor to the same pixel column of line `target`.
     void MoveToLine(int32_t target, bool extend);
-    void OpenContextMenu();
     /// Puts the selection on the clipboard; false, after showing the error box, when that failed.
     bool CopyToClipboard();
     void OnKeyboardButton(NOnClickParams& params);
@@ -262,6 +270,7 @@ private:
     };
     std::unique_ptr<NKeyboardControl, KeyboardWindowDeleter> keyboardWindow_{nullptr,
                                                                              KeyboardWindowDeleter{this}};
+    std::unique_ptr<NMenu> contextMenu_;
 };
 
 /// An edit of many lines: line feeds, vertical scrolling, the line keys. Grows in both directions.

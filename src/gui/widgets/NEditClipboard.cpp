@@ -3,9 +3,12 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/system/NClipboard.h"
 #include "gui/system/NWindows.h"
+#include "foundation/NTranslate.h"
 #include "gui/widgets/NEdit.h"
+#include "gui/widgets/NMenu.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -126,6 +129,20 @@ void NEdit::OnMenuItem(int32_t id) {
 }
 
 void NEdit::OpenContextMenu() {
-    // The pop-up menu of `GetMenuEntries`, whose choice comes back through `OnMenuItem`, is opened here
-    // once menus exist.
+    auto menu = std::make_unique<NMenu>(nullptr, NString());
+    for (const MenuEntry& entry : GetMenuEntries()) {
+        NMenuItem& item = menu->AddItem(NTranslate(entry.caption), entry.icon, entry.id);
+        if (!entry.enabled)
+            item.flags = static_cast<uint8_t>(item.flags & ~NItemFlags::kEnabled);
+    }
+    menu->closeEvent.AddHandler(this, &NEdit::OnContextMenuClosed);
+    // The previous menu goes with its handlers.
+    contextMenu_ = std::move(menu);
+    contextMenu_->Show(this);
+}
+
+void NEdit::OnContextMenuClosed(NOnNotifyParams& params) {
+    if (contextMenu_ == nullptr || params.sender != contextMenu_.get())
+        return;
+    OnMenuItem(contextMenu_->GetChosenId());
 }

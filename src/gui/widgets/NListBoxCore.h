@@ -9,6 +9,7 @@
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
+#include "gui/widgets/NItemFlags.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,21 +19,6 @@ class NLock;
 class NScrollBar;
 class NXMLItem;
 struct NSystemEvent;
-
-/// The feature byte that list items, menu items and file items share. The list box reads and writes the
-/// check state, the enabled bit and the mark; the other bits belong to the item type.
-struct NItemFlags {
-    /// 0 unchecked, 1 checked, 2 a third state (3 paints as checked).
-    static constexpr uint8_t kCheckState = 0x03;
-    /// A disabled item paints disabled, cannot be checked by toggling and is skipped where asked.
-    static constexpr uint8_t kEnabled = 0x04;
-    /// The mark of multiple selection.
-    static constexpr uint8_t kMarked = 0x08;
-    /// The item shows and handles a check box while the list's item checks are on.
-    static constexpr uint8_t kHasCheckBox = 0x20;
-    /// What list boxes make by default: enabled, with a check box.
-    static constexpr uint8_t kDefault = kEnabled | kHasCheckBox;
-};
 
 /// How a list box measures an item in measured mode (item height 0).
 enum class NListItemHeight : uint8_t {

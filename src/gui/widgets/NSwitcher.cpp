@@ -84,7 +84,7 @@ bool NSwitcher::ProcessKeyboardEvent(const NSystemEvent& event) {
         break;
     case NSystemEventType::LeftButtonUp:
         if (IsDiscrete() && NRectContainsPoint(GetClientRectangle(), NEventPointIn(*this, event))) {
-            OpenStepMenu();
+            OpenValueMenu();
             return true;
         }
         break;
@@ -95,7 +95,7 @@ bool NSwitcher::ProcessKeyboardEvent(const NSystemEvent& event) {
     case NSystemEventType::KeyUp:
         if (event.key == kKeyEnter && IsDiscrete()) {
             if (down)
-                OpenStepMenu();
+                OpenValueMenu();
             return true;
         }
         if (event.key == kKeyUp || event.key == kKeyDown) {

@@ -10,10 +10,12 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NMeasuringDrawer.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelectionIndex.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -553,23 +555,26 @@ NStdCursor NTabSet::GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) {
 
 // ---- Tab menu.
 
-std::vector<NTabSet::MenuItem> NTabSet::GetTabMenuItems() const {
-    NControlReadLock lock(*this);
-    std::vector<MenuItem> items;
-    items.reserve(tabs_.size());
-    for (int32_t i = 0; i < GetTabCount(); ++i)
-        items.push_back(MenuItem{tabs_[static_cast<size_t>(i)].content, i});
-    return items;
-}
-
 void NTabSet::ShowTabMenu() {
-    tabMenu_ = GetTabMenuItems();
+    auto menu = std::make_unique<NMenu>(nullptr, "NTabSetContextMenu");
+    {
+        NControlReadLock lock(*this);
+        for (int32_t i = 0; i < GetTabCount(); ++i)
+            menu->AddItem(std::make_unique<NMenuItem>(tabs_[static_cast<size_t>(i)].content, i));
+    }
+    menu->OnChosen.AddHandler(this, &NTabSet::OnMenuItemSelected);
+    // The previous menu goes with its handlers.
+    tabMenu_ = std::move(menu);
+    tabMenu_->Show(this);
 }
 
-void NTabSet::OnMenuItemSelected(NOnItemParams<int32_t>& params) {
-    if (params.item < 0)
+void NTabSet::OnMenuItemSelected(NOnNotifyParams& params) {
+    if (tabMenu_ == nullptr || params.sender != tabMenu_.get())
         return;
-    SetSelected(ClampToTabs(params.item), true);
+    const int32_t id = tabMenu_->GetChosenId();
+    if (id < 0 || id >= GetTabCount())
+        return;
+    SetSelected(id, true);
 }
 
 // ---- Help and state.

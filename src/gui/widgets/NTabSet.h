@@ -7,7 +7,10 @@
 #include "values/NValueOrReference.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class NMenu;
 
 /// A horizontal strip of tabs, each showing a content block (text, icon or rich text) and optionally linked
 /// to a page control: selecting a tab shows its page and hides the pages of every other tab. The tab set
@@ -43,12 +46,6 @@
 /// GUI thread only; every operation takes the window lock (write when it changes the tab set).
 class NTabSet : public NControl {
 public:
-    /// One entry of the tab menu: what the tab shows and the tab's index as item id.
-    struct MenuItem {
-        NContentRef content;
-        int32_t id = 0;
-    };
-
     /// Fit mode when `fitAllTabs`; default size of the "tabset" kind until placed.
     NTabSet(NControl* parent, NString id, bool fitAllTabs = false);
     ~NTabSet() override;
@@ -74,8 +71,9 @@ public:
 
     /// Paints one tab's content into its content rectangle with the given draw state (`NDrawStateBits`).
     virtual void PaintTab(NDrawer& drawer, int32_t index, const NRect& rectangle, uint8_t drawState);
-    /// Opens the tab menu at the pointer (scroll mode's right click): one item per tab, its id the tab's
-    /// index, whose choice reaches `OnMenuItemSelected`.
+    /// Opens the tab menu at the pointer (scroll mode's right click): one item per tab showing the tab's
+    /// content, its id the tab's index, whose choice reaches `OnMenuItemSelected`. It replaces the last
+    /// one.
     virtual void ShowTabMenu();
 
     /// Appends a tab showing `content` (one reference taken) with its page (may be null) and the content's
@@ -118,16 +116,15 @@ public:
     int32_t GetHoverIndex() const noexcept { return hoverIndex_; }
     NRepeaterButton& GetLeftScrollButton() const noexcept { return *leftButton_; }
     NRepeaterButton& GetRightScrollButton() const noexcept { return *rightButton_; }
-    /// The entries of the tab menu, one per tab in order.
-    std::vector<MenuItem> GetTabMenuItems() const;
-    /// The entries of the tab menu last opened; empty before the first.
-    const std::vector<MenuItem>& GetOpenedTabMenu() const noexcept { return tabMenu_; }
+    /// The tab menu last opened, open or closed; null before the first.
+    NMenu* GetTabMenu() const noexcept { return tabMenu_.get(); }
 
     // Handlers.
     void OnScrollLeft(NOnClickParams& params);
     void OnScrollRight(NOnClickParams& params);
-    /// The tab menu's choice: an item id of 0 or more selects that tab and posts the change.
-    void OnMenuItemSelected(NOnItemParams<int32_t>& params);
+    /// The tab menu's choice (its `OnChosen`): the chosen id, a tab's index, selects that tab and posts
+    /// the change. Reports of an earlier menu are ignored.
+    void OnMenuItemSelected(NOnNotifyParams& params);
 
 private:
     struct Tab {
@@ -163,5 +160,5 @@ private:
     /// Children of the tab set, deleted with it.
     NRepeaterButton* leftButton_ = nullptr;
     NRepeaterButton* rightButton_ = nullptr;
-    std::vector<MenuItem> tabMenu_;
+    std::unique_ptr<NMenu> tabMenu_;
 };

@@ -126,7 +126,7 @@ bool NValueButton::OnRelease(const NSystemEvent& event, uint8_t button) {
     if (IsCycling(event.modifiers))
         StepDiscrete(1);
     else if ((GetOptions() & kStepMenuOnClick) != 0)
-        OpenStepMenu();
+        OpenValueMenu();
     else if (IsTextEntry(event.modifiers))
         PromptNewValue(false);
     return true;
