@@ -6,8 +6,11 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NMenuTImpl.h"
 
 #include <memory>
+
+template class NMenuT<NComboEditItemList>;
 
 NComboEditItem::NComboEditItem(const NString& text) : text_(text), content_(NMakeTextContent(text)) {}
 

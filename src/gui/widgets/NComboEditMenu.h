@@ -38,3 +38,4 @@ using NComboEditItemList = NList<NComboEditItem, NOwnership::Owned>;
 /// The drop-down list of a combo edit: a menu of its predefined texts (see `NMenuT`), opened at the
 /// pointer. The combo edit fills it while it is closed and reads the chosen item when it closes.
 using NComboEditMenu = NMenuT<NComboEditItemList>;
+extern template class NMenuT<NComboEditItemList>;

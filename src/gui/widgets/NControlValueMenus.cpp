@@ -104,8 +104,6 @@ void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const
             button.SetModalValue(step + kFirstStepResult);
             column->AddControl(button);
         }
-        window.EditState().resizableX = false;
-        window.EditState().resizableY = false;
         window.ApplyDefaultSizes();
         window.ComputeMinimalSizes();
         const NSize size = window.GetMinimalSize();

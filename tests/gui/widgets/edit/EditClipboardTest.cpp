@@ -4,6 +4,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/threads/NERWLock.h"
 #include "gui/system/NWindowServices.h"
+#include "gui/widgets/NMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,45 @@ TEST_F(EditCommands, EachCommandActsAndACancelledMenuDoesNothing) {
     edit.OnMenuItem(NEdit::kMenuClear);
     edit.OnMenuItem(NEdit::kMenuCut);
     EXPECT_EQ(changes.Delivered(), 0);
+}
+
+TEST_F(EditCommands, RightClickOpensTheCommandsAsAMenuWhoseChoiceActs) {
+    NEdit& edit = MakeEdit("one two");
+    edit.SetSelection(0, 3);
+    NPostCounter changes(edit.changeEvent);
+    ClickAt(edit, kTextLeft + 2, 5, kModRightButton);
+    Pump();
+    NMenu* menu = edit.GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*menu));
+    ASSERT_EQ(menu->GetItemCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(menu->GetItem(i)->id, i);
+        EXPECT_NE(menu->GetItemFlags(i) & NItemFlags::kEnabled, 0) << i;
+    }
+    // Escape cancels: nothing happens.
+    Key(kKeyEscape);
+    // Clicks right after a window was hidden are dropped.
+    Desktop().AdvanceClock(200);
+    EXPECT_FALSE(Desktop().IsWindowVisible(*menu));
+    EXPECT_EQ(Utf8(edit.GetText()), "one two");
+    EXPECT_EQ(changes.Delivered(), 0);
+
+    // The next right click makes a new menu, here without the selection's commands; "Clear" clears.
+    edit.SetSelection(-1, -1);
+    const NControlWatch first = menu->Watch();
+    ClickAt(edit, kTextLeft + 2, 5, kModRightButton);
+    Pump();
+    EXPECT_FALSE(first.IsAlive());
+    menu = edit.GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetItemFlags(NEdit::kMenuCut) & NItemFlags::kEnabled, 0);
+    const NRect clear = menu->GetItemRectangle(NEdit::kMenuClear);
+    ClickAt(*menu, clear.left + 3, clear.top + 3);
+    Pump();
+    EXPECT_FALSE(Desktop().IsWindowVisible(*menu));
+    EXPECT_EQ(Utf8(edit.GetText()), "");
+    EXPECT_EQ(changes.Delivered(), 1);
 }
 
 TEST_F(EditProperties, SettersCompareExactlyLimitWhatTheyGetAndPostNothing) {

@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NTabSet.h"
 #include "support/NGuiFixture.h"
 
@@ -132,7 +133,7 @@ TEST_F(TabSetTest, FitModeSharesTheWholeAreaWithOverlappingNeighbours) {
         EXPECT_FALSE(tabs.GetLeftScrollButton().GetState().visible);
         EXPECT_FALSE(tabs.GetRightScrollButton().GetState().visible);
         ClickTab(1, kModRightButton);
-        EXPECT_TRUE(tabs.GetOpenedTabMenu().empty());
+        EXPECT_EQ(tabs.GetTabMenu(), nullptr);
         EXPECT_EQ(tabs.GetPlasticDirections(), 0);
     }
 }
@@ -155,8 +156,6 @@ TEST_F(TabSetTest, TabSetWithoutTabsIsInert) {
     tabs.SetFocus();
     Desktop().KeyDown(kKeyRight);
     ClickAt(tabs, area.left + 1, area.top + 1);
-    NOnItemParams<int32_t> choice{nullptr, nullptr, 0};
-    tabs.OnMenuItemSelected(choice);
     Pump();
     EXPECT_EQ(changes.Delivered(), 0);
     EXPECT_EQ(tabs.GetSelected(), 0);
@@ -470,26 +469,39 @@ TEST_F(TabSetTest, KeysReachTheShortcutsOfTheSelectedPage) {
 TEST_F(TabSetTest, TabMenuListsEveryTabAndSelectsByItsId) {
     NTabSet& tabs = Build({"One", "Two", "Three"});
     NPostCounter changes(tabs);
-    ClickTab(0, kModRightButton);
-    const std::vector<NTabSet::MenuItem>& menu = tabs.GetOpenedTabMenu();
-    ASSERT_EQ(menu.size(), 3U);
     const char* captions[] = {"One", "Two", "Three"};
-    for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(menu[static_cast<size_t>(i)].id, i);
-        EXPECT_EQ(Utf8(menu[static_cast<size_t>(i)].content->GetText()), captions[i]);
-    }
-
+    // Each row: the item clicked in the menu (-1: Escape), the selection after it and the changes posted.
     const struct {
-        int32_t id;
+        int32_t item;
         int32_t selected;
         int posted;
-    } choices[] = {{2, 2, 1}, {2, 2, 0}, {-1, 2, 0}, {0, 0, 1}, {1, 1, 1}, {99, 2, 1}};
+    } choices[] = {{2, 2, 1}, {2, 2, 0}, {-1, 2, 0}, {0, 0, 1}, {1, 1, 1}};
     for (const auto& choice : choices) {
-        SCOPED_TRACE(choice.id);
-        NOnItemParams<int32_t> params{nullptr, nullptr, choice.id};
-        tabs.OnMenuItemSelected(params);
+        SCOPED_TRACE(choice.item);
+        ClickTab(0, kModRightButton);
+        Pump();
+        NMenu* menu = tabs.GetTabMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(Desktop().IsWindowVisible(*menu));
+        EXPECT_EQ(menu->GetID(), "NTabSetContextMenu");
+        ASSERT_EQ(menu->GetItemCount(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(menu->GetItem(i)->id, i);
+            EXPECT_EQ(Utf8(menu->GetItemText(i)), captions[i]);
+        }
+        if (choice.item < 0) {
+            Desktop().KeyDown(kKeyEscape);
+        } else {
+            const NRect item = menu->GetItemRectangle(choice.item);
+            ClickAt(*menu, item.left + 3, item.top + 3);
+        }
+        Pump();
+        EXPECT_FALSE(Desktop().IsWindowVisible(*menu));
         EXPECT_EQ(tabs.GetSelected(), choice.selected);
         EXPECT_EQ(changes.Delivered(), choice.posted);
+        window_->ActivateWindow();
+        // Clicks right after a window was hidden are dropped.
+        Desktop().AdvanceClock(200);
     }
 }
 
@@ -645,11 +657,10 @@ TEST_F(TabSetTest, RandomInputWhilePagesComeAndGoKeepsTheSelectionInRange) {
             tabs.SetFocus();
             Desktop().KeyDown(wrecker.Roll(2) == 0 ? kKeyLeft : kKeyRight);
             break;
-        case 4: {
-            NOnItemParams<int32_t> choice{nullptr, nullptr, wrecker.Roll(tabs.GetTabCount() + 2) - 1};
-            tabs.OnMenuItemSelected(choice);
+        case 4:
+            // Into the tab menu when one is open: a move, a step or a choice.
+            Desktop().KeyDown(wrecker.Roll(2) == 0 ? kKeyDown : kKeyEnter);
             break;
-        }
         default:
             Desktop().ResizeWindow(*window_, {120 + wrecker.Roll(200), 80});
             break;

@@ -80,6 +80,12 @@ protected:
         Desktop().KeyUp(key);
         Pump();
     }
+    /// Closes the open menu with Escape; clicks right after a window was hidden are dropped, so the clock
+    /// moves past that.
+    void Escape() {
+        Key(kKeyEscape);
+        Desktop().AdvanceClock(200);
+    }
 
     NWindow& window_;
 };
@@ -140,7 +146,7 @@ TEST_F(ValueMenuTest, GridButtonSetsItsStepAndPostsWhileOtherClosesChangeNothing
             else if (how == "focus elsewhere")
                 Desktop().ActivateOtherApplication();
             else
-                ClickAt(*grid->GetChild(c.step), 3, 3);
+                ClickAt(*grid->GetChildren()[c.step], 3, 3);
         });
         switcher.OpenValueMenu();
         Pump();
@@ -193,7 +199,7 @@ TEST_F(ValueMenuTest, OrdinaryMenuChoiceSetsTheStepAndPostsOnceWhileCancelChange
     Pump();
     Key(kKeyDown);
     Key(kKeyDown);
-    Key(kKeyEscape);
+    Escape();
     EXPECT_EQ(value.Get(), 4);
     EXPECT_EQ(changes.Delivered(), 0);
 
@@ -217,7 +223,7 @@ TEST_F(ValueMenuTest, ReopeningReplacesTheMenuAndTheControlDeletesItsLast) {
     Pump();
     ASSERT_NE(MenuOf(button), nullptr);
     const NControlWatch first = MenuOf(button)->Watch();
-    Key(kKeyEscape);
+    Escape();
     ClickAt(button, 5, 5);
     Pump();
     EXPECT_FALSE(first.IsAlive());

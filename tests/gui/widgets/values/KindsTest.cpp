@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NRotator.h"
 #include "gui/widgets/NTracker.h"
 #include "gui/widgets/NValueButton.h"
@@ -18,13 +19,10 @@ std::unique_ptr<NIntValue> MakeInt(int value, int maximum) {
     return made;
 }
 
-/// A value button that records the step menus it is asked to show.
-class MenuButton : public NValueButton {
-public:
-    using NValueButton::NValueButton;
-    void ShowStepMenu(std::vector<StepMenuItem> items) override { menus.push_back(std::move(items)); }
-    std::vector<std::vector<StepMenuItem>> menus;
-};
+/// The step menu the control opened last, or null.
+NMenu* MenuOf(const NControlValue& control) {
+    return dynamic_cast<NMenu*>(control.GetStepMenu());
+}
 
 class Kinds : public ValueControls {
 protected:
@@ -137,36 +135,42 @@ TEST_F(Kinds, KeysMoveTheValueAndPostOnlyRealChanges) {
 
 TEST_F(Kinds, AValueButtonOfFewStepsOpensItsMenuAndOneOfManyDrags) {
     auto few = MakeInt(2, 4);
-    auto& menuButton = Add<MenuButton>("few", few.get());
+    auto& menuButton = Add<NValueButton>("few", few.get());
     auto many = MakeInt(10, 24);
-    auto& dragButton = Add<MenuButton>("many", many.get());
+    auto& dragButton = Add<NValueButton>("many", many.get());
     ShowAll();
     MoveTo(menuButton, 5, 5);
     EXPECT_TRUE(ShowsCursor(NStdCursor::Link));
     ClickAt(menuButton, 5, 5);
-    ASSERT_EQ(menuButton.menus.size(), 1U);
-    ASSERT_EQ(menuButton.menus[0].size(), 5U);
-    EXPECT_TRUE(menuButton.menus[0][2].current);
-    EXPECT_EQ(menuButton.menus[0][4].caption, "4");
-    NOnItemParams<int32_t> chosen;
-    chosen.item = 4;
-    menuButton.OnStepMenuItem(chosen);
+    Pump();
+    NMenu* menu = MenuOf(menuButton);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*menu));
+    ASSERT_EQ(menu->GetItemCount(), 5);
+    EXPECT_EQ(menu->GetCurrentIndex(), 2);
+    EXPECT_EQ(menu->GetItemText(4), "4");
+    Key(kKeyDown);
+    Key(kKeyDown);
+    Key(kKeyEnter);
+    Pump();
+    EXPECT_FALSE(Desktop().IsWindowVisible(*menu));
     EXPECT_EQ(few->Get(), 4);
     EXPECT_EQ(menuButton.GetContent()->GetText(), "4");
 
-    // A double click types the value; only its first click opens the menu.
-    MoveTo(menuButton, 5, 5);
+    // Many steps: a double click types the value, a drag changes it, and no menu opens.
+    Window().ActivateWindow();
+    // Clicks right after a window was hidden are dropped.
+    Desktop().AdvanceClock(200);
+    MoveTo(dragButton, 5, 5);
     Desktop().DoubleClick(kModLeftButton);
     Pump();
     EXPECT_EQ(prompts.titles.size(), 1U);
-    EXPECT_EQ(menuButton.menus.size(), 2U);
-
     auto twin = MakeInt(10, 24);
     twin->StepFine(2 * NValueDragGesture::kCoarseFactor);
     PressAndMove(dragButton, {5, 10}, {5, 8}, kModLeftButton);
     Release(kModLeftButton);
     EXPECT_EQ(many->Get(), twin->Get());
-    EXPECT_TRUE(dragButton.menus.empty());
+    EXPECT_EQ(MenuOf(dragButton), nullptr);
 }
 
 TEST_F(Kinds, AValueButtonFillsUpToTheValueAlongTheWholeButton) {
@@ -191,7 +195,7 @@ TEST_F(Kinds, AValueButtonFillsUpToTheValueAlongTheWholeButton) {
 
 TEST_F(Kinds, ACyclingValueButtonStepsRoundOnClicks) {
     auto value = MakeInt(0, 2);
-    auto& button = Add<MenuButton>("cycling", value.get());
+    auto& button = Add<NValueButton>("cycling", value.get());
     button.SetOptions(button.GetOptions() | NControlValue::kCycleSteps);
     ShowAll();
     PostedCounter posted(button);
@@ -205,7 +209,9 @@ TEST_F(Kinds, ACyclingValueButtonStepsRoundOnClicks) {
     // Ctrl turns the click back to the menu.
     Desktop().SetHeldKeys(kModCtrl);
     ClickAt(button, 5, 5);
-    EXPECT_EQ(button.menus.size(), 1U);
+    Pump();
+    ASSERT_NE(MenuOf(button), nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*MenuOf(button)));
 }
 
 TEST_F(Kinds, HelpListsTheUsageOfEachKindAndTextEntryOnlyWhereAllowed) {
@@ -257,7 +263,7 @@ std::unique_ptr<NValue> LoadIntElement(const NXMLItem& element) {
 
 TEST_F(Kinds, AValueButtonBuiltFromADescriptionOpensTheMenuOfItsValue) {
     NSetValueElementLoader(&LoadIntElement);
-    auto& button = Add<MenuButton>("described", nullptr);
+    auto& button = Add<NValueButton>("described", nullptr);
     EXPECT_EQ(button.GetOptions() & NControlValue::kStepMenuOnClick, 0);
     NXMLItem element("valuebutton");
     element.AddSubItem("value")->SetAttribute("max", "4");
@@ -265,7 +271,9 @@ TEST_F(Kinds, AValueButtonBuiltFromADescriptionOpensTheMenuOfItsValue) {
     NSetValueElementLoader(nullptr);
     ShowAll();
     ClickAt(button, 5, 5);
-    EXPECT_EQ(button.menus.size(), 1U);
+    Pump();
+    ASSERT_NE(MenuOf(button), nullptr);
+    EXPECT_EQ(MenuOf(button)->GetItemCount(), 5);
 }
 
 } // namespace

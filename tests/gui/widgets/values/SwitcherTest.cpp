@@ -2,20 +2,13 @@
 
 #include "data/xml/NXMLItem.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSwitcher.h"
 #include "values/NValueNumber.h"
 
 namespace {
 
 using NIntValue = NValueNumber<int>;
-
-/// A switcher that records the step menus it is asked to show.
-class MenuSwitcher : public NSwitcher {
-public:
-    using NSwitcher::NSwitcher;
-    void ShowStepMenu(std::vector<StepMenuItem> items) override { menus.push_back(std::move(items)); }
-    std::vector<std::vector<StepMenuItem>> menus;
-};
 
 class Switchers : public ValueControls {
 protected:
@@ -29,7 +22,7 @@ protected:
 };
 
 TEST_F(Switchers, HoldingUpStepsTheValueAgainAndAgain) {
-    auto& switcher = Add<MenuSwitcher>("switcher", &value_);
+    auto& switcher = Add<NSwitcher>("switcher", &value_);
     ShowSized();
     NRepeaterButton& up = switcher.GetUpButton();
     EXPECT_EQ(up.GetID(), "Up");
@@ -53,8 +46,8 @@ TEST_F(Switchers, HoldingUpStepsTheValueAgainAndAgain) {
 }
 
 TEST_F(Switchers, KeysStepUpAndDownAndLeaveLeftAndRightToTheFocus) {
-    auto& switcher = Add<MenuSwitcher>("switcher", &value_);
-    auto& next = Add<MenuSwitcher>("next", &value_);
+    auto& switcher = Add<NSwitcher>("switcher", &value_);
+    auto& next = Add<NSwitcher>("next", &value_);
     ShowSized();
     switcher.SetFocus();
     Key(kKeyUp);
@@ -72,28 +65,43 @@ TEST_F(Switchers, KeysStepUpAndDownAndLeaveLeftAndRightToTheFocus) {
 }
 
 TEST_F(Switchers, AClickOrReturnOpensTheMenuOfADiscreteValueOnly) {
-    auto& switcher = Add<MenuSwitcher>("switcher", &value_);
+    auto& switcher = Add<NSwitcher>("switcher", &value_);
     NValueDouble continuous(NValueRef<double>(), 0.0, 1.0);
-    auto& plain = Add<MenuSwitcher>("plain", &continuous);
+    auto& plain = Add<NSwitcher>("plain", &continuous);
     ShowAll();
     MoveTo(switcher, 3, 3);
     EXPECT_TRUE(ShowsCursor(NStdCursor::Link));
     ClickAt(switcher, 3, 3);
+    Pump();
+    auto* menu = dynamic_cast<NMenu*>(switcher.GetStepMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*menu));
+    EXPECT_EQ(menu->GetItemCount(), 10);
+    EXPECT_EQ(menu->GetCurrentIndex(), 4);
+    Key(kKeyEscape);
+    Pump();
+    Window().ActivateWindow();
     switcher.SetFocus();
     Key(kKeyEnter);
-    ASSERT_EQ(switcher.menus.size(), 2U);
-    EXPECT_EQ(switcher.menus[0].size(), 10U);
-    EXPECT_TRUE(switcher.menus[0][4].current);
+    Pump();
+    ASSERT_NE(switcher.GetStepMenu(), nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*switcher.GetStepMenu()));
+    Key(kKeyEscape);
+    Pump();
+    Window().ActivateWindow();
 
     // Nothing to list: the click and Return are the window's.
     ClickAt(plain, 3, 3);
     plain.SetFocus();
     Key(kKeyEnter);
-    EXPECT_TRUE(plain.menus.empty());
+    EXPECT_EQ(plain.GetStepMenu(), nullptr);
     // Without the menu option nothing opens either.
+    const NControlWatch last = switcher.GetStepMenu()->Watch();
     switcher.SetOptions(switcher.GetOptions() & ~NControlValue::kStepMenu);
     ClickAt(switcher, 3, 3);
-    EXPECT_EQ(switcher.menus.size(), 2U);
+    Pump();
+    EXPECT_EQ(switcher.GetStepMenu(), last.Get());
+    EXPECT_FALSE(Desktop().IsWindowVisible(*last.Get()));
 
     NXMLItem help("help");
     switcher.GetHelpText(help);
