@@ -142,6 +142,8 @@ private:
     NList<NMenuBarItem, NOwnership::Owned> items_;
     int32_t activeItem_ = -1;
     bool menuMode_ = false;
+    /// Where the last pointer event over the bar was, window coordinates.
+    NPoint lastPointer_{INT32_MIN, INT32_MIN};
 };
 
 /// The menu bar of drop-downs of type `Menu`; see `NMenuBarCore`.
