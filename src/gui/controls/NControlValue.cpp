@@ -62,6 +62,9 @@ NControlValue::NControlValue(NControl* parent, NString id, NOwnedPointer<NValue>
 
 NControlValue::~NControlValue() {
     editDialog_.reset();
+    // A menu that is open closes as it goes, and that close is no choice to take.
+    if (stepMenu_ != nullptr)
+        stepMenu_->closeEvent.RemoveTarget(this);
     stepMenu_.reset();
 }
 

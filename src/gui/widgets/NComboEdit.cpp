@@ -32,7 +32,10 @@ NComboEdit::NComboEdit(NControl* parent, NString id, const NString& text)
     dropDown_.closeEvent.AddHandler(this, &NComboEdit::OnMenuClosed);
 }
 
-NComboEdit::~NComboEdit() = default;
+NComboEdit::~NComboEdit() {
+    // A list that is down closes as it goes, and that close is no choice to take.
+    dropDown_.closeEvent.RemoveTarget(this);
+}
 
 int32_t NComboEdit::SetItems(const NStringList& texts) {
     NComboEditItemList& items = dropDown_.EnsureItemList();

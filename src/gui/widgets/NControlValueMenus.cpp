@@ -123,8 +123,11 @@ void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const
 
 void NControlValue::ShowListValueMenu(const std::vector<NString>& texts, int32_t current) {
     auto menu = std::make_unique<NMenu>(nullptr, NString());
+    // Filled directly and actualised once: a value may have many steps.
+    NMenuItemList& items = menu->EnsureItemList();
     for (size_t i = 0; i < texts.size(); ++i)
-        menu->AddItem(std::make_unique<NMenuItem>(NMakeTextContent(texts[i]), static_cast<int32_t>(i)));
+        items.Add(std::make_unique<NMenuItem>(NMakeTextContent(texts[i]), static_cast<int32_t>(i)));
+    menu->Actualise();
     // The keys start from the value's step.
     menu->SetSelected(current, false);
     menu->closeEvent.AddHandler(this, &NControlValue::OnValueMenuClosed);

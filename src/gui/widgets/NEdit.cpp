@@ -41,6 +41,9 @@ NEdit::NEdit(NControl* parent, NString id, const NString& text, bool withKeyboar
 }
 
 NEdit::~NEdit() {
+    // A context menu that is open closes as it goes, and that close is no choice to take.
+    if (contextMenu_ != nullptr)
+        contextMenu_->closeEvent.RemoveTarget(this);
     // The button shows the key image, which goes with this part of the edit.
     delete keyboardButton_;
 }

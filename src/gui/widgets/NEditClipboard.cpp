@@ -1,9 +1,9 @@
 #include "foundation/NException.h"
+#include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/system/NClipboard.h"
 #include "gui/system/NWindows.h"
-#include "foundation/NTranslate.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NMenu.h"
 

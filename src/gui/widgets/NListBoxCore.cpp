@@ -53,12 +53,6 @@ uint8_t NListBoxCore::ReadFlags(int32_t index) const {
     return IsValidIndex(index) ? ReadItemFlags(index) : 0;
 }
 
-void NListBoxCore::WriteFlags(int32_t index, uint8_t flags) {
-    const ListGuard guard(*this, true);
-    if (IsValidIndex(index))
-        WriteItemFlags(index, flags);
-}
-
 uint8_t NListBoxCore::GetItemFlags(int32_t index) const {
     return ReadFlags(index);
 }
@@ -101,8 +95,13 @@ int32_t NListBoxCore::FindItemIdentity(const void* item) const {
     return -1;
 }
 
+bool NListBoxCore::HoldsItem(const void* item, int32_t index) const {
+    const ListGuard guard(*this, false);
+    return GetItemIdentity(index) == item || FindItemIdentity(item) >= 0;
+}
+
 void NListBoxCore::OnItemRelay(ItemRelayParams& params) {
-    if (params.item == nullptr || FindItemIdentity(params.item) < 0)
+    if (params.item == nullptr || !HoldsItem(params.item, params.index))
         return;
     params.deliver();
 }
@@ -136,7 +135,7 @@ void NListBoxCore::SetMarked(int32_t index, bool marked, bool notify) {
         const uint8_t flags = ReadItemFlags(index);
         if (((flags & NItemFlags::kMarked) != 0) == marked)
             return;
-        WriteItemFlags(
+        WriteItemFlagsButCheck(
             index, static_cast<uint8_t>(marked ? flags | NItemFlags::kMarked : flags & ~NItemFlags::kMarked));
         InvalidateItem(index);
     }
@@ -155,7 +154,7 @@ void NListBoxCore::SelectAll(bool marked, bool notify) {
             const auto changed =
                 static_cast<uint8_t>(marked ? flags | NItemFlags::kMarked : flags & ~NItemFlags::kMarked);
             if (changed != flags)
-                WriteItemFlags(i, changed);
+                WriteItemFlagsButCheck(i, changed);
         }
         InvalidateInWindow();
     }
@@ -177,12 +176,16 @@ void NListBoxCore::ClearMarks() {
     const ListGuard guard(*this, true);
     const int32_t count = GetItemCount();
     // A model's check states are the model's settings, which a window never resets.
-    const uint8_t cleared = GetCheckOwner() == NListCheckOwner::Model
-                                ? NItemFlags::kMarked
-                                : static_cast<uint8_t>(NItemFlags::kMarked | NItemFlags::kCheckState);
+    const bool model = GetCheckOwner() == NListCheckOwner::Model;
+    const uint8_t cleared =
+        model ? NItemFlags::kMarked : static_cast<uint8_t>(NItemFlags::kMarked | NItemFlags::kCheckState);
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t flags = ReadItemFlags(i);
-        if ((flags & cleared) != 0)
+        if ((flags & cleared) == 0)
+            continue;
+        if (model)
+            WriteItemFlagsButCheck(i, static_cast<uint8_t>(flags & ~cleared));
+        else
             WriteItemFlags(i, static_cast<uint8_t>(flags & ~cleared));
     }
     InvalidateInWindow();
@@ -201,11 +204,14 @@ void NListBoxCore::SetItemCheck(int32_t index, uint8_t state, bool notify) {
         if ((flags & NItemFlags::kCheckState) == state)
             return;
         WriteItemFlags(index, static_cast<uint8_t>((flags & ~NItemFlags::kCheckState) | state));
+        // A model may store less than was asked (a controller's switch keeps 1 for a third state).
+        if ((ReadItemFlags(index) & NItemFlags::kCheckState) == (flags & NItemFlags::kCheckState))
+            return;
         InvalidateItem(index);
         item = GetItemIdentity(index);
     }
     if (notify && item != nullptr)
-        PostItemCheck(item);
+        PostItemCheck(item, index);
 }
 
 void NListBoxCore::ToggleItemCheck(int32_t index, bool notify) {

@@ -35,6 +35,10 @@ enum class NListItemHeight : uint8_t {
 /// touches.
 enum class NListCheckOwner : uint8_t { List, Model };
 
+/// What a list keeps in a window state: its current item's text and the items' marks and checks, or
+/// nothing beyond the control's own (a restore then only clears the marks).
+enum class NListWindowState : uint8_t { Items, None };
+
 /// The non-template core of every list box: a control that shows items in rows, in one or more columns,
 /// with one current item, optional multiple selection, an optional check box per item, optional
 /// reordering by dragging and a vertical scroll bar ("VScrollBar", a child on the right).
@@ -72,7 +76,8 @@ enum class NListCheckOwner : uint8_t { List, Model };
 /// "columncount", "columnwidth", "computecolumncount", "minvisiblerows", "selected". State attributes:
 /// "selected" (the current item's text) and one child "item" {"id" text, "check", "selected"} per item
 /// with a check or a mark; items are matched by text without regard to case, so the state survives
-/// reordering. Lists whose checks are a model's save and restore no check states.
+/// reordering. Lists whose checks are a model's save and restore no check states; lists of
+/// `NListWindowState::None` (the MIDI controller lists) keep nothing.
 ///
 /// GUI thread only; every operation takes the window lock, shared to read and exclusive to change.
 class NListBoxCore : public NControl {
@@ -171,7 +176,8 @@ public:
 
     // ---- Checks.
 
-    /// Stores a check state (0 .. 3) for a valid index when it differs, repaints the item and, with
+    /// Stores a check state (0 .. 3) for a valid index when it differs; when the stored state then
+    /// differs from the old one (a model may keep less than was asked), repaints the item and, with
     /// `notify`, posts `OnItemCheck`.
     void SetItemCheck(int32_t index, uint8_t state, bool notify);
     /// 1 for an unchecked item, else 0: every marked enabled item when the item is marked in multiple
@@ -252,8 +258,12 @@ protected:
     virtual bool HasItems() const noexcept = 0;
     virtual int32_t CountItems() const noexcept = 0;
     virtual uint8_t ReadItemFlags(int32_t index) const = 0;
-    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model.
+    /// Stores the bits of `NItemFlags`; a model-owned check state goes to the model. Only the check
+    /// operations write the check state.
     virtual void WriteItemFlags(int32_t index, uint8_t flags) = 0;
+    /// Stores the bits of `NItemFlags` but the check state, which stays as it is: marks and the enabled
+    /// bit never write a model's check state back over a change the model made meanwhile.
+    virtual void WriteItemFlagsButCheck(int32_t index, uint8_t flags) = 0;
     virtual NString ReadItemText(int32_t index) const = 0;
     /// A new reference to what the item shows; `state` is the item's flags as painted.
     virtual NContentRef ReadItemContent(int32_t index, uint8_t state) = 0;
@@ -261,16 +271,18 @@ protected:
     virtual int32_t MeasureOwnItem(int32_t index, int32_t width);
     virtual NListItemHeight GetItemHeightMode() const noexcept = 0;
     virtual NListCheckOwner GetCheckOwner() const noexcept = 0;
+    virtual NListWindowState GetWindowStateKind() const noexcept = 0;
     virtual void MoveItemInList(int32_t from, int32_t to) = 0;
     /// The item's address, which item events carry; null for an invalid index.
     virtual const void* GetItemIdentity(int32_t index) const noexcept = 0;
 
-    /// Posts the template's typed `OnItemCheck` for the item with this address (`PostItemEvent`).
-    virtual void PostItemCheck(const void* item) = 0;
+    /// Posts the template's typed `OnItemCheck` for the item with this address, now at `index`
+    /// (`PostItemEvent`).
+    virtual void PostItemCheck(const void* item, int32_t index) = 0;
 
-    /// Posts an item event for `item` through a relay that drops it at delivery when the item is no longer
-    /// in the list; the template calls it with its typed `OnItemCheck`.
-    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record);
+    /// Posts an item event for `item`, now at `index`, through a relay that drops it at delivery when the
+    /// item is no longer in the list; the template calls it with its typed `OnItemCheck`.
+    template <class P> void PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index);
 
     /// Holds the window lock (exclusive when `write`), then a lent list's lock, for the scope.
     class ListGuard;
@@ -283,12 +295,17 @@ private:
         NEventProcessor* processor = nullptr;
         NObject* sender = nullptr;
         const void* item = nullptr;
+        /// Where the item was when the event was posted; it is looked for in the whole list only when it
+        /// has moved, so that delivering the events of a whole list costs no search each.
+        int32_t index = -1;
         std::function<void()> deliver;
     };
     /// Delivers a relayed item event when its item is still in the list.
     void OnItemRelay(ItemRelayParams& params);
     /// The index of the item with that address, or -1.
     int32_t FindItemIdentity(const void* item) const;
+    /// Whether the item with that address is in the list, looking at `index` first.
+    bool HoldsItem(const void* item, int32_t index) const;
 
     class MeasuringScope;
     struct MeasuredPlace;
@@ -309,7 +326,6 @@ private:
     bool HasToggleForKey(uint32_t key) const;
     bool IsInsideItems(int32_t x, int32_t y) const noexcept;
     uint8_t ReadFlags(int32_t index) const;
-    void WriteFlags(int32_t index, uint8_t flags);
 
     NEvent<ItemRelayParams, NHandlerNoAdditionals> itemRelay_;
     /// The drawer that measurements use while a layout walk runs; null otherwise.
@@ -344,12 +360,13 @@ private:
     NSynchronizerLocker list_;
 };
 
-template <class P> void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record) {
+template <class P>
+void NListBoxCore::PostItemEvent(NEvent<P, NHandlerNoAdditionals>& event, P record, int32_t index) {
     if (event.GetHandlerCount() == 0)
         return;
     record.processor = &gEventProcessor;
     record.sender = this;
     const void* item = record.item;
     itemRelay_.Post(&gEventProcessor,
-                    ItemRelayParams{nullptr, this, item, [&event, record] { event.Call(record); }});
+                    ItemRelayParams{nullptr, this, item, index, [&event, record] { event.Call(record); }});
 }

@@ -257,6 +257,7 @@ void NListBoxCore::SelectFromEvent(const NSystemEvent& event, int32_t index) {
             InvalidateItem(index);
             InvalidateItem(currentIndex_);
             currentIndex_ = index;
+            // Shown, so that Shift with Down or Page Down extends the range below the view visibly.
             MakeItemVisible(index);
         } else {
             if (ctrl)

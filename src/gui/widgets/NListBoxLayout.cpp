@@ -321,8 +321,8 @@ void NListBoxCore::Actualise() {
             columnWidth_ = std::max(width / columnCount_, 1);
         UpdateScrolling();
         if (HasOption(kMultiSelect) && GetFirstMarked() < 0 && IsValidIndex(currentIndex_)) {
-            WriteItemFlags(currentIndex_,
-                           static_cast<uint8_t>(ReadItemFlags(currentIndex_) | NItemFlags::kMarked));
+            WriteItemFlagsButCheck(currentIndex_,
+                                   static_cast<uint8_t>(ReadItemFlags(currentIndex_) | NItemFlags::kMarked));
             InvalidateItem(currentIndex_);
         }
     } else {

@@ -98,6 +98,8 @@ void NListBoxCore::LoadFromXml(const NXMLItem& element) {
 
 bool NListBoxCore::SaveState(NXMLItem& item) {
     bool saved = NControl::SaveState(item);
+    if (GetWindowStateKind() == NListWindowState::None)
+        return saved;
     const ListGuard guard(*this, false);
     if (IsValidIndex(currentIndex_)) {
         const NString text = ReadItemText(currentIndex_);
@@ -135,7 +137,7 @@ void NListBoxCore::LoadState(const NXMLItem& item) {
     NControl::LoadState(item);
     const ListGuard guard(*this, true);
     ClearMarks();
-    if (!HasItems())
+    if (!HasItems() || GetWindowStateKind() == NListWindowState::None)
         return;
     if (const NAttribute* selected = item.FindAttribute("selected")) {
         const int32_t index = FindItemByText(selected->value);

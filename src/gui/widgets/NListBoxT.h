@@ -12,6 +12,12 @@ class NLock;
 /// keeps its flags where its owner keeps them. The general row reads a public `flags` byte and the
 /// item's `GetText()` and `GetContent(NListBoxCore&, uint8_t state)`; specialisations serve items over
 /// models (MIDI controllers, frequency areas) and items with their own height.
+///
+/// A row may give `kWindowState` (`NListWindowState::Items` when it does not).
+///
+/// `SetFlags` stores every bit. A row whose check state lives outside the item, in a model that may
+/// change it at any time, also gives `SetFlagsButCheck(item, flags)`, which stores the other bits and
+/// leaves the model alone; without it the list box keeps the check state by reading it back first.
 template <class Item> struct NListItemTraits {
     static constexpr NListItemHeight kHeight = NListItemHeight::Content;
     static constexpr NListCheckOwner kCheckOwner = NListCheckOwner::List;
@@ -80,14 +86,21 @@ protected:
     int32_t CountItems() const noexcept override;
     uint8_t ReadItemFlags(int32_t index) const override;
     void WriteItemFlags(int32_t index, uint8_t flags) override;
+    void WriteItemFlagsButCheck(int32_t index, uint8_t flags) override;
     NString ReadItemText(int32_t index) const override;
     NContentRef ReadItemContent(int32_t index, uint8_t state) override;
     int32_t MeasureOwnItem(int32_t index, int32_t width) override;
     NListItemHeight GetItemHeightMode() const noexcept override { return Traits::kHeight; }
     NListCheckOwner GetCheckOwner() const noexcept override { return Traits::kCheckOwner; }
+    NListWindowState GetWindowStateKind() const noexcept override {
+        if constexpr (requires { Traits::kWindowState; })
+            return Traits::kWindowState;
+        else
+            return NListWindowState::Items;
+    }
     void MoveItemInList(int32_t from, int32_t to) override;
     const void* GetItemIdentity(int32_t index) const noexcept override;
-    void PostItemCheck(const void* item) override;
+    void PostItemCheck(const void* item, int32_t index) override;
 
 private:
     /// The list shown: `ownedItems_` or a lent one.
@@ -188,6 +201,16 @@ template <class L> void NListBoxT<L>::WriteItemFlags(int32_t index, uint8_t flag
     Traits::SetFlags(*(*items_)[index], flags);
 }
 
+template <class L> void NListBoxT<L>::WriteItemFlagsButCheck(int32_t index, uint8_t flags) {
+    Item& item = *(*items_)[index];
+    if constexpr (requires { Traits::SetFlagsButCheck(item, flags); }) {
+        Traits::SetFlagsButCheck(item, flags);
+    } else {
+        const auto check = static_cast<uint8_t>(Traits::GetFlags(item) & NItemFlags::kCheckState);
+        Traits::SetFlags(item, static_cast<uint8_t>((flags & ~NItemFlags::kCheckState) | check));
+    }
+}
+
 template <class L> NString NListBoxT<L>::ReadItemText(int32_t index) const {
     return Traits::GetText(*(*items_)[index]);
 }
@@ -213,7 +236,8 @@ template <class L> const void* NListBoxT<L>::GetItemIdentity(int32_t index) cons
     return (*items_)[index];
 }
 
-template <class L> void NListBoxT<L>::PostItemCheck(const void* item) {
+template <class L> void NListBoxT<L>::PostItemCheck(const void* item, int32_t index) {
     PostItemEvent(OnItemCheck,
-                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))});
+                  NOnItemParams<Item*>{nullptr, this, const_cast<Item*>(static_cast<const Item*>(item))},
+                  index);
 }

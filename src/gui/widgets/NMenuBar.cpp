@@ -86,9 +86,12 @@ void NMenuBarCore::HideActiveMenu() {
 
 void NMenuBarCore::SetActiveItem(int32_t index) {
     NControlWriteLock lock(*this);
+    bool hidden = false;
     if (index != activeItem_ || !menuMode_) {
-        if (NMenuBarItem* item = GetItem(activeItem_); item != nullptr && item->enabled && item->GetMenu()) {
-            item->GetMenu()->HideSubmenuChain();
+        NMenuBarItem* item = GetItem(activeItem_);
+        if (NMenuCore* menu = item != nullptr && item->enabled ? item->GetMenu() : nullptr) {
+            hidden = menu->GetList().IsWindowVisible();
+            menu->HideSubmenuChain();
             EditState().inputWhileInactive = false;
         }
     }
@@ -98,6 +101,11 @@ void NMenuBarCore::SetActiveItem(int32_t index) {
         PostChange();
     }
     OpenItemMenu(activeItem_);
+    // The hidden drop-down had the keyboard: without a new one it returns to the bar's window.
+    const NMenuBarItem* active = GetItem(activeItem_);
+    const NMenuCore* opened = active != nullptr && active->enabled ? active->GetMenu() : nullptr;
+    if (hidden && (opened == nullptr || !opened->GetList().IsWindowVisible()))
+        GetWindow()->ActivateWindow();
 }
 
 void NMenuBarCore::OpenItemMenu(int32_t index) {

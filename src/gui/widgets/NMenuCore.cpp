@@ -271,7 +271,15 @@ void NMenuCore::HideSubmenuChain() {
     while (menu != nullptr) {
         NMenuCore* next = menu->GetOpenSubmenu();
         menu->openSubmenu_ = {};
-        menu->Control().HideWindow();
+        NControl& window = menu->Control();
+        // Hiding blocks clicks for a moment: a menu that is not shown is not hidden again.
+        if (window.IsWindowVisible())
+            window.HideWindow();
+        {
+            // Hidden for good: showing the owning menu again must not bring it back outside the chain.
+            NControlWriteLock lock(window);
+            window.EditState().openWithOwner = false;
+        }
         menu = next == this ? nullptr : next;
     }
 }

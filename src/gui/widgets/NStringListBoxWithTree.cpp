@@ -12,8 +12,8 @@
 
 namespace {
 
-/// Joins the group names of a path into its key. A character that no name holds, so that a name with the
-/// separator in it cannot meet a deeper path.
+/// Joins the group names of a path into its key: the unit separator, a control character that names do not
+/// carry, so that a name with a '#' or a '/' in it ("Band #1") cannot meet a deeper path.
 constexpr char16_t kPathSeparator = u'\x1F';
 
 constexpr NSize kTreeMinimalSize{200, 200};
@@ -77,6 +77,8 @@ void NStringListBoxWithTree::OnPlacementChanged() {
 
 void NStringListBoxWithTree::Actualise() {
     ChooseLayout();
+    // The tree counts its rows and, while it has none selected yet, selects its root.
+    tree_->Actualise();
     RebuildShownItems();
     list_->Actualise();
     singleList_->Actualise();
@@ -139,8 +141,9 @@ NTreeControlItem* NStringListBoxWithTree::MakeGroup(const NStringList& names) {
             group = found->value;
             continue;
         }
-        NTreeControlItem* made =
-            tree_->AppendChild(group, std::make_unique<NTreeControlItem>(names[depth - 1], kGroupFlags));
+        // Linked without actualising the tree for each group: the caller's `Actualise` counts the rows once.
+        NTreeControlItem* made = NTreeControl::Traits::InsertChild(
+            *group, -1, std::make_unique<NTreeControlItem>(names[depth - 1], kGroupFlags));
         groups_.Insert({std::move(key), made});
         group = made;
     }

@@ -4,10 +4,12 @@
 #include "foundation/containers/NList.h"
 #include "foundation/text/NString.h"
 #include "gui/controls/NContentData.h"
+#include "gui/widgets/NItemFlags.h"
 #include "gui/widgets/NListBoxT.h"
 #include "gui/widgets/NStatic.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class NSplitter;
@@ -61,8 +63,8 @@ public:
     /// Chooses the layout and rebuilds the rows (`Actualise`), then the base.
     void OnPlacementChanged() override;
     /// Shows the splitter while some group exists, else the single list, and makes it the linked control;
-    /// rebuilds the rows from the entries of the tree's selected group (the root while none is selected);
-    /// actualises both list boxes.
+    /// actualises the tree; rebuilds the rows from the entries of the tree's selected group (the root while
+    /// none is selected); actualises both list boxes.
     void Actualise() override;
 
     /// Adds an entry: the last text of `path` is its text, the texts before it name its groups from the
@@ -79,10 +81,10 @@ public:
     /// Whether some entry lies below the root, so that the tree is shown. (read)
     bool HasGroups() const;
     int32_t GetEntryCount() const noexcept { return static_cast<int32_t>(entries_.size()); }
-    int32_t GetEntryId(int32_t entry) const { return entries_.at(static_cast<size_t>(entry)).id; }
-    /// The group of an entry: the tree's root for entries without one.
-    NTreeControlItem* GetEntryGroup(int32_t entry) const {
-        return entries_.at(static_cast<size_t>(entry)).group;
+    /// The group of an entry (its position in the order of adding): the tree's root for entries without
+    /// one; null for a position outside the entries.
+    NTreeControlItem* GetEntryGroup(int32_t entry) const noexcept {
+        return entry >= 0 && entry < GetEntryCount() ? entries_[static_cast<size_t>(entry)].group : nullptr;
     }
     /// The group of a path of group names (none: the root); null when there is no such group. (read)
     NTreeControlItem* FindGroup(const NStringList& names) const;

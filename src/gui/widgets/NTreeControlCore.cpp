@@ -8,6 +8,7 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NScrollBar.h"
+#include "gui/widgets/NSelectionIndex.h"
 #include "gui/widgets/NUsageHelp.h"
 
 #include <algorithm>
@@ -37,13 +38,32 @@ bool IsTreeKey(uint32_t key) noexcept {
     return key == kKeyEnter || (key >= kKeySpace && key <= kKeyHome) || key == kKeyUp || key == kKeyDown;
 }
 
-/// A description number held to 0 .. 32767; false when the attribute is absent.
-bool ReadDescriptionNumber(const NXMLItem& element, const char* name, int32_t& value) {
+/// A decimal description attribute, saturated at the 64-bit ends (0 when it holds no number); false when
+/// the attribute is absent.
+bool ReadDescriptionAttribute(const NXMLItem& element, const char* name, int64_t& value) {
     const NAttribute* attribute = element.FindAttribute(name);
     if (attribute == nullptr)
         return false;
-    value = static_cast<int32_t>(
-        std::clamp<int64_t>(attribute->value.ToInteger(), 0, NTreeControlCore::kMaximalDescriptionNumber));
+    value = 0;
+    NReadSavedIndex(attribute->value, value);
+    return true;
+}
+
+/// A description number held to 0 .. 32767; false when the attribute is absent.
+bool ReadDescriptionNumber(const NXMLItem& element, const char* name, int32_t& value) {
+    int64_t read = 0;
+    if (!ReadDescriptionAttribute(element, name, read))
+        return false;
+    value = static_cast<int32_t>(std::clamp<int64_t>(read, 0, NTreeControlCore::kMaximalDescriptionNumber));
+    return true;
+}
+
+/// A description flag: on for any number but 0, negative ones too; false when the attribute is absent.
+bool ReadDescriptionFlag(const NXMLItem& element, const char* name, bool& on) {
+    int64_t read = 0;
+    if (!ReadDescriptionAttribute(element, name, read))
+        return false;
+    on = read != 0;
     return true;
 }
 
@@ -75,6 +95,15 @@ private:
     NDrawer& drawer_;
     NRect saved_;
 };
+
+/// The third state paints as such; 3, which a state file may hold, paints as checked.
+NCheckBoxState CheckBoxStateOf(uint8_t flags) noexcept {
+    const int32_t state = flags & NItemFlags::kCheckState;
+    return state == 2 ? NCheckBoxState::Grayed : state == 0 ? NCheckBoxState::Off : NCheckBoxState::On;
+}
+
+/// Up to this many "item" entries of one level are looked up one by one among the children.
+constexpr std::ptrdiff_t kEntriesFoundByScan = 8;
 
 bool IsEmptyRect(const NRect& rectangle) noexcept {
     return rectangle.right < rectangle.left || rectangle.bottom < rectangle.top;
@@ -140,11 +169,12 @@ void NTreeControlCore::SetCheckBoxSize(int32_t size) {
 void NTreeControlCore::LoadFromXml(const NXMLItem& element) {
     NControl::LoadFromXml(element);
     NControlWriteLock lock(*this);
+    bool on = false;
+    if (ReadDescriptionFlag(element, "showroot", on))
+        SetOption(kShowRoot, on);
+    if (ReadDescriptionFlag(element, "itemchecks", on))
+        SetOption(kItemChecks, on);
     int32_t value = 0;
-    if (ReadDescriptionNumber(element, "showroot", value))
-        SetOption(kShowRoot, value != 0);
-    if (ReadDescriptionNumber(element, "itemchecks", value))
-        SetOption(kItemChecks, value != 0);
     if (ReadDescriptionNumber(element, "itemheight", value))
         SetItemHeight(value);
     if (ReadDescriptionNumber(element, "minvisiblerows", value))
@@ -806,9 +836,7 @@ void NTreeControlCore::PaintItem(NDrawer& drawer, int32_t left, int32_t top, int
     if (content)
         content->Paint(drawer, {textLeft, top, right, bottom});
     if (withCheckBox)
-        style->PaintCheckIcon(*this, drawer,
-                              static_cast<NCheckBoxState>(std::min(flags & NItemFlags::kCheckState, 2)),
-                              checkBox);
+        style->PaintCheckIcon(*this, drawer, CheckBoxStateOf(flags), checkBox);
 }
 
 // ---- Input.
@@ -994,12 +1022,37 @@ void NTreeControlCore::LoadItemState(NTreeNode* item, const NXMLItem& element) {
     WriteFlags(item, flags);
     if (!open && DropsChildrenOnClose())
         DropChildren(item);
-    for (const NXMLItem* sub : element.GetSubItems()) {
-        if (sub->Name() != NString("item"))
+    const NString entryName("item");
+    const auto& subItems = element.GetSubItems();
+    const auto entries = std::count_if(subItems.begin(), subItems.end(), [&entryName](const NXMLItem* sub) {
+        return sub->Name() == entryName;
+    });
+    if (entries <= kEntriesFoundByScan) {
+        for (const NXMLItem* sub : subItems) {
+            if (sub->Name() != entryName)
+                continue;
+            const int32_t index = FindChildByName(item, sub->GetAttributeOr("id", NString()));
+            if (index >= 0)
+                LoadItemState(ChildAt(item, index), *sub);
+        }
+        return;
+    }
+    // Many entries: the children sorted by name once, so that restoring a wide level stays n log n and
+    // the first of equal names still wins (the sort keeps their order).
+    std::vector<std::pair<NString, int32_t>> byName;
+    for (int32_t i = 0, count = CountChildren(item); i < count; ++i)
+        byName.emplace_back(NameOf(ChildAt(item, i)), i);
+    const auto before = [](const std::pair<NString, int32_t>& a, const std::pair<NString, int32_t>& b) {
+        return NCompareNoCase(a.first, b.first) < 0;
+    };
+    std::stable_sort(byName.begin(), byName.end(), before);
+    for (const NXMLItem* sub : subItems) {
+        if (sub->Name() != entryName)
             continue;
-        const int32_t index = FindChildByName(item, sub->GetAttributeOr("id", NString()));
-        if (index >= 0)
-            LoadItemState(ChildAt(item, index), *sub);
+        const std::pair<NString, int32_t> key{sub->GetAttributeOr("id", NString()), 0};
+        const auto found = std::lower_bound(byName.begin(), byName.end(), key, before);
+        if (!key.first.IsEmpty() && found != byName.end() && NCompareNoCase(found->first, key.first) == 0)
+            LoadItemState(ChildAt(item, found->second), *sub);
     }
 }
 

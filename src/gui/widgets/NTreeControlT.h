@@ -30,7 +30,11 @@ template <class T> struct NTreeItemTraits {
     static bool MayHaveChildren(T& item) noexcept { return item.children.GetCount() > 0; }
     static void DropChildren(T&) noexcept {}
     static uint8_t GetFlags(const T& item) noexcept { return static_cast<uint8_t>(item.flags); }
-    static void SetFlags(T& item, uint8_t flags) noexcept { item.flags = flags; }
+    /// Bits above the feature byte, where an item type keeps a wider flags field, are the item type's.
+    static void SetFlags(T& item, uint8_t flags) noexcept {
+        using Flags = decltype(item.flags);
+        item.flags = static_cast<Flags>((item.flags & ~static_cast<Flags>(0xFF)) | flags);
+    }
     static NString GetName(const T& item) { return item.GetText(); }
     static NContentRef GetContent(T& item, NTreeControlCore& tree, uint8_t state) {
         return item.GetContent(tree, state);
@@ -109,7 +113,9 @@ private:
 ///
 /// Owners that change items in place keep the links consistent (`AppendChild`, `InsertChild`,
 /// `RemoveItem` do so), take the selection and the top row out of a branch before deleting it (as
-/// `RemoveItem` does), and call `Actualise` afterwards.
+/// `RemoveItem` does), and call `Actualise` afterwards. `AppendChild` and `InsertChild` actualise, which
+/// counts every row; code that builds many items at once links them through `Traits::InsertChild` and
+/// actualises once.
 ///
 /// GUI thread only; every operation takes the window lock.
 template <class T> class NTreeControlT : public NTreeControlCore {

@@ -255,7 +255,7 @@ void NAudioEffectPluginToAudioPluginAdapter::RegisterControllerParameters() {
         NMIDIController& entry = controllers_.controllers[n - 1];
         NParameterDeclaration* records[] = {&entry.enabled, &entry.value, &entry.maxValue, &entry.depth,
                                             &entry.invert};
-        const NString prefix = NString("Controller ") + NIntToString(n) + " ";
+        const NString prefix = NMIDIControllerSet::GetControllerName(n - 1) + " ";
         for (size_t r = 0; r < std::size(records); ++r) {
             records[r]->name = prefix + kControllerRecords[r];
             NCreateCustomParameter(*this, *records[r], "MIDI controllers", kMIDIParameterOrderKey);
@@ -264,7 +264,7 @@ void NAudioEffectPluginToAudioPluginAdapter::RegisterControllerParameters() {
     for (int32_t n = 1; n <= NMIDIControllerSet::kEntries; ++n) {
         NNoteController& entry = controllers_.noteControllers[n - 1];
         NParameterDeclaration* records[] = {&entry.enabled, &entry.value, &entry.maxValue};
-        const NString prefix = NString("Note controller ") + NIntToString(n) + " ";
+        const NString prefix = NMIDIControllerSet::GetNoteControllerName(n - 1) + " ";
         for (size_t r = 0; r < std::size(records); ++r) {
             records[r]->name = prefix + kNoteControllerRecords[r];
             NCreateCustomParameter(*this, *records[r], "MIDI note controllers", kMIDIParameterOrderKey);

@@ -306,6 +306,14 @@ void NMIDIControllerSet::StoreTables(NStoreContext& context, NMIDIControllerTarg
     StoreTable(context, "NoteControllers", "NoteController", noteControllers, target, StoreNoteController);
 }
 
+NString NMIDIControllerSet::GetControllerName(int32_t index) {
+    return NString("Controller ") + NIntToString(index + 1);
+}
+
+NString NMIDIControllerSet::GetNoteControllerName(int32_t index) {
+    return NString("Note controller ") + NIntToString(index + 1);
+}
+
 void NMIDIControllerSet::ExchangeSettings(NMIDIControllerSet& other) noexcept {
     using std::swap;
     for (int32_t i = 0; i < kEntries; ++i) {

@@ -194,6 +194,12 @@ public:
     /// declarations stay where they are, and so do the held notes.
     void ExchangeSettings(NMIDIControllerSet& other) noexcept;
 
+    /// "Controller 1" ... "Controller 32" for entry 0 ... 31: the entry's name, which its parameters' names
+    /// begin with.
+    static NString GetControllerName(int32_t index);
+    /// "Note controller 1" ... "Note controller 32".
+    static NString GetNoteControllerName(int32_t index);
+
     std::array<NMIDIController, kEntries> controllers;
     std::array<NNoteController, kEntries> noteControllers;
     bool controllersEnabled = false;

@@ -113,6 +113,11 @@ TEST_F(ChooserTest, OnlyRootEntriesShowOnePlainListOfThemAll) {
     EXPECT_FALSE(chooser.GetSingleList().GetState().visible);
     EXPECT_EQ(chooser.GetLinkedControl(), &chooser.GetSplitter());
     EXPECT_EQ(chooser.GetList().GetItemCount(), 3);
+    // A group added while the tree is on show counts among its rows: root, Filter, Analyser.
+    Add({"Analyser", "Speed"}, 12);
+    chooser.Actualise();
+    Pump();
+    EXPECT_EQ(chooser.GetTree().GetRowCount(), 3);
 }
 
 TEST_F(ChooserTest, GroupsAreMadeOnceAndFoundAgainWithoutRegardToCase) {
@@ -149,7 +154,7 @@ TEST_F(ChooserTest, GroupsAreMadeOnceAndFoundAgainWithoutRegardToCase) {
     EXPECT_EQ(chooser.GetEntryGroup(3), root);
     EXPECT_EQ(chooser.GetEntryGroup(4), chooser.GetEntryGroup(6));
     EXPECT_NE(chooser.GetEntryGroup(4), chooser.GetEntryGroup(5));
-    EXPECT_EQ(chooser.GetEntryId(5), 6);
+    EXPECT_EQ(chooser.GetEntryGroup(7), nullptr);
 
     // An empty path is no entry.
     chooser.AddItem(NStringList(), 99);
@@ -303,6 +308,21 @@ TEST_F(ChooserWindowTest, ADoubleClickOnARowClosesWithAcceptedAndTheIdStaysReada
     chooser.AddItem(PathOf({"Filter", "Frequency"}), 8);
     chooser.SetSelectedId(4);
     const int32_t result = RunModal([this] { DoubleClickRow(chooser.GetList(), 1); });
+    EXPECT_EQ(result, kModalAccepted);
+    int32_t id = 0;
+    ASSERT_TRUE(chooser.GetChosenId(id));
+    EXPECT_EQ(id, 8);
+}
+
+TEST_F(ChooserWindowTest, ReturnInTheListAcceptsTheCurrentRow) {
+    chooser.AddItem(PathOf({"Filter", "Gain"}), 4);
+    chooser.AddItem(PathOf({"Filter", "Frequency"}), 8);
+    chooser.SetSelectedId(8);
+    const int32_t result = RunModal([this] {
+        chooser.GetList().SetFocus();
+        Desktop().KeyDown(kKeyEnter);
+        Desktop().KeyUp(kKeyEnter);
+    });
     EXPECT_EQ(result, kModalAccepted);
     int32_t id = 0;
     ASSERT_TRUE(chooser.GetChosenId(id));

@@ -249,6 +249,15 @@ TEST_F(EditCommands, RightClickOpensTheCommandsAsAMenuWhoseChoiceActs) {
     EXPECT_FALSE(Desktop().IsWindowVisible(*menu));
     EXPECT_EQ(Utf8(edit.GetText()), "");
     EXPECT_EQ(changes.Delivered(), 1);
+
+    // An edit deleted while its menu is open takes the menu with it.
+    Desktop().AdvanceClock(200);
+    ClickAt(edit, kTextLeft + 2, 5, kModRightButton);
+    Pump();
+    const NControlWatch open = edit.GetContextMenu()->Watch();
+    ASSERT_TRUE(Desktop().IsWindowVisible(*open.Get()));
+    delete &edit;
+    EXPECT_FALSE(open.IsAlive());
 }
 
 TEST_F(EditProperties, SettersCompareExactlyLimitWhatTheyGetAndPostNothing) {

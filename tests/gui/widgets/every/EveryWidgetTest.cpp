@@ -397,6 +397,12 @@ protected:
         if (!window.GetState().visible) {
             Show(window);
             window.ActivateWindow();
+        } else if (!window.GetState().windowActive && Roll(2) == 0) {
+            // A menu that a right click or a value opened holds the keyboard; now and then the user
+            // clicks back into the window, which cancels it, a moment later (clicks right after a window
+            // was hidden are dropped).
+            window.ActivateWindow();
+            Desktop().AdvanceClock(200);
         }
     }
 

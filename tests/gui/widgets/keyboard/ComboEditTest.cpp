@@ -46,7 +46,8 @@ TEST_F(ComboEdit, AChoiceReplacesTheTextExactlyAndPostsOnlyARealChange) {
         int posts;
     };
     // -1: Escape after hovering over an item.
-    for (const Case& c : {Case{-1, "abcdef", 0}, Case{0, "one", 1}, Case{1, "ABCDEF", 1}, Case{2, "abcdef", 0}}) {
+    for (const Case& c :
+         {Case{-1, "abcdef", 0}, Case{0, "one", 1}, Case{1, "ABCDEF", 1}, Case{2, "abcdef", 0}}) {
         SCOPED_TRACE(c.chosen);
         NComboEdit& combo = MakeCombo("abcdef", {"one", "ABCDEF", "abcdef"});
         combo.SetCursorPosition(5);
@@ -107,6 +108,21 @@ TEST_F(ComboEdit, UpDownAndTheButtonOpenTheListAlsoWhenReadOnlyWhileSpaceTypesAB
         EXPECT_EQ(Utf8(combo.GetText()), readOnly ? "b" : "b ");
         delete &combo;
     }
+}
+
+TEST_F(ComboEdit, DeletingTheComboWhileItsListIsDownTakesTheListAway) {
+    NComboEdit& combo = MakeCombo("a", {"b", "c"});
+    combo.ShowMenu();
+    Pump();
+    ASSERT_TRUE(IsDown(combo));
+    const NControlWatch list = combo.GetDropDown().Watch();
+    delete &combo;
+    EXPECT_FALSE(list.IsAlive());
+    // The pointer and keys that would have reached the list go nowhere harmful.
+    Key(kKeyDown);
+    Key(kKeyEnter);
+    ClickAt(window, 5, 5);
+    Pump();
 }
 
 TEST_F(ComboEdit, SetItemsReplacesTheListWhichOpensWithTheNewTextsAndTheHelpAddsTheListLine) {

@@ -161,7 +161,7 @@ TEST_F(ListBoxGeometry, MeasuredListScrolledToItsEndFillsTheViewBackwards) {
 }
 
 TEST_F(ListBoxGeometry, DivisorsStayPositiveWhateverTheNumbers) {
-    // A list narrower than one column, a zero-width column, a style row height of 0 and huge numbers.
+    // A list narrower than one column, a zero-width column, a negative item height and huge numbers.
     NStringListBox& list = Build(20, [](NStringListBox& l) {
         l.SetComputeColumnCount(true);
         l.SetColumnWidth(100000);
@@ -177,6 +177,74 @@ TEST_F(ListBoxGeometry, DivisorsStayPositiveWhateverTheNumbers) {
     list.SetColumnCount(0);
     EXPECT_EQ(list.GetColumnCount(), 1);
     EXPECT_GE(list.GetColumnWidth(), 1);
+}
+
+/// A style whose list metrics and vertical scaling give nothing to divide by.
+class DegenerateStyle : public NTestStyle {
+public:
+    DegenerateStyle(int32_t rowHeight, int32_t checkBoxSize, bool scalesToZero)
+        : rowHeight_(rowHeight), checkBoxSize_(checkBoxSize), scalesToZero_(scalesToZero) {}
+    int32_t GetMetric(NStdMetric metric) override {
+        if (metric == NStdMetric::DefaultListBoxItemHeight)
+            return rowHeight_;
+        if (metric == NStdMetric::ListBoxItemCheckBoxSize)
+            return checkBoxSize_;
+        return NTestStyle::GetMetric(metric);
+    }
+    int32_t ConvertSizeY(int32_t size) override { return scalesToZero_ ? 0 : size; }
+
+private:
+    int32_t rowHeight_;
+    int32_t checkBoxSize_;
+    bool scalesToZero_;
+};
+
+TEST_F(ListBoxGeometry, StyleMetricsOfZeroOrLessLeaveEveryDivisorPositive) {
+    struct Case {
+        int32_t rowHeight, checkBoxSize;
+        bool scalesToZero, measured;
+    };
+    for (const Case c : {Case{0, 0, false, false}, Case{-4, -7, true, false}, Case{0, -7, true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rowHeight << " " << c.checkBoxSize << " " << c.scalesToZero << " " << c.measured);
+        DegenerateStyle style(c.rowHeight, c.checkBoxSize, c.scalesToZero);
+        NWindow& window = MakeWindow({200, 100}, {0, 0}, c.measured ? "measured" : "uniform");
+        window.SetStyle(&style);
+        auto& list = window.AddChild<NStringListBox>("list");
+        window.SetLinkedControl(&list);
+        list.SetOption(NListBoxCore::kItemChecks, true);
+        if (c.measured)
+            list.SetItemHeight(0);
+        // An empty text measures as an empty content.
+        for (const char* text : {"", "one", "", "three"})
+            list.AddItem(std::make_unique<NStringListBoxItem>(text));
+        Show(window);
+        window.ActivateWindow();
+        list.SetFocus();
+        Pump();
+        list_ = &list;
+        if (!list.IsMeasuredMode()) {
+            EXPECT_GE(list.GetItemHeight(), 1);
+        }
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_GE(list.MeasureItem(i), 1);
+        EXPECT_GE(list.GetFullyVisibleCount(), 1);
+        const NRect box = list.GetCheckBoxRectangle(0);
+        EXPECT_LE(box.left, box.right + 1);
+        int32_t width = -1;
+        int32_t height = -1;
+        list.GetMinimalContentSize(width, height);
+        EXPECT_GE(width, 0);
+        EXPECT_GE(height, 0);
+        EXPECT_EQ(list.GetItemAt(5, 2), 0);
+        PressAt({5, 2});
+        Key(35); // End
+
+        EXPECT_EQ(list.GetCurrentIndex(), 3);
+        window.Repaint();
+        Pump();
+        window.SetStyle(nullptr);
+    }
 }
 
 /// Random lists in both modes: every point of a shown item's rectangle hits it, painting touches only the

@@ -70,6 +70,47 @@ TEST_F(ListBoxInput, CtrlShiftAndPlainClicksFollowTheAnchorRules) {
     EXPECT_EQ(Marks(), "0 1 2 3 4 5 6 7 8 9");
 }
 
+// Shift with the keys extends the range below the view: the current item scrolls into view, so that the
+// user sees where the range ends.
+TEST_F(ListBoxInput, ShiftKeysExtendTheRangeWithTheCurrentItemInView) {
+    NStringListBox& list = BuildMulti(100);
+    const int32_t page = list.GetVisibleCount();
+    Key(kKeyPageDown, kModShift);
+    Key(kKeyPageDown, kModShift);
+    EXPECT_EQ(list.GetCurrentIndex(), 2 * page);
+    EXPECT_EQ(list.GetAnchorIndex(), 0);
+    EXPECT_EQ(list.GetFirstMarked(), 0);
+    EXPECT_NE(list.GetItemFlags(2 * page) & NItemFlags::kMarked, 0);
+    EXPECT_GT(list.GetFirstVisible(), 0);
+    EXPECT_LT(list.GetCurrentIndex(), list.GetFirstVisible() + list.GetFullyVisibleCount());
+    Key(kKeyUp, kModShift);
+    EXPECT_EQ(list.GetItemFlags(2 * page) & NItemFlags::kMarked, 0);
+}
+
+// A pointer that stays within one row, with or without a held button, changes nothing and paints nothing.
+TEST_F(ListBoxInput, MovesWithinOneRowPaintNothing) {
+    NStringListBox& list = BuildMulti(30, NListBoxCore::kItemsMovable);
+    const NRect row = list.GetItemRectangle(2);
+    MoveTo(list, row.left + 2, row.top + 1);
+    PressAt({row.left + 2, row.top + 1});
+    for (const uint8_t held : {uint8_t{0}, uint8_t{kModLeftButton}}) {
+        if (held != 0)
+            Desktop().PressButton(kModLeftButton);
+        Pump();
+        Desktop().PaintPending();
+        const int32_t paints = Desktop().GetPaintCount(*window_);
+        for (int32_t x = row.left + 2; x < row.right - 2; x += 7)
+            MoveTo(list, x, row.top + (x % 2 == 0 ? 1 : row.bottom - row.top - 1));
+        Pump();
+        Desktop().PaintPending();
+        if (held != 0)
+            Desktop().ReleaseButton(kModLeftButton);
+        EXPECT_EQ(Desktop().GetPaintCount(*window_), paints) << "held " << int{held};
+    }
+    EXPECT_EQ(Order(), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29");
+    EXPECT_EQ(Marks(), "2");
+}
+
 TEST_F(ListBoxInput, ShiftRangeAfterTheListShrankStaysInTheList) {
     NStringListBox& list = BuildMulti(10);
     PressAt(CentreOf(8));

@@ -14,6 +14,8 @@ struct ModelEntry {
     NString name;
     uint8_t flags = NItemFlags::kDefault;
     std::map<const ModelEntry*, bool>* enabled = nullptr;
+    /// Counts the writes into the model, when set.
+    int* checkWrites = nullptr;
 };
 using ModelList = NList<ModelEntry, NOwnership::Owned>;
 
@@ -26,8 +28,13 @@ template <> struct NListItemTraits<ModelEntry> {
         return static_cast<uint8_t>((e.flags & ~NItemFlags::kCheckState) | ((*e.enabled)[&e] ? 1 : 0));
     }
     static void SetFlags(ModelEntry& e, uint8_t flags) noexcept {
-        e.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
+        SetFlagsButCheck(e, flags);
         (*e.enabled)[&e] = (flags & NItemFlags::kCheckState) != 0;
+        if (e.checkWrites != nullptr)
+            ++*e.checkWrites;
+    }
+    static void SetFlagsButCheck(ModelEntry& e, uint8_t flags) noexcept {
+        e.flags = static_cast<uint8_t>(flags & ~NItemFlags::kCheckState);
     }
     static NString GetText(const ModelEntry& e) { return e.name; }
     static NContentRef GetContent(ModelEntry& e, NListBoxCore&, uint8_t) { return NMakeTextContent(e.name); }
@@ -142,6 +149,48 @@ TEST_F(ListBoxState, ModelChecksAreNeitherSavedNorClearedAndTheLentLockGuardsThe
     EXPECT_LE(list.GetAnchorIndex(), 1);
     list.LendItemList(nullptr);
     EXPECT_EQ(entries.GetCount(), 2);
+}
+
+// Marks and the enabled bit never write a model's check state, which the model may have changed since the
+// list read it; only the check operations do.
+TEST_F(ListBoxState, MarksNeverWriteAModelsCheckState) {
+    std::map<const ModelEntry*, bool> enabled;
+    int checkWrites = 0;
+    ModelList entries;
+    for (const char* name : {"Volume", "Pan", "Gain", "Delay"}) {
+        auto entry = std::make_unique<ModelEntry>();
+        entry->name = name;
+        entry->enabled = &enabled;
+        entry->checkWrites = &checkWrites;
+        entries.Add(std::move(entry));
+    }
+    NWindow& window = MakeWindow({200, 100});
+    auto& list = window.AddChild<NListBoxT<ModelList>>("controllers");
+    window.SetLinkedControl(&list);
+    list.SetOption(NListBoxCore::kItemChecks, true);
+    list.SetOption(NListBoxCore::kMultiSelect, true);
+    list.SetOption(NListBoxCore::kItemsMovable, true);
+    list.LendItemList(&entries);
+    Show(window);
+    EXPECT_EQ(list.GetFirstMarked(), 0); // Actualise marked the current item.
+
+    list.SetMarked(2, true, true);
+    list.SelectAll(true, true);
+    list.SelectAll(false, true);
+    list.SetSelected(1, false);
+    list.Actualise();
+    NXMLItem state("state");
+    state.SetAttribute("selected", "Gain");
+    state.AddSubItem("item")->SetAttribute("id", "Pan");
+    state.GetSubItemAt(0)->SetAttribute("selected", "1");
+    list.LoadState(state);
+    list.ClearMarks();
+    EXPECT_EQ(checkWrites, 0);
+
+    list.SetItemCheck(3, 1, false);
+    EXPECT_EQ(checkWrites, 1);
+    EXPECT_TRUE(enabled[entries[3]]);
+    list.LendItemList(nullptr);
 }
 
 TEST_F(ListBoxState, ItemEventsOfItemsThatLeftTheListAreDropped) {

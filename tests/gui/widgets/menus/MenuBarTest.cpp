@@ -106,6 +106,15 @@ TEST_F(MenuBarTest, LeftAndRightInsideADropDownMoveToTheNeighbours) {
     Key(kKeyLeft);
     EXPECT_EQ(bar.GetActiveItem(), 0) << "Left stops at the first title";
     EXPECT_TRUE(file.IsWindowVisible());
+    // A plain title has no drop-down: the keyboard goes back to the bar, which carries on from there.
+    Key(kKeyRight);
+    Key(kKeyRight);
+    EXPECT_EQ(bar.GetActiveItem(), 2);
+    EXPECT_FALSE(edit.IsWindowVisible());
+    EXPECT_EQ(Desktop().GetForegroundControl(), bar.GetWindow());
+    Key(kKeyLeft);
+    EXPECT_EQ(bar.GetActiveItem(), 1);
+    EXPECT_TRUE(edit.IsWindowVisible());
 }
 
 TEST_F(MenuBarTest, AMoveReportedForTheRestingPointerLeavesTheTitleThatKeysChose) {

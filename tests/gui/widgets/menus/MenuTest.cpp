@@ -329,4 +329,19 @@ TEST_F(MenuTest, LentSubmenuAndItsItemMayBeDestroyedInEitherOrder) {
         EXPECT_TRUE(submenu->ProcessKeyboardEvent(escape));
         EXPECT_FALSE(submenu->IsWindowVisible());
     }
+    {
+        SCOPED_TRACE("the item that owns the open sub-menu");
+        Chain chain = MakeChain();
+        NMenu& root = *chain.root;
+        root.Show(&Owner());
+        Pump();
+        PointAtRow(root, 1);
+        ASSERT_TRUE(chain.submenu->IsWindowVisible());
+        root.DeleteItemAt(1);
+        EXPECT_EQ(root.GetOpenSubmenu(), nullptr);
+        Desktop().KeyDown(kKeyRight);
+        Desktop().KeyDown(kKeyEscape);
+        Pump();
+        EXPECT_FALSE(root.IsWindowVisible());
+    }
 }

@@ -44,9 +44,15 @@ public:
         rows.push_back(rectangle);
         NTestStyle::PaintListItem(control, drawer, rectangle, flags, current);
     }
+    void PaintCheckIcon(NControl& control, NDrawer& drawer, NCheckBoxState state,
+                        const NRect& rectangle) override {
+        checks.push_back(state);
+        NTestStyle::PaintCheckIcon(control, drawer, state, rectangle);
+    }
     std::vector<NRect> lines;
     std::vector<NRect> crosses;
     std::vector<NRect> rows;
+    std::vector<NCheckBoxState> checks;
 };
 
 /// A window filled by a tree of: root { A { a1 a2 a3 } B { b1 } C }, every item open.
@@ -201,10 +207,12 @@ TEST_F(TreeTest, KeysMoveTheSelectionAndKeepItOnThePage) {
         EXPECT_EQ(Name(tree.GetFirstVisibleItem()), c.top) << c.key;
         EXPECT_EQ(tree.GetScrollBar().GetPosition(), tree.GetItemIndex(tree.GetFirstVisibleItem()));
     }
-    // Left and Right are the control base's; key releases of the tree's keys are swallowed.
-    Key(0x25);
-    Key(0x27);
+    // Left and Right reach the control base, which handles them as focus moves; key releases of the
+    // tree's keys are swallowed.
+    EXPECT_TRUE(Key(0x25));
+    EXPECT_TRUE(Key(0x27));
     EXPECT_EQ(Name(tree.GetSelectedItem()), "root");
+    EXPECT_EQ(Name(tree.GetFirstVisibleItem()), "root");
     EXPECT_TRUE(Send(NSystemEventType::KeyUp, 0, 0, 0x28));
     selection.Delivered();
 }
@@ -301,6 +309,20 @@ TEST_F(TreeTest, LinesCrossesAndRowsLieAtTheirColumns) {
     // Crosses for root, A and B; one background per row.
     EXPECT_EQ(style.crosses.size(), 3U);
     EXPECT_EQ(style.rows.size(), 8U);
+    // Check boxes in the rows root A a1 a2 a3: a state file's 3 paints as checked, 2 as the third state.
+    tree.SetOption(NTreeControlCore::kItemChecks, true);
+    const uint8_t states[] = {0, 1, 2, 3};
+    const char* names[] = {"A", "a1", "a2", "a3"};
+    for (int i = 0; i < 4; ++i)
+        Find(names[i])->flags =
+            static_cast<uint8_t>((Find(names[i])->flags & ~NItemFlags::kCheckState) | states[i]);
+    style.checks.clear();
+    window_->InvalidateInWindow();
+    Desktop().PaintPending();
+    ASSERT_GE(style.checks.size(), 5U);
+    EXPECT_EQ(std::vector<NCheckBoxState>(style.checks.begin() + 1, style.checks.begin() + 5),
+              (std::vector<NCheckBoxState>{NCheckBoxState::Off, NCheckBoxState::On, NCheckBoxState::Grayed,
+                                           NCheckBoxState::On}));
 }
 
 TEST_F(TreeTest, StateRestoresOpenChecksSelectionAndTopRowByNamePaths) {
@@ -346,6 +368,45 @@ TEST_F(TreeTest, StateSkipsUnknownNamesAndMatchesWithoutCase) {
     tree.LoadState(NXMLItem("tree"));
     EXPECT_EQ(Name(tree.GetSelectedItem()), "root");
     EXPECT_EQ(Rows(), "root ");
+}
+
+TEST_F(TreeTest, StateReachesTheFirstOfEqualNamesOnNarrowAndWideLevels) {
+    NTreeControl& tree = Build();
+    tree.SetOption(NTreeControlCore::kItemChecks, true);
+    Item* c = Find("C");
+    Add(c, "Dup");
+    Add(c, "dup");
+    for (int i = 0; i < 12; ++i)
+        tree.AppendChild(c, std::make_unique<Item>(NString::FromNarrow(("n" + std::to_string(i)).c_str())));
+    // A few entries are looked up one by one, many through the sorted children: both agree.
+    for (int entries : {1, 12}) {
+        tree.ResetItemStates(tree.GetRoot());
+        NXMLItem state("tree");
+        state.SetAttribute("open", "1");
+        NXMLItem* entry = state.AddSubItem("item");
+        entry->SetAttribute("id", "c");
+        entry->SetAttribute("open", "1");
+        for (int i = entries - 1; i >= 1; --i) {
+            NXMLItem* leaf = entry->AddSubItem("item");
+            leaf->SetAttribute("id", NString::FromNarrow(("N" + std::to_string(i)).c_str()));
+            leaf->SetAttribute("check", "1");
+        }
+        entry->AddSubItem("item")->SetAttribute("id", "nowhere");
+        NXMLItem* dup = entry->AddSubItem("item");
+        dup->SetAttribute("id", "DUP");
+        dup->SetAttribute("check", "1");
+        tree.LoadState(state);
+        std::string checked;
+        for (int32_t i = 0; i < c->children.GetCount(); ++i) {
+            if ((c->children[i]->flags & NItemFlags::kCheckState) != 0)
+                checked += Name(c->children[i]) + " ";
+        }
+        std::string expected = "Dup ";
+        for (int i = 1; i < entries; ++i)
+            expected += "n" + std::to_string(i) + " ";
+        EXPECT_EQ(checked, expected) << entries;
+        EXPECT_NE(c->flags & NItemFlags::kOpen, 0) << entries;
+    }
 }
 
 TEST_F(TreeTest, SavingWithAHiddenRootMarksItOpen) {
@@ -424,16 +485,29 @@ TEST_F(TreeTest, ItemEventsOfDeletedItemsAreDropped) {
 
 TEST_F(TreeTest, RowHeightStaysADivisorWhateverTheDescriptionSays) {
     NTreeControl& tree = Build();
-    for (const char* height : {"0", "-40", "99999999999"}) {
+    struct Case {
+        const char* height;
+        int32_t stored;
+        /// Flags other than 0 are on, whatever their sign or size.
+        const char* flag;
+    };
+    const Case cases[] = {{"0", 0, "7"}, {"-40", 0, "-1"}, {"99999999999", 32767, "18446744073709551616"}};
+    for (const Case& c : cases) {
+        const char* height = c.height;
         NXMLItem element("treecontrol");
         element.SetAttribute("itemheight", height);
         element.SetAttribute("minvisiblerows", "-3");
-        element.SetAttribute("showroot", "7");
+        element.SetAttribute("showroot", "0");
+        element.SetAttribute("itemchecks", "0");
+        tree.LoadFromXml(element);
+        element.SetAttribute("showroot", c.flag);
+        element.SetAttribute("itemchecks", c.flag);
         tree.LoadFromXml(element);
         EXPECT_GE(tree.GetRowHeight(), 1) << height;
-        EXPECT_LE(tree.GetStoredItemHeight(), 32767) << height;
+        EXPECT_EQ(tree.GetStoredItemHeight(), c.stored) << height;
         EXPECT_EQ(tree.GetMinimalVisibleRows(), 0);
-        EXPECT_TRUE(tree.HasOption(NTreeControlCore::kShowRoot));
+        EXPECT_TRUE(tree.HasOption(NTreeControlCore::kShowRoot)) << c.flag;
+        EXPECT_TRUE(tree.HasOption(NTreeControlCore::kItemChecks)) << c.flag;
         tree.Actualise();
         Key(35);
         Desktop().PaintPending();

@@ -20,12 +20,12 @@ namespace {
 /// Thirty steps: runs of one first word in varying case, digit-led steps, a single step between runs,
 /// and two digit-led steps at the end.
 constexpr const char* kWaves[] = {
-    "Sine 1",      "Sine 2",     "Sine 3",      "Sine 4",     "Sine 5",     "Sine 6",   // 0-5
-    "saw a",       "SAW b",      "Saw c",       "saw d",      "Saw e",                  // 6-10
-    "1 low",       "2 mid",      "3 high",      "Pulse",                                // 11-14
-    "Noise white", "noise pink", "Noise brown", "NOISE blue", "Noise grey",             // 15-19
-    "Tri 1",       "Tri 2",      "Tri 3",       "Tri 4",      "Tri 5",      "Tri 6",    // 20-25
-    "Tri 7",       "Tri 8",      "7 seven",     "8 eight",                              // 26-29
+    "Sine 1",      "Sine 2",     "Sine 3",      "Sine 4",     "Sine 5",     "Sine 6", // 0-5
+    "saw a",       "SAW b",      "Saw c",       "saw d",      "Saw e",                // 6-10
+    "1 low",       "2 mid",      "3 high",      "Pulse",                              // 11-14
+    "Noise white", "noise pink", "Noise brown", "NOISE blue", "Noise grey",           // 15-19
+    "Tri 1",       "Tri 2",      "Tri 3",       "Tri 4",      "Tri 5",      "Tri 6",  // 20-25
+    "Tri 7",       "Tri 8",      "7 seven",     "8 eight",                            // 26-29
 };
 constexpr int kWaveCount = static_cast<int>(std::size(kWaves));
 
@@ -116,7 +116,7 @@ TEST_F(ValueMenuTest, LongGroupedValueShowsOneColumnPerRunOfFirstWords) {
     switcher.OpenValueMenu();
     // Keys compare without regard to case; a digit-led step followed by another starts a column; the
     // single step joins the column before it; the last step begins no run and stays with its neighbour.
-    const std::vector<std::vector<int>> expected = {Steps(0, 5),   Steps(6, 10),  {11},        {12, 13, 14},
+    const std::vector<std::vector<int>> expected = {Steps(0, 5),   Steps(6, 10),  {11},    {12, 13, 14},
                                                     Steps(15, 19), Steps(20, 27), {28, 29}};
     EXPECT_EQ(columns, expected);
     EXPECT_TRUE(insideWorkArea);
@@ -157,6 +157,23 @@ TEST_F(ValueMenuTest, GridButtonSetsItsStepAndPostsWhileOtherClosesChangeNothing
         // Clicks right after a window was hidden are dropped.
         Desktop().AdvanceClock(200);
     }
+}
+
+TEST_F(ValueMenuTest, ControlDeletedWhileItsGridRunsEndsTheGridWithoutTouchingIt) {
+    NTextList value(NValueRef<int>(), kWaves, kWaveCount);
+    auto& switcher = AddControl<NSwitcher>(value);
+    ShowActive();
+    Desktop().Post([&] {
+        NWindowMenu* grid = FindGrid(switcher);
+        ASSERT_NE(grid, nullptr);
+        NControl& step = *grid->GetChildren()[3];
+        // The host closes the editor; then the user clicks a step of the grid still open.
+        DeleteWindow(window_);
+        ClickAt(step, 3, 3);
+    });
+    switcher.OpenValueMenu();
+    Pump();
+    EXPECT_EQ(value.GetDiscreteIndex(), 0);
 }
 
 TEST_F(ValueMenuTest, ShortOrUngroupedValuesGetAnOrdinaryMenuStartingAtTheValue) {
@@ -231,9 +248,22 @@ TEST_F(ValueMenuTest, ReopeningReplacesTheMenuAndTheControlDeletesItsLast) {
     const NControlWatch second = MenuOf(button)->Watch();
     EXPECT_TRUE(Desktop().IsWindowVisible(*second.Get()));
 
-    // Deleting the control while its menu is open takes the menu with it.
-    DeleteWindow(window_);
+    // Opening again while the menu is still open replaces it at once; the closing of the old one is no
+    // choice.
+    NPostCounter changes(button);
+    button.OpenValueMenu();
+    Pump();
     EXPECT_FALSE(second.IsAlive());
+    NMenu* third = MenuOf(button);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(Desktop().IsWindowVisible(*third));
+    EXPECT_EQ(changes.Delivered(), 0);
+    EXPECT_EQ(value.Get(), 0);
+
+    // Deleting the control while its menu is open takes the menu with it.
+    const NControlWatch last = third->Watch();
+    DeleteWindow(window_);
+    EXPECT_FALSE(last.IsAlive());
 }
 
 } // namespace

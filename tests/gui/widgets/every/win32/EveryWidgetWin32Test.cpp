@@ -13,11 +13,11 @@
 #include "gui/widgets/NColorEditorField.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NScrollBar.h"
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NSelector.h"
 #include "gui/widgets/NSplitter.h"
-#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NTabSet.h"
 #include "gui/widgets/NVector2DEditor.h"
 #include "support/NTestStyle.h"
@@ -344,11 +344,10 @@ const GestureCase kGestures[] = {
      Gesture::RightClick,
      [](NControl& tabs) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(1)); },
      {},
-     Expect<NTabSet>(
-         [](NTabSet& tabs) {
-             return tabs.GetTabMenu() != nullptr && tabs.GetTabMenu()->GetItemCount() == 4 &&
-                    tabs.GetSelected() == 0;
-         }),
+     Expect<NTabSet>([](NTabSet& tabs) {
+         return tabs.GetTabMenu() != nullptr && tabs.GetTabMenu()->GetItemCount() == 4 &&
+                tabs.GetSelected() == 0;
+     }),
      false},
     {"TabDragTakesTheTabOfThePress", "tabs/tabset", Gesture::Drag,
      [](NControl& tabs) { return MiddleOf(dynamic_cast<NTabSet&>(tabs).GetTabRect(2)); },
