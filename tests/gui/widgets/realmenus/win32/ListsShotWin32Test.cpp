@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,12 +54,23 @@ protected:
     void Save(const NBitmap& image, const char* what) const {
         std::printf("%s\n", SaveScreenshot(image, Name(what)).c_str());
     }
-    /// The screen under the host window and under every shown window of `windows`.
+    /// The screen under the host window and under every shown window of `windows`, as far as the screen
+    /// reaches; a window that leaves the work area is named in the output.
     NBitmap ScreenUnder(std::initializer_list<const NControl*> windows) const {
         RECT all = SystemRectOf(host_);
-        for (const NControl* window : windows)
-            if (Shown(*window))
-                all = Union(all, SystemRectOf(HandleOf(*window)));
+        for (const NControl* window : windows) {
+            if (!Shown(*window))
+                continue;
+            const RECT place = SystemRectOf(HandleOf(*window));
+            const RECT area = WorkAreaOf(HandleOf(*window));
+            if (!LiesInside(place, area))
+                std::printf("%s: a window at %s leaves the work area %s\n", NameOf(GetParam()).c_str(),
+                            Describe(place).c_str(), Describe(area).c_str());
+            all = Union(all, place);
+        }
+        const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        all = {std::max(all.left, screen.left), std::max(all.top, screen.top),
+               std::min(all.right, screen.right), std::min(all.bottom, screen.bottom)};
         return ReadScreenPixels(all);
     }
 
@@ -90,7 +102,7 @@ TEST_P(ListsShotWin32, ListsInBothModes) {
         list.SetSelected(4, false);
         for (int32_t i : {3, 4, 8})
             list.SetMarked(i, true, false);
-        list.SetMinimalClientSize(300, 220);
+        list.SetMinimalClientSize(240, 220);
         row.AddControl(list);
 
         auto& measured = window.AddChild<NListBox>("measured");
@@ -98,7 +110,7 @@ TEST_P(ListsShotWin32, ListsInBothModes) {
         for (int32_t i = 0; i < 300; ++i)
             measured.AddItem(std::make_unique<NListBoxItem>(RichRow(i)));
         measured.SetSelected(2, false);
-        measured.SetMinimalClientSize(200, 220);
+        measured.SetMinimalClientSize(240, 220);
         row.AddControl(measured);
     });
     Settle(200);

@@ -78,19 +78,19 @@ protected:
             list_->SetColumnCount(2);
             for (int32_t i = 0; i < kListItems; ++i)
                 list_->AddItem(std::make_unique<NStringListBoxItem>(Numbered("item", i)));
-            list_->SetMinimalClientSize(250, 240);
+            list_->SetMinimalClientSize(190, 240);
             measured_ = &window.AddChild<NListBox>("measured");
             measured_->SetItemHeight(0);
             for (int32_t i = 0; i < kMeasuredItems; ++i)
                 measured_->AddItem(std::make_unique<NListBoxItem>(RichRow(i)));
-            measured_->SetMinimalClientSize(170, 240);
+            measured_->SetMinimalClientSize(190, 240);
             shownRoot_ = &window.AddChild<NTreeControl>("shownroot");
             FillTree(*shownRoot_);
-            shownRoot_->SetMinimalClientSize(160, 240);
+            shownRoot_->SetMinimalClientSize(190, 240);
             hiddenRoot_ = &window.AddChild<NTreeControl>("hiddenroot");
             FillTree(*hiddenRoot_);
             hiddenRoot_->SetOption(NTreeControlCore::kShowRoot, false);
-            hiddenRoot_->SetMinimalClientSize(160, 240);
+            hiddenRoot_->SetMinimalClientSize(190, 240);
             for (NControl* control :
                  {static_cast<NControl*>(list_), static_cast<NControl*>(measured_),
                   static_cast<NControl*>(shownRoot_), static_cast<NControl*>(hiddenRoot_)})

@@ -69,6 +69,9 @@ NWindow& RealWindowTest::ShowWindowWith(const std::function<void(NWindow&)>& bui
     window_->ComputeMinimalSizes();
     NShowActiveInTestHost(*window_, host_, kPlace);
     handle_ = HandleOf(*window_);
+    // Pixels read back from outside the screen are black: the window must lie on it whole.
+    EXPECT_TRUE(LiesInside(SystemRectOf(handle_), WorkAreaOf(handle_)))
+        << "the window at " << Describe(SystemRectOf(handle_)) << " leaves the screen";
     Settle();
     return *window_;
 }
