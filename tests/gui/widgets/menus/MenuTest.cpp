@@ -1,5 +1,6 @@
 #include "MenusTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
 #include "gui/system/NSystemEvent.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +345,32 @@ TEST_F(MenuTest, LentSubmenuAndItsItemMayBeDestroyedInEitherOrder) {
         Pump();
         EXPECT_FALSE(root.IsWindowVisible());
     }
+}
+
+TEST_F(MenuTest, WindowStateKeepsNoItemsAndARestoreOnlyClearsMarksAndChecks) {
+    NMenu menu(&Owner(), "state");
+    menu.SetOption(NListBoxCore::kItemChecks, true);
+    menu.SetOption(NListBoxCore::kMultiSelect, true);
+    for (const char* caption : {"alpha", "beta", "gamma"})
+        menu.AddItem(std::make_unique<NMenuItem>(NMakeTextContent(NString(caption)), 1));
+    menu.SetSelected(1, false);
+    menu.SetItemCheck(0, 1, false);
+    menu.SetMarked(2, true, false);
+
+    NXMLItem saved("menu");
+    menu.SaveState(saved);
+    EXPECT_EQ(saved.FindAttribute("selected"), nullptr);
+    for (int32_t n = 0; n < saved.GetSubItemCount(); ++n)
+        EXPECT_NE(saved.GetSubItemAt(n)->Name(), NString("item"));
+
+    NXMLItem state("menu");
+    state.SetAttribute("selected", "gamma");
+    NXMLItem* entry = state.AddSubItem("item");
+    entry->SetAttribute("id", "beta");
+    entry->SetAttributeInt("check", 1);
+    entry->SetAttributeInt("selected", 1);
+    menu.LoadState(state);
+    EXPECT_EQ(menu.GetCurrentIndex(), 1);
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+        EXPECT_EQ(menu.GetItemFlags(i) & (NItemFlags::kCheckState | NItemFlags::kMarked), 0) << i;
 }
