@@ -1,6 +1,7 @@
 #include "MenusTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "graphics/NBitmap.h"
 #include "gui/system/NSystemEvent.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,21 @@ TEST_F(MenuTest, LentSubmenuAndItsItemMayBeDestroyedInEitherOrder) {
         Pump();
         EXPECT_FALSE(root.IsWindowVisible());
     }
+}
+
+TEST_F(MenuTest, CaptionRowsAreFoundByTheTextTheyWereBuiltFrom) {
+    NMenu menu(&Owner(), "captions");
+    NBitmap bitmap(4, 4);
+    menu.AddItem(NString("Open"), NStdIcon::Add, 1);
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Save <b>as</b>"), bitmap, 2));
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Export"), NString("to a file"), std::nullopt, 3));
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<NMenuItem>(NMakeTextContent(NString("Plain")), 4));
+    EXPECT_EQ(menu.FindItemByText(NString("open")), 0);
+    EXPECT_EQ(menu.FindItemByText(NString("Save <b>as</b>")), 1);
+    EXPECT_EQ(menu.FindItemByText(NString("Export")), 2);
+    EXPECT_EQ(menu.FindItemByText(NString("Plain")), 4);
+    EXPECT_TRUE(menu.GetItemText(3).IsEmpty());
 }
 
 TEST_F(MenuTest, WindowStateKeepsNoItemsAndARestoreOnlyClearsMarksAndChecks) {
