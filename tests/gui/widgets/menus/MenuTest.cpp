@@ -390,3 +390,36 @@ TEST_F(MenuTest, WindowStateKeepsNoItemsAndARestoreOnlyClearsMarksAndChecks) {
     for (int32_t i = 0; i < menu.GetItemCount(); ++i)
         EXPECT_EQ(menu.GetItemFlags(i) & (NItemFlags::kCheckState | NItemFlags::kMarked), 0) << i;
 }
+
+TEST_F(MenuTest, WindowIsExactlyAsLargeAsItsItemsAtEveryOpening) {
+    NMenu menu(&Owner(), "refilled");
+    menu.AddItem(NString("a caption that takes a lot of room"), std::nullopt, 1);
+    menu.AddItem(NString("two"), std::nullopt, 2);
+    menu.AddItem(NString("three"), std::nullopt, 3);
+    menu.Show(&Owner());
+    Pump();
+    const NRect wide = Desktop().GetWindowRect(menu);
+    menu.Cancel();
+    menu.DeleteItemAt(0);
+    menu.DeleteItemAt(0);
+    menu.Show(&Owner());
+    Pump();
+    const NRect narrow = Desktop().GetWindowRect(menu);
+    EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left);
+    EXPECT_LT(narrow.bottom - narrow.top, wide.bottom - wide.top);
+    menu.Cancel();
+}
+
+TEST_F(MenuTest, FrameAndRowsTogetherFitWorkAreasOfEveryHeight) {
+    auto menu = MakeMenu(40);
+    for (int32_t height = 100; height < 160; ++height) {
+        SCOPED_TRACE(height);
+        const NRect area{0, 0, 999, height - 1};
+        Desktop().SetWorkAreas({area});
+        Desktop().MovePointer(0, 0);
+        menu->Show(&Owner());
+        Pump();
+        EXPECT_TRUE(LiesInside(*menu, area));
+        menu->Cancel();
+    }
+}
