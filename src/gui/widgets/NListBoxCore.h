@@ -61,7 +61,9 @@ enum class NListWindowState : uint8_t { Items, None };
 /// Geometry is in own coordinates; the area of the items is the client rectangle (what the layouts leave
 /// beside the scroll bar). While no item height was set, every row is the style's current
 /// "defaultlistboxitemheight", which is final pixels. A height that code or a GUI description sets is in
-/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on.
+/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on. The check box
+/// side ("listboxitemcheckboxsize", which the style keeps as written) and the check box margin are scaled
+/// where they are used, the side vertically and the margin horizontally.
 ///
 /// The core reaches its items only through the item-access operations below, which `NListBoxT` adapts to
 /// an item type through its traits. A list lent by its owner may come with the owner's lock, which the
@@ -210,8 +212,12 @@ public:
     int32_t GetColumnWidth() const noexcept { return columnWidth_; }
     void SetMinimalVisibleRows(int32_t rows);
     int32_t GetMinimalVisibleRows() const noexcept { return minimalVisibleRows_; }
+    /// In style units, like the item height: scaled by the style's horizontal factor where it is used.
     void SetCheckBoxMargin(int32_t margin);
     int32_t GetCheckBoxMargin() const noexcept { return checkBoxMargin_; }
+    /// The pixels an item's check box takes from its row: the style's check box size, scaled by the style's
+    /// vertical factor, and the scaled margin on both sides of it.
+    int32_t GetCheckBoxColumnWidth() const;
 
     // ---- Scrolling.
 
@@ -310,6 +316,8 @@ private:
     int32_t FindItemIdentity(const void* item) const;
     /// The style's "defaultlistboxitemheight", held to 1 .. 32767; 1 without a style.
     int32_t GetStyleItemHeight() const;
+    /// The check box margin in pixels.
+    int32_t CheckBoxMarginPixels() const;
     /// Whether the item with that address is in the list, looking at `index` first.
     bool HoldsItem(const void* item, int32_t index) const;
 

@@ -335,8 +335,7 @@ void NMenuCore::MeasureMenu(int32_t& width, int32_t& height) {
         reserve += (arrow != nullptr ? arrow->Width() : 0) + arrowGap_;
     }
     if (list.HasOption(NListBoxCore::kItemChecks))
-        reserve +=
-            std::max(0, style->GetMetric(NStdMetric::ListBoxItemCheckBoxSize)) + 2 * list.GetCheckBoxMargin();
+        reserve += list.GetCheckBoxColumnWidth();
 
     int32_t rowHeight = std::max(1, list.GetItemHeight());
     int32_t itemWidth = reserve + 1;
