@@ -147,6 +147,10 @@ private:
     /// Measures for the work area at `point`, and moves there within it.
     void PlaceAt(NPoint point);
     void ForgetChoice() noexcept;
+    /// Sets the root's chosen menu, item, index and id to the item at `index` and posts its events.
+    void ReportChoice(int32_t index);
+    /// Clears the parent's open-sub-menu link to this menu and this menu's parent link.
+    void LeaveParent() noexcept;
     /// Forgets every link (the open chain below is hidden first).
     void Unlink();
     /// A link that was set and whose control is gone.

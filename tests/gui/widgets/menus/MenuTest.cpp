@@ -345,3 +345,84 @@ TEST_F(MenuTest, LentSubmenuAndItsItemMayBeDestroyedInEitherOrder) {
         EXPECT_FALSE(root.IsWindowVisible());
     }
 }
+
+namespace {
+
+/// The owner of a modeless menu that deletes it from inside its close event, as an owner that builds the
+/// menu for one opening does.
+class DeletingOwner : public NEventTarget {
+public:
+    explicit DeletingOwner(std::unique_ptr<NMenu> menu) : menu_(std::move(menu)) {
+        menu_->closeEvent.AddHandler(this, &DeletingOwner::OnClosed);
+    }
+    NMenu* Get() const noexcept { return menu_.get(); }
+    int32_t closes = 0;
+
+private:
+    void OnClosed(NOnNotifyParams&) {
+        ++closes;
+        menu_.reset();
+    }
+    std::unique_ptr<NMenu> menu_;
+};
+
+} // namespace
+
+TEST_F(MenuTest, ModelessMenuMayBeDeletedInItsOwnCloseEvent) {
+    NWindow& other = MakeWindow({100, 100}, {900, 600}, "other");
+    Show(other);
+    enum class Close { Escape, Enter, ClickElsewhere, ActivateElsewhere, OtherApplication };
+    struct Case {
+        const char* name;
+        bool fromSubmenu;
+        Close close;
+    };
+    const Case cases[] = {
+        {"Escape", false, Close::Escape},
+        {"Enter", false, Close::Enter},
+        {"a click into another window", false, Close::ClickElsewhere},
+        {"another window activated by code", false, Close::ActivateElsewhere},
+        {"another application", false, Close::OtherApplication},
+        {"Escape in the sub-menu", true, Close::Escape},
+        {"Enter in the sub-menu", true, Close::Enter},
+        {"a click into another window from the sub-menu", true, Close::ClickElsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain = MakeChain();
+        DeletingOwner owner(std::move(chain.root));
+        NMenu& root = *owner.Get();
+        const NControlWatch submenu = chain.submenu->Watch();
+        Desktop().MovePointer(20, 20);
+        root.Show(&Owner());
+        Pump();
+        PointAtRow(root, c.fromSubmenu ? 1 : 0);
+        if (c.fromSubmenu) {
+            Desktop().KeyDown(kKeyRight);
+            Pump();
+            ASSERT_EQ(Desktop().GetForegroundControl(), chain.submenu);
+        }
+        switch (c.close) {
+        case Close::Escape:
+            Desktop().KeyDown(kKeyEscape);
+            break;
+        case Close::Enter:
+            Desktop().KeyDown(kKeyEnter);
+            break;
+        case Close::ClickElsewhere:
+            ClickAt(other, 50, 50);
+            break;
+        case Close::ActivateElsewhere:
+            other.ActivateWindow();
+            break;
+        case Close::OtherApplication:
+            Desktop().ActivateOtherApplication();
+            break;
+        }
+        Pump();
+        EXPECT_EQ(owner.closes, 1);
+        EXPECT_EQ(owner.Get(), nullptr);
+        EXPECT_FALSE(submenu.IsAlive()) << "the root's item deleted its sub-menu with it";
+        Desktop().AdvanceClock(200);
+    }
+}
