@@ -162,6 +162,8 @@ void NMenuCore::Cancel() {
 
 void NMenuCore::CloseMenu(int32_t result) {
     const NControlWatch self = Control().Watch();
+    // A sub-menu closed on its own leaves its parent, which stays open without it.
+    LeaveParent();
     OpenSubmenu(nullptr, -1);
     if (!self.IsAlive())
         return;

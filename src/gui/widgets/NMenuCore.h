@@ -58,7 +58,9 @@ public:
     void ChooseCurrent();
     /// Chosen id -1, then the root closes with result 2.
     void Cancel();
-    /// Hides the open sub-menus, then reports to the menu bar or closes the window with `result`.
+    /// Hides the open sub-menus, then reports to the menu bar or closes the window with `result`. A
+    /// sub-menu leaves its parent first, which stays open without it (as after Left); the chain is closed
+    /// from its root (`Cancel`, a choice).
     void CloseMenu(int32_t result);
 
     // ---- The chain.

@@ -426,3 +426,42 @@ TEST_F(MenuTest, ModelessMenuMayBeDeletedInItsOwnCloseEvent) {
         Desktop().AdvanceClock(200);
     }
 }
+
+TEST_F(MenuTest, ClosingASubmenuLeavesItsParentOpenWithoutALinkToIt) {
+    Chain chain = MakeChain();
+    NMenu& root = *chain.root;
+    NMenu& submenu = *chain.submenu;
+    auto innermost = MakeMenu(1, "innermost");
+    NMenu& inner = *innermost;
+    submenu.GetItem(1)->SetSubmenu(std::move(innermost));
+    NRecordCounter<NOnNotifyParams> closes(submenu.closeEvent);
+    root.Show(&Owner());
+    Pump();
+    PointAtRow(root, 1);
+    Desktop().KeyDown(kKeyRight);
+    Pump();
+    PointAtRow(submenu, 1);
+    ASSERT_TRUE(inner.IsWindowVisible());
+
+    submenu.CloseMenu(kModalAccepted);
+    Pump();
+    EXPECT_EQ(closes.GetCount(), 1);
+    EXPECT_FALSE(submenu.IsWindowVisible());
+    EXPECT_FALSE(inner.IsWindowVisible());
+    EXPECT_TRUE(root.IsWindowVisible());
+    EXPECT_EQ(root.GetOpenSubmenu(), nullptr);
+    EXPECT_EQ(submenu.GetParentMenu(), nullptr);
+    EXPECT_EQ(submenu.GetOpenSubmenu(), nullptr);
+    EXPECT_EQ(Desktop().GetForegroundControl(), &root);
+
+    // Right opens it again beside its parent, and its own sub-menu only below a shown menu.
+    Desktop().KeyDown(kKeyRight);
+    Pump();
+    EXPECT_TRUE(submenu.IsWindowVisible());
+    EXPECT_EQ(root.GetOpenSubmenu(), &submenu);
+    EXPECT_EQ(submenu.GetParentMenu(), &root);
+    EXPECT_EQ(Desktop().GetForegroundControl(), &submenu);
+    EXPECT_FALSE(inner.IsWindowVisible());
+    root.Cancel();
+    EXPECT_FALSE(submenu.IsWindowVisible());
+}
