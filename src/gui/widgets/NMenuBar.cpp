@@ -243,6 +243,13 @@ void NMenuBarCore::PaintItem(NDrawer& drawer, int32_t index, const NRect& rectan
 bool NMenuBarCore::OnPointer(const NSystemEvent& event) {
     const int32_t x = event.x - GetWindowX();
     const bool press = event.type == NSystemEventType::LeftButtonDown;
+    // The system also reports a move when a drop-down appears or goes under a resting pointer: only a
+    // pointer that really moved slides to another title, or Left and Right would snap back to it.
+    const NPoint pointer{event.x, event.y};
+    const bool moved = pointer.x != lastPointer_.x || pointer.y != lastPointer_.y;
+    lastPointer_ = pointer;
+    if (!press && !moved)
+        return true;
     const NControlWatch self = Watch();
     int32_t index = -1;
     {
@@ -313,6 +320,7 @@ bool NMenuBarCore::ProcessKeyboardEvent(const NSystemEvent& event) {
             return NControl::ProcessKeyboardEvent(event);
         return OnPointer(event);
     case NSystemEventType::MouseLeave:
+        lastPointer_ = {INT32_MIN, INT32_MIN};
         if (!HasFocus() && !menuMode_)
             SetActiveItem(-1);
         return NControl::ProcessKeyboardEvent(event);

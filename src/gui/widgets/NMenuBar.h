@@ -142,6 +142,8 @@ private:
     NList<NMenuBarItem, NOwnership::Owned> items_;
     int32_t activeItem_ = -1;
     bool menuMode_ = false;
+    /// Where the last pointer event over the bar was, window coordinates.
+    NPoint lastPointer_{INT32_MIN, INT32_MIN};
 };
 
 /// The report event of a bar: each handler receives a report only while its title is still in the bar, still

@@ -40,7 +40,7 @@ NMenuItem::NMenuItem(NContentRef content, int32_t id) : id(id), content(std::mov
 
 NMenuItem::NMenuItem(const NString& title, const NString& description, std::optional<NStdIcon> icon,
                      int32_t id)
-    : id(id) {
+    : id(id), text_(title) {
     content = RowContent(ParseRow(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
                                              "width=MaxStdIconSizeX fillalpha=50 padding=3>{0}</td><td "
                                              "valign=center autosize=1><p><b>{1}</b><p>{2}</td></tr>")
@@ -50,7 +50,8 @@ NMenuItem::NMenuItem(const NString& title, const NString& description, std::opti
                                       .GetText()));
 }
 
-NMenuItem::NMenuItem(const NString& caption, std::optional<NStdIcon> icon, int32_t id) : id(id) {
+NMenuItem::NMenuItem(const NString& caption, std::optional<NStdIcon> icon, int32_t id)
+    : id(id), text_(caption) {
     content = RowContent(ParseRow(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
                                              "width=MaxStdIconSizeX fillalpha=50 padding=3>{0}</td><td "
                                              "valign=center>{1}</td></tr>")
@@ -59,7 +60,7 @@ NMenuItem::NMenuItem(const NString& caption, std::optional<NStdIcon> icon, int32
                                       .GetText()));
 }
 
-NMenuItem::NMenuItem(const NString& caption, NBitmap& bitmap, int32_t id) : id(id) {
+NMenuItem::NMenuItem(const NString& caption, NBitmap& bitmap, int32_t id) : id(id), text_(caption) {
     std::unique_ptr<NSTML> document =
         ParseRow(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
                             "width=MaxStdIconSizeX fillalpha=50 padding=3><img "
@@ -74,6 +75,8 @@ NMenuItem::NMenuItem(const NString& caption, NBitmap& bitmap, int32_t id) : id(i
 NMenuItem::~NMenuItem() = default;
 
 NString NMenuItem::GetText() const {
+    if (!text_.IsEmpty())
+        return text_;
     return content ? content->GetText() : NString();
 }
 

@@ -49,7 +49,8 @@ public:
     NMenuItem(const NMenuItem&) = delete;
     NMenuItem& operator=(const NMenuItem&) = delete;
 
-    /// The text of the content block.
+    /// What a caller finds the item by: the caption (the title of a title row) as it was given, else the
+    /// text of the content block.
     NString GetText() const;
     /// One more reference to the content block; the arguments are not used.
     NContentRef GetContent(NListBoxCore& list, uint8_t state) const;
@@ -73,6 +74,8 @@ public:
     NNotifyEvent OnChoose;
 
 private:
+    /// The caption or title the row was built from; empty for an item made from a content block.
+    NString text_;
     std::unique_ptr<NMenu> ownedSubmenu_;
     /// Watches the owned or the lent sub-menu.
     NControlWatch submenu_;

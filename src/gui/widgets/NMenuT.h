@@ -36,6 +36,8 @@ template <class Item> struct NMenuItemTraits {
 /// pixels. Items with sub-menus show the style's "right" icon in a column on the right that every row
 /// keeps free while any item has a sub-menu.
 ///
+/// Window state: only the control's own; a restore that reaches a menu clears its items' marks and checks.
+///
 /// Lifetime: the menu owns its items (and through them the sub-menus they own); it outlives its closing,
 /// so that callers read the choice after `ShowModal` and then delete it. Choices and events: `NMenuCore`.
 ///
@@ -78,6 +80,10 @@ public:
     void SelectFromEvent(const NSystemEvent& event, int32_t index) override;
 
 protected:
+    // NListBoxCore.
+    /// A menu is built afresh for every use: its items' marks, checks and current item are not saved.
+    NListWindowState GetWindowStateKind() const noexcept override { return NListWindowState::None; }
+
     NMenuCore* GetItemSubmenu(int32_t index) const override;
     int32_t GetItemId(int32_t index) const override;
     void PostItemChosen(int32_t index) override;

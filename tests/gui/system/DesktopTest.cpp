@@ -242,6 +242,18 @@ TEST_F(DesktopTest, ClicksWaitOutTheBlockAfterAHideWhileMovesGoOn) {
     EXPECT_EQ(child.Received(), (Types{NSystemEventType::LeftButtonDown, NSystemEventType::LeftButtonUp}));
 }
 
+TEST_F(DesktopTest, HidingAWindowThatIsNotShownBlocksNoClick) {
+    // A menu bar hides its closed drop-down at every pointer move over a title; the press that follows
+    // the move at once must still drop the menu down.
+    Recorder& child = MakeRecorderWindow();
+    NWindow& popup = MakeWindow({30, 30}, {500, 500}, "popup");
+    MoveTo(child, 5, 5);
+    Desktop().HideWindow(popup);
+    child.events.clear();
+    Desktop().Click(kModLeftButton);
+    EXPECT_EQ(child.Received(), (Types{NSystemEventType::LeftButtonDown, NSystemEventType::LeftButtonUp}));
+}
+
 TEST_F(DesktopTest, InputSwitchedOffReachesNoControl) {
     Recorder& child = MakeRecorderWindow();
     MoveTo(child, 5, 5);

@@ -439,8 +439,11 @@ void NWindowSystemMSWindows::HideWindow(NControl& control) {
     HWND window = WindowOf(control);
     if (window == nullptr)
         return;
-    ::ShowWindow(window, SW_HIDE);
-    if (NWindows* manager = GetWindowManager())
+    // Only a window that went off the screen can leave a press meant for it to what lay under it; hiding
+    // one that was hidden already (a menu bar does that to its closed drop-down at each pointer move) must
+    // not swallow the user's next click.
+    const bool wasShown = ::ShowWindow(window, SW_HIDE) != FALSE;
+    if (NWindows* manager = GetWindowManager(); manager != nullptr && wasShown)
         manager->BlockClicks(kHideClickBlock);
 }
 

@@ -585,11 +585,13 @@ void NWindowSystemWindowless::ShowWindow(NControl& control) {
 }
 
 void NWindowSystemWindowless::HideWindow(NControl& control) {
+    bool wasShown = false;
     {
         NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
         Window* window = FindWindow(control);
         if (window == nullptr)
             return;
+        wasShown = window->visible;
         window->visible = false;
         if (captureWindow_ == &control)
             captureWindow_ = nullptr;
@@ -599,7 +601,8 @@ void NWindowSystemWindowless::HideWindow(NControl& control) {
             SendFocusLoss(control, nullptr);
         }
     }
-    if (NWindows* manager = GetWindowManager())
+    // As on the screen, only a window that was shown blocks the clicks after it.
+    if (NWindows* manager = GetWindowManager(); manager != nullptr && wasShown)
         manager->BlockClicks(kClickBlockAfterHide);
 }
 

@@ -117,6 +117,24 @@ TEST_F(MenuBarTest, LeftAndRightInsideADropDownMoveToTheNeighbours) {
     EXPECT_TRUE(edit.IsWindowVisible());
 }
 
+TEST_F(MenuBarTest, AMoveReportedForTheRestingPointerLeavesTheTitleThatKeysChose) {
+    // The system reports a move when a drop-down appears or goes under a pointer that rests on a title.
+    NMenuBar& bar = MakeBar();
+    PressTitle(bar, 0);
+    NMenu& edit = *bar.GetItemMenu(1);
+    Key(kKeyRight);
+    ASSERT_EQ(bar.GetActiveItem(), 1);
+    const NPoint resting = Desktop().GetCursorPos();
+    Desktop().MovePointer(resting.x, resting.y);
+    Pump();
+    EXPECT_EQ(bar.GetActiveItem(), 1);
+    EXPECT_TRUE(edit.IsWindowVisible());
+    // A real move still slides back.
+    Desktop().MovePointer(resting.x + 1, resting.y);
+    Pump();
+    EXPECT_EQ(bar.GetActiveItem(), 0);
+}
+
 TEST_F(MenuBarTest, EscapeTakesTheMenuUpAndKeepsItsTitleHighlighted) {
     NMenuBar& bar = MakeBar();
     NRecordCounter<NMenuBar::Params> reports(bar.OnMenu);

@@ -1,5 +1,7 @@
 #include "MenusTestSupport.h"
 
+#include "data/xml/NXMLItem.h"
+#include "graphics/NBitmap.h"
 #include "gui/system/NSystemEvent.h"
 
 #include <gtest/gtest.h>
@@ -464,4 +466,80 @@ TEST_F(MenuTest, ClosingASubmenuLeavesItsParentOpenWithoutALinkToIt) {
     EXPECT_FALSE(inner.IsWindowVisible());
     root.Cancel();
     EXPECT_FALSE(submenu.IsWindowVisible());
+}
+
+TEST_F(MenuTest, CaptionRowsAreFoundByTheTextTheyWereBuiltFrom) {
+    NMenu menu(&Owner(), "captions");
+    NBitmap bitmap(4, 4);
+    menu.AddItem(NString("Open"), NStdIcon::Add, 1);
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Save <b>as</b>"), bitmap, 2));
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Export"), NString("to a file"), std::nullopt, 3));
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<NMenuItem>(NMakeTextContent(NString("Plain")), 4));
+    EXPECT_EQ(menu.FindItemByText(NString("open")), 0);
+    EXPECT_EQ(menu.FindItemByText(NString("Save <b>as</b>")), 1);
+    EXPECT_EQ(menu.FindItemByText(NString("Export")), 2);
+    EXPECT_EQ(menu.FindItemByText(NString("Plain")), 4);
+    EXPECT_TRUE(menu.GetItemText(3).IsEmpty());
+}
+
+TEST_F(MenuTest, WindowStateKeepsNoItemsAndARestoreOnlyClearsMarksAndChecks) {
+    NMenu menu(&Owner(), "state");
+    menu.SetOption(NListBoxCore::kItemChecks, true);
+    menu.SetOption(NListBoxCore::kMultiSelect, true);
+    for (const char* caption : {"alpha", "beta", "gamma"})
+        menu.AddItem(std::make_unique<NMenuItem>(NMakeTextContent(NString(caption)), 1));
+    menu.SetSelected(1, false);
+    menu.SetItemCheck(0, 1, false);
+    menu.SetMarked(2, true, false);
+
+    NXMLItem saved("menu");
+    menu.SaveState(saved);
+    EXPECT_EQ(saved.FindAttribute("selected"), nullptr);
+    for (int32_t n = 0; n < saved.GetSubItemCount(); ++n)
+        EXPECT_NE(saved.GetSubItemAt(n)->Name(), NString("item"));
+
+    NXMLItem state("menu");
+    state.SetAttribute("selected", "gamma");
+    NXMLItem* entry = state.AddSubItem("item");
+    entry->SetAttribute("id", "beta");
+    entry->SetAttributeInt("check", 1);
+    entry->SetAttributeInt("selected", 1);
+    menu.LoadState(state);
+    EXPECT_EQ(menu.GetCurrentIndex(), 1);
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+        EXPECT_EQ(menu.GetItemFlags(i) & (NItemFlags::kCheckState | NItemFlags::kMarked), 0) << i;
+}
+
+TEST_F(MenuTest, WindowIsExactlyAsLargeAsItsItemsAtEveryOpening) {
+    NMenu menu(&Owner(), "refilled");
+    menu.AddItem(NString("a caption that takes a lot of room"), std::nullopt, 1);
+    menu.AddItem(NString("two"), std::nullopt, 2);
+    menu.AddItem(NString("three"), std::nullopt, 3);
+    menu.Show(&Owner());
+    Pump();
+    const NRect wide = Desktop().GetWindowRect(menu);
+    menu.Cancel();
+    menu.DeleteItemAt(0);
+    menu.DeleteItemAt(0);
+    menu.Show(&Owner());
+    Pump();
+    const NRect narrow = Desktop().GetWindowRect(menu);
+    EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left);
+    EXPECT_LT(narrow.bottom - narrow.top, wide.bottom - wide.top);
+    menu.Cancel();
+}
+
+TEST_F(MenuTest, FrameAndRowsTogetherFitWorkAreasOfEveryHeight) {
+    auto menu = MakeMenu(40);
+    for (int32_t height = 100; height < 160; ++height) {
+        SCOPED_TRACE(height);
+        const NRect area{0, 0, 999, height - 1};
+        Desktop().SetWorkAreas({area});
+        Desktop().MovePointer(0, 0);
+        menu->Show(&Owner());
+        Pump();
+        EXPECT_TRUE(LiesInside(*menu, area));
+        menu->Cancel();
+    }
 }

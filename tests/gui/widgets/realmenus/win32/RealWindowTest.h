@@ -1,0 +1,119 @@
+// What the real-window programs of lists, trees and menus share: a window embedded in a plain host window,
+// the user's hand through the system's input queue, the pixels and window rectangles the system shows, and
+// scripts that act while a modal loop runs.
+#pragma once
+
+#include "graphics/NBitmap.h"
+#include "gui/controls/NControl.h"
+#include "gui/system/NWindows.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class NStyle;
+
+/// A window made for each case inside one host window for all: the system takes seconds to destroy a
+/// top-level window under Wine.
+class RealWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void TearDown() override;
+
+    /// The window manager with `style` over the system's windows.
+    void StartWindowManager(std::unique_ptr<NStyle> style);
+    /// A window without caption that `build` fills, as large as its controls need, embedded in the host
+    /// at (4, 4), active and above all other windows.
+    NWindow& ShowWindowWith(const std::function<void(NWindow&)>& build);
+
+    /// The system window of a window control.
+    HWND HandleOf(const NControl& window) const;
+
+    // ---- The user's hand: pointer moves put the pointer there; buttons, wheel and keys go through the
+    // system's input queue. Each waits until the system has delivered it and the events are worked off.
+
+    void PointAt(const NControl& control, NPoint at) const;
+    /// A left click at a point of the control with `held` keys (VK_CONTROL, VK_SHIFT) held down.
+    void Click(const NControl& control, NPoint at, std::initializer_list<WORD> held = {}) const;
+    void DoubleClick(const NControl& control, NPoint at) const;
+    /// Press at `from`, `steps` pointer moves to `to`, release there.
+    void Drag(const NControl& control, NPoint from, NPoint to, int32_t steps = 6) const;
+    /// `notches` turns of the wheel over a point of the control; positive turns away from the user.
+    void Wheel(const NControl& control, NPoint at, int32_t notches) const;
+    /// A key pressed and released with `held` keys held down.
+    static void Key(WORD key, std::initializer_list<WORD> held = {});
+    /// Works off messages and events for a while: what was queued before has arrived.
+    static void Settle(int32_t milliseconds = 80);
+
+    /// The colour the system shows at a point of a control, as red, green and blue.
+    uint32_t ShownAt(const NControl& control, int32_t x, int32_t y) const;
+
+    static inline HWND host_ = nullptr;
+    NWindows* manager_ = nullptr;
+    std::unique_ptr<NWindow> window_;
+    HWND handle_ = nullptr;
+};
+
+/// The system's rectangle of a visible top-level window on the screen, right and bottom exclusive.
+RECT SystemRectOf(HWND window);
+/// The work area of the monitor that holds most of `window`.
+RECT WorkAreaOf(HWND window);
+/// Whether `inner` lies wholly inside `outer`.
+bool LiesInside(const RECT& inner, const RECT& outer);
+std::string Describe(const RECT& rectangle);
+
+/// The screen's pixels inside `rectangle`.
+NBitmap ReadScreenPixels(const RECT& rectangle);
+/// The smallest rectangle that holds both.
+RECT Union(const RECT& a, const RECT& b);
+
+/// Steps that a thread timer runs one after the other while a modal loop (a menu's, a dialog's) works off
+/// messages: each step is called at every tick until it answers true. A step that has not finished after
+/// a few seconds fails the case and ends the script, pressing Escape so that the loop ends too.
+class ModalScript {
+public:
+    using Step = std::function<bool()>;
+
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    /// Appends a step; `what` names it in a failure.
+    ModalScript& Then(const char* what, Step step);
+    /// Appends a step that waits until `condition` holds.
+    ModalScript& WaitFor(const char* what, std::function<bool()> condition);
+    /// Appends a step that runs `action` once.
+    ModalScript& Do(const char* what, std::function<void()> action);
+    /// Appends a pause of `milliseconds`.
+    ModalScript& Pause(int32_t milliseconds);
+
+    /// Starts the timer; the steps run in the next modal loop (or any message pump).
+    void Start();
+    bool IsFinished() const noexcept { return steps_.empty(); }
+    /// The step that timed out; empty when none did.
+    const std::string& GetFailure() const noexcept { return failure_; }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    void Tick();
+
+    struct Entry {
+        std::string what;
+        Step step;
+    };
+    std::deque<Entry> steps_;
+    std::string failure_;
+    UINT_PTR timer_ = 0;
+    ULONGLONG stepStarted_ = 0;
+    bool running_ = false;
+    static inline ModalScript* active_ = nullptr;
+};
