@@ -144,7 +144,8 @@ public:
     /// Paints one item: its row and check box through the style, then its content.
     virtual void PaintItem(NDrawer& drawer, const NRect& rectangle, int32_t index);
     /// Applies the selection rules of a press, a navigation key or the wheel to an index; a release and
-    /// an index outside the list do nothing.
+    /// an index outside the list do nothing. Called without the list's locks: an override may run
+    /// handlers that delete the list.
     virtual void SelectFromEvent(const NSystemEvent& event, int32_t index);
 
     // ---- Items, through the item-access operations.
