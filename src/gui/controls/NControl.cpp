@@ -52,13 +52,21 @@ void RemoveAll(NList<NControl*>& list, const NControl* control) noexcept {
             list.RemoveAt(i);
 }
 
-/// A window on its way out lets the windows it owns close; they stay alive, without owner.
+/// A window on its way out lets the windows it owns close; they stay alive, without owner, unless the
+/// close handlers of one delete others.
 void CloseOwnedWindows(NControl& window) {
-    NList<NControl*> owned;
-    owned.Swap(window.GetTopLevel()->ownedWindows);
+    std::vector<NControlWatch> owned;
+    for (NControl* ownedWindow : window.GetTopLevel()->ownedWindows)
+        owned.push_back(ownedWindow->Watch());
+    window.GetTopLevel()->ownedWindows.Clear();
+    for (const NControlWatch& watch : owned)
+        if (NControl* ownedWindow = watch.Get())
+            ownedWindow->GetTopLevel()->owner = nullptr;
     NWindowSystem* system = NControlWindowSystem();
-    for (NControl* ownedWindow : owned) {
-        ownedWindow->GetTopLevel()->owner = nullptr;
+    for (const NControlWatch& watch : owned) {
+        NControl* ownedWindow = watch.Get();
+        if (ownedWindow == nullptr)
+            continue;
         // The system would take the owned system window along with this one.
         if (system != nullptr && !ownedWindow->GetState().embedded)
             system->SetParentWindow(*ownedWindow, nullptr, true);

@@ -283,12 +283,17 @@ bool NControl::IsInputAllowed() const {
 }
 
 void NControl::ActivateWindow() {
-    NControlReadLock lock(*this);
     NWindowSystem* system = NControlWindowSystem();
     if (system == nullptr)
         return;
-    NControl* blocking = FindBlockingWindow();
-    system->ActivateWindow(blocking != nullptr ? *blocking : *window_);
+    NControl* target = nullptr;
+    {
+        NControlReadLock lock(*this);
+        NControl* blocking = FindBlockingWindow();
+        target = blocking != nullptr ? blocking : window_;
+    }
+    // Unlocked: the windows that lose the focus run their handlers, which may close and delete this one.
+    system->ActivateWindow(*target);
 }
 
 void NControl::ShowAndActivate() {

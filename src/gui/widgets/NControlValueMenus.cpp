@@ -13,6 +13,7 @@
 #include "gui/widgets/NWindowMenu.h"
 #include "values/NValue.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -56,6 +57,16 @@ bool WantsGrid(const std::vector<NString>& keys) noexcept {
             return true;
     }
     return false;
+}
+
+/// Gives every child of `window` at least its minimal size: a step whose text is wider than the style's
+/// default button keeps all of it.
+void GrowToMinimalSizes(NControl& window) {
+    for (NControl* child : window.GetChildren()) {
+        const NSize minimal = child->GetMinimalSize();
+        child->StoreSize(std::max(child->GetWidth(), minimal.width),
+                         std::max(child->GetHeight(), minimal.height));
+    }
 }
 
 } // namespace
@@ -102,9 +113,14 @@ void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const
             const int32_t step = static_cast<int32_t>(i);
             auto& button = window.AddChild<NButton>(NIntToString(step), NMakeTextContent(texts[i]));
             button.SetModalValue(step + kFirstStepResult);
+            // Fixed both ways: a short column does not stretch its buttons to the tallest one's height,
+            // and the window is measured at the sizes its buttons are shown at.
+            button.SetLayoutRatio(0, 0);
             column->AddControl(button);
         }
         window.ApplyDefaultSizes();
+        window.ComputeMinimalSizes();
+        GrowToMinimalSizes(window);
         window.ComputeMinimalSizes();
         const NSize size = window.GetMinimalSize();
         window.StoreSize(size.width, size.height);

@@ -61,7 +61,9 @@ enum class NListWindowState : uint8_t { Items, None };
 /// Geometry is in own coordinates; the area of the items is the client rectangle (what the layouts leave
 /// beside the scroll bar). While no item height was set, every row is the style's current
 /// "defaultlistboxitemheight", which is final pixels. A height that code or a GUI description sets is in
-/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on.
+/// pixels before the style's vertical scaling, unless the option `kHeightUnscaled` is on. The check box
+/// side ("listboxitemcheckboxsize", which the style keeps as written) and the check box margin are scaled
+/// where they are used, the side vertically and the margin horizontally.
 ///
 /// The core reaches its items only through the item-access operations below, which `NListBoxT` adapts to
 /// an item type through its traits. A list lent by its owner may come with the owner's lock, which the
@@ -142,7 +144,8 @@ public:
     /// Paints one item: its row and check box through the style, then its content.
     virtual void PaintItem(NDrawer& drawer, const NRect& rectangle, int32_t index);
     /// Applies the selection rules of a press, a navigation key or the wheel to an index; a release and
-    /// an index outside the list do nothing.
+    /// an index outside the list do nothing. Called without the list's locks: an override may run
+    /// handlers that delete the list.
     virtual void SelectFromEvent(const NSystemEvent& event, int32_t index);
 
     // ---- Items, through the item-access operations.
@@ -210,8 +213,12 @@ public:
     int32_t GetColumnWidth() const noexcept { return columnWidth_; }
     void SetMinimalVisibleRows(int32_t rows);
     int32_t GetMinimalVisibleRows() const noexcept { return minimalVisibleRows_; }
+    /// In style units, like the item height: scaled by the style's horizontal factor where it is used.
     void SetCheckBoxMargin(int32_t margin);
     int32_t GetCheckBoxMargin() const noexcept { return checkBoxMargin_; }
+    /// The pixels an item's check box takes from its row: the style's check box size, scaled by the style's
+    /// vertical factor, and the scaled margin on both sides of it.
+    int32_t GetCheckBoxColumnWidth() const;
 
     // ---- Scrolling.
 
@@ -310,6 +317,8 @@ private:
     int32_t FindItemIdentity(const void* item) const;
     /// The style's "defaultlistboxitemheight", held to 1 .. 32767; 1 without a style.
     int32_t GetStyleItemHeight() const;
+    /// The check box margin in pixels.
+    int32_t CheckBoxMarginPixels() const;
     /// Whether the item with that address is in the list, looking at `index` first.
     bool HoldsItem(const void* item, int32_t index) const;
 

@@ -37,10 +37,15 @@ bool NListBoxCore::ProcessKeyboardEvent(const NSystemEvent& event) {
         }
         if (!IsInsideItems(x, y))
             return NControl::ProcessKeyboardEvent(event);
-        const ListGuard guard(*this, true);
-        const int32_t index = GetItemAt(x, y);
-        if (IsValidIndex(index) && index == currentIndex_)
-            SelectFromEvent(event, index);
+        int32_t index = -1;
+        {
+            const ListGuard guard(*this, true);
+            index = GetItemAt(x, y);
+            if (!IsValidIndex(index) || index != currentIndex_)
+                return true;
+        }
+        // Unlocked, as every call of it: a menu chooses here and its close handlers may delete it.
+        SelectFromEvent(event, index);
         return true;
     }
     case NSystemEventType::MouseMove:
@@ -64,18 +69,26 @@ bool NListBoxCore::ProcessPress(const NSystemEvent& event, int32_t x, int32_t y)
     itemsMoved_ = false;
     if (!IsInsideItems(x, y))
         return true;
-    const ListGuard guard(*this, true);
-    buttonHeld_ = true;
-    const int32_t index = GetItemAt(x, y);
-    if (!IsValidIndex(index))
-        return true;
-    const uint8_t flags = ReadItemFlags(index);
-    // A move standing in for a press (select on move) never toggles a check.
-    if (event.type == NSystemEventType::LeftButtonDown && HasOption(kItemChecks) &&
-        (flags & NItemFlags::kHasCheckBox) != 0 && NRectContainsPoint(GetCheckBoxRectangle(index), {x, y}))
-        ToggleItemCheck(index, true);
-    else if (!HasOption(kEnabledItemsOnly) || (flags & NItemFlags::kEnabled) != 0)
-        SelectFromEvent(event, index);
+    int32_t index = -1;
+    {
+        const ListGuard guard(*this, true);
+        buttonHeld_ = true;
+        index = GetItemAt(x, y);
+        if (!IsValidIndex(index))
+            return true;
+        const uint8_t flags = ReadItemFlags(index);
+        // A move standing in for a press (select on move) never toggles a check.
+        if (event.type == NSystemEventType::LeftButtonDown && HasOption(kItemChecks) &&
+            (flags & NItemFlags::kHasCheckBox) != 0 &&
+            NRectContainsPoint(GetCheckBoxRectangle(index), {x, y})) {
+            ToggleItemCheck(index, true);
+            return true;
+        }
+        if (HasOption(kEnabledItemsOnly) && (flags & NItemFlags::kEnabled) == 0)
+            return true;
+    }
+    // Unlocked: a menu opens its sub-menu here, which moves the focus.
+    SelectFromEvent(event, index);
     return true;
 }
 

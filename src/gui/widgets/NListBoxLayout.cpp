@@ -38,12 +38,17 @@ NCheckBoxState CheckStateOf(uint8_t flags) noexcept {
     }
 }
 
+/// The side of an item's check box in pixels: the style reads its metric as written, so it is scaled here,
+/// once, as the row height is.
 int32_t CheckBoxSize(const NControl& control) {
     NStyle* style = control.GetStyle();
-    return style != nullptr ? std::clamp(style->GetMetric(NStdMetric::ListBoxItemCheckBoxSize), 0, 32767) : 0;
+    if (style == nullptr)
+        return 0;
+    const int32_t size = std::clamp(style->GetMetric(NStdMetric::ListBoxItemCheckBoxSize), 0, 32767);
+    return std::clamp(NStyleConvertSizeY(&control, size), 0, 32767);
 }
 
-/// The check box square of an item's rectangle: `margin` in from its left, centred down its height.
+/// The check box square of an item's rectangle: `margin` pixels in from its left, centred down its height.
 NRect CheckBoxWithin(const NControl& control, const NRect& item, int32_t margin) {
     const int32_t size = CheckBoxSize(control);
     const int64_t left = int64_t{item.left} + margin;
@@ -153,7 +158,7 @@ int32_t NListBoxCore::MeasureItem(int32_t index) {
     int64_t width = Width(GetClientRectangle());
     const uint8_t flags = ReadItemFlags(index);
     if (HasOption(kItemChecks) && (flags & NItemFlags::kHasCheckBox) != 0)
-        width -= int64_t{CheckBoxSize(*this)} + 2 * int64_t{checkBoxMargin_};
+        width -= GetCheckBoxColumnWidth();
     const int32_t contentWidth = ClampToInt32(width);
     if (GetItemHeightMode() == NListItemHeight::Own)
         return std::max(MeasureOwnItem(index, contentWidth), 1);
@@ -340,9 +345,17 @@ void NListBoxCore::OnPlacementChanged() {
     Actualise();
 }
 
+int32_t NListBoxCore::CheckBoxMarginPixels() const {
+    return std::clamp(NStyleConvertSizeX(this, checkBoxMargin_), 0, kMaximalDescriptionNumber);
+}
+
+int32_t NListBoxCore::GetCheckBoxColumnWidth() const {
+    return CheckBoxSize(*this) + 2 * CheckBoxMarginPixels();
+}
+
 void NListBoxCore::GetMinimalContentSize(int32_t& width, int32_t& height) {
     const ListGuard guard(*this, false);
-    width = ClampToInt32((int64_t{CheckBoxSize(*this)} + 2 * int64_t{checkBoxMargin_}) * columnCount_);
+    width = ClampToInt32(int64_t{GetCheckBoxColumnWidth()} * columnCount_);
     height = ClampToInt32(int64_t{GetItemHeight()} * minimalVisibleRows_);
 }
 
@@ -380,7 +393,7 @@ NRect NListBoxCore::GetItemRectangle(int32_t index) {
 NRect NListBoxCore::GetCheckBoxRectangle(int32_t index) {
     const ListGuard guard(*this, false);
     const NRect item = GetItemRectangle(index);
-    return NRectIsEmpty(item) ? item : CheckBoxWithin(*this, item, checkBoxMargin_);
+    return NRectIsEmpty(item) ? item : CheckBoxWithin(*this, item, CheckBoxMarginPixels());
 }
 
 int32_t NListBoxCore::GetItemAt(int32_t x, int32_t y) {
@@ -483,9 +496,10 @@ void NListBoxCore::PaintItem(NDrawer& drawer, const NRect& rectangle, int32_t in
     NRect content = rectangle;
     style->PaintListItem(*this, drawer, rectangle, state, current);
     if (HasOption(kItemChecks) && (flags & NItemFlags::kHasCheckBox) != 0) {
-        const NRect box = CheckBoxWithin(*this, rectangle, checkBoxMargin_);
+        const int32_t margin = CheckBoxMarginPixels();
+        const NRect box = CheckBoxWithin(*this, rectangle, margin);
         style->PaintCheckIcon(*this, drawer, CheckStateOf(state), box);
-        content.left = ClampToInt32(int64_t{box.right} + checkBoxMargin_);
+        content.left = ClampToInt32(int64_t{box.right} + margin);
     }
     const NContentRef data = ReadItemContent(index, state);
     if (data)

@@ -11,7 +11,11 @@ void NMenu::AddSeparator() {
     auto document = std::make_unique<NSTML>();
     document->SetText("<hline>");
     NContentRef content = NMakeContentFromSTML(std::move(document));
-    content.MakePrivate().SetAlignment(kAlignLeft);
+    NContentData& rule = content.MakePrivate();
+    rule.SetAlignment(kAlignLeft);
+    // The rule keeps only its own space at the ends: with the content borders too it would shrink to a
+    // dash in a narrow menu.
+    rule.SetBorders(0, 0);
     auto item = std::make_unique<NMenuItem>(std::move(content), 0);
     item->flags &= static_cast<uint8_t>(~NItemFlags::kEnabled);
     AddItem(std::move(item));

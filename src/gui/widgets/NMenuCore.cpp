@@ -122,16 +122,28 @@ void NMenuCore::OpenAt(NPoint point, NControl& invoker, NControl& menuBar) {
 // ---- Choosing and closing.
 
 void NMenuCore::ChooseCurrent() {
-    NControlReadLock lock(Control());
-    const int32_t index = list_.GetCurrentIndex();
-    if (!list_.IsValidIndex(index))
-        return;
-    if (GetItemSubmenu(index) != nullptr) {
-        OpenSubmenuOf(index);
-        return;
+    int32_t index = -1;
+    {
+        NControlReadLock lock(Control());
+        index = list_.GetCurrentIndex();
+        if (!list_.IsValidIndex(index))
+            return;
+        if (GetItemSubmenu(index) == nullptr) {
+            if ((list_.GetItemFlags(index) & NItemFlags::kEnabled) == 0)
+                return;
+            ReportChoice(index);
+            index = -1;
+        }
     }
-    if ((list_.GetItemFlags(index) & NItemFlags::kEnabled) == 0)
-        return;
+    // Unlocked: opening a sub-menu moves the focus, closing runs the close handlers, and either may delete
+    // this menu.
+    if (index >= 0)
+        OpenSubmenuOf(index);
+    else
+        GetRootMenu().CloseMenu(kModalAccepted);
+}
+
+void NMenuCore::ReportChoice(int32_t index) {
     NMenuCore& root = GetRootMenu();
     root.chosenMenu_ = Control().Watch();
     root.chosenItem_ = GetItemAddress(index);
@@ -139,7 +151,6 @@ void NMenuCore::ChooseCurrent() {
     root.chosenId_ = GetItemId(index);
     PostItemChosen(index);
     root.OnChosen.Post(&gEventProcessor, NOnNotifyParams{nullptr, &root.Control()});
-    root.CloseMenu(kModalAccepted);
 }
 
 void NMenuCore::Cancel() {
@@ -150,7 +161,12 @@ void NMenuCore::Cancel() {
 }
 
 void NMenuCore::CloseMenu(int32_t result) {
+    const NControlWatch self = Control().Watch();
+    // A sub-menu closed on its own leaves its parent, which stays open without it.
+    LeaveParent();
     OpenSubmenu(nullptr, -1);
+    if (!self.IsAlive())
+        return;
     if (NControl* bar = menuBar_.Get()) {
         NSystemEvent event;
         event.type = NSystemEventType::MenuClosed;
@@ -227,69 +243,91 @@ bool NMenuCore::LostLink() const noexcept {
 }
 
 void NMenuCore::OpenSubmenuOf(int32_t index) {
-    NControlReadLock lock(Control());
-    if (!list_.IsValidIndex(index))
-        return;
-    const bool enabled = (list_.GetItemFlags(index) & NItemFlags::kEnabled) != 0;
-    OpenSubmenu(enabled ? GetItemSubmenu(index) : nullptr, index);
+    NMenuCore* submenu = nullptr;
+    {
+        NControlReadLock lock(Control());
+        if (!list_.IsValidIndex(index))
+            return;
+        if ((list_.GetItemFlags(index) & NItemFlags::kEnabled) != 0)
+            submenu = GetItemSubmenu(index);
+    }
+    OpenSubmenu(submenu, index);
 }
 
 void NMenuCore::OpenSubmenu(NMenuCore* submenu, int32_t index) {
-    NControlReadLock lock(Control());
     NMenuCore* open = GetOpenSubmenu();
     if (submenu == open)
         return;
+    // Hiding and showing windows moves the focus, whose handlers may delete either menu.
+    NControl& window = Control();
+    const NControlWatch self = window.Watch();
+    const NControlWatch wanted = submenu != nullptr ? submenu->Control().Watch() : NControlWatch();
     if (open != nullptr)
         open->HideSubmenuChain();
+    if (!self.IsAlive())
+        return;
     openSubmenu_ = {};
     // A menu never opens itself or a menu above it: the chain stays a chain.
-    if (submenu == nullptr || IsInChainAbove(submenu))
+    if (!wanted.IsAlive() || IsInChainAbove(submenu))
         return;
-    NControl& window = Control();
     NControl& child = submenu->Control();
-    openSubmenu_ = child.Watch();
+    openSubmenu_ = wanted;
     // Owned by this menu's window, so that a modeless or modal root does not block it.
     child.SetOwner(&window);
     child.UseStyleOf(&window);
     submenu->ForgetChoice();
     submenu->Unlink();
-    submenu->parentMenu_ = window.Watch();
+    submenu->parentMenu_ = self;
     submenu->hadParent_ = true;
-    const NRect row = list_.IsValidIndex(index) ? list_.GetItemRectangle(index) : NRect{0, 0, -1, -1};
-    const NPoint origin = window.GetScreenPosition();
-    const int32_t top = row.bottom >= row.top ? row.top : 0;
-    submenu->PlaceAt({origin.x + window.GetEffectiveSize().width, origin.y + top});
-    const NControlWatch self = window.Watch();
-    const NControlWatch shown = child.Watch();
+    NPoint place;
+    {
+        NControlReadLock lock(window);
+        const NRect row = list_.IsValidIndex(index) ? list_.GetItemRectangle(index) : NRect{0, 0, -1, -1};
+        const NPoint origin = window.GetScreenPosition();
+        place = {origin.x + window.GetEffectiveSize().width,
+                 origin.y + (row.bottom >= row.top ? row.top : 0)};
+    }
+    submenu->PlaceAt(place);
     child.ShowWindow();
-    if (self.IsAlive() && shown.IsAlive())
+    if (self.IsAlive() && wanted.IsAlive())
         window.ActivateWindow();
 }
 
+void NMenuCore::LeaveParent() noexcept {
+    if (NMenuCore* parent = GetParentMenu(); parent != nullptr && parent->GetOpenSubmenu() == this)
+        parent->openSubmenu_ = {};
+    parentMenu_ = {};
+    hadParent_ = false;
+}
+
 void NMenuCore::HideSubmenuChain() {
-    NMenuCore* menu = this;
-    while (menu != nullptr) {
+    NControlWatch current = Control().Watch();
+    while (NMenuCore* menu = MenuOf(current)) {
         NMenuCore* next = menu->GetOpenSubmenu();
+        current = next != nullptr && next != this ? next->Control().Watch() : NControlWatch();
         menu->openSubmenu_ = {};
         NControl& window = menu->Control();
-        // Hiding blocks clicks for a moment: a menu that is not shown is not hidden again.
-        if (window.IsWindowVisible())
-            window.HideWindow();
         {
             // Hidden for good: showing the owning menu again must not bring it back outside the chain.
             NControlWriteLock lock(window);
             window.EditState().openWithOwner = false;
         }
-        menu = next == this ? nullptr : next;
+        // Hiding blocks clicks for a moment: a menu that is not shown is not hidden again. Its handlers may
+        // delete menus of the chain, which the watch of the next one notices.
+        if (window.IsWindowVisible())
+            window.HideWindow();
     }
 }
 
 void NMenuCore::OnFocusMoved(NControl* window) {
-    NControlReadLock lock(Control());
-    if (GetMenuBar() != nullptr || GetRootMenu().hadMenuBar_)
-        return;
-    if (IsChainWindow(window))
-        return;
+    {
+        NControlReadLock lock(Control());
+        if (GetMenuBar() != nullptr || GetRootMenu().hadMenuBar_)
+            return;
+        if (IsChainWindow(window))
+            return;
+    }
+    // Unlocked: the close handlers may delete this menu.
     Cancel();
 }
 
@@ -335,8 +373,7 @@ void NMenuCore::MeasureMenu(int32_t& width, int32_t& height) {
         reserve += (arrow != nullptr ? arrow->Width() : 0) + arrowGap_;
     }
     if (list.HasOption(NListBoxCore::kItemChecks))
-        reserve +=
-            std::max(0, style->GetMetric(NStdMetric::ListBoxItemCheckBoxSize)) + 2 * list.GetCheckBoxMargin();
+        reserve += list.GetCheckBoxColumnWidth();
 
     int32_t rowHeight = std::max(1, list.GetItemHeight());
     int32_t itemWidth = reserve + 1;
@@ -388,11 +425,12 @@ bool NMenuCore::ProcessMenuEvent(const NSystemEvent& event) {
             return true;
         case kKeyLeft:
             if (NMenuCore* parent = GetParentMenu()) {
+                const NControlWatch self = Control().Watch();
                 parent->Control().ActivateWindow();
-                parent->openSubmenu_ = {};
-                parentMenu_ = {};
-                hadParent_ = false;
-                HideSubmenuChain();
+                if (self.IsAlive()) {
+                    LeaveParent();
+                    HideSubmenuChain();
+                }
             } else if (NControl* bar = GetMenuBar()) {
                 Control().PassSystemEventTo(bar, event);
             }
@@ -400,8 +438,10 @@ bool NMenuCore::ProcessMenuEvent(const NSystemEvent& event) {
         case kKeyRight: {
             const int32_t index = list_.GetCurrentIndex();
             if (list_.IsValidIndex(index) && GetItemSubmenu(index) != nullptr) {
+                const NControlWatch self = Control().Watch();
                 OpenSubmenuOf(index);
-                if (NMenuCore* open = GetOpenSubmenu())
+                NMenuCore* open = self.IsAlive() ? GetOpenSubmenu() : nullptr;
+                if (open != nullptr)
                     open->Control().ActivateWindow();
             } else if (NControl* bar = GetMenuBar()) {
                 Control().PassSystemEventTo(bar, event);

@@ -58,7 +58,9 @@ public:
     void ChooseCurrent();
     /// Chosen id -1, then the root closes with result 2.
     void Cancel();
-    /// Hides the open sub-menus, then reports to the menu bar or closes the window with `result`.
+    /// Hides the open sub-menus, then reports to the menu bar or closes the window with `result`. A
+    /// sub-menu leaves its parent first, which stays open without it (as after Left); the chain is closed
+    /// from its root (`Cancel`, a choice).
     void CloseMenu(int32_t result);
 
     // ---- The chain.
@@ -147,6 +149,10 @@ private:
     /// Measures for the work area at `point`, and moves there within it.
     void PlaceAt(NPoint point);
     void ForgetChoice() noexcept;
+    /// Sets the root's chosen menu, item, index and id to the item at `index` and posts its events.
+    void ReportChoice(int32_t index);
+    /// Clears the parent's open-sub-menu link to this menu and this menu's parent link.
+    void LeaveParent() noexcept;
     /// Forgets every link (the open chain below is hidden first).
     void Unlink();
     /// A link that was set and whose control is gone.

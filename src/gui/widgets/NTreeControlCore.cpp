@@ -357,9 +357,17 @@ NTreeNode* NTreeControlCore::GetItemAtY(int32_t y) {
     return row;
 }
 
+int32_t NTreeControlCore::PixelsX(int32_t size) const {
+    return std::clamp(NStyleConvertSizeX(this, size), 0, kMaximalDescriptionNumber);
+}
+
+int32_t NTreeControlCore::PixelsY(int32_t size) const {
+    return std::clamp(NStyleConvertSizeY(this, size), 0, kMaximalDescriptionNumber);
+}
+
 int32_t NTreeControlCore::ContentLeft(NTreeNode* item) const {
     const int32_t column = DepthOf(item) + (HasOption(kShowRoot) ? 1 : 0);
-    return GetClientRectangle().left + margin_ + column * indent_;
+    return GetClientRectangle().left + PixelsX(margin_) + column * PixelsX(indent_);
 }
 
 NRect NTreeControlCore::GetCheckBoxRectangle(NTreeNode* item, int32_t rowOffset) {
@@ -367,8 +375,9 @@ NRect NTreeControlCore::GetCheckBoxRectangle(NTreeNode* item, int32_t rowOffset)
     if (item == nullptr)
         return kEmptyRect;
     const int32_t left = ContentLeft(item);
-    const int32_t top = GetClientRectangle().top + rowOffset + GetRowHeight() / 2 - checkBoxSize_ / 2;
-    return {left, top, left + checkBoxSize_ - 1, top + checkBoxSize_ - 1};
+    const int32_t side = PixelsY(checkBoxSize_);
+    const int32_t top = GetClientRectangle().top + rowOffset + GetRowHeight() / 2 - side / 2;
+    return {left, top, left + side - 1, top + side - 1};
 }
 
 NTreeNode* NTreeControlCore::GetCheckBoxItemAt(NPoint point) {
@@ -379,7 +388,7 @@ NTreeNode* NTreeControlCore::GetCheckBoxItemAt(NPoint point) {
     if (item == nullptr || (ReadFlags(item) & NItemFlags::kHasCheckBox) == 0)
         return nullptr;
     const int32_t left = ContentLeft(item);
-    return point.x >= left && point.x <= left + checkBoxSize_ ? item : nullptr;
+    return point.x >= left && point.x <= left + PixelsY(checkBoxSize_) ? item : nullptr;
 }
 
 NTreeNode* NTreeControlCore::GetCrossItemAt(NPoint point) {
@@ -389,8 +398,9 @@ NTreeNode* NTreeControlCore::GetCrossItemAt(NPoint point) {
     NTreeNode* item = GetItemAtY(point.y);
     if (item == nullptr || !MayHaveChildren(item))
         return nullptr;
-    const int32_t column = ContentLeft(item) - indent_;
-    return point.x >= column && point.x <= column + indent_ ? item : nullptr;
+    const int32_t indent = PixelsX(indent_);
+    const int32_t column = ContentLeft(item) - indent;
+    return point.x >= column && point.x <= column + indent ? item : nullptr;
 }
 
 // ---- Rows and scrolling.
@@ -792,29 +802,31 @@ void NTreeControlCore::PaintItem(NDrawer& drawer, int32_t left, int32_t top, int
     style->PaintListItem(*this, drawer, {left, top, right, bottom}, flags, isSelected);
 
     const int32_t column = DepthOf(item) + (HasOption(kShowRoot) ? 1 : 0);
-    const int32_t x = area.left + margin_ + column * indent_;
+    const int32_t indent = PixelsX(indent_);
+    const int32_t x = area.left + PixelsX(margin_) + column * indent;
     const bool withCheckBox = HasOption(kItemChecks) && (flags & NItemFlags::kHasCheckBox) != 0;
     NRect checkBox = kEmptyRect;
     int32_t textLeft = x;
     if (withCheckBox) {
         checkBox = GetCheckBoxRectangle(item, top - area.top);
-        textLeft = checkBox.right + checkGap_;
+        textLeft = checkBox.right + PixelsX(checkGap_);
     }
     if (drawLines_) {
-        int32_t u = area.left + margin_ + (column - 1) * indent_ + lineOffset_;
+        int32_t u = x - indent + PixelsX(lineOffset_);
         const int32_t middle = (top + bottom) / 2;
         style->PaintTreeLines(*this, drawer, u, top, u, NextSiblingOf(item) != nullptr ? bottom : middle);
-        style->PaintTreeLines(*this, drawer, u, middle, x - lineGap_, middle);
+        style->PaintTreeLines(*this, drawer, u, middle, x - PixelsX(lineGap_), middle);
         if (MayHaveChildren(item)) {
-            const int32_t half = crossSize_ / 2;
-            style->PaintTreeCross(
-                *this, drawer, {u - half, middle - half, u - half + crossSize_, middle - half + crossSize_},
-                (flags & NItemFlags::kOpen) != 0);
+            const int32_t cross = PixelsY(crossSize_);
+            const int32_t half = cross / 2;
+            style->PaintTreeCross(*this, drawer,
+                                  {u - half, middle - half, u - half + cross, middle - half + cross},
+                                  (flags & NItemFlags::kOpen) != 0);
         }
         NTreeNode* stop = HasOption(kShowRoot) ? nullptr : root_;
         for (NTreeNode* ancestor = ParentOf(item); ancestor != nullptr && ancestor != stop;
              ancestor = ParentOf(ancestor)) {
-            u -= indent_;
+            u -= indent;
             if (NextSiblingOf(ancestor) != nullptr)
                 style->PaintTreeLines(*this, drawer, u, top, u, bottom);
         }

@@ -34,8 +34,10 @@ struct NTreeNode;
 /// row height, is the style's current "defaulttreeitemheight" (final pixels) while no item height was
 /// set, else the set item height in style units through the style's vertical scaling, at least 1; row r
 /// lies from R.top + r H to R.top + r H + H - 1. An item at depth d has its content from x = R.left +
-/// margin + (d + s) indent and its cross column from c = x - indent (s is 1 with show root, else 0); the
-/// margin, indent, line offset, line gap, cross size, check box size and check gap are unscaled pixels.
+/// margin + (d + s) indent and its cross column from c = x - indent (s is 1 with show root, else 0). The
+/// margin, indent, line offset, line gap, cross size, check box size (by default "treeitemcheckboxsize",
+/// which the style keeps as written) and check gap are style units, scaled once where they are used: the
+/// sides of the cross and the check box by the style's vertical factor, the rest by its horizontal one.
 ///
 /// The core reaches items only through the item-walk operations below, which `NTreeControlT` adapts to an
 /// item type through its traits, so that item types fill their children on first use (directories), drop
@@ -122,7 +124,7 @@ public:
     int32_t GetRowHeight() const;
     void SetMinimalVisibleRows(int32_t rows);
     int32_t GetMinimalVisibleRows() const noexcept { return minimalVisibleRows_; }
-    /// Side of the check box in pixels (at least 0).
+    /// Side of the check box in style units (at least 0).
     void SetCheckBoxSize(int32_t size);
     int32_t GetCheckBoxSize() const noexcept { return checkBoxSize_; }
     int32_t GetMargin() const noexcept { return margin_; }
@@ -295,6 +297,9 @@ private:
     bool ProcessPress(const NSystemEvent& event);
     bool ProcessKeyDown(uint32_t key);
     int32_t ContentLeft(NTreeNode* item) const;
+    /// A size in style units as pixels, through the style's horizontal or vertical scaling.
+    int32_t PixelsX(int32_t size) const;
+    int32_t PixelsY(int32_t size) const;
     void PostSelectionChange();
 
     NTreeNode* root_ = nullptr;

@@ -213,6 +213,33 @@ TEST_F(ListBoxGeometry, DefaultRowsAreTheStyleMetricAndSetHeightsAreScaledOnce) 
     window_->SetStyle(nullptr);
 }
 
+TEST_F(ListBoxGeometry, CheckBoxesAndTheirMarginGrowWithTheStyleOnce) {
+    // The check box side is a metric the style keeps as written, the margin a size from code: both grow
+    // by half at size 1.5, and the item's content and the minimal width make room for what is painted.
+    struct HalfAgainBothWays : HalfAgainStyle {
+        int32_t ConvertSizeX(int32_t size) override { return size * 3 / 2; }
+    } scaled;
+    NStringListBox& list = Build(10, [](NStringListBox& l) {
+        l.SetOption(NListBoxCore::kItemChecks, true);
+        l.SetColumnCount(2);
+    });
+    window_->SetStyle(&scaled);
+    Pump();
+    const int32_t side = NTestStyle::StdMetric(NStdMetric::ListBoxItemCheckBoxSize) * 3 / 2;
+    const int32_t margin = NListBoxCore::kDefaultCheckBoxMargin * 3 / 2;
+    const NRect item = list.GetItemRectangle(1);
+    const NRect box = list.GetCheckBoxRectangle(1);
+    EXPECT_EQ(box.left, item.left + margin);
+    EXPECT_EQ(box.right - box.left + 1, side);
+    EXPECT_EQ(box.bottom - box.top + 1, side);
+    EXPECT_EQ(list.GetCheckBoxColumnWidth(), side + 2 * margin);
+    int32_t width = 0;
+    int32_t height = 0;
+    list.GetMinimalContentSize(width, height);
+    EXPECT_EQ(width, 2 * (side + 2 * margin));
+    window_->SetStyle(nullptr);
+}
+
 /// A style whose list metrics and vertical scaling give nothing to divide by.
 class DegenerateStyle : public NTestStyle {
 public:

@@ -115,6 +115,43 @@ TEST_P(MenuLook, ChainWithIconsSeparatorArrowsAndABitmapItem) {
     EXPECT_EQ(third.GetCurrentIndex(), 0);
 }
 
+TEST_P(MenuLook, SeparatorRuleRunsAcrossItsRow) {
+    NMenu& menu = NewMenu("rules");
+    menu.AddItem(NString("New"), NStdIcon::Add, 1);
+    menu.AddSeparator();
+    menu.AddItem(NString("Short"), std::nullopt, 2);
+    desktop_->MovePointer(40, 40);
+    menu.Show(owner_.get());
+    Pump();
+    const NBitmap& image = desktop_->GetWindowImage(menu);
+    const NRect row = menu.GetItemRectangle(1);
+    const NPoint origin{menu.GetWindowX(), menu.GetWindowY()};
+    // The rule: the widest line of the row that is mostly not the surface colour found at its right end.
+    const NColor surface = image.Pixels()[origin.x + row.right - 1 + (origin.y + row.top) * image.Width()];
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t y = row.top; y <= row.bottom; ++y) {
+        int32_t inked = 0;
+        int32_t left = -1;
+        int32_t right = -1;
+        for (int32_t x = row.left; x <= row.right; ++x) {
+            if (image.Pixels()[origin.x + x + (origin.y + y) * image.Width()] == surface)
+                continue;
+            ++inked;
+            right = x;
+            if (left < 0)
+                left = x;
+        }
+        if (inked > right - left - (right - left) / 4 && right - left > last - first) {
+            first = left;
+            last = right;
+        }
+    }
+    // Only the row's inset and the rule's own space are left free at either end, in a narrow menu too.
+    EXPECT_LE(first, row.left + 8) << "the rule runs from " << first << " to " << last;
+    EXPECT_GE(last, row.right - 8) << "the rule runs from " << first << " to " << last;
+}
+
 TEST_P(MenuLook, LongMenuInColumns) {
     desktop_->SetWorkAreas({{0, 0, 1023, 767}});
     NMenu& menu = NewMenu("long");

@@ -348,6 +348,126 @@ TEST_F(MenuTest, LentSubmenuAndItsItemMayBeDestroyedInEitherOrder) {
     }
 }
 
+namespace {
+
+/// The owner of a modeless menu that deletes it from inside its close event, as an owner that builds the
+/// menu for one opening does.
+class DeletingOwner : public NEventTarget {
+public:
+    explicit DeletingOwner(std::unique_ptr<NMenu> menu) : menu_(std::move(menu)) {
+        menu_->closeEvent.AddHandler(this, &DeletingOwner::OnClosed);
+    }
+    NMenu* Get() const noexcept { return menu_.get(); }
+    int32_t closes = 0;
+
+private:
+    void OnClosed(NOnNotifyParams&) {
+        ++closes;
+        menu_.reset();
+    }
+    std::unique_ptr<NMenu> menu_;
+};
+
+} // namespace
+
+TEST_F(MenuTest, ModelessMenuMayBeDeletedInItsOwnCloseEvent) {
+    NWindow& other = MakeWindow({100, 100}, {900, 600}, "other");
+    Show(other);
+    enum class Close { Escape, Enter, ClickElsewhere, ActivateElsewhere, OtherApplication };
+    struct Case {
+        const char* name;
+        bool fromSubmenu;
+        Close close;
+    };
+    const Case cases[] = {
+        {"Escape", false, Close::Escape},
+        {"Enter", false, Close::Enter},
+        {"a click into another window", false, Close::ClickElsewhere},
+        {"another window activated by code", false, Close::ActivateElsewhere},
+        {"another application", false, Close::OtherApplication},
+        {"Escape in the sub-menu", true, Close::Escape},
+        {"Enter in the sub-menu", true, Close::Enter},
+        {"a click into another window from the sub-menu", true, Close::ClickElsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain = MakeChain();
+        DeletingOwner owner(std::move(chain.root));
+        NMenu& root = *owner.Get();
+        const NControlWatch submenu = chain.submenu->Watch();
+        Desktop().MovePointer(20, 20);
+        root.Show(&Owner());
+        Pump();
+        PointAtRow(root, c.fromSubmenu ? 1 : 0);
+        if (c.fromSubmenu) {
+            Desktop().KeyDown(kKeyRight);
+            Pump();
+            ASSERT_EQ(Desktop().GetForegroundControl(), chain.submenu);
+        }
+        switch (c.close) {
+        case Close::Escape:
+            Desktop().KeyDown(kKeyEscape);
+            break;
+        case Close::Enter:
+            Desktop().KeyDown(kKeyEnter);
+            break;
+        case Close::ClickElsewhere:
+            ClickAt(other, 50, 50);
+            break;
+        case Close::ActivateElsewhere:
+            other.ActivateWindow();
+            break;
+        case Close::OtherApplication:
+            Desktop().ActivateOtherApplication();
+            break;
+        }
+        Pump();
+        EXPECT_EQ(owner.closes, 1);
+        EXPECT_EQ(owner.Get(), nullptr);
+        EXPECT_FALSE(submenu.IsAlive()) << "the root's item deleted its sub-menu with it";
+        Desktop().AdvanceClock(200);
+    }
+}
+
+TEST_F(MenuTest, ClosingASubmenuLeavesItsParentOpenWithoutALinkToIt) {
+    Chain chain = MakeChain();
+    NMenu& root = *chain.root;
+    NMenu& submenu = *chain.submenu;
+    auto innermost = MakeMenu(1, "innermost");
+    NMenu& inner = *innermost;
+    submenu.GetItem(1)->SetSubmenu(std::move(innermost));
+    NRecordCounter<NOnNotifyParams> closes(submenu.closeEvent);
+    root.Show(&Owner());
+    Pump();
+    PointAtRow(root, 1);
+    Desktop().KeyDown(kKeyRight);
+    Pump();
+    PointAtRow(submenu, 1);
+    ASSERT_TRUE(inner.IsWindowVisible());
+
+    submenu.CloseMenu(kModalAccepted);
+    Pump();
+    EXPECT_EQ(closes.GetCount(), 1);
+    EXPECT_FALSE(submenu.IsWindowVisible());
+    EXPECT_FALSE(inner.IsWindowVisible());
+    EXPECT_TRUE(root.IsWindowVisible());
+    EXPECT_EQ(root.GetOpenSubmenu(), nullptr);
+    EXPECT_EQ(submenu.GetParentMenu(), nullptr);
+    EXPECT_EQ(submenu.GetOpenSubmenu(), nullptr);
+    EXPECT_EQ(Desktop().GetForegroundControl(), &root);
+
+    // Right opens it again beside its parent, and its own sub-menu only below a shown menu.
+    Desktop().KeyDown(kKeyRight);
+    Pump();
+    EXPECT_TRUE(submenu.IsWindowVisible());
+    EXPECT_EQ(root.GetOpenSubmenu(), &submenu);
+    EXPECT_EQ(submenu.GetParentMenu(), &root);
+    EXPECT_EQ(Desktop().GetForegroundControl(), &submenu);
+    EXPECT_FALSE(inner.IsWindowVisible());
+    root.Cancel();
+    EXPECT_FALSE(submenu.IsWindowVisible());
+}
+
 TEST_F(MenuTest, CaptionRowsAreFoundByTheTextTheyWereBuiltFrom) {
     NMenu menu(&Owner(), "captions");
     NBitmap bitmap(4, 4);

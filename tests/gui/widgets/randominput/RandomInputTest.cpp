@@ -108,9 +108,6 @@ protected:
         trace_ = trace.str();
         SCOPED_TRACE(trace_);
         for (step_ = 0; step_ < steps && !failed_; ++step_) {
-            if (deletePopup_)
-                popup_.reset();
-            deletePopup_ = false;
             // A window whose bar was deleted is soon replaced, so that bars keep being driven.
             if (host_.IsAlive() && !bar_.IsAlive() && random_.Chance(10))
                 CloseHost();
@@ -795,8 +792,7 @@ protected:
             break;
         default:
             if (menu != nullptr)
-                // Code closes a chain at its root: `CloseMenu` of a sub-menu leaves its parent's link to it.
-                random_.Chance(50) ? menu->Cancel() : menu->GetRootMenu().CloseMenu(random_.Between(1, 2));
+                random_.Chance(50) ? menu->Cancel() : menu->CloseMenu(random_.Between(1, 2));
             break;
         }
     }
@@ -954,11 +950,11 @@ protected:
         MaybeHavoc();
     }
 
-    /// Called at once from inside the menu's closing, with the window system's activation still on the
-    /// stack: the owner deletes the menu once the close has returned.
+    /// Called at once from inside the menu's closing, perhaps with the window system's activation on the
+    /// stack: an owner of a modeless menu may delete it there.
     void OnMenuClosed(NOnNotifyParams&) {
         if (random_.Chance(10))
-            deletePopup_ = true;
+            popup_.reset();
     }
 
     void OnBarReport(NOnMenuBarParams<NMenu>& params) {
@@ -1145,7 +1141,6 @@ protected:
     /// From this step on, the menus are described after every step.
     int64_t describeFrom_ = 0;
     bool failed_ = false;
-    bool deletePopup_ = false;
     int32_t serial_ = 0;
     int32_t generation_ = 0;
     NControlWatch host_;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -538,6 +539,40 @@ TEST_F(TreeTest, DefaultRowsAreTheStyleMetricAndSetHeightsAreScaledOnce) {
     element.SetAttribute("itemheight", "16");
     tree.LoadFromXml(element);
     EXPECT_EQ(tree.GetRowHeight(), 24);
+    window_->SetStyle(nullptr);
+}
+
+TEST_F(TreeTest, IndentCrossesAndCheckBoxesGrowWithTheStyleOnce) {
+    // At size 1.5 every length of the tree's geometry grows by half, as its rows do.
+    struct HalfAgainStyle : RecordingStyle {
+        int32_t ConvertSizeX(int32_t size) override { return size * 3 / 2; }
+        int32_t ConvertSizeY(int32_t size) override { return size * 3 / 2; }
+    } scaled;
+    NTreeControl& tree = Build();
+    tree.SetOption(NTreeControlCore::kItemChecks, true);
+    window_->SetStyle(&scaled);
+    tree.Actualise();
+    Desktop().PaintPending();
+    Item* a = Find("A");
+    NRect row;
+    ASSERT_EQ(tree.GetItemRectangle(a, row), 1);
+    const NRect area = tree.GetClientRectangle();
+    // A is at depth 1 below the shown root: its content starts two indents of 21 and a margin of 3 in.
+    const NRect box = tree.GetCheckBoxRectangle(a, row.top - area.top);
+    EXPECT_EQ(box.left, area.left + 3 + 2 * 21);
+    EXPECT_EQ(box.right - box.left + 1, tree.GetCheckBoxSize() * 3 / 2);
+    EXPECT_EQ(tree.GetCheckBoxItemAt({box.right, (box.top + box.bottom) / 2}), a);
+    ASSERT_FALSE(scaled.crosses.empty());
+    for (const NRect& cross : scaled.crosses)
+        EXPECT_EQ(cross.right - cross.left, 13) << "a cross of 9 units";
+    // A's cross sits on its column's line, 7 pixels into the column, and opens it from there.
+    const int32_t u = box.left - 21 + 7;
+    const int32_t middle = (row.top + row.bottom) / 2;
+    EXPECT_EQ(tree.GetCrossItemAt({u, middle}), a);
+    const auto hasLine = [&](NRect line) {
+        return std::find(scaled.lines.begin(), scaled.lines.end(), line) != scaled.lines.end();
+    };
+    EXPECT_TRUE(hasLine({u, middle, box.left - 6, middle})) << "the connector stops a gap of 6 short";
     window_->SetStyle(nullptr);
 }
 

@@ -124,6 +124,38 @@ TEST_F(ValueMenuTest, LongGroupedValueShowsOneColumnPerRunOfFirstWords) {
     EXPECT_EQ(switcher.GetStepMenu(), nullptr) << "the grid is not kept";
 }
 
+TEST_F(ValueMenuTest, GridWindowHoldsEveryButtonAtItsNaturalHeight) {
+    NTextList value(NValueRef<int>(), kWaves, kWaveCount);
+    auto& switcher = AddControl<NSwitcher>(value);
+    ShowActive();
+    Desktop().Post([&] {
+        NWindowMenu* grid = FindGrid(switcher);
+        ASSERT_NE(grid, nullptr);
+        const NList<NControl*>& buttons = grid->GetChildren();
+        ASSERT_FALSE(buttons.IsEmpty());
+        const int32_t rowHeight = buttons[0]->GetHeight();
+        int32_t right = 0;
+        int32_t bottom = 0;
+        for (const NControl* button : buttons) {
+            SCOPED_TRACE(button->GetID().ToInteger());
+            right = std::max(right, button->GetX() + button->GetWidth() - 1);
+            bottom = std::max(bottom, button->GetY() + button->GetHeight() - 1);
+            // Columns of one step and of eight alike: no column stretches its buttons.
+            EXPECT_EQ(button->GetHeight(), rowHeight);
+            EXPECT_GE(button->GetWidth(), button->GetMinimalSize().width);
+            EXPECT_GE(button->GetHeight(), button->GetMinimalSize().height);
+        }
+        // The frame lies outside the buttons, on the right and below too.
+        const NSize minimal = grid->GetMinimalSize();
+        EXPECT_GT(minimal.width, right + 1);
+        EXPECT_GT(minimal.height, bottom + 1);
+        EXPECT_GE(grid->GetWidth(), minimal.width);
+        EXPECT_GE(grid->GetHeight(), minimal.height);
+        grid->CloseWindow(kModalCancelled);
+    });
+    switcher.OpenValueMenu();
+}
+
 TEST_F(ValueMenuTest, GridButtonSetsItsStepAndPostsWhileOtherClosesChangeNothing) {
     NTextList value(NValueRef<int>(), kWaves, kWaveCount);
     auto& switcher = AddControl<NSwitcher>(value);

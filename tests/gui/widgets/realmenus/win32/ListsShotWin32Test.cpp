@@ -55,7 +55,7 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, Name(what)).c_str());
     }
     /// The screen under the host window and under every shown window of `windows`, as far as the screen
-    /// reaches; a window that leaves the work area is named in the output.
+    /// reaches; a window that leaves the work area fails the test.
     NBitmap ScreenUnder(std::initializer_list<const NControl*> windows) const {
         RECT all = SystemRectOf(host_);
         for (const NControl* window : windows) {
@@ -63,9 +63,8 @@ protected:
                 continue;
             const RECT place = SystemRectOf(HandleOf(*window));
             const RECT area = WorkAreaOf(HandleOf(*window));
-            if (!LiesInside(place, area))
-                std::printf("%s: a window at %s leaves the work area %s\n", NameOf(GetParam()).c_str(),
-                            Describe(place).c_str(), Describe(area).c_str());
+            EXPECT_TRUE(LiesInside(place, area))
+                << "a window at " << Describe(place) << " leaves the work area " << Describe(area);
             all = Union(all, place);
         }
         const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
