@@ -1,0 +1,7 @@
+#pragma once
+
+class NWindows;
+
+/// Installs the question box, the error box and the text-entry dialogs of this package on `windows`, so
+/// that close questions, error reports and typed values work in every window. Idempotent.
+void NInstallDialogServices(NWindows& windows) noexcept;
