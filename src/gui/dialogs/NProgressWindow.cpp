@@ -4,6 +4,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/dialogs/NMessageBoxes.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindowSystem.h"
@@ -28,8 +29,6 @@ constexpr int64_t kNoDuration = -1;
 constexpr uint8_t kMultiLineFormat = NContentData::kDefaultTextFormat;
 constexpr int32_t kStatisticsMinimalWidth = 250;
 constexpr int32_t kLineMinimalHeight = 40;
-/// The question box's option that puts the default button on "No".
-constexpr int32_t kNoIsDefault = 0;
 
 NContentRef MakeStdBitmapContent(NStdBitmap bitmap) {
     NContentRef content = NMakeEmptyContent();
@@ -275,12 +274,12 @@ void NProgressWindow::OnCancelClicked(NOnClickParams&) {
     if (cancelled_ || asking_)
         return;
     asking_ = true;
-    NWindows* windows = NGetWindowManager();
-    const bool yes =
-        windows != nullptr &&
-        windows->AskQuestion(NMakeTextContent(NTranslate("Are you sure you want to cancel the operation?")),
-                             this, kNoIsDefault, NString());
-    asking_ = false;
+    const struct AskingEnds {
+        bool& asking;
+        ~AskingEnds() { asking = false; }
+    } askingEnds{asking_};
+    const bool yes = NShowQuestionMessage(
+        NMakeTextContent(NTranslate("Are you sure you want to cancel the operation?")), this, false);
     if (yes)
         cancelled_ = true;
     NoteOwnerLoss();

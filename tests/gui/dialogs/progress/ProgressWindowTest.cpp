@@ -1,4 +1,5 @@
 #include "foundation/NException.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/dialogs/NProgressWindow.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NPanelGradient.h"
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -21,38 +22,8 @@ std::string TextOf(NControlContent& control) {
     return Utf8(control.GetContent()->GetText());
 }
 
-/// A question box that answers from a script and records what it was asked.
-class ScriptedQuestionBox : public NQuestionBox {
-public:
-    bool AskQuestion(NContentRef message, NControl* owner, int32_t option, const NString& caption) override {
-        ++asked;
-        lastMessage = Utf8(message->GetText());
-        lastOwner = owner;
-        lastOption = option;
-        lastCaption = Utf8(caption);
-        if (during)
-            during();
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<bool> answers;
-    std::function<void()> during;
-    int asked = 0;
-    std::string lastMessage;
-    NControl* lastOwner = nullptr;
-    int32_t lastOption = -1;
-    std::string lastCaption;
-};
-
 class ProgressWindowTest : public NGuiFixture {
 protected:
-    ProgressWindowTest() { Manager().SetQuestionBox(&questions); }
-    ~ProgressWindowTest() override { Manager().SetQuestionBox(nullptr); }
-
     /// A progress window over 0 ... 10 owned by a plain window, shown and painted.
     NProgressWindow& ShowProgress(int32_t levels, bool showCancel = true,
                                   const char* caption = "Processing") {
@@ -74,8 +45,44 @@ protected:
         });
     }
 
-    ScriptedQuestionBox questions;
+    /// Plays the user at the next question box once it is in front: records it, then runs `act` on it.
+    void AnswerWhenAsked(std::function<void(NMessageDialogWindow&)> act, int32_t patience = 5000) {
+        Desktop().Post([this, act = std::move(act), patience] {
+            auto* box = dynamic_cast<NMessageDialogWindow*>(Desktop().GetForegroundControl());
+            if (box == nullptr) {
+                if (patience > 0)
+                    AnswerWhenAsked(act, patience - 1);
+                else
+                    ADD_FAILURE() << "no question was asked";
+                return;
+            }
+            Pump();
+            ++asked;
+            question = Utf8(box->GetInfo().GetContent()->GetText());
+            questionOwner = box->GetOwner();
+            questionCaption = Utf8(box->GetCaption());
+            act(*box);
+            Pump();
+        });
+    }
+    void Answer(bool yes) {
+        AnswerWhenAsked([this, yes](NMessageDialogWindow& box) {
+            if (yes) {
+                NButton& button = *box.GetButton(0);
+                ClickAt(button, button.GetWidth() / 2, button.GetHeight() / 2);
+            } else {
+                // No is the default button.
+                Desktop().KeyDown(kKeyEnter);
+                Desktop().KeyUp(kKeyEnter);
+            }
+        });
+    }
+
     NWindow* owner = nullptr;
+    int asked = 0;
+    std::string question;
+    NControl* questionOwner = nullptr;
+    std::string questionCaption;
 };
 
 TEST_F(ProgressWindowTest, LevelCountIsClampedAndOnlyTheLevelsInUseAreShown) {
@@ -256,26 +263,24 @@ TEST_F(ProgressWindowTest, ReportsRepaintAndPumpAtMostEveryHundredMilliseconds) 
 
 TEST_F(ProgressWindowTest, CancelAsksAndOnlyYesMakesTheNextReportThrow) {
     NProgressWindow& window = ShowProgress(2);
-    questions.answers = {false, true};
 
     ClickCancelAtNextPump(window);
+    Answer(false);
     Desktop().AdvanceClock(100);
     window.SetProgress(1.0);
-    Pump();
-    EXPECT_EQ(questions.asked, 1);
-    EXPECT_EQ(questions.lastMessage, "Are you sure you want to cancel the operation?");
-    EXPECT_EQ(questions.lastOwner, &window);
-    EXPECT_EQ(questions.lastOption, 0) << "No must be the default answer";
-    EXPECT_EQ(questions.lastCaption, "");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(question, "Are you sure you want to cancel the operation?");
+    EXPECT_EQ(questionOwner, &window);
+    EXPECT_EQ(questionCaption, "Question");
     EXPECT_FALSE(window.IsCancelled());
     Desktop().AdvanceClock(100);
     EXPECT_NO_THROW(window.SetProgress(2.0));
 
     ClickCancelAtNextPump(window);
+    Answer(true);
     Desktop().AdvanceClock(100);
     window.SetProgress(3.0, 1);
-    Pump();
-    EXPECT_EQ(questions.asked, 2);
+    EXPECT_EQ(asked, 2);
     EXPECT_TRUE(window.IsCancelled());
     for (const auto& report : std::initializer_list<std::function<void()>>{
              [&] { window.SetProgress(4.0); }, [&] { window.AddProgress(1.0, 1); },
@@ -289,9 +294,10 @@ TEST_F(ProgressWindowTest, CancelAsksAndOnlyYesMakesTheNextReportThrow) {
         }
     }
     // Once cancelled, Cancel asks nothing more.
+    Desktop().AdvanceClock(200);
     ClickAt(window.GetCancelButton(), 4, 4);
     Pump();
-    EXPECT_EQ(questions.asked, 2);
+    EXPECT_EQ(dynamic_cast<NMessageDialogWindow*>(Desktop().GetForegroundControl()), nullptr);
 }
 
 TEST_F(ProgressWindowTest, OwnerDestroyedWhileTheWorkPumpsCancelsTheWork) {
@@ -309,14 +315,13 @@ TEST_F(ProgressWindowTest, OwnerDestroyedWhileTheWorkPumpsCancelsTheWork) {
 
 TEST_F(ProgressWindowTest, OwnerDestroyedWhileTheQuestionIsOpenCancelsTheWork) {
     NProgressWindow& window = ShowProgress(1);
-    // The host closes the editor during the question, which then answers No.
-    questions.during = [this] { DeleteWindow(*owner); };
-    questions.answers = {false};
+    // The host closes the editor while the question is open; the box then gives its cancel answer.
     ClickCancelAtNextPump(window);
+    AnswerWhenAsked([this](NMessageDialogWindow&) { DeleteWindow(*owner); });
     Desktop().AdvanceClock(100);
     window.SetProgress(1.0);
     Pump();
-    EXPECT_EQ(questions.asked, 1);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.IsCancelled());
     EXPECT_THROW(window.AddProgress(1.0), NException);
 }
