@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kNoteMinimalSize = 300;
 constexpr int32_t kInfoMinimalWidth = 300;
+/// The free space around the note, in pixels, as the grid keeps it around the e-mail row.
+constexpr int32_t kNoteBorder = 2;
 /// The explanation aims at twice the work area's width-to-height ratio.
 constexpr float kInfoAspectFactor = 2.0F;
 /// The submission form's explanation: wrapped text beside its picture.
@@ -68,6 +70,7 @@ private:
 
 FormInfo& AddInfo(NControl& window, NContentRef content) {
     auto& info = window.AddChild<FormInfo>(std::move(content));
+    info.SetPlasticRatio(kInfoAspectFactor);
     window.MakeLayout<NLayoutTop>().AddControl(info);
     return info;
 }
@@ -88,13 +91,13 @@ NString TextOf(const NEdit& edit) {
 NNoteWindow::NNoteWindow(NControl* owner, NString id, const NString& caption, NContentRef info)
     : NWindow(owner, std::move(id), OrDefault(caption, "Enter your note"), true) {
     if (info) {
-        FormInfo& shown = AddInfo(*this, std::move(info));
-        shown.SetPlasticRatio(kInfoAspectFactor);
+        AddInfo(*this, std::move(info));
     }
     email_ = &AddField(*this, "email", "E-mail");
     note_ = &AddChild<NMultiLineEdit>("text", NString(), true);
     note_->EditState().enableSaveState = false;
     note_->SetMinimalClientSize(kNoteMinimalSize, kNoteMinimalSize);
+    note_->SetLayoutBorder(kNoteBorder, kNoteBorder);
     SetLinkedControl(note_);
     NMakeOkCancelButtonBar(*this, true);
 }

@@ -83,6 +83,8 @@ NProgressWindow::NProgressWindow(NContentRef message, NControl* owner, double mi
     BuildLevels(std::move(message), minimum, maximum);
     SetLevelCount(levelCount);
     startTime_ = Now();
+    // The three time lines are there from the start, so that the window's size holds them.
+    UpdateStatistics();
 }
 
 NProgressWindow::~NProgressWindow() {
@@ -156,7 +158,7 @@ bool NProgressWindow::IsCancelled() const noexcept {
 
 void NProgressWindow::CheckCancelled() {
     NoteOwnerLoss();
-    if (cancelled_ && cancellationActive_)
+    if (cancelled_)
         throw NException(NTranslate("Processing has been cancelled."));
 }
 
@@ -189,7 +191,7 @@ void NProgressWindow::SetProgress(double value, int32_t level) {
     const NProgressBar& bar = *bars_[index];
     const double minimum = bar.GetMinimum();
     const double clamped = std::max(std::min(value, bar.GetMaximum()), minimum);
-    if (clamped == minimum && statisticsShown_)
+    if (clamped == minimum)
         startTime_ = Now();
     if (std::abs(clamped - values_[index]) < kLeastChange)
         return;
@@ -242,8 +244,6 @@ void NProgressWindow::Pump() {
 }
 
 void NProgressWindow::UpdateStatistics() {
-    if (!statisticsShown_)
-        return;
     const double fraction = std::clamp(bars_[0]->GetFraction(), 0.0, 1.0);
     const int64_t elapsedMilliseconds = std::max<int64_t>(Now() - startTime_, 0);
     const int64_t elapsed = elapsedMilliseconds / 1000;
@@ -287,9 +287,7 @@ void NProgressWindow::OnCancelClicked(NOnClickParams&) {
 
 void NProgressWindow::OnPlacementChanged() {
     NControl::OnPlacementChanged();
-    if (!statisticsShown_)
-        StopTimer();
-    else if (!GetState().timerRunning)
+    if (!GetState().timerRunning)
         StartTimer(kStatisticsInterval);
     // A placement runs inside painting and layout: the bars and texts follow, but it neither throws the
     // cancellation nor processes messages.

@@ -101,7 +101,7 @@ public:
 
     // NControl.
 
-    /// Starts the statistics timer while statistics are shown, then updates bars and statistics.
+    /// Starts the statistics timer, then shows the levels' values and the statistics.
     void OnPlacementChanged() override;
     /// The statistics timer: `UpdateStatistics`.
     void OnTimer() override;
@@ -142,8 +142,6 @@ private:
     bool hadOwner_ = false;
     bool cancelled_ = false;
     bool asking_ = false;
-    bool cancellationActive_ = true;
-    bool statisticsShown_ = true;
 };
 
 /// A duration of whole seconds as the progress window shows it: "{0} days, {1} hours" from one day on,
