@@ -131,9 +131,14 @@ void NProgressWindow::BuildLevels(NContentRef message, double minimum, double ma
         line.SetLayoutBorder(10, 10);
         line.SetMinimalClientSize(0, kLineMinimalHeight);
         NProgressBar& bar = AddChild<NProgressBar>("progress", minimum, maximum);
+        // The bar keeps the range as it takes it (an end that is no number becomes 0).
+        minimum_ = bar.GetMinimum();
+        maximum_ = bar.GetMaximum();
         if (level > 0)
-            values_[index] = bar.GetMinimum();
+            values_[index] = minimum_;
         bar.SetValue(values_[index]);
+        shownValues_[index] = values_[index];
+        barValues_[index] = values_[index];
         bar.SetLayoutBorder(3, 3);
         column.AddControl(line);
         column.AddControl(bar);
@@ -175,7 +180,7 @@ void NProgressWindow::SetLevelCount(int32_t count) {
 
 double NProgressWindow::GetLevelValue(int32_t level) const noexcept {
     if (level < 0 || level >= kMaxLevels)
-        return bars_[0]->GetMinimum();
+        return minimum_;
     return values_[static_cast<size_t>(level)];
 }
 
@@ -185,20 +190,23 @@ void NProgressWindow::SetCustomStatistics(const NString& text) {
 
 void NProgressWindow::SetProgress(double value, int32_t level) {
     CheckCancelled();
+    if (StoreLevelValue(value, level) && Refresh())
+        Pump();
+}
+
+bool NProgressWindow::StoreLevelValue(double value, int32_t level) {
     if (level < 0 || level >= levelCount_ || !std::isfinite(value))
-        return;
+        return false;
     const auto index = static_cast<size_t>(level);
-    const NProgressBar& bar = *bars_[index];
-    const double minimum = bar.GetMinimum();
-    const double clamped = std::max(std::min(value, bar.GetMaximum()), minimum);
-    if (clamped == minimum)
+    const double clamped = std::clamp(value, minimum_, std::max(maximum_, minimum_));
+    if (clamped == minimum_)
         startTime_ = Now();
     if (std::abs(clamped - values_[index]) < kLeastChange)
-        return;
+        return false;
     values_[index] = clamped;
-    for (int32_t deeper = level + 1; deeper < levelCount_; ++deeper)
-        values_[static_cast<size_t>(deeper)] = bars_[static_cast<size_t>(deeper)]->GetMinimum();
-    UpdateBars();
+    for (size_t deeper = index + 1; deeper < static_cast<size_t>(levelCount_); ++deeper)
+        values_[deeper] = minimum_;
+    return true;
 }
 
 void NProgressWindow::AddProgress(double step, int32_t level) {
@@ -218,22 +226,45 @@ void NProgressWindow::SetLineContent(NContentRef content, int32_t line) {
 
 void NProgressWindow::UpdateBars() {
     CheckCancelled();
-    ShowLevelValues();
-    UpdateStatistics();
-    const int64_t now = Now();
-    if (lastRepaint_ && std::llabs(now - *lastRepaint_) < kRepaintInterval)
-        return;
-    lastRepaint_ = now;
-    Pump();
+    if (Refresh())
+        Pump();
 }
 
-void NProgressWindow::ShowLevelValues() {
+bool NProgressWindow::Refresh() {
+    const int64_t now = Now();
+    const bool due = !lastRepaint_ || std::llabs(now - *lastRepaint_) >= kRepaintInterval;
+    ShowLevelValues(due);
+    UpdateStatistics();
+    if (due)
+        lastRepaint_ = now;
+    return due;
+}
+
+double NProgressWindow::FractionOf(double value) const noexcept {
+    return maximum_ == minimum_ ? 1.0 : (value - minimum_) / (maximum_ - minimum_);
+}
+
+bool NProgressWindow::LooksDifferent(NProgressBar& bar, double a, double b) const {
+    const double width = bar.GetWidth();
+    const double fa = std::clamp(FractionOf(a), 0.0, 1.0);
+    const double fb = std::clamp(FractionOf(b), 0.0, 1.0);
+    return std::floor(fa * width) != std::floor(fb * width) || std::lround(fa * 100) != std::lround(fb * 100);
+}
+
+void NProgressWindow::ShowLevelValues(bool all) {
     double below = 0.0;
     for (int32_t level = levelCount_ - 1; level >= 0; --level) {
-        NProgressBar& bar = *bars_[static_cast<size_t>(level)];
+        const auto index = static_cast<size_t>(level);
+        NProgressBar& bar = *bars_[index];
         // A level at its maximum with work below it still shows a full bar, never more.
-        bar.SetProgress(std::min(values_[static_cast<size_t>(level)] + below, bar.GetMaximum()));
-        below = bar.GetFraction();
+        const double shown = std::min(values_[index] + below, std::max(maximum_, minimum_));
+        shownValues_[index] = shown;
+        // Between repaints a bar takes only what moves its fill edge or its percentage.
+        if (shown != barValues_[index] && (all || LooksDifferent(bar, shown, barValues_[index]))) {
+            barValues_[index] = shown;
+            bar.SetProgress(shown);
+        }
+        below = FractionOf(shown);
     }
 }
 
@@ -244,7 +275,7 @@ void NProgressWindow::Pump() {
 }
 
 void NProgressWindow::UpdateStatistics() {
-    const double fraction = std::clamp(bars_[0]->GetFraction(), 0.0, 1.0);
+    const double fraction = std::clamp(FractionOf(shownValues_[0]), 0.0, 1.0);
     const int64_t elapsedMilliseconds = std::max<int64_t>(Now() - startTime_, 0);
     const int64_t elapsed = elapsedMilliseconds / 1000;
     int64_t estimated = kNoDuration;
@@ -291,7 +322,7 @@ void NProgressWindow::OnPlacementChanged() {
         StartTimer(kStatisticsInterval);
     // A placement runs inside painting and layout: the bars and texts follow, but it neither throws the
     // cancellation nor processes messages.
-    ShowLevelValues();
+    ShowLevelValues(true);
     UpdateStatistics();
 }
 

@@ -19,11 +19,12 @@ class NStatic;
 ///
 /// The window does not run the work. The caller builds it on its stack, shows it modelessly
 /// (`NControl::Show`), does its work in its own loop and reports through `SetProgress`, `AddProgress` and
-/// `SetLineContent`. A report updates the bars and the statistics text at once; the window is repainted and
-/// its messages are processed (so that Cancel can be clicked) at most once every `kRepaintInterval` of the
-/// window system's monotonic clock, and at every `SetLineContent`. A 1000 ms timer advances the time texts
-/// whenever the messages are processed. The user cannot close the window: no caption, no Close button,
-/// Escape does nothing; it is moved by dragging anywhere in it.
+/// `SetLineContent`. A report updates the statistics text at once, and a bar whenever the change moves its
+/// fill edge or its percentage (smaller changes reach the bars before the next repaint); the window is
+/// repainted and its messages are processed (so that Cancel can be clicked) at most once every
+/// `kRepaintInterval` of the window system's monotonic clock, and at every `SetLineContent`. A 1000 ms timer
+/// advances the time texts whenever the messages are processed. The user cannot close the window: no caption,
+/// no Close button, Escape does nothing; it is moved by dragging anywhere in it.
 ///
 /// Levels: level 0 is the whole work; one unit of a level is subdivided by the level below it, so bar i
 /// shows the value of level i plus the fraction the bar below it shows, and bar 0 the overall progress.
@@ -81,9 +82,9 @@ public:
     /// A further text shown beside the time texts while it is not empty (at the next statistics update).
     void SetCustomStatistics(const NString& text);
 
-    /// Checks for cancellation; gives every bar in use its value (see the class comment) and updates the
-    /// statistics; when `kRepaintInterval` has passed since the last repaint (or none happened yet),
-    /// repaints the window at once and processes its messages once.
+    /// Checks for cancellation; the bars in use follow their values (see the class comment) and the
+    /// statistics are updated; when `kRepaintInterval` has passed since the last repaint (or none happened
+    /// yet), every bar takes its value, and the window is repainted at once and processes its messages once.
     void UpdateBars();
     /// Writes "Elapsed: ... Estimated: ... Remaining: ..." into the statistics line; the estimate needs
     /// more than 1e-8 of the work done, else its two texts stay empty. The text is replaced only when one
@@ -117,14 +118,29 @@ private:
     static int64_t Now();
     /// Sets the cancel flag once the owner is gone.
     void NoteOwnerLoss() noexcept;
-    /// Gives every bar in use its level's value and the fraction shown below it.
-    void ShowLevelValues();
+    /// Stores a report's value (see `SetProgress`); false when nothing changed.
+    bool StoreLevelValue(double value, int32_t level);
+    /// The bars and statistics follow the values; true when the window is due for a repaint.
+    bool Refresh();
+    /// Of the range shared by all levels: 1 for an empty range.
+    double FractionOf(double value) const noexcept;
+    /// Whether a bar showing `a` looks other than showing `b`: its fill edge or its percentage moves.
+    bool LooksDifferent(NProgressBar& bar, double a, double b) const;
+    /// Gives every bar in use its level's value and the fraction shown below it; unless `all`, only to the
+    /// bars on which the change shows.
+    void ShowLevelValues(bool all);
     /// Repaints now and processes the window's messages once; the owner may be destroyed meanwhile.
     void Pump();
 
     std::array<NProgressBar*, kMaxLevels> bars_{};
     std::array<NStatic*, kMaxLevels> lines_{};
     std::array<double, kMaxLevels> values_{};
+    /// What each bar stands for: its level's value and the part of it done below.
+    std::array<double, kMaxLevels> shownValues_{};
+    /// What each bar was last given; it lags `shownValues_` by less than a pixel between repaints.
+    std::array<double, kMaxLevels> barValues_{};
+    double minimum_ = 0.0;
+    double maximum_ = 0.0;
     NButton* cancelButton_ = nullptr;
     NContainer* statisticsContainer_ = nullptr;
     NStatic* statisticsLine_ = nullptr;

@@ -261,6 +261,31 @@ TEST_F(ProgressWindowTest, ReportsRepaintAndPumpAtMostEveryHundredMilliseconds) 
     EXPECT_EQ(pumps, 2);
 }
 
+TEST_F(ProgressWindowTest, ChangesThatDoNotShowReachTheBarAtTheNextRepaint) {
+    owner = &MakeWindow({300, 200});
+    Show(*owner);
+    NProgressWindow& window = Adopt(std::make_unique<NProgressWindow>(NMakeTextContent("Working"), owner, 0.0,
+                                                                      1e6, 0.0, true, 2, NString("Long")));
+    window.Show(owner);
+    Pump();
+    window.SetProgress(1000.0, 0);
+    EXPECT_EQ(window.GetBar(0).GetValue(), 1000.0);
+
+    // A thousandth of a percent moves no pixel: the bar waits, the statistics do not.
+    Desktop().AdvanceClock(50);
+    window.SetProgress(1010.0, 0);
+    EXPECT_EQ(window.GetLevelValue(0), 1010.0);
+    EXPECT_EQ(window.GetBar(0).GetValue(), 1000.0);
+    window.SetProgress(5e5, 1);
+    EXPECT_EQ(window.GetBar(1).GetValue(), 5e5);
+    EXPECT_EQ(window.GetBar(0).GetValue(), 1000.0);
+
+    Desktop().AdvanceClock(50);
+    window.SetProgress(1020.0, 0);
+    EXPECT_EQ(window.GetBar(0).GetValue(), 1020.0);
+    EXPECT_EQ(window.GetBar(1).GetValue(), 0.0);
+}
+
 TEST_F(ProgressWindowTest, CancelAsksAndOnlyYesMakesTheNextReportThrow) {
     NProgressWindow& window = ShowProgress(2);
 
