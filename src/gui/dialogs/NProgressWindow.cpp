@@ -134,8 +134,10 @@ void NProgressWindow::BuildLevels(NContentRef message, double minimum, double ma
         // The bar keeps the range as it takes it (an end that is no number becomes 0).
         minimum_ = bar.GetMinimum();
         maximum_ = bar.GetMaximum();
-        if (level > 0)
-            values_[index] = minimum_;
+        // The first level starts where the caller says, held to the range as a report would be.
+        values_[index] = level == 0 && std::isfinite(values_[0])
+                             ? std::clamp(values_[0], minimum_, std::max(maximum_, minimum_))
+                             : minimum_;
         bar.SetValue(values_[index]);
         shownValues_[index] = values_[index];
         barValues_[index] = values_[index];

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -157,6 +158,14 @@ TEST_F(ProgressWindowTest, ReportsAreClampedAndWhatCannotBeUsedIsIgnored) {
         EXPECT_EQ(window.GetLevelValue(1), c.level1) << c.what;
         EXPECT_TRUE(std::isfinite(window.GetBar(0).GetValue())) << c.what;
         window.SetProgress(6.0, 1);
+    }
+    // The value a window starts with is held to the range; one that is no finite number is the minimum.
+    const std::pair<double, double> starts[] = {
+        {nan, 0.0}, {infinity, 0.0}, {-5.0, 0.0}, {25.0, 10.0}, {3.0, 3.0}};
+    for (const auto& [initial, expected] : starts) {
+        NProgressWindow started(NMakeTextContent("Working"), nullptr, 0.0, 10.0, initial, true, 1);
+        EXPECT_EQ(started.GetLevelValue(0), expected) << initial;
+        EXPECT_EQ(started.GetBar(0).GetValue(), expected) << initial;
     }
     window.AddProgress(nan, 1);
     window.AddProgress(1.0, 3);
