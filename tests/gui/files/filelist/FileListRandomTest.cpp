@@ -9,7 +9,6 @@
 #include <random>
 #include <set>
 
-using scripted::Answer;
 
 namespace {
 
@@ -82,7 +81,7 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
             // Two rows of one name, one of them gone from disk, leave no single right answer: not tried.
             if (name != selected && model.count(name) != 0 && !OnDisk(name))
                 break;
-            scripted::Push(cancel ? Answer{Answer::Kind::Cancel, NString(), {}}
+            Expect(cancel ? Answer{Answer::Kind::Cancel, NString(), {}}
                                   : Answer{Answer::Kind::Text, U8(typed), {}});
             // The same name again changes nothing, not even for an entry gone from disk.
             const bool same = name == selected;
@@ -107,7 +106,7 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
         case 3: {
             const bool yes = pick(3) != 0;
             if (!selected.empty())
-                scripted::Push(Answer{yes ? Answer::Kind::Yes : Answer::Kind::No, NString(), {}});
+                Expect(Answer{yes ? Answer::Kind::Yes : Answer::Kind::No, NString(), {}});
             list_->Delete();
             if (!selected.empty() && yes) {
                 model.erase(selected);
