@@ -3,8 +3,9 @@
 #include "data/files/NSystemPath.h"
 #include "graphics/NBitmap.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <string>
