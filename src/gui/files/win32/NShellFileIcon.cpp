@@ -4,7 +4,7 @@
 #include "graphics/NBitmap.h"
 
 #include <windows.h>
-// After windows.h, whose types it needs.
+
 #include <shellapi.h>
 
 #include <algorithm>
