@@ -4,6 +4,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NPNGFile.h"
+#include "gui/dialogs/NDialogServices.h"
 #include "gui/files/NDirectoryTreeControl.h"
 #include "gui/files/NFolderPictures.h"
 #include "gui/system/NWindowServices.h"
@@ -52,6 +53,7 @@ protected:
                   ("nt-dirtree-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++serial));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        NInstallDialogServices(Manager());
         Manager().SetErrorBox(&errors_);
         Answers().Reset();
     }
@@ -99,6 +101,16 @@ protected:
                 return child;
         }
         return nullptr;
+    }
+    /// Runs a folder command whose prompts take their answers from `Answers()`.
+    void Run(NDirectoryTreeControl& tree, void (NDirectoryTreeControl::*command)()) {
+        // Each command asks at most once; a step its prompt does not take is run by the next pump.
+        Desktop().Post([this] {
+            Pump();
+            AnswerFrontDialog(Desktop());
+        });
+        (tree.*command)();
+        Pump();
     }
     void Open(Node* node) {
         tree_->ToggleItemOpen(node);
@@ -313,7 +325,7 @@ TEST_F(DirectoryTree, CreateMakesTheFolderInsideTheSelectionAndSelectsIt) {
     for (const Case& c : cases) {
         tree.SelectPath("base", false);
         Answers().names.push_back(NString::FromNarrow(c.typed));
-        tree.CreateFolder();
+        Run(tree, &NDirectoryTreeControl::CreateFolder);
         Pump();
         EXPECT_EQ(Utf8(tree.GetRelativePath()), c.selectedAfter) << c.typed;
         EXPECT_EQ(errors_.messages.size(), c.error ? 1u : 0u) << c.typed;
@@ -337,10 +349,10 @@ TEST_F(DirectoryTree, CreateWithoutAUsableNameOrPlaceChangesNothing) {
     tree.SelectPath("base", false);
     for (const char* typed : {"   ", "..", "a/../../b", "./x"}) {
         Answers().names.push_back(NString::FromNarrow(typed));
-        tree.CreateFolder();
+        Run(tree, &NDirectoryTreeControl::CreateFolder);
     }
     Answers().names.push_back(std::nullopt); // Cancel
-    tree.CreateFolder();
+    Run(tree, &NDirectoryTreeControl::CreateFolder);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "base"), fs::directory_iterator()), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
     EXPECT_EQ(Utf8(tree.GetRelativePath()), "base");
@@ -348,7 +360,7 @@ TEST_F(DirectoryTree, CreateWithoutAUsableNameOrPlaceChangesNothing) {
     // No selection: made in the root folder, which is read again.
     tree.SetSelectedItem(nullptr, false);
     Answers().names.push_back("top");
-    tree.CreateFolder();
+    Run(tree, &NDirectoryTreeControl::CreateFolder);
     EXPECT_TRUE(fs::is_directory(Disk("top")));
     EXPECT_EQ(Rows(), "root base top ");
     EXPECT_EQ(Utf8(tree.GetRelativePath()), "top");
@@ -357,7 +369,7 @@ TEST_F(DirectoryTree, CreateWithoutAUsableNameOrPlaceChangesNothing) {
     tree.SetRootPath(NString(), false);
     Answers().prompts.clear();
     Answers().names.push_back("nowhere");
-    tree.CreateFolder();
+    Run(tree, &NDirectoryTreeControl::CreateFolder);
     EXPECT_TRUE(Answers().prompts.empty());
     EXPECT_FALSE(fs::exists(fs::current_path() / "nowhere"));
 }
@@ -371,7 +383,7 @@ TEST_F(DirectoryTree, RenameChangesDiskAndNodeAndNotifies) {
     tree.SelectPath("old", false);
 
     Answers().names.push_back("  renamed ");
-    tree.RenameFolder();
+    Run(tree, &NDirectoryTreeControl::RenameFolder);
     EXPECT_EQ(Answers().prompts.back(), "Rename directory \"old\" to [old]");
     EXPECT_TRUE(fs::is_directory(Disk("renamed/child/grand")));
     EXPECT_FALSE(fs::exists(Disk("old")));
@@ -384,7 +396,7 @@ TEST_F(DirectoryTree, RenameChangesDiskAndNodeAndNotifies) {
 
     // A name that exists: the data layer's message, nothing changed.
     Answers().names.push_back("taken");
-    tree.RenameFolder();
+    Run(tree, &NDirectoryTreeControl::RenameFolder);
     ASSERT_EQ(errors_.messages.size(), 1u);
     EXPECT_NE(errors_.messages[0].find("Could not rename file"), std::string::npos);
     EXPECT_EQ(Name(old), "renamed");
@@ -394,7 +406,7 @@ TEST_F(DirectoryTree, RenameChangesDiskAndNodeAndNotifies) {
     // Empty, with a separator, or the same name: nothing happens.
     for (const char* typed : {" ", "a/b", "..", "renamed"}) {
         Answers().names.push_back(NString::FromNarrow(typed));
-        tree.RenameFolder();
+        Run(tree, &NDirectoryTreeControl::RenameFolder);
     }
     EXPECT_EQ(Name(old), "renamed");
     EXPECT_EQ(errors_.messages.size(), 1u);
@@ -406,8 +418,8 @@ TEST_F(DirectoryTree, RenameAndDeleteLeaveRootDrivesAndNoSelectionAlone) {
     const auto tryAll = [&] {
         Answers().names.push_back("other");
         Answers().questions.push_back(true);
-        tree.RenameFolder();
-        tree.DeleteFolder();
+        Run(tree, &NDirectoryTreeControl::RenameFolder);
+        Run(tree, &NDirectoryTreeControl::DeleteFolder);
     };
     tryAll(); // nothing selected
     tree.SetSelectedItem(tree.GetRoot(), false);
@@ -430,13 +442,13 @@ TEST_F(DirectoryTree, DeleteRemovesTheBranchAndSelectsTheNodeInFront) {
     tree.SelectPath("b", false);
 
     Answers().questions.push_back(false); // No
-    tree.DeleteFolder();
+    Run(tree, &NDirectoryTreeControl::DeleteFolder);
     EXPECT_EQ(Answers().prompts.back(),
-              "Are you sure you want to delete directory \"b\" and all subdirectories? [no]");
+              "Are you sure you want to delete directory \"b\" and all subdirectories?");
     EXPECT_TRUE(fs::exists(Disk("b/b1/file.txt")));
 
     Answers().questions.push_back(true);
-    tree.DeleteFolder();
+    Run(tree, &NDirectoryTreeControl::DeleteFolder);
     EXPECT_FALSE(fs::exists(Disk("b")));
     // The last listed descendant of the previous sibling.
     EXPECT_EQ(Name(tree.GetSelectedItem()), "a11");
@@ -446,7 +458,7 @@ TEST_F(DirectoryTree, DeleteRemovesTheBranchAndSelectsTheNodeInFront) {
     // First child: its parent.
     tree.SelectPath("a/a1", false);
     Answers().questions.push_back(true);
-    tree.DeleteFolder();
+    Run(tree, &NDirectoryTreeControl::DeleteFolder);
     EXPECT_EQ(Name(tree.GetSelectedItem()), "a");
     EXPECT_TRUE(errors_.messages.empty());
 }
@@ -459,7 +471,7 @@ TEST_F(DirectoryTree, DeleteOfAFolderGoneMeanwhileReportsAndKeepsTreeAndDiskInSt
     // The folder's content changes while the question is open.
     Answers().duringPrompt = [&] { fs::remove_all(folder_ / "x/inner"); };
     Answers().questions.push_back(true);
-    tree.DeleteFolder();
+    Run(tree, &NDirectoryTreeControl::DeleteFolder);
     EXPECT_FALSE(fs::exists(Disk("x")));
     EXPECT_EQ(Rows(), "root y ");
     EXPECT_TRUE(errors_.messages.empty());
@@ -474,11 +486,11 @@ TEST_F(DirectoryTree, CommandsStopWhenTheTreeGoesDuringTheirPrompt) {
         Answers().names.push_back("made");
         Answers().questions.push_back(true);
         if (command == 0)
-            tree.CreateFolder();
+            Run(tree, &NDirectoryTreeControl::CreateFolder);
         else if (command == 1)
-            tree.RenameFolder();
+            Run(tree, &NDirectoryTreeControl::RenameFolder);
         else
-            tree.DeleteFolder();
+            Run(tree, &NDirectoryTreeControl::DeleteFolder);
         Pump();
         Answers().Reset();
     }
@@ -552,15 +564,15 @@ TEST_F(DirectoryTree, RandomCommandsWithFoldersChangedBehindTheTreesBack) {
         switch (random() % 8) {
         case 0:
             Answers().names.push_back(names[random() % 4]);
-            tree.CreateFolder();
+            Run(tree, &NDirectoryTreeControl::CreateFolder);
             break;
         case 1:
             Answers().names.push_back(names[random() % 4]);
-            tree.RenameFolder();
+            Run(tree, &NDirectoryTreeControl::RenameFolder);
             break;
         case 2:
             Answers().questions.push_back(random() % 2 == 0);
-            tree.DeleteFolder();
+            Run(tree, &NDirectoryTreeControl::DeleteFolder);
             break;
         case 3: {
             std::error_code ignored;

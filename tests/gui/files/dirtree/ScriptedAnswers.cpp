@@ -1,9 +1,9 @@
-// Scripted stand-ins for the modal prompts, so that the commands run without a user.
 #include "ScriptedAnswers.h"
 
 #include "gui/dialogs/NEditTextDialog.h"
-#include "gui/dialogs/NMessageBoxes.h"
-#include "gui/files/NFileIcons.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NTestText.h"
 
 NScriptedAnswers& Answers() {
@@ -11,38 +11,39 @@ NScriptedAnswers& Answers() {
     return answers;
 }
 
-namespace {
-
-void RunHostStep() {
-    if (auto step = std::exchange(Answers().duringPrompt, nullptr))
-        step();
+void AnswerFrontDialog(NWindowSystemWindowless& desktop) {
+    NControl* front = desktop.GetForegroundControl();
+    NScriptedAnswers& answers = Answers();
+    const NControlWatch dialog = front != nullptr ? front->Watch() : NControlWatch();
+    const auto runHostStep = [&] {
+        if (auto step = std::exchange(answers.duringPrompt, nullptr))
+            step();
+    };
+    if (auto* edit = dynamic_cast<NEditTextDialog*>(front)) {
+        const NString info =
+            edit->GetInfo() != nullptr ? edit->GetInfo()->GetContent()->GetText() : NString();
+        answers.prompts.push_back(Utf8(info) + " [" + Utf8(edit->GetEditor().GetText()) + "]");
+        runHostStep();
+        if (!dialog.IsAlive())
+            return;
+        std::optional<NString> answer;
+        if (!answers.names.empty()) {
+            answer = answers.names.front();
+            answers.names.pop_front();
+        }
+        if (answer)
+            edit->GetEditor().SetText(*answer);
+        edit->CloseWindow(answer ? kModalAccepted : kModalCancelled);
+    } else if (auto* box = dynamic_cast<NMessageDialogWindow*>(front)) {
+        answers.prompts.push_back(Utf8(box->GetInfo().GetContent()->GetText()));
+        runHostStep();
+        if (!dialog.IsAlive())
+            return;
+        bool yes = false;
+        if (!answers.questions.empty()) {
+            yes = answers.questions.front();
+            answers.questions.pop_front();
+        }
+        box->CloseWindow(yes ? kModalYes : kModalNo);
+    }
 }
-
-} // namespace
-
-bool NShowEditTextDialog(NContentRef info, NString& text, bool, NControl*, const NString&,
-                         const NCharFilter::Interface*, bool) {
-    Answers().prompts.push_back(Utf8(info->GetText()) + " [" + Utf8(text) + "]");
-    RunHostStep();
-    if (Answers().names.empty())
-        return false;
-    std::optional<NString> answer = Answers().names.front();
-    Answers().names.pop_front();
-    if (!answer)
-        return false;
-    text = *answer;
-    return true;
-}
-
-bool NShowQuestionMessage(NContentRef message, NControl*, bool yesIsDefault, const NString&) {
-    Answers().prompts.push_back(Utf8(message->GetText()) + (yesIsDefault ? " [yes]" : " [no]"));
-    RunHostStep();
-    if (Answers().questions.empty())
-        return false;
-    const bool yes = Answers().questions.front();
-    Answers().questions.pop_front();
-    return yes;
-}
-
-// Where the system has no shell icons the bitmap stays as it is.
-void NLoadFileIcon(const NString&, NBitmap*, int32_t) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/NString.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
 
 #include <deque>
 #include <functional>
@@ -21,3 +22,6 @@ struct NScriptedAnswers {
 };
 
 NScriptedAnswers& Answers();
+
+/// Answers the dialog in front (a text entry or a question) from `Answers()`; run it as a desktop step.
+void AnswerFrontDialog(NWindowSystemWindowless& desktop);
