@@ -10,8 +10,8 @@
 #include "foundation/text/NPathText.h"
 #include "graphics/NBitmap.h"
 #include "gui/files/NDirectoryTreeControl.h"
-#include "gui/files/NFileIcons.h"
 #include "gui/files/NFolderPictures.h"
+#include "gui/files/NShellFileIcon.h"
 #include "values/NEnumParsers.h"
 
 #include <utility>
@@ -67,10 +67,10 @@ NDirectoryTreeDynamic::NDirectoryTreeDynamic(const NString& parentPath, NString 
         const NString full = NJoinPath(parentPath, name);
         if (!isFile && folderPictures != nullptr)
             icon = folderPictures->Find(full);
+        // The folder pictures were searched above; only the shell is left to ask.
         if (icon == nullptr) {
             auto shellIcon = std::make_shared<NBitmap>();
-            NLoadFileIcon(full, shellIcon.get(), NDirectoryTreeControl::kIconSize);
-            if (!shellIcon->IsEmpty())
+            if (NLoadShellFileIcon(full, !isFile, *shellIcon, NDirectoryTreeControl::kIconSize))
                 icon = std::move(shellIcon);
         }
         if (!isFile)
