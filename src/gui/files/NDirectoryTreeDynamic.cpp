@@ -24,9 +24,10 @@ constexpr const char* kSettingsName = ".dirsettings";
 constexpr int64_t kMaxSettingsBytes = 64 * 1024;
 constexpr uint8_t kRowTextFormat = 24;
 
-/// The "font" of the folder's settings file, or `kNoFont` when it has none or cannot be read.
-int32_t ReadFolderFont(const NString& folder) {
-    if (!NDirectoryReachable(folder))
+/// The "font" of the folder's settings file, or `kNoFont` when it has none or cannot be read. A folder
+/// just listed in its parent is known to be there; a drive is asked first whether it can be reached.
+int32_t ReadFolderFont(const NString& folder, bool listed) {
+    if (!listed && !NDirectoryReachable(folder))
         return NDirectoryTreeDynamic::kNoFont;
     const NString path = NJoinPath(folder, kSettingsName);
     if (!NPathExists(path))
@@ -74,7 +75,7 @@ NDirectoryTreeDynamic::NDirectoryTreeDynamic(const NString& parentPath, NString 
                 icon = std::move(shellIcon);
         }
         if (!isFile)
-            font = ReadFolderFont(full);
+            font = ReadFolderFont(full, !parentPath.IsEmpty());
     });
 }
 
@@ -114,10 +115,10 @@ void NDirectoryTreeDynamic::LoadSubdirectories() {
     if (isFile)
         return;
     NFolderPictures* folderPictures = GetRoot()->pictures.get();
+    const NString path = GetFullPath();
     if (folderPictures != nullptr)
-        folderPictures->BeginListing();
+        folderPictures->BeginListing(path);
     try {
-        const NString path = GetFullPath();
         const auto append = [&](const NStringList& names, bool files) {
             for (const NString& child : names)
                 InsertChild(
@@ -134,6 +135,8 @@ void NDirectoryTreeDynamic::LoadSubdirectories() {
     } catch (const NException&) {
         // A folder that cannot be read shows what was listed so far.
     }
+    if (folderPictures != nullptr)
+        folderPictures->EndListing();
 }
 
 bool NDirectoryTreeDynamic::HasNoSubdirectories() {
