@@ -10,6 +10,7 @@
 #include "gui/system/NWindowServices.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NScrollBar.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
@@ -200,6 +201,9 @@ TEST_F(DirectoryTree, PathsFindAndSelect) {
     EXPECT_EQ(Utf8(tree.GetRelativePath()), "Music/Loops/Drums");
     EXPECT_EQ(Utf8(tree.GetPath()), Utf8(Root()) + "/Music/Loops/Drums");
     EXPECT_NE(Rows().find("Loops Drums"), std::string::npos);
+    // The folders opened on the way count as rows at once, for the scroll bar too.
+    EXPECT_EQ(tree.GetRowCount(), 5);
+    EXPECT_EQ(tree.GetScrollBar().GetMaximum(), 4);
     EXPECT_EQ(Utf8(tree.GetItemPath(nullptr)), Utf8(Root()));
     EXPECT_EQ(Utf8(tree.GetItemRelativePath(tree.GetRoot())), "");
 

@@ -6,6 +6,7 @@
 #include "data/files/NLogicalDrives.h"
 #include "foundation/containers/NStringList.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NBaseLetter.h"
 #include "gui/files/NDirectoryTreeControl.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NMenu.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -52,9 +54,12 @@ protected:
     }
 
     NControl& DrivesButton() const {
-        NControl* button = tree_->FindChild("Drives");
-        EXPECT_NE(button, nullptr);
-        return *button;
+        for (NControl* child : tree_->GetChildren()) {
+            if (child->GetID() == "Drives")
+                return *child;
+        }
+        ADD_FAILURE() << "no Drives button";
+        return *tree_;
     }
     bool MenuShown() const {
         NMenu* menu = tree_->GetDrivesMenu();
@@ -93,7 +98,7 @@ protected:
         const NBitmap pixels = ReadScreenPixels({topLeft.x, topLeft.y, topLeft.x + side, topLeft.y + side});
         std::set<uint32_t> colours;
         for (int32_t i = 0; i < pixels.Width() * pixels.Height(); ++i)
-            colours.insert(NColorToValue(pixels.Pixels()[i]) & 0xFFFFFF);
+            colours.insert(NColorValue(pixels.Pixels()[i]) & 0xFFFFFF);
         return static_cast<int32_t>(colours.size());
     }
 
