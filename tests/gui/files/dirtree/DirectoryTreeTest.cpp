@@ -262,7 +262,9 @@ TEST_F(DirectoryTree, FolderPicturesAreInheritedAndShared) {
     for (const char* path : {"art/one", "art/one/deeper", "art/broken", "art/broken/below", "art/huge"})
         EXPECT_EQ(tree.FindItem(path, false)->icon.get(), shared) << path;
     EXPECT_EQ(tree.FindItem("art/two", false)->icon->Width(), 20);
-    EXPECT_EQ(tree.FindItem("plain", false)->icon, nullptr);
+    // Outside the pictured folders: the shell's folder icon where there is one, else none.
+    const auto plain = tree.FindItem("plain", false)->icon;
+    EXPECT_TRUE(plain == nullptr || (plain.get() != shared && plain->Width() == 16));
     // The row shows the picture.
     NContentRef row = art->GetContent(tree, 0);
     ASSERT_TRUE(std::holds_alternative<NBitmap*>(row->GetImageSource()));
