@@ -6,6 +6,7 @@
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
+#include "support/NMarkedTranslations.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -200,18 +201,68 @@ TEST_F(NoteWindowTest, SubmissionPostsTheStreamAsHexadecimalAttachmentWithTheFor
                  NException);
 }
 
-TEST_F(NoteWindowTest, SubmissionFormClosesWithOkAndCancel) {
-    for (const bool ok : {true, false}) {
+TEST_F(NoteWindowTest, SubmissionFormClosesWithOkOrEnterOrCancelOrEscape) {
+    struct Case {
+        const char* how;
+        int32_t result;
+    };
+    for (const Case c : {Case{"ok", kModalAccepted}, Case{"enter", kModalAccepted},
+                         Case{"cancel", kModalCancelled}, Case{"escape", kModalCancelled}}) {
         auto& window = Adopt(std::make_unique<NNoteWindowWithAttachement>("SendPreset", NString()));
         window.EditState().autoSaveState = false;
         const int32_t result = RunModal(window, [&] {
             TypeInto(window.GetWebsiteField(), u"ann.org");
-            Press(window, ok ? "okbutton" : "cancelbutton");
+            const std::string how = c.how;
+            if (how == "ok" || how == "cancel") {
+                Press(window, how == "ok" ? "okbutton" : "cancelbutton");
+            } else {
+                // Enter in a field goes to the default button.
+                const uint32_t key = how == "enter" ? kKeyEnter : kKeyEscape;
+                Desktop().KeyDown(key);
+                Desktop().KeyUp(key);
+            }
         });
-        EXPECT_EQ(result, ok ? kModalAccepted : kModalCancelled);
-        EXPECT_EQ(Utf8(window.GetWebsite()), "ann.org");
+        EXPECT_EQ(result, c.result) << c.how;
+        EXPECT_EQ(Utf8(window.GetWebsite()), "ann.org") << c.how;
         DeleteWindow(window);
     }
+}
+
+TEST_F(NoteWindowTest, TheFormsFixedTextsAreTranslated) {
+    const char* const explanation =
+        "If you click Ok, current settings will be sent to Nimbrel. We can then make it public in the next "
+        "version or even create a template from it. You can specify info about you, which may be seen by "
+        "all users of the preset. Creators of good presets may be also awarded by software for free.";
+    const NMarkedTranslations translations{"Enter your note", "Submit preset", "E-mail",       "Name",
+                                           "Website",         "Notes",         "Not required", explanation};
+    const auto marked = [](const char* text) { return NMarkedTranslations::Marked(text); };
+    const auto labelOf = [](const NControl& window, const char* id) {
+        auto* label = dynamic_cast<NStatic*>(FindChild(window, (std::string(id) + "Label").c_str()));
+        return label != nullptr ? Utf8(label->GetContent()->GetText()) : std::string("(no label)");
+    };
+
+    NNoteWindow note(nullptr, "note", NString());
+    EXPECT_EQ(Utf8(note.GetCaption()), marked("Enter your note"));
+    EXPECT_EQ(labelOf(note, "email"), marked("E-mail"));
+
+    NNoteWindowWithAttachement submission("SendPreset", NString());
+    EXPECT_EQ(Utf8(submission.GetCaption()), marked("Submit preset"));
+    struct Field {
+        const char* id;
+        const char* label;
+        NEdit& edit;
+        bool hinted;
+    };
+    for (const Field f : {Field{"name", "Name", submission.GetNameField(), true},
+                          Field{"email", "E-mail", submission.GetEmailField(), false},
+                          Field{"www", "Website", submission.GetWebsiteField(), true},
+                          Field{"note", "Notes", submission.GetNotesField(), true}}) {
+        EXPECT_EQ(labelOf(submission, f.id), marked(f.label));
+        EXPECT_EQ(Utf8(f.edit.GetHint()), f.hinted ? marked("Not required") : "") << f.id;
+    }
+    auto* info = dynamic_cast<NStaticMultiLine*>(FindChild(submission, "info"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Utf8(info->GetContent()->GetText()), marked(explanation));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/widgets/NProgressBar.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
+#include "support/NMarkedTranslations.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,37 @@ TEST_F(ProgressWindowTest, OwnerDestroyedWhileTheQuestionIsOpenCancelsTheWork) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.IsCancelled());
     EXPECT_THROW(window.AddProgress(1.0), NException);
+}
+
+TEST_F(ProgressWindowTest, EveryFixedTextIsTranslated) {
+    const NMarkedTranslations translations{"Wait please...",
+                                           "Cancel",
+                                           "Elapsed: {0}\nEstimated: {1}\nRemaining: {2}",
+                                           "{0} min, {1} sec",
+                                           "{0} hours, {1} min",
+                                           "{0} days, {1} hours",
+                                           "Are you sure you want to cancel the operation?",
+                                           "Processing has been cancelled.",
+                                           "Question"};
+    NProgressWindow& window = ShowProgress(1, true, "");
+    EXPECT_EQ(Utf8(window.GetCaption()), "[Wait please...]");
+    EXPECT_EQ(TextOf(window.GetCancelButton()), "[Cancel]");
+    EXPECT_EQ(TextOf(window.GetStatisticsLine()), "[Elapsed: [0 min, 0 sec]\nEstimated: \nRemaining: ]");
+    EXPECT_EQ(Utf8(NFormatDuration(3600)), "[1 hours, 0 min]");
+    EXPECT_EQ(Utf8(NFormatDuration(90000)), "[1 days, 1 hours]");
+
+    ClickCancelAtNextPump(window);
+    Answer(true);
+    Desktop().AdvanceClock(100);
+    window.SetProgress(1.0);
+    EXPECT_EQ(question, "[Are you sure you want to cancel the operation?]");
+    EXPECT_EQ(questionCaption, "[Question]");
+    try {
+        window.SetProgress(2.0);
+        ADD_FAILURE() << "the report after Yes went on";
+    } catch (const NException& exception) {
+        EXPECT_EQ(Utf8(exception.Message()), "[Processing has been cancelled.]");
+    }
 }
 
 } // namespace
