@@ -15,6 +15,7 @@
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/files/NFileIcons.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/richtext/NSTML.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
@@ -53,13 +54,33 @@ NString CleanFolderName(NString text, bool nested) {
     return text;
 }
 
+/// A row of the drives menu: the drive's icon in the menu's icon column, then its name (letters and a
+/// colon, or "/", nothing to escape) with the margins
+/// that the style gives a text on either side, so that a short name such as "C:" stands clear of the
+/// menu's edge. The row shows `icon` without copying it.
+NContentRef MakeDriveRow(const NString& drive, NBitmap& icon) {
+    auto document = std::make_unique<NSTML>();
+    document->SetText(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
+                                 "width=MaxStdIconSizeX fillalpha=50 padding=3><img number=0 align=center "
+                                 "valign=center></td><td width=XBorderInnContent padding=0></td><td "
+                                 "valign=center>{0}</td><td width=XBorderInnContent padding=0></td></tr>")
+                          .Arg(drive)
+                          .GetText());
+    document->SetImage(0, &icon);
+    NContentRef content = NMakeContentFromSTML(std::move(document));
+    content.MakePrivate().SetBorders(0, 0);
+    return content;
+}
+
 } // namespace
 
 NDirectoryTreeControl::NDirectoryTreeControl(NControl* parent, NString id, const NString& rootPath,
                                              bool listFiles, bool icons)
     : NTreeControlT<NDirectoryTreeDynamic>(parent, std::move(id)) {
-    if (icons)
-        SetItemHeight(std::max(GetStoredItemHeight(), kIconItemHeight));
+    // Rows that show pictures are at least as high as the picture needs; a style whose rows are higher
+    // keeps its own height, which the text of a row needs with the content's borders.
+    if (icons && GetRowHeight() < NStyleConvertSizeY(this, kIconItemHeight))
+        SetItemHeight(kIconItemHeight);
     auto root = std::make_unique<NDirectoryTreeDynamic>(WithSlashes(rootPath), listFiles, icons);
     root->flags |= NItemFlags::kOpen;
     SetRoot(root.release());
@@ -370,7 +391,9 @@ void NDirectoryTreeControl::ShowDrivesMenu() {
         icons.Add(std::make_unique<NBitmap>());
         NBitmap& icon = *icons[icons.GetCount() - 1];
         NLoadFileIcon(drives[index], &icon, kIconSize);
-        menu->AddItem(std::make_unique<NMenuItem>(drives[index], icon, index));
+        auto item = std::make_unique<NMenuItem>(drives[index], icon, index);
+        item->content = MakeDriveRow(drives[index], icon);
+        menu->AddItem(std::move(item));
     }
     menu->OnChosen.AddHandler(this, &NDirectoryTreeControl::OnDriveChosen);
     {

@@ -96,7 +96,8 @@ public:
     };
     /// The buttons have the ids "0" to "3", their indexes here.
     static constexpr Shortcut kShortcuts[] = {{"Root", -1}, {"Documents", 4}, {"Home", 2}, {"Desktop", 12}};
-    /// Rows are at least this high (style units) when the tree shows icons.
+    /// Rows are at least this high (style units) when the tree shows icons; rows of the style that are
+    /// higher stay so.
     static constexpr int32_t kIconItemHeight = 18;
     /// The side of folder and drive pictures, pixels.
     static constexpr int32_t kIconSize = 16;
