@@ -1,5 +1,6 @@
 #include "gui/files/NDirectoryTreeControl.h"
 
+#include "data/files/NFileErrors.h"
 #include "data/files/NFileSystem.h"
 #include "data/files/NLogicalDrives.h"
 #include "data/files/NSystemFolders.h"
@@ -35,23 +36,33 @@ NString WithSlashes(NString path) {
     return path;
 }
 
-/// A name typed for a new or renamed folder, trimmed; empty when it cannot be used: nothing left after
-/// trimming, or a "." or ".." step, which would leave the folder it is meant for. With `nested` the name
-/// may hold '/' (several levels), else it must be one name.
-NString CleanFolderName(NString text, bool nested) {
+/// A name typed for a new or renamed folder: trimmed, '\\' read as '/'.
+NString TrimFolderName(NString text) {
     text.Trim();
-    text = WithSlashes(std::move(text));
-    if (text.IsEmpty())
-        return NString();
+    return WithSlashes(std::move(text));
+}
+
+/// Whether a trimmed, non-empty name may be used: no "." or ".." step, which would leave the folder it is
+/// meant for, and with `nested` several levels joined by '/', else one name.
+bool IsUsableFolderName(const NString& name, bool nested) {
     NStringList pieces;
-    text.Split(u'/', pieces);
+    name.Split(u'/', pieces);
     if (!nested && pieces.GetCount() != 1)
-        return NString();
+        return false;
     for (const NString& piece : pieces) {
         if (piece == "." || piece == "..")
-            return NString();
+            return false;
     }
-    return text;
+    return true;
+}
+
+/// The data layer's message for a `path` (and `other`) that cannot be used, as the operation would give it.
+NString RefusalMessage(const char* message, const NString& path, const NString& other = NString()) {
+    try {
+        NThrowFileError(message, path, nt::platform::Status(), other);
+    } catch (const NException& exception) {
+        return exception.Message();
+    }
 }
 
 /// A row of the drives menu: the drive's icon in the menu's icon column, then its name (letters and a
@@ -266,9 +277,13 @@ void NDirectoryTreeControl::CreateFolder() {
         return;
     if (!watch.IsAlive())
         return;
-    const NString name = CleanFolderName(text, true);
+    const NString name = TrimFolderName(text);
     if (name.IsEmpty())
         return;
+    if (!IsUsableFolderName(name, true)) {
+        NShowErrorMessage(RefusalMessage("Could not create path \"{0}\".", NJoinPath(GetPath(), name)), this);
+        return;
+    }
     NString path;
     std::optional<NString> failure;
     {
@@ -299,12 +314,14 @@ void NDirectoryTreeControl::CreateFolder() {
 void NDirectoryTreeControl::RenameFolder() {
     NDirectoryTreeDynamic* node = nullptr;
     NString oldName;
+    NString oldPath;
     {
         NControlReadLock lock(*this);
         node = GetChangeableSelection();
         if (node == nullptr)
             return;
         oldName = node->name;
+        oldPath = node->GetFullPath();
     }
     const NControlWatch watch = Watch();
     NString text = oldName;
@@ -313,9 +330,15 @@ void NDirectoryTreeControl::RenameFolder() {
         return;
     if (!watch.IsAlive())
         return;
-    const NString name = CleanFolderName(text, false);
+    const NString name = TrimFolderName(text);
     if (name.IsEmpty() || name == oldName)
         return;
+    if (!IsUsableFolderName(name, false)) {
+        NShowErrorMessage(RefusalMessage("Could not rename file \"{0}\" to \"{1}\".", oldPath,
+                                         NJoinPath(NGetDirectoryFromPath(oldPath), name)),
+                          this);
+        return;
+    }
     std::optional<NString> failure;
     {
         NControlWriteLock lock(*this);
