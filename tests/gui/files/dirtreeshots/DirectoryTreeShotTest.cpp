@@ -150,8 +150,8 @@ TEST_P(DirectoryTreeShot, RowsHoldTheirTextWithTheContentBorders) {
     window_->EditState().autoSaveState = false;
     NBitmap picture(NDirectoryTreeControl::kIconSize, NDirectoryTreeControl::kIconSize);
     for (const bool icons : {true, false}) {
-        auto& tree = window_->AddChild<NDirectoryTreeControl>(icons ? "pictures" : "plain", NString(), false,
-                                                              icons);
+        auto& tree =
+            window_->AddChild<NDirectoryTreeControl>(icons ? "pictures" : "plain", NString(), false, icons);
         NMeasuringDrawer measuring(tree);
         ASSERT_NE(measuring.Get(), nullptr);
         for (const int32_t font : {NDirectoryTreeDynamic::kNoFont, static_cast<int32_t>(NStdFont::Bold)}) {
@@ -163,7 +163,8 @@ TEST_P(DirectoryTreeShot, RowsHoldTheirTextWithTheContentBorders) {
             int32_t width = 0;
             int32_t height = 0;
             row->GetSize(*measuring.Get(), width, height);
-            EXPECT_GE(tree.GetRowHeight(), height) << (icons ? "with pictures, font " : "plain, font ") << font;
+            EXPECT_GE(tree.GetRowHeight(), height)
+                << (icons ? "with pictures, font " : "plain, font ") << font;
         }
     }
 }
