@@ -1,5 +1,6 @@
 #include "gui/files/NDirectoryTreeControl.h"
 
+#include "data/files/NFileErrors.h"
 #include "data/files/NFileSystem.h"
 #include "data/files/NLogicalDrives.h"
 #include "data/files/NSystemFolders.h"
@@ -15,6 +16,7 @@
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/files/NFileIcons.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/richtext/NSTML.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
@@ -34,23 +36,51 @@ NString WithSlashes(NString path) {
     return path;
 }
 
-/// A name typed for a new or renamed folder, trimmed; empty when it cannot be used: nothing left after
-/// trimming, or a "." or ".." step, which would leave the folder it is meant for. With `nested` the name
-/// may hold '/' (several levels), else it must be one name.
-NString CleanFolderName(NString text, bool nested) {
+/// A name typed for a new or renamed folder: trimmed, '\\' read as '/'.
+NString TrimFolderName(NString text) {
     text.Trim();
-    text = WithSlashes(std::move(text));
-    if (text.IsEmpty())
-        return NString();
+    return WithSlashes(std::move(text));
+}
+
+/// Whether a trimmed, non-empty name may be used: no "." or ".." step, which would leave the folder it is
+/// meant for, and with `nested` several levels joined by '/', else one name.
+bool IsUsableFolderName(const NString& name, bool nested) {
     NStringList pieces;
-    text.Split(u'/', pieces);
+    name.Split(u'/', pieces);
     if (!nested && pieces.GetCount() != 1)
-        return NString();
+        return false;
     for (const NString& piece : pieces) {
         if (piece == "." || piece == "..")
-            return NString();
+            return false;
     }
-    return text;
+    return true;
+}
+
+/// The data layer's message for a `path` (and `other`) that cannot be used, as the operation would give it.
+NString RefusalMessage(const char* message, const NString& path, const NString& other = NString()) {
+    try {
+        NThrowFileError(message, path, nt::platform::Status(), other);
+    } catch (const NException& exception) {
+        return exception.Message();
+    }
+}
+
+/// A row of the drives menu: the drive's icon in the menu's icon column, then its name (letters and a
+/// colon, or "/", nothing to escape) with the margins
+/// that the style gives a text on either side, so that a short name such as "C:" stands clear of the
+/// menu's edge. The row shows `icon` without copying it.
+NContentRef MakeDriveRow(const NString& drive, NBitmap& icon) {
+    auto document = std::make_unique<NSTML>();
+    document->SetText(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
+                                 "width=MaxStdIconSizeX fillalpha=50 padding=3><img number=0 align=center "
+                                 "valign=center></td><td width=XBorderInnContent padding=0></td><td "
+                                 "valign=center>{0}</td><td width=XBorderInnContent padding=0></td></tr>")
+                          .Arg(drive)
+                          .GetText());
+    document->SetImage(0, &icon);
+    NContentRef content = NMakeContentFromSTML(std::move(document));
+    content.MakePrivate().SetBorders(0, 0);
+    return content;
 }
 
 } // namespace
@@ -58,8 +88,10 @@ NString CleanFolderName(NString text, bool nested) {
 NDirectoryTreeControl::NDirectoryTreeControl(NControl* parent, NString id, const NString& rootPath,
                                              bool listFiles, bool icons)
     : NTreeControlT<NDirectoryTreeDynamic>(parent, std::move(id)) {
-    if (icons)
-        SetItemHeight(std::max(GetStoredItemHeight(), kIconItemHeight));
+    // Rows that show pictures are at least as high as the picture needs; a style whose rows are higher
+    // keeps its own height, which the text of a row needs with the content's borders.
+    if (icons && GetRowHeight() < NStyleConvertSizeY(this, kIconItemHeight))
+        SetItemHeight(kIconItemHeight);
     auto root = std::make_unique<NDirectoryTreeDynamic>(WithSlashes(rootPath), listFiles, icons);
     root->flags |= NItemFlags::kOpen;
     SetRoot(root.release());
@@ -245,9 +277,13 @@ void NDirectoryTreeControl::CreateFolder() {
         return;
     if (!watch.IsAlive())
         return;
-    const NString name = CleanFolderName(text, true);
+    const NString name = TrimFolderName(text);
     if (name.IsEmpty())
         return;
+    if (!IsUsableFolderName(name, true)) {
+        NShowErrorMessage(RefusalMessage("Could not create path \"{0}\".", NJoinPath(GetPath(), name)), this);
+        return;
+    }
     NString path;
     std::optional<NString> failure;
     {
@@ -278,12 +314,14 @@ void NDirectoryTreeControl::CreateFolder() {
 void NDirectoryTreeControl::RenameFolder() {
     NDirectoryTreeDynamic* node = nullptr;
     NString oldName;
+    NString oldPath;
     {
         NControlReadLock lock(*this);
         node = GetChangeableSelection();
         if (node == nullptr)
             return;
         oldName = node->name;
+        oldPath = node->GetFullPath();
     }
     const NControlWatch watch = Watch();
     NString text = oldName;
@@ -292,9 +330,15 @@ void NDirectoryTreeControl::RenameFolder() {
         return;
     if (!watch.IsAlive())
         return;
-    const NString name = CleanFolderName(text, false);
+    const NString name = TrimFolderName(text);
     if (name.IsEmpty() || name == oldName)
         return;
+    if (!IsUsableFolderName(name, false)) {
+        NShowErrorMessage(RefusalMessage("Could not rename file \"{0}\" to \"{1}\".", oldPath,
+                                         NJoinPath(NGetDirectoryFromPath(oldPath), name)),
+                          this);
+        return;
+    }
     std::optional<NString> failure;
     {
         NControlWriteLock lock(*this);
@@ -370,7 +414,9 @@ void NDirectoryTreeControl::ShowDrivesMenu() {
         icons.Add(std::make_unique<NBitmap>());
         NBitmap& icon = *icons[icons.GetCount() - 1];
         NLoadFileIcon(drives[index], &icon, kIconSize);
-        menu->AddItem(std::make_unique<NMenuItem>(drives[index], icon, index));
+        auto item = std::make_unique<NMenuItem>(drives[index], icon, index);
+        item->content = MakeDriveRow(drives[index], icon);
+        menu->AddItem(std::move(item));
     }
     menu->OnChosen.AddHandler(this, &NDirectoryTreeControl::OnDriveChosen);
     {

@@ -96,7 +96,8 @@ public:
     };
     /// The buttons have the ids "0" to "3", their indexes here.
     static constexpr Shortcut kShortcuts[] = {{"Root", -1}, {"Documents", 4}, {"Home", 2}, {"Desktop", 12}};
-    /// Rows are at least this high (style units) when the tree shows icons.
+    /// Rows are at least this high (style units) when the tree shows icons; rows of the style that are
+    /// higher stay so.
     static constexpr int32_t kIconItemHeight = 18;
     /// The side of folder and drive pictures, pixels.
     static constexpr int32_t kIconSize = 16;
@@ -146,10 +147,12 @@ public:
     /// buttons the control type "nobackground" instead of "button". The buttons take no Tab stop.
     void AddCommandButtons(NLayout* layout, bool noBackground);
     /// Asks for a name and creates that folder (several levels when it holds '/') inside the selected
-    /// folder, or the root folder, then selects it.
+    /// folder, or the root folder, then selects it. A name empty after trimming ends the command; one with
+    /// a "." or ".." step is refused with the creation failure's message.
     void CreateFolder();
     /// Asks for a new name of the selected folder and renames it on the disk and in the tree. Nothing
-    /// without a selection, for the root and for drives.
+    /// without a selection, for the root and for drives; a name empty after trimming or the same name ends
+    /// the command, and one holding a separator, "." or ".." is refused with the rename failure's message.
     void RenameFolder();
     /// Asks, then deletes the selected folder with all it holds and removes its node; the node in front of
     /// it is selected. Nothing without a selection, for the root and for drives.

@@ -353,9 +353,21 @@ TEST_F(DirectoryTree, CreateWithoutAUsableNameOrPlaceChangesNothing) {
     MakeFolders({"base"});
     NDirectoryTreeControl& tree = Build();
     tree.SelectPath("base", false);
-    for (const char* typed : {"   ", "..", "a/../../b", "./x"}) {
-        Answers().names.push_back(NString::FromNarrow(typed));
+    // Nothing typed ends the command; a step that leaves the folder is refused with the creation message.
+    const struct {
+        const char* typed;
+        bool refused;
+    } typings[] = {{"   ", false}, {"..", true}, {"a/../../b", true}, {"./x", true}};
+    for (const auto& typing : typings) {
+        Answers().names.push_back(NString::FromNarrow(typing.typed));
         Run(tree, &NDirectoryTreeControl::CreateFolder);
+        ASSERT_EQ(errors_.messages.size(), typing.refused ? 1u : 0u) << typing.typed;
+        if (typing.refused) {
+            EXPECT_NE(errors_.messages[0].find("Could not create path"), std::string::npos);
+            EXPECT_EQ(errors_.owners[0], &tree);
+        }
+        errors_.messages.clear();
+        errors_.owners.clear();
     }
     Answers().names.push_back(std::nullopt); // Cancel
     Run(tree, &NDirectoryTreeControl::CreateFolder);
@@ -409,13 +421,24 @@ TEST_F(DirectoryTree, RenameChangesDiskAndNodeAndNotifies) {
     EXPECT_TRUE(fs::is_directory(Disk("renamed")));
     EXPECT_EQ(selections.Delivered(), 0);
 
-    // Empty, with a separator, or the same name: nothing happens.
-    for (const char* typed : {" ", "a/b", "..", "renamed"}) {
-        Answers().names.push_back(NString::FromNarrow(typed));
+    // Empty or the same name: nothing happens. A separator or a step out of the folder: refused with the
+    // rename message, nothing changed.
+    const struct {
+        const char* typed;
+        bool refused;
+    } typings[] = {{" ", false}, {"renamed", false}, {"a/b", true}, {"a\\b", true}, {"..", true}};
+    for (const auto& typing : typings) {
+        errors_.messages.clear();
+        Answers().names.push_back(NString::FromNarrow(typing.typed));
         Run(tree, &NDirectoryTreeControl::RenameFolder);
+        ASSERT_EQ(errors_.messages.size(), typing.refused ? 1u : 0u) << typing.typed;
+        if (typing.refused) {
+            EXPECT_NE(errors_.messages[0].find("Could not rename file"), std::string::npos);
+        }
+        EXPECT_EQ(Name(old), "renamed");
     }
-    EXPECT_EQ(Name(old), "renamed");
-    EXPECT_EQ(errors_.messages.size(), 1u);
+    EXPECT_EQ(selections.Delivered(), 0);
+    EXPECT_TRUE(fs::is_directory(Disk("renamed/child/grand")));
 }
 
 TEST_F(DirectoryTree, RenameAndDeleteLeaveRootDrivesAndNoSelectionAlone) {

@@ -8,6 +8,7 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NMenu.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ protected:
             NDestroyWindowManager();
     }
     void Shoot();
+    /// The same folders in a tree without pictures, so that the rows show at the style's own height.
+    void ShootPlain(const NString& root);
     void Pump() {
         desktop_->ProcessPendingMessages();
         gEventProcessor.ProcessEvents();
@@ -117,6 +120,53 @@ void DirectoryTreeShot::Shoot() {
                 SaveScreenshot(menuImage, std::string("dirtree-drives-") + NameOf(GetParam())).c_str());
     menu->Cancel();
     Pump();
+    ShootPlain(folder.Path());
+}
+
+void DirectoryTreeShot::ShootPlain(const NString& root) {
+    window_ = std::make_unique<NWindow>(nullptr, "plainfolders", "Folders", false);
+    NControlState& state = window_->EditState();
+    state.autoSaveState = false;
+    state.moveToScreenCenter = false;
+    const int32_t width = manager_->GetDefaultStyle()->ConvertSizeX(220);
+    const int32_t height = manager_->GetDefaultStyle()->ConvertSizeY(200);
+    window_->SetWindowRectangle({40, 40, 40 + width - 1, 40 + height - 1});
+    auto& tree = window_->AddChild<NDirectoryTreeControl>("tree", root, false, false);
+    window_->SetLinkedControl(&tree);
+    window_->ShowWindow();
+    Pump();
+    tree.SelectPath("Presets/Factory", false);
+    tree.SetFocus();
+    Pump();
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    ASSERT_TRUE(image.HasPixels());
+    std::printf("%s\n", SaveScreenshot(image, std::string("dirtree-plain-") + NameOf(GetParam())).c_str());
+}
+
+// A row's text with its descenders and the content's borders, beside a picture or not, fits the row the
+// tree gives it, with and without pictures, in every look.
+TEST_P(DirectoryTreeShot, RowsHoldTheirTextWithTheContentBorders) {
+    window_ = std::make_unique<NWindow>(nullptr, "rows", "Rows", false);
+    window_->EditState().autoSaveState = false;
+    NBitmap picture(NDirectoryTreeControl::kIconSize, NDirectoryTreeControl::kIconSize);
+    for (const bool icons : {true, false}) {
+        auto& tree =
+            window_->AddChild<NDirectoryTreeControl>(icons ? "pictures" : "plain", NString(), false, icons);
+        NMeasuringDrawer measuring(tree);
+        ASSERT_NE(measuring.Get(), nullptr);
+        for (const int32_t font : {NDirectoryTreeDynamic::kNoFont, static_cast<int32_t>(NStdFont::Bold)}) {
+            NContentRef row = NMakeTextContent("Factory gyjp", 24);
+            if (font != NDirectoryTreeDynamic::kNoFont)
+                row.MakePrivate().SetFontId(font);
+            if (icons)
+                row.MakePrivate().SetBitmap(&picture);
+            int32_t width = 0;
+            int32_t height = 0;
+            row->GetSize(*measuring.Get(), width, height);
+            EXPECT_GE(tree.GetRowHeight(), height)
+                << (icons ? "with pictures, font " : "plain, font ") << font;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DirectoryTreeShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
