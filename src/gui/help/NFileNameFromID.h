@@ -1,0 +1,8 @@
+#pragma once
+
+#include "foundation/text/NString.h"
+
+/// A file or folder name made from a control id, safe on every system: every character that no file name
+/// may hold (codes below 32, '\\', '/', ':', '*', '?', '"', '<', '>', '|') becomes '_', and so do trailing
+/// dots and blanks, which Windows drops; an empty name, "." and ".." become "_". Never a path.
+NString NMakeFileName(const NString& id);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/text/NString.h"
+
+class NControl;
+
+/// The separator in front of every help text that `NGatherControlHelp` appends: an empty justified
+/// paragraph, one blank line in the current font, after which paragraphs are justified.
+inline constexpr const char* kHelpSeparator = "<justify><s/></justify>";
+
+/// The help of what `control` holds, as one rich text: the help texts of its caption buttons, then of its
+/// visible sub-controls that take part in their parent's help (`NControlState::documented`), in order, each
+/// after `kHelpSeparator`. A sub-control that is a group of its own (`NControlState::helpGroup`: windows,
+/// panels, containers, compound controls) adds what it holds in turn and no text of its own; another adds
+/// its own help text ("info" of its help item). Empty when the control gives no help
+/// (`NControlState::help` clear). GUI thread; the controls' help writers take the window lock.
+NString NGatherControlHelp(NControl& control);
