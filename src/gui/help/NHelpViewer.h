@@ -37,6 +37,10 @@ NControl& NCollectHelpItem(NControl& control, NXMLItem& item);
 /// no help at all.
 NString NBuildHelpPage(NControl& owner, NXMLItem& item);
 
+/// `text` when the rich text reads it; otherwise the part the rich text reads (up to the tag where it
+/// stops) followed by the rest as plain text, its markup characters shown as they are.
+NString NReadableHelpText(const NString& text);
+
 /// Makes the content of a help page. Markup that the rich text cannot read does not lose the page: the
 /// page is shown as far as it was read, followed by the rest as plain text.
 NContentRef NMakeHelpPageContent(const NString& page);
