@@ -5,6 +5,7 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/help/NHelpViewer.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
 #include "gui/system/NNativeWindowSystem.h"
@@ -43,7 +44,8 @@ bool NToolkitEditorLink::InitializeWindowSystem() {
         return true;
     try {
         NModule* module = NGetModule();
-        NCreateWindowManager(module, MakeConfiguredStyle(module));
+        if (NWindows* windows = NCreateWindowManager(module, MakeConfiguredStyle(module)))
+            NInstallHelpViewer(*windows);
     } catch (const NException&) {
         const StartWarning warning = startWarning_.load();
         (warning != nullptr ? warning : &NShowSystemWarning)(NTranslate(NString(kStartFailure)));

@@ -10,6 +10,10 @@
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NUsageHelp.h"
+#include "data/files/NFileSystem.h"
+#include "foundation/NException.h"
+#include "foundation/text/NPathText.h"
+#include "gui/help/NDocumentation.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestText.h"
 
@@ -262,6 +266,73 @@ TEST_F(HelpViewer, WithoutHelpF1IsSilentAndTheHelpButtonSaysSo) {
     window.OnHelpButton(click);
     EXPECT_EQ(shown, "Sorry, no help is defined for this control.");
     EXPECT_EQ(OpenViewer(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// A window named with the maker's prefix whose part has help, and a script that closes its help page
+/// with "View in web browser".
+class BrowserPath : public HelpViewer {
+protected:
+    NWindow& MakeHelpedWindow(const char* id) {
+        NWindow& window = MakeColumn({300, 200});
+        window.SetID(id);
+        part = &Add<Part>(window, "part", "<name>Part</name> does things.");
+        ShowSized(window);
+        return window;
+    }
+    void ChooseBrowserButton() {
+        Desktop().Post([this] {
+            NViewerWindow* viewer = OpenViewer();
+            ASSERT_NE(viewer, nullptr);
+            NControl* generate = viewer->GetButtonRow().GetControls()[0];
+            ClickAt(*generate, 5, 5);
+        });
+    }
+
+    Part* part = nullptr;
+};
+
+TEST_F(BrowserPath, ViewInWebBrowserWritesUnderTheDocumentationFolderAndOpensThatPath) {
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"Nimbrel Equalizer", "Equalizer"},
+        {"nimbrel Analyser", "Analyser"},
+        {"..", "__"},
+        {"a/../b:c", "a_.._b_c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        NWindow& window = MakeHelpedWindow(c.id);
+        opened.clear();
+        ChooseBrowserButton();
+        NOnClickParams click{};
+        window.OnHelpButton(click);
+        const NString folder = NJoinPath(NGetDocumentationsFolder(), c.name);
+        const NString expected = NJoinPath(folder, NString(c.name) + "_documentation.htm");
+        ASSERT_EQ(opened.size(), 1U);
+        EXPECT_EQ(opened[0], Utf8(expected));
+        EXPECT_TRUE(NDirectoryExists(folder));
+        EXPECT_TRUE(NPathExists(expected));
+        DeleteWindow(window);
+        NDeleteDirectoryTree(folder, false);
+        // Past the click block that deleting the window set.
+        Desktop().AdvanceClock(1000);
+    }
+}
+
+TEST_F(BrowserPath, ABrowserThatFailsIsReported) {
+    NWindow& window = MakeHelpedWindow("Failing");
+    NSetBrowserHook([](const NString&) { throw NException(NString("No browser here.")); });
+    ChooseBrowserButton();
+    PressF1Over(*part);
+    ASSERT_FALSE(Desktop().GetWarnings().empty());
+    EXPECT_EQ(Utf8(Desktop().GetWarnings().back()), "No browser here.");
+    NDeleteDirectoryTree(NJoinPath(NGetDocumentationsFolder(), "Failing"), false);
 }
 
 } // namespace
