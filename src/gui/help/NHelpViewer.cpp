@@ -127,7 +127,7 @@ class HelpViewer final : public NHelpViewer {
 public:
     void ShowHelp(int32_t topic, NControl& control) override {
         NShowControlHelp(topic == static_cast<int32_t>(NHelpRequest::Button) ? NHelpRequest::Button
-                                                                              : NHelpRequest::Key,
+                                                                             : NHelpRequest::Key,
                          control);
     }
 };
