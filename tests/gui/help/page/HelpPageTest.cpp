@@ -330,7 +330,7 @@ TEST_F(BrowserPath, ViewInWebBrowserWritesUnderTheDocumentationFolderAndOpensTha
 }
 
 TEST_F(BrowserPath, ABrowserThatFailsIsReported) {
-    NWindow& window = MakeHelpedWindow("Failing");
+    MakeHelpedWindow("Failing");
     NSetBrowserHook([](const NString&) { throw NException(NString("No browser here.")); });
     ChooseBrowserButton();
     PressF1Over(*part);

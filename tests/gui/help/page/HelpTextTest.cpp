@@ -55,7 +55,9 @@ TEST(FileNameFromID, NeverLeavesTheFolderNorHoldsForbiddenCharacters) {
         {"..", "__"},
         {".", "_"},
         {"", "_"},
-        {"../../etc", ".._.._etc"},
+        {"../../etc", "___.._etc"},
+        {"..part", "__part"},
+        {".hidden", "_hidden"},
         {"name. ", "name__"},
         {"tab\there", "tab_here"},
     };
