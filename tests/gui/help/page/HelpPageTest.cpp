@@ -340,3 +340,46 @@ TEST_F(BrowserPath, ABrowserThatFailsIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HelpViewer, AHostClosingTheEditorUnderThePageEndsTheRequestQuietly) {
+    NWindow& window = MakeColumn({300, 200});
+    auto& dial = Add<Dial>(window, "dial", "<name>Gain</name> sets the level.");
+    ShowSized(window);
+    Desktop().Post([&] {
+        NViewerWindow* viewer = OpenViewer();
+        ASSERT_NE(viewer, nullptr);
+        // The browser button is pressed and the editor goes in the same breath.
+        viewer->CloseWindow(kModalYes);
+        DeleteWindow(window);
+    });
+    NShowControlHelp(NHelpRequest::Key, dial);
+    EXPECT_EQ(OpenViewer(), nullptr);
+    EXPECT_TRUE(opened.empty()) << "nothing is documented for a window that is gone";
+}
+
+using ViewerWindow = NGuiFixture;
+
+TEST_F(ViewerWindow, LongContentScrollsWhileTheOkRowStaysInTheWindow) {
+    NString text;
+    for (int32_t line = 0; line < 200; ++line)
+        text += "A line of a long page that the viewer has to scroll.\n";
+    auto& viewer = Adopt(std::make_unique<NViewerWindow>(nullptr, "viewer", NMakeTextContent(text, 8), "", true));
+    viewer.EditState().autoSaveState = false;
+    Show(viewer);
+    const NScrollBar& bar = viewer.GetViewer().GetVerticalBar();
+    EXPECT_GT(bar.GetMaximum() + 1, bar.GetPageSize()) << "the content is longer than the room";
+    const NButton& ok = viewer.GetOkButton();
+    EXPECT_GE(ok.GetWindowY(), 0);
+    EXPECT_LE(ok.GetWindowY() + ok.GetHeight(), viewer.GetHeight());
+    EXPECT_LE(viewer.GetViewer().GetWindowY() + viewer.GetViewer().GetHeight(), ok.GetWindowY());
+    EXPECT_EQ(viewer.GetViewer().GetControlType(), NControlType::NoBackground);
+    Desktop().Post([&] {
+        Desktop().KeyDown(kKeyEnter);
+        Desktop().KeyUp(kKeyEnter);
+    });
+    EXPECT_EQ(viewer.ShowModal(nullptr), kModalAccepted) << "Enter takes the default OK button";
+}
+
+} // namespace
