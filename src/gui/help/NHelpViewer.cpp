@@ -99,8 +99,10 @@ std::unique_ptr<NViewerWindow> MakeViewer(NContentRef content, NControl* parent,
     return viewer;
 }
 
-/// Puts `button` first in the viewer's button row, before OK.
+/// Puts `button` first in the viewer's button row, before OK, with the room OK has around it.
 void AddFirstButton(NViewerWindow& viewer, NButton& button) {
+    const NButton& ok = viewer.GetOkButton();
+    button.SetLayoutBorder(ok.GetLayoutBorderX(), ok.GetLayoutBorderY());
     NLayoutBottom& row = viewer.GetButtonRow();
     const std::vector<NControl*> held(row.GetControls().begin(), row.GetControls().end());
     for (NControl* control : held)

@@ -365,7 +365,8 @@ TEST_F(ViewerWindow, LongContentScrollsWhileTheOkRowStaysInTheWindow) {
     NString text;
     for (int32_t line = 0; line < 200; ++line)
         text += "A line of a long page that the viewer has to scroll.\n";
-    auto& viewer = Adopt(std::make_unique<NViewerWindow>(nullptr, "viewer", NMakeTextContent(text, 8), "", true));
+    auto& viewer =
+        Adopt(std::make_unique<NViewerWindow>(nullptr, "viewer", NMakeTextContent(text, 8), "", true));
     viewer.EditState().autoSaveState = false;
     Show(viewer);
     const NScrollBar& bar = viewer.GetViewer().GetVerticalBar();
