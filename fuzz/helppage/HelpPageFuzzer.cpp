@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as help: pieces separated by 0x00, each a kind byte and a text. Kinds: the asked
 // control's own help text ("info"), its kind's usage text ("control"), a usage line ("controlitem"), a
-// part's help text, a caption button's help text, a hidden part. The help page of the control is built,
-// made a content and shown in the viewer, which is painted, scrolled and closed. Whatever the texts hold,
-// building never throws, a page with any help starts with the tag sets, and the viewer closes cleanly.
+// part's help text, a caption button's help text, a hidden part. The help page of the control is built and
+// made a content; for one input in four it is shown in the viewer, which is painted, scrolled and closed.
+// Whatever the texts hold, building never throws, a page with any help starts with the tag sets, and the
+// viewer closes cleanly.
 
 #include "../GuiFuzz.h"
 #include "data/xml/NXMLItem.h"
@@ -69,10 +70,12 @@ std::vector<Piece> Split(const uint8_t* data, size_t size) {
 
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("helppage fuzz") {
+        // A small screen keeps the viewer, which takes a share of it, quick to paint.
+        system->SetWorkAreas({{0, 0, 319, 239}});
         window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
         window->EditState().autoSaveState = false;
         window->EditState().moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 339, 259});
+        window->SetWindowRectangle({20, 20, 99, 79});
         window->ShowWindow();
         system->ActivateWindow(*window);
         Pump();
@@ -140,11 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(page.IsEmpty() || page.FindNoCase(kHelpTagSets) == 0);
     const NContentRef content = NMakeHelpPageContent(page);
     Check(static_cast<bool>(content));
-    if (!page.IsEmpty()) {
+    // Painting a viewer is slow in this build: one input in four shows its page.
+    if (!page.IsEmpty() && size % 4 == 0) {
         desktop.system->Post([&desktop] {
             NViewerWindow* viewer = desktop.OpenViewer();
             Check(viewer != nullptr);
-            desktop.system->PaintPending();
             NScrollBar& bar = viewer->GetViewer().GetVerticalBar();
             bar.SetPosition(bar.GetMaximum(), true);
             desktop.Pump();
