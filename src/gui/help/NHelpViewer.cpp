@@ -116,6 +116,9 @@ void AddFirstButton(NViewerWindow& viewer, NButton& button) {
 /// is shown; what was written stays.
 void ShowInBrowser(NControl& owner) {
     try {
+        // Without the program's data folder a relative path would land in the host's working folder.
+        if (NGetDocumentationsFolder().IsEmpty())
+            throw NException(NTranslate("The documentation folder is not available."));
         const NString path = NHelpDocumentationPath(owner);
         NCreatePath(NGetDirectoryFromPath(path));
         NGenerateDocumentation(owner, path);
