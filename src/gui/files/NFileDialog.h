@@ -48,8 +48,9 @@ public:
     /// translate it). `rootPath` limits the choice to a folder (empty: the whole file system).
     /// `selectorOptions`: `NFileSelectorOptions`; the dialog itself reads `kFileSelectorNoTree`, which hides
     /// the path field too.
-    NFileDialog(const NString& identifier, bool saveMode, const NString& caption, const NFileFilterList* filters,
-                const NString& rootPath, uint16_t selectorOptions = kFileSelectorDefault);
+    NFileDialog(const NString& identifier, bool saveMode, const NString& caption,
+                const NFileFilterList* filters, const NString& rootPath,
+                uint16_t selectorOptions = kFileSelectorDefault);
     ~NFileDialog() override;
 
     /// The chosen file: the selector's folder joined with `GetFileName`.
@@ -89,6 +90,9 @@ public:
     /// The filter menu last opened, or null.
     NMenu* GetFilterMenu() const noexcept { return filterMenu_.get(); }
 
+    /// The base's modal loop with the forced cursor released meanwhile; a cancel when the owner was
+    /// destroyed during the loop.
+    int32_t ShowModal(NWindowOwner owner) override;
     bool SaveState(NXMLItem& item) override;
     void LoadState(const NXMLItem& item) override;
 
@@ -109,7 +113,6 @@ private:
     /// Goes to `path`; false, with the error box shown when `report`, when it cannot be reached.
     bool GoToPath(const NString& path, bool keep, bool report);
     void Finish(int32_t result);
-    void ReportUnreachablePath();
 
     void OnFilterClick(NOnClickParams& params);
     void OnFilterChosen(NOnNotifyParams& params);
@@ -132,8 +135,7 @@ private:
     NFileFilterList currentFilters_;
     /// The root the dialog was built with; "Path" is remembered relative to it.
     NString initialRoot_;
-    /// A remembered folder that could not be reached, reported after the first paint.
-    NString unreachablePath_;
+    /// Posted by a state load that found the remembered folder out of reach.
     NNotifyEvent unreachablePathEvent_;
     bool saveMode_ = false;
     bool confirmOverwrite_ = true;

@@ -97,7 +97,6 @@ public:
 private:
     void OnFolderSelected(NOnNotifyParams& params);
     void OnListDoubleClick(NOnClickParams& params);
-    void OnListSelect(NOnNotifyParams& params);
     void OnListClick(NOnClickParams& params);
 
     const NFileFilterList* filters_ = nullptr;
