@@ -184,6 +184,9 @@ private:
     /// drives.
     NDirectoryTreeDynamic* GetChangeableSelection() const;
     void PostSelectionEvent();
+    /// Drops a node's children and its remembered answer, so that it is read from the disk again; a top
+    /// row among the children moves to the node.
+    void ForgetChildren(NDirectoryTreeDynamic& node);
 
     NContentRef rootCaption_;
     std::unique_ptr<NMenu> drivesMenu_;
