@@ -5,6 +5,7 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/dialogs/NDialogServices.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
 #include "gui/system/NNativeWindowSystem.h"
@@ -39,8 +40,10 @@ bool NToolkitEditorLink::HasWindowSystem() const {
 
 bool NToolkitEditorLink::InitializeWindowSystem() {
     NSetDefaultStyleFactory(&MakeDefaultStyle);
-    if (NGetWindowManager() != nullptr)
+    if (NWindows* windows = NGetWindowManager()) {
+        NInstallDialogServices(*windows);
         return true;
+    }
     try {
         NModule* module = NGetModule();
         NCreateWindowManager(module, MakeConfiguredStyle(module));
@@ -49,7 +52,10 @@ bool NToolkitEditorLink::InitializeWindowSystem() {
         (warning != nullptr ? warning : &NShowSystemWarning)(NTranslate(NString(kStartFailure)));
         return false;
     }
-    return NGetWindowManager() != nullptr;
+    NWindows* windows = NGetWindowManager();
+    if (windows != nullptr)
+        NInstallDialogServices(*windows);
+    return windows != nullptr;
 }
 
 void NToolkitEditorLink::SetStartWarning(StartWarning warning) noexcept {
