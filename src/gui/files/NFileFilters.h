@@ -14,6 +14,7 @@ int32_t NCountFilterExtensions(const NFileFilterList* filters) noexcept;
 /// The first real extension of the first filter that has one; empty when none has (or for a null list).
 NString NGetFirstFilterExtension(const NFileFilterList* filters);
 
-/// The one extension of a filter list that holds exactly one real extension in all, else empty: the
-/// extension that the file components hide in names shown and add to names typed.
+/// The one extension of a filter list that holds exactly one real extension in all and no filter that
+/// takes every file, else empty: the extension that the file components hide in names shown and add to
+/// names typed. Beside a filter that takes every file no extension is implied.
 NString NGetSoleFilterExtension(const NFileFilterList* filters);

@@ -63,8 +63,8 @@ using NFileListBoxItemList = NList<NFileListBoxItem, NOwnership::Owned>;
 ///
 /// The list keeps in step with the disk: a command changes the list only after the disk changed, and a
 /// failure shows the data layer's message in an error box owned by the list and leaves the list as the disk
-/// is. An entry removed behind the list's back makes its command fail with that message; a Delete that
-/// finds its entry gone takes the entry out of the list.
+/// is. An entry removed behind the list's back makes its command fail with that message and leaves the
+/// list. A folder that cannot be listed leaves the list empty and disabled.
 ///
 /// State: the list box's ("selected" names the current entry, "item" elements its marks), so a restored
 /// selection follows the entry by name through a refill. Events: those of `NListBoxCore`; the commands
@@ -135,6 +135,9 @@ private:
     void ListFolder(NFileListBoxItemList& items) const;
     /// Sorts by (folder flag, text without regard to case, name).
     void SortItems();
+    /// Takes the entry `name` out of the list when the list still shows `folder` and the entry is no longer
+    /// on disk, so that a command that failed on a vanished entry leaves list and disk in step.
+    void DropIfGone(const NString& folder, const NString& name);
     /// Shows `message` in an error box owned by the list.
     void ShowError(const NString& message);
 
