@@ -65,14 +65,15 @@ public:
         NControl* window = control.GetWindow();
         if (windows == nullptr || window == nullptr)
             return;
-        const NControlWatch watch = window->Watch();
+        // The captioned control is documented; the dialog and the error box belong to its window.
+        const NControlWatch watch = control.Watch();
         std::optional<NString> failure;
         try {
             const std::optional<NString> path = AskForFile(*window);
             if (!path || path->IsEmpty() || !watch.IsAlive())
                 return;
             const WaitCursor waiting(*windows);
-            NGenerateDocumentation(*window, *path);
+            NGenerateDocumentation(control, *path);
         } catch (const NException& caught) {
             failure = caught.Message();
         }
