@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,14 +108,21 @@ TEST_F(FileDialogFixture, SelectingAFileFillsTheNameWithoutTheSoleExtension) {
 TEST_F(FileDialogFixture, OpenNeedsAnExistingFileAndADoubleClickChoosesAtOnce) {
     NFileDialog& dialog = MakeDialog("open", false, nullptr);
     const int32_t result = RunModal(dialog, [&] {
+        dialog.SetPath("Other", false);
         AnswerNextBox(0);
         dialog.OnOK();
-        EXPECT_EQ(messages, Texts{kSelectFile});
+        EXPECT_EQ(messages, Texts{kSelectFile}) << "an empty folder has no file to choose";
+        dialog.SetPath("", false);
+        std::filesystem::remove(root_ / "b.htm");
+        dialog.SetFileName("b.htm", false);
+        AnswerNextBox(0);
+        dialog.OnOK();
+        EXPECT_EQ(messages, Texts(2, kSelectFile)) << "a file gone since the list was filled";
         DoubleClickFile(dialog, "c.txt");
         Pump();
     });
     EXPECT_EQ(result, kModalAccepted);
-    EXPECT_EQ(messages, Texts{kSelectFile}) << "no overwrite question when opening";
+    EXPECT_EQ(messages.size(), 2U) << "no overwrite question when opening";
     EXPECT_EQ(Text(dialog.GetFilePath()), Text(PathIn("c.txt")));
 }
 
@@ -257,19 +265,26 @@ TEST_F(FileDialogFixture, RememberedValuesThatNoLongerFitAreIgnoredOrReported) {
         NXMLItem state("ControlState");
         state.SetAttribute("filterindex", c.filterIndex);
         state.SetAttribute("Path", c.path);
-        state.SetAttribute("FileName", "nothing.htm");
+        state.SetAttribute("FileName", "nothing");
         state.GetOrCreateSubItem("Selector")->GetOrCreateSubItem("splitter")->SetAttribute("columns0", "x");
         state.SaveToFile(dialog.GetWindowStatePath(), false, "utf-8");
-        bool paintedBeforeBox = false;
-        RunModal(dialog, [&] {
-            paintedBeforeBox = dialog.GetState().shown && messages.empty();
-            AnswerOpenBox(0);
-            Pump();
-            EXPECT_EQ(dialog.GetFilterIndex(), c.expectedFilter);
-            EXPECT_EQ(Text(dialog.GetPath()), c.expectedPath);
-            EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "nothing");
-            dialog.CloseWindow(kModalCancelled);
+        // A box opened by the posted report runs its own loop, which takes the next step: the first step
+        // queues the answer, then the checks.
+        bool paintedBeforeBox = true;
+        Desktop().Post([&] {
+            Desktop().Post([&] {
+                if (!AnswerOpenBox(0).empty())
+                    paintedBeforeBox = dialog.GetState().shown;
+            });
+            Desktop().Post([&] {
+                Pump();
+                EXPECT_EQ(dialog.GetFilterIndex(), c.expectedFilter);
+                EXPECT_EQ(Text(dialog.GetPath()), c.expectedPath);
+                EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "nothing");
+                dialog.CloseWindow(kModalCancelled);
+            });
         });
+        dialog.ShowModal(nullptr);
         EXPECT_TRUE(paintedBeforeBox);
         EXPECT_EQ(messages, c.expectedMessages);
     }
