@@ -115,11 +115,15 @@ NFileDialog::NFileDialog(const NString& identifier, bool saveMode, const NString
         fileNameField_->SetHelpText(NTranslate(kFileNameHelp));
     }
 
+    NStatic* filterLabel = nullptr;
     if (GetFilterCount() > 0) {
+        filterLabel = &AddChild<NStatic>("filterlabel", NMakeTextContent(NTranslate("Filter")));
+        filterLabel->SetLayoutRatio(0, filterLabel->GetLayoutRatioY());
         filterButton_ = &AddChild<NButton>("filter", NMakeTextContent(NTranslate("Filter")), this,
                                            &NFileDialog::OnFilterClick);
         filterButton_->SetEnabled(GetFilterCount() > 1);
         filterButton_->SetHelpText(NTranslate(kFilterHelp));
+        filterButton_->SetAttachedControl(filterLabel);
         ApplyFilter();
     } else {
         selector_->Refresh(NString());
@@ -131,8 +135,12 @@ NFileDialog::NFileDialog(const NString& identifier, bool saveMode, const NString
     bar.ok->SetModalValue(kModalNone);
     bar.ok->clickEvent.AddHandler(this, &NFileDialog::OnOKClick);
     MakeLayout<NLayoutBottom>().AddControl(*custom_);
-    if (filterButton_ != nullptr)
-        MakeLayout<NLayoutBottom>().AddControl(*filterButton_);
+    if (filterButton_ != nullptr) {
+        auto& row = MakeLayout<NLayoutBottom>();
+        row.AddControl(*filterLabel);
+        row.AddControl(*filterButton_);
+        filterButton_->SetLayoutBorder(kFieldBorder, kFieldBorder);
+    }
     if (saveMode_) {
         auto& row = MakeLayout<NLayoutBottom>();
         row.AddControl(*fileNameLabel);
