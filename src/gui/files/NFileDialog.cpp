@@ -43,18 +43,34 @@ const char* const kNotAccessible = "Sorry, this directory is not accessible.";
 const char* const kSelectFile = "You have to select a file.";
 const char* const kRewrite = "Are you sure you want to rewrite file \"{0}\"?";
 
-/// A folder typed or remembered, in the form the tree finds: '/' separators, no leading or trailing
-/// separator. Empty when the text names no folder below the root (a parent step).
-bool NormalizeFolder(const NString& text, NString& folder) {
-    NString path = text.Trimmed();
-    path.ReplaceCharacter(u'\\', NString("/"));
+bool HoldsParentStep(const NString& path) {
     NStringList pieces;
     path.Split(u'/', pieces);
     for (const NString& piece : pieces)
         if (piece == NString(".."))
-            return false;
+            return true;
+    return false;
+}
+
+/// A folder typed or remembered, made relative to `root` in the form the tree finds: '/' separators; a
+/// full path inside the root loses the root. False for a text that leads out of the root (a parent step).
+bool NormalizeFolder(const NString& text, const NString& root, NString& folder) {
+    NString path = text.Trimmed();
+    path.ReplaceCharacter(u'\\', NString("/"));
+    if (!root.IsEmpty()) {
+        const NString relative = NMakeRelativePath(path, root);
+        if (relative != path && !HoldsParentStep(relative))
+            path = relative;
+    }
+    if (HoldsParentStep(path))
+        return false;
     folder = path;
     return true;
+}
+
+/// A name typed in save mode names a file of the folder shown, not one elsewhere.
+bool IsPlainFileName(const NString& name) {
+    return name.Find(u'/', 0) < 0 && name.Find(u'\\', 0) < 0;
 }
 
 /// Holds the window manager's forced cursor off while a modal dialog runs and puts it back on every way out.
@@ -277,7 +293,7 @@ void NFileDialog::SetPath(const NString& path, bool keep) {
 
 bool NFileDialog::GoToPath(const NString& path, bool keep, bool report) {
     NString folder;
-    bool reachable = NormalizeFolder(path, folder);
+    bool reachable = NormalizeFolder(path, GetRootPath(), folder);
     if (reachable) {
         try {
             reachable = NDirectoryReachable(NJoinPath(GetRootPath(), folder));
@@ -362,7 +378,7 @@ void NFileDialog::OnOKClick(NOnClickParams&) {
 void NFileDialog::OnOK() {
     const NString folder = selector_->GetPath();
     const NString name = GetFileName();
-    bool usable = !folder.IsEmpty() && !name.IsEmpty();
+    bool usable = !folder.IsEmpty() && !name.IsEmpty() && IsPlainFileName(name);
     if (usable) {
         const NString path = NJoinPath(folder, name);
         try {
@@ -417,7 +433,7 @@ bool NFileDialog::SaveState(NXMLItem& item) {
     const NString folder = NMakeRelativePath(full, initialRoot_);
     const bool insideRoot = initialRoot_.IsEmpty() ? !full.IsEmpty() : folder != full || folder.IsEmpty();
     NString remembered;
-    if (insideRoot && NormalizeFolder(folder, remembered))
+    if (insideRoot && NormalizeFolder(folder, NString(), remembered))
         item.SetAttribute("Path", remembered);
     else
         item.RemoveAttribute("Path");

@@ -84,6 +84,12 @@ TEST_F(FileDialogFixture, SaveNameKeepsWhatIsTypedAndNeverMakesANameOfTheExtensi
         AnswerNextBox(0);
         dialog.OnOK();
         EXPECT_EQ(messages, Texts{kSelectFile}) << "an empty name is no file";
+        for (const char* elsewhere : {"../escape", "sub\\x", "sub/x"}) {
+            field.SetText(elsewhere);
+            AnswerNextBox(0);
+            dialog.OnOK();
+        }
+        EXPECT_EQ(messages, Texts(4, kSelectFile)) << "a name holding a separator names no file here";
         dialog.CloseWindow(kModalCancelled);
     });
     EXPECT_EQ(result, kModalCancelled);
@@ -179,6 +185,9 @@ TEST_F(FileDialogFixture, TypedPathsGoIntoFoldersBelowTheRootOnly) {
         EXPECT_EQ(ListTexts(dialog), Texts{"d.htm"});
         EXPECT_TRUE(messages.empty());
 
+        dialog.SetPath(PathIn("sub"), false);
+        EXPECT_EQ(Text(dialog.GetPath()), "sub") << "a full path inside the root";
+        dialog.SetPath("sub/deeper", false);
         for (const char* outside : {"../", "sub/../..", "missing"}) {
             AnswerNextBox(0);
             dialog.SetPath(outside, false);
