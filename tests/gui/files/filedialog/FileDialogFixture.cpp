@@ -112,7 +112,8 @@ void FileDialogFixture::ClickFile(NFileDialog& dialog, const char* name) {
     ClickAt(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
 }
 
-NFileFilterList FileDialogFixture::Filters(std::initializer_list<std::pair<const char*, const char*>> filters) {
+NFileFilterList
+FileDialogFixture::Filters(std::initializer_list<std::pair<const char*, const char*>> filters) {
     NFileFilterList list;
     for (const auto& [name, extensions] : filters) {
         NFileFilter filter;

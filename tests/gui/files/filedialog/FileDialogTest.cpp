@@ -43,17 +43,48 @@ TEST_F(FileDialogFixture, FiltersDecideLabelListAndAddedExtension) {
         const char* savedName;
     };
     const Case cases[] = {
-        {"one filter of one extension", Filters({{"HTM files", "htm"}}), true, false, "HTM files (htm)",
-         {"a", "b"}, "report.htm"},
-        {"two extensions, given unsorted", Filters({{"Pages", "txt;htm"}}), true, false, "Pages (htm;txt)",
-         {"a.htm", "b.htm", "c.txt"}, "report"},
-        {"upper-case extension on disk", Filters({{"Sound", "wav"}}), true, false, "Sound (wav)", {"Song"},
+        {"one filter of one extension",
+         Filters({{"HTM files", "htm"}}),
+         true,
+         false,
+         "HTM files (htm)",
+         {"a", "b"},
+         "report.htm"},
+        {"two extensions, given unsorted",
+         Filters({{"Pages", "txt;htm"}}),
+         true,
+         false,
+         "Pages (htm;txt)",
+         {"a.htm", "b.htm", "c.txt"},
+         "report"},
+        {"upper-case extension on disk",
+         Filters({{"Sound", "wav"}}),
+         true,
+         false,
+         "Sound (wav)",
+         {"Song"},
          "report.wav"},
-        {"two filters", Filters({{"HTM files", "htm"}, {"Texts", "txt"}}), true, true, "HTM files (htm)",
-         {"a", "b"}, "report.htm"},
-        {"a filter without extensions", Filters({{"All files", ""}}), true, false, "All files",
-         {"a.htm", "b.htm", "c.txt", "Song.WAV"}, "report"},
-        {"no filters", NFileFilterList(), false, false, "", {"a.htm", "b.htm", "c.txt", "Song.WAV"}, "report"},
+        {"two filters",
+         Filters({{"HTM files", "htm"}, {"Texts", "txt"}}),
+         true,
+         true,
+         "HTM files (htm)",
+         {"a", "b"},
+         "report.htm"},
+        {"a filter without extensions",
+         Filters({{"All files", ""}}),
+         true,
+         false,
+         "All files",
+         {"a.htm", "b.htm", "c.txt", "Song.WAV"},
+         "report"},
+        {"no filters",
+         NFileFilterList(),
+         false,
+         false,
+         "",
+         {"a.htm", "b.htm", "c.txt", "Song.WAV"},
+         "report"},
     };
     int id = 0;
     for (const Case& c : cases) {
@@ -104,7 +135,8 @@ TEST_F(FileDialogFixture, SelectingAFileFillsTheNameWithoutTheSoleExtension) {
         EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "b");
         EXPECT_EQ(Text(dialog.GetFilePath()), Text(PathIn("b.htm")));
         dialog.SelectFilter(1);
-        EXPECT_EQ(Text(dialog.GetSelector().GetSelectedFileName()), "b.htm") << "still listed, still selected";
+        EXPECT_EQ(Text(dialog.GetSelector().GetSelectedFileName()), "b.htm")
+            << "still listed, still selected";
         dialog.SetFileName("c.txt", true);
         EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "c.txt");
         dialog.CloseWindow(kModalCancelled);
