@@ -1,6 +1,6 @@
 // The file dialog as system windows over a folder tree made in the prefix, driven through the system's input
 // queue: clicks, double clicks, keys and typed text. After each command the disk is checked.
-#include "GalleryLooks.h"
+#include "styles/gallery/GalleryLooks.h"
 #include "RealWindowTest.h"
 
 #include "data/files/NPathNames.h"
