@@ -27,7 +27,8 @@ using guifuzz::Check;
 ///     root/ a.wav  b.txt  sub/ c.wav  sub/deeper/  Other/ d.WAV
 struct Fixture {
     Fixture() : desktop("file dialog state fuzz") {
-        const std::filesystem::path base = std::filesystem::temp_directory_path() / "ntessella-fuzz-filedialog";
+        const std::filesystem::path base =
+            std::filesystem::temp_directory_path() / "ntessella-fuzz-filedialog";
         std::filesystem::create_directories(base / "sub" / "deeper");
         std::filesystem::create_directories(base / "Other");
         for (const char* file : {"a.wav", "b.txt", "sub/c.wav", "Other/d.WAV"})
@@ -43,8 +44,8 @@ struct Fixture {
     }
 
     std::unique_ptr<NFileDialog> MakeDialog() const {
-        auto dialog = std::make_unique<NFileDialog>(NString("FuzzDialog"), true, NString("Save"), &filters, root,
-                                                    kFileSelectorDefault);
+        auto dialog = std::make_unique<NFileDialog>(NString("FuzzDialog"), true, NString("Save"), &filters,
+                                                    root, kFileSelectorDefault);
         dialog->EditState().autoSaveState = false;
         return dialog;
     }
@@ -62,7 +63,8 @@ Fixture& TheFixture() {
 void CheckDialog(const Fixture& fixture, NFileDialog& dialog) {
     Check(dialog.GetFilterIndex() >= 0 && dialog.GetFilterIndex() < fixture.filters.GetCount());
     const NString path = dialog.GetPath();
-    Check(path.IsEmpty() || path == NString("sub") || path == NString("sub/deeper") || path == NString("Other"));
+    Check(path.IsEmpty() || path == NString("sub") || path == NString("sub/deeper") ||
+          path == NString("Other"));
     NFileListBox& list = dialog.GetSelector().GetList();
     const int32_t count = list.GetItemCount();
     Check(count == 0 || (list.GetCurrentIndex() >= 0 && list.GetCurrentIndex() < count));

@@ -65,8 +65,8 @@ private:
 };
 
 NEditTextDialog::NEditTextDialog(NControl* owner, NContentRef info, const NString& initialText,
-                                 bool showCancel, const NString& caption, const NCharFilter::Interface* filter,
-                                 bool password, bool multiLine)
+                                 bool showCancel, const NString& caption,
+                                 const NCharFilter::Interface* filter, bool password, bool multiLine)
     : NControl(nullptr, NString(multiLine ? "EditDialogMultiLine" : "EditDialog")) {
     const NRect workArea = NGetWorkAreaForControl(this);
     const int32_t width = (workArea.right - workArea.left + 1) / 4;
@@ -161,10 +161,10 @@ bool NShowEditTextDialog(NContentRef info, NString& text, bool showCancel, NCont
     return true;
 }
 
-NEditTextDialog* NShowEditTextDialogModeless(NContentRef info, const NString& initialText, NEventTarget& target,
-                                             NEditTextHandler onEntered, bool showCancel, NControl* owner,
-                                             const NString& caption, const NCharFilter::Interface* filter,
-                                             bool password) {
+NEditTextDialog* NShowEditTextDialogModeless(NContentRef info, const NString& initialText,
+                                             NEventTarget& target, NEditTextHandler onEntered,
+                                             bool showCancel, NControl* owner, const NString& caption,
+                                             const NCharFilter::Interface* filter, bool password) {
     const NModalFrame frame(owner);
     auto dialog = std::make_unique<NEditTextDialog>(owner, std::move(info), initialText, showCancel, caption,
                                                     filter, password, false);

@@ -87,8 +87,9 @@ bool NShowEditTextDialog(NContentRef info, NString& text, bool showCancel, NCont
 /// Modeless, single-line: shows the dialog and returns it at once. `onEntered` receives the text when the
 /// user confirms with OK; nothing is reported otherwise. The caller owns the returned dialog and deletes
 /// it when it no longer needs it.
-NEditTextDialog* NShowEditTextDialogModeless(NContentRef info, const NString& initialText, NEventTarget& target,
-                                             NEditTextHandler onEntered, bool showCancel, NControl* owner,
+NEditTextDialog* NShowEditTextDialogModeless(NContentRef info, const NString& initialText,
+                                             NEventTarget& target, NEditTextHandler onEntered,
+                                             bool showCancel, NControl* owner,
                                              const NString& caption = NString(),
                                              const NCharFilter::Interface* filter = nullptr,
                                              bool password = false);

@@ -64,7 +64,8 @@ void NShowErrorMessage(NContentRef message, NControl* owner, const NString& capt
 }
 
 bool NShowQuestionMessage(NContentRef message, NControl* owner, bool yesIsDefault, const NString& caption) {
-    static constexpr BoxButton kButtons[] = {{"Yes", NStdIcon::Ok, kModalYes}, {"No", NStdIcon::Close, kModalNo}};
+    static constexpr BoxButton kButtons[] = {{"Yes", NStdIcon::Ok, kModalYes},
+                                             {"No", NStdIcon::Close, kModalNo}};
     return RunBox(std::move(message), owner, caption, "Question", NStdBitmap::Question, kButtons,
                   yesIsDefault ? 0 : 1, false) == kModalYes;
 }

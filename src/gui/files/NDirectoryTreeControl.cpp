@@ -303,6 +303,12 @@ void NDirectoryTreeControl::RenameFolder() {
         try {
             NRenameFile(from, NJoinPath(NGetDirectoryFromPath(from), name));
             node->name = name;
+            // A node of that name left from an earlier listing names a folder that is no more.
+            for (int32_t index = node->parent->children.GetCount() - 1; index >= 0; --index) {
+                NDirectoryTreeDynamic* sibling = node->parent->children[index];
+                if (sibling != node && sibling->name == name)
+                    RemoveItem(sibling, false);
+            }
             InvalidateItem(node);
         } catch (const NException& exception) {
             failure = exception.Message();
@@ -359,7 +365,8 @@ void NDirectoryTreeControl::ShowDrivesMenu() {
     NAppendLogicalDrives(drives);
     NOwnedList<NBitmap> icons;
     for (int32_t index = 0; index < drives.GetCount(); ++index) {
-        NBitmap& icon = *icons[icons.Add(std::make_unique<NBitmap>())];
+        icons.Add(std::make_unique<NBitmap>());
+        NBitmap& icon = *icons[icons.GetCount() - 1];
         NLoadFileIcon(drives[index], &icon, kIconSize);
         menu->AddItem(std::make_unique<NMenuItem>(drives[index], icon, index));
     }

@@ -46,6 +46,7 @@ void ListNames(const NString& path, bool folders, NStringList& names) {
     request.directories = folders;
     request.files = !folders;
     request.path = path;
+    request.baseFolder = path;
     request.list = &names;
     NListDirectory(request);
 }

@@ -28,7 +28,8 @@ constexpr int32_t kFieldBorder = 4;
 const char* const kDialogHelp =
     "<p><name>File selection window</name> serves to select a file to save data to or load from. You can see "
     "a file selector in the middle of the window. File selector contains a directory tree you use to move "
-    "across the file system. In many cases the range is limited to a subtree to maintain better organisation. "
+    "across the file system. In many cases the range is limited to a subtree to maintain better "
+    "organisation. "
     "Next to the tree you can see list of files present in selected directory. There is a splitter between "
     "both of them you can use to change size of both of the lists.</p>";
 const char* const kPathHelp =
@@ -43,18 +44,34 @@ const char* const kNotAccessible = "Sorry, this directory is not accessible.";
 const char* const kSelectFile = "You have to select a file.";
 const char* const kRewrite = "Are you sure you want to rewrite file \"{0}\"?";
 
-/// A folder typed or remembered, in the form the tree finds: '/' separators, no leading or trailing
-/// separator. Empty when the text names no folder below the root (a parent step).
-bool NormalizeFolder(const NString& text, NString& folder) {
-    NString path = text.Trimmed();
-    path.ReplaceCharacter(u'\\', NString("/"));
+bool HoldsParentStep(const NString& path) {
     NStringList pieces;
     path.Split(u'/', pieces);
     for (const NString& piece : pieces)
         if (piece == NString(".."))
-            return false;
+            return true;
+    return false;
+}
+
+/// A folder typed or remembered, made relative to `root` in the form the tree finds: '/' separators; a
+/// full path inside the root loses the root. False for a text that leads out of the root (a parent step).
+bool NormalizeFolder(const NString& text, const NString& root, NString& folder) {
+    NString path = text.Trimmed();
+    path.ReplaceCharacter(u'\\', NString("/"));
+    if (!root.IsEmpty()) {
+        const NString relative = NMakeRelativePath(path, root);
+        if (relative != path && !HoldsParentStep(relative))
+            path = relative;
+    }
+    if (HoldsParentStep(path))
+        return false;
     folder = path;
     return true;
+}
+
+/// A name typed in save mode names a file of the folder shown, not one elsewhere.
+bool IsPlainFileName(const NString& name) {
+    return name.Find(u'/', 0) < 0 && name.Find(u'\\', 0) < 0;
 }
 
 /// Holds the window manager's forced cursor off while a modal dialog runs and puts it back on every way out.
@@ -115,11 +132,15 @@ NFileDialog::NFileDialog(const NString& identifier, bool saveMode, const NString
         fileNameField_->SetHelpText(NTranslate(kFileNameHelp));
     }
 
+    NStatic* filterLabel = nullptr;
     if (GetFilterCount() > 0) {
+        filterLabel = &AddChild<NStatic>("filterlabel", NMakeTextContent(NTranslate("Filter")));
+        filterLabel->SetLayoutRatio(0, filterLabel->GetLayoutRatioY());
         filterButton_ = &AddChild<NButton>("filter", NMakeTextContent(NTranslate("Filter")), this,
                                            &NFileDialog::OnFilterClick);
         filterButton_->SetEnabled(GetFilterCount() > 1);
         filterButton_->SetHelpText(NTranslate(kFilterHelp));
+        filterButton_->SetAttachedControl(filterLabel);
         ApplyFilter();
     } else {
         selector_->Refresh(NString());
@@ -131,8 +152,12 @@ NFileDialog::NFileDialog(const NString& identifier, bool saveMode, const NString
     bar.ok->SetModalValue(kModalNone);
     bar.ok->clickEvent.AddHandler(this, &NFileDialog::OnOKClick);
     MakeLayout<NLayoutBottom>().AddControl(*custom_);
-    if (filterButton_ != nullptr)
-        MakeLayout<NLayoutBottom>().AddControl(*filterButton_);
+    if (filterButton_ != nullptr) {
+        auto& row = MakeLayout<NLayoutBottom>();
+        row.AddControl(*filterLabel);
+        row.AddControl(*filterButton_);
+        filterButton_->SetLayoutBorder(kFieldBorder, kFieldBorder);
+    }
     if (saveMode_) {
         auto& row = MakeLayout<NLayoutBottom>();
         row.AddControl(*fileNameLabel);
@@ -269,7 +294,7 @@ void NFileDialog::SetPath(const NString& path, bool keep) {
 
 bool NFileDialog::GoToPath(const NString& path, bool keep, bool report) {
     NString folder;
-    bool reachable = NormalizeFolder(path, folder);
+    bool reachable = NormalizeFolder(path, GetRootPath(), folder);
     if (reachable) {
         try {
             reachable = NDirectoryReachable(NJoinPath(GetRootPath(), folder));
@@ -354,7 +379,7 @@ void NFileDialog::OnOKClick(NOnClickParams&) {
 void NFileDialog::OnOK() {
     const NString folder = selector_->GetPath();
     const NString name = GetFileName();
-    bool usable = !folder.IsEmpty() && !name.IsEmpty();
+    bool usable = !folder.IsEmpty() && !name.IsEmpty() && IsPlainFileName(name);
     if (usable) {
         const NString path = NJoinPath(folder, name);
         try {
@@ -409,7 +434,7 @@ bool NFileDialog::SaveState(NXMLItem& item) {
     const NString folder = NMakeRelativePath(full, initialRoot_);
     const bool insideRoot = initialRoot_.IsEmpty() ? !full.IsEmpty() : folder != full || folder.IsEmpty();
     NString remembered;
-    if (insideRoot && NormalizeFolder(folder, remembered))
+    if (insideRoot && NormalizeFolder(folder, NString(), remembered))
         item.SetAttribute("Path", remembered);
     else
         item.RemoveAttribute("Path");

@@ -100,6 +100,7 @@ NFileSelector::NFileSelector(NControl* parent, NString id, const NString& rootPa
         SetLinkedControl(list_);
     }
     CreateRootFolder(rootPath);
+    Refresh(NString());
 }
 
 NFileSelector::~NFileSelector() = default;
@@ -147,9 +148,10 @@ void NFileSelector::SelectFile(const NString& name) {
 void NFileSelector::Refresh(const NString& fileName) {
     NControlWriteLock lock(*this);
     const NString folder = GetPath();
+    // The empty path is the computer: it holds drives, not files.
     bool reachable = false;
     try {
-        reachable = NDirectoryReachable(folder);
+        reachable = !folder.IsEmpty() && NDirectoryReachable(folder);
     } catch (const NException&) {
     }
     if (!reachable) {

@@ -57,9 +57,9 @@ TEST_F(EditTextDialog, ConfirmingReturnsTheTypedTextAndEveryOtherWayOutKeepsTheO
         const char* text;
     };
     const Case cases[] = {
-        {Act::TypeAndEnter, true, "Bass"},     {Act::TypeAndOk, true, "Bass"},
-        {Act::EnterUnchanged, true, "Lead"},   {Act::TypeAndEscape, false, "Lead"},
-        {Act::TypeAndCancel, false, "Lead"},   {Act::CloseBySystem, false, "Lead"},
+        {Act::TypeAndEnter, true, "Bass"},   {Act::TypeAndOk, true, "Bass"},
+        {Act::EnterUnchanged, true, "Lead"}, {Act::TypeAndEscape, false, "Lead"},
+        {Act::TypeAndCancel, false, "Lead"}, {Act::CloseBySystem, false, "Lead"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -134,7 +134,8 @@ TEST_F(EditTextDialog, TheSingleLineFormStacksButtonsKeyboardAndEditWithTheInfoA
     EXPECT_EQ(text, "Key");
 
     // Without info and caption: no "Info", no caption bar, and the body moves the window.
-    NEditTextDialog bare(&owner, NMakeTextContent(NString()), NString(), true, NString(), nullptr, false, false);
+    NEditTextDialog bare(&owner, NMakeTextContent(NString()), NString(), true, NString(), nullptr, false,
+                         false);
     EXPECT_EQ(bare.GetInfo(), nullptr);
     EXPECT_EQ(FindControl(bare, "Info"), nullptr);
     EXPECT_EQ(bare.GetCaptionType(), NCaptionType::None);
@@ -167,14 +168,15 @@ TEST_F(EditTextDialog, APasswordShowsCirclesAndHandsBackTheRealTextAndTheFilterH
 }
 
 TEST_F(EditTextDialog, TheMultiLineFormHoldsInfoEditAndKeyboardInOneColumn) {
-    NEditTextDialog dialog(&owner, Info("Notes"), NString::FromNarrow("one"), true, NString::FromNarrow("Edit"),
-                           nullptr, true, true);
+    NEditTextDialog dialog(&owner, Info("Notes"), NString::FromNarrow("one"), true,
+                           NString::FromNarrow("Edit"), nullptr, true, true);
     EXPECT_EQ(Utf8(dialog.GetID()), "EditDialogMultiLine");
     EXPECT_TRUE(dialog.GetEditor().HasOption(NEdit::Option::MultiLine));
     EXPECT_EQ(dialog.GetEditor().GetShowCharacter(), NEditTextDialog::kPasswordMask);
     EXPECT_EQ(dialog.GetEditor().GetMinimalClientSize(), (NSize{200, 200}));
     EXPECT_FALSE(dialog.GetEditor().HasSelection());
-    EXPECT_NE(FindControl(dialog.GetKeyboard(), "Enter"), nullptr) << "a multi-line keyboard types line feeds";
+    EXPECT_NE(FindControl(dialog.GetKeyboard(), "Enter"), nullptr)
+        << "a multi-line keyboard types line feeds";
     EXPECT_EQ(dialog.GetInfo()->GetLayoutRatioY(), 0);
     EXPECT_EQ(dialog.GetKeyboard().GetLayoutRatioY(), 0);
 }
@@ -194,14 +196,15 @@ TEST_F(EditTextDialog, TheModelessFormReportsOnlyAnOkAndNothingToAGoneTarget) {
     EXPECT_EQ(receiver->texts[0], "42");
 
     // Escape reports nothing; neither does an OK after the target went.
-    dialog.reset(NShowEditTextDialogModeless(Info("Value"), NString::FromNarrow("1"), *receiver, &Receiver::OnText,
-                                             true, &owner));
+    dialog.reset(NShowEditTextDialogModeless(Info("Value"), NString::FromNarrow("1"), *receiver,
+                                             &Receiver::OnText, true, &owner));
     Pump();
     Press(kKeyEscape);
     Pump();
     EXPECT_EQ(receiver->texts.size(), 1U);
     Receiver gone;
-    dialog.reset(NShowEditTextDialogModeless(Info("Value"), NString(), gone, &Receiver::OnText, true, &owner));
+    dialog.reset(
+        NShowEditTextDialogModeless(Info("Value"), NString(), gone, &Receiver::OnText, true, &owner));
     {
         Receiver shortLived;
         dialog->AddTextHandler(shortLived, &Receiver::OnText);
@@ -230,8 +233,8 @@ TEST_F(EditTextDialog, AHostClosingTheEditorDuringTheDialogGivesFalseAndReportsN
     NWindow& second = MakeWindow({300, 200}, {200, 200}, "second");
     Show(second);
     Receiver receiver;
-    std::unique_ptr<NEditTextDialog> dialog(
-        NShowEditTextDialogModeless(NMakeTextContent(NString()), NString(), receiver, &Receiver::OnText, true, &second));
+    std::unique_ptr<NEditTextDialog> dialog(NShowEditTextDialogModeless(
+        NMakeTextContent(NString()), NString(), receiver, &Receiver::OnText, true, &second));
     Pump();
     DeleteWindow(second);
     Pump();
@@ -257,7 +260,8 @@ TEST_F(EditTextDialog, ATypedValueGoesThroughTheDialogAndTheValueAcceptsOrKeepsI
         const char* shown;
         float expected;
     };
-    for (const Case& c : {Case{&control, "7.5", "7.5", 7.5F}, Case{&control, "99", "99", 10.0F}, Case{&counter, "4.2", "42", 42.0F}}) {
+    for (const Case& c : {Case{&control, "7.5", "7.5", 7.5F}, Case{&control, "99", "99", 10.0F},
+                          Case{&counter, "4.2", "42", 42.0F}}) {
         SCOPED_TRACE(c.typed);
         c.control->PromptNewValue(false);
         Pump();

@@ -208,8 +208,8 @@ TEST_F(MessageBoxes, TheWindowHoldsAtMostEightButtonsAndADefaultOnlyInsideThem) 
     for (const Case& c : {Case{3, 1, 3, 1}, Case{3, 3, 3, -1}, Case{3, -1, 3, -1}, Case{12, 9, 8, -1},
                           Case{9, 7, 8, 7}, Case{-4, 0, 0, -1}}) {
         SCOPED_TRACE(c.count);
-        NMessageDialogWindow box(&owner, NString(), Text("m"), NMakeStdBitmapContent(NStdBitmap::Notice), c.count,
-                                 c.defaultButton);
+        NMessageDialogWindow box(&owner, NString(), Text("m"), NMakeStdBitmapContent(NStdBitmap::Notice),
+                                 c.count, c.defaultButton);
         ASSERT_EQ(box.GetButtonCount(), c.held);
         int32_t buttons = 0;
         for (NControl* child : box.GetChildren())

@@ -42,7 +42,7 @@ void FileDialogFixture::MakeFile(const char* relative) const {
 
 NFileDialog& FileDialogFixture::MakeDialog(const char* id, bool save, const NFileFilterList* filters,
                                            const NString* root) {
-    return Adopt(std::make_unique<NFileDialog>(NString(id), save, NString("Choose"), filters,
+    return Adopt(std::make_unique<NFileDialog>(NString::FromNarrow(id), save, NString("Choose"), filters,
                                                root != nullptr ? *root : Root(), kFileSelectorDefault));
 }
 
@@ -99,6 +99,8 @@ std::vector<std::string> FileDialogFixture::ListTexts(NFileDialog& dialog) const
 void FileDialogFixture::DoubleClickFile(NFileDialog& dialog, const char* name) {
     NFileListBox& list = dialog.GetSelector().GetList();
     const NRect row = list.GetItemRectangle(list.FindItem(NString(name)));
+    // A box closed just before blocks clicks for a moment.
+    Desktop().AdvanceClock(1000);
     MoveTo(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
     Desktop().DoubleClick(kModLeftButton);
 }
@@ -106,10 +108,12 @@ void FileDialogFixture::DoubleClickFile(NFileDialog& dialog, const char* name) {
 void FileDialogFixture::ClickFile(NFileDialog& dialog, const char* name) {
     NFileListBox& list = dialog.GetSelector().GetList();
     const NRect row = list.GetItemRectangle(list.FindItem(NString(name)));
+    Desktop().AdvanceClock(1000);
     ClickAt(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
 }
 
-NFileFilterList FileDialogFixture::Filters(std::initializer_list<std::pair<const char*, const char*>> filters) {
+NFileFilterList
+FileDialogFixture::Filters(std::initializer_list<std::pair<const char*, const char*>> filters) {
     NFileFilterList list;
     for (const auto& [name, extensions] : filters) {
         NFileFilter filter;

@@ -35,8 +35,10 @@ struct Look {
 };
 
 constexpr Look kLooks[] = {
-    {u"Default (light)", "open_light_1", "1", false}, {u"Default (light)", "save_light_1_5", "1.5", true},
-    {u"Default", "open_dark_1_5", "1.5", false},      {u"Default", "save_dark_1", "1", true},
+    {u"Default (light)", "open_light_1", "1", false},
+    {u"Default (light)", "save_light_1_5", "1.5", true},
+    {u"Default", "open_dark_1_5", "1.5", false},
+    {u"Default", "save_dark_1", "1", true},
 };
 
 std::unique_ptr<NTexturedStyle> MakeStyle(const Look& look) {
@@ -67,7 +69,8 @@ protected:
         manager_ = NCreateWindowManager(&module_, MakeStyle(GetParam()), std::move(desktop));
         ASSERT_NE(manager_, nullptr);
         std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() / ("ntessella-filedialog-look-" + std::to_string(seed()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("ntessella-filedialog-look-" + std::to_string(seed()));
         for (const char* folder : {"Drum loops", "Mixdowns/2026", "Presets", "Vocals"})
             std::filesystem::create_directories(root_ / folder);
         for (const char* file : {"Bass line.wav", "Chorus take 2.wav", "Intro.wav", "Kick.wav", "Notes.txt",
@@ -106,9 +109,9 @@ TEST_P(FileDialogLook, EveryPartLiesInsideTheWindowClearOfTheOthers) {
         filters.Add(filter);
     }
     const NString root = NString::FromNarrow(root_.string().c_str());
-    dialog_ = std::make_unique<NFileDialog>(NString(GetParam().save ? "LookSave" : "LookOpen"), GetParam().save,
-                                            NString(GetParam().save ? "Save mixdown" : "Load sample"), &filters,
-                                            root, kFileSelectorDefault);
+    dialog_ = std::make_unique<NFileDialog>(
+        NString(GetParam().save ? "LookSave" : "LookOpen"), GetParam().save,
+        NString(GetParam().save ? "Save mixdown" : "Load sample"), &filters, root, kFileSelectorDefault);
     dialog_->EditState().autoSaveState = false;
     dialog_->SetPath("Drum loops", true);
     dialog_->SetFileName("Kick.wav", true);
@@ -138,10 +141,13 @@ TEST_P(FileDialogLook, EveryPartLiesInsideTheWindowClearOfTheOthers) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     NSavePNGFile(desktop_->GetWindowImage(*dialog_),
-                 NString::FromNarrow((folder / (std::string("filedialog-") + GetParam().name + ".png")).string().c_str()));
+                 NString::FromNarrow(
+                     (folder / (std::string("filedialog-") + GetParam().name + ".png")).string().c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInStyles, FileDialogLook, testing::ValuesIn(kLooks),
-                         [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

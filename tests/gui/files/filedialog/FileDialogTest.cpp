@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,48 @@ TEST_F(FileDialogFixture, FiltersDecideLabelListAndAddedExtension) {
         const char* savedName;
     };
     const Case cases[] = {
-        {"one filter of one extension", Filters({{"HTM files", "htm"}}), true, false, "HTM files (htm)",
-         {"a", "b"}, "report.htm"},
-        {"two extensions, given unsorted", Filters({{"Pages", "txt;htm"}}), true, false, "Pages (htm;txt)",
-         {"a.htm", "b.htm", "c.txt"}, "report"},
-        {"upper-case extension on disk", Filters({{"Sound", "wav"}}), true, false, "Sound (wav)", {"Song"},
+        {"one filter of one extension",
+         Filters({{"HTM files", "htm"}}),
+         true,
+         false,
+         "HTM files (htm)",
+         {"a", "b"},
+         "report.htm"},
+        {"two extensions, given unsorted",
+         Filters({{"Pages", "txt;htm"}}),
+         true,
+         false,
+         "Pages (htm;txt)",
+         {"a.htm", "b.htm", "c.txt"},
+         "report"},
+        {"upper-case extension on disk",
+         Filters({{"Sound", "wav"}}),
+         true,
+         false,
+         "Sound (wav)",
+         {"Song"},
          "report.wav"},
-        {"two filters", Filters({{"HTM files", "htm"}, {"Texts", "txt"}}), true, true, "HTM files (htm)",
-         {"a", "b"}, "report.htm"},
-        {"a filter without extensions", Filters({{"All files", ""}}), true, false, "All files",
-         {"a.htm", "b.htm", "c.txt", "Song.WAV"}, "report"},
-        {"no filters", NFileFilterList(), false, false, "", {"a.htm", "b.htm", "c.txt", "Song.WAV"}, "report"},
+        {"two filters",
+         Filters({{"HTM files", "htm"}, {"Texts", "txt"}}),
+         true,
+         true,
+         "HTM files (htm)",
+         {"a", "b"},
+         "report.htm"},
+        {"a filter without extensions",
+         Filters({{"All files", ""}}),
+         true,
+         false,
+         "All files",
+         {"a.htm", "b.htm", "c.txt", "Song.WAV"},
+         "report"},
+        {"no filters",
+         NFileFilterList(),
+         false,
+         false,
+         "",
+         {"a.htm", "b.htm", "c.txt", "Song.WAV"},
+         "report"},
     };
     int id = 0;
     for (const Case& c : cases) {
@@ -83,6 +115,12 @@ TEST_F(FileDialogFixture, SaveNameKeepsWhatIsTypedAndNeverMakesANameOfTheExtensi
         AnswerNextBox(0);
         dialog.OnOK();
         EXPECT_EQ(messages, Texts{kSelectFile}) << "an empty name is no file";
+        for (const char* elsewhere : {"../escape", "sub\\x", "sub/x"}) {
+            field.SetText(elsewhere);
+            AnswerNextBox(0);
+            dialog.OnOK();
+        }
+        EXPECT_EQ(messages, Texts(4, kSelectFile)) << "a name holding a separator names no file here";
         dialog.CloseWindow(kModalCancelled);
     });
     EXPECT_EQ(result, kModalCancelled);
@@ -97,7 +135,8 @@ TEST_F(FileDialogFixture, SelectingAFileFillsTheNameWithoutTheSoleExtension) {
         EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "b");
         EXPECT_EQ(Text(dialog.GetFilePath()), Text(PathIn("b.htm")));
         dialog.SelectFilter(1);
-        EXPECT_EQ(Text(dialog.GetSelector().GetSelectedFileName()), "b.htm") << "still listed, still selected";
+        EXPECT_EQ(Text(dialog.GetSelector().GetSelectedFileName()), "b.htm")
+            << "still listed, still selected";
         dialog.SetFileName("c.txt", true);
         EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "c.txt");
         dialog.CloseWindow(kModalCancelled);
@@ -107,14 +146,21 @@ TEST_F(FileDialogFixture, SelectingAFileFillsTheNameWithoutTheSoleExtension) {
 TEST_F(FileDialogFixture, OpenNeedsAnExistingFileAndADoubleClickChoosesAtOnce) {
     NFileDialog& dialog = MakeDialog("open", false, nullptr);
     const int32_t result = RunModal(dialog, [&] {
+        dialog.SetPath("Other", false);
         AnswerNextBox(0);
         dialog.OnOK();
-        EXPECT_EQ(messages, Texts{kSelectFile});
+        EXPECT_EQ(messages, Texts{kSelectFile}) << "an empty folder has no file to choose";
+        dialog.SetPath("", false);
+        std::filesystem::remove(root_ / "b.htm");
+        dialog.SetFileName("b.htm", false);
+        AnswerNextBox(0);
+        dialog.OnOK();
+        EXPECT_EQ(messages, Texts(2, kSelectFile)) << "a file gone since the list was filled";
         DoubleClickFile(dialog, "c.txt");
         Pump();
     });
     EXPECT_EQ(result, kModalAccepted);
-    EXPECT_EQ(messages, Texts{kSelectFile}) << "no overwrite question when opening";
+    EXPECT_EQ(messages.size(), 2U) << "no overwrite question when opening";
     EXPECT_EQ(Text(dialog.GetFilePath()), Text(PathIn("c.txt")));
 }
 
@@ -171,6 +217,9 @@ TEST_F(FileDialogFixture, TypedPathsGoIntoFoldersBelowTheRootOnly) {
         EXPECT_EQ(ListTexts(dialog), Texts{"d.htm"});
         EXPECT_TRUE(messages.empty());
 
+        dialog.SetPath(PathIn("sub"), false);
+        EXPECT_EQ(Text(dialog.GetPath()), "sub") << "a full path inside the root";
+        dialog.SetPath("sub/deeper", false);
         for (const char* outside : {"../", "sub/../..", "missing"}) {
             AnswerNextBox(0);
             dialog.SetPath(outside, false);
@@ -257,19 +306,26 @@ TEST_F(FileDialogFixture, RememberedValuesThatNoLongerFitAreIgnoredOrReported) {
         NXMLItem state("ControlState");
         state.SetAttribute("filterindex", c.filterIndex);
         state.SetAttribute("Path", c.path);
-        state.SetAttribute("FileName", "nothing.htm");
+        state.SetAttribute("FileName", "nothing");
         state.GetOrCreateSubItem("Selector")->GetOrCreateSubItem("splitter")->SetAttribute("columns0", "x");
         state.SaveToFile(dialog.GetWindowStatePath(), false, "utf-8");
-        bool paintedBeforeBox = false;
-        RunModal(dialog, [&] {
-            paintedBeforeBox = dialog.GetState().shown && messages.empty();
-            AnswerOpenBox(0);
-            Pump();
-            EXPECT_EQ(dialog.GetFilterIndex(), c.expectedFilter);
-            EXPECT_EQ(Text(dialog.GetPath()), c.expectedPath);
-            EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "nothing");
-            dialog.CloseWindow(kModalCancelled);
+        // A box opened by the posted report runs its own loop, which takes the next step: the first step
+        // queues the answer, then the checks.
+        bool paintedBeforeBox = true;
+        Desktop().Post([&] {
+            Desktop().Post([&] {
+                if (!AnswerOpenBox(0).empty())
+                    paintedBeforeBox = dialog.GetState().shown;
+            });
+            Desktop().Post([&] {
+                Pump();
+                EXPECT_EQ(dialog.GetFilterIndex(), c.expectedFilter);
+                EXPECT_EQ(Text(dialog.GetPath()), c.expectedPath);
+                EXPECT_EQ(Text(dialog.GetFileNameField()->GetText()), "nothing");
+                dialog.CloseWindow(kModalCancelled);
+            });
         });
+        dialog.ShowModal(nullptr);
         EXPECT_TRUE(paintedBeforeBox);
         EXPECT_EQ(messages, c.expectedMessages);
     }

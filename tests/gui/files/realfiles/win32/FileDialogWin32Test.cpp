@@ -1,6 +1,6 @@
 // The file dialog as system windows over a folder tree made in the prefix, driven through the system's input
 // queue: clicks, double clicks, keys and typed text. After each command the disk is checked.
-#include "GalleryLooks.h"
+#include "styles/gallery/GalleryLooks.h"
 #include "RealWindowTest.h"
 
 #include "data/files/NPathNames.h"
@@ -245,7 +245,8 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
         Click(menu, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
     });
     script.WaitFor("texts listed", [&] {
-        return dialog->GetFilterIndex() == 1 && list.GetItemCount() == 2 && list.FindItem(NString("Notes.txt")) >= 0;
+        return dialog->GetFilterIndex() == 1 && list.GetItemCount() == 2 &&
+               list.FindItem(NString("Notes.txt")) >= 0;
     });
     script.Do("click Notes", [&] { Click(list, RowMiddle(list, "Notes.txt")); });
     script.WaitFor("the name taken without its extension",
@@ -369,9 +370,10 @@ TEST_P(FileDialogShotWin32, OpenSaveAndDrives) {
         script.Do("shoot", [&] {
             Settle(200);
             const HWND handle = HandleOf(*dialog);
-            EXPECT_TRUE(LiesInside(SystemRectOf(handle), WorkAreaOf(handle))) << Describe(SystemRectOf(handle));
-            SaveScreenshot(NReadWindowPixels(handle), std::string("filedialog-") + (save ? "save-" : "open-") +
-                                                          NameOf(GetParam()));
+            EXPECT_TRUE(LiesInside(SystemRectOf(handle), WorkAreaOf(handle)))
+                << Describe(SystemRectOf(handle));
+            SaveScreenshot(NReadWindowPixels(handle),
+                           std::string("filedialog-") + (save ? "save-" : "open-") + NameOf(GetParam()));
         });
         if (!save) {
             script.Do("Drives", [&] { ClickMiddle(*FindChild(tree, "Drives")); });
