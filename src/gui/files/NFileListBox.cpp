@@ -229,6 +229,8 @@ void NFileListBox::Rename() {
     NString newName = typed;
     if (const NString extension = NGetSoleFilterExtension(filters_); !extension.IsEmpty())
         newName = newName + "." + extension;
+    if (newName == oldName)
+        return;
     const NString newPath = NJoinPath(folder, newName);
     try {
         if (!IsPlainName(newName))
