@@ -54,8 +54,8 @@ TEST_F(DocumentationCommandTest, WritesTheDocumentationWhereTheUserChose) {
     ShowSized(window);
 
     const std::string opened = ClickHelp(window, kAllThree, [&](NFileDialog& dialog) {
-        // Typed as a whole path, the name chooses the folder too.
-        dialog.GetFileNameField()->SetText(NJoinPath(chosenFolder_, "manual"));
+        dialog.SetPath(chosenFolder_, true);
+        dialog.GetFileNameField()->SetText("manual");
         dialog.OnOK();
     });
 

@@ -24,6 +24,7 @@
 #include "gui/widgets/NStatic.h"
 #include "support/NTestText.h"
 #include "support/win32/NProcessResources.h"
+#include "support/win32/NWin32TestInput.h"
 #include "values/NValueNumber.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,11 @@ protected:
         fs::create_directories(folder_);
     }
 
-    NString Folder() const { return NFromSystemPath(folder_.u16string()); }
+    NString Folder() const {
+        NString folder = NFromSystemPath(folder_.u16string());
+        folder.ReplaceCharacter(u'\\', "/");
+        return folder;
+    }
 
     template <class W> W* FindShown() const {
         for (NControl* window : manager_->GetTopLevelControls())
@@ -114,6 +119,9 @@ TEST_P(DocumentationWin32, TheHelpButtonWithCtrlAltShiftWritesTheDocumentationWh
                     help = dynamic_cast<NButton*>(button);
     ASSERT_NE(help, nullptr);
 
+    // The pointer rests on the button before the hand presses it.
+    PointAt(*help, {help->GetWidth() / 2, help->GetHeight() / 2});
+    Settle(200);
     ModalScript script;
     script.WaitFor("the file dialog shows", [&] { return FindShown<NFileDialog>() != nullptr; });
     script.Do("choose the folder and the name", [&] {
@@ -125,10 +133,16 @@ TEST_P(DocumentationWin32, TheHelpButtonWithCtrlAltShiftWritesTheDocumentationWh
         for (char letter : std::string("MANUAL"))
             Key(static_cast<WORD>(letter));
         Key(VK_RETURN);
+        EXPECT_EQ(Utf8(dialog.GetPath()), Utf8(Folder()));
     });
     script.WaitFor("the dialog closes", [&] { return FindShown<NFileDialog>() == nullptr; });
     script.Start();
-    Click(*help, {help->GetWidth() / 2, help->GetHeight() / 2}, {VK_CONTROL, VK_MENU, VK_SHIFT});
+    // The keys stay down until the click has been handled, as a hand holds them.
+    NSendTestInput({NKeyInput(VK_CONTROL), NKeyInput(VK_MENU), NKeyInput(VK_SHIFT)});
+    Settle();
+    Click(*help, {help->GetWidth() / 2, help->GetHeight() / 2});
+    NSendTestInput({NKeyInput(VK_SHIFT, KEYEVENTF_KEYUP), NKeyInput(VK_MENU, KEYEVENTF_KEYUP),
+                    NKeyInput(VK_CONTROL, KEYEVENTF_KEYUP)});
     Settle(200);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
 
@@ -149,8 +163,8 @@ TEST_P(DocumentationWin32, TheHelpButtonWithCtrlAltShiftWritesTheDocumentationWh
     const fs::path shots = fs::path(NT_SCREENSHOT_FOLDER) / NameOf(GetParam());
     std::error_code error;
     fs::remove_all(shots, error);
-    fs::create_directories(shots);
-    fs::copy(folder_, shots, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    fs::create_directories(shots.parent_path());
+    fs::copy(folder_, shots, fs::copy_options::recursive, error);
     EXPECT_FALSE(error) << error.message();
 }
 
