@@ -1,5 +1,6 @@
 // Writes the documentation block of a control whose help text, caption-button help and id come from the
-// input (three parts split at zero bytes; the first byte chooses whether pictures are cut from a capture).
+// input (three parts split at zero bytes; the first byte chooses the control's kind and size and whether
+// its pictures are cut from a capture).
 // Whatever the texts hold, the run ends normally, the subject and icon references follow their rules, the
 // HTML conversion is settled after one pass, and every picture lands inside the images folder under a name
 // that a file may take.
@@ -15,6 +16,7 @@
 #include "foundation/text/NTextCodecUTF8.h"
 #include "graphics/NBitmap.h"
 #include "gui/controls/NCaptionButton.h"
+#include "gui/controls/NControl.h"
 #include "gui/help/NDocumentation.h"
 #include "gui/help/NDocumentationBlocks.h"
 #include "gui/help/NHelpText.h"
@@ -115,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     control.StoreSize((data[0] >> 2) & 31, (data[0] >> 4) & 15);
     Check(IsSafeName(NDocumentationPictureName(control)));
 
-    if (pictures)
-        NCreatePath(NJoinPath(desktop.folder, "controls"));
+    NCreatePath(NJoinPath(desktop.folder, "controls"));
     NMemoryStream stream;
     NStringPairTable table;
     try {
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const NException&) {
         Check(false);
     }
-    if (pictures) {
+    {
         NStringList names;
         NListDirectoryRequest request;
         request.path = desktop.folder;
