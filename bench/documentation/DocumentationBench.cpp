@@ -72,7 +72,8 @@ int main() {
         auto& grid = window->MakeLayout<NLayoutGrid>(kColumns);
         std::vector<NControl*> controls{window.get()};
         for (int32_t i = 1; i < kControls; ++i) {
-            auto& control = window->AddChild<Documented>(NString::Format("setting%d", static_cast<int>(i)), i);
+            auto& control =
+                window->AddChild<Documented>(NString::Format("setting%d", static_cast<int>(i)), i);
             grid.AddControl(control);
             controls.push_back(&control);
         }
@@ -96,8 +97,10 @@ int main() {
                     NBitmap picture(control.GetWidth(), control.GetHeight());
                     for (int32_t y = 0; y < picture.Height(); ++y)
                         for (int32_t x = 0; x < picture.Width(); ++x)
-                            picture.PixelAt(x, y) = image.ColorAt(control.GetWindowX() + x, control.GetWindowY() + y);
-                    NSavePNGFile(picture, NJoinPath(pictures, NString::Format("%d.png", static_cast<int>(i))));
+                            picture.PixelAt(x, y) =
+                                image.ColorAt(control.GetWindowX() + x, control.GetWindowY() + y);
+                    NSavePNGFile(picture,
+                                 NJoinPath(pictures, NString::Format("%d.png", static_cast<int>(i))));
                 }
             });
         NDeleteDirectoryTree(NGetDocumentationsFolder(), false);

@@ -75,6 +75,7 @@ TEST_F(DocumentationCommandTest, CancelWritesNothingAndFewerKeysAskForNoFile) {
               "generatedocumentation");
     EXPECT_EQ(FilesIn(chosenFolder_), std::vector<std::string>{});
 
-    EXPECT_EQ(ClickHelp(window, kModCtrl | kModShift, [](NFileDialog& dialog) { dialog.CloseWindow(kModalCancelled); }),
+    EXPECT_EQ(ClickHelp(window, kModCtrl | kModShift,
+                        [](NFileDialog& dialog) { dialog.CloseWindow(kModalCancelled); }),
               "");
 }

@@ -2,8 +2,8 @@
 // with the file dialog where to write, and the file, its pictures and its style sheet land there. The
 // pictures of each built-in look are kept beside the screenshots to be looked at. Fifty runs leave the
 // process's system objects, handles and memory where they were.
-#include "styles/gallery/GalleryLooks.h"
 #include "RealWindowTest.h"
+#include "styles/gallery/GalleryLooks.h"
 
 #include "data/files/NFileSystem.h"
 #include "data/files/NSystemFolders.h"
