@@ -639,6 +639,13 @@ NContentRef NMakeStdIconContent(NStdIcon icon, uint8_t imageAlignment) {
     });
 }
 
+NContentRef NMakeStdBitmapContent(NStdBitmap bitmap, uint8_t imageAlignment) {
+    return MakeContent([&](NContentData& content) {
+        content.SetStdBitmap(bitmap);
+        content.SetImageAlignment(imageAlignment);
+    });
+}
+
 NContentRef NMakeTextMaskContent(const NString& text, const NAlphaMask* mask, NStdColor maskColor,
                                  NContentLayout layout) {
     return MakeContent([&](NContentData& content) {

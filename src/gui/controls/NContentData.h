@@ -248,6 +248,8 @@ NContentRef NMakeTextContent(const NString& text, uint8_t textFormat = NContentD
 NContentRef NMakeBitmapContent(NBitmap* bitmap, uint8_t imageAlignment = 0);
 NContentRef NMakeMaskContent(const NAlphaMask* mask, NStdColor maskColor, uint8_t imageAlignment = 0);
 NContentRef NMakeStdIconContent(NStdIcon icon, uint8_t imageAlignment = 0);
+/// A standard bitmap of the style (the message boxes' "notice", "question", ...).
+NContentRef NMakeStdBitmapContent(NStdBitmap bitmap, uint8_t imageAlignment = 0);
 NContentRef NMakeTextMaskContent(const NString& text, const NAlphaMask* mask, NStdColor maskColor,
                                  NContentLayout layout);
 NContentRef NMakeTextBitmapContent(const NString& text, NBitmap* bitmap, NContentLayout layout);

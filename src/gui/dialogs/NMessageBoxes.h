@@ -14,7 +14,8 @@ class NControl;
 
 void NShowInformationMessage(NContentRef message, NControl* owner, const NString& caption = NString());
 void NShowErrorMessage(NContentRef message, NControl* owner, const NString& caption = NString());
-/// True when the user answered "Yes"; Escape and closing the window answer "No". `yesIsDefault` puts the
+/// True when the user answered "Yes"; every other way out (No, closing the window, the owner's editor
+/// closed) answers false. Escape does nothing here: the user has to choose. `yesIsDefault` puts the
 /// default button (Enter) on "Yes", else on "No".
 bool NShowQuestionMessage(NContentRef message, NControl* owner, bool yesIsDefault,
                           const NString& caption = NString());

@@ -86,7 +86,8 @@ void AppendInclude(NStream& stream, const NString& path) {
 
 void WriteHead(NStream& stream, const NModule* module) {
     stream.WriteLine("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
-    stream.WriteLine("<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">");
+    stream.WriteLine(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">");
     stream.WriteLine("<head>");
     stream.WriteLine("<title>" + (module != nullptr ? module->GetName() : NString()) + "</title>");
     WriteDocumentationText(stream, module, "DTAGS");

@@ -99,8 +99,8 @@ NString ToHTML(const NString& text) {
 }
 
 /// The control's own block: heading, picture and help text.
-void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImage, const NString& imagesFolder,
-                   const NString& info, bool section) {
+void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImage,
+                   const NString& imagesFolder, const NString& info, bool section) {
     NString title;
     if (control.GetState().documentedByModuleName) {
         if (const NModule* module = DocumentationModule())
@@ -113,15 +113,17 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
     if (info.IsEmpty() && title.IsEmpty())
         return;
     NString text = ToHTML(info);
-    const bool titleHasPicture = NReplaceIconReferences(title, [&] {
-        return PictureReference(NSaveDocumentationImage(control, windowImage, imagesFolder));
-    }) > 0;
+    const bool titleHasPicture =
+        NReplaceIconReferences(title, [&] {
+            return PictureReference(NSaveDocumentationImage(control, windowImage, imagesFolder));
+        }) > 0;
     NReplaceIconReferences(text, [] { return NString(kIconWord); });
 
     const NSize size = DisplayedSize(control, windowImage);
     NString block(kLF);
     block += kLF;
-    if ((section || control.GetState().helpGroup) && std::max(size.width, size.height) >= kLargePictureExtent) {
+    if ((section || control.GetState().helpGroup) &&
+        std::max(size.width, size.height) >= kLargePictureExtent) {
         const bool window = control.GetControlType() == NControlType::Window;
         block += (window ? "<h1>" : "<h2>") + title + (window ? "</h1>" : "</h2>") + kLF;
         const NString picture = NSaveDocumentationImage(control, windowImage, imagesFolder);
@@ -152,9 +154,10 @@ void WriteCaptionButtonBlocks(NControl& control, NStream& stream, const NBitmap&
         if (title.IsEmpty())
             continue;
         NString text = ToHTML(button->GetText());
-        const bool titleHasPicture = NReplaceIconReferences(title, [&] {
-            return PictureReference(NSaveCaptionButtonImage(control, *button, windowImage, imagesFolder));
-        }) > 0;
+        const bool titleHasPicture =
+            NReplaceIconReferences(title, [&] {
+                return PictureReference(NSaveCaptionButtonImage(control, *button, windowImage, imagesFolder));
+            }) > 0;
         NReplaceIconReferences(text, [] { return NString(kIconWord); });
         NString block(kLF);
         if (titleHasPicture) {

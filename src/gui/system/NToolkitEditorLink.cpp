@@ -5,6 +5,8 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/dialogs/NDialogServices.h"
+#include "gui/help/NDocumentationGenerator.h"
 #include "gui/help/NHelpViewer.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
@@ -32,6 +34,13 @@ std::unique_ptr<NStyle> MakeConfiguredStyle(const NModule* module) {
     return style;
 }
 
+/// The dialogs, the help viewer and the documentation generator, on the window manager of every editor.
+void InstallServices(NWindows& windows) noexcept {
+    NInstallDialogServices(windows);
+    NInstallHelpViewer(windows);
+    NInstallDocumentationGenerator(windows);
+}
+
 } // namespace
 
 bool NToolkitEditorLink::HasWindowSystem() const {
@@ -40,18 +49,22 @@ bool NToolkitEditorLink::HasWindowSystem() const {
 
 bool NToolkitEditorLink::InitializeWindowSystem() {
     NSetDefaultStyleFactory(&MakeDefaultStyle);
-    if (NGetWindowManager() != nullptr)
+    if (NWindows* windows = NGetWindowManager()) {
+        InstallServices(*windows);
         return true;
+    }
     try {
         NModule* module = NGetModule();
-        if (NWindows* windows = NCreateWindowManager(module, MakeConfiguredStyle(module)))
-            NInstallHelpViewer(*windows);
+        NCreateWindowManager(module, MakeConfiguredStyle(module));
     } catch (const NException&) {
         const StartWarning warning = startWarning_.load();
         (warning != nullptr ? warning : &NShowSystemWarning)(NTranslate(NString(kStartFailure)));
         return false;
     }
-    return NGetWindowManager() != nullptr;
+    NWindows* windows = NGetWindowManager();
+    if (windows != nullptr)
+        InstallServices(*windows);
+    return windows != nullptr;
 }
 
 void NToolkitEditorLink::SetStartWarning(StartWarning warning) noexcept {

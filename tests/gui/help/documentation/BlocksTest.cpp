@@ -55,8 +55,9 @@ TEST(DocumentationTexts, IconReferencesAreReplacedInOrderUntilOneIsNotClosed) {
     for (const auto& c : cases) {
         NString text(c.text);
         int32_t made = 0;
-        EXPECT_EQ(NReplaceIconReferences(text, [&] { return NString::Format("#%d", static_cast<int>(++made)); }),
-                  c.count);
+        EXPECT_EQ(
+            NReplaceIconReferences(text, [&] { return NString::Format("#%d", static_cast<int>(++made)); }),
+            c.count);
         EXPECT_EQ(text, NString(c.result)) << c.text;
     }
 }
@@ -66,10 +67,17 @@ TEST(DocumentationTexts, NamesFromIdsAreSafeFileNames) {
         const char16_t* id;
         const char16_t* name;
     } cases[] = {
-        {u"a/b\\c", u"a_b_c"},       {u"C:*?\"<>|", u"C_______"}, {u"..", u"__"},
-        {u".", u"_"},                {u"", u"_"},                 {u"name. ", u"name__"},
-        {u"CON", u"_CON"},           {u"com1.txt", u"_com1.txt"}, {u"CONSOLE", u"CONSOLE"},
-        {u"Grün ✓ 2", u"Grün ✓ 2"}, {u"tab\there", u"tab_here"},
+        {u"a/b\\c", u"a_b_c"},
+        {u"C:*?\"<>|", u"C_______"},
+        {u"..", u"__"},
+        {u".", u"_"},
+        {u"", u"_"},
+        {u"name. ", u"name__"},
+        {u"CON", u"_CON"},
+        {u"com1.txt", u"_com1.txt"},
+        {u"CONSOLE", u"CONSOLE"},
+        {u"Grün ✓ 2", u"Grün ✓ 2"},
+        {u"tab\there", u"tab_here"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NMakeDocumentationFileName(c.id), NString(c.name)) << Utf8(c.id);
@@ -79,13 +87,14 @@ TEST_F(DocumentationTest, HeadingsFollowKindSizeAndSubject) {
     NWindow& window = MakeColumn({300, 240});
     NControl& plainPanel = Add<NDocumentedBox>(window, "plain", NString(), NSize{60, 20});
     plainPanel.SetControlType(NControlType::Panel);
-    auto& inner = plainPanel.AddChild<NDocumentedBox>("inner", "<name>Inner</name> is inside.", NSize{10, 10});
+    auto& inner =
+        plainPanel.AddChild<NDocumentedBox>("inner", "<name>Inner</name> is inside.", NSize{10, 10});
     inner.SetControlType(NControlType::Static);
     // Placed by no layout, so that it keeps the size it is given.
     auto& small = window.AddChild<NDocumentedBox>("small", "<name>Small</name> is small.");
     small.SetControlType(NControlType::Panel);
-    NControl& next = Add<NDocumentedBox>(window, "next", "<name><img icon=right> button</name> loads next preset.",
-                                         NSize{20, 12});
+    NControl& next = Add<NDocumentedBox>(
+        window, "next", "<name><img icon=right> button</name> loads next preset.", NSize{20, 12});
     next.SetControlType(NControlType::Button);
     NControl& hidden = Add<NDocumentedBox>(window, "hidden", "<name>Hidden</name> is not documented.");
     hidden.EditState().documented = false;
@@ -136,13 +145,16 @@ TEST_F(DocumentationTest, KindsOfControlAreDescribedOnceAndEqualIdPathsGetNumber
 
     EXPECT_TRUE(Holds(html, "images/window_knob.png"));
     EXPECT_TRUE(Holds(html, "images/window_knob0.png"));
-    EXPECT_TRUE(Holds(html, "<h2>Knob</h2>\n\n<img src=\"images/controls/window_knob.png\" align=\"center\" />\n\n"
-                            "<div class=\"controltypeinfo\"><span class=\"name\">Knob</span> turns a value.</div>\n\n"
-                            "<ul><li><span class=\"control\">Drag up</span> raises the value.</li>\n<li><span "
-                            "class=\"control\">Right mouse button</span> selects default value.</li>\n</ul>\n\n\n"));
+    EXPECT_TRUE(
+        Holds(html, "<h2>Knob</h2>\n\n<img src=\"images/controls/window_knob.png\" align=\"center\" />\n\n"
+                    "<div class=\"controltypeinfo\"><span class=\"name\">Knob</span> turns a value.</div>\n\n"
+                    "<ul><li><span class=\"control\">Drag up</span> raises the value.</li>\n<li><span "
+                    "class=\"control\">Right mouse button</span> selects default value.</li>\n</ul>\n\n\n"));
     EXPECT_EQ(html.find("<h2>Knob</h2>"), html.rfind("<h2>Knob</h2>"));
-    EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images/controls")), std::vector<std::string>{"window_knob.png"});
-    EXPECT_EQ(PictureSize(NJoinPath(chosenFolder_, "images/controls/window_knob.png")), first.GetEffectiveSize());
+    EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images/controls")),
+              std::vector<std::string>{"window_knob.png"});
+    EXPECT_EQ(PictureSize(NJoinPath(chosenFolder_, "images/controls/window_knob.png")),
+              first.GetEffectiveSize());
 }
 
 TEST_F(DocumentationTest, ADialogGetsNoControlSpecification) {
@@ -195,8 +207,9 @@ TEST_F(DocumentationTest, CaptionButtonsWithASubjectGetBlocksOfTheirOwn) {
 
     const std::string html = Generate(window, chosenFolder_);
 
-    EXPECT_TRUE(Holds(html, "\n\n<h3><img src=\"images/window_Random.png\" />\nRandom</h3>\n<p>\n<span "
-                            "class=\"name\">Random</span> mixes a <span class=\"reference\">preset</span>.\n</p>"));
+    EXPECT_TRUE(Holds(html,
+                      "\n\n<h3><img src=\"images/window_Random.png\" />\nRandom</h3>\n<p>\n<span "
+                      "class=\"name\">Random</span> mixes a <span class=\"reference\">preset</span>.\n</p>"));
     EXPECT_TRUE(Holds(html, "\n<h3><img src=\"images/window_Next.png\" /> button</h3>\n\n<p>\n"));
     EXPECT_FALSE(Holds(html, "no subject"));
     EXPECT_FALSE(Holds(html, "Hidden"));

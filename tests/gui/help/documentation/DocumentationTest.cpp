@@ -14,14 +14,15 @@ size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-constexpr char kHead[] = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
-                         "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-                         "<head>\n"
-                         "<title>NTessella Test</title>\n"
-                         "\n"
-                         "<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />\n"
-                         "</head>\n"
-                         "<body>\n";
+constexpr char kHead[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+    "<head>\n"
+    "<title>NTessella Test</title>\n"
+    "\n"
+    "<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />\n"
+    "</head>\n"
+    "<body>\n";
 
 } // namespace
 
@@ -37,7 +38,8 @@ TEST_F(DocumentationTest, WithoutTextsOrIncludesTheFileHoldsEveryFixedLineAndBal
     EXPECT_EQ(html.rfind(kHead, 0), 0U) << html.substr(0, 400);
     // DBEGIN's empty line follows the body tag; DBEGINMAIN is only for the editor.
     EXPECT_EQ(html.substr(sizeof kHead - 1, 3), "\n\n\n");
-    EXPECT_NE(html.find("<h1>window</h1>\n<img src=\"images/window.png\" align=\"center\" />\n"), std::string::npos);
+    EXPECT_NE(html.find("<h1>window</h1>\n<img src=\"images/window.png\" align=\"center\" />\n"),
+              std::string::npos);
     EXPECT_NE(html.find("<span class=\"name\">Gain</span> sets the <span class=\"reference\">level</span> in "
                         "dB.<br />Ä ✓\n</p>"),
               std::string::npos);
@@ -51,7 +53,8 @@ TEST_F(DocumentationTest, WithoutTextsOrIncludesTheFileHoldsEveryFixedLineAndBal
 }
 
 TEST_F(DocumentationTest, TheTagCheckerReportsWhatDoesNotPairUp) {
-    EXPECT_EQ(UnbalancedTags("<html><body><p><br />x</p><img src=\"a\" /></body>"), std::vector<std::string>{});
+    EXPECT_EQ(UnbalancedTags("<html><body><p><br />x</p><img src=\"a\" /></body>"),
+              std::vector<std::string>{});
     EXPECT_EQ(UnbalancedTags("<html><h3>x</h2>").size(), 2U);
     EXPECT_EQ(UnbalancedTags("<html><span>x"), std::vector<std::string>{"<span> left open"});
 }
@@ -126,7 +129,8 @@ TEST_F(DocumentationTest, OldPicturesGoOnlyInTheProgramsOwnFolder) {
     }
 
     Generate(window, ownFolder_);
-    EXPECT_EQ(FilesIn(NJoinPath(ownFolder_, "images")), (std::vector<std::string>{"window.png", "window_gain.png"}));
+    EXPECT_EQ(FilesIn(NJoinPath(ownFolder_, "images")),
+              (std::vector<std::string>{"window.png", "window_gain.png"}));
     EXPECT_NE(ReadWholeFile(NJoinPath(ownFolder_, "images/window_gain.png")), "mine");
 
     // Where the user chose to write, nothing of theirs is deleted or overwritten.
@@ -145,7 +149,8 @@ TEST_F(DocumentationTest, TheStyleSheetIsOursOnlyWhereNoneIsThere) {
     Generate(window, ownFolder_);
     EXPECT_EQ(ReadWholeFile(NJoinPath(chosenFolder_, "styles.css")), "body { color: red; }");
     const std::string ours = ReadWholeFile(NJoinPath(ownFolder_, "styles.css"));
-    for (const char* rule : {".name", ".reference", ".example", ".control", ".shortcutnop", ".controltypeinfo"})
+    for (const char* rule :
+         {".name", ".reference", ".example", ".control", ".shortcutnop", ".controltypeinfo"})
         EXPECT_NE(ours.find(rule), std::string::npos) << rule;
 }
 

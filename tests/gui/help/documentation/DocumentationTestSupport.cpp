@@ -67,15 +67,18 @@ std::vector<std::string> UnbalancedTags(const std::string& html) {
         while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd])))
             ++nameEnd;
         std::string name = tag.substr(closing ? 1 : 0, nameEnd - (closing ? 1 : 0));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (name.empty()) {
             problems.push_back("tag without name: <" + tag + ">");
             continue;
         }
-        const bool empty = std::find(kEmptyElements.begin(), kEmptyElements.end(), name) != kEmptyElements.end();
+        const bool empty =
+            std::find(kEmptyElements.begin(), kEmptyElements.end(), name) != kEmptyElements.end();
         if (closing) {
             if (empty || open.empty() || open.back() != name) {
-                problems.push_back("</" + name + "> closes " + (open.empty() ? std::string("nothing") : open.back()));
+                problems.push_back("</" + name + "> closes " +
+                                   (open.empty() ? std::string("nothing") : open.back()));
                 continue;
             }
             open.pop_back();

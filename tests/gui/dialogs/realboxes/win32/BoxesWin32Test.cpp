@@ -1,0 +1,319 @@
+// The boxes and the text-entry dialog opened over a real window and answered through the system's input
+// queue; their looks in both built-in styles; and many of them opened and closed.
+#include "RealWindowTest.h"
+
+#include "../../../styles/gallery/GalleryLooks.h"
+#include "foundation/events/NEventProcessor.h"
+#include "gui/dialogs/NDialogServices.h"
+#include "gui/dialogs/NEditTextDialog.h"
+#include "gui/dialogs/NMessageBoxes.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NKeyboardControl.h"
+#include "gui/widgets/NStatic.h"
+#include "support/NTestStyle.h"
+#include "support/NTestText.h"
+#include "support/win32/NProcessResources.h"
+#include "support/win32/NWin32TestInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+NContentRef Text(const char* text) {
+    return NMakeTextContent(NString::FromNarrow(text), NContentData::kBuilderTextFormat);
+}
+
+/// Fills a window with a panel the boxes open over.
+void BuildOwner(NWindow& window) {
+    auto& area = window.AddChild<NStatic>("area", NString::FromNarrow("Owner"));
+    area.SetMinimalClientSize(300, 150);
+    window.MakeLayout<NLayoutVertical>().AddControl(area);
+}
+
+class BoxesWin32Base : public RealWindowTest {
+protected:
+    void Start(std::unique_ptr<NStyle> style) {
+        StartWindowManager(std::move(style));
+        NInstallDialogServices(*manager_);
+        ShowWindowWith(BuildOwner);
+    }
+
+    /// The shown top-level window of class `W` other than the owner, or null.
+    template <class W> W* FindShown() const {
+        for (NControl* control : manager_->GetTopLevelControls()) {
+            auto* window = dynamic_cast<W*>(control);
+            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
+            if (handle != nullptr && ::IsWindowVisible(handle))
+                return window;
+        }
+        return nullptr;
+    }
+    /// A click in the middle of a control of a shown window.
+    void ClickOn(const NControl& control) const {
+        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
+                                        control.GetHeight() / 2);
+        ::SetCursorPos(at.x, at.y);
+        NPumpTestMessagesFor(30);
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    }
+    static void SendKey(WORD key) { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); }
+    static void TypeKeys(const char* keys) {
+        for (const char* key = keys; *key != 0; ++key)
+            SendKey(static_cast<WORD>(*key));
+    }
+    /// The screen inside a window.
+    NBitmap ScreenOf(const NControl& window) const {
+        return ReadScreenPixels(SystemRectOf(HandleOf(window)));
+    }
+};
+
+class BoxesWin32 : public BoxesWin32Base {
+protected:
+    void SetUp() override { Start(std::make_unique<NTestStyle>()); }
+};
+
+enum class Box { Information, Error, Question, QuestionYesDefault };
+
+bool Open(Box box, NControl* owner) {
+    switch (box) {
+    case Box::Information:
+        NShowInformationMessage(Text("The presets were exported."), owner);
+        return false;
+    case Box::Error:
+        NShowErrorMessage(Text("Could not create path \"C:/Presets\"."), owner);
+        return false;
+    case Box::Question:
+        return NShowQuestionMessage(Text("Are you sure you want to cancel the operation?"), owner, false);
+    case Box::QuestionYesDefault:
+        return NShowQuestionMessage(Text("Do you want to overwrite the file?"), owner, true);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(BoxesWin32, EveryBoxIsAnsweredByClicksEnterAndEscape) {
+    enum class Act { ClickFirst, ClickSecond, Enter, Escape };
+    struct Case {
+        Box box;
+        Act act;
+        bool answer;
+        /// Escape leaves a question open: a click on Yes then ends it.
+        bool stays;
+    };
+    const Case cases[] = {
+        {Box::Information, Act::ClickFirst, false, false},
+        {Box::Information, Act::Enter, false, false},
+        {Box::Information, Act::Escape, false, false},
+        {Box::Error, Act::ClickFirst, false, false},
+        {Box::Error, Act::Enter, false, false},
+        {Box::Error, Act::Escape, false, false},
+        {Box::Question, Act::ClickFirst, true, false},
+        {Box::Question, Act::ClickSecond, false, false},
+        {Box::Question, Act::Enter, false, false},
+        {Box::QuestionYesDefault, Act::Enter, true, false},
+        {Box::Question, Act::Escape, true, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        NMessageDialogWindow* box = nullptr;
+        ModalScript script;
+        script.WaitFor("the box shows", [&] { return (box = FindShown<NMessageDialogWindow>()) != nullptr; });
+        script.Do("answer", [&] {
+            switch (c.act) {
+            case Act::ClickFirst:
+                ClickOn(*box->GetButton(0));
+                break;
+            case Act::ClickSecond:
+                ClickOn(*box->GetButton(1));
+                break;
+            case Act::Enter:
+                SendKey(VK_RETURN);
+                break;
+            case Act::Escape:
+                SendKey(VK_ESCAPE);
+                break;
+            }
+        });
+        if (c.stays) {
+            script.Pause(300);
+            script.Then("still open", [&] {
+                EXPECT_NE(FindShown<NMessageDialogWindow>(), nullptr) << "Escape closed the question";
+                return true;
+            });
+            script.Do("click Yes", [&] { ClickOn(*box->GetButton(0)); });
+        }
+        script.Start();
+        EXPECT_EQ(Open(c.box, window_.get()), c.answer);
+        EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
+        EXPECT_EQ(manager_->GetForcedCursor(), -1);
+        Settle(250);
+    }
+}
+
+TEST_F(BoxesWin32, TheTextDialogTakesKeysAndItsKeyboardAndMasksAPassword) {
+    NEditTextDialog* dialog = nullptr;
+    ModalScript script;
+    script.WaitFor("the dialog shows", [&] { return (dialog = FindShown<NEditTextDialog>()) != nullptr; });
+    script.Do("type by keys", [] { TypeKeys("BASS"); });
+    script.WaitFor("the keys arrive", [&] { return Utf8(dialog->GetEditor().GetText()) == "bass"; });
+    script.Do("click X on the keyboard", [&] {
+        NKeyboardKey* key = dialog->GetKeyboard().FindCharacterKey(u'X');
+        ASSERT_NE(key, nullptr);
+        ClickOn(*key);
+    });
+    script.WaitFor("the key types", [&] { return Utf8(dialog->GetEditor().GetText()) == "bassx"; });
+    script.Do("Enter", [] { SendKey(VK_RETURN); });
+    script.Start();
+    NString text = NString::FromNarrow("Lead");
+    EXPECT_TRUE(NShowEditTextDialog(Text("Name:"), text, true, window_.get(), NString::FromNarrow("Rename")));
+    EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
+    EXPECT_EQ(Utf8(text), "bassx");
+    Settle(250);
+
+    // Every character shows as the same circle: two texts of one length look the same on the screen, and
+    // differ from the empty edit.
+    NBitmap narrow;
+    NBitmap wide;
+    NBitmap empty;
+    auto editPixels = [&] {
+        NEdit& edit = dialog->GetEditor();
+        const POINT origin = NScreenPointIn(HandleOf(*dialog), edit, 0, 0);
+        return ReadScreenPixels(
+            {origin.x, origin.y, origin.x + edit.GetWidth(), origin.y + edit.GetHeight()});
+    };
+    ModalScript masked;
+    masked.WaitFor("the dialog shows", [&] { return (dialog = FindShown<NEditTextDialog>()) != nullptr; });
+    masked.Do("read the empty edit", [&] {
+        SendKey(VK_BACK);
+        NPumpTestMessagesFor(200);
+        empty = editPixels();
+    });
+    masked.Do("type iii", [] { TypeKeys("III"); });
+    masked.WaitFor("typed", [&] { return dialog->GetEditor().GetText().GetLength() == 3; });
+    masked.Do("read it and type WWW over it", [&] {
+        NPumpTestMessagesFor(300);
+        narrow = editPixels();
+        dialog->GetEditor().SetSelection(0, 3);
+        TypeKeys("WWW");
+    });
+    masked.WaitFor("typed", [&] { return Utf8(dialog->GetEditor().GetText()) == "www"; });
+    masked.Do("read it and confirm", [&] {
+        NPumpTestMessagesFor(300);
+        wide = editPixels();
+        SendKey(VK_RETURN);
+    });
+    masked.Start();
+    text = NString::FromNarrow("x");
+    EXPECT_TRUE(NShowEditTextDialog(Text("Password:"), text, true, window_.get(), NString(), nullptr, true));
+    EXPECT_TRUE(masked.IsFinished()) << masked.GetFailure();
+    EXPECT_EQ(Utf8(text), "www");
+    ASSERT_TRUE(narrow.HasPixels() && wide.HasPixels() && empty.HasPixels());
+    int32_t differ = 0;
+    int32_t fromEmpty = 0;
+    for (int32_t y = 0; y < narrow.Height(); ++y)
+        for (int32_t x = 0; x < narrow.Width(); ++x) {
+            differ += narrow.ColorAt(x, y) != wide.ColorAt(x, y);
+            fromEmpty += narrow.ColorAt(x, y) != empty.ColorAt(x, y);
+        }
+    // The blinking cursor may stand in one image and not the other: a column of pixels at most.
+    EXPECT_LE(differ, narrow.Height());
+    EXPECT_GT(fromEmpty, 20);
+}
+
+TEST_F(BoxesWin32, OpeningAndClosingBoxesAndDialogsLeavesNothingBehind) {
+    for (Box box : {Box::Information, Box::Error, Box::Question}) {
+        // 300 each for the full count (NTESSELLA_LEAK_ROUNDS).
+        NExpectNoLeaks("boxes", 6, 2 * 1024 * 1024, [&](int32_t count) {
+            for (int32_t round = 0; round < count; ++round) {
+                ModalScript script;
+                script.WaitFor("the box shows", [&] { return FindShown<NMessageDialogWindow>() != nullptr; });
+                script.Do("Enter", [] { SendKey(VK_RETURN); });
+                script.Start();
+                Open(box, window_.get());
+                ASSERT_TRUE(script.IsFinished()) << "round " << round;
+                Settle(20);
+            }
+        });
+    }
+    NExpectNoLeaks("text dialogs", 6, 2 * 1024 * 1024, [&](int32_t count) {
+        for (int32_t round = 0; round < count; ++round) {
+            ModalScript script;
+            script.WaitFor("the dialog shows", [&] { return FindShown<NEditTextDialog>() != nullptr; });
+            script.Do("Escape", [] { SendKey(VK_ESCAPE); });
+            script.Start();
+            NString text = NString::FromNarrow("name");
+            NShowEditTextDialog(Text("Name:"), text, true, window_.get());
+            ASSERT_TRUE(script.IsFinished()) << "round " << round;
+            Settle(20);
+        }
+    });
+}
+
+namespace {
+
+class BoxShots : public BoxesWin32Base, public testing::WithParamInterface<GalleryLook> {
+protected:
+    void SetUp() override { Start(MakeGalleryStyle(GetParam())); }
+    void Save(const NControl& window, const char* what) const {
+        const std::string name = std::string(what) + "-" + NameOf(GetParam());
+        std::printf("%s\n", SaveScreenshot(ScreenOf(window), name).c_str());
+    }
+    /// Shoots the first shown window of `W` once it has painted, then ends it with Escape (a question
+    /// with a click on No).
+    template <class W> void ShootThenClose(ModalScript& script, const char* what) {
+        script.WaitFor("the window shows", [this] { return FindShown<W>() != nullptr; });
+        script.Pause(400);
+        script.Do("shoot", [this, what] {
+            W* window = FindShown<W>();
+            Save(*window, what);
+            if (auto* box = dynamic_cast<NMessageDialogWindow*>(window);
+                box != nullptr && box->GetButtonCount() == 2)
+                ClickOn(*box->GetButton(1));
+            else
+                SendKey(VK_ESCAPE);
+        });
+        script.Start();
+    }
+};
+
+} // namespace
+
+TEST_P(BoxShots, EachBoxAndBothTextDialogs) {
+    const struct {
+        Box box;
+        const char* name;
+    } boxes[] = {{Box::Information, "information"}, {Box::Error, "error"}, {Box::Question, "question"}};
+    for (const auto& b : boxes) {
+        ModalScript script;
+        ShootThenClose<NMessageDialogWindow>(script, b.name);
+        Open(b.box, window_.get());
+        EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
+        Settle(250);
+    }
+    ModalScript script;
+    ShootThenClose<NEditTextDialog>(script, "textentry");
+    NString text = NString::FromNarrow("My preset");
+    NShowEditTextDialog(Text("Enter the name of the new preset:"), text, true, window_.get(),
+                        NString::FromNarrow("New preset"));
+    EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
+    Settle(250);
+
+    NEditTextDialog multi(window_.get(), Text("Notes on this preset:"),
+                          NString::FromNarrow("Warm pad\nwith air"), true, NString::FromNarrow("Notes"),
+                          nullptr, false, true);
+    ModalScript multiScript;
+    ShootThenClose<NEditTextDialog>(multiScript, "textentry-multiline");
+    multi.ShowModal(window_.get());
+    EXPECT_TRUE(multiScript.IsFinished()) << multiScript.GetFailure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BoxShots, testing::ValuesIn(kGalleryLooks), TestNameOf);
