@@ -25,16 +25,16 @@ public:
     }
 };
 
-/// What a value of the type may be typed as: digits and the signs of its numbers for numbers, anything
+/// What a value of the type may be typed as: digits and signs for whole numbers; anything for decimal
+/// values, whose texts carry units and names ("2.5 kHz", "-inf dB", "left") that the value reads back, and
 /// for choices (their names). An input kind that is no value type's tag gives free text.
 const NCharFilter::Interface* FilterOfInputKind(const void* inputKind) noexcept {
     if (inputKind == nullptr)
         return nullptr;
     switch (*static_cast<const NValueType*>(inputKind)) {
-    case NValueType::Floating:
-        return &NFloatFilter;
     case NValueType::Integer:
         return &NIntegerFilter;
+    case NValueType::Floating:
     case NValueType::Choice:
         return nullptr;
     }

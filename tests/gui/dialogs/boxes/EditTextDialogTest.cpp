@@ -256,12 +256,13 @@ TEST_F(EditTextDialog, ATypedValueGoesThroughTheDialogAndTheValueAcceptsOrKeepsI
     struct Case {
         NControlValue* control;
         const char* typed;
-        /// What the edit took of it (the number's characters only).
+        /// What the edit took of it: everything for decimal values, whose texts carry units and names,
+        /// the number's characters only for whole numbers.
         const char* shown;
         float expected;
     };
     for (const Case& c : {Case{&control, "7.5", "7.5", 7.5F}, Case{&control, "99", "99", 10.0F},
-                          Case{&counter, "4.2", "42", 42.0F}}) {
+                          Case{&control, "3.5 x", "3.5 x", 3.5F}, Case{&counter, "4.2", "42", 42.0F}}) {
         SCOPED_TRACE(c.typed);
         c.control->PromptNewValue(false);
         Pump();

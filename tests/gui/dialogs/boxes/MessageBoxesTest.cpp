@@ -5,6 +5,7 @@
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
+#include "support/NMarkedTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,41 @@ TEST_F(MessageBoxes, TheServicesShowTheErrorBoxAndAskWithTheQuestionBox) {
     for (int32_t option : {0, 1}) {
         WhileOpen([&](NControl&) { Press(kKeyEnter); });
         EXPECT_EQ(Manager().AskQuestion(Text("Close?"), &owner, option, NString()), option != 0);
+        Desktop().AdvanceClock(200);
+    }
+}
+
+TEST_F(MessageBoxes, DefaultCaptionsAndButtonTextsAreTranslatedAndTheMessageIsNot) {
+    // The message and a caption given are in the table too: the boxes must leave both as they come.
+    const NMarkedTranslations translations{"Information", "Error", "Question", "Close", "Yes",
+                                           "No",          "Done.", "Failed.",  "Sure?", "Saving"};
+    const auto marked = [](const char* text) { return NMarkedTranslations::Marked(text); };
+    struct Case {
+        Box box;
+        const char* caption;
+        /// The default caption, or the one given.
+        std::string title;
+        std::vector<std::string> buttons;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Box::Information, "", marked("Information"), {""}, "Done."},
+        {Box::Error, "", marked("Error"), {marked("Close")}, "Failed."},
+        {Box::Question, "", marked("Question"), {marked("Yes"), marked("No")}, "Sure?"},
+        {Box::Error, "Saving", "Saving", {marked("Close")}, "Failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        WhileOpen([&](NControl& dialog) {
+            auto& box = dynamic_cast<NMessageDialogWindow&>(dialog);
+            EXPECT_EQ(Caption(box), c.title);
+            EXPECT_EQ(Utf8(box.GetInfo().GetContent()->GetText()), c.message);
+            ASSERT_EQ(box.GetButtonCount(), static_cast<int32_t>(c.buttons.size()));
+            for (int32_t i = 0; i < box.GetButtonCount(); ++i)
+                EXPECT_EQ(Utf8(box.GetButton(i)->GetContent()->GetText()), c.buttons[static_cast<size_t>(i)]);
+            box.CloseWindow(kModalNo);
+        });
+        Open(c.box, &owner, c.caption);
         Desktop().AdvanceClock(200);
     }
 }

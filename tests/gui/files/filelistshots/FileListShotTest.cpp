@@ -5,14 +5,15 @@
 #include "graphics/NPNGFile.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
-#include "gui/styles/gallery/GalleryLooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -26,7 +27,8 @@ void WriteFolderPicture(const testsupport::TempFolder& folder, const std::string
         for (int32_t x = 1; x < 15; ++x) {
             const bool tab = y < 5 && x > 6;
             if (!tab)
-                picture.Pixels()[x + y * picture.Width()] = y < 6 ? NColorFromValue(0xFF3C96E6) : NColorFromValue(0xFF146EC8);
+                picture.Pixels()[x + y * picture.Width()] =
+                    y < 6 ? NColorFromValue(0xFF3C96E6) : NColorFromValue(0xFF146EC8);
         }
     }
     NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));
@@ -75,7 +77,8 @@ void FileListShot::Shoot() {
     for (const char* name : {"Drum loop 01.wav", "Bass take 2.wav", "Vocals (dry).WAV", "notes.txt",
                              "mixdown.final.mp3", "readme.md", "Pad layer.wav"})
         folder.WriteFile(name, "x");
-    folder.WriteFile("\xC3\x84rger.mp3", "x");
+    // A name beyond ASCII, made from UTF-8 on every system.
+    std::ofstream(folder.Root() / std::filesystem::path(u8"\u00C4rger.mp3")) << "x";
     WriteFolderPicture(folder, "Samples");
     std::filesystem::create_directories(folder.Native("Samples/Kicks"));
     std::filesystem::create_directories(folder.Native("Presets"));
