@@ -6,6 +6,7 @@
 
 #include "../../../styles/gallery/GalleryLooks.h"
 #include "data/files/NFileSystem.h"
+#include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NPathText.h"
 #include "gui/dialogs/NViewerWindow.h"
@@ -13,6 +14,7 @@
 #include "gui/help/NDocumentation.h"
 #include "gui/help/NHelpViewer.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NScroller.h"
 #include "support/NTestStyle.h"
@@ -32,6 +34,15 @@ namespace {
 
 std::vector<std::string> gOpened;
 
+/// Errors the help reports, kept for the case to judge instead of shown in a box.
+class RecordingErrorBox final : public NErrorBox {
+public:
+    void ShowErrorMessage(const NString& message, NControl* /*owner*/) override {
+        messages.push_back(Utf8(message));
+    }
+    std::vector<std::string> messages;
+};
+
 void RecordAddress(const NString& address) {
     gOpened.push_back(Utf8(address));
 }
@@ -41,8 +52,13 @@ void RecordAddress(const NString& address) {
 class HelpWin32 : public RealWindowTest {
 protected:
     void StartWith(std::unique_ptr<NStyle> style) {
-        StartWindowManager(std::move(style));
+        // A module of its own: its data folder holds the documentation folder.
+        module_.SetName("Nimbrel Help test");
+        manager_ =
+            NCreateWindowManager(&module_, std::move(style), std::make_unique<NWindowSystemMSWindows>());
+        ASSERT_NE(manager_, nullptr);
         NInstallHelpViewer(*manager_);
+        manager_->SetErrorBox(&errors_);
         gOpened.clear();
         NSetBrowserHook(&RecordAddress);
         ShowWindowWith([this](NWindow& window) { section_ = &AddHelpedSection(window, knob_); });
@@ -74,6 +90,8 @@ protected:
 
     NControl* section_ = nullptr;
     NControl* knob_ = nullptr;
+    RecordingErrorBox errors_;
+    NModule module_;
 };
 
 TEST_F(HelpWin32, F1AndCtrlF1OverAControlOpenItsHelpPage) {
@@ -122,6 +140,7 @@ TEST_F(HelpWin32, ViewInWebBrowserOpensTheWrittenDocumentation) {
     ASSERT_TRUE(NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 8000)) << script.GetFailure();
     const NString folder = NJoinPath(NGetDocumentationsFolder(), "Real window");
     const NString file = NJoinPath(folder, "Real window_documentation.htm");
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
     ASSERT_EQ(gOpened.size(), 1U);
     EXPECT_EQ(gOpened[0], Utf8(file));
     EXPECT_TRUE(NPathExists(file));
