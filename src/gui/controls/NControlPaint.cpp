@@ -133,15 +133,14 @@ void NControl::PaintTree() {
 void NControl::UpdateHelpButton() {
     if (!helpText_.IsEmpty() || HasItemHints())
         return;
-    if (!state_.helpGroup) {
-        for (const NCaptionButton* button : captionButtons_)
-            if (!button->GetText().IsEmpty())
-                return;
-        for (const NControl* child : children_)
-            if (child->state_.visible && !child->state_.captionPanel &&
-                (child->state_.helpGroup || !child->helpText_.IsEmpty()))
-                return;
-    }
+    // A group's help is what its parts say, so it keeps the button as long as they say something.
+    for (const NCaptionButton* button : captionButtons_)
+        if (!button->GetText().IsEmpty())
+            return;
+    for (const NControl* child : children_)
+        if (child->state_.visible && !child->state_.captionPanel &&
+            (child->state_.helpGroup || !child->helpText_.IsEmpty()))
+            return;
     captionFlags_ &= static_cast<uint8_t>(~kCaptionHelp);
 }
 

@@ -102,6 +102,8 @@ void NControl::CreateTopLevelWindow(NControl* owner, const NString& caption, boo
     state_.movable = true;
     state_.resizableX = true;
     state_.resizableY = true;
+    // A window's help is what its parts say.
+    state_.helpGroup = true;
     if (controlType_ == NControlType::Empty || controlType_ == NControlType::NoBackground ||
         controlType_ == NControlType::Control)
         controlType_ = NControlType::Window;

@@ -294,7 +294,7 @@ void NControl::OnCollapseButton(NOnClickParams&) {
 
 void NControl::OnHelpButton(NOnClickParams&) {
     if (!AllModifierKeysHeld()) {
-        ShowHelp(0, this);
+        ShowHelp(1, this);
         return;
     }
     NWindows* windows = NGetWindowManager();

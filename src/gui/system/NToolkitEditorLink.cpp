@@ -6,6 +6,8 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/dialogs/NDialogServices.h"
+#include "gui/help/NDocumentationGenerator.h"
+#include "gui/help/NHelpViewer.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
 #include "gui/system/NNativeWindowSystem.h"
@@ -32,6 +34,13 @@ std::unique_ptr<NStyle> MakeConfiguredStyle(const NModule* module) {
     return style;
 }
 
+/// The dialogs, the help viewer and the documentation generator, on the window manager of every editor.
+void InstallServices(NWindows& windows) noexcept {
+    NInstallDialogServices(windows);
+    NInstallHelpViewer(windows);
+    NInstallDocumentationGenerator(windows);
+}
+
 } // namespace
 
 bool NToolkitEditorLink::HasWindowSystem() const {
@@ -41,7 +50,7 @@ bool NToolkitEditorLink::HasWindowSystem() const {
 bool NToolkitEditorLink::InitializeWindowSystem() {
     NSetDefaultStyleFactory(&MakeDefaultStyle);
     if (NWindows* windows = NGetWindowManager()) {
-        NInstallDialogServices(*windows);
+        InstallServices(*windows);
         return true;
     }
     try {
@@ -54,7 +63,7 @@ bool NToolkitEditorLink::InitializeWindowSystem() {
     }
     NWindows* windows = NGetWindowManager();
     if (windows != nullptr)
-        NInstallDialogServices(*windows);
+        InstallServices(*windows);
     return windows != nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "data/module/NLibraryEntry.h"
+#include "gui/help/NDocumentationFiles.h"
 
 #include <windows.h>
 
@@ -7,6 +8,7 @@
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
+        NAddDocumentationModuleHook();
         if (!NLibraryProcessAttach(instance)) {
             MessageBoxA(nullptr, kFatalStartupMessage, nullptr, MB_ICONWARNING);
             return FALSE;

@@ -67,7 +67,8 @@ TEST_F(ControlLook, HelpButtonStaysOnlyWhenThereIsHelpToShow) {
         {kHiddenChildText, false},
         {kChildGroup, true},
         {kCaptionButtonText, true},
-        {kGroup | kVisibleChildText | kCaptionButtonText, false},
+        {kGroup | kVisibleChildText, true},
+        {kGroup | kHiddenChildText, false},
         {kGroup | kOwnText, true},
     };
     NWindow& window = MakeWindow();

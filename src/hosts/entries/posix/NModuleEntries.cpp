@@ -2,6 +2,7 @@
 // call on this system.
 
 #include "data/module/NLibraryEntry.h"
+#include "gui/help/NDocumentationFiles.h"
 #include "platform/NPlatformLibrary.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 /// Starts the library when the system loads the shared object, as the system's entry point does on
 /// Windows; a host that calls `ModuleEntry` as well finds it started.
 __attribute__((constructor)) void LoadSharedObject() {
+    NAddDocumentationModuleHook();
     NLibraryProcessAttach(nt::platform::OwnModule());
 }
 

@@ -106,7 +106,7 @@ TEST_F(HelpButtonFixture, ClicksReachHelpDocumentationOrNothingByButtonAndKeys) 
         // Help and documentation are of the captioned section, not of its window or the button.
         if (row.helps != 0) {
             EXPECT_EQ(viewer.controls[0], &section);
-            EXPECT_EQ(viewer.topics[0], 0);
+            EXPECT_EQ(viewer.topics[0], 1) << "the Help button asks for help with its own topic";
         }
         if (row.documentations != 0) {
             EXPECT_EQ(generator.controls[0], &section);

@@ -1,0 +1,5 @@
+#include "gui/help/NDocumentationIncludeRoot.h"
+
+NString NDefaultDocumentationIncludeFolder() {
+    return u"C:/";
+}
