@@ -3,8 +3,8 @@
 #include "data/files/NSystemPath.h"
 #include "graphics/NBitmap.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>

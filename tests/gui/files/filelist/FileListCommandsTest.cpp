@@ -2,8 +2,6 @@
 
 #include "gui/widgets/NButton.h"
 
-using scripted::Answer;
-
 namespace {
 
 Answer Typed(const std::string& text) {
@@ -39,15 +37,15 @@ TEST_F(FileListFixture, FileListRenameWithOneExtensionAddsItTrimsAndSelectsTheRe
     const NFileFilterList filters = MakeFilters({{"Wave", {"wav"}}});
     Fill(&filters);
     Select("song.wav");
-    scripted::Push(Typed("  \xC3\xA4 take  "));
+    Expect(Typed("  \xC3\xA4 take  "));
     list_->Rename();
     Pump();
     EXPECT_EQ(Disk(), "b.wav|m.wav|other.mp3|\xC3\xA4 take.wav");
     EXPECT_EQ(Texts(), "\xC3\xA4 take|b|m");
     EXPECT_EQ(testsupport::Utf8(list_->GetSelectedFileName()), "\xC3\xA4 take.wav");
-    ASSERT_EQ(scripted::Prompts().size(), 1u);
-    EXPECT_EQ(scripted::Prompts()[0], "Rename file \"song\" to");
-    EXPECT_EQ(scripted::StartTexts()[0], "song");
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0], "Rename file \"song\" to");
+    EXPECT_EQ(StartTexts()[0], "song");
     EXPECT_TRUE(errors_.messages.empty());
 }
 
@@ -57,7 +55,7 @@ TEST_F(FileListFixture, FileListRenameWithSeveralExtensionsUsesTheTypedName) {
     const NFileFilterList filters = MakeFilters({{"Audio", {"mp3", "wav"}}});
     Fill(&filters);
     Select("song.wav");
-    scripted::Push(Typed("take.mp3"));
+    Expect(Typed("take.mp3"));
     list_->Rename();
     EXPECT_EQ(Disk(), "take.mp3|z.mp3");
     EXPECT_EQ(Names(), "take.mp3|z.mp3");
@@ -70,8 +68,8 @@ TEST_F(FileListFixture, FileListRenameRefusesWhatCannotBeAName) {
         bool error;
     };
     const Row rows[] = {
-        {"", false}, {" \t ", false}, {"sub/new", true}, {"back\\slash", true},
-        {"..", true}, {".", true},     {"other.wav", true}, {"OTHER.wav", false},
+        {"", false},  {"   ", false}, {"sub/new", true},   {"back\\slash", true},
+        {"..", true}, {".", true},    {"other.wav", true}, {"OTHER.wav", false},
     };
     Touch({"song.wav", "other.wav"});
     std::filesystem::create_directories(folder_.Native("sub"));
@@ -82,7 +80,7 @@ TEST_F(FileListFixture, FileListRenameRefusesWhatCannotBeAName) {
         errors_.messages.clear();
         errors_.owners.clear();
         Select("song.wav");
-        scripted::Push(Typed(row.typed));
+        Expect(Typed(row.typed));
         list_->Rename();
         Pump();
         if (row.typed == std::string("OTHER.wav")) {
@@ -104,7 +102,7 @@ TEST_F(FileListFixture, FileListRenameCancelledChangesNothing) {
     Touch({"a.txt"});
     Build();
     Fill();
-    scripted::Push(Cancelled());
+    Expect(Cancelled());
     list_->Rename();
     EXPECT_EQ(Disk(), "a.txt");
     EXPECT_EQ(Names(), "a.txt");
@@ -116,16 +114,16 @@ TEST_F(FileListFixture, FileListDeleteAsksWithNoAsDefaultAndDeletesAfterYes) {
     Build();
     Fill();
     Select("b.txt");
-    scripted::Push(No());
+    Expect(No());
     list_->Delete();
     EXPECT_EQ(Disk(), "a.txt|b.txt|c.txt");
-    scripted::Push(Yes());
+    Expect(Yes());
     list_->Delete();
     Pump();
     EXPECT_EQ(Disk(), "a.txt|c.txt");
     EXPECT_EQ(Names(), "a.txt|c.txt");
-    ASSERT_EQ(scripted::Prompts().size(), 2u);
-    EXPECT_EQ(scripted::Prompts()[1], "Are you sure you want to delete file \"b.txt\"?");
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[1], "Are you sure you want to delete file \"b.txt\"?");
     EXPECT_TRUE(errors_.messages.empty());
 }
 
@@ -136,10 +134,10 @@ TEST_F(FileListFixture, FileListCommandsOnAnEntryGoneBehindTheListShowTheErrorAn
     std::filesystem::remove(folder_.Native("b.txt"));
     std::filesystem::remove(folder_.Native("c.txt"));
     Select("b.txt");
-    scripted::Push(Typed("new.txt"));
+    Expect(Typed("new.txt"));
     list_->Rename();
     Select("c.txt");
-    scripted::Push(Yes());
+    Expect(Yes());
     list_->Delete();
     Pump();
     EXPECT_EQ(Disk(), "a.txt");
@@ -154,12 +152,11 @@ TEST_F(FileListFixture, FileListCommandsWithoutASelectedFileAskNothing) {
     Build(true);
     Fill();
     ASSERT_EQ(list_->GetItemCount(), 1);
-    list_->Rename();
-    list_->Delete();
+    ExpectNoDialog([this] { list_->Rename(); });
+    ExpectNoDialog([this] { list_->Delete(); });
     list_->Fill(folder_.Path("only folder"), nullptr);
-    list_->Rename();
-    list_->Delete();
-    EXPECT_TRUE(scripted::Prompts().empty());
+    ExpectNoDialog([this] { list_->Rename(); });
+    ExpectNoDialog([this] { list_->Delete(); });
     EXPECT_TRUE(errors_.messages.empty());
 }
 
@@ -169,7 +166,7 @@ TEST_F(FileListFixture, FileListCommandsStopWhenTheHostClosesTheEditorDuringThei
     Fill();
     Answer rename = Typed("b.txt");
     rename.during = [this] { DeleteWindow(*window_); };
-    scripted::Push(rename);
+    Expect(rename);
     list_->Rename();
     EXPECT_EQ(Disk(), "a.txt");
 
@@ -177,7 +174,7 @@ TEST_F(FileListFixture, FileListCommandsStopWhenTheHostClosesTheEditorDuringThei
     Fill();
     Answer remove = Yes();
     remove.during = [this] { DeleteWindow(*window_); };
-    scripted::Push(remove);
+    Expect(remove);
     list_->Delete();
     EXPECT_EQ(Disk(), "a.txt");
 }
@@ -196,13 +193,11 @@ TEST_F(FileListFixture, FileListCommandButtonsRenameAndDeleteTheSelectedFile) {
     EXPECT_FALSE(rename->GetState().tabStop);
     EXPECT_EQ(rename->GetControlType(), NControlType::Button);
     Select("b.txt");
-    scripted::Push(Typed("c.txt"));
-    ClickAt(*rename, 3, 3);
-    Pump();
+    Expect(Typed("c.txt"));
+    ClickLater(*rename);
     EXPECT_EQ(Disk(), "a.txt|c.txt");
-    scripted::Push(Yes());
-    ClickAt(*remove, 3, 3);
-    Pump();
+    Expect(Yes());
+    ClickLater(*remove);
     EXPECT_EQ(Disk(), "a.txt");
     EXPECT_EQ(Names(), "a.txt");
 }
