@@ -10,8 +10,8 @@
 #include "foundation/text/NPathText.h"
 #include "graphics/NBitmap.h"
 #include "gui/files/NDirectoryTreeControl.h"
-#include "gui/files/NFileIcons.h"
 #include "gui/files/NFolderPictures.h"
+#include "gui/files/NShellFileIcon.h"
 #include "values/NEnumParsers.h"
 
 #include <utility>
@@ -24,9 +24,10 @@ constexpr const char* kSettingsName = ".dirsettings";
 constexpr int64_t kMaxSettingsBytes = 64 * 1024;
 constexpr uint8_t kRowTextFormat = 24;
 
-/// The "font" of the folder's settings file, or `kNoFont` when it has none or cannot be read.
-int32_t ReadFolderFont(const NString& folder) {
-    if (!NDirectoryReachable(folder))
+/// The "font" of the folder's settings file, or `kNoFont` when it has none or cannot be read. A folder
+/// just listed in its parent is known to be there; a drive is asked first whether it can be reached.
+int32_t ReadFolderFont(const NString& folder, bool listed) {
+    if (!listed && !NDirectoryReachable(folder))
         return NDirectoryTreeDynamic::kNoFont;
     const NString path = NJoinPath(folder, kSettingsName);
     if (!NPathExists(path))
@@ -67,14 +68,14 @@ NDirectoryTreeDynamic::NDirectoryTreeDynamic(const NString& parentPath, NString 
         const NString full = NJoinPath(parentPath, name);
         if (!isFile && folderPictures != nullptr)
             icon = folderPictures->Find(full);
+        // The folder pictures were searched above; only the shell is left to ask.
         if (icon == nullptr) {
             auto shellIcon = std::make_shared<NBitmap>();
-            NLoadFileIcon(full, shellIcon.get(), NDirectoryTreeControl::kIconSize);
-            if (!shellIcon->IsEmpty())
+            if (NLoadShellFileIcon(full, !isFile, *shellIcon, NDirectoryTreeControl::kIconSize))
                 icon = std::move(shellIcon);
         }
         if (!isFile)
-            font = ReadFolderFont(full);
+            font = ReadFolderFont(full, !parentPath.IsEmpty());
     });
 }
 
@@ -114,10 +115,10 @@ void NDirectoryTreeDynamic::LoadSubdirectories() {
     if (isFile)
         return;
     NFolderPictures* folderPictures = GetRoot()->pictures.get();
+    const NString path = GetFullPath();
     if (folderPictures != nullptr)
-        folderPictures->BeginListing();
+        folderPictures->BeginListing(path);
     try {
-        const NString path = GetFullPath();
         const auto append = [&](const NStringList& names, bool files) {
             for (const NString& child : names)
                 InsertChild(
@@ -134,6 +135,8 @@ void NDirectoryTreeDynamic::LoadSubdirectories() {
     } catch (const NException&) {
         // A folder that cannot be read shows what was listed so far.
     }
+    if (folderPictures != nullptr)
+        folderPictures->EndListing();
 }
 
 bool NDirectoryTreeDynamic::HasNoSubdirectories() {

@@ -40,8 +40,18 @@ bool NFolderPictures::HasAcceptableSize(const NString& path) {
     }
 }
 
-void NFolderPictures::BeginListing() {
+void NFolderPictures::BeginListing(const NString& folder) {
     std::erase_if(entries_, [](const Entry& entry) { return entry.failed || entry.picture.expired(); });
+    listedFolder_ = folder;
+    listing_ = true;
+    inheritedKnown_ = false;
+    inherited_.reset();
+}
+
+void NFolderPictures::EndListing() noexcept {
+    listing_ = false;
+    inheritedKnown_ = false;
+    inherited_.reset();
 }
 
 std::shared_ptr<const NBitmap> NFolderPictures::Load(const NString& path) {
@@ -73,20 +83,34 @@ std::shared_ptr<const NBitmap> NFolderPictures::Load(const NString& path) {
     return picture;
 }
 
-std::shared_ptr<const NBitmap> NFolderPictures::Find(const NString& folder) {
-    NString directory = folder;
-    while (!directory.IsEmpty()) {
-        const NString candidate = NJoinPath(directory, kPictureName);
-        bool exists = false;
-        try {
-            exists = NPathExists(candidate);
-        } catch (const NException&) {
-        }
-        if (exists) {
-            if (auto picture = Load(candidate))
-                return picture;
-        }
-        directory = NGetDirectoryFromPath(directory);
+std::shared_ptr<const NBitmap> NFolderPictures::FindOwn(const NString& folder) {
+    const NString candidate = NJoinPath(folder, kPictureName);
+    bool exists = false;
+    try {
+        exists = NPathExists(candidate);
+    } catch (const NException&) {
+    }
+    return exists ? Load(candidate) : nullptr;
+}
+
+std::shared_ptr<const NBitmap> NFolderPictures::Climb(NString folder) {
+    for (; !folder.IsEmpty(); folder = NGetDirectoryFromPath(folder)) {
+        if (auto picture = FindOwn(folder))
+            return picture;
     }
     return nullptr;
+}
+
+std::shared_ptr<const NBitmap> NFolderPictures::Find(const NString& folder) {
+    // The children of the listed folder share everything above themselves: one search for all of them.
+    if (listing_ && !folder.IsEmpty() && NGetDirectoryFromPath(folder) == listedFolder_) {
+        if (auto own = FindOwn(folder))
+            return own;
+        if (!inheritedKnown_) {
+            inherited_ = Climb(listedFolder_);
+            inheritedKnown_ = true;
+        }
+        return inherited_;
+    }
+    return Climb(folder);
 }

@@ -22,8 +22,12 @@ public:
     /// Pixels.
     static constexpr int32_t kMaxSide = 256;
 
-    /// Forgets which picture files failed, so that a new listing tries them again.
-    void BeginListing();
+    /// Starts the listing of `folder`: forgets which picture files failed, so that they are tried again,
+    /// and which picture the folder's children inherit, which the first `Find` of a child looks up once
+    /// for all of them.
+    void BeginListing(const NString& folder);
+    /// Lets the inherited picture go: it lives on in the nodes that show it.
+    void EndListing() noexcept;
     /// The picture of `folder`: its own ".directoryicon" or the nearest parent's that can be read; null
     /// when none. Never throws `NException`.
     std::shared_ptr<const NBitmap> Find(const NString& folder);
@@ -40,6 +44,16 @@ private:
     };
     /// The decoded picture of one file, shared; null when it cannot be used.
     std::shared_ptr<const NBitmap> Load(const NString& path);
+    /// The picture of the folder's own ".directoryicon"; null when it has none that can be read.
+    std::shared_ptr<const NBitmap> FindOwn(const NString& folder);
+    /// The picture that `folder` and the folders above it give, searched upwards.
+    std::shared_ptr<const NBitmap> Climb(NString folder);
+
+    /// The folder being listed, whose picture its children inherit.
+    NString listedFolder_;
+    bool listing_ = false;
+    bool inheritedKnown_ = false;
+    std::shared_ptr<const NBitmap> inherited_;
 
     /// Few: one per picture file met.
     std::vector<Entry> entries_;

@@ -76,7 +76,7 @@ protected:
         NBitmap picture(width, height);
         NSavePNGFile(picture, Root() + "/" + NString::FromNarrow(path.c_str()));
     }
-    NString Root() const { return NString::FromNarrow(folder_.string().c_str()); }
+    NString Root() const { return NString::FromNarrow(folder_.generic_string().c_str()); }
     std::string Disk(const char* path) const { return (folder_ / path).string(); }
 
     NDirectoryTreeControl& Build(bool icons = false, const NString* rootPath = nullptr, int32_t rows = 8) {

@@ -1,0 +1,119 @@
+#include "data/module/NModule.h"
+#include "data/support/DataTestSupport.h"
+#include "foundation/events/NEventProcessor.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NPNGFile.h"
+#include "gui/files/NDirectoryTreeControl.h"
+#include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+/// A small two-tone folder glyph, as a user's folder picture would be.
+void WriteFolderPicture(const testsupport::TempFolder& folder, const std::string& relative, uint32_t light,
+                        uint32_t dark) {
+    std::filesystem::create_directories(folder.Native(relative));
+    NBitmap picture(16, 16);
+    picture.Fill(NColorFromValue(0));
+    for (int32_t y = 3; y < 14; ++y) {
+        for (int32_t x = 1; x < 15; ++x) {
+            if (!(y < 5 && x > 6))
+                picture.Pixels()[x + y * picture.Width()] = NColorFromValue(y < 6 ? light : dark);
+        }
+    }
+    NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));
+}
+
+class DirectoryTreeShot : public testing::TestWithParam<GalleryLook> {
+protected:
+    void SetUp() override {
+        module_.SetName("directory tree shot");
+        auto desktop = std::make_unique<NWindowSystemWindowless>();
+        desktop_ = desktop.get();
+        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override {
+        window_.reset();
+        gEventProcessor.ProcessEvents();
+        if (manager_ != nullptr)
+            NDestroyWindowManager();
+    }
+    void Shoot();
+    void Pump() {
+        desktop_->ProcessPendingMessages();
+        gEventProcessor.ProcessEvents();
+        desktop_->PaintPending();
+    }
+
+    NModule module_;
+    NWindowSystemWindowless* desktop_ = nullptr;
+    NWindows* manager_ = nullptr;
+    std::unique_ptr<NWindow> window_;
+};
+
+} // namespace
+
+TEST_P(DirectoryTreeShot, FoldersWithPicturesAndFontsTheCommandRowsAndTheDrivesMenu) {
+    try {
+        Shoot();
+    } catch (const NException& failure) {
+        FAIL() << testsupport::Utf8(failure.Message());
+    }
+}
+
+void DirectoryTreeShot::Shoot() {
+    testsupport::TempFolder folder;
+    WriteFolderPicture(folder, "Samples", 0xFF3C96E6, 0xFF146EC8);
+    for (const char* below : {"Samples/Kicks", "Samples/Snares", "Samples/Loops/Slow", "Presets/Factory",
+                              "Presets/Mine", "Projects", "\xC3\x84ltere Mischungen"})
+        std::filesystem::create_directories(folder.Native(below));
+    WriteFolderPicture(folder, "Samples/Loops", 0xFFF0B43C, 0xFFC88214);
+    folder.WriteFile("Presets/Factory/.dirsettings", "<dirsettings font=\"bold\"/>");
+    folder.WriteFile("Projects/.dirsettings", "<dirsettings font=\"italic\"/>");
+
+    window_ = std::make_unique<NWindow>(nullptr, "folders", "Folders", false);
+    NControlState& state = window_->EditState();
+    state.autoSaveState = false;
+    state.moveToScreenCenter = false;
+    const int32_t width = manager_->GetDefaultStyle()->ConvertSizeX(300);
+    const int32_t height = manager_->GetDefaultStyle()->ConvertSizeY(280);
+    window_->SetWindowRectangle({40, 40, 40 + width - 1, 40 + height - 1});
+    // Made over the whole file system, so that the shortcuts and "Drives" are there; then moved to the
+    // folder, the rows staying.
+    auto& tree = window_->AddChild<NDirectoryTreeControl>("tree", NString(), false, true);
+    window_->SetLinkedControl(&tree);
+    tree.AddCommandButtons(nullptr, false);
+    tree.SetRootPath(folder.Path(), false);
+    window_->ShowWindow();
+    Pump();
+    tree.SelectPath("Samples/Loops/Slow", false);
+    tree.SelectPath("Presets/Factory", false);
+    tree.SetFocus();
+    Pump();
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    ASSERT_TRUE(image.HasPixels());
+    std::printf("%s\n", SaveScreenshot(image, std::string("dirtree-") + NameOf(GetParam())).c_str());
+
+    tree.ShowDrivesMenu();
+    Pump();
+    NMenu* menu = tree.GetDrivesMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsWindowVisible());
+    const NBitmap& menuImage = desktop_->GetWindowImage(*menu);
+    ASSERT_TRUE(menuImage.HasPixels());
+    std::printf("%s\n", SaveScreenshot(menuImage, std::string("dirtree-drives-") + NameOf(GetParam())).c_str());
+    menu->Cancel();
+    Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DirectoryTreeShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
