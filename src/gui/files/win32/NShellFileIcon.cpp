@@ -3,8 +3,9 @@
 #include "data/files/NSystemPath.h"
 #include "graphics/NBitmap.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <string>
