@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int32_t kVisibleRows = 16;
+/// What the tree and the list keep when the screen is too small for `kVisibleRows`.
+constexpr int32_t kFewestVisibleRows = 4;
 constexpr int32_t kFieldBorder = 4;
 
 const char* const kDialogHelp =
@@ -176,6 +178,9 @@ NFileDialog::~NFileDialog() {
 
 int32_t NFileDialog::ShowModal(NWindowOwner owner) {
     const NForcedCursorRelease cursor;
+    if (!owner.KeepsOwner())
+        SetOwner(owner.GetControl());
+    FitRowsIntoWorkArea();
     NControl* ownerControl = owner.KeepsOwner() ? GetOwner() : owner.GetControl();
     const NControlWatch ownerWatch = ownerControl != nullptr ? ownerControl->Watch() : NControlWatch();
     const int32_t result = NControl::ShowModal(owner);
@@ -183,6 +188,23 @@ int32_t NFileDialog::ShowModal(NWindowOwner owner) {
     if (ownerControl != nullptr && !ownerWatch.IsAlive())
         return kModalCancelled;
     return result;
+}
+
+void NFileDialog::FitRowsIntoWorkArea() {
+    NControlWriteLock lock(*this);
+    if (!GetState().autoDetectMinimalSize || GetState().minimalSizeDetected)
+        return;
+    NControl* owner = GetOwner();
+    const NRect area = NGetWorkAreaForControl(owner != nullptr ? owner : this);
+    const int32_t available = area.bottom - area.top + 1;
+    // The owner's style decides the row height; the rows give way until the window fits the screen.
+    for (int32_t rows = kVisibleRows;; rows -= 2) {
+        selector_->SetMinVisibleRows(rows);
+        ApplyDefaultSizes();
+        ComputeMinimalSizes();
+        if (GetMinimalSize().height <= available || rows <= kFewestVisibleRows)
+            break;
+    }
 }
 
 // ---- Filters.

@@ -282,6 +282,7 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
         return dialog->GetFilterIndex() == 1 && list.GetItemCount() == 2 &&
                list.FindItem(NString("Notes.txt")) >= 0;
     });
+    script.Pause(600);
     script.Do("click Notes", [&] { Click(list, RowMiddle(list, "Notes.txt")); });
     script.WaitFor("the name taken without its extension",
                    [&] { return dialog->GetFileNameField()->GetText() == NString("Notes"); });
