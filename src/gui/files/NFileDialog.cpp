@@ -11,6 +11,7 @@
 #include "foundation/text/NPathText.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/dialogs/NMessageBoxes.h"
+#include "gui/files/NDirectoryTreeControl.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
@@ -18,6 +19,7 @@
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -197,14 +199,17 @@ void NFileDialog::FitRowsIntoWorkArea() {
     NControl* owner = GetOwner();
     const NRect area = NGetWorkAreaForControl(owner != nullptr ? owner : this);
     const int32_t available = area.bottom - area.top + 1;
-    // The owner's style decides the row height; the rows give way until the window fits the screen.
-    for (int32_t rows = kVisibleRows;; rows -= 2) {
-        selector_->SetMinVisibleRows(rows);
-        ApplyDefaultSizes();
-        ComputeMinimalSizes();
-        if (GetMinimalSize().height <= available || rows <= kFewestVisibleRows)
-            break;
-    }
+    // Measured with the fewest rows (sizes only grow), in the owner's style; each further row costs the
+    // taller of the two rows, up to the rows wanted.
+    selector_->SetMinVisibleRows(kFewestVisibleRows);
+    ApplyDefaultSizes();
+    ComputeMinimalSizes();
+    const int32_t rowHeight =
+        std::max({selector_->GetTree().GetRowHeight(), selector_->GetList().GetItemHeight(), 1});
+    const int32_t spare = available - GetMinimalSize().height;
+    const int32_t rows =
+        kFewestVisibleRows + std::clamp(spare / rowHeight, 0, kVisibleRows - kFewestVisibleRows);
+    selector_->SetMinVisibleRows(rows);
 }
 
 // ---- Filters.

@@ -6,6 +6,7 @@
 #include "data/files/NPathNames.h"
 #include "data/files/NSystemFolders.h"
 #include "data/files/NSystemPath.h"
+#include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NPNGFile.h"
@@ -15,6 +16,7 @@
 #include "gui/files/NFileDialog.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NMenu.h"
@@ -127,8 +129,16 @@ protected:
         RealWindowTest::TearDownTestSuite();
     }
 
+    /// The window manager with a module, so that dialogs keep their state files in its data folder.
+    void StartWithModule(std::unique_ptr<NStyle> style) {
+        module_.SetName("file dialog real windows");
+        manager_ =
+            NCreateWindowManager(&module_, std::move(style), std::make_unique<NWindowSystemMSWindows>());
+        ASSERT_NE(manager_, nullptr);
+    }
+
     void SetUp() override {
-        StartWindowManager(std::make_unique<NTestStyle>());
+        StartWithModule(std::make_unique<NTestStyle>());
         ShowWindowWith([](NWindow& window) {
             auto& area = window.AddChild<NPanel>("area", false);
             area.SetMinimalClientSize(200, 80);
@@ -203,6 +213,7 @@ protected:
         script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
     }
 
+    NModule module_;
     NFileFilterList filters_;
     std::vector<std::string> boxTexts_;
 };
@@ -293,6 +304,8 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
     AnswerBox(script, "the rewrite question again", kModalYes);
     script.Start();
     EXPECT_EQ(dialog->ShowModal(window_.get()), kModalAccepted);
+    // The last step sees the box gone after the dialog's loop ended.
+    Settle(300);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     ASSERT_EQ(boxTexts_.size(), 2U);
     EXPECT_NE(boxTexts_[0].find("Notes.txt"), std::string::npos) << boxTexts_[0];
@@ -379,7 +392,7 @@ TEST_F(FileDialogWin32, TwoHundredDialogsOnTheLargeFolderLeaveNothingBehind) {
 class FileDialogShotWin32 : public FileDialogWin32, public testing::WithParamInterface<GalleryLook> {
 protected:
     void SetUp() override {
-        StartWindowManager(MakeGalleryStyle(GetParam()));
+        StartWithModule(MakeGalleryStyle(GetParam()));
         ShowWindowWith([](NWindow& window) {
             auto& area = window.AddChild<NPanel>("area", false);
             area.SetMinimalClientSize(200, 80);
@@ -396,10 +409,8 @@ TEST_P(FileDialogShotWin32, OpenSaveAndDrives) {
         auto dialog = MakeDialog(save ? "ShotSave" : "ShotOpen", save, NString());
         dialog->EditState().autoSaveState = false;
         NDirectoryTreeControl& tree = dialog->GetSelector().GetTree();
-        tree.SelectAbsolutePath(NMakeAbsolutePath(NFromSystemPath((gRoot / "Work").u16string())), false);
-        dialog->GetSelector().Refresh(NString("Take.wav"));
-        if (save)
-            dialog->SetFileName(NString("Take.wav"), true);
+        dialog->SetPath(NMakeAbsolutePath(NFromSystemPath((gRoot / "Work").u16string())), true);
+        dialog->SetFileName(NString("Take.wav"), true);
         ModalScript script;
         script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
         script.Do("shoot", [&] {
