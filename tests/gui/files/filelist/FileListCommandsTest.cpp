@@ -72,7 +72,7 @@ TEST_F(FileListFixture, FileListRenameRefusesWhatCannotBeAName) {
         {"..", true}, {".", true},    {"other.wav", true}, {"OTHER.wav", false},
     };
     Touch({"song.wav", "other.wav"});
-    std::filesystem::create_directories(folder_.Native("sub"));
+    std::filesystem::create_directories(Native("sub"));
     Build();
     Fill();
     for (const Row& row : rows) {
@@ -131,8 +131,8 @@ TEST_F(FileListFixture, FileListCommandsOnAnEntryGoneBehindTheListShowTheErrorAn
     Touch({"a.txt", "b.txt", "c.txt"});
     Build();
     Fill();
-    std::filesystem::remove(folder_.Native("b.txt"));
-    std::filesystem::remove(folder_.Native("c.txt"));
+    std::filesystem::remove(Native("b.txt"));
+    std::filesystem::remove(Native("c.txt"));
     Select("b.txt");
     Expect(Typed("new.txt"));
     list_->Rename();
@@ -148,7 +148,7 @@ TEST_F(FileListFixture, FileListCommandsOnAnEntryGoneBehindTheListShowTheErrorAn
 }
 
 TEST_F(FileListFixture, FileListCommandsWithoutASelectedFileAskNothing) {
-    std::filesystem::create_directories(folder_.Native("only folder"));
+    std::filesystem::create_directories(Native("only folder"));
     Build(true);
     Fill();
     ASSERT_EQ(list_->GetItemCount(), 1);

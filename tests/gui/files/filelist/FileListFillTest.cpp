@@ -17,8 +17,8 @@ struct FilterCase {
 
 TEST_F(FileListFixture, FileListFillFiltersDecideWhatIsListedAndHowItIsShown) {
     Touch({"song.WAV", "b take.wav", "A.b.c.wav", "mix.mp3", "notes.txt", "zeta"});
-    folder_.WriteFile("\xC3\x84rger.wav", "x");
-    std::filesystem::create_directories(folder_.Native("sub"));
+    Write("\xC3\x84rger.wav", "x");
+    std::filesystem::create_directories(Native("sub"));
     Build();
     const FilterCase cases[] = {
         {"none", {}, "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|notes.txt|song.WAV|zeta"},
@@ -47,7 +47,7 @@ TEST_F(FileListFixture, FileListFillFiltersDecideWhatIsListedAndHowItIsShown) {
 TEST_F(FileListFixture, FileListFillPutsFoldersAfterFilesAndSortsEachGroupByText) {
     Touch({"b.wav", "a.wav", "c.mp3"});
     for (const char* name : {"zz", "Alpha", "mid dle"})
-        std::filesystem::create_directories(folder_.Native(name));
+        std::filesystem::create_directories(Native(name));
     Build(true);
     const NFileFilterList filters = MakeFilters({{"Wave", {"wav"}}});
     Fill(&filters);
@@ -65,14 +65,16 @@ TEST_F(FileListFixture, FileListFillPutsFoldersAfterFilesAndSortsEachGroupByText
 
 TEST_F(FileListFixture, FileListFillTextsEqualButForCaseKeepANameOrderAndFindReachesTheFirst) {
     Touch({"take.wav", "Take.wav", "TAKE.mp3", "x.wav"});
+    // Where names differ by case only, the second name opened the first file.
+    const bool caseSensitive = List().size() == 4;
     Build();
     const NFileFilterList filters = MakeFilters({{"Wave", {"wav"}}});
     for (int round = 0; round < 2; ++round) {
         Fill(&filters);
-        EXPECT_EQ(Names(), "Take.wav|take.wav|x.wav");
+        EXPECT_EQ(Names(), caseSensitive ? "Take.wav|take.wav|x.wav" : "take.wav|x.wav");
     }
     EXPECT_EQ(list_->FindItem("TAKE.WAV"), 0);
-    EXPECT_EQ(list_->FindItem("x.WAV"), 2);
+    EXPECT_EQ(list_->FindItem("x.WAV"), list_->GetItemCount() - 1);
     EXPECT_EQ(list_->FindItem("take"), -1);
     EXPECT_EQ(list_->FindItem(""), -1);
 }
@@ -91,7 +93,7 @@ TEST_F(FileListFixture, FileListFillOfAnEmptyFolderSelectsNothing) {
 
 TEST_F(FileListFixture, FileListFillOfAFolderThatCannotBeListedLeavesTheListEmptyAndDisabled) {
     for (int i = 0; i < 60; ++i)
-        folder_.WriteFile("f" + std::to_string(100 + i) + ".txt", "x");
+        Write("f" + std::to_string(100 + i) + ".txt", "x");
     Build(false, false, {120, 80});
     Fill();
     list_->SetSelected(55, false);

@@ -12,7 +12,7 @@
 namespace {
 
 const char* const kNames[] = {"a.txt", "B.txt", "c d.txt", "\xC3\xA9t\xC3\xA9.txt",
-                              "e.f.g", "x",     "y.TXT",   "b.txt"};
+                              "e.f.g", "x",     "y.TXT",   "zz z"};
 const char* const kBadNames[] = {"", "   ", "q/r", "..", "s\\t"};
 
 bool IsValidName(const std::string& name) {
@@ -30,7 +30,7 @@ std::string Trimmed(const std::string& text) {
 
 class FileListRandom : public FileListFixture, public ::testing::WithParamInterface<unsigned> {
 protected:
-    bool OnDisk(const std::string& name) const { return std::filesystem::exists(folder_.Native(name)); }
+    bool OnDisk(const std::string& name) const { return std::filesystem::exists(Native(name)); }
 
     void CheckInStep(const std::set<std::string>& model, const std::set<std::string>& stale) {
         std::set<std::string> shown;
@@ -53,7 +53,7 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
         return static_cast<int32_t>(random() % static_cast<unsigned>(count));
     };
     for (int i = 0; i < 4; ++i)
-        folder_.WriteFile(kNames[i], "x");
+        Write(kNames[i], "x");
     Build();
     Fill();
     std::set<std::string> model(kNames, kNames + 4);
@@ -65,7 +65,7 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
         case 0:
             Fill();
             model.clear();
-            for (const std::string& name : folder_.List())
+            for (const std::string& name : List())
                 model.insert(name);
             stale.clear();
             break;
@@ -123,19 +123,22 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
         case 4: {
             const std::string name = kNames[pick(8)];
             if (OnDisk(name)) {
-                std::filesystem::remove(folder_.Native(name));
+                // Another program removes it, read-only or not.
+                std::filesystem::permissions(Native(name), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add);
+                std::filesystem::remove(Native(name));
                 if (model.count(name) != 0)
                     stale.insert(name);
             }
             break;
         }
         case 5:
-            folder_.WriteFile(kNames[pick(8)], "y");
+            Write(kNames[pick(8)], "y");
             break;
         case 6: {
             const std::string name = kNames[pick(8)];
             std::error_code ignored;
-            std::filesystem::permissions(folder_.Native(name), std::filesystem::perms::owner_read,
+            std::filesystem::permissions(Native(name), std::filesystem::perms::owner_read,
                                          std::filesystem::perm_options::replace, ignored);
             break;
         }

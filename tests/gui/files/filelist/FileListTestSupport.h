@@ -1,8 +1,11 @@
 #pragma once
 
 #include "data/support/DataTestSupport.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NPNGFile.h"
 #include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/files/NFileIcons.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowServices.h"
@@ -13,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -39,6 +44,22 @@ MakeFilters(std::initializer_list<std::pair<const char*, std::vector<const char*
         filters.Add(std::move(filter));
     }
     return filters;
+}
+
+/// Writes a PNG of side x side pixels as the folder picture of `relative`.
+inline void WritePicture(const testsupport::TempFolder& folder, const std::string& relative, int32_t side) {
+    std::filesystem::create_directories(folder.Native(relative));
+    NBitmap picture(side, side);
+    picture.Fill(NColorFromValue(0xFF336699));
+    NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));
+}
+
+/// The side of the picture that the icon search gives `relative`; 0 for none.
+inline int32_t PictureSide(const testsupport::TempFolder& folder, const std::string& relative) {
+    NBitmap icon;
+    NLoadFileIcon(folder.Path(relative), &icon, 16);
+    EXPECT_EQ(icon.Width(), icon.Height());
+    return icon.Width();
 }
 
 /// Keeps every error message it is asked to show, with its owner.
@@ -142,9 +163,27 @@ protected:
         EXPECT_TRUE(list_->Fill(folder_.Path(relative), filters));
         Pump();
     }
+    /// A path below the private folder from a UTF-8 text, on every system.
+    std::filesystem::path Native(const std::string& relative) const {
+        return folder_.Root() / std::filesystem::path(std::u8string(relative.begin(), relative.end()));
+    }
+    void Write(const std::string& relative, const std::string& bytes = "x") const {
+        std::filesystem::create_directories(Native(relative).parent_path());
+        std::ofstream(Native(relative), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    /// The names in a folder below the private one, as UTF-8, sorted by their bytes.
+    std::vector<std::string> List(const std::string& relative = std::string()) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Native(relative))) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void Touch(std::initializer_list<const char*> names) const {
         for (const char* name : names)
-            folder_.WriteFile(name, name);
+            Write(name, name);
     }
     void Select(const std::string& name) {
         const int32_t index = list_->FindItem(U8(name));
@@ -161,7 +200,7 @@ protected:
     /// The folder's entries, joined by '|' in byte order.
     std::string Disk(const std::string& relative = std::string()) const {
         std::string joined;
-        for (const std::string& name : folder_.List(relative))
+        for (const std::string& name : List(relative))
             joined += (joined.empty() ? "" : "|") + name;
         return joined;
     }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -76,7 +77,8 @@ void FileListShot::Shoot() {
     for (const char* name : {"Drum loop 01.wav", "Bass take 2.wav", "Vocals (dry).WAV", "notes.txt",
                              "mixdown.final.mp3", "readme.md", "Pad layer.wav"})
         folder.WriteFile(name, "x");
-    folder.WriteFile("\xC3\x84rger.mp3", "x");
+    // A name beyond ASCII, made from UTF-8 on every system.
+    std::ofstream(folder.Root() / std::filesystem::path(u8"\u00C4rger.mp3")) << "x";
     WriteFolderPicture(folder, "Samples");
     std::filesystem::create_directories(folder.Native("Samples/Kicks"));
     std::filesystem::create_directories(folder.Native("Presets"));
