@@ -53,7 +53,8 @@ private:
 int32_t CountAnsweredRows(const NDirectoryTreeDynamic& root) {
     int32_t answered = 0;
     for (const NDirectoryTreeDynamic* child : root.children) {
-        if ((child->loadState & (NDirectoryTreeDynamic::kAnswerCached | NDirectoryTreeDynamic::kChildrenLoaded)) != 0)
+        if ((child->loadState &
+             (NDirectoryTreeDynamic::kAnswerCached | NDirectoryTreeDynamic::kChildrenLoaded)) != 0)
             ++answered;
     }
     return answered;
@@ -84,7 +85,8 @@ int main() {
         const NDirectoryTreeDynamic* root = tree.GetRoot();
         const int32_t answered = root != nullptr ? CountAnsweredRows(*root) : 0;
         const int32_t pageRows = kHeight / 10;
-        if (root == nullptr || root->children.GetCount() != kFolders || answered == 0 || answered > pageRows) {
+        if (root == nullptr || root->children.GetCount() != kFolders || answered == 0 ||
+            answered > pageRows) {
             std::fprintf(stderr, "dir_tree_open_5k: %d of %d rows asked the disk, at most %d expected\n",
                          answered, root != nullptr ? root->children.GetCount() : 0, pageRows);
             status = 1;

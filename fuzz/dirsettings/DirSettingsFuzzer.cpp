@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     NDirectoryTreeDynamic* node = tree.FindItem("folder", false);
     Check(node != nullptr && node->name == "folder");
-    Check(node->font >= NDirectoryTreeDynamic::kNoFont && node->font <= static_cast<int32_t>(NStdFont::Large4));
+    Check(node->font >= NDirectoryTreeDynamic::kNoFont &&
+          node->font <= static_cast<int32_t>(NStdFont::Large4));
     tree.SelectPath("folder", true);
     desktop->system->ProcessPendingMessages();
     gEventProcessor.ProcessEvents();

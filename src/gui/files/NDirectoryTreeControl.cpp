@@ -183,6 +183,8 @@ NDirectoryTreeDynamic* NDirectoryTreeControl::SelectPath(const NString& relative
     if (node == nullptr)
         return nullptr;
     SetItemsExpanded(node, true);
+    // The rows just opened count before the node is scrolled to and the scroll bar is set.
+    Actualise();
     MakeItemVisible(node);
     SetSelectedItem(node, notify);
     return node;

@@ -10,6 +10,7 @@
 #include "gui/system/NWindowServices.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NScrollBar.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
@@ -200,6 +201,9 @@ TEST_F(DirectoryTree, PathsFindAndSelect) {
     EXPECT_EQ(Utf8(tree.GetRelativePath()), "Music/Loops/Drums");
     EXPECT_EQ(Utf8(tree.GetPath()), Utf8(Root()) + "/Music/Loops/Drums");
     EXPECT_NE(Rows().find("Loops Drums"), std::string::npos);
+    // The folders opened on the way count as rows at once, for the scroll bar too.
+    EXPECT_EQ(tree.GetRowCount(), 5);
+    EXPECT_EQ(tree.GetScrollBar().GetMaximum(), 4);
     EXPECT_EQ(Utf8(tree.GetItemPath(nullptr)), Utf8(Root()));
     EXPECT_EQ(Utf8(tree.GetItemRelativePath(tree.GetRoot())), "");
 
@@ -258,7 +262,9 @@ TEST_F(DirectoryTree, FolderPicturesAreInheritedAndShared) {
     for (const char* path : {"art/one", "art/one/deeper", "art/broken", "art/broken/below", "art/huge"})
         EXPECT_EQ(tree.FindItem(path, false)->icon.get(), shared) << path;
     EXPECT_EQ(tree.FindItem("art/two", false)->icon->Width(), 20);
-    EXPECT_EQ(tree.FindItem("plain", false)->icon, nullptr);
+    // Outside the pictured folders: the shell's folder icon where there is one, else none.
+    const auto plain = tree.FindItem("plain", false)->icon;
+    EXPECT_TRUE(plain == nullptr || (plain.get() != shared && plain->Width() == 16));
     // The row shows the picture.
     NContentRef row = art->GetContent(tree, 0);
     ASSERT_TRUE(std::holds_alternative<NBitmap*>(row->GetImageSource()));

@@ -75,8 +75,10 @@ void DirectoryTreeShot::Shoot() {
     testsupport::TempFolder folder;
     WriteFolderPicture(folder, "Samples", 0xFF3C96E6, 0xFF146EC8);
     for (const char* below : {"Samples/Kicks", "Samples/Snares", "Samples/Loops/Slow", "Presets/Factory",
-                              "Presets/Mine", "Projects", "\xC3\x84ltere Mischungen"})
+                              "Presets/Mine", "Projects"})
         std::filesystem::create_directories(folder.Native(below));
+    // Made from UTF-16, which every system's file names take as it stands.
+    std::filesystem::create_directories(folder.Root() / std::filesystem::path(u"\u00C4ltere Mischungen"));
     WriteFolderPicture(folder, "Samples/Loops", 0xFFF0B43C, 0xFFC88214);
     folder.WriteFile("Presets/Factory/.dirsettings", "<dirsettings font=\"bold\"/>");
     folder.WriteFile("Projects/.dirsettings", "<dirsettings font=\"italic\"/>");
@@ -111,7 +113,8 @@ void DirectoryTreeShot::Shoot() {
     ASSERT_TRUE(menu->IsWindowVisible());
     const NBitmap& menuImage = desktop_->GetWindowImage(*menu);
     ASSERT_TRUE(menuImage.HasPixels());
-    std::printf("%s\n", SaveScreenshot(menuImage, std::string("dirtree-drives-") + NameOf(GetParam())).c_str());
+    std::printf("%s\n",
+                SaveScreenshot(menuImage, std::string("dirtree-drives-") + NameOf(GetParam())).c_str());
     menu->Cancel();
     Pump();
 }

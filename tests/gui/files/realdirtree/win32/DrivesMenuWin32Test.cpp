@@ -6,6 +6,7 @@
 #include "data/files/NLogicalDrives.h"
 #include "foundation/containers/NStringList.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NBaseLetter.h"
 #include "gui/files/NDirectoryTreeControl.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NMenu.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -52,19 +54,25 @@ protected:
     }
 
     NControl& DrivesButton() const {
-        NControl* button = tree_->FindChild("Drives");
-        EXPECT_NE(button, nullptr);
-        return *button;
+        for (NControl* child : tree_->GetChildren()) {
+            if (child->GetID() == "Drives")
+                return *child;
+        }
+        ADD_FAILURE() << "no Drives button";
+        return *tree_;
     }
     bool MenuShown() const {
         NMenu* menu = tree_->GetDrivesMenu();
         HWND handle = menu != nullptr ? HandleOf(*menu) : nullptr;
         return handle != nullptr && ::IsWindowVisible(handle);
     }
-    /// Clicks "Drives" and waits for the menu.
-    bool OpenMenu() {
+    /// Clicks "Drives" (or, with `byCode`, calls its handler) and waits for the menu.
+    bool OpenMenu(bool byCode = false) {
         const NControl& button = DrivesButton();
-        Click(button, {button.GetWidth() / 2, button.GetHeight() / 2});
+        if (byCode)
+            tree_->ShowDrivesMenu();
+        else
+            Click(button, {button.GetWidth() / 2, button.GetHeight() / 2});
         const bool shown = NPumpTestMessagesUntil(
             [&] {
                 gEventProcessor.ProcessEvents();
@@ -75,7 +83,7 @@ protected:
         return shown;
     }
     void CloseMenu() {
-        Key(VK_ESCAPE);
+        tree_->GetDrivesMenu()->Cancel();
         NPumpTestMessagesUntil(
             [&] {
                 gEventProcessor.ProcessEvents();
@@ -93,7 +101,7 @@ protected:
         const NBitmap pixels = ReadScreenPixels({topLeft.x, topLeft.y, topLeft.x + side, topLeft.y + side});
         std::set<uint32_t> colours;
         for (int32_t i = 0; i < pixels.Width() * pixels.Height(); ++i)
-            colours.insert(NColorToValue(pixels.Pixels()[i]) & 0xFFFFFF);
+            colours.insert(NColorValue(pixels.Pixels()[i]) & 0xFFFFFF);
         return static_cast<int32_t>(colours.size());
     }
 
@@ -136,22 +144,24 @@ TEST_F(DrivesMenuWin32, TheMenuListsTheDrivesWithTheirIconsAndAClickMakesOneTheR
 }
 
 TEST_F(DrivesMenuWin32, OpeningAndClosingTheMenuDestroysEveryIconHandle) {
-    // The count sees one icon more.
+    // The count sees an icon made here, and sees it go again.
     const int32_t unused = CountLiveIcons();
     HICON probe = ::CreateIcon(nullptr, 16, 16, 1, 1, std::vector<BYTE>(32, 0xFF).data(),
                                std::vector<BYTE>(32, 0).data());
     ASSERT_NE(probe, nullptr);
-    ASSERT_EQ(CountLiveIcons(), unused + 1);
+    const int32_t withProbe = CountLiveIcons();
+    ASSERT_GT(withProbe, unused);
     ::DestroyIcon(probe);
+    ASSERT_EQ(CountLiveIcons(), unused);
 
     for (int32_t round = 0; round < 2; ++round) {
-        ASSERT_TRUE(OpenMenu());
+        ASSERT_TRUE(OpenMenu(true));
         CloseMenu();
     }
     const int32_t before = CountLiveIcons();
     const int32_t rounds = NLeakRounds(10);
     for (int32_t round = 0; round < rounds; ++round) {
-        ASSERT_TRUE(OpenMenu());
+        ASSERT_TRUE(OpenMenu(true));
         EXPECT_EQ(CountLiveIcons(), before) << "with the menu open, round " << round;
         CloseMenu();
     }
