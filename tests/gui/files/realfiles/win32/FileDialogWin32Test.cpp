@@ -371,7 +371,9 @@ TEST_F(FileDialogWin32, ShortcutsAndTheDrivesMenuChangeTheRoot) {
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
 }
 
-TEST_F(FileDialogWin32, TwoHundredDialogsOnTheLargeFolderLeaveNothingBehind) {
+/// Each hide waits for Wine's missing window manager and every file's shell icon is read: the full 200
+/// rounds run when NTESSELLA_LEAK_ROUNDS asks for them.
+TEST_F(FileDialogWin32, FileDialogsOnTheLargeFolderLeaveNothingBehind) {
     NExpectNoLeaks("file dialogs", 6, 4 * 1024 * 1024, [&](int32_t count) {
         for (int32_t round = 0; round < count; ++round) {
             auto dialog = MakeDialog("RealLeak", round % 2 == 0, Root());
