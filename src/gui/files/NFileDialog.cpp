@@ -11,6 +11,7 @@
 #include "foundation/text/NPathText.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/dialogs/NMessageBoxes.h"
+#include "gui/files/NDirectoryTreeControl.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
@@ -18,11 +19,14 @@
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr int32_t kVisibleRows = 16;
+/// What the tree and the list keep when the screen is too small for `kVisibleRows`.
+constexpr int32_t kFewestVisibleRows = 4;
 constexpr int32_t kFieldBorder = 4;
 
 const char* const kDialogHelp =
@@ -176,6 +180,9 @@ NFileDialog::~NFileDialog() {
 
 int32_t NFileDialog::ShowModal(NWindowOwner owner) {
     const NForcedCursorRelease cursor;
+    if (!owner.KeepsOwner())
+        SetOwner(owner.GetControl());
+    FitRowsIntoWorkArea();
     NControl* ownerControl = owner.KeepsOwner() ? GetOwner() : owner.GetControl();
     const NControlWatch ownerWatch = ownerControl != nullptr ? ownerControl->Watch() : NControlWatch();
     const int32_t result = NControl::ShowModal(owner);
@@ -183,6 +190,26 @@ int32_t NFileDialog::ShowModal(NWindowOwner owner) {
     if (ownerControl != nullptr && !ownerWatch.IsAlive())
         return kModalCancelled;
     return result;
+}
+
+void NFileDialog::FitRowsIntoWorkArea() {
+    NControlWriteLock lock(*this);
+    if (!GetState().autoDetectMinimalSize || GetState().minimalSizeDetected)
+        return;
+    NControl* owner = GetOwner();
+    const NRect area = NGetWorkAreaForControl(owner != nullptr ? owner : this);
+    const int32_t available = area.bottom - area.top + 1;
+    // Measured with the fewest rows (sizes only grow), in the owner's style; each further row costs the
+    // taller of the two rows, up to the rows wanted.
+    selector_->SetMinVisibleRows(kFewestVisibleRows);
+    ApplyDefaultSizes();
+    ComputeMinimalSizes();
+    const int32_t rowHeight =
+        std::max({selector_->GetTree().GetRowHeight(), selector_->GetList().GetItemHeight(), 1});
+    const int32_t spare = available - GetMinimalSize().height;
+    const int32_t rows =
+        kFewestVisibleRows + std::clamp(spare / rowHeight, 0, kVisibleRows - kFewestVisibleRows);
+    selector_->SetMinVisibleRows(rows);
 }
 
 // ---- Filters.

@@ -107,6 +107,8 @@ private:
     /// The selected filter's only extension, or empty.
     NString GetSingleExtension() const;
     void ApplyFilter();
+    /// Fewer rows for the tree and the list when the window would not fit its screen's work area.
+    void FitRowsIntoWorkArea();
     void UpdatePathField();
     void TakeSelectedFileName();
     void PutFileName(const NString& name);

@@ -381,3 +381,25 @@ TEST_F(FileDialogFixture, TheForcedCursorIsReleasedWhileTheDialogRunsAndRestored
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogFixture, OnASmallScreenTheListsGiveUpRowsUntilTheWindowFits) {
+    for (const int32_t height : {1040, 420, 200}) {
+        SCOPED_TRACE(height);
+        Desktop().SetWorkAreas({{0, 0, 1023, height - 1}});
+        NFileDialog& dialog = MakeDialog(("small" + std::to_string(height)).c_str(), true, nullptr);
+        RunModal(dialog, [&] { dialog.CloseWindow(kModalCancelled); });
+        const int32_t rows = dialog.GetSelector().GetList().GetMinimalVisibleRows();
+        if (height == 1040)
+            EXPECT_EQ(rows, 16);
+        else
+            EXPECT_LT(rows, 16);
+        if (rows > 4)
+            EXPECT_LE(dialog.GetMinimalSize().height, height);
+        EXPECT_GE(rows, 4);
+        EXPECT_EQ(dialog.GetSelector().GetTree().GetMinimalVisibleRows(), rows);
+    }
+}
+
+} // namespace

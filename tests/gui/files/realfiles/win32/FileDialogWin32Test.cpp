@@ -1,11 +1,12 @@
 // The file dialog as system windows over a folder tree made in the prefix, driven through the system's input
 // queue: clicks, double clicks, keys and typed text. After each command the disk is checked.
-#include "styles/gallery/GalleryLooks.h"
 #include "RealWindowTest.h"
+#include "styles/gallery/GalleryLooks.h"
 
 #include "data/files/NPathNames.h"
 #include "data/files/NSystemFolders.h"
 #include "data/files/NSystemPath.h"
+#include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NPNGFile.h"
@@ -15,6 +16,7 @@
 #include "gui/files/NFileDialog.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NMenu.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,7 +42,7 @@ namespace {
 
 constexpr int32_t kSampleFiles = 2000;
 
-/// The tree every case works on, made once in the prefix's temporary folder:
+/// The tree every case works on, made once on the prefix's drive C::
 ///
 ///     ntfiles/ Samples/ 2,000 files (.wav, .txt, .htm, .mp3)
 ///              Projects/2026/Mixes/Final/ Mix.wav
@@ -49,7 +52,8 @@ constexpr int32_t kSampleFiles = 2000;
 fs::path gRoot;
 
 void MakeTree() {
-    gRoot = fs::path(NToSystemPath(NGetSystemPath(NSystemFolder::Temporary))) / u"ntfiles";
+    // On the prefix's own drive, whose volume answers (the host's folders behind Z: do not).
+    gRoot = fs::path(u"C:/ntfiles");
     std::error_code error;
     fs::remove_all(gRoot, error);
     const char* const extensions[] = {"wav", "txt", "htm", "mp3", "wav"};
@@ -114,6 +118,8 @@ NControl* FindChild(const NControl& parent, const char* id) {
 class FileDialogWin32 : public RealWindowTest {
 protected:
     static void SetUpTestSuite() {
+        // Each case's lines show as they come, also when a step hangs and the run is ended from outside.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
         RealWindowTest::SetUpTestSuite();
         MakeTree();
     }
@@ -123,8 +129,16 @@ protected:
         RealWindowTest::TearDownTestSuite();
     }
 
+    /// The window manager with a module, so that dialogs keep their state files in its data folder.
+    void StartWithModule(std::unique_ptr<NStyle> style) {
+        module_.SetName("file dialog real windows");
+        manager_ =
+            NCreateWindowManager(&module_, std::move(style), std::make_unique<NWindowSystemMSWindows>());
+        ASSERT_NE(manager_, nullptr);
+    }
+
     void SetUp() override {
-        StartWindowManager(std::make_unique<NTestStyle>());
+        StartWithModule(std::make_unique<NTestStyle>());
         ShowWindowWith([](NWindow& window) {
             auto& area = window.AddChild<NPanel>("area", false);
             area.SetMinimalClientSize(200, 80);
@@ -151,6 +165,24 @@ protected:
     void ClickMiddle(const NControl& control) const {
         Click(control, {control.GetWidth() / 2, control.GetHeight() / 2});
     }
+    /// Points at the middle of a control, then, in a step of its own that works off no messages, clicks:
+    /// what the click opens (a text dialog, a box) runs its loop outside the script's step, so that the
+    /// script's next steps reach it.
+    void Press(ModalScript& script, const char* what, std::function<const NControl&()> control) {
+        // A window hidden just before blocks clicks for a moment.
+        script.Pause(600);
+        script.Do(what, [this, control] {
+            const NControl& target = control();
+            PointAt(target, {target.GetWidth() / 2, target.GetHeight() / 2});
+        });
+        script.Do(what, [] {
+            NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+        });
+    }
+    /// A key pressed and released without working off messages (see `Press`).
+    static void PressKey(ModalScript& script, const char* what, WORD key) {
+        script.Do(what, [key] { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); });
+    }
     NPoint RowMiddle(NFileListBox& list, const char* name) const {
         const NRect row = list.GetItemRectangle(list.FindItem(NString(name)));
         return {row.left + 12, (row.top + row.bottom) / 2};
@@ -161,23 +193,27 @@ protected:
         script.Do(what, [text] {
             Key('A', {VK_CONTROL});
             TypeText(text);
-            Key(VK_RETURN);
         });
+        PressKey(script, what, VK_RETURN);
         script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
     }
     /// Answers the open message box with the button of `modalValue`.
     void AnswerBox(ModalScript& script, const char* what, int32_t modalValue) {
         script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() != nullptr; });
-        script.Do(what, [this, modalValue] {
+        script.Do(what, [this] {
+            boxTexts_.push_back(Utf8(FindShown<NMessageDialogWindow>()->GetInfo().GetContent()->GetText()));
+        });
+        Press(script, what, [this, modalValue]() -> const NControl& {
             NMessageDialogWindow& box = *FindShown<NMessageDialogWindow>();
-            boxTexts_.push_back(Utf8(box.GetInfo().GetContent()->GetText()));
             for (int32_t i = 0; i < box.GetButtonCount(); ++i)
                 if (box.GetButton(i)->GetModalValue() == modalValue)
-                    ClickMiddle(*box.GetButton(i));
+                    return *box.GetButton(i);
+            return box;
         });
         script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
     }
 
+    NModule module_;
     NFileFilterList filters_;
     std::vector<std::string> boxTexts_;
 };
@@ -191,43 +227,52 @@ TEST_F(FileDialogWin32, FolderAndFileCommandsChangeTheDiskAndTheViewsTogether) {
     NFileListBox& list = dialog->GetSelector().GetList();
     ModalScript script;
     script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
-    script.Do("Create", [&] { ClickMiddle(*FindChild(tree, "create")); });
+    Press(script, "Create", [&]() -> const NControl& { return *FindChild(tree, "create"); });
     AnswerText(script, "the new folder's name", u"Neuer Ordner");
     script.WaitFor("the folder exists and is selected", [&] {
         return fs::is_directory(work / u"Neuer Ordner") && dialog->GetPath() == NString("Work/Neuer Ordner");
     });
-    script.Do("Rename", [&] { ClickMiddle(*FindChild(tree, "rename")); });
+    Press(script, "Rename", [&]() -> const NControl& { return *FindChild(tree, "rename"); });
     AnswerText(script, "the folder's new name", u"R\u00e9sum\u00e9");
     script.WaitFor("renamed on disk and in the path field", [&] {
         return !fs::exists(work / u"Neuer Ordner") && fs::is_directory(work / u"R\u00e9sum\u00e9") &&
                dialog->GetPathField().GetText() == NString(u"Work/R\u00e9sum\u00e9");
     });
-    script.Do("Delete", [&] { ClickMiddle(*FindChild(tree, "delete")); });
+    Press(script, "Delete", [&]() -> const NControl& { return *FindChild(tree, "delete"); });
     AnswerBox(script, "the delete question", kModalYes);
     script.WaitFor("deleted, Work selected again", [&] {
         return !fs::exists(work / u"R\u00e9sum\u00e9") && dialog->GetPath() == NString("Work");
     });
     script.WaitFor("Work listed", [&] { return list.FindItem(NString("Take.wav")) >= 0; });
-    script.Do("select Take.wav", [&] { Click(list, RowMiddle(list, "Take.wav")); });
-    script.Do("Rename the file", [&] { ClickMiddle(*FindChild(list, "rename")); });
+    // The tree may refill the list once more after the delete: the click is repeated until it holds.
+    // Two clicks are kept further apart than a double click, which would choose the file.
+    script.Then("select Take.wav", [&] {
+        if (dialog->GetSelector().GetSelectedFileName() == NString("Take.wav"))
+            return true;
+        Click(list, RowMiddle(list, "Take.wav"));
+        Settle(800);
+        return false;
+    });
+    Press(script, "Rename the file", [&]() -> const NControl& { return *FindChild(list, "rename"); });
     AnswerText(script, "the file's new name", u"Take 2.wav");
     script.WaitFor("the file renamed", [&] {
         return fs::exists(work / "Take 2.wav") && !fs::exists(work / "Take.wav") &&
                dialog->GetSelector().GetSelectedFileName() == NString("Take 2.wav");
     });
-    script.Do("Delete the file", [&] { ClickMiddle(*FindChild(list, "delete")); });
+    Press(script, "Delete the file", [&]() -> const NControl& { return *FindChild(list, "delete"); });
     AnswerBox(script, "the file's delete question", kModalNo);
     script.Do("the file stays", [&] { EXPECT_TRUE(fs::exists(work / "Take 2.wav")); });
-    script.Do("Delete the file again", [&] { ClickMiddle(*FindChild(list, "delete")); });
+    Press(script, "Delete the file again", [&]() -> const NControl& { return *FindChild(list, "delete"); });
     AnswerBox(script, "the file's delete question again", kModalYes);
     script.WaitFor("the file deleted", [&] {
         return !fs::exists(work / "Take 2.wav") && list.FindItem(NString("Take 2.wav")) < 0;
     });
-    script.Do("Escape", [] { Key(VK_ESCAPE); });
+    PressKey(script, "Escape", VK_ESCAPE);
     script.Start();
     EXPECT_EQ(dialog->ShowModal(window_.get()), kModalCancelled);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     EXPECT_EQ(boxTexts_.size(), 3U);
+    EXPECT_TRUE(fs::exists(work / u"Ch\u0153ur.txt")) << "no other file was touched";
     std::ofstream(work / "Take.wav") << "x";
 }
 
@@ -237,7 +282,7 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
     NFileListBox& list = dialog->GetSelector().GetList();
     ModalScript script;
     script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
-    script.Do("open the filter menu", [&] { ClickMiddle(*dialog->GetFilterButton()); });
+    Press(script, "open the filter menu", [&]() -> const NControl& { return *dialog->GetFilterButton(); });
     script.WaitFor("the menu shows", [&] { return FindShown<NMenu>() != nullptr; });
     script.Do("choose Texts", [&] {
         NMenu& menu = *FindShown<NMenu>();
@@ -248,16 +293,19 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
         return dialog->GetFilterIndex() == 1 && list.GetItemCount() == 2 &&
                list.FindItem(NString("Notes.txt")) >= 0;
     });
+    script.Pause(600);
     script.Do("click Notes", [&] { Click(list, RowMiddle(list, "Notes.txt")); });
     script.WaitFor("the name taken without its extension",
                    [&] { return dialog->GetFileNameField()->GetText() == NString("Notes"); });
-    script.Do("Enter", [] { Key(VK_RETURN); });
+    PressKey(script, "Enter", VK_RETURN);
     AnswerBox(script, "the rewrite question", kModalNo);
     script.Do("still open", [&] { EXPECT_TRUE(dialog->IsWindowVisible()); });
-    script.Do("Enter again", [] { Key(VK_RETURN); });
+    PressKey(script, "Enter again", VK_RETURN);
     AnswerBox(script, "the rewrite question again", kModalYes);
     script.Start();
     EXPECT_EQ(dialog->ShowModal(window_.get()), kModalAccepted);
+    // The last step sees the box gone after the dialog's loop ended.
+    Settle(300);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     ASSERT_EQ(boxTexts_.size(), 2U);
     EXPECT_NE(boxTexts_[0].find("Notes.txt"), std::string::npos) << boxTexts_[0];
@@ -304,9 +352,9 @@ TEST_F(FileDialogWin32, ShortcutsAndTheDrivesMenuChangeTheRoot) {
     const NString documents = NGetSystemPath(NSystemFolder::UserDocuments);
     ModalScript script;
     script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
-    script.Do("Documents", [&] { ClickMiddle(*FindChild(tree, "1")); });
+    Press(script, "Documents", [&]() -> const NControl& { return *FindChild(tree, "1"); });
     script.WaitFor("rooted at the documents", [&] { return tree.GetRootPath() == documents; });
-    script.Do("Drives", [&] { ClickMiddle(*FindChild(tree, "Drives")); });
+    Press(script, "Drives", [&]() -> const NControl& { return *FindChild(tree, "Drives"); });
     script.WaitFor("the drives menu shows", [&] { return FindShown<NMenu>() != nullptr; });
     script.Do("choose the first drive", [&] {
         NMenu& menu = *FindShown<NMenu>();
@@ -315,15 +363,17 @@ TEST_F(FileDialogWin32, ShortcutsAndTheDrivesMenuChangeTheRoot) {
         Click(menu, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
     });
     script.WaitFor("rooted at the drive", [&] { return tree.GetRootPath() == tree.GetDrivePaths()[0]; });
-    script.Do("Root", [&] { ClickMiddle(*FindChild(tree, "0")); });
+    Press(script, "Root", [&]() -> const NControl& { return *FindChild(tree, "0"); });
     script.WaitFor("the whole system again", [&] { return tree.GetRootPath().IsEmpty(); });
-    script.Do("Escape", [] { Key(VK_ESCAPE); });
+    PressKey(script, "Escape", VK_ESCAPE);
     script.Start();
     EXPECT_EQ(dialog->ShowModal(window_.get()), kModalCancelled);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
 }
 
-TEST_F(FileDialogWin32, TwoHundredDialogsOnTheLargeFolderLeaveNothingBehind) {
+/// Each hide waits for Wine's missing window manager and every file's shell icon is read: the full 200
+/// rounds run when NTESSELLA_LEAK_ROUNDS asks for them.
+TEST_F(FileDialogWin32, FileDialogsOnTheLargeFolderLeaveNothingBehind) {
     NExpectNoLeaks("file dialogs", 6, 4 * 1024 * 1024, [&](int32_t count) {
         for (int32_t round = 0; round < count; ++round) {
             auto dialog = MakeDialog("RealLeak", round % 2 == 0, Root());
@@ -331,7 +381,7 @@ TEST_F(FileDialogWin32, TwoHundredDialogsOnTheLargeFolderLeaveNothingBehind) {
             dialog->SetPath(NString("Samples"), true);
             ModalScript script;
             script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
-            script.Do("Escape", [] { Key(VK_ESCAPE); });
+            PressKey(script, "Escape", VK_ESCAPE);
             script.Start();
             EXPECT_EQ(dialog->ShowModal(window_.get()), kModalCancelled) << "round " << round;
             EXPECT_EQ(dialog->GetSelector().GetList().GetItemCount(), kSampleFiles);
@@ -344,7 +394,7 @@ TEST_F(FileDialogWin32, TwoHundredDialogsOnTheLargeFolderLeaveNothingBehind) {
 class FileDialogShotWin32 : public FileDialogWin32, public testing::WithParamInterface<GalleryLook> {
 protected:
     void SetUp() override {
-        StartWindowManager(MakeGalleryStyle(GetParam()));
+        StartWithModule(MakeGalleryStyle(GetParam()));
         ShowWindowWith([](NWindow& window) {
             auto& area = window.AddChild<NPanel>("area", false);
             area.SetMinimalClientSize(200, 80);
@@ -361,10 +411,8 @@ TEST_P(FileDialogShotWin32, OpenSaveAndDrives) {
         auto dialog = MakeDialog(save ? "ShotSave" : "ShotOpen", save, NString());
         dialog->EditState().autoSaveState = false;
         NDirectoryTreeControl& tree = dialog->GetSelector().GetTree();
-        tree.SelectAbsolutePath(NMakeAbsolutePath(NFromSystemPath((gRoot / "Work").u16string())), false);
-        dialog->GetSelector().Refresh(NString("Take.wav"));
-        if (save)
-            dialog->SetFileName(NString("Take.wav"), true);
+        dialog->SetPath(NMakeAbsolutePath(NFromSystemPath((gRoot / "Work").u16string())), true);
+        dialog->SetFileName(NString("Take.wav"), true);
         ModalScript script;
         script.WaitFor("the dialog shows", [&] { return dialog->IsWindowVisible(); });
         script.Do("shoot", [&] {
@@ -376,7 +424,7 @@ TEST_P(FileDialogShotWin32, OpenSaveAndDrives) {
                            std::string("filedialog-") + (save ? "save-" : "open-") + NameOf(GetParam()));
         });
         if (!save) {
-            script.Do("Drives", [&] { ClickMiddle(*FindChild(tree, "Drives")); });
+            Press(script, "Drives", [&]() -> const NControl& { return *FindChild(tree, "Drives"); });
             script.WaitFor("the drives menu shows", [&] { return FindShown<NMenu>() != nullptr; });
             script.Do("shoot the menu", [&] {
                 Settle(200);
@@ -387,7 +435,7 @@ TEST_P(FileDialogShotWin32, OpenSaveAndDrives) {
             });
             script.WaitFor("the menu closes", [&] { return FindShown<NMenu>() == nullptr; });
         }
-        script.Do("Escape", [] { Key(VK_ESCAPE); });
+        PressKey(script, "Escape", VK_ESCAPE);
         script.Start();
         EXPECT_EQ(dialog->ShowModal(window_.get()), kModalCancelled);
         EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
