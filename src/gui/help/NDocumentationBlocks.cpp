@@ -231,6 +231,12 @@ int32_t NReplaceIconReferences(NString& text, const std::function<NString()>& re
 
 NString NMakeDocumentationFileName(const NString& name) {
     NString safe = NMakeFileName(name);
+    // Listings pass over names that begin with "..", so that such a picture could never be deleted again;
+    // a leading dot also hides a file on some systems.
+    for (int32_t i = 0; i < safe.GetLength() && safe[i] == u'.'; ++i) {
+        safe.Remove(i, 1);
+        safe.InsertCharacter(i, u'_');
+    }
     if (IsDeviceName(safe))
         safe.InsertCharacter(0, u'_');
     return safe;

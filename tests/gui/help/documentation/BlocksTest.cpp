@@ -77,6 +77,8 @@ TEST(DocumentationTexts, NamesFromIdsAreSafeFileNames) {
         {u"com1.txt", u"_com1.txt"},
         {u"CONSOLE", u"CONSOLE"},
         {u"Grün ✓ 2", u"Grün ✓ 2"},
+        {u"..x", u"__x"},
+        {u".hidden", u"_hidden"},
         {u"tab\there", u"tab_here"},
     };
     for (const auto& c : cases)
@@ -215,4 +217,16 @@ TEST_F(DocumentationTest, CaptionButtonsWithASubjectGetBlocksOfTheirOwn) {
     EXPECT_FALSE(Holds(html, "Hidden"));
     EXPECT_TRUE(NPathExists(NJoinPath(chosenFolder_, "images/window_Random.png")));
     EXPECT_EQ(UnbalancedTags(html), std::vector<std::string>{});
+}
+
+TEST_F(DocumentationTest, PicturesOfAWindowCalledDotDotCanBeReplacedByTheNextRun) {
+    NWindow& window = MakeWindow({120, 80}, {0, 0}, "..");
+    window.MakeLayout<NLayoutTop>().AddControl(
+        window.AddChild<NDocumentedBox>("part", "<name>Part</name> is a part."));
+    ShowSized(window);
+
+    Generate(window, ownFolder_);
+    Generate(window, ownFolder_);
+
+    EXPECT_EQ(FilesIn(NJoinPath(ownFolder_, "images")), (std::vector<std::string>{"__.png", "___part.png"}));
 }
