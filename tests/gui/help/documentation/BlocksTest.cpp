@@ -179,13 +179,17 @@ TEST_F(DocumentationTest, IdsNeverNamePicturesOutsideTheImagesFolder) {
     NWindow& window = MakeColumn({200, 120});
     Add<NDocumentedBox>(window, "../../escape", "<name>Escape</name> tries to leave.");
     Add<NDocumentedBox>(window, "c:\\x|y", "<name>Drive</name> names a drive.");
+    window.SetID("<b>&");
     ShowSized(window);
 
     const std::string html = Generate(window, chosenFolder_);
 
     EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images")),
-              (std::vector<std::string>{"window.png", "window_.._.._escape.png", "window_c__x_y.png"}));
-    EXPECT_TRUE(Holds(html, "images/window_.._.._escape.png"));
+              (std::vector<std::string>{"_b_&.png", "_b_&_.._.._escape.png", "_b_&_c__x_y.png"}));
+    EXPECT_TRUE(Holds(html, "images/_b_&amp;_.._.._escape.png"));
+    // An id that titles a window is text, not markup.
+    EXPECT_TRUE(Holds(html, "<h1>&lt;b&gt;&amp;</h1>"));
+    EXPECT_EQ(UnbalancedTags(html), std::vector<std::string>{});
     EXPECT_FALSE(NPathExists(NJoinPath(NGetDirectoryFromPath(chosenFolder_), "escape.png")));
 }
 
