@@ -7,6 +7,9 @@
 
 namespace {
 
+/// Free room around each button of the OK row, in style units.
+constexpr int32_t kButtonBorder = 4;
+
 NString CaptionOrDefault(const NString& caption) {
     return caption.IsEmpty() ? NTranslate("Information") : caption;
 }
@@ -16,11 +19,14 @@ NString CaptionOrDefault(const NString& caption) {
 NViewerWindow::NViewerWindow(NControl* owner, NString id, NContentRef content, const NString& caption,
                              bool inTaskBar)
     : NWindow(owner, std::move(id), CaptionOrDefault(caption), inTaskBar) {
-    EditState().helpGroup = true;
+    // A page to read: it may be maximised, not minimised, and its Help would explain only the buttons.
+    SetCaptionFlags(kCaptionClose | kCaptionMaximize);
     viewer_ = &AddChild<NViewer>("viewer", std::move(content), true);
     viewer_->SetControlType(NControlType::NoBackground);
     SetLinkedControl(viewer_);
     const NOkCancelButtonBar bar = NMakeOkCancelButtonBar(*this, false);
     buttonRow_ = bar.layout;
     okButton_ = bar.ok;
+    okButton_->SetLayoutBorder(NStyleConvertSizeX(this, kButtonBorder),
+                               NStyleConvertSizeY(this, kButtonBorder));
 }

@@ -99,8 +99,10 @@ std::unique_ptr<NViewerWindow> MakeViewer(NContentRef content, NControl* parent,
     return viewer;
 }
 
-/// Puts `button` first in the viewer's button row, before OK.
+/// Puts `button` first in the viewer's button row, before OK, with the room OK has around it.
 void AddFirstButton(NViewerWindow& viewer, NButton& button) {
+    const NButton& ok = viewer.GetOkButton();
+    button.SetLayoutBorder(ok.GetLayoutBorderX(), ok.GetLayoutBorderY());
     NLayoutBottom& row = viewer.GetButtonRow();
     const std::vector<NControl*> held(row.GetControls().begin(), row.GetControls().end());
     for (NControl* control : held)
@@ -114,6 +116,9 @@ void AddFirstButton(NViewerWindow& viewer, NButton& button) {
 /// is shown; what was written stays.
 void ShowInBrowser(NControl& owner) {
     try {
+        // Without the program's data folder a relative path would land in the host's working folder.
+        if (NGetDocumentationsFolder().IsEmpty())
+            throw NException(NTranslate("The documentation folder is not available."));
         const NString path = NHelpDocumentationPath(owner);
         NCreatePath(NGetDirectoryFromPath(path));
         NGenerateDocumentation(owner, path);
@@ -127,7 +132,7 @@ class HelpViewer final : public NHelpViewer {
 public:
     void ShowHelp(int32_t topic, NControl& control) override {
         NShowControlHelp(topic == static_cast<int32_t>(NHelpRequest::Button) ? NHelpRequest::Button
-                                                                              : NHelpRequest::Key,
+                                                                             : NHelpRequest::Key,
                          control);
     }
 };

@@ -58,6 +58,6 @@ bool NShowHelpPage(NContentRef content, NControl* parent, const NString& caption
 void NShowControlHelp(NHelpRequest request, NControl& control);
 
 /// Where "View in web browser" writes the documentation of `owner`: in the documentation folder, a folder
-/// named after the owner's id (the maker's name taken out, made a file name by `NMakeFileName`), and in it that name followed
-/// by "_documentation.htm".
+/// named after the owner's id (the maker's name taken out, made a file name by `NMakeFileName`), and in it
+/// that name followed by "_documentation.htm".
 NString NHelpDocumentationPath(const NControl& owner);

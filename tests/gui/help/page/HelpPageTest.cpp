@@ -1,7 +1,11 @@
+#include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+#include "foundation/text/NPathText.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/dialogs/NViewerWindow.h"
 #include "gui/help/NBrowser.h"
+#include "gui/help/NDocumentation.h"
 #include "gui/help/NGatherControlHelp.h"
 #include "gui/help/NHelpText.h"
 #include "gui/help/NHelpViewer.h"
@@ -10,10 +14,6 @@
 #include "gui/widgets/NScroller.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NUsageHelp.h"
-#include "data/files/NFileSystem.h"
-#include "foundation/NException.h"
-#include "foundation/text/NPathText.h"
-#include "gui/help/NDocumentation.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestText.h"
 
@@ -82,7 +82,8 @@ TEST_F(HelpGathering, PanelAddsEachVisiblePartAfterASeparatorInChildOrder) {
     auto& inner = panel.AddChild<NPanel>("inner", true);
     inner.SetHelpText("<name>Inner panel</name>");
     inner.AddChild<Part>("second", "<name>Second</name>");
-    EXPECT_EQ(Gathered(panel), std::string(kSeparator) + "<name>First</name>" + kSeparator + "<name>Second</name>");
+    EXPECT_EQ(Gathered(panel),
+              std::string(kSeparator) + "<name>First</name>" + kSeparator + "<name>Second</name>");
     EXPECT_EQ(Gathered(window), Gathered(panel)) << "a window is a group of its own";
 
     panel.EditState().help = false;
@@ -106,7 +107,8 @@ TEST_F(HelpGathering, CaptionButtonsWithTextComeFirstAndTheCaptionPanelAddsNothi
     captionPanel.EditState().captionPanel = true;
     captionPanel.AddChild<Part>("loadbutton", "<name>Load</name>");
     panel.AddChild<Part>("part", "<name>Part</name>");
-    EXPECT_EQ(Gathered(panel), std::string(kSeparator) + "<name>Load</name>" + kSeparator + "<name>Part</name>");
+    EXPECT_EQ(Gathered(panel),
+              std::string(kSeparator) + "<name>Load</name>" + kSeparator + "<name>Part</name>");
 }
 
 TEST_F(HelpGathering, EveryWindowPanelAndCompoundControlIsAGroup) {
@@ -124,10 +126,11 @@ using HelpPage = NGuiFixture;
 TEST_F(HelpPage, ControlWithUsageShowsBothBannersAndNoKeyHint) {
     NWindow& window = MakeWindow();
     auto& dial = window.AddChild<Dial>("dial", "<name>Gain</name> sets the level.");
-    EXPECT_EQ(Page(dial), std::string(kHelpTagSets) + kMeaning + kSeparator + "<name>Gain</name> sets the level." +
-                              "<p/>" + kUsage + "<tr><td><justify></justify>A dial sets a value." +
-                              "<li><control>Drag</control> turns it.</li>" +
-                              "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
+    EXPECT_EQ(Page(dial),
+              std::string(kHelpTagSets) + kMeaning + kSeparator + "<name>Gain</name> sets the level." +
+                  "<p/>" + kUsage + "<tr><td><justify></justify>A dial sets a value." +
+                  "<li><control>Drag</control> turns it.</li>" +
+                  "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
 }
 
 TEST_F(HelpPage, PanelWithPartsShowsThePartsAndTheKeyHint) {
@@ -136,8 +139,8 @@ TEST_F(HelpPage, PanelWithPartsShowsThePartsAndTheKeyHint) {
     panel.AddChild<Part>("a", "<name>A</name>");
     panel.AddChild<Part>("b", "<name>B</name>");
     panel.AddChild<Part>("c", "<name>C</name>").EditState().visible = false;
-    EXPECT_EQ(Page(panel), std::string(kHelpTagSets) + kSeparator + "<name>A</name>" + kSeparator + "<name>B</name>" +
-                               kHint);
+    EXPECT_EQ(Page(panel), std::string(kHelpTagSets) + kSeparator + "<name>A</name>" + kSeparator +
+                               "<name>B</name>" + kHint);
 }
 
 TEST_F(HelpPage, ParentHelpWalkTakesTheOwnersTextAndEveryUsageLine) {
@@ -194,7 +197,8 @@ protected:
     /// The open help viewer, or null.
     NViewerWindow* OpenViewer() const {
         for (NControl* control : Manager().GetTopLevelControls())
-            if (auto* viewer = dynamic_cast<NViewerWindow*>(control); viewer != nullptr && viewer->IsWindowVisible())
+            if (auto* viewer = dynamic_cast<NViewerWindow*>(control);
+                viewer != nullptr && viewer->IsWindowVisible())
                 return viewer;
         return nullptr;
     }
@@ -326,13 +330,57 @@ TEST_F(BrowserPath, ViewInWebBrowserWritesUnderTheDocumentationFolderAndOpensTha
 }
 
 TEST_F(BrowserPath, ABrowserThatFailsIsReported) {
-    NWindow& window = MakeHelpedWindow("Failing");
+    MakeHelpedWindow("Failing");
     NSetBrowserHook([](const NString&) { throw NException(NString("No browser here.")); });
     ChooseBrowserButton();
     PressF1Over(*part);
     ASSERT_FALSE(Desktop().GetWarnings().empty());
     EXPECT_EQ(Utf8(Desktop().GetWarnings().back()), "No browser here.");
     NDeleteDirectoryTree(NJoinPath(NGetDocumentationsFolder(), "Failing"), false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HelpViewer, AHostClosingTheEditorUnderThePageEndsTheRequestQuietly) {
+    NWindow& window = MakeColumn({300, 200});
+    auto& dial = Add<Dial>(window, "dial", "<name>Gain</name> sets the level.");
+    ShowSized(window);
+    Desktop().Post([&] {
+        NViewerWindow* viewer = OpenViewer();
+        ASSERT_NE(viewer, nullptr);
+        // The browser button is pressed and the editor goes in the same breath.
+        viewer->CloseWindow(kModalYes);
+        DeleteWindow(window);
+    });
+    NShowControlHelp(NHelpRequest::Key, dial);
+    EXPECT_EQ(OpenViewer(), nullptr);
+    EXPECT_TRUE(opened.empty()) << "nothing is documented for a window that is gone";
+}
+
+using ViewerWindow = NGuiFixture;
+
+TEST_F(ViewerWindow, LongContentScrollsWhileTheOkRowStaysInTheWindow) {
+    NString text;
+    for (int32_t line = 0; line < 200; ++line)
+        text += "A line of a long page that the viewer has to scroll.\n";
+    auto& viewer =
+        Adopt(std::make_unique<NViewerWindow>(nullptr, "viewer", NMakeTextContent(text, 8), "", true));
+    viewer.EditState().autoSaveState = false;
+    Show(viewer);
+    const NScrollBar& bar = viewer.GetViewer().GetVerticalBar();
+    EXPECT_GT(bar.GetMaximum() + 1, bar.GetPageSize()) << "the content is longer than the room";
+    const NButton& ok = viewer.GetOkButton();
+    EXPECT_GE(ok.GetWindowY(), 0);
+    EXPECT_LE(ok.GetWindowY() + ok.GetHeight(), viewer.GetHeight());
+    EXPECT_LE(viewer.GetViewer().GetWindowY() + viewer.GetViewer().GetHeight(), ok.GetWindowY());
+    EXPECT_EQ(viewer.GetViewer().GetControlType(), NControlType::NoBackground);
+    Desktop().Post([&] {
+        Desktop().KeyDown(kKeyEnter);
+        Desktop().KeyUp(kKeyEnter);
+    });
+    EXPECT_EQ(viewer.ShowModal(nullptr), kModalAccepted) << "Enter takes the default OK button";
 }
 
 } // namespace

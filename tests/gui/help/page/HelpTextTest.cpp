@@ -1,7 +1,7 @@
+#include "foundation/NException.h"
 #include "gui/help/NFileNameFromID.h"
 #include "gui/help/NHelpText.h"
 #include "gui/help/NHelpViewer.h"
-#include "foundation/NException.h"
 #include "gui/richtext/NSTML.h"
 #include "support/NTestText.h"
 
@@ -36,7 +36,8 @@ TEST(HelpTextToHTML, RewritesTheVocabularyAndLeavesOtherMarkupAlone) {
         {"one<p>two</p><p/>three", "one<br />two<p/>three"},
         {"<l1>a</l1><l2>b</l2><L3>c</L3>", "<h2>a</h2><h1>b</h1><h1>c</h1>"},
         // Only the exact forms: attributes, self-closing tags and STML's own tags pass unchanged.
-        {"<name x=1>a</name><name/><b>b</b><img icon=right>", "<name x=1>a</span><name/><b>b</b><img icon=right>"},
+        {"<name x=1>a</name><name/><b>b</b><img icon=right>",
+         "<name x=1>a</span><name/><b>b</b><img icon=right>"},
     };
     for (const Conversion& conversion : cases) {
         const NString once = ToHTML(conversion.help);
@@ -54,13 +55,14 @@ TEST(FileNameFromID, NeverLeavesTheFolderNorHoldsForbiddenCharacters) {
         {"..", "__"},
         {".", "_"},
         {"", "_"},
-        {"../../etc", ".._.._etc"},
+        {"../../etc", "___.._etc"},
+        {"..part", "__part"},
+        {".hidden", "_hidden"},
         {"name. ", "name__"},
         {"tab\there", "tab_here"},
     };
     for (const Conversion& conversion : cases)
-        EXPECT_EQ(Utf8(NMakeFileName(NString(conversion.help))), conversion.html)
-            << conversion.help;
+        EXPECT_EQ(Utf8(NMakeFileName(NString(conversion.help))), conversion.html) << conversion.help;
 }
 
 bool Reads(const NString& text) {
@@ -76,7 +78,8 @@ bool Reads(const NString& text) {
 TEST(ReadableHelpText, KeepsWhatReadsAndShowsTheRestAsPlainText) {
     const Conversion cases[] = {
         {"<name>Fine</name> text", "<name>Fine</name> text"},
-        {"<name>Gain</name> sets <b>the</b> level <i x=\"1 of it", "<name>Gain</name> sets <b>the</b> level &lt;i x=\"1 of it"},
+        {"<name>Gain</name> sets <b>the</b> level <i x=\"1 of it",
+         "<name>Gain</name> sets <b>the</b> level &lt;i x=\"1 of it"},
         {"<name>Subject without end", "<name>Subject without end"},
         {"<img icon", "&lt;img icon"},
         {"<b>x</b><!-- open", "<b>x</b>&lt;!-- open"},
