@@ -38,7 +38,8 @@ NString NGetSoleFilterExtension(const NFileFilterList* filters) {
     if (NCountFilterExtensions(filters) != 1)
         return NString();
     for (const NFileFilter& filter : *filters) {
-        const bool takesEveryFile = std::none_of(filter.extensions.begin(), filter.extensions.end(), IsRealExtension);
+        const bool takesEveryFile =
+            std::none_of(filter.extensions.begin(), filter.extensions.end(), IsRealExtension);
         if (takesEveryFile)
             return NString();
     }

@@ -33,7 +33,8 @@ bool LoadFolderPicture(const NString& path, NBitmap& bitmap) {
     try {
         NStdFileStream stream(path, NStdFileStream::kRead);
         std::array<uint8_t, 24> header{};
-        if (stream.Read(header.data(), static_cast<int32_t>(header.size())) != static_cast<int32_t>(header.size()))
+        if (stream.Read(header.data(), static_cast<int32_t>(header.size())) !=
+            static_cast<int32_t>(header.size()))
             return false;
         if (!std::equal(kPNGStart.begin(), kPNGStart.end(), header.begin()))
             return false;

@@ -187,8 +187,10 @@ void NFileListBox::AddCommandButtons(NLayout* layout, bool noBackground) {
     const ListGuard guard(*this, true);
     NLayout& target = layout != nullptr ? *layout : MakeLayout<NLayoutBottom>();
     const NControlType type = noBackground ? NControlType::NoBackground : NControlType::Button;
-    auto& rename = AddChild<NButton>("rename", NMakeTextContent(NTranslate("Rename")), this, &NFileListBox::OnRename);
-    auto& remove = AddChild<NButton>("delete", NMakeTextContent(NTranslate("Delete")), this, &NFileListBox::OnDelete);
+    auto& rename =
+        AddChild<NButton>("rename", NMakeTextContent(NTranslate("Rename")), this, &NFileListBox::OnRename);
+    auto& remove =
+        AddChild<NButton>("delete", NMakeTextContent(NTranslate("Delete")), this, &NFileListBox::OnDelete);
     for (NButton* button : {&rename, &remove}) {
         button->SetControlType(type);
         button->EditState().tabStop = false;
@@ -234,7 +236,8 @@ void NFileListBox::Rename() {
     const NString newPath = NJoinPath(folder, newName);
     try {
         if (!IsPlainName(newName))
-            NThrowFileError("Could not rename file \"{0}\" to \"{1}\".", oldPath, nt::platform::Status(), newPath);
+            NThrowFileError("Could not rename file \"{0}\" to \"{1}\".", oldPath, nt::platform::Status(),
+                            newPath);
         NRenameFile(oldPath, newPath);
     } catch (const NException& failure) {
         ShowError(failure.Message());

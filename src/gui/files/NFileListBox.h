@@ -82,7 +82,8 @@ public:
     ~NFileListBox() override;
 
     /// Lists `folder` anew: its files that pass `filters` (null or a filter without extensions: every file;
-    /// the list is kept, not copied, and must outlive its use here) and, when the list shows folders, its
+    /// the filter list is kept, not copied, and must live until the next `Fill` or the list's end, since
+    /// the display texts and the rename read it) and, when the list shows folders, its
     /// sub-folders; sorted, with icons when the list shows them, then actualised. False when the folder
     /// could not be listed: the list is then empty and disabled, as for a folder out of reach; a listing
     /// that succeeds enables it. (write)
@@ -120,8 +121,9 @@ public:
 
     /// Asks for a new name of the selected entry (the text dialog, starting with its text) and renames it
     /// on disk, then in the list, which selects it again. Nothing without a selected file; a name empty
-    /// after trimming ends the command. The sole extension of the filters is added to the typed name. A
-    /// name holding a separator, or that of an existing entry, is refused with the data layer's message.
+    /// after trimming, or the entry's own name, ends the command. The sole extension of the filters is added
+    /// to the typed name. A name holding a separator, "." or "..", or the name of an existing entry is
+    /// refused with the data layer's message.
     void Rename();
     /// Asks whether to delete the selected entry (No is the default) and deletes it on disk, then from the
     /// list. Nothing without a selected file.

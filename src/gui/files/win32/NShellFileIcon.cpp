@@ -4,6 +4,7 @@
 #include "graphics/NBitmap.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <algorithm>

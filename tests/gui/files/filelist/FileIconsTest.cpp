@@ -42,9 +42,17 @@ TEST(FileIcons, FolderPicturesAreInheritedUnlessAFolderHasAReadableOneOfItsOwn) 
         const char* relative;
         int32_t side;
     } rows[] = {
-        {"top", 12},           {"top/plain", 12},  {"top/plain/deeper", 12}, {"top/own", 10},
-        {"top/own/below", 10}, {"top/huge", 12},   {"top/largest", 256},     {"top/damaged", 12},
-        {"top/text", 12},      {"top/empty", 12},  {"top/missing", 0},
+        {"top", 12},
+        {"top/plain", 12},
+        {"top/plain/deeper", 12},
+        {"top/own", 10},
+        {"top/own/below", 10},
+        {"top/huge", 12},
+        {"top/largest", 256},
+        {"top/damaged", 12},
+        {"top/text", 12},
+        {"top/empty", 12},
+        {"top/missing", 0},
         // Files take the shell's icon, of which this system has none.
         {"top/file.txt", 0},
     };

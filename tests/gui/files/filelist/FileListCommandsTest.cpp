@@ -2,7 +2,6 @@
 
 #include "gui/widgets/NButton.h"
 
-
 namespace {
 
 Answer Typed(const std::string& text) {
@@ -69,8 +68,8 @@ TEST_F(FileListFixture, FileListRenameRefusesWhatCannotBeAName) {
         bool error;
     };
     const Row rows[] = {
-        {"", false}, {"   ", false}, {"sub/new", true}, {"back\\slash", true},
-        {"..", true}, {".", true},     {"other.wav", true}, {"OTHER.wav", false},
+        {"", false},  {"   ", false}, {"sub/new", true},   {"back\\slash", true},
+        {"..", true}, {".", true},    {"other.wav", true}, {"OTHER.wav", false},
     };
     Touch({"song.wav", "other.wav"});
     std::filesystem::create_directories(folder_.Native("sub"));

@@ -28,7 +28,8 @@ TEST_F(FileListFixture, FileListFillFiltersDecideWhatIsListedAndHowItIsShown) {
          "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|song.WAV"},
         {"two filters", MakeFilters({{"Wave", {"wav"}}, {"MPEG", {"mp3"}}}),
          "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|song.WAV"},
-        {"star", MakeFilters({{"All", {"*"}}}), "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|notes.txt|song.WAV|zeta"},
+        {"star", MakeFilters({{"All", {"*"}}}),
+         "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|notes.txt|song.WAV|zeta"},
         // A filter that takes every file implies no extension beside it.
         {"all and wav", MakeFilters({{"All", {}}, {"Wave", {"wav"}}}),
          "A.b.c.wav|\xC3\x84rger.wav|b take.wav|mix.mp3|notes.txt|song.WAV|zeta"},
@@ -38,7 +39,8 @@ TEST_F(FileListFixture, FileListFillFiltersDecideWhatIsListedAndHowItIsShown) {
         Fill(row.filters.IsEmpty() ? nullptr : &row.filters);
         EXPECT_EQ(Texts(), row.texts);
         for (int32_t i = 0; i < list_->GetItemCount(); ++i)
-            EXPECT_EQ(testsupport::Utf8(list_->GetItemText(*list_->GetItem(i))), testsupport::Utf8(list_->GetItem(i)->text));
+            EXPECT_EQ(testsupport::Utf8(list_->GetItemText(*list_->GetItem(i))),
+                      testsupport::Utf8(list_->GetItem(i)->text));
     }
 }
 

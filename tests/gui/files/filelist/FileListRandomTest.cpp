@@ -9,10 +9,10 @@
 #include <random>
 #include <set>
 
-
 namespace {
 
-const char* const kNames[] = {"a.txt", "B.txt", "c d.txt", "\xC3\xA9t\xC3\xA9.txt", "e.f.g", "x", "y.TXT", "b.txt"};
+const char* const kNames[] = {"a.txt", "B.txt", "c d.txt", "\xC3\xA9t\xC3\xA9.txt",
+                              "e.f.g", "x",     "y.TXT",   "b.txt"};
 const char* const kBadNames[] = {"", "   ", "q/r", "..", "s\\t"};
 
 bool IsValidName(const std::string& name) {
@@ -22,7 +22,8 @@ bool IsValidName(const std::string& name) {
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 } // namespace
@@ -35,8 +36,9 @@ protected:
         std::set<std::string> shown;
         for (int32_t i = 0; i < list_->GetItemCount(); ++i) {
             shown.insert(testsupport::Utf8(list_->GetItem(i)->name));
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_LE(NCompareNoCase(list_->GetItem(i - 1)->text, list_->GetItem(i)->text), 0);
+            }
         }
         ASSERT_EQ(shown, model);
         for (const std::string& name : model)
@@ -47,7 +49,9 @@ protected:
 
 TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
     std::mt19937 random(GetParam());
-    const auto pick = [&random](int32_t count) { return static_cast<int32_t>(random() % static_cast<unsigned>(count)); };
+    const auto pick = [&random](int32_t count) {
+        return static_cast<int32_t>(random() % static_cast<unsigned>(count));
+    };
     for (int i = 0; i < 4; ++i)
         folder_.WriteFile(kNames[i], "x");
     Build();
@@ -75,14 +79,15 @@ TEST_P(FileListRandom, FileListRandomCommandsKeepTheListAndTheDiskInStep) {
                 break;
             }
             const bool bad = pick(4) == 0;
-            const std::string typed = bad ? kBadNames[pick(5)] : std::string(pick(3) == 0 ? " " : "") + kNames[pick(8)];
+            const std::string typed =
+                bad ? kBadNames[pick(5)] : std::string(pick(3) == 0 ? " " : "") + kNames[pick(8)];
             const bool cancel = pick(5) == 0;
             const std::string name = Trimmed(typed);
             // Two rows of one name, one of them gone from disk, leave no single right answer: not tried.
             if (name != selected && model.count(name) != 0 && !OnDisk(name))
                 break;
             Expect(cancel ? Answer{Answer::Kind::Cancel, NString(), {}}
-                                  : Answer{Answer::Kind::Text, U8(typed), {}});
+                          : Answer{Answer::Kind::Text, U8(typed), {}});
             // The same name again changes nothing, not even for an entry gone from disk.
             const bool same = name == selected;
             const bool fails = !same && (stale.count(selected) != 0 || !IsValidName(name) || OnDisk(name));

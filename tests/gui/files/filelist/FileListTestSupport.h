@@ -27,7 +27,8 @@ inline NString U8(const std::string& text) {
 }
 
 /// Filters from {name, {extensions}} rows.
-inline NFileFilterList MakeFilters(std::initializer_list<std::pair<const char*, std::vector<const char*>>> rows) {
+inline NFileFilterList
+MakeFilters(std::initializer_list<std::pair<const char*, std::vector<const char*>>> rows) {
     NFileFilterList filters;
     for (const auto& [name, extensions] : rows) {
         NFileFilter filter;
@@ -151,8 +152,12 @@ protected:
         list_->SelectOnly(index, false);
     }
     /// The shown texts in list order, joined by '|'.
-    std::string Texts() const { return Join([](const NFileListBoxItem& item) { return item.text; }); }
-    std::string Names() const { return Join([](const NFileListBoxItem& item) { return item.name; }); }
+    std::string Texts() const {
+        return Join([](const NFileListBoxItem& item) { return item.text; });
+    }
+    std::string Names() const {
+        return Join([](const NFileListBoxItem& item) { return item.name; });
+    }
     /// The folder's entries, joined by '|' in byte order.
     std::string Disk(const std::string& relative = std::string()) const {
         std::string joined;

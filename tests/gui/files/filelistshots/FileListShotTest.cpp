@@ -5,9 +5,9 @@
 #include "graphics/NPNGFile.h"
 #include "gui/files/NFileListBox.h"
 #include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
-#include "gui/styles/gallery/GalleryLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ void WriteFolderPicture(const testsupport::TempFolder& folder, const std::string
         for (int32_t x = 1; x < 15; ++x) {
             const bool tab = y < 5 && x > 6;
             if (!tab)
-                picture.Pixels()[x + y * picture.Width()] = y < 6 ? NColorFromValue(0xFF3C96E6) : NColorFromValue(0xFF146EC8);
+                picture.Pixels()[x + y * picture.Width()] =
+                    y < 6 ? NColorFromValue(0xFF3C96E6) : NColorFromValue(0xFF146EC8);
         }
     }
     NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -159,7 +160,7 @@ TEST_F(BoxesWin32, EveryBoxIsAnsweredByClicksEnterAndEscape) {
     }
 }
 
-TEST_F(BoxesWin32, TheTextDialogTakesKeysAndItsKeyboardAndMasksAPassword) {
+TEST_F(BoxesWin32, TheTextDialogTakesKeysAndClicksOnItsKeyboard) {
     NEditTextDialog* dialog = nullptr;
     ModalScript script;
     script.WaitFor("the dialog shows", [&] { return (dialog = FindShown<NEditTextDialog>()) != nullptr; });
@@ -178,55 +179,68 @@ TEST_F(BoxesWin32, TheTextDialogTakesKeysAndItsKeyboardAndMasksAPassword) {
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     EXPECT_EQ(Utf8(text), "bassx");
     Settle(250);
+}
 
-    // Every character shows as the same circle: two texts of one length look the same on the screen, and
-    // differ from the empty edit.
-    NBitmap narrow;
-    NBitmap wide;
-    NBitmap empty;
-    auto editPixels = [&] {
-        NEdit& edit = dialog->GetEditor();
-        const POINT origin = NScreenPointIn(HandleOf(*dialog), edit, 0, 0);
-        return ReadScreenPixels(
-            {origin.x, origin.y, origin.x + edit.GetWidth(), origin.y + edit.GetHeight()});
-    };
-    ModalScript masked;
-    masked.WaitFor("the dialog shows", [&] { return (dialog = FindShown<NEditTextDialog>()) != nullptr; });
-    masked.Do("read the empty edit", [&] {
-        SendKey(VK_BACK);
-        NPumpTestMessagesFor(200);
-        empty = editPixels();
-    });
-    masked.Do("type iii", [] { TypeKeys("III"); });
-    masked.WaitFor("typed", [&] { return dialog->GetEditor().GetText().GetLength() == 3; });
-    masked.Do("read it and type WWW over it", [&] {
-        NPumpTestMessagesFor(300);
-        narrow = editPixels();
-        dialog->GetEditor().SetSelection(0, 3);
-        TypeKeys("WWW");
-    });
-    masked.WaitFor("typed", [&] { return Utf8(dialog->GetEditor().GetText()) == "www"; });
-    masked.Do("read it and confirm", [&] {
-        NPumpTestMessagesFor(300);
-        wide = editPixels();
-        SendKey(VK_RETURN);
-    });
-    masked.Start();
-    text = NString::FromNarrow("x");
-    EXPECT_TRUE(NShowEditTextDialog(Text("Password:"), text, true, window_.get(), NString(), nullptr, true));
-    EXPECT_TRUE(masked.IsFinished()) << masked.GetFailure();
-    EXPECT_EQ(Utf8(text), "www");
-    ASSERT_TRUE(narrow.HasPixels() && wide.HasPixels() && empty.HasPixels());
-    int32_t differ = 0;
-    int32_t fromEmpty = 0;
-    for (int32_t y = 0; y < narrow.Height(); ++y)
-        for (int32_t x = 0; x < narrow.Width(); ++x) {
-            differ += narrow.ColorAt(x, y) != wide.ColorAt(x, y);
-            fromEmpty += narrow.ColorAt(x, y) != empty.ColorAt(x, y);
-        }
-    // The blinking cursor may stand in one image and not the other: a column of pixels at most.
-    EXPECT_LE(differ, narrow.Height());
-    EXPECT_GT(fromEmpty, 20);
+namespace {
+
+/// The password mask in a style with a real font, where different letters look different.
+class PasswordWin32 : public BoxesWin32Base {
+protected:
+    void SetUp() override { Start(MakeGalleryStyle(kGalleryLooks[0])); }
+
+    /// The edit's pixels after typing `keys` (upper-case letters) into the dialog, with or without the
+    /// mask; the text the dialog handed back.
+    NBitmap EditAfterTyping(bool password, const char* keys, std::string& returned) {
+        NEditTextDialog* dialog = nullptr;
+        NBitmap pixels;
+        ModalScript script;
+        script.WaitFor("the dialog shows",
+                       [&] { return (dialog = FindShown<NEditTextDialog>()) != nullptr; });
+        script.Do("type", [keys] { TypeKeys(keys); });
+        script.WaitFor("typed", [&] { return dialog->GetEditor().GetText().GetLength() == 3; });
+        script.Do("read the edit and confirm", [&] {
+            NPumpTestMessagesFor(300);
+            NEdit& edit = dialog->GetEditor();
+            const POINT origin = NScreenPointIn(HandleOf(*dialog), edit, 0, 0);
+            pixels = ReadScreenPixels(
+                {origin.x, origin.y, origin.x + edit.GetWidth(), origin.y + edit.GetHeight()});
+            SendKey(VK_RETURN);
+        });
+        script.Start();
+        NString text = NString::FromNarrow("x");
+        EXPECT_TRUE(
+            NShowEditTextDialog(Text("Password:"), text, true, window_.get(), NString(), nullptr, password));
+        EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
+        returned = Utf8(text);
+        Settle(250);
+        return pixels;
+    }
+};
+
+int32_t DifferentPixels(const NBitmap& a, const NBitmap& b) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int32_t x = 0; x < std::min(a.Width(), b.Width()); ++x)
+            count += a.ColorAt(x, y) != b.ColorAt(x, y);
+    return count;
+}
+
+} // namespace
+
+TEST_F(PasswordWin32, EveryCharacterOfAPasswordShowsAsTheSameCircle) {
+    std::string text;
+    const NBitmap maskedNarrow = EditAfterTyping(true, "III", text);
+    EXPECT_EQ(text, "iii");
+    const NBitmap maskedWide = EditAfterTyping(true, "WWW", text);
+    EXPECT_EQ(text, "www");
+    const NBitmap plainNarrow = EditAfterTyping(false, "III", text);
+    const NBitmap plainWide = EditAfterTyping(false, "WWW", text);
+    ASSERT_TRUE(maskedNarrow.HasPixels() && plainNarrow.HasPixels());
+    // Shown plainly the two texts differ; masked they look alike (the cursor blinks: a column at most),
+    // and the circles are not the plain letters.
+    EXPECT_GT(DifferentPixels(plainNarrow, plainWide), 40);
+    EXPECT_LE(DifferentPixels(maskedNarrow, maskedWide), maskedNarrow.Height());
+    EXPECT_GT(DifferentPixels(maskedWide, plainWide), 40);
 }
 
 TEST_F(BoxesWin32, OpeningAndClosingBoxesAndDialogsLeavesNothingBehind) {
