@@ -89,7 +89,8 @@ void WriteHead(NStream& stream, const NModule* module) {
     stream.WriteLine(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">");
     stream.WriteLine("<head>");
-    stream.WriteLine("<title>" + (module != nullptr ? module->GetName() : NString()) + "</title>");
+    stream.WriteLine("<title>" + NEscapeHTMLText(module != nullptr ? module->GetName() : NString()) +
+                     "</title>");
     WriteDocumentationText(stream, module, "DTAGS");
     stream.WriteLine("<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />");
     stream.WriteLine("</head>");

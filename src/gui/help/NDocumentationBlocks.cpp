@@ -89,7 +89,8 @@ NString SaveBitmap(const NBitmap& picture, const NString& folder, const NString&
 
 /// "<img ...>" for a saved picture, or the plain word when there is none to show.
 NString PictureReference(const NString& file) {
-    return file.IsEmpty() ? NString(kIconWord) : NString(kImageStart) + file + NString(kImageEnd);
+    return file.IsEmpty() ? NString(kIconWord)
+                          : NString(kImageStart) + NEscapeHTMLText(file) + NString(kImageEnd);
 }
 
 NString ToHTML(const NString& text) {
@@ -104,12 +105,12 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
     NString title;
     if (control.GetState().documentedByModuleName) {
         if (const NModule* module = DocumentationModule())
-            title = module->GetName();
+            title = NEscapeHTMLText(module->GetName());
     } else {
         title = NHelpTextSubject(info);
     }
     if (title.IsEmpty() && control.GetControlType() == NControlType::Window)
-        title = control.GetID();
+        title = NEscapeHTMLText(control.GetID());
     if (info.IsEmpty() && title.IsEmpty())
         return;
     NString text = ToHTML(info);
@@ -128,7 +129,7 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
         block += (window ? "<h1>" : "<h2>") + title + (window ? "</h1>" : "</h2>") + kLF;
         const NString picture = NSaveDocumentationImage(control, windowImage, imagesFolder);
         if (!picture.IsEmpty())
-            block += kImageStart + picture + kCentredImageEnd + kLF;
+            block += kImageStart + NEscapeHTMLText(picture) + kCentredImageEnd + kLF;
     } else if (titleHasPicture) {
         block += "<h3>" + title + "</h3>";
     } else {
@@ -136,7 +137,7 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
         if (picture.IsEmpty())
             block += "<h3>" + title + "</h3>";
         else
-            block += kSmallHeadingImageStart + picture + kImageEnd + kLF + title + "</h3>";
+            block += kSmallHeadingImageStart + NEscapeHTMLText(picture) + kImageEnd + kLF + title + "</h3>";
     }
     if (!text.IsEmpty())
         block += NString(kLF) + "<p>" + kLF + text + kLF + "</p>";
@@ -168,7 +169,8 @@ void WriteCaptionButtonBlocks(NControl& control, NStream& stream, const NBitmap&
             if (picture.IsEmpty())
                 block += "<h3>" + title + "</h3>";
             else
-                block += kSmallHeadingImageStart + picture + kImageEnd + kLF + title + "</h3>";
+                block +=
+                    kSmallHeadingImageStart + NEscapeHTMLText(picture) + kImageEnd + kLF + title + "</h3>";
         }
         block += NString(kLF) + "<p>" + kLF + text + kLF + "</p>";
         stream.WriteText(block);
@@ -189,7 +191,7 @@ void AddControlTypeBlock(NControl& control, NXMLItem& item, const NBitmap& windo
     NString block = "<h2>" + name + "</h2>" + kLF + kLF;
     const NString picture = NSaveDocumentationImage(control, windowImage, folder);
     if (!picture.IsEmpty())
-        block += kControlTypeImageStart + picture + kCentredImageEnd + kLF + kLF;
+        block += kControlTypeImageStart + NEscapeHTMLText(picture) + kCentredImageEnd + kLF + kLF;
     block += kTypeInfoStart + item.GetAttributeOr(kHelpUsageKey, NString()) + "</div>" + kLF + kLF + "<ul>";
     NXMLItem::Iterator lines(&item, NString(kHelpUsageLineKey));
     while (const NXMLItem* line = lines.Next())
@@ -229,8 +231,23 @@ int32_t NReplaceIconReferences(NString& text, const std::function<NString()>& re
     return count;
 }
 
+NString NEscapeHTMLText(const NString& text) {
+    NString escaped = text;
+    escaped.ReplaceCharacter(u'&', "&amp;");
+    escaped.ReplaceCharacter(u'<', "&lt;");
+    escaped.ReplaceCharacter(u'>', "&gt;");
+    escaped.ReplaceCharacter(u'"', "&quot;");
+    return escaped;
+}
+
 NString NMakeDocumentationFileName(const NString& name) {
     NString safe = NMakeFileName(name);
+    // Listings pass over names that begin with "..", so that such a picture could never be deleted again;
+    // a leading dot also hides a file on some systems.
+    for (int32_t i = 0; i < safe.GetLength() && safe[i] == u'.'; ++i) {
+        safe.Remove(i, 1);
+        safe.InsertCharacter(i, u'_');
+    }
     if (IsDeviceName(safe))
         safe.InsertCharacter(0, u'_');
     return safe;

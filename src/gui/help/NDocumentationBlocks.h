@@ -25,8 +25,12 @@ NString NHelpTextSubject(const NString& text);
 /// follows ends the replacement there. The number of elements replaced.
 int32_t NReplaceIconReferences(NString& text, const std::function<NString()>& replacement);
 
-/// `name` made fit to name a picture on every system: `NMakeFileName`, and a device name of Windows
-/// ("CON", "com1.txt", ...), which no file may take, gets a leading '_'.
+/// A plain text (an id, the module's name) as HTML text: '&', '<', '>' and '"' written as entities.
+NString NEscapeHTMLText(const NString& text);
+
+/// `name` made fit to name a picture on every system: `NMakeFileName`, leading dots become '_' (a name
+/// that begins with ".." is passed over by folder listings, a leading dot hides a file), and a device name
+/// of Windows ("CON", "com1.txt", ...), which no file may take, gets a leading '_'.
 NString NMakeDocumentationFileName(const NString& name);
 
 /// The base name of a control's pictures: the ids from the root down to the control, each cut to its

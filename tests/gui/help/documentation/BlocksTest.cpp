@@ -77,6 +77,8 @@ TEST(DocumentationTexts, NamesFromIdsAreSafeFileNames) {
         {u"com1.txt", u"_com1.txt"},
         {u"CONSOLE", u"CONSOLE"},
         {u"Grün ✓ 2", u"Grün ✓ 2"},
+        {u"..x", u"__x"},
+        {u".hidden", u"_hidden"},
         {u"tab\there", u"tab_here"},
     };
     for (const auto& c : cases)
@@ -177,13 +179,17 @@ TEST_F(DocumentationTest, IdsNeverNamePicturesOutsideTheImagesFolder) {
     NWindow& window = MakeColumn({200, 120});
     Add<NDocumentedBox>(window, "../../escape", "<name>Escape</name> tries to leave.");
     Add<NDocumentedBox>(window, "c:\\x|y", "<name>Drive</name> names a drive.");
+    window.SetID("<b>&");
     ShowSized(window);
 
     const std::string html = Generate(window, chosenFolder_);
 
     EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images")),
-              (std::vector<std::string>{"window.png", "window_.._.._escape.png", "window_c__x_y.png"}));
-    EXPECT_TRUE(Holds(html, "images/window_.._.._escape.png"));
+              (std::vector<std::string>{"_b_&.png", "_b_&_.._.._escape.png", "_b_&_c__x_y.png"}));
+    EXPECT_TRUE(Holds(html, "images/_b_&amp;_.._.._escape.png"));
+    // An id that titles a window is text, not markup.
+    EXPECT_TRUE(Holds(html, "<h1>&lt;b&gt;&amp;</h1>"));
+    EXPECT_EQ(UnbalancedTags(html), std::vector<std::string>{});
     EXPECT_FALSE(NPathExists(NJoinPath(NGetDirectoryFromPath(chosenFolder_), "escape.png")));
 }
 
@@ -215,4 +221,16 @@ TEST_F(DocumentationTest, CaptionButtonsWithASubjectGetBlocksOfTheirOwn) {
     EXPECT_FALSE(Holds(html, "Hidden"));
     EXPECT_TRUE(NPathExists(NJoinPath(chosenFolder_, "images/window_Random.png")));
     EXPECT_EQ(UnbalancedTags(html), std::vector<std::string>{});
+}
+
+TEST_F(DocumentationTest, PicturesOfAWindowCalledDotDotCanBeReplacedByTheNextRun) {
+    NWindow& window = MakeWindow({120, 80}, {0, 0}, "..");
+    window.MakeLayout<NLayoutTop>().AddControl(
+        window.AddChild<NDocumentedBox>("part", "<name>Part</name> is a part."));
+    ShowSized(window);
+
+    Generate(window, ownFolder_);
+    Generate(window, ownFolder_);
+
+    EXPECT_EQ(FilesIn(NJoinPath(ownFolder_, "images")), (std::vector<std::string>{"__.png", "___part.png"}));
 }
