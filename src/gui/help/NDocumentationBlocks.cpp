@@ -98,7 +98,8 @@ NString PictureSource(const NString& file) {
 
 /// "<img ...>" for a saved picture, or the plain word when there is none to show.
 NString PictureReference(const NString& file) {
-    return file.IsEmpty() ? NString(kIconWord) : NString(kImageStart) + PictureSource(file) + NString(kImageEnd);
+    return file.IsEmpty() ? NString(kIconWord)
+                          : NString(kImageStart) + PictureSource(file) + NString(kImageEnd);
 }
 
 NString ToHTML(const NString& text) {
@@ -177,8 +178,7 @@ void WriteCaptionButtonBlocks(NControl& control, NStream& stream, const NBitmap&
             if (picture.IsEmpty())
                 block += "<h3>" + title + "</h3>";
             else
-                block +=
-                    kSmallHeadingImageStart + PictureSource(picture) + kImageEnd + kLF + title + "</h3>";
+                block += kSmallHeadingImageStart + PictureSource(picture) + kImageEnd + kLF + title + "</h3>";
         }
         block += NString(kLF) + "<p>" + kLF + text + kLF + "</p>";
         stream.WriteText(block);
