@@ -45,14 +45,24 @@ NString WithSlashes(const NString& path) {
     return result;
 }
 
+/// Whether a path holds a "." or ".." step, which may lead anywhere whatever the text before it says.
+bool HoldsDotStep(const NString& path) {
+    NStringList steps;
+    path.Split(u'/', steps);
+    for (const NString& step : steps)
+        if (step == NString(".") || step == NString(".."))
+            return true;
+    return false;
+}
+
 /// Whether `folder` is `root` or lies below it, compared without regard to case; never below an empty
-/// root.
+/// root, and never for a folder whose path takes a "." or ".." step.
 bool IsAtOrBelow(const NString& folder, const NString& root) {
     NString base = WithSlashes(root);
     while (base.GetLength() > 1 && base[base.GetLength() - 1] == u'/')
         base.Remove(base.GetLength() - 1, 1);
     const NString path = WithSlashes(folder);
-    if (base.IsEmpty() || path.GetLength() < base.GetLength())
+    if (base.IsEmpty() || path.GetLength() < base.GetLength() || HoldsDotStep(path))
         return false;
     if (NCompareNoCase(path.Mid(0, base.GetLength()), base) != 0)
         return false;

@@ -87,10 +87,19 @@ NString SaveBitmap(const NBitmap& picture, const NString& folder, const NString&
     return file;
 }
 
+/// A picture's file name as it stands in a "src" attribute: a relative address, in which '%' would start
+/// an escape and '#' a fragment, so both are escaped before the text is made fit for the attribute.
+NString PictureSource(const NString& file) {
+    NString address = file;
+    address.ReplaceCharacter(u'%', "%25");
+    address.ReplaceCharacter(u'#', "%23");
+    return NEscapeHTMLText(address);
+}
+
 /// "<img ...>" for a saved picture, or the plain word when there is none to show.
 NString PictureReference(const NString& file) {
     return file.IsEmpty() ? NString(kIconWord)
-                          : NString(kImageStart) + NEscapeHTMLText(file) + NString(kImageEnd);
+                          : NString(kImageStart) + PictureSource(file) + NString(kImageEnd);
 }
 
 NString ToHTML(const NString& text) {
@@ -129,7 +138,7 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
         block += (window ? "<h1>" : "<h2>") + title + (window ? "</h1>" : "</h2>") + kLF;
         const NString picture = NSaveDocumentationImage(control, windowImage, imagesFolder);
         if (!picture.IsEmpty())
-            block += kImageStart + NEscapeHTMLText(picture) + kCentredImageEnd + kLF;
+            block += kImageStart + PictureSource(picture) + kCentredImageEnd + kLF;
     } else if (titleHasPicture) {
         block += "<h3>" + title + "</h3>";
     } else {
@@ -137,7 +146,7 @@ void WriteOwnBlock(NControl& control, NStream& stream, const NBitmap& windowImag
         if (picture.IsEmpty())
             block += "<h3>" + title + "</h3>";
         else
-            block += kSmallHeadingImageStart + NEscapeHTMLText(picture) + kImageEnd + kLF + title + "</h3>";
+            block += kSmallHeadingImageStart + PictureSource(picture) + kImageEnd + kLF + title + "</h3>";
     }
     if (!text.IsEmpty())
         block += NString(kLF) + "<p>" + kLF + text + kLF + "</p>";
@@ -169,8 +178,7 @@ void WriteCaptionButtonBlocks(NControl& control, NStream& stream, const NBitmap&
             if (picture.IsEmpty())
                 block += "<h3>" + title + "</h3>";
             else
-                block +=
-                    kSmallHeadingImageStart + NEscapeHTMLText(picture) + kImageEnd + kLF + title + "</h3>";
+                block += kSmallHeadingImageStart + PictureSource(picture) + kImageEnd + kLF + title + "</h3>";
         }
         block += NString(kLF) + "<p>" + kLF + text + kLF + "</p>";
         stream.WriteText(block);
@@ -191,7 +199,7 @@ void AddControlTypeBlock(NControl& control, NXMLItem& item, const NBitmap& windo
     NString block = "<h2>" + name + "</h2>" + kLF + kLF;
     const NString picture = NSaveDocumentationImage(control, windowImage, folder);
     if (!picture.IsEmpty())
-        block += kControlTypeImageStart + NEscapeHTMLText(picture) + kCentredImageEnd + kLF + kLF;
+        block += kControlTypeImageStart + PictureSource(picture) + kCentredImageEnd + kLF + kLF;
     block += kTypeInfoStart + item.GetAttributeOr(kHelpUsageKey, NString()) + "</div>" + kLF + kLF + "<ul>";
     NXMLItem::Iterator lines(&item, NString(kHelpUsageLineKey));
     while (const NXMLItem* line = lines.Next())

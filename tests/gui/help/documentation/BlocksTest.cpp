@@ -179,14 +179,18 @@ TEST_F(DocumentationTest, IdsNeverNamePicturesOutsideTheImagesFolder) {
     NWindow& window = MakeColumn({200, 120});
     Add<NDocumentedBox>(window, "../../escape", "<name>Escape</name> tries to leave.");
     Add<NDocumentedBox>(window, "c:\\x|y", "<name>Drive</name> names a drive.");
+    Add<NDocumentedBox>(window, "band#1 100%", "<name>Band</name> is one band.");
     window.SetID("<b>&");
     ShowSized(window);
 
     const std::string html = Generate(window, chosenFolder_);
 
     EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images")),
-              (std::vector<std::string>{"_b_&.png", "_b_&_.._.._escape.png", "_b_&_c__x_y.png"}));
+              (std::vector<std::string>{"_b_&.png", "_b_&_.._.._escape.png", "_b_&_band#1 100%.png",
+                                        "_b_&_c__x_y.png"}));
     EXPECT_TRUE(Holds(html, "images/_b_&amp;_.._.._escape.png"));
+    // A browser reads the attribute as an address: '#' would end the path and '%' start an escape.
+    EXPECT_TRUE(Holds(html, "\"images/_b_&amp;_band%231 100%25.png\""));
     // An id that titles a window is text, not markup.
     EXPECT_TRUE(Holds(html, "<h1>&lt;b&gt;&amp;</h1>"));
     EXPECT_EQ(UnbalancedTags(html), std::vector<std::string>{});

@@ -4,9 +4,12 @@
 #include "gui/dialogs/NDialogServices.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/help/NDocumentationGenerator.h"
+#include "gui/system/NWindowServices.h"
 #include "gui/widgets/NEdit.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,19 @@ NFileDialog* FindFileDialog(NWindows& manager) {
             return dialog;
     return nullptr;
 }
+
+/// Records the error boxes instead of showing them.
+class RecordedErrors final : public NErrorBox {
+public:
+    void ShowErrorMessage(const NString& message, NControl* owner) override {
+        messages.push_back(Utf8(message));
+        owners.push_back(owner);
+        forcedCursors.push_back(NGetWindowManager()->GetForcedCursor());
+    }
+    std::vector<std::string> messages;
+    std::vector<NControl*> owners;
+    std::vector<int32_t> forcedCursors;
+};
 
 class DocumentationCommandTest : public DocumentationTest {
 protected:
@@ -78,4 +94,31 @@ TEST_F(DocumentationCommandTest, CancelWritesNothingAndFewerKeysAskForNoFile) {
     EXPECT_EQ(ClickHelp(window, kModCtrl | kModShift,
                         [](NFileDialog& dialog) { dialog.CloseWindow(kModalCancelled); }),
               "");
+}
+
+TEST_F(DocumentationCommandTest, AFailedRunIsShownInAnErrorBoxOfTheWindowAndKeepsWhatWasWritten) {
+    NWindow& window = MakeColumn({200, 120});
+    Add<NDocumentedKnob>(window, "knob", "<name>Gain</name> sets the level.");
+    ShowSized(window);
+    // A file where the pictures' folder should be: the first picture cannot be saved.
+    WriteWholeFile(NJoinPath(chosenFolder_, "images"), "not a folder");
+    RecordedErrors errors;
+    NErrorBox* const shown = Manager().GetErrorBox();
+    Manager().SetErrorBox(&errors);
+
+    ClickHelp(window, kAllThree, [&](NFileDialog& dialog) {
+        dialog.SetPath(chosenFolder_, true);
+        dialog.GetFileNameField()->SetText("manual");
+        dialog.OnOK();
+    });
+    Manager().SetErrorBox(shown);
+
+    ASSERT_EQ(errors.messages.size(), 1U);
+    EXPECT_FALSE(errors.messages[0].empty());
+    EXPECT_EQ(errors.owners[0], &window);
+    // The box waits for the user, so the wait cursor is gone by then.
+    EXPECT_EQ(errors.forcedCursors[0], -1);
+    const std::string html = ReadWholeFile(NJoinPath(chosenFolder_, "manual.htm"));
+    EXPECT_EQ(html.rfind("<!DOCTYPE HTML", 0), 0U);
+    EXPECT_EQ(html.find("</body>"), std::string::npos);
 }

@@ -139,6 +139,11 @@ TEST_F(DocumentationTest, OldPicturesGoOnlyInTheProgramsOwnFolder) {
               (std::vector<std::string>{"kept.png", "window.png", "window_gain.png", "window_gain0.png"}));
     EXPECT_EQ(ReadWholeFile(NJoinPath(chosenFolder_, "images/window_gain.png")), "mine");
     EXPECT_NE(html.find("images/window_gain0.png"), std::string::npos);
+
+    // A path that only starts in the program's folder and steps out of it is the user's folder too.
+    Generate(window, ownFolder_ + "/../../Chosen folder");
+    EXPECT_EQ(ReadWholeFile(NJoinPath(chosenFolder_, "images/kept.png")), "mine");
+    EXPECT_EQ(FilesIn(NJoinPath(chosenFolder_, "images")).size(), 6U);
 }
 
 TEST_F(DocumentationTest, TheStyleSheetIsOursOnlyWhereNoneIsThere) {

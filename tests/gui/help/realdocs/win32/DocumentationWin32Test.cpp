@@ -156,8 +156,14 @@ TEST_P(DocumentationWin32, TheHelpButtonWithCtrlAltShiftWritesTheDocumentationWh
     EXPECT_TRUE(fs::exists(folder_ / "styles.css"));
     EXPECT_TRUE(fs::exists(folder_ / "images" / "realwindow.png"));
     EXPECT_TRUE(fs::exists(folder_ / "images" / "realwindow_gain.png"));
-    EXPECT_TRUE(fs::exists(folder_ / "images" / "realwindow_Random.png") ||
-                html.find("images/realwindow_") != std::string::npos);
+    // The caption button's picture is that of the button the caption shows for it, in its title.
+    const std::string heading = "<h3><img src=\"images/";
+    const size_t random = html.find("\" /> button</h3>\n\n<p>\n<span class=\"name\">the button</span> mixes");
+    ASSERT_NE(random, std::string::npos);
+    const size_t start = html.rfind(heading, random);
+    ASSERT_NE(start, std::string::npos);
+    const std::string picture = html.substr(start + heading.size(), random - start - heading.size());
+    EXPECT_TRUE(fs::exists(folder_ / "images" / picture)) << picture;
 
     // The pictures, kept to be looked at.
     const fs::path shots = fs::path(NT_SCREENSHOT_FOLDER) / NameOf(GetParam());
