@@ -99,6 +99,9 @@ void WriteHead(NStream& stream, const NModule* module) {
     stream.WriteLine(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">");
     stream.WriteLine("<head>");
+    // Browsers read a local .htm file as HTML, which ignores the XML declaration: without this line they
+    // guess the encoding and garble every letter beyond ASCII.
+    stream.WriteLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />");
     stream.WriteLine("<title>" + NEscapeHTMLText(module != nullptr ? module->GetName() : NString()) +
                      "</title>");
     WriteDocumentationText(stream, module, "DTAGS");

@@ -18,6 +18,7 @@ constexpr char kHead[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
     "<head>\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
     "<title>NTessella Test</title>\n"
     "\n"
     "<link rel=\"stylesheet\" href=\"styles.css\" type=\"text/css\" />\n"
