@@ -178,17 +178,18 @@ TEST_F(HelpPage, TheFullPageReadsInOrderWithEveryFixedTextTranslated) {
     auto& dial = window.AddChild<Dial>("dial", "<name>Gain</name> sets the level.");
     dial.EditState().helpGroup = true;
     dial.AddChild<Part>("part", "<name>Part</name> of it.");
-    EXPECT_EQ(Page(dial),
-              std::string(kHelpTagSets) + "<center invert=1 singleline=1><l2>" + marked("Control meaning") +
-                  "</l2></center>" + kSeparator + "<name>Gain</name> sets the level." + kSeparator +
-                  "<name>Part</name> of it." + "<p/><p><i><cgreen>" +
-                  marked("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
-                         "key is captured by another application, try using Ctrl+F1, Shift+F1 or another "
-                         "combination.") +
-                  "</cgreen></i></p><p/><center invert=1 singleline=1><l2>" + marked("General control usage") +
-                  "</l2></center><tr><td><justify></justify>A dial sets a value." +
-                  "<li><control>Drag</control> turns it.</li>" +
-                  "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
+    EXPECT_EQ(
+        Page(dial),
+        std::string(kHelpTagSets) + "<center invert=1 singleline=1><l2>" + marked("Control meaning") +
+            "</l2></center>" + kSeparator + "<name>Gain</name> sets the level." + kSeparator +
+            "<name>Part</name> of it." + "<p/><p><i><cgreen>" +
+            marked("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
+                   "key is captured by another application, try using Ctrl+F1, Shift+F1 or another "
+                   "combination.") +
+            "</cgreen></i></p><p/><center invert=1 singleline=1><l2>" + marked("General control usage") +
+            "</l2></center><tr><td><justify></justify>A dial sets a value." +
+            "<li><control>Drag</control> turns it.</li>" +
+            "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
 }
 
 TEST_F(HelpPage, NoHelpAtAllMakesNoPage) {
@@ -272,9 +273,11 @@ TEST_F(HelpViewer, F1AndCtrlF1OverAControlOpenTheModalPageWithTheBrowserButtonFi
 
 TEST_F(HelpViewer, TheViewerAndItsBrowserButtonShowTranslatedTexts) {
     constexpr const char* kButtonHelp =
-        "<name>View in web browser button</name> generates the documentation as HTML and opens it in your web "
+        "<name>View in web browser button</name> generates the documentation as HTML and opens it in your "
+        "web "
         "browser. This has a few advantages. First you can control the layout, font sizes etc., the same way "
-        "you are used to in your browser. Second, you can browse it offline, thus without having the software "
+        "you are used to in your browser. Second, you can browse it offline, thus without having the "
+        "software "
         "open, on your mobile for instance.";
     const NMarkedTranslations translations{"Information", "View in web browser", kButtonHelp,
                                            "Sorry, no help is defined for this control."};
