@@ -19,8 +19,7 @@ NString CaptionOrDefault(const NString& caption) {
 NViewerWindow::NViewerWindow(NControl* owner, NString id, NContentRef content, const NString& caption,
                              bool inTaskBar)
     : NWindow(owner, std::move(id), CaptionOrDefault(caption), inTaskBar) {
-    // A page to read: it may be maximised, not minimised, and its Help would explain only the buttons.
-    SetCaptionFlags(kCaptionClose | kCaptionMaximize);
+    // The caption keeps a window's buttons: its Help explains the buttons a caller adds to the OK row.
     viewer_ = &AddChild<NViewer>("viewer", std::move(content), true);
     viewer_->SetControlType(NControlType::NoBackground);
     SetLinkedControl(viewer_);

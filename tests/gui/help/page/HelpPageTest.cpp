@@ -15,6 +15,7 @@
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NUsageHelp.h"
 #include "support/NGuiFixture.h"
+#include "support/NMarkedTranslations.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,30 @@ TEST_F(HelpPage, ParentHelpWalkTakesTheOwnersTextAndEveryUsageLine) {
     EXPECT_EQ(&NCollectHelpItem(inner, third), &window);
 }
 
+TEST_F(HelpPage, TheFullPageReadsInOrderWithEveryFixedTextTranslated) {
+    const NMarkedTranslations translations{"Control meaning", "General control usage",
+                                           "Move mouse cursor on a control and press F1 to get detailed info "
+                                           "about it. If the F1 key is captured by another application, try "
+                                           "using Ctrl+F1, Shift+F1 or another combination."};
+    auto marked = [](const char* text) { return NMarkedTranslations::Marked(text); };
+    NWindow& window = MakeWindow();
+    auto& dial = window.AddChild<Dial>("dial", "<name>Gain</name> sets the level.");
+    dial.EditState().helpGroup = true;
+    dial.AddChild<Part>("part", "<name>Part</name> of it.");
+    EXPECT_EQ(
+        Page(dial),
+        std::string(kHelpTagSets) + "<center invert=1 singleline=1><l2>" + marked("Control meaning") +
+            "</l2></center>" + kSeparator + "<name>Gain</name> sets the level." + kSeparator +
+            "<name>Part</name> of it." + "<p/><p><i><cgreen>" +
+            marked("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
+                   "key is captured by another application, try using Ctrl+F1, Shift+F1 or another "
+                   "combination.") +
+            "</cgreen></i></p><p/><center invert=1 singleline=1><l2>" + marked("General control usage") +
+            "</l2></center><tr><td><justify></justify>A dial sets a value." +
+            "<li><control>Drag</control> turns it.</li>" +
+            "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
+}
+
 TEST_F(HelpPage, NoHelpAtAllMakesNoPage) {
     NWindow& window = MakeWindow();
     window.AddChild<NControl>("plain");
@@ -244,6 +269,51 @@ TEST_F(HelpViewer, F1AndCtrlF1OverAControlOpenTheModalPageWithTheBrowserButtonFi
     }
     Manager().RestoreMouseState(-1);
     EXPECT_TRUE(opened.empty()) << "closing with OK writes nothing";
+}
+
+TEST_F(HelpViewer, TheViewerAndItsBrowserButtonShowTranslatedTexts) {
+    constexpr const char* kButtonHelp =
+        "<name>View in web browser button</name> generates the documentation as HTML and opens it in your "
+        "web "
+        "browser. This has a few advantages. First you can control the layout, font sizes etc., the same way "
+        "you are used to in your browser. Second, you can browse it offline, thus without having the "
+        "software "
+        "open, on your mobile for instance.";
+    const NMarkedTranslations translations{"Information", "View in web browser", kButtonHelp,
+                                           "Sorry, no help is defined for this control."};
+    NWindow& window = MakeColumn({300, 200});
+    auto& dial = Add<Dial>(window, "dial", "<name>Gain</name> sets the level.");
+    auto& plain = Add<NControl>(window, "plain");
+    plain.StoreSize(40, 20);
+    ShowSized(window);
+    struct Seen {
+        std::string caption, button, buttonHelp, text;
+    } seen;
+    auto look = [&] {
+        NViewerWindow* viewer = OpenViewer();
+        ASSERT_NE(viewer, nullptr);
+        seen.caption = Utf8(viewer->GetCaption());
+        const NList<NControl*>& row = viewer->GetButtonRow().GetControls();
+        if (row.GetCount() == 2) {
+            auto* button = dynamic_cast<NButton*>(row[0]);
+            ASSERT_NE(button, nullptr);
+            seen.button = Utf8(button->GetContent()->GetText());
+            seen.buttonHelp = Utf8(button->GetHelpTextMarkup());
+        } else {
+            seen.text = Utf8(viewer->GetViewer().GetText().GetContent()->GetText());
+        }
+        ClickAt(viewer->GetOkButton(), 5, 5);
+    };
+    Desktop().Post(look);
+    NShowControlHelp(NHelpRequest::Key, dial);
+    EXPECT_EQ(seen.caption, NMarkedTranslations::Marked("Information"));
+    EXPECT_EQ(seen.button, NMarkedTranslations::Marked("View in web browser"));
+    EXPECT_EQ(seen.buttonHelp, NMarkedTranslations::Marked(kButtonHelp));
+
+    Desktop().Post(look);
+    NShowControlHelp(NHelpRequest::Button, plain);
+    EXPECT_EQ(seen.text, NMarkedTranslations::Marked("Sorry, no help is defined for this control."));
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(HelpViewer, WithoutHelpF1IsSilentAndTheHelpButtonSaysSo) {
