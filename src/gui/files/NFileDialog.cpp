@@ -473,8 +473,20 @@ void NFileDialog::LoadState(const NXMLItem& item) {
     NControlWriteLock lock(*this);
     NControl::LoadState(item);
     if (selector_->GetState().enableSaveState)
-        if (const NXMLItem* selectorState = item.FindSubItem("Selector"))
+        if (const NXMLItem* selectorState = item.FindSubItem("Selector")) {
+            // A folder the caller keeps is not left for the remembered one, nor is that folder's list
+            // state applied to it; the splitter still takes its place.
+            const bool folderKept = !pathField_->GetState().enableSaveState;
+            NControl& tree = selector_->GetTree();
+            NControl& list = selector_->GetList();
+            if (folderKept) {
+                tree.EditState().enableSaveState = false;
+                list.EditState().enableSaveState = false;
+            }
             selector_->LoadState(*selectorState);
+            tree.EditState().enableSaveState = true;
+            list.EditState().enableSaveState = true;
+        }
     if (const NXMLItem* customState = item.FindSubItem("Custom"))
         custom_->LoadState(*customState);
     if (GetFilterCount() > 1)

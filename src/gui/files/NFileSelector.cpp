@@ -40,18 +40,20 @@ void CreateRootFolder(const NString& rootPath) {
     }
 }
 
-/// Switches a control's "enablesavestate" off for a scope.
+/// Switches a control's "enablesavestate" off for a scope and back to what it was.
 class NSaveStateSuspension {
 public:
-    explicit NSaveStateSuspension(NControl& control) : control_(control) {
+    explicit NSaveStateSuspension(NControl& control)
+        : control_(control), saved_(control.GetState().enableSaveState) {
         control_.EditState().enableSaveState = false;
     }
-    ~NSaveStateSuspension() { control_.EditState().enableSaveState = true; }
+    ~NSaveStateSuspension() { control_.EditState().enableSaveState = saved_; }
     NSaveStateSuspension(const NSaveStateSuspension&) = delete;
     NSaveStateSuspension& operator=(const NSaveStateSuspension&) = delete;
 
 private:
     NControl& control_;
+    bool saved_;
 };
 
 } // namespace
@@ -100,6 +102,7 @@ NFileSelector::NFileSelector(NControl* parent, NString id, const NString& rootPa
         SetLinkedControl(list_);
     }
     CreateRootFolder(rootPath);
+    restoreSettled_.AddHandler(this, &NFileSelector::OnRestoreSettled);
     Refresh(NString());
 }
 
@@ -193,10 +196,25 @@ void NFileSelector::LoadState(const NXMLItem& item) {
         const NSaveStateSuspension treeWaits(*tree_);
         NPanel::LoadState(item);
     }
+    // The tree announces its restored folder by a posted event, which arrives after the list took its
+    // own state. The marker posted behind it ends the time in which that announcement is not a reason
+    // to refill the list.
+    restoring_ = true;
+    restoreSettled_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+}
+
+void NFileSelector::OnRestoreSettled(NOnNotifyParams&) {
+    restoring_ = false;
 }
 
 void NFileSelector::OnFolderSelected(NOnNotifyParams&) {
-    Refresh(NString());
+    bool listed = false;
+    {
+        NControlReadLock lock(*this);
+        listed = restoring_ && list_->GetState().enabled && list_->GetFolder() == GetPath();
+    }
+    if (!listed)
+        Refresh(NString());
     FolderChanged.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
 }
 

@@ -98,9 +98,13 @@ private:
     void OnFolderSelected(NOnNotifyParams& params);
     void OnListDoubleClick(NOnClickParams& params);
     void OnListClick(NOnClickParams& params);
+    void OnRestoreSettled(NOnNotifyParams& params);
 
     const NFileFilterList* filters_ = nullptr;
     NSplitter* splitter_ = nullptr;
     NDirectoryTreeControl* tree_ = nullptr;
     NFileListBox* list_ = nullptr;
+    /// From a state load until the events it caused are delivered.
+    bool restoring_ = false;
+    NNotifyEvent restoreSettled_;
 };

@@ -261,6 +261,36 @@ TEST_F(FileDialogFixture, TheNextDialogOfAnIdentifierOpensWhereTheLastOneEnded) 
     EXPECT_TRUE(messages.empty());
 }
 
+/// The remembered folder holds more than one file, so a late refill would show as the first file selected.
+TEST_F(FileDialogFixture, TheRememberedFileSurvivesTheRestoreAndAKeptFolderWinsOverTheTree) {
+    MakeFile("sub/y.htm");
+    NFileDialog& first = MakeDialog("restore", false, nullptr);
+    RunModal(first, [&] {
+        first.SetPath("sub", false);
+        first.SetFileName("y.htm", false);
+        first.CloseWindow(kModalCancelled);
+    });
+
+    NFileDialog& again = MakeDialog("restore", false, nullptr);
+    RunModal(again, [&] {
+        Pump();
+        EXPECT_EQ(Text(again.GetPath()), "sub");
+        EXPECT_EQ(Text(again.GetPathField().GetText()), "sub");
+        EXPECT_EQ(Text(again.GetFileName()), "y.htm");
+        again.CloseWindow(kModalCancelled);
+    });
+
+    NFileDialog& kept = MakeDialog("restore", false, nullptr);
+    kept.SetPath("Other", true);
+    RunModal(kept, [&] {
+        Pump();
+        EXPECT_EQ(Text(kept.GetPath()), "Other") << "the tree's remembered folder must not replace it";
+        EXPECT_EQ(Text(kept.GetPathField().GetText()), "Other");
+        kept.CloseWindow(kModalCancelled);
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(FileDialogFixture, ThePathIsRememberedAgainstTheRootTheDialogWasBuiltWith) {
     NFileDialog& first = MakeDialog("reroot", false, nullptr);
     RunModal(first, [&] {

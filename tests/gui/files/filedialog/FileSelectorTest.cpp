@@ -146,9 +146,14 @@ TEST_F(FileSelectorTest, RestoringSelectsTheFolderThenTheFileInIt) {
 
     NFileSelector& target = MakeSelector(kFileSelectorDefault);
     target.SelectFile("a.htm");
+    SelectorEvents events(target);
     target.LoadState(state);
     EXPECT_EQ(Utf8(target.GetRelativePath()), "sub");
     EXPECT_EQ(Utf8(target.GetSelectedFileName()), "y.htm");
+    // The tree's restore announces its folder; that must not refill the list over the restored selection.
+    Pump();
+    EXPECT_EQ(Utf8(target.GetSelectedFileName()), "y.htm");
+    EXPECT_EQ(events.folders, 1);
     EXPECT_TRUE(target.GetList().GetState().enableSaveState);
     EXPECT_TRUE(target.GetTree().GetState().enableSaveState);
 }
