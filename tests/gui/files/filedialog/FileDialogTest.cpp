@@ -421,12 +421,14 @@ TEST_F(FileDialogFixture, OnASmallScreenTheListsGiveUpRowsUntilTheWindowFits) {
         NFileDialog& dialog = MakeDialog(("small" + std::to_string(height)).c_str(), true, nullptr);
         RunModal(dialog, [&] { dialog.CloseWindow(kModalCancelled); });
         const int32_t rows = dialog.GetSelector().GetList().GetMinimalVisibleRows();
-        if (height == 1040)
+        if (height == 1040) {
             EXPECT_EQ(rows, 16);
-        else
+        } else {
             EXPECT_LT(rows, 16);
-        if (rows > 4)
+        }
+        if (rows > 4) {
             EXPECT_LE(dialog.GetMinimalSize().height, height);
+        }
         EXPECT_GE(rows, 4);
         EXPECT_EQ(dialog.GetSelector().GetTree().GetMinimalVisibleRows(), rows);
     }
