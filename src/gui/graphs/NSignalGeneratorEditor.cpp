@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
+#include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
@@ -581,18 +582,11 @@ void NSignalGeneratorEditor::OnViewerPhase(NOnNotifyParams&) {
     PostEditorEvent(NSpecialEditorEvent::ViewerPhase);
 }
 
-void NSignalGeneratorEditor::OnAdvancedChange(NOnNotifyParams& params) {
-    OnValueChange(params);
-    PostEditorEvent(NSpecialEditorEvent::AdvancedShape);
-}
-
 void NSignalGeneratorEditor::OnAdvancedHarmonicLevel(NOnItemParams<int32_t>& params) {
-    RecomputeAndNotify();
     PostEditorEvent(NSpecialEditorEvent::AddedHarmonicLevel, params.item);
 }
 
 void NSignalGeneratorEditor::OnAdvancedHarmonicPhase(NOnItemParams<int32_t>& params) {
-    RecomputeAndNotify();
     PostEditorEvent(NSpecialEditorEvent::AddedHarmonicPhase, params.item);
 }
 

@@ -25,7 +25,6 @@ class NControlValue;
 class NGraphEditor;
 class NMenu;
 class NSignalGeneratorViewer;
-class NValueInt;
 class NValuePercents;
 class NValueStepDouble;
 
@@ -153,14 +152,13 @@ public:
     void OnRowChange(NOnNotifyParams& params);
     /// The viewer turned the phase (its change event runs `OnValueChange`).
     void OnViewerPhase(NOnNotifyParams& params);
-    /// A shape setting of the advanced window changed: `OnValueChange`, then the advanced-shape event.
-    void OnAdvancedChange(NOnNotifyParams& params);
     /// The custom shape was edited or its edit cancelled: the table, a repaint, the change, the
     /// custom-shape event.
     void OnCustomShapeChange(NOnNotifyParams& params);
     /// A bar of the magnitude or phase graph changed; the item is the bar.
     void OnGraphChange(NOnItemParams<int32_t>& params);
-    /// The advanced window changed added harmonic `item` (0..6): level for its own event, phase else.
+    /// The advanced window changed the level or the phase of added harmonic `item` (0..6); its change
+    /// event, which recomputes, follows.
     void OnAdvancedHarmonicLevel(NOnItemParams<int32_t>& params);
     void OnAdvancedHarmonicPhase(NOnItemParams<int32_t>& params);
     void OnEditStepSequencer(NOnClickParams& params);
