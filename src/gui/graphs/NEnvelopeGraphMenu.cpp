@@ -511,3 +511,9 @@ void NEnvelopeGraphMenu::ApplyStepSequence() {
     }
     PostChange();
 }
+
+void NEnvelopeGraph::ShowMenu(NGraphEditor& editor, NPoint position, std::vector<NEnvelopePoint*> targets,
+                              bool insertionOffered) {
+    NEnvelopeGraphMenu menu(editor, *this, position, std::move(targets), insertionOffered);
+    menu.ExecuteMenu();
+}
