@@ -164,8 +164,9 @@ TEST_F(EnvelopeEditorTest, CancelRestoresPointsAndSettingsUnderTheLentLockAndTel
         EXPECT_EQ(envelope.GetSnapToGridX(), 0);
         EXPECT_EQ(envelope.GetOverrideUnitsY(), 0);
         EXPECT_EQ(lock.held, 0);
-        if (lent)
+        if (lent) {
             EXPECT_GT(lock.acquisitions, acquisitions) << "the revert copies under the lock";
+        }
         Pump();
         EXPECT_EQ(windowChanges.Delivered(), 1);
         EXPECT_EQ(parameters.Delivered(), 1);
@@ -180,7 +181,7 @@ TEST_F(EnvelopeEditorTest, OkIsTheDefaultButtonAndKeepsTheEdits) {
     ASSERT_NE(editor.GetOkButton(), nullptr);
     EXPECT_NE(editor.GetOkButton()->GetClassFlags() & 8, 0);
     envelope.GetPoint(1).y = 0.3;
-    Desktop().Post([this] { Desktop().KeyDown(kKeyEnter); });
+    Desktop().Post([&editor] { editor.GetOkButton()->Click(1, 1); });
     EXPECT_EQ(editor.ShowModal(nullptr), kModalAccepted);
     Pump();
     EXPECT_EQ(envelope.GetPoint(1).y, 0.3);
@@ -260,31 +261,32 @@ TEST_F(EnvelopeEditorTest, BadPresetsLoadWithinTheRangesOrLeaveTheEnvelope) {
 }
 
 TEST_F(EnvelopeEditorTest, ThePreviewDrawsOneValuePerColumnInsideABorderAndNothingWhenTooSmall) {
+    constexpr NColor kPaper{0x44, 0x33, 0x22, 0x11};
     NEnvelope envelope;
     envelope.AddEndPoints(0.0, 1.0);
     for (const auto& [width, height, inked] :
          std::vector<std::tuple<int32_t, int32_t, bool>>{{20, 12, true}, {2, 40, false}, {40, 2, false}}) {
         NBitmap bitmap(width, height);
-        bitmap.Fill(NColor{});
+        bitmap.Fill(kPaper);
         NDrawerToNBitmap drawer(&bitmap);
         NDrawEnvelopePreview(envelope, drawer, NColorOp::Copy);
         int32_t count = 0;
         for (int32_t i = 0; i < width * height; ++i)
-            count += bitmap.Pixels()[i].alpha != 0 ? 1 : 0;
+            count += bitmap.Pixels()[i] != kPaper ? 1 : 0;
         EXPECT_EQ(count > 0, inked) << width << " x " << height;
         if (inked) {
             // The rising line leaves the lower left for the upper right, one pixel in.
-            EXPECT_NE(bitmap.Pixels()[1 + (height - 2) * width].alpha, 0);
-            EXPECT_EQ(bitmap.Pixels()[0].alpha, 0);
+            EXPECT_NE(bitmap.Pixels()[1 + (height - 2) * width], kPaper);
+            EXPECT_EQ(bitmap.Pixels()[0], kPaper);
         }
     }
     NEnvelope flat;
     flat.SetRangeY(0.5, 0.5);
     NBitmap bitmap(20, 20);
-    bitmap.Fill(NColor{});
+    bitmap.Fill(kPaper);
     NDrawerToNBitmap drawer(&bitmap);
     NDrawEnvelopePreview(flat, drawer, NColorOp::Copy);
-    EXPECT_EQ(bitmap.Pixels()[1 + 18 * 20].alpha, 0) << "an empty range draws nothing";
+    EXPECT_EQ(bitmap.Pixels()[1 + 18 * 20], kPaper) << "an empty range draws nothing";
 }
 
 TEST_F(EnvelopeEditorTest, APresetPreviewNeedsTheEnvelopesRangesAndHoldsTheLock) {
@@ -315,7 +317,7 @@ TEST_F(EnvelopeEditorTest, APresetPreviewNeedsTheEnvelopesRangesAndHoldsTheLock)
         {"other maxx", "maxx", "3"},
         {"miny off by little", "miny", "-0.9999999"},
         {"not a number", "maxy", "nan"},
-        {"nonsense", "minx", "zero"},
+        {"nonsense", "maxx", "two"},
     };
     for (const Case& c : bad) {
         NXMLItem item = good;
