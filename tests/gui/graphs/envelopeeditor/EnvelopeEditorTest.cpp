@@ -305,6 +305,14 @@ TEST_F(EnvelopeEditorTest, APresetPreviewNeedsTheEnvelopesRangesAndHoldsTheLock)
     ASSERT_NE(bitmap, nullptr) << "the content owns its picture";
     EXPECT_EQ(bitmap->Width(), NStyleConvertSizeX(&window, 48));
     EXPECT_EQ(bitmap->Height(), NStyleConvertSizeY(&window, 48));
+    // The curve is drawn so that it shows when the picture is blended: inked pixels inside the outline,
+    // about one per column.
+    int32_t inked = 0;
+    for (int32_t y = 1; y + 1 < bitmap->Height(); ++y)
+        for (int32_t x = 1; x + 1 < bitmap->Width(); ++x)
+            inked += bitmap->Pixels()[x + y * bitmap->Width()].alpha > 64 ? 1 : 0;
+    EXPECT_GE(inked, bitmap->Width() - 2);
+    EXPECT_LT(bitmap->Pixels()[0].alpha, 64) << "a faint outline";
     EXPECT_EQ(lock.held, 0);
     EXPECT_GT(lock.acquisitions, 0);
 
