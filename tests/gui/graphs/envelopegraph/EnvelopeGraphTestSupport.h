@@ -52,6 +52,11 @@ protected:
         Show(*window_);
         graph_.Attach(*editor_);
     }
+    /// The window goes before the graph, which the editor only points at.
+    void TearDown() override {
+        editor_->RemoveGraph(graph_);
+        DeleteWindow(*window_);
+    }
 
     NEnvelope& Envelope() { return graph_.GetEnvelope(); }
     NEnvelopePoint& Point(int32_t index) { return Envelope().GetPoint(index); }
