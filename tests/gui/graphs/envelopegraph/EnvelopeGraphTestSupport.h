@@ -66,6 +66,12 @@ protected:
         Envelope().ClearPoints();
         for (const auto& [x, y] : points)
             Envelope().AddPoint(x, y, 0.0);
+        Refresh();
+    }
+    /// Repaints after a change made from outside the graph, as owners do; the segment hit test reads the
+    /// curve of the last paint.
+    void Refresh() {
+        editor_->InvalidateInWindow();
         Pump();
     }
 

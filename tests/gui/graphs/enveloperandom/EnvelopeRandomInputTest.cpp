@@ -171,7 +171,9 @@ TEST_F(EnvelopeRandomInput, TwentyThousandEventsKeepThePointsOrderedInsideTheRan
         const int32_t maximum = graph_.GetModel().GetMaximumPointCount();
         const NSystemEvent event = RandomEvent();
         editor_->ProcessKeyboardEvent(event);
-        ASSERT_NO_FATAL_FAILURE(CheckPoints(countBefore, minimum, maximum, step));
+        ASSERT_NO_FATAL_FAILURE(CheckPoints(countBefore, minimum, maximum, step))
+            << "event " << static_cast<int>(event.type) << " modifiers " << static_cast<int>(event.modifiers)
+            << " key " << event.key;
         if (step % 64 == 0) {
             editor_->InvalidateInWindow();
             Pump();

@@ -83,6 +83,8 @@ TEST_P(EnvelopeShot, SelectionSmoothingBarsAndCurvatureCircles) {
     NControlState& state = window_->EditState();
     state.autoSaveState = false;
     state.moveToScreenCenter = false;
+    state.autoDetectMinimalSize = false;
+    window_->StoreMinimalSize(1, 1);
     const int32_t windowWidth = manager_->GetDefaultStyle()->ConvertSizeX(560);
     const int32_t windowHeight = manager_->GetDefaultStyle()->ConvertSizeY(300);
     window_->SetWindowRectangle({40, 40, 40 + windowWidth - 1, 40 + windowHeight - 1});
@@ -91,6 +93,8 @@ TEST_P(EnvelopeShot, SelectionSmoothingBarsAndCurvatureCircles) {
     window_->MakeLayout<NLayoutVertical>().AddControl(editor);
     editor.SetAxisRenderer(NGraphEditor::Axis::X, &frequencies);
     editor.SetAxisRenderer(NGraphEditor::Axis::Y, &levels);
+    editor.SetXValueToText(&NLog10FrequencyValueToText);
+    editor.SetYValueToText(&NDBValueToText);
     editor.AddGraph(graph_, true);
     window_->ShowWindow();
     Pump();
