@@ -131,10 +131,12 @@ protected:
         NSynchronizerLocker locker(&lock_);
         const NEnvelope& envelope = Envelope();
         const int32_t count = envelope.GetPointCount();
-        if (countBefore <= maximum)
+        if (countBefore <= maximum) {
             ASSERT_LE(count, maximum) << "step " << step;
-        if (countBefore >= minimum)
+        }
+        if (countBefore >= minimum) {
             ASSERT_GE(count, minimum) << "step " << step;
+        }
         for (int32_t i = 0; i < count; ++i) {
             const NEnvelopePoint& point = envelope.GetPoint(i);
             ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.c) && std::isfinite(point.cx))
@@ -144,8 +146,9 @@ protected:
             ASSERT_GE(point.y, envelope.GetMinY()) << "step " << step;
             ASSERT_LE(point.y, envelope.GetMaxY()) << "step " << step;
             ASSERT_TRUE(point.smoothX1 >= 0.0 && point.smoothX1 <= 1.0 && point.smoothX2 >= 0.0 && point.smoothX2 <= 1.0);
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_LE(envelope.GetPoint(i - 1).x, point.x) << "step " << step;
+            }
         }
     }
 
