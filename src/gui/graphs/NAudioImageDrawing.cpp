@@ -44,7 +44,9 @@ public:
 
     /// Truncated toward zero and saturated, so that a narrow window gives positions the raster routines
     /// clip; none for a window of no extent.
-    std::optional<int32_t> Level(double v) const noexcept { return NGraphPixel((hi_ - Transfer(v)) * scale_); }
+    std::optional<int32_t> Level(double v) const noexcept {
+        return NGraphPixel((hi_ - Transfer(v)) * scale_);
+    }
 
     bool IsMagnitude() const noexcept { return mode_ != NAudioImageMode::Wave; }
 
@@ -130,7 +132,8 @@ void DrawColumns(NBitmap& bitmap, const TraceGeometry& geometry, const Amplitude
         }
         if (from && to) {
             if (geometry.vertical)
-                NRaster::HLineModulateSetAlpha(bitmap, *from, geometry.height - 1 - k, *to, color, kTraceAlpha);
+                NRaster::HLineModulateSetAlpha(bitmap, *from, geometry.height - 1 - k, *to, color,
+                                               kTraceAlpha);
             else
                 NRaster::VLineModulateSetAlpha(bitmap, k, *from, *to, color, kTraceAlpha);
         }
@@ -142,8 +145,9 @@ void DrawColumns(NBitmap& bitmap, const TraceGeometry& geometry, const Amplitude
 } // namespace
 
 NAudioImageMode NAudioImageModeFrom(int32_t mode) noexcept {
-    return mode >= 0 && mode <= static_cast<int32_t>(NAudioImageMode::Decibels120) ? static_cast<NAudioImageMode>(mode)
-                                                                                    : NAudioImageMode::Wave;
+    return mode >= 0 && mode <= static_cast<int32_t>(NAudioImageMode::Decibels120)
+               ? static_cast<NAudioImageMode>(mode)
+               : NAudioImageMode::Wave;
 }
 
 NAudioImageWindow NAudioImageValueWindow(NAudioImageMode mode, double viewStart, double viewEnd) noexcept {

@@ -33,11 +33,17 @@ void NAudioImageGraph::SetSample(const NAudioSample* sample, NBitmap* lentBitmap
     imageBitmap_->FreeImage();
 }
 
-void NAudioImageGraph::SetImageAlpha(int32_t alpha) noexcept { imageAlpha_ = std::clamp(alpha, 0, 255); }
+void NAudioImageGraph::SetImageAlpha(int32_t alpha) noexcept {
+    imageAlpha_ = std::clamp(alpha, 0, 255);
+}
 
-void NAudioImageGraph::SetVertical(bool vertical) noexcept { SetFlag(kVertical, vertical); }
+void NAudioImageGraph::SetVertical(bool vertical) noexcept {
+    SetFlag(kVertical, vertical);
+}
 
-bool NAudioImageGraph::IsVertical() const noexcept { return GetFlag(kVertical); }
+bool NAudioImageGraph::IsVertical() const noexcept {
+    return GetFlag(kVertical);
+}
 
 void NAudioImageGraph::Render(NGraphEditor& editor) {
     NSynchronizationObjectLocker lock(editor.GetLock(), NERWLock::kWrite);
@@ -71,7 +77,9 @@ void NAudioImageGraph::Render(NGraphEditor& editor) {
     }
 }
 
-void NAudioImageGraph::Attach(NGraphEditor& editor) { Render(editor); }
+void NAudioImageGraph::Attach(NGraphEditor& editor) {
+    Render(editor);
+}
 
 void NAudioImageGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     if (sample_ == nullptr)

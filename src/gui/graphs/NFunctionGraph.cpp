@@ -7,7 +7,9 @@
 namespace {
 
 /// A curve height limited to 0..1; 0 for one that is not a number.
-double LimitHeight(double height) noexcept { return std::isnan(height) ? 0.0 : std::clamp(height, 0.0, 1.0); }
+double LimitHeight(double height) noexcept {
+    return std::isnan(height) ? 0.0 : std::clamp(height, 0.0, 1.0);
+}
 
 /// A pixel position handed to the fractional lines, kept within the graphs' pixel limit.
 double LimitPixel(double pixel) noexcept {
@@ -18,8 +20,8 @@ double LimitPixel(double pixel) noexcept {
 } // namespace
 
 void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NRect& clip,
-                         const NFunctionCurveLook& look, NColor color, double (*curve)(const void* source, double x),
-                         const void* source) {
+                         const NFunctionCurveLook& look, NColor color,
+                         double (*curve)(const void* source, double x), const void* source) {
     const std::optional<int32_t> baseline =
         NGraphPixelRounded((look.baseline + mapping.offsetY) * mapping.scaleY + mapping.originY);
     if (!baseline || clip.right < clip.left)

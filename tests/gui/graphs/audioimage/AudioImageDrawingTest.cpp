@@ -42,7 +42,9 @@ NBitmap WhiteBitmap(int32_t width, int32_t height) {
     return bitmap;
 }
 
-bool Inked(const NBitmap& bitmap, int32_t x, int32_t y) { return bitmap.PixelAt(x, y).alpha >= kInkAlpha; }
+bool Inked(const NBitmap& bitmap, int32_t x, int32_t y) {
+    return bitmap.PixelAt(x, y).alpha >= kInkAlpha;
+}
 
 /// The picture's expected runs, computed the plain way: for each column (row) of the time axis, the
 /// smallest and largest value of its slice, joined to the previous slice, mapped through the mode.
@@ -105,8 +107,8 @@ struct ColumnCase {
 };
 
 void PrintTo(const ColumnCase& c, std::ostream* out) {
-    *out << "mode " << static_cast<int>(c.mode) << (c.vertical ? " vertical" : " horizontal") << " window " << c.lo
-         << " .. " << c.hi;
+    *out << "mode " << static_cast<int>(c.mode) << (c.vertical ? " vertical" : " horizontal") << " window "
+         << c.lo << " .. " << c.hi;
 }
 
 class AudioImageColumns : public testing::TestWithParam<ColumnCase> {};
@@ -127,7 +129,8 @@ TEST_P(AudioImageColumns, EveryColumnShowsTheRangeOfItsSliceJoinedToThePreviousO
     int32_t mismatches = 0;
     for (int32_t k = 0; k < along; ++k) {
         for (int32_t p = 0; p < across; ++p) {
-            const bool expected = p >= runs[static_cast<size_t>(k)].first && p <= runs[static_cast<size_t>(k)].second;
+            const bool expected =
+                p >= runs[static_cast<size_t>(k)].first && p <= runs[static_cast<size_t>(k)].second;
             const bool inked = c.vertical ? Inked(bitmap, p, along - 1 - k) : Inked(bitmap, k, p);
             if (expected != inked && ++mismatches <= 5)
                 ADD_FAILURE() << "slice " << k << ", pixel " << p << " across: expected " << expected;
@@ -243,8 +246,8 @@ TEST(AudioImageDrawing, ChannelColoursFollowTheChannelCount) {
     EXPECT_EQ(mono.PixelAt(0, 10), (NColor{0, 0, 0, 240}));
 
     NBitmap multichannel = WhiteBitmap(8, 40);
-    NDrawAudioImage(multichannel, MakeSample({{0.5f}, {-0.5f}, {0.0f}}), false, 0, 0, -1.0f, 1.0f, kRed, kBlue,
-                    NAudioImageMode::Wave);
+    NDrawAudioImage(multichannel, MakeSample({{0.5f}, {-0.5f}, {0.0f}}), false, 0, 0, -1.0f, 1.0f, kRed,
+                    kBlue, NAudioImageMode::Wave);
     EXPECT_EQ(multichannel.PixelAt(0, 10), (NColor{255, 0, 0, 240})) << "channel 0 in colour B";
     EXPECT_EQ(multichannel.PixelAt(0, 30), (NColor{0, 0, 255, 240})) << "channel 1 in colour A";
     EXPECT_EQ(multichannel.PixelAt(0, 20), (NColor{255, 0, 0, 240})) << "channel 2 in colour B";
@@ -268,7 +271,8 @@ TEST(AudioImageDrawing, EmptyInputDrawsNothingAndLeavesTheBitmapUnsoftened) {
               std::vector<NColor>(before.Pixels(), before.Pixels() + 25));
 
     NBitmap empty;
-    NDrawAudioImage(empty, MakeSample({{0.5f}}), false, 0, 0, -1.0f, 1.0f, kRed, kBlue, NAudioImageMode::Wave);
+    NDrawAudioImage(empty, MakeSample({{0.5f}}), false, 0, 0, -1.0f, 1.0f, kRed, kBlue,
+                    NAudioImageMode::Wave);
     EXPECT_EQ(empty.Width(), 0);
 }
 
@@ -335,7 +339,7 @@ TEST(BitmapSoftening, WorksInPlaceSoTheLeftNeighbourIsAlreadySoftened) {
     bitmap.PixelAt(1, 1) = NColor{255, 255, 255, 255};
     NSoftenBitmap(bitmap, 0.2f);
     EXPECT_EQ(bitmap.PixelAt(1, 1).blue, 203); // 255 × 204 >> 8
-    EXPECT_EQ(bitmap.PixelAt(2, 1).blue, 9);   // (203 >> 2) × 51 >> 8; from the unsoftened 255 it would be 12
+    EXPECT_EQ(bitmap.PixelAt(2, 1).blue, 9); // (203 >> 2) × 51 >> 8; from the unsoftened 255 it would be 12
 }
 
 TEST(BitmapSoftening, NarrowBitmapsAndTheFactorsLimits) {

@@ -59,8 +59,12 @@ NGraphMapping PlotMapping(int32_t left, int32_t top, int32_t right, int32_t bott
     return m;
 }
 
-double Constant(const void* source, double) { return *static_cast<const double*>(source); }
-double Ramp(const void*, double x) { return x; }
+double Constant(const void* source, double) {
+    return *static_cast<const double*>(source);
+}
+double Ramp(const void*, double x) {
+    return x;
+}
 
 constexpr NColor kCurve{10, 20, 30, 255};
 
@@ -83,7 +87,8 @@ TEST(FunctionCurve, OneFillColumnPerPixelAndOneSegmentBetweenNeighbours) {
         look.drawFill = c.fill;
         look.drawCurve = c.curve;
         look.thickCurve = c.thick;
-        NPaintFunctionCurve(drawer, PlotMapping(10, 5, 109, 104), {10, 5, 109, 104}, look, kCurve, &Ramp, nullptr);
+        NPaintFunctionCurve(drawer, PlotMapping(10, 5, 109, 104), {10, 5, 109, 104}, look, kCurve, &Ramp,
+                            nullptr);
         EXPECT_EQ(drawer.fills.size(), c.fills) << c.fill << c.curve << c.thick;
         EXPECT_EQ(drawer.lines.size(), c.lines) << c.fill << c.curve << c.thick;
     }
@@ -120,8 +125,8 @@ TEST(FunctionCurve, FillRunsFromTheRoundedBaselineToTheRoundedCurveAtTheFillAlph
     double height = 0.9;
     NPaintFunctionCurve(drawer, PlotMapping(0, 0, 99, 99), {0, 0, 0, 99}, look, kCurve, &Constant, &height);
     height = 0.1;
-    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 99, 99), {0, 0, 0, 99}, look, NColor{1, 2, 3, 99}, &Constant,
-                        &height);
+    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 99, 99), {0, 0, 0, 99}, look, NColor{1, 2, 3, 99},
+                        &Constant, &height);
     ASSERT_EQ(drawer.fills.size(), 2u);
     // 99 - 89.1 = 9.9 → 10 above the baseline; 99 - 9.9 = 89.1 → 89 below it.
     EXPECT_EQ(drawer.fills[0].top, 10);
@@ -137,7 +142,8 @@ TEST(FunctionCurve, HeightsOutsideTheRangeAreLimitedToIt) {
     for (double value : {1.5, -3.0, std::nan(""), 1e300}) {
         RecordingDrawer drawer;
         NFunctionCurveLook look;
-        NPaintFunctionCurve(drawer, PlotMapping(0, 20, 50, 120), {0, 20, 1, 120}, look, kCurve, &Constant, &value);
+        NPaintFunctionCurve(drawer, PlotMapping(0, 20, 50, 120), {0, 20, 1, 120}, look, kCurve, &Constant,
+                            &value);
         ASSERT_EQ(drawer.lines.size(), 1u);
         EXPECT_DOUBLE_EQ(drawer.lines[0].y1, value > 1.0 ? 20.0 : 120.0) << value;
     }
