@@ -88,7 +88,9 @@ void NAudioImageGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     NBitmap& image = *imageBitmap_;
     if (image.Width() != plot.right - plot.left + 1 || image.Height() != plot.bottom - plot.top + 1)
         Render(editor);
+    // The picture has the plot's size, so the blit is one to one: a plain copy, not a scaled one, which
+    // would resample every pixel.
     if (image.Width() > 0)
-        drawer.StretchBlt(plot.left, plot.top, plot.right, plot.bottom, &image, 0, 0, image.Width() - 1,
-                          image.Height() - 1, static_cast<uint8_t>(imageAlpha_), NColorOp::Alphablend);
+        drawer.BitBlt(plot.left, plot.top, plot.right, plot.bottom, &image, 0, 0,
+                      static_cast<uint8_t>(imageAlpha_), NColorOp::Alphablend);
 }
