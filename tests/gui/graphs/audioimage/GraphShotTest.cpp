@@ -11,6 +11,7 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NZoomer.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ protected:
     NAudioSample sample_ = Phrase();
     NAudioImageGraph image_;
     NAudioImageGraph magnitude_;
+    NAudioImageGraph closeUp_;
     std::unique_ptr<NWindow> window_;
 };
 
@@ -101,7 +103,7 @@ void GraphShot::Shoot() {
     state.moveToScreenCenter = false;
     state.autoDetectMinimalSize = false;
     NStyle& style = *manager_->GetDefaultStyle();
-    window_->SetWindowRectangle({40, 40, 40 + style.ConvertSizeX(520) - 1, 40 + style.ConvertSizeY(560) - 1});
+    window_->SetWindowRectangle({40, 40, 40 + style.ConvertSizeX(520) - 1, 40 + style.ConvertSizeY(720) - 1});
     auto& column = window_->MakeLayout<NLayoutVertical>();
 
     auto& spectrumEditor = window_->AddChild<NGraphEditor>("spectrum");
@@ -121,14 +123,22 @@ void GraphShot::Shoot() {
     magnitude_.SetAmplitudeMode(static_cast<int32_t>(NAudioImageMode::Decibels90));
     magnitudeEditor.AddGraph(magnitude_);
 
-    for (NGraphEditor* editor : {&spectrumEditor, &imageEditor, &magnitudeEditor}) {
+    auto& closeUpEditor = window_->AddChild<NGraphEditor>("closeup");
+    closeUp_.SetSample(&sample_);
+    closeUpEditor.AddGraph(closeUp_);
+
+    for (NGraphEditor* editor : {&spectrumEditor, &imageEditor, &magnitudeEditor, &closeUpEditor}) {
         editor->SetLayoutRatio(1, 1);
         column.AddControl(*editor);
     }
     window_->ShowWindow();
     Pump();
-    // The middle picture zoomed in far enough for line mode in its first part.
+    // One zoom step into the whole phrase (column mode), and a close-up of a few periods at the start of
+    // the third note (line mode).
     imageEditor.ZoomInAt({imageEditor.GetPlotRectangle().left + 2, imageEditor.GetPlotRectangle().top + 40});
+    closeUpEditor.GetZoomerX().SetSize(0.006, false);
+    closeUpEditor.GetZoomerX().SetStart(0.5, false);
+    closeUpEditor.ApplyZoomChange();
     Pump();
     const NBitmap& image = desktop_->GetWindowImage(*window_);
     ASSERT_TRUE(image.HasPixels());
