@@ -183,10 +183,18 @@ void NGraphEditor::SetY2Range(double minimum, double maximum) {
 
 // ---- Geometry and view.
 
-NRect NGraphEditor::GetLabelMargins() const noexcept {
-    return {GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand, kTopBand,
-            GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand,
-            GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand};
+int32_t NGraphEditor::ScaledX(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeX(this, length) : length;
+}
+
+int32_t NGraphEditor::ScaledY(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeY(this, length) : length;
+}
+
+NRect NGraphEditor::GetLabelMargins() const {
+    return {ScaledX(GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand), ScaledY(kTopBand),
+            ScaledX(GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand),
+            ScaledY(GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand)};
 }
 
 bool NGraphEditor::HasInputPlot() const noexcept {
@@ -223,8 +231,8 @@ std::optional<double> NGraphEditor::ViewToPixelY(double p) const noexcept {
 
 void NGraphEditor::GetMinimalContentSize(int32_t& width, int32_t& height) {
     const NRect margins = GetLabelMargins();
-    width = xLabelSpacing_ + margins.left + margins.right;
-    height = margins.top + margins.bottom + kMinimalPlotHeight;
+    width = ScaledX(xLabelSpacing_) + margins.left + margins.right;
+    height = margins.top + margins.bottom + ScaledY(kMinimalPlotHeight);
 }
 
 void NGraphEditor::GetPreferredContentSize(int32_t& width, int32_t& height) {

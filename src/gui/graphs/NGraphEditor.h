@@ -83,7 +83,7 @@ public:
     /// The hover text of a point of values.
     using PointToText = NString (*)(NGraphEditor& editor, const NGraphPoint& point);
 
-    /// The default label spacings and grid subdivisions.
+    /// The default label spacings (at the style's size 1) and grid subdivisions.
     static constexpr int32_t kDefaultXLabelSpacing = 60;
     static constexpr int32_t kDefaultYLabelSpacing = 30;
     static constexpr int32_t kDefaultSubdivisions = 4;
@@ -138,8 +138,9 @@ public:
     const NRect& GetFrameRectangle() const noexcept { return frame_; }
     /// The overlay painters' area: (plot left - 2, top, right, plot bottom + 2).
     const NRect& GetOverlayRectangle() const noexcept { return overlay_; }
-    /// Left, top, right and bottom band widths by the label options.
-    NRect GetLabelMargins() const noexcept;
+    /// Left, top, right and bottom band widths by the label options, in pixels of the editor's style
+    /// (41, 5 and 17 pixels at the style's size 1).
+    NRect GetLabelMargins() const;
     /// True when the plot is at least 2 pixels wide and high: only then are zoom rectangle, pan, hover
     /// values and graph input possible.
     bool HasInputPlot() const noexcept;
@@ -269,6 +270,10 @@ public:
 
 private:
     static constexpr size_t Index(Axis axis) noexcept { return static_cast<size_t>(axis); }
+    /// A length given at the style's size 1 in the editor's style (band widths, label spacings), so that
+    /// the labels of a larger style keep their room.
+    int32_t ScaledX(int32_t length) const;
+    int32_t ScaledY(int32_t length) const;
 
     // Input steps (NGraphEditor.cpp).
     std::optional<bool> ProcessZoomInput(const NSystemEvent& event, NPoint position);

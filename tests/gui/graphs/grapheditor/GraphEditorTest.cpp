@@ -9,6 +9,7 @@
 #include "gui/widgets/NZoomer.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestStyle.h"
+#include "values/NUnitTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -764,4 +765,17 @@ TEST_F(GraphEditorTest, InvalidateFromTheSpecialParametersMarksTheEditor) {
     special.Invalidate();
     EXPECT_FALSE(NRectIsEmpty(editor.GetInvalidator().GetDirtyRectangle()));
     special.RepaintView(NSpecialEditorView::Advanced);
+}
+
+TEST_F(GraphEditorTest, LabelTextsComeFromTheValueFunctions) {
+    NGraphEditor& editor = MakeEditor();
+    EXPECT_EQ(editor.FormatX(0.5), NString("50.0%"));
+    EXPECT_EQ(editor.FormatPoint({0.25, 0.005}), NString("25.0%\n0.50%"));
+    editor.SetYValueToText(&NDBValueToText);
+    EXPECT_EQ(editor.FormatY(3.5), NString("+3.50 dB"));
+    EXPECT_EQ(editor.FormatPoint({0.25, -6.0}), NString("25.0%\n-6.00 dB"));
+    editor.SetXValueToText(&NLog10FrequencyValueToText);
+    EXPECT_EQ(editor.FormatX(3.0), NLog10FrequencyToText(3.0));
+    editor.SetYValueToText(nullptr);
+    EXPECT_EQ(editor.FormatY(1.0), NString("100.0%"));
 }
