@@ -46,7 +46,8 @@ NAudioSample Phrase() {
             const int32_t note = i / (length / 4);
             const double t = static_cast<double>(i % (length / 4)) / 44100.0;
             const double envelope = std::exp(-t * (6.0 + 2 * note)) * (c == 0 ? 0.9 : 0.55);
-            data[i] = static_cast<float>(envelope * std::sin(2 * std::numbers::pi * (110.0 * (note + 2)) * t));
+            data[i] =
+                static_cast<float>(envelope * std::sin(2 * std::numbers::pi * (110.0 * (note + 2)) * t));
         }
     }
     return sample;
