@@ -100,7 +100,8 @@ public:
     /// Appends a graph; with `takeRanges` the first graph gives the editor its x and y ranges. An
     /// `Overlay` graph gets its painter. Attaches the graph and invalidates. (write)
     void AddGraph(NGraph& graph, bool takeRanges = false);
-    /// Takes a graph out, with its painter; nothing when it is not shown here. (write)
+    /// Takes a graph out, with its painter; nothing when it is not shown here. A graph that is destroyed
+    /// takes itself out. (write)
     void RemoveGraph(NGraph& graph);
     const NList<NGraph*>& GetGraphs() const noexcept { return graphs_; }
 
@@ -269,7 +270,11 @@ public:
     NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return specialChangeEvent_; }
 
 private:
+    friend class NGraph;
+
     static constexpr size_t Index(Axis axis) noexcept { return static_cast<size_t>(axis); }
+    /// `RemoveGraph` without repainting, for a graph being destroyed.
+    void ForgetGraph(NGraph& graph);
     /// A length given at the style's size 1 in the editor's style (band widths, label spacings), so that
     /// the labels of a larger style keep their room.
     int32_t ScaledX(int32_t length) const;
