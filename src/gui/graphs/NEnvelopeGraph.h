@@ -7,6 +7,7 @@
 #include "foundation/containers/NOwnedPointer.h"
 #include "foundation/text/NString.h"
 #include "foundation/threads/NLock.h"
+#include "gui/controls/NControl.h"
 #include "gui/graphs/NGraph.h"
 
 #include <array>
@@ -222,34 +223,54 @@ private:
     struct PaintState;
 
     void Construct();
+
+    // Painting steps (NEnvelopeGraphPaint.cpp).
+    void SampleColumns(PaintState& state);
+    void PaintFill(NDrawer& drawer, const PaintState& state);
+    void PaintCurve(NDrawer& drawer, const PaintState& state);
+    void PaintPoints(NDrawer& drawer, const PaintState& state);
+    void PaintCurvatureCircles(NDrawer& drawer, const PaintState& state);
+    void PaintHint(NGraphEditor& editor, NDrawer& drawer);
+    /// The hint of the running interaction, empty when there is none.
+    NString MakeHint(NGraphEditor& editor);
+    NString PointText(NGraphEditor& editor, const NEnvelopePoint& point);
+
+    // Input steps (NEnvelopeGraphEditing.cpp).
+    static bool IsInside(const NGraphEditor& editor, int32_t x, int32_t y) noexcept;
     bool HandleLeftPress(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
+    /// Takes what lies under the pointer for the drag that follows. The caller holds the lock.
+    void Grab(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool HandleMove(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
+    bool DrawsWithLeftButton(uint8_t modifiers) const;
     bool HandleLeftRelease(NGraphEditor& editor, uint8_t modifiers);
     bool HandleRightRelease(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool HandleDoubleClick(NGraphEditor& editor, int32_t x, int32_t y);
     bool HandleWheel(NGraphEditor& editor, const NSystemEvent& event, int32_t x, int32_t y);
     bool HandleKeyRelease(NGraphEditor& editor, uint32_t key, uint8_t modifiers);
-    void DragPoints(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
-    void DragCurvature(NGraphEditor& editor, int32_t x, int32_t y);
-    void DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
-    void DragSmoothing(NGraphEditor& editor, int32_t x);
-    /// Finds the grabbed points again by identity; false (and the drag ends) when they are gone.
+    /// Posts the held-back change; false when none was pending.
+    bool FlushPending();
+    // One step of each drag; false when it changed nothing (the grabbed points are gone).
+    bool DragPoints(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
+    bool DragCurvature(NGraphEditor& editor, int32_t x, int32_t y);
+    bool DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
+    bool DragSmoothing(NGraphEditor& editor, int32_t x);
+    /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
+    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y, int32_t direction);
+    bool CanAddPointLocked() const;
+    /// Finds the grabbed points again by identity and sets the index; false, ending the drag, when they
+    /// are gone. The caller holds the lock.
     bool RefindGrabbed();
     void EndInteraction() noexcept;
-    /// The hint of the running interaction, empty when there is none.
-    NString MakeHint(NGraphEditor& editor);
-    NString PointText(NGraphEditor& editor, const NEnvelopePoint& point);
-    /// Whether the graph may paint and take input: usable mapping, non-empty ranges.
+    /// Whether the graph may paint and take input: a usable mapping (non-empty ranges and plot).
     bool IsUsable() const noexcept;
     void Repaint(NGraphEditor& editor);
 
     // Interaction.
     NEnvelopeInteraction mode_ = NEnvelopeInteraction::Rectangle;
     int32_t index_ = -1;
-    /// The grabbed point (modes 1, 2, 3, 5, 6) and the end points of a dragged segment (mode 4), kept only
-    /// to be found again by identity.
+    /// The grabbed point (the segment's start in the segment and curvature drags) and the end point of a
+    /// dragged segment, kept only to be found again by identity.
     const NEnvelopePoint* grabbed_ = nullptr;
-    const NEnvelopePoint* segmentA_ = nullptr;
     const NEnvelopePoint* segmentB_ = nullptr;
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
@@ -271,7 +292,15 @@ private:
     NLock ownLock_;
     std::unique_ptr<NAxisRendererIntegers> unitsX_;
     std::unique_ptr<NAxisRendererIntegers> unitsY_;
+    /// The editor of the last `Attach`, from which the destructor takes back the lock and the renderers.
+    NControlWatch editor_;
 };
+
+/// The index of `point` in the envelope's list, found by identity; -1 when it is no longer there.
+int32_t NEnvelopeIndexOf(const NEnvelope& envelope, const NEnvelopePoint* point) noexcept;
+
+/// Whether a segment of this type has a curvature circle: its curvature can be set in x or in y.
+bool NEnvelopeTypeHasCurvatureCircle(NEnvelopePointType type) noexcept;
 
 /// The hint of a segment's curvature, by the type of its start point: "25%", "10% x -5%", "3 stairs", ...
 /// Not translated.

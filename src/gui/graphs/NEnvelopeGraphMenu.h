@@ -89,6 +89,11 @@ public:
     NSelector* GetTypeSelector() const noexcept { return typeSelector_; }
     /// The icon of segment type `type` (0 to 11).
     const NBitmap& GetTypeIcon(int32_t type) const { return icons_.at(static_cast<size_t>(type)); }
+    /// Replaces every point of the envelope by the graph's step sequence: one "Stairs" point per step at
+    /// x = MinX + i / count of the range, y = the step's value, then posts the change. Nothing once the
+    /// editor is gone.
+    void ApplyStepSequence();
+
     /// The number of targets given to the menu, gone or not.
     int32_t GetTargetCount() const noexcept { return static_cast<int32_t>(targets_.size()); }
 
@@ -111,7 +116,9 @@ private:
     /// the editor is gone.
     template <class Edit> void EditTargets(Edit&& edit);
     void ClearTargetPoints();
-    void ApplyStepSequence();
+    /// Edits the graph's step sequence in the step sequencer window, modally; on OK applies it. True on
+    /// OK with the editor still alive.
+    bool RunStepSequencer();
 
     NGraphEditor& editor_;
     NControlWatch editorWatch_;
