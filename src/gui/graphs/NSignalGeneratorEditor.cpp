@@ -174,8 +174,10 @@ NSignalGeneratorEditor::NSignalGeneratorEditor(NControl* parent, NString id, NSi
 }
 
 NSignalGeneratorEditor::~NSignalGeneratorEditor() {
-    // The children borrow the values, graphs and labels below: they go first.
-    DeleteChildren();
+    // The panels' controls borrow the values, graphs and labels below: they go first, each panel whole
+    // (its own destructor first, then its children).
+    delete harmonicsPanel_;
+    delete shapePanel_;
     signalTypeMenu_.reset();
     harmonicLabels_.reset();
     magnitudeGraph_.reset();
