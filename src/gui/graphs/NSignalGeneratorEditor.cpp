@@ -603,7 +603,9 @@ void NSignalGeneratorEditor::ShowSignalTypeMenu(NOnClickParams&) {
     for (int32_t shape = 0; shape < kStandardShapeCount; ++shape) {
         if (previews_[shape].Get() == nullptr)
             RenderPreview(shape, shown);
-        shown.AddItem(std::make_unique<NMenuItem>(NString(names[shape]), *previews_[shape].Get(), shape));
+        shown.AddItem(std::make_unique<NMenuItem>(
+            NMakeTextBitmapContent(NString(names[shape]), previews_[shape].Get(), NContentLayout::ImageLeft),
+            shape));
     }
     shown.AddSeparator();
     shown.AddSeparator();
