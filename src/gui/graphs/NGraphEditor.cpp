@@ -91,9 +91,12 @@ NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::m
 
 NGraphEditor::~NGraphEditor() {
     NCatchAll("NGraphEditor::~NGraphEditor", [&] {
-        // The painters go with the children; the graphs only forget them.
-        for (NGraph* graph : graphs_)
+        // The painters go with the children; the graphs only forget them and this editor.
+        for (NGraph* graph : graphs_) {
             graph->SetOverlayPainter(nullptr);
+            std::erase_if(graph->editors_,
+                          [this](const NControlWatch& watch) { return watch.Get() == this; });
+        }
         graphs_.Clear();
         zoomerX_->SetBoundValues(nullptr, nullptr);
         zoomerY_->SetBoundValues(nullptr, nullptr);
@@ -105,6 +108,7 @@ NGraphEditor::~NGraphEditor() {
 void NGraphEditor::AddGraph(NGraph& graph, bool takeRanges) {
     NControlWriteLock lock(*this);
     graphs_.Add(&graph);
+    graph.editors_.push_back(Watch());
     if (takeRanges && graphs_.GetCount() == 1) {
         double minX = minX_;
         double maxX = maxX_;
@@ -129,6 +133,15 @@ void NGraphEditor::AddGraph(NGraph& graph, bool takeRanges) {
 
 void NGraphEditor::RemoveGraph(NGraph& graph) {
     NControlWriteLock lock(*this);
+    const bool shown = std::find(graphs_.begin(), graphs_.end(), &graph) != graphs_.end();
+    ForgetGraph(graph);
+    if (shown)
+        InvalidateInWindow();
+}
+
+void NGraphEditor::ForgetGraph(NGraph& graph) {
+    NControlWriteLock lock(*this);
+    std::erase_if(graph.editors_, [this](const NControlWatch& watch) { return watch.Get() == this; });
     bool found = false;
     for (int32_t i = graphs_.GetCount() - 1; i >= 0; --i) {
         if (graphs_[i] == &graph) {
@@ -138,11 +151,11 @@ void NGraphEditor::RemoveGraph(NGraph& graph) {
     }
     if (!found)
         return;
-    if (NGraph::NOverlayPainter* painter = graph.GetOverlayPainter()) {
+    NGraph::NOverlayPainter* painter = graph.GetOverlayPainter();
+    if (painter != nullptr && &painter->GetEditor() == this) {
         graph.SetOverlayPainter(nullptr);
         delete painter;
     }
-    InvalidateInWindow();
 }
 
 // ---- Options, spacing and ranges.
@@ -183,10 +196,18 @@ void NGraphEditor::SetY2Range(double minimum, double maximum) {
 
 // ---- Geometry and view.
 
-NRect NGraphEditor::GetLabelMargins() const noexcept {
-    return {GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand, kTopBand,
-            GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand,
-            GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand};
+int32_t NGraphEditor::ScaledX(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeX(this, length) : length;
+}
+
+int32_t NGraphEditor::ScaledY(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeY(this, length) : length;
+}
+
+NRect NGraphEditor::GetLabelMargins() const {
+    return {ScaledX(GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand), ScaledY(kTopBand),
+            ScaledX(GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand),
+            ScaledY(GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand)};
 }
 
 bool NGraphEditor::HasInputPlot() const noexcept {
@@ -223,8 +244,8 @@ std::optional<double> NGraphEditor::ViewToPixelY(double p) const noexcept {
 
 void NGraphEditor::GetMinimalContentSize(int32_t& width, int32_t& height) {
     const NRect margins = GetLabelMargins();
-    width = xLabelSpacing_ + margins.left + margins.right;
-    height = margins.top + margins.bottom + kMinimalPlotHeight;
+    width = ScaledX(xLabelSpacing_) + margins.left + margins.right;
+    height = margins.top + margins.bottom + ScaledY(kMinimalPlotHeight);
 }
 
 void NGraphEditor::GetPreferredContentSize(int32_t& width, int32_t& height) {
@@ -440,7 +461,10 @@ void NGraphEditor::RepaintView(NSpecialEditorView view) {
 bool NGraphEditor::ProcessKeyboardEvent(const NSystemEvent& event) {
     return NCatchAllResult("NGraphEditor::ProcessKeyboardEvent", false, [&] {
         const NPoint position{event.x - GetWindowX(), event.y - GetWindowY()};
-        if (event.type == NSystemEventType::MouseMove && GetOption(HoverValue))
+        // The hover value follows the pointer, and goes when it leaves.
+        const bool pointerMoved =
+            event.type == NSystemEventType::MouseMove || event.type == NSystemEventType::MouseLeave;
+        if (pointerMoved && GetOption(HoverValue))
             InvalidateInWindow();
         if (const std::optional<bool> zoom = ProcessZoomInput(event, position))
             return *zoom;
