@@ -174,8 +174,10 @@ NSignalGeneratorEditor::NSignalGeneratorEditor(NControl* parent, NString id, NSi
 }
 
 NSignalGeneratorEditor::~NSignalGeneratorEditor() {
-    // The children borrow the values, graphs and labels below: they go first.
-    DeleteChildren();
+    // The panels' controls borrow the values, graphs and labels below: they go first, each panel whole
+    // (its own destructor first, then its children).
+    delete harmonicsPanel_;
+    delete shapePanel_;
     signalTypeMenu_.reset();
     harmonicLabels_.reset();
     magnitudeGraph_.reset();
@@ -601,7 +603,9 @@ void NSignalGeneratorEditor::ShowSignalTypeMenu(NOnClickParams&) {
     for (int32_t shape = 0; shape < kStandardShapeCount; ++shape) {
         if (previews_[shape].Get() == nullptr)
             RenderPreview(shape, shown);
-        shown.AddItem(std::make_unique<NMenuItem>(NString(names[shape]), *previews_[shape].Get(), shape));
+        shown.AddItem(std::make_unique<NMenuItem>(
+            NMakeTextBitmapContent(NString(names[shape]), previews_[shape].Get(), NContentLayout::ImageLeft),
+            shape));
     }
     shown.AddSeparator();
     shown.AddSeparator();

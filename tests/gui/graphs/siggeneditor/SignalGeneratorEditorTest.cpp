@@ -9,9 +9,12 @@
 #include "gui/graphs/NSignalGeneratorViewer.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
 #include "gui/widgets/NMenu.h"
 #include "presets/NPresetNamePrompt.h"
+#include "values/NValue.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
@@ -190,7 +193,7 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
                 if (expected.empty())
                     continue;
                 ASSERT_NE(cell, nullptr) << c.kind << " " << c.wide << " " << row << "," << column;
-                EXPECT_EQ(testsupport::Utf8(cell->GetID()), expected) << c.kind << " " << c.wide;
+                EXPECT_EQ(Utf8(cell->GetID()), expected) << c.kind << " " << c.wide;
             }
         // The main shape row takes no typed text, and a tracker shows no value button.
         const uint8_t options = Row(editor, "Shape").GetOptions();
@@ -279,7 +282,7 @@ TEST_F(SignalGeneratorEditorTest, TheSignalTypeMenuSetsAShapeAndRendersItsPrevie
     NMenu* menu = editor.GetSignalTypeMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetColumnCount(), 2);
-    EXPECT_EQ(menu->CountItems(), 16 + 2 + 2);
+    EXPECT_EQ(menu->GetItemList()->GetCount(), 16 + 2 + 2);
     const NBitmap* sine = editor.GetPreview(5);
     ASSERT_NE(sine, nullptr);
     EXPECT_EQ(sine->Width(), 54);
@@ -288,7 +291,7 @@ TEST_F(SignalGeneratorEditorTest, TheSignalTypeMenuSetsAShapeAndRendersItsPrevie
     ClickAt(*menu, sineRow.left + 4, sineRow.top + 2);
     Pump();
     EXPECT_EQ(master.shapePosition, 5.0);
-    EXPECT_EQ(testsupport::Utf8(Row(editor, "Shape").GetValue()->GetText()), "Sine");
+    EXPECT_EQ(Utf8(Row(editor, "Shape").GetValue()->GetText()), "Sine");
     EXPECT_EQ(events.Take().size(), 0u) << "a menu choice posts the plain change only";
 
     ClickAt(viewer, 30, 30, kModRightButton);
@@ -310,7 +313,7 @@ TEST_F(SignalGeneratorEditorTest, PresetsGoThroughTheWorkingGeneratorsManager) {
     link.SetMaster(&master);
     auto& editor = ShowEditor(link);
     auto& manager = editor.GetPresetManager();
-    EXPECT_EQ(testsupport::Utf8(manager.GetLibraryName()), "NSignalGenerator");
+    EXPECT_EQ(Utf8(manager.GetLibraryName()), "NSignalGenerator");
     if (NPathExists(manager.GetPresetFilePath()))
         NDeleteFile(manager.GetPresetFilePath());
     master.smoothness = 0.25;
@@ -398,8 +401,8 @@ TEST_F(SignalGeneratorEditorTest, UsageHelpNamesTheEditor) {
     auto& editor = ShowEditor(generator);
     NXMLItem help(NString("help"));
     editor.GetHelpText(help);
-    EXPECT_EQ(testsupport::Utf8(help.GetAttributeOr(NString("controlname"), NString())), "Signal-generator editor");
-    const std::string usage = testsupport::Utf8(help.GetAttributeOr(NString("control"), NString()));
+    EXPECT_EQ(Utf8(help.GetAttributeOr(NString("controlname"), NString())), "Signal-generator editor");
+    const std::string usage = Utf8(help.GetAttributeOr(NString("control"), NString()));
     EXPECT_EQ(usage.rfind("Signal-generator is an incredible way to select a custom shape.", 0), 0u);
     EXPECT_TRUE(editor.HasItemHints());
 }
