@@ -77,10 +77,7 @@ NSignalGeneratorEditorAdvanced::NSignalGeneratorEditorAdvanced(NSignalGenerator&
     UpdateTransformMarks();
 }
 
-NSignalGeneratorEditorAdvanced::~NSignalGeneratorEditorAdvanced() {
-    // The children first: the trackers' values address the generator through the members' lock link.
-    DeleteChildren();
-}
+NSignalGeneratorEditorAdvanced::~NSignalGeneratorEditorAdvanced() = default;
 
 void NSignalGeneratorEditorAdvanced::BuildCustomSamplePanel(NControl& container) {
     NSynchronizer* lock = generator_.GetLock();

@@ -123,8 +123,13 @@ NSignalGeneratorEditorHarmonicsGenerator::NSignalGeneratorEditorHarmonicsGenerat
 }
 
 NSignalGeneratorEditorHarmonicsGenerator::~NSignalGeneratorEditorHarmonicsGenerator() {
-    // The graph editors and value controls go before the graphs, the axis and the values they show.
-    DeleteChildren();
+    // The graphs and the axis go before the graph editors, which the control tree deletes afterwards.
+    for (NGraphEditor* editor : {sampleEditor_, periodEditor_}) {
+        editor->SetAxisRenderer(NGraphEditor::Axis::Y, nullptr);
+        for (NGraph* graph : {static_cast<NGraph*>(&positionLine_), static_cast<NGraph*>(&sampleImage_),
+                              static_cast<NGraph*>(&periodImage_)})
+            editor->RemoveGraph(*graph);
+    }
 }
 
 void NSignalGeneratorEditorHarmonicsGenerator::AddValue(NControl& panel, NValueControlKind kind, int32_t index) {

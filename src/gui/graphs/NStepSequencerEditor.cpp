@@ -177,8 +177,10 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
 }
 
 NStepSequencerEditor::~NStepSequencerEditor() {
-    // The graph editor and the palette go before the graph, the axes and the thumbnails they show.
-    DeleteChildren();
+    // The graph and the axes go before the graph editor, which the control tree deletes afterwards.
+    graphEditor_->SetAxisRenderer(NGraphEditor::Axis::X, nullptr);
+    graphEditor_->SetAxisRenderer(NGraphEditor::Axis::Y, nullptr);
+    graphEditor_->RemoveGraph(graph_);
 }
 
 void NStepSequencerEditor::BuildPalette() {

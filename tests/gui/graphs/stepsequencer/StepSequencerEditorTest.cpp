@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -29,10 +31,18 @@ namespace {
 
 class StepSequencerTest : public NGuiFixture {
 protected:
+    /// The windows go before the generators they show, which the tests make here.
+    ~StepSequencerTest() override {
+        for (NControl* window : opened_)
+            if (window != nullptr)
+                DeleteWindow(*window);
+    }
+    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     NStepSequencerEditor& Open(int32_t& count, float* values, NSignalGenerator* generator) {
         auto& window = Adopt(std::make_unique<NStepSequencerEditor>("StepSequencerEditor", NString("Step sequencer"),
                                                                     count, values, generator, nullptr));
         window.EditState().autoSaveState = false;
+        opened_.push_back(&window);
         Show(window);
         return window;
     }
@@ -63,6 +73,8 @@ protected:
         Desktop().ReleaseButton(kModLeftButton);
         Pump();
     }
+    std::list<NSignalGenerator> generators_;
+    std::vector<NControl*> opened_;
 };
 
 TEST_F(StepSequencerTest, WithoutAGeneratorOnlyCountAndValues) {
@@ -89,7 +101,7 @@ TEST_F(StepSequencerTest, WithoutAGeneratorOnlyCountAndValues) {
 }
 
 TEST_F(StepSequencerTest, ThePaletteHoldsTheThirtySevenTypesAndAPickedTypeGoesToTheDrawnSteps) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 8;
     NStepSequencerEditor& window = Open(generator);
     ASSERT_NE(window.GetPalette(), nullptr);
@@ -128,7 +140,7 @@ TEST_F(StepSequencerTest, ThePaletteHoldsTheThirtySevenTypesAndAPickedTypeGoesTo
 }
 
 TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 4;
     generator.steps.values.fill(0.125F);
     NStepSequencerEditor& window = Open(generator);
@@ -156,7 +168,7 @@ TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
 }
 
 TEST_F(StepSequencerTest, CancelRestoresCountValuesAndTypes) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 6;
     const auto values = generator.steps.values;
     NStepSequencerEditor& window = Open(generator);
@@ -175,7 +187,7 @@ TEST_F(StepSequencerTest, CancelRestoresCountValuesAndTypes) {
 }
 
 TEST_F(StepSequencerTest, BaseOnZeroPercentMovesTheBaselineAndTheAxis) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.baseLowest = false;
     NStepSequencerEditor& window = Open(generator);
     NCaptionButton* base = window.GetBaseSwitch();
@@ -215,7 +227,7 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
-        NSignalGenerator generator;
+        NSignalGenerator& generator = NewGenerator();
         generator.steps.count = 8;
         generator.steps.types[5] = 9;
         NStepSequencerEditor& window = Open(generator);
@@ -223,14 +235,16 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
         for (const auto& [name, value] : item.attributes)
             preset.SetAttribute(name, value);
         EXPECT_TRUE(window.LoadPreset(preset, nullptr));
-        if (item.count >= 0)
+        if (item.count >= 0) {
             EXPECT_EQ(generator.steps.count, item.count);
+        }
         EXPECT_GE(generator.steps.count, 2);
         EXPECT_LE(generator.steps.count, 32);
         EXPECT_EQ(generator.steps.values[0], item.item0);
         EXPECT_EQ(generator.steps.values[1], 0.0F);
-        if (generator.steps.count > 5)
+        if (generator.steps.count > 5) {
             EXPECT_EQ(generator.steps.types[5], item.type5);
+        }
         EXPECT_EQ(generator.steps.types[0], item.type0);
         EXPECT_EQ(window.GetStepAxis().GetMarks().size(), static_cast<size_t>(generator.steps.count + 1));
         Pump();
@@ -239,7 +253,7 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
 }
 
 TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 4;
     generator.steps.values[1] = -0.25F;
     generator.steps.types[2] = 11;
@@ -251,7 +265,7 @@ TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
     EXPECT_FALSE(preset.HasAttribute("Types0"));
     EXPECT_EQ(Utf8(preset.GetAttributeOr("Types2", "")), "11");
 
-    NSignalGenerator other;
+    NSignalGenerator& other = NewGenerator();
     NStepSequencerEditor& loader = Open(other);
     ASSERT_TRUE(loader.LoadPreset(preset, nullptr));
     EXPECT_EQ(other.steps.count, 4);
