@@ -49,6 +49,9 @@ NTracker& MakeTracker(NControl& parent, NString id, std::unique_ptr<NValue> valu
 
 NPanel& MakeBorderedPanel(NControl& container, NString id, const char* caption, const char* help) {
     auto& panel = container.AddChild<NPanel>(std::move(id), true);
+    // As tall as its rows: the style's default panel height would outgrow a panel of one row.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
     container.MakeLayout<NLayoutTop>().AddControl(panel);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(help));
@@ -67,7 +70,7 @@ NSignalGeneratorEditorAdvanced::NSignalGeneratorEditorAdvanced(NSignalGenerator&
     EditState().saveSubcontrolState = false;
     SetMinimalClientSize(kMinimalClientWidth, 0);
     buttonBar_ = NMakeCloseButtonBar(*this);
-    auto& container = AddChild<NContainer>("Container");
+    auto& container = AddChild<NPanel>("Container", false);
     MakeLayout<NLayoutTop>().AddControl(container);
     BuildCustomSamplePanel(container);
     BuildShapePanel(container);
@@ -84,7 +87,6 @@ void NSignalGeneratorEditorAdvanced::BuildCustomSamplePanel(NControl& container)
     customSamplePanel_ = &MakeBorderedPanel(container, "CustomSample", "Custom sample",
                                             "<name>Custom sample panel</name> contains paramters of the custom "
                                             "sample you can load and mix with the other sources.");
-    customSamplePanel_->MakeLayout<NLayoutTop>();
     auto& depth = MakeTracker(*customSamplePanel_, "Depth",
                               MakeSetting<NValuePercents>(generator_.customDepth, 0.0, 1.0, lock));
     customSamplePanel_->AddLabeledControl(NTranslate("Depth"), &depth);

@@ -86,6 +86,9 @@ double& SettingOf(NSignalGenerator& generator, const ValueRow& row) noexcept {
 
 NPanel& MakePanel(NControl& window, NString id, const char* caption, const char* help) {
     auto& panel = window.AddChild<NPanel>(std::move(id), true);
+    // As tall as its rows: the style's default panel size would outgrow a short panel.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(help));
     return panel;
