@@ -170,8 +170,8 @@ void NGraphEditor::SetLabelSpacing(int32_t x, int32_t y) noexcept {
 }
 
 void NGraphEditor::SetSubdivisions(int32_t x, int32_t y) noexcept {
-    xSubdivisions_ = std::max(1, x);
-    ySubdivisions_ = std::max(1, y);
+    xSubdivisions_ = std::clamp(x, 1, kMaxSubdivisions);
+    ySubdivisions_ = std::clamp(y, 1, kMaxSubdivisions);
 }
 
 void NGraphEditor::SetXRange(double minimum, double maximum) {
