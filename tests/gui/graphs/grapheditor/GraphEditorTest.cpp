@@ -857,3 +857,20 @@ TEST_F(GraphEditorTest, HugeEmptyOrReversedRangesStillPaint) {
         Type(u'1');
     }
 }
+
+TEST_F(GraphEditorTest, AnEditorClosedWhileAGraphHandlesAPressIsNotTouchedAgain) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& first = NewGraph("first");
+    RecordingGraph& second = NewGraph("second");
+    editor.AddGraph(first);
+    editor.AddGraph(second);
+    ShowEditor();
+    const NPoint point = PlotPoint(editor, 0.5, 0.5);
+    first.onPress = [this] {
+        DeleteWindow(*window_);
+        window_ = nullptr;
+    };
+    ClickAt(editor, point.x, point.y);
+    EXPECT_EQ(window_, nullptr);
+    EXPECT_FALSE(second.Saw(NSystemEventType::LeftButtonDown)) << "the offer ended with the editor";
+}
