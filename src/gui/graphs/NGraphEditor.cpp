@@ -115,7 +115,9 @@ NGraphEditor::~NGraphEditor() {
     NCatchAll("NGraphEditor::~NGraphEditor", [&] {
         // The painters go with the children; the graphs only forget them and this editor.
         for (NGraph* graph : graphs_) {
-            graph->SetOverlayPainter(nullptr);
+            if (NGraph::NOverlayPainter* painter = graph->GetOverlayPainter();
+                painter && &painter->GetEditor() == this)
+                graph->SetOverlayPainter(nullptr);
             std::erase_if(graph->editors_,
                           [this](const NControlWatch& watch) { return watch.Get() == this; });
         }
