@@ -444,8 +444,8 @@ NString NLog10FrequencyValueToText(NGraphEditor& editor, double value) {
 }
 
 NAxisRenderer* NGraphEditor::GetAxisRenderer(Axis axis) const noexcept {
-    NAxisRenderer* override = overrideRenderers_[Index(axis)];
-    return override != nullptr ? override : baseRenderers_[Index(axis)];
+    NAxisRenderer* replacement = overrideRenderers_[Index(axis)];
+    return replacement != nullptr ? replacement : baseRenderers_[Index(axis)];
 }
 
 void NGraphEditor::SetAxisRenderer(Axis axis, NAxisRenderer* renderer) {
