@@ -25,7 +25,8 @@ int32_t ToPercent(double value) noexcept {
 }
 
 /// The graph editor child both editors show the envelope in.
-NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPercents& x, NAxisRendererPercents& y) {
+NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPercents& x,
+                              NAxisRendererPercents& y) {
     auto& editor = owner.AddChild<NGraphEditor>(NString(id));
     editor.SetControlType(NControlType::NoBackground);
     editor.SetMinimalClientSize(kMinimalGraphWidth, kMinimalGraphHeight);

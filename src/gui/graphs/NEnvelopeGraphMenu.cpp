@@ -77,7 +77,8 @@ private:
         if (menuButton_ == nullptr)
             return {0, 0};
         const NSize minimal = menuButton_->GetMinimalSize();
-        return {std::max(minimal.width, menuButton_->GetWidth()), std::max(minimal.height, menuButton_->GetHeight())};
+        return {std::max(minimal.width, menuButton_->GetWidth()),
+                std::max(minimal.height, menuButton_->GetHeight())};
     }
 
     NControl* menuButton_ = nullptr;
@@ -133,9 +134,10 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
         NSynchronizerLocker locker(graph_.GetEnvelopeLock());
         pointCount = envelope.GetPointCount();
         const std::vector<NEnvelopePoint*> live = LiveTargets();
-        lockedCount_ = static_cast<int32_t>(std::count_if(live.begin(), live.end(), [](const NEnvelopePoint* p) {
-            return (p->flags & NEnvelopePoint::kLocked) != 0;
-        }));
+        lockedCount_ =
+            static_cast<int32_t>(std::count_if(live.begin(), live.end(), [](const NEnvelopePoint* p) {
+                return (p->flags & NEnvelopePoint::kLocked) != 0;
+            }));
     }
     SetCaption(MakeCaption(GetTargetCount(), pointCount), NCaptionType::Normal);
     SetControlType(NControlType::Window);
@@ -148,7 +150,8 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     drawingMode_->SetCheck(Tick(envelope.GetDrawingMode() != 0));
     drawingMode_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
     row1.AddControl(*drawingMode_);
-    locked_ = &AddChild<NCheckBoxWithInfo>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
+    locked_ =
+        &AddChild<NCheckBoxWithInfo>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
     locked_->SetCheck(Tick(lockedCount_ == GetTargetCount()));
     locked_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnLockChange);
     row1.AddControl(*locked_);
@@ -181,15 +184,15 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
 
     NLayoutTop& row3 = NewRow(*this);
     if (insertionOffered) {
-        auto& insert =
-            AddChild<NButtonWithInfo>("Insert", Tr("Insert point"), Tr("Creates a point at mouse position."),
-                                      NStdIcon::Pencil);
+        auto& insert = AddChild<NButtonWithInfo>("Insert", Tr("Insert point"),
+                                                 Tr("Creates a point at mouse position."), NStdIcon::Pencil);
         insert.SetModalValue(kResultInsertPoint);
         insert.SetEnabled(pointCount < model.GetMaximumPointCount());
         row3.AddControl(insert);
     }
-    auto& stepSequencer = AddChild<NButtonWithInfo>(
-        "StepSequencer", Tr("Step sequencer"), Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
+    auto& stepSequencer =
+        AddChild<NButtonWithInfo>("StepSequencer", Tr("Step sequencer"),
+                                  Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
     stepSequencer.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnStepSequencer);
     row3.AddControl(stepSequencer);
 
@@ -211,16 +214,17 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
             first = *live.front();
     }
     if (GetTargetCount() >= 3) {
-        auto& distribute = AddChild<NButtonWithInfo>("Distribute", Tr("Distribute points"),
-                                                     Tr("Makes all points equally spaced."), NStdIcon::Process);
+        auto& distribute = AddChild<NButtonWithInfo>(
+            "Distribute", Tr("Distribute points"), Tr("Makes all points equally spaced."), NStdIcon::Process);
         distribute.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnDistribute);
         row4.AddControl(distribute);
     }
-    auto& randomize =
-        AddChild<NButtonWithInfo>("Randomize", Tr("Randomize"), Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
+    auto& randomize = AddChild<NButtonWithInfo>("Randomize", Tr("Randomize"),
+                                                Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
     randomize.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnRandomize);
     row4.AddControl(randomize);
-    auto& clear = AddChild<NButtonWithInfo>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
+    auto& clear =
+        AddChild<NButtonWithInfo>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
     clear.SetModalValue(kResultClearPoints);
     clear.SetEnabled(pointCount > graph_.GetModel().GetMinimumPointCount());
     row4.AddControl(clear);
@@ -237,9 +241,9 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
     typeSelector_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnCurvatureChange);
     NewRow(curvature).AddControl(*typeSelector_);
-    auto& clearCurvature =
-        curvature.AddChild<NButtonWithInfo>("Clear", Tr("Clear curvature"),
-                                            Tr("Makes the curvature default value, thus straight line."), NStdIcon::Delete);
+    auto& clearCurvature = curvature.AddChild<NButtonWithInfo>(
+        "Clear", Tr("Clear curvature"), Tr("Makes the curvature default value, thus straight line."),
+        NStdIcon::Delete);
     clearCurvature.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnClearCurvature);
     NewRow(curvature).AddControl(clearCurvature);
 
@@ -265,7 +269,8 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     fasterSmoothing_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnSmoothnessCheckChange);
     NewRow(smoothing).AddControl(*fasterSmoothing_);
     auto& clearSmoothing = smoothing.AddChild<NButtonWithInfo>(
-        "Clear", Tr("Clear smoothing"), Tr("Makes the smoothing length zero, thus disabled."), NStdIcon::Delete);
+        "Clear", Tr("Clear smoothing"), Tr("Makes the smoothing length zero, thus disabled."),
+        NStdIcon::Delete);
     clearSmoothing.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnClearSmoothing);
     NewRow(smoothing).AddControl(clearSmoothing);
 }
@@ -403,7 +408,8 @@ void NEnvelopeGraphMenu::OnProportionalChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnSmoothnessCheckChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnSmoothnessCheckChange", [&] {
-        const auto type = IsTicked(fasterSmoothing_) ? NEnvelopeSmoothingType::Mode2 : NEnvelopeSmoothingType::Mode1;
+        const auto type =
+            IsTicked(fasterSmoothing_) ? NEnvelopeSmoothingType::Mode2 : NEnvelopeSmoothingType::Mode1;
         EditTargets([type](std::vector<NEnvelopePoint*>& points) {
             for (NEnvelopePoint* p : points)
                 p->smoothingType = type;
@@ -489,7 +495,9 @@ void NEnvelopeGraphMenu::OnUnitsMenu(NOnClickParams& params) {
         const int32_t axis = tag->axis;
         const NEnvelope& envelope = graph_.GetEnvelope();
         const int32_t current = axis == kAxisX ? envelope.GetOverrideUnitsX() : envelope.GetOverrideUnitsY();
-        auto icon = [current](int32_t value) { return value == current ? NStdIcon::CheckBoxOn : NStdIcon::CheckBoxOff; };
+        auto icon = [current](int32_t value) {
+            return value == current ? NStdIcon::CheckBoxOn : NStdIcon::CheckBoxOff;
+        };
 
         NMenu menu(this, "EnvelopeUnitsMenu");
         menu.AddItem(Tr("Disable"), icon(0), 0);

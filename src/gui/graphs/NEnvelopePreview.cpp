@@ -75,7 +75,8 @@ bool NMakeEnvelopePresetPreview(NEnvelopePresetBase& owner, const NXMLItem& item
     const NEnvelope* envelope = owner.GetEnvelope();
     if (envelope == nullptr)
         return false;
-    if (!RangeMatches(item, "minx", envelope->GetMinX()) || !RangeMatches(item, "maxx", envelope->GetMaxX()) ||
+    if (!RangeMatches(item, "minx", envelope->GetMinX()) ||
+        !RangeMatches(item, "maxx", envelope->GetMaxX()) ||
         !RangeMatches(item, "miny", envelope->GetMinY()) || !RangeMatches(item, "maxy", envelope->GetMaxY()))
         return false;
     NStyle* style = StyleOf(presetWindow);
@@ -96,8 +97,9 @@ bool NMakeEnvelopePresetPreview(NEnvelopePresetBase& owner, const NXMLItem& item
     auto bitmap = std::make_unique<NBitmap>(width, height);
     NDrawerUsingStyle<NDrawerToNBitmap> drawer(presetWindow, *style);
     drawer.SetTarget(bitmap.get());
-    const NColor background = presetWindow != nullptr ? presetWindow->GetStyleColor(NStdColor::Blue)
-                                                       : drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Blue));
+    const NColor background = presetWindow != nullptr
+                                  ? presetWindow->GetStyleColor(NStdColor::Blue)
+                                  : drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Blue));
     bitmap->Fill(NColor{background.blue, background.green, background.red, 0});
     NColor outline = background;
     outline.alpha = static_cast<uint8_t>((background.alpha + 1) * kOutlineShare / 256);
