@@ -6,6 +6,7 @@
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NEnvelopeGraphMenu.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/graphs/NStepSequencerEditor.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
@@ -424,4 +425,42 @@ TEST_F(EnvelopeMenuTest, TypeIconsAreDrawnInTheShapeColourOnTransparentBlack) {
     // "Pulses" rises at once along the left edge; "Mode 2" stays low there.
     EXPECT_NE(menu.GetTypeIcon(8).Pixels()[3 + 10 * 48].alpha, 0);
     EXPECT_EQ(menu.GetTypeIcon(1).Pixels()[3 + 10 * 48].alpha, 0);
+}
+
+TEST_F(EnvelopeMenuTest, TheStepSequencerWindowStartsAtTheFillBaseAndOnlyOkReplacesThePoints) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        graph_.SetStepCount(-1);
+        graph_.SetFillBase(0.3);
+        NEnvelopeGraphMenu menu(*editor_, graph_, {10, 10}, Targets({1}), false);
+        NControl* open = Child(menu, "StepSequencer");
+        ASSERT_NE(open, nullptr);
+        bool seen = false;
+        const int32_t result = Run(menu, [&] {
+            Desktop().Post([&] {
+                auto* steps = dynamic_cast<NStepSequencerEditor*>(menu.FindShownDialog());
+                ASSERT_NE(steps, nullptr);
+                EXPECT_EQ(steps->GetID(), NString("EnvelopeStepSequencerEditor"));
+                EXPECT_EQ(steps->GetGraph().GetMinimum(), 0.0);
+                EXPECT_EQ(steps->GetGraph().GetMaximum(), 1.0);
+                EXPECT_EQ(steps->GetGraph().GetResetValue(), 0.3);
+                seen = true;
+                NButton* button = ok ? steps->GetButtonBar().ok : steps->GetButtonBar().cancel;
+                button->Click(1, 1);
+            });
+            Click(*open);
+        });
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(graph_.GetStepCount(), NEnvelopeGraph::kInitialSteps) << "the sequence stays for next time";
+        if (ok) {
+            EXPECT_EQ(result, kModalAccepted) << "OK closes the menu too";
+            ASSERT_EQ(Envelope().GetPointCount(), 8);
+            for (int32_t i = 0; i < 8; ++i) {
+                EXPECT_DOUBLE_EQ(Point(i).x, i / 8.0);
+                EXPECT_FLOAT_EQ(static_cast<float>(Point(i).y), 0.3F);
+            }
+        } else {
+            EXPECT_EQ(Envelope().GetPointCount(), 5);
+        }
+    }
 }
