@@ -38,8 +38,8 @@ struct NFunctionCurveLook {
 /// each column a one-pixel fill column from the baseline to the curve and a line from the previous
 /// column's curve point, in `color` ("Alphablend"). `curve(source, x)` gives the height at x.
 void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NRect& clip,
-                         const NFunctionCurveLook& look, NColor color, double (*curve)(const void* source, double x),
-                         const void* source);
+                         const NFunctionCurveLook& look, NColor color,
+                         double (*curve)(const void* source, double x), const void* source);
 
 /// A graph of a function of the normalised x position, drawn as a filled area between a baseline and
 /// the curve and a line along it; the curve and what it shows come from `Source` (`NCurveSource`), which
@@ -52,8 +52,7 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
 template <NCurveSource Source> class NFunctionGraph : public NGraphWithRanges<NGraphUnitRanges> {
 public:
     /// The source is made from `args`.
-    template <class... Args>
-    explicit NFunctionGraph(Args&&... args) : source_(std::forward<Args>(args)...) {}
+    template <class... Args> explicit NFunctionGraph(Args&&... args) : source_(std::forward<Args>(args)...) {}
 
     Source& GetSource() noexcept { return source_; }
     const Source& GetSource() const noexcept { return source_; }
@@ -67,12 +66,14 @@ public:
         const NDrawerClipGuard clip(drawer, editor.GetPlotRectangle(), NClipMode::Intersect);
         if constexpr (requires { source_.PaintBeforeCurve(editor, drawer); })
             source_.PaintBeforeCurve(editor, drawer);
-        NPaintFunctionCurve(drawer, GetMapping(), drawer.GetClipRect(), look_, GetColor(editor, drawer), &CurveOf,
-                            &source_);
+        NPaintFunctionCurve(drawer, GetMapping(), drawer.GetClipRect(), look_, GetColor(editor, drawer),
+                            &CurveOf, &source_);
     }
 
 private:
-    static double CurveOf(const void* source, double x) { return static_cast<const Source*>(source)->CurveAt(x); }
+    static double CurveOf(const void* source, double x) {
+        return static_cast<const Source*>(source)->CurveAt(x);
+    }
 
     Source source_;
     NFunctionCurveLook look_;

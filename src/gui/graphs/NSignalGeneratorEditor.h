@@ -2,6 +2,8 @@
 
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/containers/NOwnedPointer.h"
+#include "graphics/NBitmap.h"
+#include "graphics/NColorOp.h"
 #include "gui/controls/NControl.h"
 #include "plugin/special/NSpecialParameterLinks.h"
 #include "presets/NPresetContent.h"
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class NAlphaMask;
 class NAxisRendererList;
@@ -17,13 +20,17 @@ class NBarGraph;
 class NBitmap;
 class NButton;
 class NContainer;
+class NDrawer;
 class NControlValue;
 class NGraphEditor;
 class NMenu;
 class NSignalGeneratorViewer;
-class NValueInt;
 class NValuePercents;
 class NValueStepDouble;
+
+/// Moves to the first point and draws antialiased lines through the others in order; nothing for fewer
+/// than two points.
+void NDrawPolyLinePoints(NDrawer& drawer, std::span<const NPrecisePoint> points, NColor color, NColorOp op);
 
 /// The preset content of a signal generator: its settings by `SaveToXML` and `LoadFromXML` (which
 /// recomputes the table), each under the generator's lock, shown by name with the name prompt.
@@ -141,15 +148,23 @@ public:
     /// A row, the viewer, the advanced window or the custom shape changed: the rows go into the working
     /// generator (under its lock), then `RecomputeAndNotify`.
     void OnValueChange(NOnNotifyParams& params);
-    /// A bar of the magnitude or phase graph changed.
-    void OnGraphChange(NOnNotifyParams& params);
-    /// The advanced window changed added harmonic `item` (0..6): level for its own event, phase else.
+    /// A row changed: `OnValueChange`, then the row-values event.
+    void OnRowChange(NOnNotifyParams& params);
+    /// The viewer turned the phase (its change event runs `OnValueChange`).
+    void OnViewerPhase(NOnNotifyParams& params);
+    /// The custom shape was edited or its edit cancelled: the table, a repaint, the change, the
+    /// custom-shape event.
+    void OnCustomShapeChange(NOnNotifyParams& params);
+    /// A bar of the magnitude or phase graph changed; the item is the bar.
+    void OnGraphChange(NOnItemParams<int32_t>& params);
+    /// The advanced window changed the level or the phase of added harmonic `item` (0..6); its change
+    /// event, which recomputes, follows.
     void OnAdvancedHarmonicLevel(NOnItemParams<int32_t>& params);
     void OnAdvancedHarmonicPhase(NOnItemParams<int32_t>& params);
     void OnEditStepSequencer(NOnClickParams& params);
     void OnHarmonicsGenerator(NOnClickParams& params);
     void ShowSignalTypeMenu(NOnClickParams& params);
-    void OnSignalTypeChosen(NOnItemParams<int32_t>& params);
+    void OnSignalTypeChosen(NOnNotifyParams& params);
 
 private:
     void BuildModeColumn();
@@ -161,7 +176,7 @@ private:
     void AddSmoothnessRow(NControl& grid, bool gridCare);
     void UpdateModeControls();
     void UpdateHarmonicsAxis();
-    /// Renders the preview of standard shape `index` in the menu's style, once.
+    /// Renders the preview of standard shape `index` in the menu's style.
     void RenderPreview(int32_t index, NControl& menu);
     /// The four row values from the working generator.
     void CopyRowsFromGenerator();

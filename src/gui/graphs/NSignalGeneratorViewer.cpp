@@ -39,8 +39,11 @@ NSignalGeneratorViewer::NSignalGeneratorViewer(NControl* parent, NString id, NSi
         own_->SetMaster(master);
         displayed_ = master;
     } else {
-        if (generator.GetCopyFlag())
+        if (generator.GetCopyFlag()) {
             *own_ = generator;
+            // The given generator may go before the viewer.
+            own_->UseOwnLock();
+        }
         own_->SetMaster(own_.get());
         displayed_ = own_.get();
     }

@@ -428,17 +428,25 @@ TEST_F(WindowShow, HelpIsAskedOnceOfTheWindowManagerThroughTheWindow) {
     EXPECT_FALSE(deep.HasItemHints());
 }
 
-/// Counts the presses that reach a window.
-class PressCounter : public NEventTarget {
+/// A control filling its window that counts the left presses reaching it.
+class PressTarget : public NControl {
 public:
-    explicit PressCounter(NControl& window) { window.pressEvent.AddHandler(this, &PressCounter::OnPress); }
-    void OnPress(NOnClickParams&) { ++presses; }
+    explicit PressTarget(NControl& window) : NControl(&window, "target") {
+        window.MakeLayout<NLayoutVertical>().AddControl(*this);
+    }
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        if (event.type == NSystemEventType::LeftButtonDown)
+            ++presses;
+        return NControl::ProcessKeyboardEvent(event);
+    }
     int presses = 0;
 };
 
 TEST_F(WindowShow, AToolWindowBlocksNothingOfItsOwnerAndStaysAboveIt) {
-    NWindow& main = Place("main", {0, 0, 799, 599});
-    NWindow& tool = Place("tool", {100, 100, 399, 299});
+    NWindow& main = MakeWindow({800, 600}, {0, 0}, "main");
+    NWindow& tool = MakeWindow({300, 200}, {100, 100}, "tool");
+    auto& mainPresses = *new PressTarget(main);
+    auto& toolPresses = *new PressTarget(tool);
     Show(main);
     tool.ShowAsToolWindow(&main);
     Pump();
@@ -450,8 +458,6 @@ TEST_F(WindowShow, AToolWindowBlocksNothingOfItsOwnerAndStaysAboveIt) {
     EXPECT_EQ(Desktop().GetForegroundControl(), &tool);
 
     // The owner takes clicks and the focus while the tool window is open, and the tool window stays on top.
-    PressCounter mainPresses(main);
-    PressCounter toolPresses(tool);
     ClickAt(main, 600, 500);
     Pump();
     EXPECT_EQ(mainPresses.presses, 1);

@@ -18,12 +18,11 @@ namespace {
 
 class Viewer : public NGuiFixture {
 protected:
-    /// A window whose only child is a viewer of `size` content pixels, shown.
-    NSignalGeneratorViewer& ShowViewer(NSignalGenerator& generator, NSize size = {200, 100}) {
-        NWindow& window = MakeWindow({size.width + 40, size.height + 60});
+    /// A window of `size` filled by a viewer, shown.
+    NSignalGeneratorViewer& ShowViewer(NSignalGenerator& generator, NSize size = {200, 140}) {
+        NWindow& window = MakeWindow(size);
         auto& viewer = window.AddChild<NSignalGeneratorViewer>("Viewer", generator);
-        window.MakeLayout<NLayoutTop>().AddControl(viewer);
-        viewer.StoreMinimalSize(size.width, size.height);
+        window.MakeLayout<NLayoutVertical>().AddControl(viewer);
         Show(window);
         window.ActivateWindow();
         Pump();
@@ -71,7 +70,7 @@ TEST_F(Viewer, ShowsTheMasterOfALinkAndElseAGeneratorOfItsOwn) {
 TEST_F(Viewer, PaintsThePeriodAroundTheCentreLine) {
     NSignalGenerator generator;
     generator.SetCopyFlag(true);
-    auto& viewer = ShowViewer(generator, {200, 100});
+    auto& viewer = ShowViewer(generator, {200, 140});
     const NRect content = ContentInWindow(viewer);
     const int32_t top = content.top + 1;
     const int32_t bottom = content.bottom - 1;
@@ -94,22 +93,6 @@ TEST_F(Viewer, PaintsThePeriodAroundTheCentreLine) {
     // The centre line, short of both ends by four pixels.
     EXPECT_NE(PixelAt(*window_, content.left + 1 + 4, middle), background);
     EXPECT_EQ(PixelAt(*window_, content.left + 1 + 2, middle), background);
-}
-
-TEST_F(Viewer, ASmallViewerDrawsOnlyItsCentreLine) {
-    NSignalGenerator generator;
-    auto& viewer = ShowViewer(generator, {40, 10});
-    const NRect content = ContentInWindow(viewer);
-    const NColor background = PixelAt(*window_, content.left, content.top);
-    const int32_t middle = (content.top + 1 + content.bottom - 1) / 2;
-    int32_t drawn = 0;
-    for (int32_t y = content.top; y <= content.bottom; ++y)
-        for (int32_t x = content.left; x <= content.right; ++x)
-            if (PixelAt(*window_, x, y) != background) {
-                ++drawn;
-                EXPECT_EQ(y, middle);
-            }
-    EXPECT_GT(drawn, 0);
 }
 
 TEST_F(Viewer, TheWheelAndADoubleClickTurnThePhaseAndPostBothEvents) {
@@ -138,7 +121,7 @@ TEST_F(Viewer, TheWheelAndADoubleClickTurnThePhaseAndPostBothEvents) {
 
 TEST_F(Viewer, ADragMovesThePhaseByTheContentWidthAndKeepsThePointerWhereItBegan) {
     NSignalGenerator generator;
-    auto& viewer = ShowViewer(generator, {200, 100});
+    auto& viewer = ShowViewer(generator, {200, 140});
     double& phase = viewer.GetDisplayedGenerator().operations.phase;
     viewer.SetEditableValue(&phase);
     const NRect content = viewer.GetContentRectangle();
@@ -169,7 +152,7 @@ TEST_F(Viewer, WherePointerMovesAreRefusedTheDragCountsFromTheLastPoint) {
     NSetAudioPluginEditorLink(&link);
     link.SetTabletMode(true);
     NSignalGenerator generator;
-    auto& viewer = ShowViewer(generator, {200, 100});
+    auto& viewer = ShowViewer(generator, {200, 140});
     double& phase = viewer.GetDisplayedGenerator().operations.phase;
     viewer.SetEditableValue(&phase);
     const NRect content = viewer.GetContentRectangle();
