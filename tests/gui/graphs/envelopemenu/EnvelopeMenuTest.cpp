@@ -445,21 +445,27 @@ TEST_F(EnvelopeMenuTest, TheStepSequencerWindowStartsAtTheFillBaseAndOnlyOkRepla
                 EXPECT_EQ(steps->GetGraph().GetMaximum(), 1.0);
                 EXPECT_EQ(steps->GetGraph().GetResetValue(), 0.3);
                 seen = true;
+                // The user draws two bars and lowers the step count.
+                steps->GetGraph().SetBar(0, 0.9F);
+                steps->GetGraph().SetBar(5, 0.1F);
+                *steps->GetGraph().GetCountPointer() = 6;
                 NButton* button = ok ? steps->GetButtonBar().ok : steps->GetButtonBar().cancel;
                 button->Click(1, 1);
             });
             Click(*open);
         });
         EXPECT_TRUE(seen);
-        EXPECT_EQ(graph_.GetStepCount(), NEnvelopeGraph::kInitialSteps) << "the sequence stays for next time";
         if (ok) {
             EXPECT_EQ(result, kModalAccepted) << "OK closes the menu too";
-            ASSERT_EQ(Envelope().GetPointCount(), 8);
-            for (int32_t i = 0; i < 8; ++i) {
-                EXPECT_DOUBLE_EQ(Point(i).x, i / 8.0);
-                EXPECT_FLOAT_EQ(static_cast<float>(Point(i).y), 0.3F);
+            EXPECT_EQ(graph_.GetStepCount(), 6) << "the sequence stays for next time";
+            ASSERT_EQ(Envelope().GetPointCount(), 6);
+            for (int32_t i = 0; i < 6; ++i) {
+                EXPECT_DOUBLE_EQ(Point(i).x, i / 6.0);
+                const float expected = i == 0 ? 0.9F : i == 5 ? 0.1F : 0.3F;
+                EXPECT_FLOAT_EQ(static_cast<float>(Point(i).y), expected);
             }
         } else {
+            EXPECT_EQ(graph_.GetStepCount(), NEnvelopeGraph::kInitialSteps) << "Cancel restores the sequence";
             EXPECT_EQ(Envelope().GetPointCount(), 5);
         }
     }
