@@ -103,8 +103,8 @@ NEnvelopeEditor::NEnvelopeEditor(NString id, const NString& caption, NEnvelope& 
     graph_.GetModel().OnChange.AddHandler(this, &NEnvelopeEditor::OnGraphChange);
     editor_ = &MakeGraphEditor(*this, "graph", xRenderer_, yRenderer_);
     editor_->AddGraph(graph_, true);
+    // OK is the bar's default button.
     buttonBar_ = NMakeOkCancelButtonBar(*this, true);
-    buttonBar_.ok->MakeDefaultButton();
     // Cancel closes only after the revert, so that whoever showed the window finds the envelope restored
     // when its modal run returns.
     buttonBar_.cancel->SetModalValue(kModalNone);
