@@ -298,6 +298,16 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
     });
 }
 
+bool NEnvelopeGraphMenu::OwnerAlive() const noexcept {
+    if (!editorWatch_.IsAlive())
+        return false;
+    const NList<NGraph*>& graphs = editor_.GetGraphs();
+    for (int32_t i = 0; i < graphs.GetCount(); ++i)
+        if (graphs[i] == &graph_)
+            return true;
+    return false;
+}
+
 bool NEnvelopeGraphMenu::PostChange() {
     if (!OwnerAlive())
         return false;
@@ -333,7 +343,7 @@ template <class Edit> void NEnvelopeGraphMenu::EditTargets(Edit&& edit) {
         std::vector<NEnvelopePoint*> live = LiveTargets();
         if (live.empty())
             return;
-        edit(live);
+        edit(live, graph_.GetEnvelope());
     }
     PostChange();
 }
@@ -356,7 +366,7 @@ void NEnvelopeGraphMenu::OnGlobalChange(NOnNotifyParams&) {
 void NEnvelopeGraphMenu::OnLockChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnLockChange", [&] {
         const bool on = IsTicked(locked_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kLocked, on);
         });
@@ -368,7 +378,7 @@ void NEnvelopeGraphMenu::OnCurvatureChange(NOnNotifyParams&) {
         if (typeSelector_ == nullptr)
             return;
         const int32_t type = std::clamp(typeSelector_->GetSelected(), 0, kTypeCount - 1);
-        EditTargets([type](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([type](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 p->type = static_cast<NEnvelopePointType>(type);
         });
@@ -377,7 +387,7 @@ void NEnvelopeGraphMenu::OnCurvatureChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnClearCurvature(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnClearCurvature", [&] {
-        EditTargets([](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points) {
                 p->cx = 0.0;
                 p->c = 0.0;
@@ -389,7 +399,7 @@ void NEnvelopeGraphMenu::OnClearCurvature(NOnClickParams&) {
 void NEnvelopeGraphMenu::OnLockSidesChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnLockSidesChange", [&] {
         const bool on = IsTicked(lockSides_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kLockSides, on);
         });
@@ -399,7 +409,7 @@ void NEnvelopeGraphMenu::OnLockSidesChange(NOnNotifyParams&) {
 void NEnvelopeGraphMenu::OnProportionalChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnProportionalChange", [&] {
         const bool on = IsTicked(proportional_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kProportional, on);
         });
@@ -410,7 +420,7 @@ void NEnvelopeGraphMenu::OnSmoothnessCheckChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnSmoothnessCheckChange", [&] {
         const auto type =
             IsTicked(fasterSmoothing_) ? NEnvelopeSmoothingType::Mode2 : NEnvelopeSmoothingType::Mode1;
-        EditTargets([type](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([type](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 p->smoothingType = type;
         });
@@ -419,7 +429,7 @@ void NEnvelopeGraphMenu::OnSmoothnessCheckChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnClearSmoothing(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnClearSmoothing", [&] {
-        EditTargets([](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points) {
                 p->smoothX1 = 0.0;
                 p->smoothX2 = 0.0;
@@ -430,8 +440,7 @@ void NEnvelopeGraphMenu::OnClearSmoothing(NOnClickParams&) {
 
 void NEnvelopeGraphMenu::OnDistribute(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnDistribute", [&] {
-        NEnvelope& envelope = graph_.GetEnvelope();
-        EditTargets([&envelope](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope& envelope) {
             const size_t n = points.size();
             if (n < 3)
                 return;
@@ -448,8 +457,7 @@ void NEnvelopeGraphMenu::OnDistribute(NOnClickParams&) {
 
 void NEnvelopeGraphMenu::OnRandomize(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnRandomize", [&] {
-        NEnvelope& envelope = graph_.GetEnvelope();
-        EditTargets([&envelope](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope& envelope) {
             const double range = (envelope.GetMaxY() - envelope.GetMinY()) * 0.1;
             for (NEnvelopePoint* p : points) {
                 const int32_t e = NRandomValue(NRandom32()) - 16383;

@@ -470,3 +470,27 @@ TEST_F(EnvelopeMenuTest, TheStepSequencerWindowStartsAtTheFillBaseAndOnlyOkRepla
         }
     }
 }
+
+TEST_F(EnvelopeMenuTest, AGraphDestroyedDuringTheRunIsNotTouchedAfterwards) {
+    auto other = std::make_unique<NEnvelopeGraph>();
+    other->GetEnvelope().AddEndPoints(0.5, 0.5);
+    other->GetEnvelope().AddPoint(0.5, 0.5, 0.0);
+    other->GetEnvelope().SortPoints();
+    editor_->AddGraph(*other);
+    std::vector<NEnvelopePoint*> targets{&other->GetEnvelope().GetPoint(1)};
+    NEnvelopeGraphMenu menu(*editor_, *other, {10, 10}, targets, false);
+    NControl* clear = Child(menu, "Clear");
+    ASSERT_NE(clear, nullptr);
+    const int32_t result = Run(menu, [&] {
+        // The owner replaces its graph while the menu is open.
+        other.reset();
+        menu.GetLockedBox()->Toggle();
+        Pump();
+        NOnClickParams click;
+        menu.OnRandomize(click);
+        Click(*clear);
+    });
+    EXPECT_EQ(result, NEnvelopeGraphMenu::kResultClearPoints);
+    EXPECT_FALSE(menu.PostChange());
+    EXPECT_EQ(Envelope().GetPointCount(), 5) << "the editor's other graph is left alone";
+}
