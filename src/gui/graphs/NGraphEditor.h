@@ -87,6 +87,7 @@ public:
     static constexpr int32_t kDefaultXLabelSpacing = 60;
     static constexpr int32_t kDefaultYLabelSpacing = 30;
     static constexpr int32_t kDefaultSubdivisions = 4;
+    static constexpr int32_t kMaxSubdivisions = 256;
     /// The zoomers' smallest visible part of an axis.
     static constexpr double kMinimalZoomSize = 1e-8;
 
@@ -116,8 +117,9 @@ public:
     int32_t GetYLabelSpacing() const noexcept { return yLabelSpacing_; }
     int32_t GetXSubdivisions() const noexcept { return xSubdivisions_; }
     int32_t GetYSubdivisions() const noexcept { return ySubdivisions_; }
-    /// Values below 1 are taken as 1.
+    /// Pixels at the style's size 1; values below 1 are taken as 1.
     void SetLabelSpacing(int32_t x, int32_t y) noexcept;
+    /// Grid lines per label interval, held within 1 .. `kMaxSubdivisions`.
     void SetSubdivisions(int32_t x, int32_t y) noexcept;
 
     double GetMinX() const noexcept { return minX_; }

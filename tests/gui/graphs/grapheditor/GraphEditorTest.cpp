@@ -831,3 +831,46 @@ TEST_F(GraphEditorTest, AnOverlayGraphDrawsInTheEditorsCoordinates) {
     EXPECT_EQ(middle.green, 0);
     EXPECT_EQ(middle.blue, 0);
 }
+
+TEST_F(GraphEditorTest, HugeEmptyOrReversedRangesStillPaint) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& graph = NewGraph("A");
+    editor.AddGraph(graph);
+    editor.SetOption(NGraphEditor::HoverValue, true);
+    editor.SetOption(NGraphEditor::RightLabels, true);
+    ShowEditor();
+    PointerTo(editor, PlotPoint(editor, 0.5, 0.5));
+    struct Case {
+        double min;
+        double max;
+    };
+    for (const Case c :
+         {Case{-1e308, 1e308}, Case{5.0, 5.0}, Case{1.0, -1.0}, Case{kNaN, 1.0}, Case{0.0, kInfinity}}) {
+        editor.SetXRange(c.min, c.max);
+        editor.SetYRange(c.min, c.max);
+        editor.SetY2Range(c.min, c.max);
+        EXPECT_TRUE(std::isfinite(editor.GetMinX()) && std::isfinite(editor.GetMaxX()));
+        log_.clear();
+        Type(u'9');
+        Pump();
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "paint A"), 1) << c.min << " " << c.max;
+        Type(u'1');
+    }
+}
+
+TEST_F(GraphEditorTest, AnEditorClosedWhileAGraphHandlesAPressIsNotTouchedAgain) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& first = NewGraph("first");
+    RecordingGraph& second = NewGraph("second");
+    editor.AddGraph(first);
+    editor.AddGraph(second);
+    ShowEditor();
+    const NPoint point = PlotPoint(editor, 0.5, 0.5);
+    first.onPress = [this] {
+        DeleteWindow(*window_);
+        window_ = nullptr;
+    };
+    ClickAt(editor, point.x, point.y);
+    EXPECT_EQ(window_, nullptr);
+    EXPECT_FALSE(second.Saw(NSystemEventType::LeftButtonDown)) << "the offer ended with the editor";
+}
