@@ -7,6 +7,7 @@
 #include "foundation/containers/NOwnedPointer.h"
 #include "foundation/text/NString.h"
 #include "foundation/threads/NLock.h"
+#include "graphics/NBitmap.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NGraph.h"
 
@@ -286,8 +287,21 @@ private:
     PointToTextFunction pointToText_ = nullptr;
     /// Built from the copy of the last paint; the segment hit test reads it.
     mutable NEnvelopeComputer evaluator_;
-    /// Work buffer of the paint's column samples, kept with its capacity.
+    /// Work buffers of the paint, kept with their capacity: the column samples, each column's fill rows and
+    /// the fill's picture.
     std::vector<double> samples_;
+    struct Span {
+        int32_t top = 0;
+        int32_t bottom = 0;
+        /// The gradient step of the next row, and its growth per row as quotient and remainder.
+        int32_t steps = 1;
+        int32_t step = 0;
+        int32_t remainder = 0;
+        int32_t stepQuotient = 0;
+        int32_t stepRemainder = 0;
+    };
+    std::vector<Span> spans_;
+    NBitmap fill_;
     double fillBase_ = 0.0;
     int32_t stepCount_ = -1;
     std::array<float, kMaxSteps> stepValues_{};

@@ -9,6 +9,9 @@
 #include "values/NUnitTexts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -137,24 +140,77 @@ void NEnvelopeGraph::SampleColumns(PaintState& state) {
 }
 
 void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
+    // Each column runs from the fill's first colour at its top to the second at its bottom, as a vertical
+    // gradient fill of that column would; the columns are written into a kept bitmap and blended in one
+    // blit, which gives the same pixels as blending them one by one.
     const NRect& columns = state.columns;
     const std::optional<int32_t> baseRow = NGraphPixelRounded(ValueToPixelY(fillBase_));
-    if (samples_.empty() || !baseRow)
+    if (samples_.empty() || !baseRow || columns.bottom < columns.top)
         return;
-    const NRect area{columns.left, std::max(columns.top, state.clip.top), columns.right,
-                     std::min(columns.bottom, state.clip.bottom)};
-    const NDrawerClipGuard fillClip(drawer, area, NClipMode::Intersect);
     const double minY = state.envelope.GetMinY();
     const double maxY = state.envelope.GetMaxY();
-    for (size_t i = 0; i < samples_.size(); ++i) {
+    const auto count = static_cast<int32_t>(samples_.size());
+    spans_.resize(samples_.size());
+    int32_t firstRow = columns.bottom + 1;
+    int32_t lastRow = columns.top - 1;
+    for (int32_t i = 0; i < count; ++i) {
+        Span& span = spans_[static_cast<size_t>(i)];
         const std::optional<int32_t> row = NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
-        if (!row)
-            continue;
-        const int32_t column = columns.left + static_cast<int32_t>(i);
-        drawer.FillRectangleGradient(column, std::min(*baseRow, *row), column, std::max(*baseRow, *row),
-                                     state.colors.fillNear, state.colors.fillFar, NGradientDirection::Vertical,
-                                     NColorOp::Alphablend);
+        span.top = row ? std::min(*baseRow, *row) : 1;
+        span.bottom = row ? std::max(*baseRow, *row) : 0;
+        firstRow = std::min(firstRow, std::max(span.top, columns.top));
+        lastRow = std::max(lastRow, std::min(span.bottom, columns.bottom));
     }
+    if (lastRow < firstRow)
+        return;
+    const int32_t height = lastRow - firstRow + 1;
+    if (fill_.Width() < count || fill_.Height() < height)
+        fill_.Create(std::max(count, fill_.Width()), std::max(height, fill_.Height()));
+    // The gradient's 256 steps, and for every column the step of its first written row and how it grows
+    // from row to row: 255 (row - top) / (bottom - top), kept as quotient and remainder.
+    std::array<NColor, 256> palette;
+    const NColor near = state.colors.fillNear;
+    const NColor far = state.colors.fillFar;
+    for (int t = 0; t < 256; ++t) {
+        const auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (255 - t) + b * t) >> 8); };
+        palette[static_cast<size_t>(t)] =
+            NColor{mix(near.blue, far.blue), mix(near.green, far.green), mix(near.red, far.red), mix(near.alpha, far.alpha)};
+    }
+    for (Span& span : spans_) {
+        const int64_t steps = std::max<int64_t>(1, int64_t{span.bottom} - span.top);
+        const int64_t start = 255 * (std::max<int64_t>(span.top, firstRow) - span.top);
+        span.steps = static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX));
+        span.step = static_cast<int32_t>(start / steps);
+        span.remainder = static_cast<int32_t>(start % steps);
+        span.stepQuotient = static_cast<int32_t>(255 / steps);
+        span.stepRemainder = static_cast<int32_t>(255 % steps);
+    }
+    // In bands of columns whose running state stays in the cache while their rows are written.
+    constexpr int32_t kBand = 64;
+    const int32_t stride = fill_.Width();
+    for (int32_t first = 0; first < count; first += kBand) {
+        const int32_t last = std::min(first + kBand, count);
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            NColor* line = fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * stride;
+            for (int32_t i = first; i < last; ++i) {
+                Span& span = spans_[static_cast<size_t>(i)];
+                if (row < span.top || row > span.bottom) {
+                    line[i] = NColor{};
+                    continue;
+                }
+                // At the bottom row the step is 255 exactly; it never grows past it inside the span.
+                line[i] = palette[static_cast<size_t>(span.step)];
+                span.step += span.stepQuotient;
+                span.remainder += span.stepRemainder;
+                if (span.remainder >= span.steps) {
+                    span.remainder -= span.steps;
+                    ++span.step;
+                }
+            }
+        }
+    }
+    const NDrawerClipGuard fillClip(drawer, columns, NClipMode::Intersect);
+    drawer.BitBlt(columns.left, firstRow, columns.right, lastRow, &fill_, 0, 0, 255, NColorOp::Alphablend);
 }
 
 void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
