@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -98,7 +97,6 @@ int main() {
         editor.SetAxisRenderer(NGraphEditor::Axis::X, &frequencies);
         editor.SetAxisRenderer(NGraphEditor::Axis::Y, &levels);
         editor.AddGraph(graph, true);
-        if (std::getenv("NT_NOFILL")) graph.ClearFlag(NEnvelopeGraph::FillArea);
         window->ShowWindow();
         nt::bench::Settle(desktop);
 

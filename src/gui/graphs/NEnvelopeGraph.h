@@ -222,12 +222,18 @@ public:
 
 private:
     struct PaintState;
+    struct FillColumns;
 
     void Construct();
 
     // Painting steps (NEnvelopeGraphPaint.cpp).
     void SampleColumns(PaintState& state);
     void PaintFill(NDrawer& drawer, const PaintState& state);
+    /// The fill's columns from `first` on (`width` of them, at most a band) for rows from `firstRow` on.
+    void PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow);
+    /// One row of the fill's picture over `count` columns (a multiple of 4).
+    static void WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
+                             NColor far) noexcept;
     void PaintCurve(NDrawer& drawer, const PaintState& state);
     void PaintPoints(NDrawer& drawer, const PaintState& state);
     void PaintCurvatureCircles(NDrawer& drawer, const PaintState& state);
@@ -293,14 +299,26 @@ private:
     struct Span {
         int32_t top = 0;
         int32_t bottom = 0;
-        /// The gradient step of the next row, and its growth per row as quotient and remainder.
-        int32_t steps = 1;
-        int32_t step = 0;
-        int32_t remainder = 0;
-        int32_t stepQuotient = 0;
-        int32_t stepRemainder = 0;
     };
     std::vector<Span> spans_;
+    /// The fill columns' rows and gradient steps (255 (row - top) / (bottom - top), as quotient and
+    /// remainder with their growth per row), one list per field so that a row is written in one sweep.
+    struct FillColumns {
+        using Lane = std::vector<int32_t>;
+        Lane top;
+        Lane bottom;
+        Lane steps;
+        Lane step;
+        Lane remainder;
+        Lane quotientStep;
+        Lane remainderStep;
+        void Resize(size_t count);
+        /// A padding column that no row lies in.
+        void SetOutside(size_t i) noexcept;
+    };
+    FillColumns fillColumns_;
+    /// The fill is written and blended in bands of this many columns.
+    static constexpr int32_t kFillBand = 64;
     NBitmap fill_;
     double fillBase_ = 0.0;
     int32_t stepCount_ = -1;

@@ -12,6 +12,10 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 
 namespace {
@@ -78,7 +82,82 @@ bool IsOrdered(const NEnvelope& envelope) {
     return true;
 }
 
+/// One channel of the fill's gradient: (near (255 - t) + far t) >> 8.
+inline uint32_t MixChannel(uint32_t near, uint32_t far, uint32_t t) noexcept {
+    return (near * (255 - t) + far * t) >> 8;
+}
+
 } // namespace
+
+void NEnvelopeGraph::FillColumns::Resize(size_t count) {
+    for (Lane* lane : {&top, &bottom, &steps, &step, &remainder, &quotientStep, &remainderStep})
+        lane->resize(count);
+}
+
+void NEnvelopeGraph::FillColumns::SetOutside(size_t i) noexcept {
+    top[i] = 1;
+    bottom[i] = 0;
+    steps[i] = 1;
+    step[i] = remainder[i] = quotientStep[i] = remainderStep[i] = 0;
+}
+
+void NEnvelopeGraph::WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
+                                  NColor far) noexcept {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four columns at a time, in the same integer steps as the scalar loop below.
+    const __m128i rows = _mm_set1_epi32(row);
+    const __m128i ones = _mm_set1_epi32(-1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i nearLanes = _mm_setr_epi16(near.blue, near.green, near.red, near.alpha, near.blue, near.green,
+                                             near.red, near.alpha);
+    const __m128i farLanes =
+        _mm_setr_epi16(far.blue, far.green, far.red, far.alpha, far.blue, far.green, far.red, far.alpha);
+    const auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const auto mix = [&](__m128i t) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(nearLanes, _mm_sub_epi16(full, t)), _mm_mullo_epi16(farLanes, t)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(load(&lanes.top[i]), rows),
+                                             _mm_cmpgt_epi32(rows, load(&lanes.bottom[i])));
+        const __m128i inside = _mm_andnot_si128(outside, ones);
+        const __m128i t = load(&lanes.step[i]);
+        // Each step spread over the four channels of its pixel, two pixels to a register.
+        const __m128i t16 = _mm_packs_epi32(t, t);
+        const __m128i pairs = _mm_unpacklo_epi16(t16, t16);
+        const __m128i pixels =
+            _mm_packus_epi16(mix(_mm_unpacklo_epi32(pairs, pairs)), mix(_mm_unpackhi_epi32(pairs, pairs)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_and_si128(pixels, inside));
+        const __m128i steps = load(&lanes.steps[i]);
+        const __m128i remainder = load(&lanes.remainder[i]);
+        __m128i next = _mm_add_epi32(remainder, load(&lanes.remainderStep[i]));
+        const __m128i carry = _mm_cmpgt_epi32(next, _mm_sub_epi32(steps, _mm_set1_epi32(1)));
+        next = _mm_sub_epi32(next, _mm_and_si128(steps, carry));
+        const __m128i grown = _mm_sub_epi32(_mm_add_epi32(t, load(&lanes.quotientStep[i])), carry);
+        store(&lanes.step[i], _mm_or_si128(_mm_and_si128(inside, grown), _mm_andnot_si128(inside, t)));
+        store(&lanes.remainder[i], _mm_or_si128(_mm_and_si128(inside, next), _mm_andnot_si128(inside, remainder)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (row < lanes.top[i] || row > lanes.bottom[i]) {
+            line[i] = NColor{};
+            continue;
+        }
+        const auto t = static_cast<uint32_t>(lanes.step[i]);
+        line[i] = NColor{static_cast<uint8_t>(MixChannel(near.blue, far.blue, t)),
+                         static_cast<uint8_t>(MixChannel(near.green, far.green, t)),
+                         static_cast<uint8_t>(MixChannel(near.red, far.red, t)),
+                         static_cast<uint8_t>(MixChannel(near.alpha, far.alpha, t))};
+        lanes.step[i] += lanes.quotientStep[i];
+        lanes.remainder[i] += lanes.remainderStep[i];
+        if (lanes.remainder[i] >= lanes.steps[i]) {
+            lanes.remainder[i] -= lanes.steps[i];
+            ++lanes.step[i];
+        }
+    }
+}
 
 /// What the steps of one paint share: the copy of the envelope, the columns and their samples.
 struct NEnvelopeGraph::PaintState {
@@ -141,8 +220,9 @@ void NEnvelopeGraph::SampleColumns(PaintState& state) {
 
 void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
     // Each column runs from the fill's first colour at its top to the second at its bottom, as a vertical
-    // gradient fill of that column would; the columns are written into a kept bitmap and blended in one
-    // blit, which gives the same pixels as blending them one by one.
+    // gradient fill of that column would. Bands of columns are written into a kept bitmap, each over the
+    // rows its columns reach, and blended in one blit each, which gives the same pixels as blending the
+    // columns one by one.
     const NRect& columns = state.columns;
     const std::optional<int32_t> baseRow = NGraphPixelRounded(ValueToPixelY(fillBase_));
     if (samples_.empty() || !baseRow || columns.bottom < columns.top)
@@ -151,66 +231,61 @@ void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
     const double maxY = state.envelope.GetMaxY();
     const auto count = static_cast<int32_t>(samples_.size());
     spans_.resize(samples_.size());
-    int32_t firstRow = columns.bottom + 1;
-    int32_t lastRow = columns.top - 1;
     for (int32_t i = 0; i < count; ++i) {
         Span& span = spans_[static_cast<size_t>(i)];
         const std::optional<int32_t> row = NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
         span.top = row ? std::min(*baseRow, *row) : 1;
         span.bottom = row ? std::max(*baseRow, *row) : 0;
-        firstRow = std::min(firstRow, std::max(span.top, columns.top));
-        lastRow = std::max(lastRow, std::min(span.bottom, columns.bottom));
     }
-    if (lastRow < firstRow)
-        return;
-    const int32_t height = lastRow - firstRow + 1;
-    if (fill_.Width() < count || fill_.Height() < height)
-        fill_.Create(std::max(count, fill_.Width()), std::max(height, fill_.Height()));
-    // The gradient's 256 steps, and for every column the step of its first written row and how it grows
-    // from row to row: 255 (row - top) / (bottom - top), kept as quotient and remainder.
-    std::array<NColor, 256> palette;
-    const NColor near = state.colors.fillNear;
-    const NColor far = state.colors.fillFar;
-    for (int t = 0; t < 256; ++t) {
-        const auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (255 - t) + b * t) >> 8); };
-        palette[static_cast<size_t>(t)] =
-            NColor{mix(near.blue, far.blue), mix(near.green, far.green), mix(near.red, far.red), mix(near.alpha, far.alpha)};
-    }
-    for (Span& span : spans_) {
-        const int64_t steps = std::max<int64_t>(1, int64_t{span.bottom} - span.top);
-        const int64_t start = 255 * (std::max<int64_t>(span.top, firstRow) - span.top);
-        span.steps = static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX));
-        span.step = static_cast<int32_t>(start / steps);
-        span.remainder = static_cast<int32_t>(start % steps);
-        span.stepQuotient = static_cast<int32_t>(255 / steps);
-        span.stepRemainder = static_cast<int32_t>(255 % steps);
-    }
-    // In bands of columns whose running state stays in the cache while their rows are written.
-    constexpr int32_t kBand = 64;
-    const int32_t stride = fill_.Width();
-    for (int32_t first = 0; first < count; first += kBand) {
-        const int32_t last = std::min(first + kBand, count);
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
-            NColor* line = fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * stride;
-            for (int32_t i = first; i < last; ++i) {
-                Span& span = spans_[static_cast<size_t>(i)];
-                if (row < span.top || row > span.bottom) {
-                    line[i] = NColor{};
-                    continue;
-                }
-                // At the bottom row the step is 255 exactly; it never grows past it inside the span.
-                line[i] = palette[static_cast<size_t>(span.step)];
-                span.step += span.stepQuotient;
-                span.remainder += span.stepRemainder;
-                if (span.remainder >= span.steps) {
-                    span.remainder -= span.steps;
-                    ++span.step;
-                }
-            }
-        }
-    }
+    const int32_t plotHeight = columns.bottom - columns.top + 1;
+    if (fill_.Width() < kFillBand || fill_.Height() < plotHeight)
+        fill_.Create(kFillBand, std::max(plotHeight, fill_.Height()));
+    fillColumns_.Resize(kFillBand);
     const NDrawerClipGuard fillClip(drawer, columns, NClipMode::Intersect);
-    drawer.BitBlt(columns.left, firstRow, columns.right, lastRow, &fill_, 0, 0, 255, NColorOp::Alphablend);
+    for (int32_t first = 0; first < count; first += kFillBand) {
+        const int32_t width = std::min(kFillBand, count - first);
+        int32_t firstRow = columns.bottom + 1;
+        int32_t lastRow = columns.top - 1;
+        for (int32_t i = first; i < first + width; ++i) {
+            const Span& span = spans_[static_cast<size_t>(i)];
+            if (span.top > span.bottom)
+                continue;
+            firstRow = std::min(firstRow, std::max(span.top, columns.top));
+            lastRow = std::max(lastRow, std::min(span.bottom, columns.bottom));
+        }
+        if (lastRow < firstRow)
+            continue;
+        PrepareFillColumns(first, width, firstRow);
+        const auto lanes = static_cast<size_t>((width + 3) & ~3);
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row, fillColumns_, lanes,
+                         state.colors.fillNear, state.colors.fillFar);
+        drawer.BitBlt(columns.left + first, firstRow, columns.left + first + width - 1, lastRow, &fill_, 0, 0, 255,
+                      NColorOp::Alphablend);
+    }
+}
+
+void NEnvelopeGraph::PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow) {
+    // For every column the gradient step of its first written row, 255 (row - top) / (bottom - top), and
+    // its growth from row to row as quotient and remainder, so that every row's step is exact.
+    FillColumns& lanes = fillColumns_;
+    for (int32_t lane = 0; lane < kFillBand; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lane >= width) {
+            lanes.SetOutside(i);
+            continue;
+        }
+        const Span& span = spans_[static_cast<size_t>(first + lane)];
+        const int64_t steps = std::max<int64_t>(1, int64_t{span.bottom} - span.top);
+        const int64_t start = 255 * std::max<int64_t>(0, int64_t{firstRow} - span.top);
+        lanes.top[i] = span.top;
+        lanes.bottom[i] = span.bottom;
+        lanes.steps[i] = static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX));
+        lanes.step[i] = static_cast<int32_t>(std::min<int64_t>(start / steps, 255));
+        lanes.remainder[i] = static_cast<int32_t>(start % steps);
+        lanes.quotientStep[i] = static_cast<int32_t>(255 / steps);
+        lanes.remainderStep[i] = static_cast<int32_t>(255 % steps);
+    }
 }
 
 void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
