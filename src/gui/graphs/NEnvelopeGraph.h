@@ -229,6 +229,8 @@ private:
     // Painting steps (NEnvelopeGraphPaint.cpp).
     void SampleColumns(PaintState& state);
     void PaintFill(NDrawer& drawer, const PaintState& state);
+    /// Blends the written part of a band whose first column is `left`.
+    void BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow, int32_t lastRow);
     /// The fill's columns from `first` on (`width` of them, at most a band) for rows from `firstRow` on.
     void PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow);
     /// One row of the fill's picture over `count` columns (a multiple of 4).
