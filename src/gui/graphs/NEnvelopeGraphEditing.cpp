@@ -147,6 +147,8 @@ bool NEnvelopeGraph::HandleLeftPress(NGraphEditor& editor, int32_t x, int32_t y,
     }
     if (drawing)
         DrawAt(editor, x, y, x);
+    else if (mode_ == NEnvelopeInteraction::Rectangle)
+        Repaint(editor);
     return true;
 }
 
@@ -185,7 +187,6 @@ void NEnvelopeGraph::Grab(NGraphEditor& editor, int32_t x, int32_t y, uint8_t mo
     y1_ = y2_ = PixelToY(editor, y, false);
     if ((modifiers & kModShift) == 0)
         envelope.DeselectAll();
-    Repaint(editor);
 }
 
 bool NEnvelopeGraph::RefindGrabbed() {
