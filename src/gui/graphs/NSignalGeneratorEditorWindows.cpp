@@ -25,8 +25,9 @@ void NSignalGeneratorEditor::OnCustomShapeEdit(NOnClickParams&) {
         InvalidateInWindow();
         return;
     }
-    // Cancel restored the curve, which counts as an edit: its posted notice dies with the window, so the
-    // table, the repaint and the notices follow here.
+    // Any other ending (Cancel, Escape, the close button) restores the curve, which counts as an edit: the
+    // window's own notice dies with it, so the table, the repaint and the notices follow here.
+    editor.RevertEnvelope();
     NOnNotifyParams params{nullptr, &editor};
     OnCustomShapeChange(params);
 }

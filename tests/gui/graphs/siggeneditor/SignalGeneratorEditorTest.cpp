@@ -4,6 +4,7 @@
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/graphs/NSignalGeneratorViewer.h"
@@ -15,6 +16,7 @@
 #include "gui/widgets/NMenu.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NValue.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
@@ -394,6 +396,50 @@ TEST_F(SignalGeneratorEditorTest, SettingsAreWrittenUnderTheGeneratorsLock) {
     }
     EXPECT_EQ(master.smoothness, 0.5);
     EXPECT_EQ(master.harmonics.count, 256);
+}
+
+TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndTheTableAndTellsEveryone) {
+    NSignalGenerator master;
+    NSignalGenerator link;
+    link.SetMaster(&master);
+    master.envelopeDepth = 1.0;
+    auto& editor = ShowEditor(link);
+    master.UpdateTable();
+    const std::vector<float> before(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize);
+    const int32_t points = master.envelope.GetPointCount();
+    ASSERT_GT(points, 1);
+    EditorEvents events(editor);
+    NPostCounter changes(editor);
+
+    for (const bool byButton : {true, false}) {
+        // The Edit button's handler opens the modal window, whose loop runs the step below.
+        Desktop().Post([&] {
+            auto* window = dynamic_cast<NEnvelopeEditor*>(Desktop().GetForegroundControl());
+            ASSERT_NE(window, nullptr);
+            // An edit as the graph makes it: the curve under the lock, then the table.
+            {
+                const NSynchronizerLocker locker(master.GetLock());
+                master.envelope.GetPoint(0).y = 0.9;
+                master.envelope.GetPoint(points - 1).y = 0.9;
+            }
+            master.UpdateTable();
+            if (byButton)
+                ClickAt(*window->GetCancelButton(), 4, 4);
+            else
+                window->CloseWindow(kModalCancelled);
+        });
+        NOnClickParams click{nullptr, FindById(editor, "edit")};
+        editor.OnCustomShapeEdit(click);
+        Pump();
+        EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize), before)
+            << (byButton ? "Cancel" : "closed");
+        // The window's own notice of its revert may come first; the custom-shape event comes at least once.
+        const auto told = events.Take();
+        ASSERT_FALSE(told.empty()) << (byButton ? "Cancel" : "closed");
+        for (const auto& event : told)
+            EXPECT_EQ(event, (std::pair<int, int>{4, 0})) << (byButton ? "Cancel" : "closed");
+        EXPECT_GE(changes.Delivered(), 1);
+    }
 }
 
 TEST_F(SignalGeneratorEditorTest, UsageHelpNamesTheEditor) {
