@@ -72,7 +72,7 @@ NEnvelopeEditorControl::NEnvelopeEditorControl(NControl* parent, NString id, NEn
 
 NEnvelopeEditorControl::~NEnvelopeEditorControl() {
     // The graph editor forgets the graph and the renderers while they still live.
-    DeleteChildren();
+    delete editor_;
 }
 
 void NEnvelopeEditorControl::RepaintAfterPreset() {
@@ -112,7 +112,7 @@ NEnvelopeEditor::NEnvelopeEditor(NString id, const NString& caption, NEnvelope& 
 }
 
 NEnvelopeEditor::~NEnvelopeEditor() {
-    DeleteChildren();
+    delete editor_;
 }
 
 void NEnvelopeEditor::RevertEnvelope() {

@@ -257,6 +257,9 @@ private:
     /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
     void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y, int32_t direction);
     bool CanAddPointLocked() const;
+    /// Removes points that repeat their predecessor, from the end, while more than the minimum remain.
+    /// The caller holds the lock.
+    bool RemoveDuplicatesWithinLimits();
     /// Finds the grabbed points again by identity and sets the index; false, ending the drag, when they
     /// are gone. The caller holds the lock.
     bool RefindGrabbed();

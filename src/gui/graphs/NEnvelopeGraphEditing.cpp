@@ -19,6 +19,8 @@ constexpr double kWheelSmoothingStep = 0.05;
 constexpr double kMinimumExtent = 1e-12;
 /// How far past the pointer's column a stroke reaches.
 constexpr int32_t kStrokeReach = 3;
+/// Values closer than this are the same point.
+constexpr double kNegligible = 1e-50;
 constexpr uint32_t kKeyDelete = 0x2E;
 constexpr uint32_t kKeyA = 0x41;
 
@@ -670,7 +672,7 @@ void NEnvelopeGraph::DrawAt(NGraphEditor& editor, int32_t x, int32_t y, int32_t 
             ++i;
         }
         envelope.CorrectPoints();
-        envelope.RemoveDuplicatePoints();
+        changed = RemoveDuplicatesWithinLimits() || changed;
     }
     if (changed) {
         Changed(true);
@@ -678,6 +680,22 @@ void NEnvelopeGraph::DrawAt(NGraphEditor& editor, int32_t x, int32_t y, int32_t 
     }
     if (!met && CanAddPointLocked())
         AddPointAt(editor, x, y, x - lastX);
+}
+
+bool NEnvelopeGraph::RemoveDuplicatesWithinLimits() {
+    // As `NEnvelope::RemoveDuplicatePoints`, but a curve with a fixed number of points (the envelope
+    // parameters) keeps its minimum.
+    NEnvelope& envelope = GetEnvelope();
+    bool removed = false;
+    for (int32_t i = envelope.GetPointCount() - 1; i > 0 && GetModel().CanRemovePoint(); --i) {
+        const NEnvelopePoint& point = envelope.GetPoint(i);
+        const NEnvelopePoint& before = envelope.GetPoint(i - 1);
+        if (std::fabs(point.x - before.x) <= kNegligible && std::fabs(point.y - before.y) <= kNegligible) {
+            envelope.RemovePointAt(i);
+            removed = true;
+        }
+    }
+    return removed;
 }
 
 bool NEnvelopeGraph::CanAddPointLocked() const {

@@ -54,6 +54,35 @@ void SetFlag(NEnvelopePoint& point, uint8_t flag, bool on) noexcept {
     point.flags = static_cast<uint8_t>(on ? point.flags | flag : point.flags & ~flag);
 }
 
+/// A snap box with its grid-units button at its right edge: the text keeps clear of the button.
+class NSnapCheckBox final : public NCheckBoxWithInfo {
+public:
+    using NCheckBoxWithInfo::NCheckBoxWithInfo;
+
+    void SetMenuButton(NControl* button) noexcept { menuButton_ = button; }
+
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override {
+        NCheckBoxWithInfo::GetMinimalContentSize(width, height);
+        const NSize button = ButtonSize();
+        width += button.width;
+        height = std::max(height, button.height);
+    }
+    void AdjustContentSize(NRect& innerRectangle, NRect& clientRectangle) override {
+        NCheckBoxWithInfo::AdjustContentSize(innerRectangle, clientRectangle);
+        innerRectangle.right -= ButtonSize().width;
+    }
+
+private:
+    NSize ButtonSize() const {
+        if (menuButton_ == nullptr)
+            return {0, 0};
+        const NSize minimal = menuButton_->GetMinimalSize();
+        return {std::max(minimal.width, menuButton_->GetWidth()), std::max(minimal.height, menuButton_->GetHeight())};
+    }
+
+    NControl* menuButton_ = nullptr;
+};
+
 /// The row layout a control of the menu sits in: one top strip of `owner` per row.
 NLayoutTop& NewRow(NControl& owner) {
     return owner.MakeLayout<NLayoutTop>();
@@ -130,12 +159,16 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
         NLayoutTop& row2 = NewRow(*this);
         const NString snapInfo = Tr("In snap to grid mode most operations are moved to the nearest grid.");
         auto makeSnapBox = [&](const char* id, const char* caption, bool on, int32_t axis) {
-            auto& box = AddChild<NCheckBoxWithInfo>(NString(id), Tr(caption), snapInfo);
+            auto& box = AddChild<NSnapCheckBox>(NString(id), Tr(caption), snapInfo);
             box.SetCheck(Tick(on));
             box.changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
             auto& menuButton = box.AddChild<NButton>("Menu", NMakeStdIconContent(NStdIcon::Process));
             menuButton.GetWindowData().InsertOwned(kUnitsAxisTag, std::make_unique<NUnitsAxisTag>(axis));
             menuButton.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnUnitsMenu);
+            // As small as its icon: the box's text keeps the rest.
+            menuButton.SetLayoutRatio(0, 0);
+            menuButton.EditState().takesDefaultSize = false;
+            box.SetMenuButton(&menuButton);
             box.MakeLayout<NLayoutRight>().AddControl(menuButton);
             row2.AddControl(box);
             return &box;
@@ -510,4 +543,10 @@ void NEnvelopeGraphMenu::ApplyStepSequence() {
         envelope.CorrectPoints();
     }
     PostChange();
+}
+
+void NEnvelopeGraph::ShowMenu(NGraphEditor& editor, NPoint position, std::vector<NEnvelopePoint*> targets,
+                              bool insertionOffered) {
+    NEnvelopeGraphMenu menu(editor, *this, position, std::move(targets), insertionOffered);
+    menu.ExecuteMenu();
 }

@@ -101,8 +101,9 @@ bool NMakeEnvelopePresetPreview(NEnvelopePresetBase& owner, const NXMLItem& item
     bitmap->Fill(NColor{background.blue, background.green, background.red, 0});
     NColor outline = background;
     outline.alpha = static_cast<uint8_t>((background.alpha + 1) * kOutlineShare / 256);
-    drawer.Rectangle(0, 0, width - 1, height - 1, outline, NColorOp::Alphablend);
-    NDrawEnvelopePreview(preview, drawer, NColorOp::Alphablend);
+    // Overlay writes the alpha of the transparent picture, so that the preset window blends it over its face.
+    drawer.Rectangle(0, 0, width - 1, height - 1, outline, NColorOp::Overlay);
+    NDrawEnvelopePreview(preview, drawer, NColorOp::Overlay);
 
     NContentData& data = content.MakePrivate();
     data.SetBitmap(bitmap.get());

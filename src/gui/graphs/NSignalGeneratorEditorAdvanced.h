@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class NCaptionButton;
-class NContainer;
+class NPanel;
 class NControlValue;
 class NEnvelopeEditorControl;
 class NSignalGenerator;
@@ -66,9 +66,9 @@ public:
     int32_t GetHarmonicTag(const NControl* tracker) const noexcept;
 
     NSignalGenerator& GetGenerator() const noexcept { return generator_; }
-    NContainer& GetCustomSamplePanel() const noexcept { return *customSamplePanel_; }
-    NContainer& GetShapePanel() const noexcept { return *shapePanel_; }
-    NContainer& GetHarmonicsPanel() const noexcept { return *harmonicsPanel_; }
+    NPanel& GetCustomSamplePanel() const noexcept { return *customSamplePanel_; }
+    NPanel& GetShapePanel() const noexcept { return *shapePanel_; }
+    NPanel& GetHarmonicsPanel() const noexcept { return *harmonicsPanel_; }
     NEnvelopeEditorControl& GetShapeTransformEditor() const noexcept { return *shapeTransform_; }
     NEnvelopeEditorControl& GetAmplitudeTransformEditor() const noexcept { return *amplitudeTransform_; }
     NCaptionButton& GetShapeTransformSwitch() const noexcept { return *shapeTransformSwitch_; }
@@ -101,9 +101,9 @@ private:
     NSignalGenerator& generator_;
     NControlWatch editorWatch_;
     NSignalGeneratorEditor* editor_ = nullptr;
-    NContainer* customSamplePanel_ = nullptr;
-    NContainer* shapePanel_ = nullptr;
-    NContainer* harmonicsPanel_ = nullptr;
+    NPanel* customSamplePanel_ = nullptr;
+    NPanel* shapePanel_ = nullptr;
+    NPanel* harmonicsPanel_ = nullptr;
     NEnvelopeEditorControl* shapeTransform_ = nullptr;
     NEnvelopeEditorControl* amplitudeTransform_ = nullptr;
     NCaptionButton* loadButton_ = nullptr;

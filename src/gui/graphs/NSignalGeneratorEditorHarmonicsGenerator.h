@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-class NContainer;
+class NPanel;
 class NControlValue;
 class NGraphEditor;
 class NMultiLineEdit;
@@ -68,9 +68,9 @@ public:
     bool LoadSampleFile(const NString& path);
 
     NSignalGenerator& GetGenerator() const noexcept { return generator_; }
-    NContainer& GetGeneratorPanel() const noexcept { return *generatorPanel_; }
-    NContainer& GetPostProcessorPanel() const noexcept { return *postProcessorPanel_; }
-    NContainer& GetSampleAnalyzerPanel() const noexcept { return *analyzerPanel_; }
+    NPanel& GetGeneratorPanel() const noexcept { return *generatorPanel_; }
+    NPanel& GetPostProcessorPanel() const noexcept { return *postProcessorPanel_; }
+    NPanel& GetSampleAnalyzerPanel() const noexcept { return *analyzerPanel_; }
     /// The value controls in the order Harmonicity, Slope, Fullness, Fundamental minimum, Sharpen, Noise,
     /// Clean, Compress, Harmonize, Sample ratio.
     NControlValue* GetValueControl(int32_t index) const noexcept;
@@ -107,9 +107,9 @@ private:
     NLineGraphVertical positionLine_;
     NAudioImageGraph sampleImage_;
     NAudioImageGraph periodImage_;
-    NContainer* generatorPanel_ = nullptr;
-    NContainer* postProcessorPanel_ = nullptr;
-    NContainer* analyzerPanel_ = nullptr;
+    NPanel* generatorPanel_ = nullptr;
+    NPanel* postProcessorPanel_ = nullptr;
+    NPanel* analyzerPanel_ = nullptr;
     std::array<NControlValue*, kValueCount> valueControls_{};
     NMultiLineEdit* report_ = nullptr;
     NGraphEditor* sampleEditor_ = nullptr;

@@ -11,6 +11,7 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NZoomer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -44,7 +46,8 @@ NAudioSample Phrase() {
             const int32_t note = i / (length / 4);
             const double t = static_cast<double>(i % (length / 4)) / 44100.0;
             const double envelope = std::exp(-t * (6.0 + 2 * note)) * (c == 0 ? 0.9 : 0.55);
-            data[i] = static_cast<float>(envelope * std::sin(2 * M_PI * (110.0 * (note + 2)) * t));
+            data[i] =
+                static_cast<float>(envelope * std::sin(2 * std::numbers::pi * (110.0 * (note + 2)) * t));
         }
     }
     return sample;
@@ -81,6 +84,7 @@ protected:
     NAudioSample sample_ = Phrase();
     NAudioImageGraph image_;
     NAudioImageGraph magnitude_;
+    NAudioImageGraph closeUp_;
     std::unique_ptr<NWindow> window_;
 };
 
@@ -101,7 +105,7 @@ void GraphShot::Shoot() {
     state.moveToScreenCenter = false;
     state.autoDetectMinimalSize = false;
     NStyle& style = *manager_->GetDefaultStyle();
-    window_->SetWindowRectangle({40, 40, 40 + style.ConvertSizeX(520) - 1, 40 + style.ConvertSizeY(560) - 1});
+    window_->SetWindowRectangle({40, 40, 40 + style.ConvertSizeX(520) - 1, 40 + style.ConvertSizeY(720) - 1});
     auto& column = window_->MakeLayout<NLayoutVertical>();
 
     auto& spectrumEditor = window_->AddChild<NGraphEditor>("spectrum");
@@ -121,14 +125,22 @@ void GraphShot::Shoot() {
     magnitude_.SetAmplitudeMode(static_cast<int32_t>(NAudioImageMode::Decibels90));
     magnitudeEditor.AddGraph(magnitude_);
 
-    for (NGraphEditor* editor : {&spectrumEditor, &imageEditor, &magnitudeEditor}) {
+    auto& closeUpEditor = window_->AddChild<NGraphEditor>("closeup");
+    closeUp_.SetSample(&sample_);
+    closeUpEditor.AddGraph(closeUp_);
+
+    for (NGraphEditor* editor : {&spectrumEditor, &imageEditor, &magnitudeEditor, &closeUpEditor}) {
         editor->SetLayoutRatio(1, 1);
         column.AddControl(*editor);
     }
     window_->ShowWindow();
     Pump();
-    // The middle picture zoomed in far enough for line mode in its first part.
+    // One zoom step into the whole phrase (column mode), and a close-up of a few periods at the start of
+    // the third note (line mode).
     imageEditor.ZoomInAt({imageEditor.GetPlotRectangle().left + 2, imageEditor.GetPlotRectangle().top + 40});
+    closeUpEditor.GetZoomerX().SetSize(0.006, false);
+    closeUpEditor.GetZoomerX().SetStart(0.5, false);
+    closeUpEditor.ApplyZoomChange();
     Pump();
     const NBitmap& image = desktop_->GetWindowImage(*window_);
     ASSERT_TRUE(image.HasPixels());

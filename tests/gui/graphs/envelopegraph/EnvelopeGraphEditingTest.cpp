@@ -73,7 +73,7 @@ TEST_F(EnvelopeGraphEditing, TheCurvatureCircleBendsTheSegmentAndAFlatSegmentKee
     // "Free 1" reads the curvature from the circle's position; a flat segment has no height to divide.
     Points({{0.2, 0.5}, {0.8, 0.5}});
     Point(0).type = NEnvelopePointType::Free1;
-    Pump();
+    Refresh();
     const NPoint flat = At(0.5, 0.5);
     Drag(flat, At(0.65, 0.9), kModLeftButton, 1);
     EXPECT_NEAR(Point(0).cx, 0.5, 2 * PixelX() / 0.3);
@@ -82,23 +82,24 @@ TEST_F(EnvelopeGraphEditing, TheCurvatureCircleBendsTheSegmentAndAFlatSegmentKee
 }
 
 TEST_F(EnvelopeGraphEditing, ASegmentDragMovesBothEndsSoThatTheCurveFollowsThePointer) {
+    // Grabbed away from its curvature circle, which sits in the middle.
     Points({{0.0, 0.3}, {0.3, 0.3}, {0.7, 0.3}, {1.0, 0.3}});
-    Point(1).type = NEnvelopePointType::Smooth1; // no circle on this segment
-    Pump();
-    Drag(At(0.45, 0.3), At(0.45, 0.6));
-    EXPECT_NEAR(Point(1).y, 0.6, 2 * PixelY());
-    EXPECT_NEAR(Point(2).y, 0.6, 2 * PixelY());
+    Drag(At(0.4, 0.3), At(0.4, 0.6));
+    EXPECT_NEAR(Point(1).y, 0.6, PixelY());
+    EXPECT_NEAR(Point(2).y, 0.6, PixelY());
     EXPECT_DOUBLE_EQ(Point(0).y, 0.3);
 
     // Ctrl: 1/10000 of the range per pixel.
     const double y = Point(1).y;
-    const NPoint from = At(0.45, y);
+    const NPoint from = At(0.4, y);
     Press(from);
+    ASSERT_EQ(graph_.GetInteraction(), NEnvelopeInteraction::Segment);
     HoldKeys(kModCtrl);
     Move({from.x, from.y - 50});
     HoldKeys(0);
     Release();
     EXPECT_NEAR(Point(1).y, y + 0.005, 1e-9);
+    EXPECT_NEAR(Point(2).y, y + 0.005, 1e-9);
 }
 
 TEST_F(EnvelopeGraphEditing, ASmoothingBarEndSetsItsShareAndLockSidesSetsBothSides) {
@@ -106,15 +107,19 @@ TEST_F(EnvelopeGraphEditing, ASmoothingBarEndSetsItsShareAndLockSidesSetsBothSid
     for (int32_t i = 0; i < 3; ++i)
         Point(i).type = NEnvelopePointType::Smooth1;
     Point(1).flags &= static_cast<uint8_t>(~NEnvelopePoint::kProportional);
-    Pump();
+    Refresh();
     // The bar reaches 8 pixels left of the point even without smoothing; the span's left end is 0.25.
     const NPoint point = At(0.5, 0.5);
-    Drag({point.x - 6, point.y}, At(0.375, 0.5), kModLeftButton, 2);
+    Press({point.x - 7, point.y});
+    ASSERT_EQ(graph_.GetInteraction(), NEnvelopeInteraction::LeftSmoothing);
+    Move(At(0.4375, 0.5));
+    Move(At(0.375, 0.5));
+    Release();
     EXPECT_NEAR(Point(1).smoothX1, 0.5, 2 * PixelX() / 0.25);
     EXPECT_DOUBLE_EQ(Point(1).smoothX2, Point(1).smoothX1);
 
     Point(1).flags &= static_cast<uint8_t>(~NEnvelopePoint::kLockSides);
-    Drag({point.x + 6, point.y}, At(1.0, 0.5), kModLeftButton, 2);
+    Drag({point.x + 7, point.y}, At(1.0, 0.5), kModLeftButton, 2);
     EXPECT_DOUBLE_EQ(Point(1).smoothX2, 1.0);
     EXPECT_NEAR(Point(1).smoothX1, 0.5, 2 * PixelX() / 0.25);
 }
@@ -123,7 +128,7 @@ TEST_F(EnvelopeGraphEditing, ADoubleClickRemovesZeroesOrAddsAPointThatTheSameGes
     Points({{0.0, 0.2}, {0.5, 0.8}, {1.0, 0.2}});
     Point(0).flags |= NEnvelopePoint::kFixedX;
     Point(0).c = 0.4;
-    Pump();
+    Refresh();
     const NPoint circle = At(graph_.GetCurvatureHandle(0)->x, graph_.GetCurvatureHandle(0)->y);
     Desktop().MovePointer(ScreenPoint(*editor_, circle.x, circle.y).x, ScreenPoint(*editor_, circle.x, circle.y).y);
     Desktop().DoubleClick(kModLeftButton);
@@ -157,9 +162,10 @@ TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPoin
     Points({{0.0, 0.5}, {1.0, 0.5}});
     Point(0).flags |= NEnvelopePoint::kFixedX;
     Point(1).flags |= NEnvelopePoint::kFixedX;
-    Pump();
+    Refresh();
+    // Every pointer position lies exactly on the line: 4 pixels right and 2 up per move.
     const NPoint from = At(0.1, 0.2);
-    const NPoint to = At(0.9, 0.8);
+    const NPoint to{from.x + 240, from.y - 120};
     HoldKeys(kModCtrl);
     Drag(from, to, kModLeftButton, 60);
     HoldKeys(0);
@@ -167,7 +173,7 @@ TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPoin
     EXPECT_LE(Envelope().GetPointCount(), 2 + 4);
     EXPECT_GE(Envelope().GetPointCount(), 4);
     for (int32_t i = 1; i + 1 < Envelope().GetPointCount(); ++i)
-        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * 0.75, 4 * PixelY()) << i;
+        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * (120 * PixelY()) / (240 * PixelX()), 2 * PixelY()) << i;
 
     // A stroke over a point fixed in x moves its y instead of removing it; the middle button draws too.
     const NPoint end = At(1.0, 0.1);
@@ -178,12 +184,13 @@ TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPoin
 
 TEST_F(EnvelopeGraphEditing, DrawingWithTheGridOnMovesPointsToTheGridInsteadOfRemovingThem) {
     GridRenderer grid({0.0, 0.25, 0.5, 0.75, 1.0});
+    editor_->SetSubdivisions(1, 1);
     editor_->SetAxisRenderer(NGraphEditor::Axis::X, &grid);
     editor_->SetAxisRenderer(NGraphEditor::Axis::Y, &grid);
     Points({{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}});
     Envelope().SetSnapToGridX(1);
     Envelope().SetSnapToGridY(1);
-    Pump();
+    Refresh();
     ASSERT_FALSE(editor_->GetXGrid().IsEmpty());
 
     // A point drag snaps both axes to the nearest grid position.
@@ -205,7 +212,7 @@ TEST_F(EnvelopeGraphEditing, CtrlWithTheRightButtonErasesFreePointsOnly) {
     Points({{0.0, 0.5}, {0.3, 0.5}, {0.4, 0.6}, {0.5, 0.5}, {1.0, 0.5}});
     Point(0).flags |= NEnvelopePoint::kFixedX;
     Point(3).flags |= NEnvelopePoint::kLocked;
-    Pump();
+    Refresh();
     HoldKeys(kModCtrl);
     Drag(At(0.0, 0.1), At(0.6, 0.1), kModRightButton, 40);
     HoldKeys(0);
@@ -301,6 +308,7 @@ TEST_F(EnvelopeGraphEditing, ADragWhosePointAnotherStepRemovedEnds) {
     // The same for a segment whose end point goes.
     Points({{0.0, 0.3}, {0.4, 0.3}, {0.8, 0.3}, {1.0, 0.3}});
     Point(1).type = NEnvelopePointType::Smooth1;
+    Refresh();
     Press(At(0.6, 0.3));
     ASSERT_EQ(graph_.GetInteraction(), NEnvelopeInteraction::Segment);
     Envelope().RemovePointAt(2);

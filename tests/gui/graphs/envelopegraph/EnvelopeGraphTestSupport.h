@@ -52,6 +52,11 @@ protected:
         Show(*window_);
         graph_.Attach(*editor_);
     }
+    /// The window goes before the graph, which the editor only points at.
+    void TearDown() override {
+        editor_->RemoveGraph(graph_);
+        DeleteWindow(*window_);
+    }
 
     NEnvelope& Envelope() { return graph_.GetEnvelope(); }
     NEnvelopePoint& Point(int32_t index) { return Envelope().GetPoint(index); }
@@ -61,6 +66,12 @@ protected:
         Envelope().ClearPoints();
         for (const auto& [x, y] : points)
             Envelope().AddPoint(x, y, 0.0);
+        Refresh();
+    }
+    /// Repaints after a change made from outside the graph, as owners do; the segment hit test reads the
+    /// curve of the last paint.
+    void Refresh() {
+        editor_->InvalidateInWindow();
         Pump();
     }
 
