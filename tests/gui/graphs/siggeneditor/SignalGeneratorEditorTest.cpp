@@ -442,6 +442,48 @@ TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndThe
     }
 }
 
+TEST_F(SignalGeneratorEditorTest, ItsToolWindowsBlockNothingAndGoWithTheEditor) {
+    NSignalGenerator master;
+    NSignalGenerator link;
+    link.SetMaster(&master);
+    auto& editor = ShowEditor(link);
+    NOnClickParams click{nullptr, &editor};
+    editor.OnAdvanced(click);
+    Pump();
+    NControl* first = editor.GetAdvancedWindow();
+    ASSERT_NE(first, nullptr);
+    const NControlWatch firstWatch = first->Watch();
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_EQ(first->GetOwner(), window_);
+    EXPECT_TRUE(window_->IsInputAllowed()) << "the editor still takes input";
+
+    // A second opening replaces the first.
+    editor.OnAdvanced(click);
+    Pump();
+    EXPECT_FALSE(firstWatch.IsAlive());
+    NControl* second = editor.GetAdvancedWindow();
+    ASSERT_NE(second, nullptr);
+    editor.OnEditStepSequencer(click);
+    editor.OnHarmonicsGenerator(click);
+    Pump();
+    ASSERT_NE(editor.GetStepSequencerWindow(), nullptr);
+    ASSERT_NE(editor.GetHarmonicsWindow(), nullptr);
+    EXPECT_TRUE(window_->IsInputAllowed());
+
+    // While they are open the editor's own controls still work.
+    Row(editor, "Smoothness").SetNormalizedValue(0.5, false);
+    Pump();
+    EXPECT_EQ(master.smoothness, 0.5);
+
+    // A host closing the editor takes its windows along.
+    const std::vector<NControlWatch> windows = {second->Watch(), editor.GetStepSequencerWindow()->Watch(),
+                                                editor.GetHarmonicsWindow()->Watch()};
+    DeleteWindow(*window_);
+    Pump();
+    for (const NControlWatch& window : windows)
+        EXPECT_FALSE(window.IsAlive());
+}
+
 TEST_F(SignalGeneratorEditorTest, UsageHelpNamesTheEditor) {
     NSignalGenerator generator;
     auto& editor = ShowEditor(generator);
