@@ -62,9 +62,10 @@ void NSignalGeneratorEditor::OnEditStepSequencer(NOnClickParams&) {
 void NSignalGeneratorEditor::OnHarmonicsGenerator(NOnClickParams&) {
     harmonicsWindow_.reset();
     auto window = std::make_unique<NSignalGeneratorEditorHarmonicsGenerator>(
-        *working_, this, kind_ == static_cast<int32_t>(NValueControlKind::ValueButton)
-                             ? NValueControlKind::ValueButton
-                             : static_cast<NValueControlKind>(std::clamp(kind_, 0, 1)));
+        *working_, this,
+        kind_ == static_cast<int32_t>(NValueControlKind::ValueButton)
+            ? NValueControlKind::ValueButton
+            : static_cast<NValueControlKind>(std::clamp(kind_, 0, 1)));
     NControl& shown = *window;
     harmonicsWindow_ = std::move(window);
     shown.ShowAsToolWindow(this);

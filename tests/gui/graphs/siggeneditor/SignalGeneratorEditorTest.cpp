@@ -3,6 +3,8 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -10,16 +12,14 @@
 #include "gui/graphs/NSignalGeneratorViewer.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
-#include "gui/controls/NControlValue.h"
 #include "gui/widgets/NButton.h"
-#include "gui/widgets/NStatic.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NStatic.h"
 #include "presets/NPresetNamePrompt.h"
-#include "values/NValue.h"
-#include "foundation/threads/NSynchronizer.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
@@ -168,17 +168,38 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
         std::vector<std::vector<const char*>> cells;
     };
     const Case cases[] = {
-        {0, 0, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
-        {1, 5, 5, {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
+        {0,
+         0,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
+        {1,
+         5,
+         5,
+         {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
         // Value buttons are wide unless the flag is negative; other kinds take a negative flag as 0.
-        {2, 0, 5, {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
-        {2, -1, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                    {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
-        {0, -3, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                    {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
+        {2,
+         0,
+         5,
+         {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
+        {2,
+         -1,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
+        {0,
+         -3,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
     };
     for (const Case& c : cases) {
         NSignalGenerator generator;
@@ -200,8 +221,9 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
         // The main shape row takes no typed text, and a tracker shows no value button.
         const uint8_t options = Row(editor, "Shape").GetOptions();
         EXPECT_EQ(options & NControlValue::kTextEntry, 0);
-        if (c.kind != 2)
+        if (c.kind != 2) {
             EXPECT_EQ(options & NControlValue::kValueButton, 0);
+        }
     }
 }
 
@@ -252,8 +274,8 @@ TEST_F(SignalGeneratorEditorTest, TheHarmonicsAxisLabelsTheCount) {
     master.harmonics.count = 1;
     master.mode = NSignalGeneratorMode::Harmonics;
     auto& editor = ShowEditor(link);
-    auto* labels = dynamic_cast<NAxisRendererList*>(
-        editor.GetMagnitudeEditor().GetAxisRenderer(NGraphEditor::Axis::X));
+    auto* labels =
+        dynamic_cast<NAxisRendererList*>(editor.GetMagnitudeEditor().GetAxisRenderer(NGraphEditor::Axis::X));
     ASSERT_NE(labels, nullptr);
     ASSERT_EQ(labels->GetMarks().size(), 2u);
     EXPECT_EQ(labels->GetMarks()[0].position, 0.0);
@@ -367,8 +389,16 @@ TEST_F(SignalGeneratorEditorTest, SettingsAreWrittenUnderTheGeneratorsLock) {
     auto& editor = ShowEditor(link);
     // Each GUI write must wait while the host's thread holds the lock; none may land meanwhile.
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"row", [&] { Row(editor, "Smoothness").SetNormalizedValue(0.5, false); Pump(); }},
-        {"phase", [&] { MoveTo(editor.GetViewer(), 30, 30); Desktop().TurnWheel(120); }},
+        {"row",
+         [&] {
+             Row(editor, "Smoothness").SetNormalizedValue(0.5, false);
+             Pump();
+         }},
+        {"phase",
+         [&] {
+             MoveTo(editor.GetViewer(), 30, 30);
+             Desktop().TurnWheel(120);
+         }},
         {"count", [&] { Row(editor, "Count").GetValue()->SetNormalized(1.0); }},
     };
     for (const auto& [what, write] : writes) {
@@ -431,7 +461,8 @@ TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndThe
         NOnClickParams click{nullptr, FindById(editor, "edit")};
         editor.OnCustomShapeEdit(click);
         Pump();
-        EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize), before)
+        EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize),
+                  before)
             << (byButton ? "Cancel" : "closed");
         // The window's own notice of its revert may come first; the custom-shape event comes at least once.
         const auto told = events.Take();
