@@ -127,7 +127,8 @@ public:
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
     bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) override;
-    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y, NCursor*& cursor) override;
+    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y,
+                                          NCursor*& cursor) override;
     void AppendHelp(NXMLItem& help) override;
     /// The mapping, then the unit renderers.
     void Attach(NGraphEditor& editor) override;
@@ -264,7 +265,8 @@ private:
     bool DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool DragSmoothing(NGraphEditor& editor, int32_t x);
     /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
-    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y, int32_t direction);
+    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y,
+                     int32_t direction);
     bool CanAddPointLocked() const;
     /// Removes points that repeat their predecessor, from the end, while more than the minimum remain.
     /// The caller holds the lock.

@@ -130,7 +130,8 @@ TEST_F(EnvelopeGraphEditing, ADoubleClickRemovesZeroesOrAddsAPointThatTheSameGes
     Point(0).c = 0.4;
     Refresh();
     const NPoint circle = At(graph_.GetCurvatureHandle(0)->x, graph_.GetCurvatureHandle(0)->y);
-    Desktop().MovePointer(ScreenPoint(*editor_, circle.x, circle.y).x, ScreenPoint(*editor_, circle.x, circle.y).y);
+    Desktop().MovePointer(ScreenPoint(*editor_, circle.x, circle.y).x,
+                          ScreenPoint(*editor_, circle.x, circle.y).y);
     Desktop().DoubleClick(kModLeftButton);
     Pump();
     EXPECT_DOUBLE_EQ(Point(0).c, 0.0);
@@ -173,7 +174,8 @@ TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPoin
     EXPECT_LE(Envelope().GetPointCount(), 2 + 4);
     EXPECT_GE(Envelope().GetPointCount(), 4);
     for (int32_t i = 1; i + 1 < Envelope().GetPointCount(); ++i)
-        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * (120 * PixelY()) / (240 * PixelX()), 2 * PixelY()) << i;
+        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * (120 * PixelY()) / (240 * PixelX()), 2 * PixelY())
+            << i;
 
     // A stroke over a point fixed in x moves its y instead of removing it; the middle button draws too.
     const NPoint end = At(1.0, 0.1);
@@ -376,11 +378,16 @@ TEST(EnvelopeCurvatureText, NamesTheCurvatureOrTheRepeatCountByType) {
         const char* text;
     };
     const Case cases[] = {
-        {NEnvelopePointType::Mode1, 0.0, 0.255, "26%"},  {NEnvelopePointType::Double1, 0.0, -0.5, "-50%"},
-        {NEnvelopePointType::Free1, 0.1, -0.05, "10% x -5%"}, {NEnvelopePointType::Stairs, 0.0, 0.0, "1 stair"},
-        {NEnvelopePointType::Stairs, 0.0, 0.2, "3 stairs"}, {NEnvelopePointType::Pulses, 0.0, 0.0, "1 pulse"},
-        {NEnvelopePointType::Saw, 0.0, 0.5, "16 teeth"},    {NEnvelopePointType::Triangles, 0.0, 1.0, "64 triangles"},
-        {NEnvelopePointType::Sines, 0.0, 0.0, "1 wave"},    {NEnvelopePointType::Smooth1, 0.0, 0.7, ""},
+        {NEnvelopePointType::Mode1, 0.0, 0.255, "26%"},
+        {NEnvelopePointType::Double1, 0.0, -0.5, "-50%"},
+        {NEnvelopePointType::Free1, 0.1, -0.05, "10% x -5%"},
+        {NEnvelopePointType::Stairs, 0.0, 0.0, "1 stair"},
+        {NEnvelopePointType::Stairs, 0.0, 0.2, "3 stairs"},
+        {NEnvelopePointType::Pulses, 0.0, 0.0, "1 pulse"},
+        {NEnvelopePointType::Saw, 0.0, 0.5, "16 teeth"},
+        {NEnvelopePointType::Triangles, 0.0, 1.0, "64 triangles"},
+        {NEnvelopePointType::Sines, 0.0, 0.0, "1 wave"},
+        {NEnvelopePointType::Smooth1, 0.0, 0.7, ""},
     };
     for (const Case& one : cases) {
         NEnvelopePoint point;
