@@ -271,31 +271,29 @@ void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
 void NEnvelopeGraph::BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow,
                                    int32_t lastRow) {
     // Only the pixels inside the columns' spans are blended (a blend of a clear pixel is not quite a no-op).
-    // Rows whose span is the same single run of columns go in one blit; other rows run by run.
+    // Between two rows where some column's span begins or ends, the columns inside form the same runs, and
+    // each run of such a stretch of rows goes in one blit.
     const FillColumns& lanes = fillColumns_;
-    const auto blit = [&](int32_t from, int32_t to, int32_t top, int32_t bottom) {
-        drawer.BitBlt(left + from, top, left + to, bottom, &fill_, from, top - firstRow, 255,
-                      NColorOp::Alphablend);
-    };
-    int32_t pendingFrom = 0;
-    int32_t pendingTo = -1;
-    int32_t pendingTop = 0;
-    const auto flush = [&](int32_t bottom) {
-        if (pendingTo >= pendingFrom)
-            blit(pendingFrom, pendingTo, pendingTop, bottom);
-        pendingTo = pendingFrom - 1;
-    };
-    struct Run {
-        int32_t from;
-        int32_t to;
-    };
-    std::array<Run, kFillBand / 2 + 1> runs{};
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
+    std::array<int32_t, 2 * kFillBand + 2> edges{};
+    size_t edgeCount = 0;
+    edges[edgeCount++] = firstRow;
+    edges[edgeCount++] = lastRow + 1;
+    for (int32_t lane = 0; lane < width; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lanes.top[i] > lanes.bottom[i])
+            continue;
+        edges[edgeCount++] = std::clamp(lanes.top[i], firstRow, lastRow + 1);
+        edges[edgeCount++] = std::clamp(lanes.bottom[i] + 1, firstRow, lastRow + 1);
+    }
+    std::sort(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    const auto* last = std::unique(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    for (const auto* edge = edges.begin(); edge + 1 < last; ++edge) {
+        const int32_t top = edge[0];
+        const int32_t bottom = edge[1] - 1;
         const auto inside = [&](int32_t lane) {
             const auto i = static_cast<size_t>(lane);
-            return lanes.top[i] <= row && row <= lanes.bottom[i];
+            return lanes.top[i] <= top && top <= lanes.bottom[i];
         };
-        size_t count = 0;
         for (int32_t lane = 0; lane < width;) {
             if (!inside(lane)) {
                 ++lane;
@@ -304,21 +302,10 @@ void NEnvelopeGraph::BlendFillBand(NDrawer& drawer, int32_t left, int32_t width,
             const int32_t from = lane;
             while (lane < width && inside(lane))
                 ++lane;
-            runs[count++] = Run{from, lane - 1};
+            drawer.BitBlt(left + from, top, left + lane - 1, bottom, &fill_, from, top - firstRow, 255,
+                          NColorOp::Alphablend);
         }
-        if (count == 1 && pendingTo >= pendingFrom && runs[0].from == pendingFrom && runs[0].to == pendingTo)
-            continue;
-        flush(row - 1);
-        if (count == 1) {
-            pendingFrom = runs[0].from;
-            pendingTo = runs[0].to;
-            pendingTop = row;
-            continue;
-        }
-        for (size_t r = 0; r < count; ++r)
-            blit(runs[r].from, runs[r].to, row, row);
     }
-    flush(lastRow);
 }
 
 void NEnvelopeGraph::PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow) {
