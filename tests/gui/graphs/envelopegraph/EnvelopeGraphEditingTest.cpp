@@ -1,6 +1,7 @@
 #include "graphs/envelopegraph/EnvelopeGraphTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "gui/graphs/NEnvelopeGraphMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,52 @@ TEST(EnvelopeCurvatureText, NamesTheCurvatureOrTheRepeatCountByType) {
         point.c = one.c;
         EXPECT_EQ(NEnvelopeCurvatureText(point), NString(one.text)) << one.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EnvelopeGraphEditing, ARightReleaseOpensTheMenuForWhatLiesUnderThePointer) {
+    struct Case {
+        const char* what;
+        NPoint at;
+        bool drawingMode;
+        int32_t targets;
+        bool insertion;
+    };
+    Points({{0.0, 0.5}, {0.3, 0.5}, {0.6, 0.5}, {1.0, 0.5}});
+    for (int32_t i = 1; i < 4; ++i)
+        Point(i).type = NEnvelopePointType::Smooth1;
+    Point(1).flags |= NEnvelopePoint::kSelected;
+    Point(2).flags |= NEnvelopePoint::kSelected;
+    Refresh();
+    const Case cases[] = {
+        {"a selected point: the selection", At(0.3, 0.5), false, 2, false},
+        {"a segment: its two ends", At(0.45, 0.5), false, 2, true},
+        {"a smoothing bar: its point", {At(1.0, 0.5).x - 7, At(1.0, 0.5).y}, false, 1, true},
+        {"nothing: the selection", At(0.45, 0.9), false, 2, true},
+        {"drawing mode: the selection", At(0.3, 0.5), true, 2, true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        Envelope().SetDrawingMode(one.drawingMode ? 1 : 0);
+        int32_t targets = -1;
+        bool insertion = false;
+        Desktop().Post([&] {
+            auto* menu = dynamic_cast<NEnvelopeGraphMenu*>(window_->FindShownDialog());
+            ASSERT_NE(menu, nullptr);
+            targets = menu->GetTargetCount();
+            for (NControl* child : menu->GetChildren())
+                insertion = insertion || child->GetID() == NString("Insert");
+            Desktop().KeyDown(kKeyEscape);
+        });
+        EXPECT_TRUE(Send(NSystemEventType::RightButtonUp, one.at));
+        EXPECT_EQ(targets, one.targets);
+        EXPECT_EQ(insertion, one.insertion);
+    }
+    // With Shift or Ctrl the release only flushes a held-back change.
+    EXPECT_FALSE(Send(NSystemEventType::RightButtonUp, At(0.3, 0.5), kModShift));
 }
 
 } // namespace
