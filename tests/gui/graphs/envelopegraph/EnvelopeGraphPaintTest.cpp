@@ -41,7 +41,9 @@ TEST_F(EnvelopeGraphPaint, PointsShowTheirStateAndDrawingModeOrNoPointsHideThem)
     Refresh();
     const NPoint locked = At(0.3, 0.7);
     const NPoint selected = At(0.6, 0.4);
-    const auto pixel = [&](NPoint at) { return PixelAt(*window_, at.x + editor_->GetWindowX(), at.y + editor_->GetWindowY()); };
+    const auto pixel = [&](NPoint at) {
+        return PixelAt(*window_, at.x + editor_->GetWindowX(), at.y + editor_->GetWindowY());
+    };
     EXPECT_TRUE(IsRed(pixel(locked)));
     EXPECT_TRUE(IsGreen(pixel(selected)));
 
@@ -64,12 +66,15 @@ TEST_F(EnvelopeGraphPaint, GridUnitsFrom3To100BecomeTheEditorsOverrideRenderers)
         int32_t units;
         bool override;
     };
-    for (const Case one : {Case{2, false}, Case{3, true}, Case{16, true}, Case{100, true}, Case{101, false}}) {
+    for (const Case one :
+         {Case{2, false}, Case{3, true}, Case{16, true}, Case{100, true}, Case{101, false}}) {
         Envelope().SetOverrideUnitsX(one.units);
         Envelope().SetOverrideUnitsY(one.units);
         graph_.Attach(*editor_);
-        const auto* x = dynamic_cast<NAxisRendererList*>(editor_->GetOverrideAxisRenderer(NGraphEditor::Axis::X));
-        const auto* y = dynamic_cast<NAxisRendererList*>(editor_->GetOverrideAxisRenderer(NGraphEditor::Axis::Y));
+        const auto* x =
+            dynamic_cast<NAxisRendererList*>(editor_->GetOverrideAxisRenderer(NGraphEditor::Axis::X));
+        const auto* y =
+            dynamic_cast<NAxisRendererList*>(editor_->GetOverrideAxisRenderer(NGraphEditor::Axis::Y));
         EXPECT_EQ(x != nullptr, one.override) << one.units;
         EXPECT_EQ(y != nullptr, one.override) << one.units;
         if (x != nullptr) {
@@ -116,13 +121,16 @@ TEST_F(EnvelopeGraphPaint, TheFillIsAVerticalGradientPerColumnFromTheCurveToTheB
     farColor.red = static_cast<uint8_t>(farColor.red * (m - 128) / m);
     NDrawerToNBitmap reference(&expected);
     reference.SetClipRect(plot);
-    const auto rowOf = [&](double y) { return static_cast<int32_t>(std::floor(graph_.ValueToPixelY(y) + 0.5)); };
+    const auto rowOf = [&](double y) {
+        return static_cast<int32_t>(std::floor(graph_.ValueToPixelY(y) + 0.5));
+    };
     const int32_t base = rowOf(0.4);
     std::vector<int32_t> rows(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         rows[static_cast<size_t>(i)] = rowOf(std::clamp(samples[static_cast<size_t>(i)], 0.0, 1.0));
-        reference.FillRectangleGradient(plot.left + i, std::min(base, rows[i]), plot.left + i, std::max(base, rows[i]),
-                                        nearColor, farColor, NGradientDirection::Vertical, NColorOp::Alphablend);
+        reference.FillRectangleGradient(plot.left + i, std::min(base, rows[i]), plot.left + i,
+                                        std::max(base, rows[i]), nearColor, farColor,
+                                        NGradientDirection::Vertical, NColorOp::Alphablend);
     }
     int32_t compared = 0;
     for (int32_t i = 1; i + 1 < n; ++i) {
