@@ -117,6 +117,8 @@ private:
     void ReadGlobals();
     /// Under the lock: the values from `area`, or a new area's with none.
     void ReadProperties(const NFrequencyAreas::Item* area);
+    /// The controls from the values the window holds.
+    void ShowGlobals();
     void ShowProperties();
     /// The bound area if it is still in the list; call under the lock.
     NFrequencyAreas::Item* FindBoundArea() const noexcept;
@@ -130,11 +132,11 @@ private:
     void OnAdd(NOnItemParams<NCaptionButton*>& params);
     void OnDelete(NOnItemParams<NCaptionButton*>& params);
     void OnSelectionChange(NOnNotifyParams& params);
-    void OnListChange(NOnNotifyParams& params);
+    void OnItemsMoved(NOnNotifyParams& params);
+    void OnItemCheck(NOnItemParams<NFrequencyAreas::Item*>& params);
     void OnPropertyChange(NOnNotifyParams& params);
     void OnGlobalChange(NOnNotifyParams& params);
     void OnModelChange(NOnNotifyParams& params);
-    void OnPresetLoaded(NOnNotifyParams& params);
 
     NFrequencyAreas& areas_;
     /// Identity only: dereferenced after `FindBoundArea` found it under the lock.
@@ -146,6 +148,7 @@ private:
     char maximizeRows_ = 1;
     char fromTop_ = 0;
     char invertRows_ = 0;
+    NString name_;
     NColor color_{};
     double minimum_ = 0.0;
     double maximum_ = 0.0;
@@ -172,7 +175,5 @@ private:
     NTracker* maxTracker_ = nullptr;
     NTracker* rowTracker_ = nullptr;
     NTracker* heightTracker_ = nullptr;
-    /// Set while the window itself writes the name edit, whose change is then no user's.
-    bool showing_ = false;
     NPresetManagerT<NAreasEditor> presets_;
 };
