@@ -1,0 +1,420 @@
+// The graph editor's painting: axis lines, grid and label bands, the graphs in their two passes, the
+// hover label and the zoom rectangle; and the label boxes that graphs use to show values.
+
+#include "foundation/NException.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "graphics/NDrawer.h"
+#include "graphics/NDrawerClipGuard.h"
+#include "graphics/NFont.h"
+#include "graphics/NTextLayout.h"
+#include "gui/controls/NControlGuards.h"
+#include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/styles/NDrawerSkin.h"
+#include "gui/styles/NStyle.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+using namespace NTextAlign;
+
+/// Alpha factors (of 256) of the label, major grid and minor grid colours, and of a label box's fill.
+constexpr int32_t kLabelAlpha = 150;
+constexpr int32_t kMajorGridAlpha = 120;
+constexpr int32_t kMinorGridAlpha = 50;
+constexpr int32_t kBoxFillAlpha = 100;
+/// The style font of the labels: "small".
+constexpr int32_t kLabelFont = static_cast<int32_t>(NStdFont::Small);
+/// A renderer labels an axis only while more than this part of it is visible.
+constexpr double kRendererMinimalView = 0.1;
+/// The least gap between renderer labels, in pixels.
+constexpr int32_t kRendererGap = 10;
+/// Pixels between the plot and a side label band; half the height of a side label's row.
+constexpr int32_t kSideBandGap = 4;
+constexpr int32_t kSideLabelHalfHeight = 10;
+/// Pixels a label box adds around its text.
+constexpr int32_t kLabelBoxPadding = 4;
+
+constexpr uint8_t Translucent(uint8_t alpha, int32_t factor) noexcept {
+    return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
+}
+
+constexpr NColor Inverted(NColor color) noexcept {
+    return {static_cast<uint8_t>(255 - color.blue), static_cast<uint8_t>(255 - color.green),
+            static_cast<uint8_t>(255 - color.red), color.alpha};
+}
+
+constexpr NColor WithAlpha(NColor color, uint8_t alpha) noexcept {
+    color.alpha = alpha;
+    return color;
+}
+
+void VerticalLine(NDrawer& drawer, int32_t x, int32_t top, int32_t bottom, NColor color) {
+    drawer.MoveTo(x, top);
+    drawer.LineTo(x, bottom, color, NColorOp::Alphablend);
+}
+
+void HorizontalLine(NDrawer& drawer, int32_t y, int32_t left, int32_t right, NColor color) {
+    drawer.MoveTo(left, y);
+    drawer.LineTo(right, y, color, NColorOp::Alphablend);
+}
+
+void Text(NDrawer& drawer, NFont* font, const NRect& rectangle, const NString& text, uint32_t flags,
+          NColor color) {
+    drawer.AlignedTextOut(font, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, text, flags,
+                          color, NColorOp::Alphablend);
+}
+
+/// `k` * `total` / `parts` in 64 bits.
+int32_t Share(int64_t k, int64_t total, int64_t parts) noexcept {
+    return static_cast<int32_t>(k * total / parts);
+}
+
+/// The number of grid lines a default axis of `extent` pixels draws, at most one a pixel.
+int64_t GridLineCount(int64_t labelIntervals, int64_t subdivisions, int64_t factor, int64_t extent) noexcept {
+    return std::min(labelIntervals * subdivisions * factor, extent);
+}
+
+/// The width of the widest line and the height of all lines of `text`.
+NSize MeasureText(NFont* font, const NString& text) {
+    if (font == nullptr)
+        return {};
+    int32_t width = 0;
+    int32_t lines = 0;
+    int32_t start = 0;
+    while (start <= text.GetLength()) {
+        int32_t end = text.Find(u'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        width = std::max(width, font->GetTextWidth(text.Mid(start, end - start)));
+        ++lines;
+        start = end + 1;
+    }
+    return {width, lines * font->GetLineHeight()};
+}
+
+/// The positions of one axis's renderer marks as pixels, skipping what maps to none.
+struct MarkPixel {
+    int32_t pixel = 0;
+    double position = 0.0;
+};
+
+std::optional<MarkPixel> PixelOf(const NAxisMark& mark) noexcept {
+    const std::optional<int32_t> pixel = NGraphPixel(mark.pixelPosition);
+    if (!pixel)
+        return std::nullopt;
+    return MarkPixel{*pixel, mark.position};
+}
+
+} // namespace
+
+struct NGraphEditor::PaintColors {
+    NColor label;
+    NColor major;
+    NColor minor;
+    NFont* font = nullptr;
+};
+
+void NGraphEditor::Paint(NDrawer& drawer) {
+    NCatchAll("NGraphEditor::Paint", [&] {
+        NControlReadLock lock(*this);
+        if (NRectIsEmpty(plot_))
+            return;
+        const NColor shape = GetStyleColor(NStdColor::Shape);
+        PaintColors colors;
+        colors.label = WithAlpha(shape, Translucent(shape.alpha, kLabelAlpha));
+        colors.major = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMajorGridAlpha));
+        colors.minor = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMinorGridAlpha));
+        colors.font = drawer.GetStdFont(kLabelFont);
+        PaintAxisLines(drawer, colors);
+        xGrid_.Clear();
+        yGrid_.Clear();
+        xGridSorted_ = false;
+        yGridSorted_ = false;
+        NSynchronizerLocker data(dataLock_);
+        PaintBottomAxis(drawer, colors);
+        PaintLeftAxis(drawer, colors);
+        PaintRightAxis(drawer, colors);
+        hoverText_ = NString();
+        PaintGraphs(drawer);
+        PaintHover(drawer);
+        PaintZoomRectangle(drawer);
+    });
+}
+
+void NGraphEditor::PaintAxisLines(NDrawer& drawer, const PaintColors& colors) {
+    if (!GetOption(AxisLines))
+        return;
+    if (GetOption(BottomLabels))
+        HorizontalLine(drawer, plot_.bottom, plot_.left, plot_.right, colors.label);
+    if (GetOption(LeftLabels) || GetOption(RightLabels))
+        VerticalLine(drawer, plot_.left, plot_.top, plot_.bottom, colors.label);
+}
+
+void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
+    const NRect area = GetClientRectangle();
+    const NRect band{plot_.left, plot_.bottom + 1, plot_.right, area.bottom};
+    NAxisRenderer* renderer = GetAxisRenderer(Axis::X);
+    if (renderer != nullptr && viewX_[1] - viewX_[0] > kRendererMinimalView) {
+        NAxisMarks marks;
+        renderer->Layout(drawer, band, NAxisDirection::Horizontal, marks, NAxisLayoutParameters{kRendererGap},
+                         viewX_[0], viewX_[1]);
+        NDrawerClipGuard clip(drawer, {plot_.left, plot_.top, plot_.right, area.bottom},
+                              NClipMode::Intersect);
+        const auto count = static_cast<int32_t>(marks.labels.size());
+        if (GetOption(BottomLabels))
+            for (const NAxisMark* mark : marks.labels)
+                if (mark->label)
+                    Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
+                         mark->label->GetTextFormat() | kCenter, colors.label);
+        for (int32_t i = 1; i + 1 < count; ++i)
+            if (const std::optional<MarkPixel> mark = PixelOf(*marks.labels[i])) {
+                VerticalLine(drawer, mark->pixel, plot_.top, plot_.bottom, colors.major);
+                xGrid_.Add(mark->position);
+            }
+        if (marks.hasMinor) {
+            for (const NAxisMinorMark& minor : marks.minorMarks)
+                if (const std::optional<int32_t> x = NGraphPixel(minor.pixelPosition)) {
+                    VerticalLine(drawer, *x, plot_.top, plot_.bottom, colors.minor);
+                    xGrid_.Add(minor.position);
+                }
+        } else {
+            for (int32_t i = 1; i < count; ++i) {
+                const std::optional<MarkPixel> from = PixelOf(*marks.labels[i - 1]);
+                const std::optional<MarkPixel> to = PixelOf(*marks.labels[i]);
+                if (!from || !to)
+                    continue;
+                const std::optional<int32_t> dx = NGraphPixel(marks.labels[i]->pixelPosition - from->pixel);
+                for (int32_t k = 1; dx && k < xSubdivisions_; ++k) {
+                    VerticalLine(drawer, from->pixel + Share(k, *dx, xSubdivisions_), plot_.top, plot_.bottom,
+                                 colors.minor);
+                    xGrid_.Add(from->position + k * (to->position - from->position) / xSubdivisions_);
+                }
+            }
+        }
+        return;
+    }
+    const int64_t width = int64_t{plot_.right} - plot_.left + 1;
+    const int64_t intervals = width / xLabelSpacing_;
+    if (GetOption(BottomLabels)) {
+        Text(drawer, colors.font, band, FormatX(ViewToValueX(viewX_[0])), kSingleLine | kVerticalCenter,
+             colors.label);
+        Text(drawer, colors.font, band, FormatX(ViewToValueX(viewX_[1])),
+             kSingleLine | kVerticalCenter | kRight, colors.label);
+        for (int64_t k = 1; k < intervals; ++k) {
+            const double p =
+                viewX_[0] + static_cast<double>(k) * (viewX_[1] - viewX_[0]) / static_cast<double>(intervals);
+            const int32_t x = plot_.left + Share(k, width, intervals);
+            Text(drawer, colors.font, {x - xLabelSpacing_, band.top, x + xLabelSpacing_, band.bottom},
+                 FormatX(ViewToValueX(p)), kSingleLine | kVerticalCenter | kCenter, colors.label);
+        }
+    }
+    const int64_t factor = std::max(1, xLabelSpacing_ / yLabelSpacing_);
+    const int64_t lines = GridLineCount(intervals, xSubdivisions_, factor, width);
+    for (int64_t j = 1; j < lines; ++j)
+        VerticalLine(drawer, plot_.left + Share(j, width, lines), plot_.top, plot_.bottom,
+                     j % xSubdivisions_ == 0 ? colors.major : colors.minor);
+}
+
+void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
+    const NRect area = GetClientRectangle();
+    const NRect band{area.left, plot_.top, plot_.left - kSideBandGap, plot_.bottom};
+    NAxisRenderer* renderer = GetAxisRenderer(Axis::Y);
+    if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
+        NAxisMarks marks;
+        renderer->Layout(drawer, band, NAxisDirection::Vertical, marks, NAxisLayoutParameters{kRendererGap},
+                         viewY_[0], viewY_[1]);
+        NDrawerClipGuard clip(drawer, {area.left, plot_.top, plot_.right, plot_.bottom},
+                              NClipMode::Intersect);
+        const auto count = static_cast<int32_t>(marks.labels.size());
+        for (const NAxisMark* mark : marks.labels)
+            if (mark->label)
+                Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
+                     (mark->label->GetTextFormat() & ~kHorizontalMask) | kRight, colors.label);
+        for (int32_t i = 1; i + 1 < count; ++i)
+            if (const std::optional<MarkPixel> mark = PixelOf(*marks.labels[i])) {
+                HorizontalLine(drawer, mark->pixel, plot_.left, plot_.right, colors.major);
+                yGrid_.Add(mark->position);
+            }
+        if (marks.hasMinor) {
+            for (const NAxisMinorMark& minor : marks.minorMarks)
+                if (const std::optional<int32_t> y = NGraphPixel(minor.pixelPosition)) {
+                    HorizontalLine(drawer, *y, plot_.left, plot_.right, colors.minor);
+                    yGrid_.Add(minor.position);
+                }
+        } else {
+            for (int32_t i = 1; i < count; ++i) {
+                const std::optional<MarkPixel> from = PixelOf(*marks.labels[i - 1]);
+                const std::optional<MarkPixel> to = PixelOf(*marks.labels[i]);
+                if (!from || !to)
+                    continue;
+                const std::optional<int32_t> dy = NGraphPixel(marks.labels[i]->pixelPosition - from->pixel);
+                for (int32_t k = 1; dy && k < ySubdivisions_; ++k) {
+                    HorizontalLine(drawer, from->pixel + Share(k, *dy, ySubdivisions_), plot_.left,
+                                   plot_.right, colors.minor);
+                    yGrid_.Add(from->position + k * (to->position - from->position) / ySubdivisions_);
+                }
+            }
+        }
+        return;
+    }
+    const int64_t height = int64_t{plot_.bottom} - plot_.top + 1;
+    const int64_t intervals = height / yLabelSpacing_;
+    if (GetOption(LeftLabels)) {
+        Text(drawer, colors.font, band, FormatY(ViewToValueY(viewY_[0])), kSingleLine | kBottom | kRight,
+             colors.label);
+        Text(drawer, colors.font, band, FormatY(ViewToValueY(viewY_[1])), kSingleLine | kRight, colors.label);
+        for (int64_t k = 1; k < intervals; ++k) {
+            const double p =
+                viewY_[0] + static_cast<double>(k) * (viewY_[1] - viewY_[0]) / static_cast<double>(intervals);
+            const int32_t y = plot_.bottom - Share(k, height, intervals);
+            Text(drawer, colors.font,
+                 {band.left, y - kSideLabelHalfHeight, band.right, y + kSideLabelHalfHeight},
+                 FormatY(ViewToValueY(p)), kSingleLine | kVerticalCenter | kRight, colors.label);
+        }
+    }
+    const int64_t factor = std::max(1, yLabelSpacing_ / xLabelSpacing_);
+    const int64_t lines = GridLineCount(intervals, ySubdivisions_, factor, height);
+    for (int64_t j = 1; j < lines; ++j)
+        HorizontalLine(drawer, plot_.bottom - Share(j, height, lines), plot_.left, plot_.right,
+                       j % ySubdivisions_ == 0 ? colors.major : colors.minor);
+}
+
+void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
+    const NRect area = GetClientRectangle();
+    const NRect band{plot_.right + kSideBandGap, plot_.top, area.right, plot_.bottom};
+    NAxisRenderer* renderer = GetAxisRenderer(Axis::Y2);
+    if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
+        NAxisMarks marks;
+        renderer->Layout(drawer, band, NAxisDirection::Vertical, marks, NAxisLayoutParameters{kRendererGap},
+                         viewY_[0], viewY_[1]);
+        NDrawerClipGuard clip(drawer, {plot_.right, plot_.top, area.right, plot_.bottom},
+                              NClipMode::Intersect);
+        for (const NAxisMark* mark : marks.labels)
+            if (mark->label)
+                Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
+                     mark->label->GetTextFormat() & ~kHorizontalMask, colors.label);
+        return;
+    }
+    if (!GetOption(RightLabels))
+        return;
+    Text(drawer, colors.font, band, FormatY2(ViewToValueY2(viewY_[0])), kSingleLine | kBottom, colors.label);
+    Text(drawer, colors.font, band, FormatY2(ViewToValueY2(viewY_[1])), kSingleLine, colors.label);
+    const int64_t height = int64_t{plot_.bottom} - plot_.top + 1;
+    const int64_t intervals = height / yLabelSpacing_;
+    for (int64_t k = 1; k < intervals; ++k) {
+        const double p =
+            viewY_[0] + static_cast<double>(k) * (viewY_[1] - viewY_[0]) / static_cast<double>(intervals);
+        const int32_t y = plot_.bottom - Share(k, height, intervals);
+        Text(drawer, colors.font, {band.left, y - kSideLabelHalfHeight, band.right, y + kSideLabelHalfHeight},
+             FormatY2(ViewToValueY2(p)), kSingleLine | kVerticalCenter, colors.label);
+    }
+}
+
+void NGraphEditor::PaintGraphs(NDrawer& drawer) {
+    const auto paintPass = [&](bool foreground) {
+        bool skipped = false;
+        for (int32_t i = graphs_.GetCount() - 1; i >= 0; --i) {
+            if (i >= graphs_.GetCount())
+                continue;
+            NGraph* graph = graphs_[i];
+            if (!graph->GetFlag(NGraph::Visible) || graph->GetFlag(NGraph::Overlay))
+                continue;
+            if (graph->GetFlag(NGraph::Foreground) != foreground) {
+                skipped = true;
+                continue;
+            }
+            graph->Paint(*this, drawer);
+        }
+        return skipped;
+    };
+    if (paintPass(false))
+        paintPass(true);
+}
+
+void NGraphEditor::PaintHover(NDrawer& drawer) {
+    if (!hoverText_.IsEmpty()) {
+        DrawHoverLabel(drawer, hoverText_, hoverColor_);
+        return;
+    }
+    if (!GetOption(HoverValue) || !HasInputPlot())
+        return;
+    const NPoint cursor = GetCursorPositionInControl();
+    if (!NRectContainsPoint(plot_, cursor))
+        return;
+    const NGraphPoint value{ViewToValueX(*PixelToViewX(cursor.x)), ViewToValueY(*PixelToViewY(cursor.y))};
+    DrawHoverLabel(drawer, FormatPoint(value), drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Shape)));
+}
+
+void NGraphEditor::PaintZoomRectangle(NDrawer& drawer) {
+    if (!GetOption(ZoomRectangleDrag))
+        return;
+    const auto corner = [&](const NGraphPoint& p) -> std::optional<NPoint> {
+        const std::optional<double> x = ViewToPixelX(p.x);
+        const std::optional<double> y = ViewToPixelY(p.y);
+        if (!x || !y)
+            return std::nullopt;
+        const std::optional<int32_t> px = NGraphPixelRounded(*x);
+        const std::optional<int32_t> py = NGraphPixelRounded(*y);
+        if (!px || !py)
+            return std::nullopt;
+        return NPoint{*px, *py};
+    };
+    const std::optional<NPoint> a = corner(dragAnchor_);
+    const std::optional<NPoint> b = corner(dragPoint_);
+    if (a && b)
+        NDrawSelectionRectangle(drawer, std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x),
+                                std::max(a->y, b->y), NStdColor::Blue);
+}
+
+// ---- Label boxes.
+
+NRect NGraphEditor::GetLabelBox(NPoint point, NSize size) const noexcept {
+    const NRect& area = plot_;
+    NRect box;
+    box.top = point.y - size.height / 2;
+    if (box.top <= area.top)
+        box.top = area.top + 1;
+    box.bottom = box.top + size.height - 1;
+    if (box.bottom >= area.bottom) {
+        box.bottom = area.bottom - 1;
+        box.top = area.bottom - size.height - 2;
+        if (box.top <= area.top)
+            box.top = area.top + 1;
+    }
+    box.left = std::max(area.left, point.x) + 20;
+    box.right = box.left + size.width - 1;
+    if (box.right >= area.right) {
+        box.right = std::min(point.x, area.right) - 20;
+        box.left = box.right - size.width - 1;
+    }
+    return box;
+}
+
+void NGraphEditor::DrawLabelBox(NDrawer& drawer, const NString& text, NColor textColor, NColor boxColor,
+                                NFont* font, const NRect& box) {
+    if (textColor.alpha == 0)
+        textColor = Inverted(drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Shape)));
+    drawer.Rectangle(box.left, box.top, box.right, box.bottom, boxColor, NColorOp::Alphablend);
+    drawer.FillRectangle(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1,
+                         WithAlpha(boxColor, Translucent(boxColor.alpha, kBoxFillAlpha)),
+                         NColorOp::Alphablend);
+    Text(drawer, font, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, text, 0, textColor);
+}
+
+void NGraphEditor::DrawHoverLabel(NDrawer& drawer, const NString& text, NColor color) {
+    const NPoint cursor = GetCursorPositionInControl();
+    NStyle* style = GetStyle();
+    NFont* font = style != nullptr ? style->GetStdFont(GetFont(), this, GetDrawState()) : nullptr;
+    NSize size = MeasureText(font, text);
+    size.width += kLabelBoxPadding;
+    size.height += kLabelBoxPadding;
+    const NRect box = GetLabelBox(cursor, size);
+    if (color.alpha == 0)
+        color = Inverted(drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Shape)));
+    const auto grey = static_cast<uint8_t>(
+        (19595 * (255 - color.red) + 38469 * (255 - color.green) + 7471 * (255 - color.blue)) >> 16);
+    DrawLabelBox(drawer, text, color, NColor{grey, grey, grey, color.alpha}, font, box);
+}
