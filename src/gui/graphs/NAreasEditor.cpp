@@ -84,7 +84,7 @@ NAreasEditor::~NAreasEditor() {
 // ---- Building.
 
 void NAreasEditor::BuildGlobals() {
-    globals_ = &AddChild<NPanel>("Globals", false);
+    globals_ = &AddChild<NPanel>("Globals", true);
     globals_->SetCaption(NTranslate("Global settings"), NCaptionType::Normal);
     MakeLayout<NLayoutTop>().AddControl(*globals_);
 
@@ -135,7 +135,7 @@ void NAreasEditor::BuildList() {
 }
 
 void NAreasEditor::BuildProperties() {
-    properties_ = &AddChild<NPanel>("Properties", false);
+    properties_ = &AddChild<NPanel>("Properties", true);
     properties_->SetCaption(NTranslate("Area properties"), NCaptionType::Normal);
     properties_->SetMinimalClientSize(kPanelMinimalWidth, 0);
     SetLinkedControl(properties_);
