@@ -1,5 +1,6 @@
 #include "gui/graphs/NAreasEditor.h"
 
+#include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/threads/NSynchronizer.h"
@@ -14,7 +15,6 @@
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTracker.h"
 #include "presets/NPresetNamePrompt.h"
-#include "data/xml/NXMLItem.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -42,14 +42,9 @@ char AsBox(bool flag) noexcept {
 } // namespace
 
 NAreasEditor::NAreasEditor(NControl* owner, NString id, NFrequencyAreas& areas)
-    : NWindow(owner, std::move(id), NTranslate("Area settings"), false),
-      areas_(areas),
-      name_(NewArea().name),
-      color_(NewArea().color),
-      minimum_(NewArea().minimum.Get()),
-      maximum_(NewArea().maximum.Get()),
-      row_(NewArea().row),
-      height_(NewArea().height),
+    : NWindow(owner, std::move(id), NTranslate("Area settings"), false), areas_(areas), name_(NewArea().name),
+      color_(NewArea().color), minimum_(NewArea().minimum.Get()), maximum_(NewArea().maximum.Get()),
+      row_(NewArea().row), height_(NewArea().height),
       rowHeightValue_(NValueRef<int>::Bind(rowHeight_), NFrequencyAreas::kMinimumRowHeight,
                       NFrequencyAreas::kMaximumRowHeight),
       alphaValue_(NValueRef<double>::Bind(alpha_), 0.0, 1.0),
@@ -97,13 +92,16 @@ void NAreasEditor::BuildGlobals() {
 
     maximizeRowsBox_ = &AddLayoutBox("MaximizeRows", "Maximize rows",
                                      "Makes the rows covert the entire area if possible.", maximizeRows_);
-    fromTopBox_ = &AddLayoutBox("FromTop", "Start on the top",
-                                "Makes the first row at the top of the editor as opposed to bottom.", fromTop_);
-    invertRowsBox_ = &AddLayoutBox("InvertRows", "Invert rows",
-                                   "Inverts the row order making the bottom one appear at the top.", invertRows_);
+    fromTopBox_ =
+        &AddLayoutBox("FromTop", "Start on the top",
+                      "Makes the first row at the top of the editor as opposed to bottom.", fromTop_);
+    invertRowsBox_ =
+        &AddLayoutBox("InvertRows", "Invert rows",
+                      "Inverts the row order making the bottom one appear at the top.", invertRows_);
 }
 
-NCheckBoxWithInfo& NAreasEditor::AddLayoutBox(NString id, const char* caption, const char* info, char& state) {
+NCheckBoxWithInfo& NAreasEditor::AddLayoutBox(NString id, const char* caption, const char* info,
+                                              char& state) {
     auto& box = globals_->AddChild<NCheckBoxWithInfo>(std::move(id), NTranslate(caption), NTranslate(info),
                                                       NValueOrReference<char>::Bind(state));
     globals_->MakeLayout<NLayoutTop>().AddControl(box);
@@ -144,7 +142,8 @@ void NAreasEditor::BuildProperties() {
     properties_->AddLabeledControl(NTranslate("Name"), nameEdit_);
     nameEdit_->changeEvent.AddHandler(this, &NAreasEditor::OnNameChange);
 
-    colorButton_ = &properties_->AddChild<NColorSelectButton>("Color", NValueOrReference<NColor>::Bind(color_));
+    colorButton_ =
+        &properties_->AddChild<NColorSelectButton>("Color", NValueOrReference<NColor>::Bind(color_));
     properties_->AddLabeledControl(NTranslate("Color"), colorButton_);
     colorButton_->changeEvent.AddHandler(this, &NAreasEditor::OnPropertyChange);
 

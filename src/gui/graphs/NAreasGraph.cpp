@@ -90,8 +90,8 @@ int64_t PaintedRow(const Item& area, const RowLayout& layout) noexcept {
 
 /// The area's rectangle in the editor's coordinates, its edges ordered; none when a bound does not map to
 /// a pixel (a view that is not finite).
-std::optional<NRect> AreaRectangle(const Item& area, const RowLayout& layout, const NRect& plot, double viewStart,
-                                   double viewEnd) {
+std::optional<NRect> AreaRectangle(const Item& area, const RowLayout& layout, const NRect& plot,
+                                   double viewStart, double viewEnd) {
     const double width = plot.right - plot.left;
     const double view = viewEnd - viewStart;
     const std::optional<int32_t> x1 =
@@ -165,7 +165,6 @@ void NAreasGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
         const NColor outline = OutlineColor(fill, graphAlpha);
         drawer.Rectangle(r->left, r->top, r->right, r->bottom, outline, NColorOp::Alphablend);
         drawer.AlignedTextOut(font, r->left + 1, r->top + 1, r->right - 1, r->bottom - 1, area.name,
-                              NTextAlign::kBottom | NTextAlign::kSingleLine, outline,
-                              NColorOp::Alphablend);
+                              NTextAlign::kBottom | NTextAlign::kSingleLine, outline, NColorOp::Alphablend);
     }
 }

@@ -1,5 +1,6 @@
 #include "gui/graphs/NValueToColorEditor.h"
 
+#include "data/xml/NXMLItem.h"
 #include "foundation/text/NFormatter.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColorOp.h"
@@ -8,7 +9,6 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NColorEditor.h"
-#include "data/xml/NXMLItem.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -33,7 +33,8 @@ int32_t FirstOdd(int32_t value) noexcept {
 
 } // namespace
 
-void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full, const NRect& painted) {
+void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full,
+                    const NRect& painted) {
     if (painted.right < painted.left || painted.bottom < painted.top)
         return;
     drawer.FillRectangle(painted.left, painted.top, painted.right, painted.bottom, kOpaqueBlack,

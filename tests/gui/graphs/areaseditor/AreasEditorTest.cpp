@@ -340,7 +340,7 @@ TEST_F(AreasEditorTest, PresetsKeepTheWholeModelUnderTheWindowsId) {
 
     editor.DeleteSelectedArea();
     editor.DeleteSelectedArea();
-        {
+    {
         NSynchronizerLocker lock(areas.GetLock());
         areas.invertRows = false;
     }
@@ -363,9 +363,8 @@ TEST_F(AreasEditorTest, PresetsWithAnyContentLoadWithinTheRanges) {
         const char* text;
     };
     const Case cases[] = {
-        {"Row", "-5"},        {"Row", "99999999999"}, {"Height", "0"},      {"Height", "nan"},
-        {"Enabled", "junk"},  {"Color", "zz"},        {"Name", ""},         {"Row", ""},
-        {"Height", "1e309"},  {"Row", "7"},
+        {"Row", "-5"},   {"Row", "99999999999"}, {"Height", "0"}, {"Height", "nan"},   {"Enabled", "junk"},
+        {"Color", "zz"}, {"Name", ""},           {"Row", ""},     {"Height", "1e309"}, {"Row", "7"},
     };
     for (const Case& c : cases) {
         NXMLItem preset(NString("preset"));

@@ -56,7 +56,8 @@ public:
                        NColorOp op) override {
         fills.push_back({{left, top, right, bottom}, color, op});
     }
-    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color, NColorOp op) override {
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color,
+                   NColorOp op) override {
         outlines.push_back({{left, top, right, bottom}, color, op});
     }
     void AlignedTextOut(NFont*, int32_t left, int32_t top, int32_t right, int32_t bottom, const NString& text,
@@ -105,7 +106,8 @@ protected:
 
     /// An opaque, nameless area at `row` of `height` rows over the positions `from` to `to` (0 to 1 over
     /// 20 Hz to 20 kHz).
-    Item& AddArea(int32_t row, int32_t height, double from = 0.25, double to = 0.75, NColor color = {0, 0, 255, 255}) {
+    Item& AddArea(int32_t row, int32_t height, double from = 0.25, double to = 0.75,
+                  NColor color = {0, 0, 255, 255}) {
         NSynchronizerLocker lock(areas.GetLock());
         Item& area = areas.AddItem();
         area.name = NString();
@@ -189,7 +191,8 @@ TEST_F(AreasGraphTest, RowsStackByTheLayoutSettings) {
         if (c.maximize) {
             // Rows 0 to 3 stretched over the plot: a third of its height each.
             const double row = height / 3.0;
-            EXPECT_EQ(drawer.fills[0].rectangle.top, plot_.bottom - static_cast<int32_t>(std::floor(row + 0.5)));
+            EXPECT_EQ(drawer.fills[0].rectangle.top,
+                      plot_.bottom - static_cast<int32_t>(std::floor(row + 0.5)));
             EXPECT_EQ(drawer.fills[0].rectangle.bottom, plot_.bottom);
             EXPECT_EQ(drawer.fills[1].rectangle.top, plot_.top);
             EXPECT_EQ(drawer.fills[1].rectangle.bottom,
@@ -222,7 +225,8 @@ TEST_F(AreasGraphTest, HiddenAreasKeepTheOthersInTheirRows) {
     AddArea(1, 1, 0.0, 1.0);
     RecordingDrawer& drawer = PaintRecorded();
     ASSERT_EQ(drawer.fills.size(), 1U);
-    EXPECT_EQ(drawer.fills[0].rectangle, (NRect{plot_.left, plot_.bottom - 20, plot_.right, plot_.bottom - 10}));
+    EXPECT_EQ(drawer.fills[0].rectangle,
+              (NRect{plot_.left, plot_.bottom - 20, plot_.right, plot_.bottom - 10}));
     // The style's vertical scaling enters the row height.
     recorder_.Reset();
     recorder_.scale = 2;

@@ -81,8 +81,10 @@ TEST(ColorSetPaint, BlackAndOddDotsShowUnderTranslucentColoursAndWithoutAScale) 
     const NBitmap bare = Painted(nullptr, 16, 12, {0, 0, 15, 11}, painted);
     for (int32_t y = 0; y < 12; ++y) {
         for (int32_t x = 0; x < 16; ++x) {
-            const bool inside = x >= painted.left && x <= painted.right && y >= painted.top && y <= painted.bottom;
-            const NColor expected = !inside ? NColor{1, 2, 3, 255} : (x % 2 == 1 && y % 2 == 1 ? kWhite : kBlack);
+            const bool inside =
+                x >= painted.left && x <= painted.right && y >= painted.top && y <= painted.bottom;
+            const NColor expected =
+                !inside ? NColor{1, 2, 3, 255} : (x % 2 == 1 && y % 2 == 1 ? kWhite : kBlack);
             ASSERT_EQ(Pixel(bare, x, y), expected) << x << "," << y;
         }
     }
@@ -147,7 +149,9 @@ TEST_F(ColorSetEditorTest, ThePreviewIsTheScaleInsetInTheClientRectangle) {
     const int32_t x0 = editor.GetWindowX();
     for (const int32_t x : {client.left + 4, (client.left + client.right) / 2, client.right - 4}) {
         const double position = static_cast<double>(x) / editor.GetWidth();
-        EXPECT_EQ(PixelAt(*editor.GetWindow(), x0 + x, y), Blended(set.GetColor(position), Dot(x, y - editor.GetWindowY()))) << x;
+        EXPECT_EQ(PixelAt(*editor.GetWindow(), x0 + x, y),
+                  Blended(set.GetColor(position), Dot(x, y - editor.GetWindowY())))
+            << x;
     }
 }
 
@@ -194,9 +198,9 @@ TEST_F(ColorSetEditorTest, PreviewsOfAnyPresetPaintTheRainbowWithTheColoursItHol
         const char* text;
     };
     const Case cases[] = {
-        {nullptr, nullptr},        {"Color0", "FF000080"},  {"Color4", "zz"},     {"Color1", ""},
-        {"Color3", "123"},         {"Color9", "00FF00FF"},  {"color2", "0000FF"}, {"Color2", "-1"},
-        {"Color0", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
+        {nullptr, nullptr},   {"Color0", "FF000080"}, {"Color4", "zz"},
+        {"Color1", ""},       {"Color3", "123"},      {"Color9", "00FF00FF"},
+        {"color2", "0000FF"}, {"Color2", "-1"},       {"Color0", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
     };
     for (const Case& c : cases) {
         NXMLItem item(NString("preset"));
@@ -210,7 +214,8 @@ TEST_F(ColorSetEditorTest, PreviewsOfAnyPresetPaintTheRainbowWithTheColoursItHol
             expected.Store(context);
         }
         NContentRef content;
-        ASSERT_TRUE(NValueToColorEditor::MakePresetPreview(item, content, nullptr)) << (c.text ? c.text : "none");
+        ASSERT_TRUE(NValueToColorEditor::MakePresetPreview(item, content, nullptr))
+            << (c.text ? c.text : "none");
         ASSERT_TRUE(content);
         const NContentImage& image = content->GetImageSource();
         ASSERT_TRUE(std::holds_alternative<NBitmap*>(image));
@@ -220,8 +225,8 @@ TEST_F(ColorSetEditorTest, PreviewsOfAnyPresetPaintTheRainbowWithTheColoursItHol
         const int32_t height = NStyleConvertSizeY(nullptr, 24);
         ASSERT_EQ(picture->Width(), width);
         ASSERT_EQ(picture->Height(), height);
-        const NBitmap reference = Painted(&expected, width, height, {0, 0, width - 1, height - 1},
-                                          {0, 0, width - 1, height - 1});
+        const NBitmap reference =
+            Painted(&expected, width, height, {0, 0, width - 1, height - 1}, {0, 0, width - 1, height - 1});
         for (int32_t i = 0; i < width * height; ++i)
             ASSERT_EQ(picture->Pixels()[i], reference.Pixels()[i]) << (c.text ? c.text : "none") << " " << i;
     }
