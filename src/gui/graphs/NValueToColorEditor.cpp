@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NFormatter.h"
+#include "foundation/NRect.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColorOp.h"
 #include "graphics/NDrawer.h"
@@ -27,28 +28,28 @@ constexpr int32_t kPreviewWidth = 200;
 constexpr int32_t kPreviewHeight = 24;
 
 /// The first odd number at or after `value`.
-int32_t FirstOdd(int32_t value) noexcept {
-    return value | 1;
+int64_t FirstOdd(int32_t value) noexcept {
+    return int64_t{value} | 1;
 }
 
 } // namespace
 
-void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full,
-                    const NRect& painted) {
-    if (painted.right < painted.left || painted.bottom < painted.top)
+void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full, const NRect& painted) {
+    // Only what the drawer shows is visited, so that a huge rectangle costs no more than the clip.
+    const NRect visible = NRectIntersection(painted, drawer.GetClipRect());
+    if (visible.right < visible.left || visible.bottom < visible.top)
         return;
-    drawer.FillRectangle(painted.left, painted.top, painted.right, painted.bottom, kOpaqueBlack,
+    drawer.FillRectangle(visible.left, visible.top, visible.right, visible.bottom, kOpaqueBlack,
                          NColorOp::Alphablend);
-    // Pixels outside the drawer's clip are ignored by `SetPixel`; the loops stay within the painted part.
-    for (int64_t y = FirstOdd(painted.top); y <= painted.bottom; y += 2)
-        for (int64_t x = FirstOdd(painted.left); x <= painted.right; x += 2)
+    for (int64_t y = FirstOdd(visible.top); y <= visible.bottom; y += 2)
+        for (int64_t x = FirstOdd(visible.left); x <= visible.right; x += 2)
             drawer.SetPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), kOpaqueWhite);
     if (colors == nullptr)
         return;
     const double span = static_cast<double>(full.right) - full.left + 1.0;
-    for (int64_t x = painted.left; x <= painted.right; ++x) {
+    for (int64_t x = visible.left; x <= visible.right; ++x) {
         const double position = (static_cast<double>(x) - full.left) / span;
-        drawer.FillRectangle(static_cast<int32_t>(x), painted.top, static_cast<int32_t>(x), painted.bottom,
+        drawer.FillRectangle(static_cast<int32_t>(x), visible.top, static_cast<int32_t>(x), visible.bottom,
                              colors->GetColor(position), NColorOp::Alphablend);
     }
 }
@@ -128,7 +129,7 @@ bool NValueToColorEditor::MakePresetPreview(NXMLItem& item, NContentRef& content
 
     const int32_t width = NStyleConvertSizeX(presetWindow, kPreviewWidth);
     const int32_t height = NStyleConvertSizeY(presetWindow, kPreviewHeight);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || int64_t{width} * height > NBitmap::kMaxPixels)
         return false;
     auto bitmap = std::make_unique<NBitmap>(width, height);
     // The picture asks the style nothing, so a plain bitmap drawer paints it as the preset window's would.

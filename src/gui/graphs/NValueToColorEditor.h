@@ -18,7 +18,8 @@ class NXMLItem;
 /// are both odd (they show through translucent colours), then one column per x with the scale's colour at
 /// (x - full.left) / (full.right - full.left + 1), blended by its alpha. `full` is the rectangle the whole
 /// scale spans, so that a preview inset into a control still shows the scale's ends at the control's
-/// edges. Without a scale, only black and the dots. Rectangles are inclusive.
+/// edges. Without a scale, only black and the dots. Rectangles are inclusive; only the part inside the
+/// drawer's clip is visited, however large `painted` is.
 void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full, const NRect& painted);
 
 /// Edits a scale of five colours: five colour buttons "0" to "4" along the top, each opening the colour

@@ -105,6 +105,16 @@ TEST(ColorSetPaint, AnEmptyOrReversedRectanglePaintsNothing) {
     }
 }
 
+TEST(ColorSetPaint, AHugeRectangleCostsNoMoreThanTheBitmap) {
+    const NValueToColor<5> set = OpaqueSet();
+    const NRect huge{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    const NBitmap bitmap = Painted(&set, 10, 10, huge, huge);
+    // Every pixel lies in the middle of the scale's span, over black or a dot.
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            ASSERT_EQ(Pixel(bitmap, x, y), Blended(set.GetColor(0.5), Dot(x, y))) << x << "," << y;
+}
+
 class ColorSetEditorTest : public NGuiFixture {
 protected:
     NValueToColorEditor& MakeEditor(NValueToColor<5>* set) {
