@@ -59,7 +59,7 @@ public:
 
     /// Binds the properties to the area at `index` of the list, or to none outside the list: the values the
     /// window holds are read from the area (under the lock), the panel is enabled; with none they return to
-    /// a new area's values and the panel is disabled. Posts nothing.
+    /// a new area's values with an empty name, and the panel is disabled. Posts nothing.
     void SelectArea(int32_t index);
     /// The area the properties edit (compare only: it may have gone since, see the class comment); null
     /// for none.
