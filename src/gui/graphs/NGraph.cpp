@@ -19,7 +19,15 @@ uint8_t ScaledAlpha(uint8_t alpha, float opacity) noexcept {
 
 } // namespace
 
-NGraph::~NGraph() = default;
+NGraph::~NGraph() {
+    NCatchAll("NGraph::~NGraph", [&] {
+        // Copied: leaving an editor edits the list.
+        const std::vector<NControlWatch> editors = editors_;
+        for (const NControlWatch& watch : editors)
+            if (NControl* editor = watch.Get())
+                static_cast<NGraphEditor*>(editor)->ForgetGraph(*this);
+    });
+}
 
 NColor NGraph::GetColor(NGraphEditor& editor, NDrawer& drawer) {
     static_cast<void>(editor);

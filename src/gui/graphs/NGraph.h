@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class NCursor;
 class NDrawer;
@@ -44,8 +45,8 @@ inline std::optional<int32_t> NGraphPixelRounded(double value) noexcept {
 /// A graph is not a control. It keeps a flag word, a colour and an opacity, and the editor calls it to
 /// paint, to take the input the editor does not use for zoom and pan, to name a cursor, to add its usage
 /// help and to store its part of the editor's window state. It is created and owned by whoever shows it;
-/// an editor keeps a pointer only, so a graph must outlive its membership in an editor (or leave it with
-/// `NGraphEditor::RemoveGraph`).
+/// an editor keeps a pointer only. A graph destroyed while an editor still shows it leaves that editor
+/// (as `NGraphEditor::RemoveGraph` does), so owners may destroy graphs and editor in either order.
 ///
 /// Flags: `Enabled` and `Visible` together let the graph take events and name cursors; `Visible` alone
 /// decides whether the editor paints it; an `Overlay` graph is painted by an overlay painter, a child
@@ -72,6 +73,7 @@ public:
     NGraph() noexcept : NFlagManager<32>(Enabled | Visible) {}
     NGraph(const NGraph&) = delete;
     NGraph& operator=(const NGraph&) = delete;
+    /// Leaves every editor that still shows it.
     ~NGraph() override;
 
     /// The colour the graph draws in: the own colour when its alpha is not 0, else the drawer's style colour
@@ -116,6 +118,10 @@ public:
     void SetOverlayPainter(NOverlayPainter* painter) noexcept { overlayPainter_ = painter; }
 
 private:
+    friend class NGraphEditor;
+
+    /// The editors that show the graph; a destroyed editor's watch reads as none.
+    std::vector<NControlWatch> editors_;
     NOverlayPainter* overlayPainter_ = nullptr;
     int32_t colorIndex_ = static_cast<int32_t>(NStdColor::Shape);
     NColor ownColor_{};

@@ -65,6 +65,28 @@ void RestoreUnitRange(NZoomer& zoomer) {
         zoomer.SetMinimalSize(NGraphEditor::kMinimalZoomSize, false);
 }
 
+/// The window lock of a control held shared for a scope that may outlive the window: a modal step inside
+/// may close it. The hold is given back only while the window lives; a destroyed window took its lock
+/// with it.
+class NWindowReadHold {
+public:
+    explicit NWindowReadHold(const NControl& control)
+        : window_(control.GetWindow()->Watch()), lock_(control.GetLock()) {
+        if (lock_ != nullptr)
+            lock_->Acquire(NERWLock::kRead, NSynchronizer::kWaitForever);
+    }
+    ~NWindowReadHold() {
+        if (lock_ != nullptr && window_.IsAlive())
+            lock_->Release(NERWLock::kRead);
+    }
+    NWindowReadHold(const NWindowReadHold&) = delete;
+    NWindowReadHold& operator=(const NWindowReadHold&) = delete;
+
+private:
+    NControlWatch window_;
+    NERWLock* lock_;
+};
+
 } // namespace
 
 NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::move(id)), invalidator_(this) {
@@ -91,9 +113,14 @@ NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::m
 
 NGraphEditor::~NGraphEditor() {
     NCatchAll("NGraphEditor::~NGraphEditor", [&] {
-        // The painters go with the children; the graphs only forget them.
-        for (NGraph* graph : graphs_)
-            graph->SetOverlayPainter(nullptr);
+        // The painters go with the children; the graphs only forget them and this editor.
+        for (NGraph* graph : graphs_) {
+            if (NGraph::NOverlayPainter* painter = graph->GetOverlayPainter();
+                painter && &painter->GetEditor() == this)
+                graph->SetOverlayPainter(nullptr);
+            std::erase_if(graph->editors_,
+                          [this](const NControlWatch& watch) { return watch.Get() == this; });
+        }
         graphs_.Clear();
         zoomerX_->SetBoundValues(nullptr, nullptr);
         zoomerY_->SetBoundValues(nullptr, nullptr);
@@ -105,6 +132,7 @@ NGraphEditor::~NGraphEditor() {
 void NGraphEditor::AddGraph(NGraph& graph, bool takeRanges) {
     NControlWriteLock lock(*this);
     graphs_.Add(&graph);
+    graph.editors_.push_back(Watch());
     if (takeRanges && graphs_.GetCount() == 1) {
         double minX = minX_;
         double maxX = maxX_;
@@ -129,6 +157,15 @@ void NGraphEditor::AddGraph(NGraph& graph, bool takeRanges) {
 
 void NGraphEditor::RemoveGraph(NGraph& graph) {
     NControlWriteLock lock(*this);
+    const bool shown = std::find(graphs_.begin(), graphs_.end(), &graph) != graphs_.end();
+    ForgetGraph(graph);
+    if (shown)
+        InvalidateInWindow();
+}
+
+void NGraphEditor::ForgetGraph(NGraph& graph) {
+    NControlWriteLock lock(*this);
+    std::erase_if(graph.editors_, [this](const NControlWatch& watch) { return watch.Get() == this; });
     bool found = false;
     for (int32_t i = graphs_.GetCount() - 1; i >= 0; --i) {
         if (graphs_[i] == &graph) {
@@ -138,11 +175,11 @@ void NGraphEditor::RemoveGraph(NGraph& graph) {
     }
     if (!found)
         return;
-    if (NGraph::NOverlayPainter* painter = graph.GetOverlayPainter()) {
+    NGraph::NOverlayPainter* painter = graph.GetOverlayPainter();
+    if (painter != nullptr && &painter->GetEditor() == this) {
         graph.SetOverlayPainter(nullptr);
         delete painter;
     }
-    InvalidateInWindow();
 }
 
 // ---- Options, spacing and ranges.
@@ -157,8 +194,8 @@ void NGraphEditor::SetLabelSpacing(int32_t x, int32_t y) noexcept {
 }
 
 void NGraphEditor::SetSubdivisions(int32_t x, int32_t y) noexcept {
-    xSubdivisions_ = std::max(1, x);
-    ySubdivisions_ = std::max(1, y);
+    xSubdivisions_ = std::clamp(x, 1, kMaxSubdivisions);
+    ySubdivisions_ = std::clamp(y, 1, kMaxSubdivisions);
 }
 
 void NGraphEditor::SetXRange(double minimum, double maximum) {
@@ -183,10 +220,18 @@ void NGraphEditor::SetY2Range(double minimum, double maximum) {
 
 // ---- Geometry and view.
 
-NRect NGraphEditor::GetLabelMargins() const noexcept {
-    return {GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand, kTopBand,
-            GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand,
-            GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand};
+int32_t NGraphEditor::ScaledX(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeX(this, length) : length;
+}
+
+int32_t NGraphEditor::ScaledY(int32_t length) const {
+    return GetStyle() != nullptr ? NStyleConvertSizeY(this, length) : length;
+}
+
+NRect NGraphEditor::GetLabelMargins() const {
+    return {ScaledX(GetOption(LeftLabels) ? kLabelBandSide : kNoLabelBand), ScaledY(kTopBand),
+            ScaledX(GetOption(RightLabels) ? kLabelBandSide : kNoLabelBand),
+            ScaledY(GetOption(BottomLabels) ? kLabelBandBottom : kNoLabelBand)};
 }
 
 bool NGraphEditor::HasInputPlot() const noexcept {
@@ -223,8 +268,8 @@ std::optional<double> NGraphEditor::ViewToPixelY(double p) const noexcept {
 
 void NGraphEditor::GetMinimalContentSize(int32_t& width, int32_t& height) {
     const NRect margins = GetLabelMargins();
-    width = xLabelSpacing_ + margins.left + margins.right;
-    height = margins.top + margins.bottom + kMinimalPlotHeight;
+    width = ScaledX(xLabelSpacing_) + margins.left + margins.right;
+    height = margins.top + margins.bottom + ScaledY(kMinimalPlotHeight);
 }
 
 void NGraphEditor::GetPreferredContentSize(int32_t& width, int32_t& height) {
@@ -399,8 +444,8 @@ NString NLog10FrequencyValueToText(NGraphEditor& editor, double value) {
 }
 
 NAxisRenderer* NGraphEditor::GetAxisRenderer(Axis axis) const noexcept {
-    NAxisRenderer* override = overrideRenderers_[Index(axis)];
-    return override != nullptr ? override : baseRenderers_[Index(axis)];
+    NAxisRenderer* replacement = overrideRenderers_[Index(axis)];
+    return replacement != nullptr ? replacement : baseRenderers_[Index(axis)];
 }
 
 void NGraphEditor::SetAxisRenderer(Axis axis, NAxisRenderer* renderer) {
@@ -440,7 +485,10 @@ void NGraphEditor::RepaintView(NSpecialEditorView view) {
 bool NGraphEditor::ProcessKeyboardEvent(const NSystemEvent& event) {
     return NCatchAllResult("NGraphEditor::ProcessKeyboardEvent", false, [&] {
         const NPoint position{event.x - GetWindowX(), event.y - GetWindowY()};
-        if (event.type == NSystemEventType::MouseMove && GetOption(HoverValue))
+        // The hover value follows the pointer, and goes when it leaves.
+        const bool pointerMoved =
+            event.type == NSystemEventType::MouseMove || event.type == NSystemEventType::MouseLeave;
+        if (pointerMoved && GetOption(HoverValue))
             InvalidateInWindow();
         if (const std::optional<bool> zoom = ProcessZoomInput(event, position))
             return *zoom;
@@ -533,16 +581,20 @@ bool NGraphEditor::ProcessPan(NPoint position) {
 }
 
 std::optional<bool> NGraphEditor::OfferToGraphs(const NSystemEvent& event) {
+    const NControlWatch self = Watch();
     bool handled = false;
     {
-        NControlReadLock lock(*this);
+        NWindowReadHold hold(*this);
         if (!HasInputPlot())
             return std::nullopt;
-        // A graph may change the list while it handles an event: the count is read each round.
+        // A graph may change the list while it handles an event: the count is read each round. One may run
+        // a modal step (a menu) in which a host closes the editor: then nothing of it is touched again.
         for (int32_t i = 0; i < graphs_.GetCount() && !handled; ++i) {
             NGraph* graph = graphs_[i];
             if (graph->GetFlag(NGraph::Enabled | NGraph::Visible))
                 handled = graph->ProcessEvent(*this, event);
+            if (!self.IsAlive())
+                return true;
         }
     }
     if (!handled)

@@ -83,10 +83,11 @@ public:
     /// The hover text of a point of values.
     using PointToText = NString (*)(NGraphEditor& editor, const NGraphPoint& point);
 
-    /// The default label spacings and grid subdivisions.
+    /// The default label spacings (at the style's size 1) and grid subdivisions.
     static constexpr int32_t kDefaultXLabelSpacing = 60;
     static constexpr int32_t kDefaultYLabelSpacing = 30;
     static constexpr int32_t kDefaultSubdivisions = 4;
+    static constexpr int32_t kMaxSubdivisions = 256;
     /// The zoomers' smallest visible part of an axis.
     static constexpr double kMinimalZoomSize = 1e-8;
 
@@ -100,7 +101,8 @@ public:
     /// Appends a graph; with `takeRanges` the first graph gives the editor its x and y ranges. An
     /// `Overlay` graph gets its painter. Attaches the graph and invalidates. (write)
     void AddGraph(NGraph& graph, bool takeRanges = false);
-    /// Takes a graph out, with its painter; nothing when it is not shown here. (write)
+    /// Takes a graph out, with its painter; nothing when it is not shown here. A graph that is destroyed
+    /// takes itself out. (write)
     void RemoveGraph(NGraph& graph);
     const NList<NGraph*>& GetGraphs() const noexcept { return graphs_; }
 
@@ -115,8 +117,9 @@ public:
     int32_t GetYLabelSpacing() const noexcept { return yLabelSpacing_; }
     int32_t GetXSubdivisions() const noexcept { return xSubdivisions_; }
     int32_t GetYSubdivisions() const noexcept { return ySubdivisions_; }
-    /// Values below 1 are taken as 1.
+    /// Pixels at the style's size 1; values below 1 are taken as 1.
     void SetLabelSpacing(int32_t x, int32_t y) noexcept;
+    /// Grid lines per label interval, held within 1 .. `kMaxSubdivisions`.
     void SetSubdivisions(int32_t x, int32_t y) noexcept;
 
     double GetMinX() const noexcept { return minX_; }
@@ -138,8 +141,9 @@ public:
     const NRect& GetFrameRectangle() const noexcept { return frame_; }
     /// The overlay painters' area: (plot left - 2, top, right, plot bottom + 2).
     const NRect& GetOverlayRectangle() const noexcept { return overlay_; }
-    /// Left, top, right and bottom band widths by the label options.
-    NRect GetLabelMargins() const noexcept;
+    /// Left, top, right and bottom band widths by the label options, in pixels of the editor's style
+    /// (41, 5 and 17 pixels at the style's size 1).
+    NRect GetLabelMargins() const;
     /// True when the plot is at least 2 pixels wide and high: only then are zoom rectangle, pan, hover
     /// values and graph input possible.
     bool HasInputPlot() const noexcept;
@@ -268,7 +272,15 @@ public:
     NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return specialChangeEvent_; }
 
 private:
+    friend class NGraph;
+
     static constexpr size_t Index(Axis axis) noexcept { return static_cast<size_t>(axis); }
+    /// `RemoveGraph` without repainting, for a graph being destroyed.
+    void ForgetGraph(NGraph& graph);
+    /// A length given at the style's size 1 in the editor's style (band widths, label spacings), so that
+    /// the labels of a larger style keep their room.
+    int32_t ScaledX(int32_t length) const;
+    int32_t ScaledY(int32_t length) const;
 
     // Input steps (NGraphEditor.cpp).
     std::optional<bool> ProcessZoomInput(const NSystemEvent& event, NPoint position);

@@ -74,7 +74,10 @@ int32_t Share(int64_t k, int64_t total, int64_t parts) noexcept {
 
 /// The number of grid lines a default axis of `extent` pixels draws, at most one a pixel.
 int64_t GridLineCount(int64_t labelIntervals, int64_t subdivisions, int64_t factor, int64_t extent) noexcept {
-    return std::min(labelIntervals * subdivisions * factor, extent);
+    // In doubles: the product of three settings may leave 64 bits.
+    const double lines =
+        static_cast<double>(labelIntervals) * static_cast<double>(subdivisions) * static_cast<double>(factor);
+    return lines >= static_cast<double>(extent) ? extent : static_cast<int64_t>(lines);
 }
 
 /// The width of the widest line and the height of all lines of `text`.
@@ -196,8 +199,9 @@ void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
         }
         return;
     }
+    const int32_t spacing = std::max(1, ScaledX(xLabelSpacing_));
     const int64_t width = int64_t{plot_.right} - plot_.left + 1;
-    const int64_t intervals = width / xLabelSpacing_;
+    const int64_t intervals = width / spacing;
     if (GetOption(BottomLabels)) {
         Text(drawer, colors.font, band, FormatX(ViewToValueX(viewX_[0])), kSingleLine | kVerticalCenter,
              colors.label);
@@ -207,7 +211,7 @@ void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
             const double p =
                 viewX_[0] + static_cast<double>(k) * (viewX_[1] - viewX_[0]) / static_cast<double>(intervals);
             const int32_t x = plot_.left + Share(k, width, intervals);
-            Text(drawer, colors.font, {x - xLabelSpacing_, band.top, x + xLabelSpacing_, band.bottom},
+            Text(drawer, colors.font, {x - spacing, band.top, x + spacing, band.bottom},
                  FormatX(ViewToValueX(p)), kSingleLine | kVerticalCenter | kCenter, colors.label);
         }
     }
@@ -220,7 +224,8 @@ void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
 
 void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
     const NRect area = GetClientRectangle();
-    const NRect band{area.left, plot_.top, plot_.left - kSideBandGap, plot_.bottom};
+    const NRect band{area.left, plot_.top, plot_.left - ScaledX(kSideBandGap), plot_.bottom};
+    const int32_t halfRow = ScaledY(kSideLabelHalfHeight);
     NAxisRenderer* renderer = GetAxisRenderer(Axis::Y);
     if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
         NAxisMarks marks;
@@ -261,7 +266,7 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
         return;
     }
     const int64_t height = int64_t{plot_.bottom} - plot_.top + 1;
-    const int64_t intervals = height / yLabelSpacing_;
+    const int64_t intervals = height / std::max(1, ScaledY(yLabelSpacing_));
     if (GetOption(LeftLabels)) {
         Text(drawer, colors.font, band, FormatY(ViewToValueY(viewY_[0])), kSingleLine | kBottom | kRight,
              colors.label);
@@ -270,8 +275,7 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
             const double p =
                 viewY_[0] + static_cast<double>(k) * (viewY_[1] - viewY_[0]) / static_cast<double>(intervals);
             const int32_t y = plot_.bottom - Share(k, height, intervals);
-            Text(drawer, colors.font,
-                 {band.left, y - kSideLabelHalfHeight, band.right, y + kSideLabelHalfHeight},
+            Text(drawer, colors.font, {band.left, y - halfRow, band.right, y + halfRow},
                  FormatY(ViewToValueY(p)), kSingleLine | kVerticalCenter | kRight, colors.label);
         }
     }
@@ -284,7 +288,8 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
 
 void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
     const NRect area = GetClientRectangle();
-    const NRect band{plot_.right + kSideBandGap, plot_.top, area.right, plot_.bottom};
+    const NRect band{plot_.right + ScaledX(kSideBandGap), plot_.top, area.right, plot_.bottom};
+    const int32_t halfRow = ScaledY(kSideLabelHalfHeight);
     NAxisRenderer* renderer = GetAxisRenderer(Axis::Y2);
     if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
         NAxisMarks marks;
@@ -303,12 +308,12 @@ void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
     Text(drawer, colors.font, band, FormatY2(ViewToValueY2(viewY_[0])), kSingleLine | kBottom, colors.label);
     Text(drawer, colors.font, band, FormatY2(ViewToValueY2(viewY_[1])), kSingleLine, colors.label);
     const int64_t height = int64_t{plot_.bottom} - plot_.top + 1;
-    const int64_t intervals = height / yLabelSpacing_;
+    const int64_t intervals = height / std::max(1, ScaledY(yLabelSpacing_));
     for (int64_t k = 1; k < intervals; ++k) {
         const double p =
             viewY_[0] + static_cast<double>(k) * (viewY_[1] - viewY_[0]) / static_cast<double>(intervals);
         const int32_t y = plot_.bottom - Share(k, height, intervals);
-        Text(drawer, colors.font, {band.left, y - kSideLabelHalfHeight, band.right, y + kSideLabelHalfHeight},
+        Text(drawer, colors.font, {band.left, y - halfRow, band.right, y + halfRow},
              FormatY2(ViewToValueY2(p)), kSingleLine | kVerticalCenter, colors.label);
     }
 }

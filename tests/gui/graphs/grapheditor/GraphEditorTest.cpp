@@ -9,6 +9,7 @@
 #include "gui/widgets/NZoomer.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestStyle.h"
+#include "values/NUnitTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -764,4 +765,112 @@ TEST_F(GraphEditorTest, InvalidateFromTheSpecialParametersMarksTheEditor) {
     special.Invalidate();
     EXPECT_FALSE(NRectIsEmpty(editor.GetInvalidator().GetDirtyRectangle()));
     special.RepaintView(NSpecialEditorView::Advanced);
+}
+
+TEST_F(GraphEditorTest, LabelTextsComeFromTheValueFunctions) {
+    NGraphEditor& editor = MakeEditor();
+    EXPECT_EQ(editor.FormatX(0.5), NString("50.0%"));
+    EXPECT_EQ(editor.FormatPoint({0.25, 0.005}), NString("25.0%\n0.50%"));
+    editor.SetYValueToText(&NDBValueToText);
+    EXPECT_EQ(editor.FormatY(3.5), NString("+3.50 dB"));
+    EXPECT_EQ(editor.FormatPoint({0.25, -6.0}), NString("25.0%\n-6.00 dB"));
+    editor.SetXValueToText(&NLog10FrequencyValueToText);
+    EXPECT_EQ(editor.FormatX(3.0), NLog10FrequencyToText(3.0));
+    editor.SetYValueToText(nullptr);
+    EXPECT_EQ(editor.FormatY(1.0), NString("100.0%"));
+}
+
+TEST_F(GraphEditorTest, AGraphDestroyedFirstLeavesItsEditors) {
+    NGraphEditor& editor = MakeEditor();
+    NGraphEditor& second = window_->AddChild<NGraphEditor>("second");
+    RecordingGraph& kept = NewGraph("kept");
+    auto doomed = std::make_unique<RecordingGraph>(log_, "doomed");
+    doomed->SetFlag(NGraph::Overlay);
+    editor.AddGraph(kept);
+    editor.AddGraph(*doomed);
+    second.AddGraph(*doomed);
+    ShowEditor();
+    const int32_t children = editor.GetChildren().GetCount();
+    doomed.reset();
+    EXPECT_EQ(editor.GetGraphs().GetCount(), 1);
+    EXPECT_EQ(editor.GetGraphs()[0], &kept);
+    EXPECT_TRUE(second.GetGraphs().IsEmpty());
+    EXPECT_EQ(editor.GetChildren().GetCount(), children - 1) << "its overlay painter went with it";
+    log_.clear();
+    editor.InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(log_, GraphLog{"paint kept"});
+}
+
+namespace {
+
+/// Fills a small square about the plot's middle, in editor coordinates, in its own colour.
+class SquareGraph : public NGraph {
+public:
+    void Paint(NGraphEditor& editor, NDrawer& drawer) override {
+        const NRect& plot = editor.GetPlotRectangle();
+        const int32_t x = (plot.left + plot.right) / 2;
+        const int32_t y = (plot.top + plot.bottom) / 2;
+        drawer.FillRectangle(x - 2, y - 2, x + 2, y + 2, GetColor(editor, drawer), NColorOp::Copy);
+    }
+};
+
+} // namespace
+
+TEST_F(GraphEditorTest, AnOverlayGraphDrawsInTheEditorsCoordinates) {
+    NGraphEditor& editor = MakeEditor();
+    SquareGraph& square = Keep(std::make_unique<SquareGraph>());
+    square.SetFlag(NGraph::Overlay);
+    square.SetOwnColor({0, 0, 255, 255});
+    editor.AddGraph(square);
+    ShowEditor();
+    const NRect& plot = editor.GetPlotRectangle();
+    const NColor middle = PixelAt(*window_, editor.GetWindowX() + (plot.left + plot.right) / 2,
+                                  editor.GetWindowY() + (plot.top + plot.bottom) / 2);
+    EXPECT_EQ(middle.red, 255);
+    EXPECT_EQ(middle.green, 0);
+    EXPECT_EQ(middle.blue, 0);
+}
+
+TEST_F(GraphEditorTest, HugeEmptyOrReversedRangesStillPaint) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& graph = NewGraph("A");
+    editor.AddGraph(graph);
+    editor.SetOption(NGraphEditor::HoverValue, true);
+    editor.SetOption(NGraphEditor::RightLabels, true);
+    ShowEditor();
+    PointerTo(editor, PlotPoint(editor, 0.5, 0.5));
+    struct Case {
+        double min;
+        double max;
+    };
+    for (const Case c :
+         {Case{-1e308, 1e308}, Case{5.0, 5.0}, Case{1.0, -1.0}, Case{kNaN, 1.0}, Case{0.0, kInfinity}}) {
+        editor.SetXRange(c.min, c.max);
+        editor.SetYRange(c.min, c.max);
+        editor.SetY2Range(c.min, c.max);
+        EXPECT_TRUE(std::isfinite(editor.GetMinX()) && std::isfinite(editor.GetMaxX()));
+        log_.clear();
+        Type(u'9');
+        Pump();
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "paint A"), 1) << c.min << " " << c.max;
+        Type(u'1');
+    }
+}
+
+TEST_F(GraphEditorTest, AnEditorClosedWhileAGraphHandlesAPressIsNotTouchedAgain) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& first = NewGraph("first");
+    RecordingGraph& second = NewGraph("second");
+    editor.AddGraph(first);
+    editor.AddGraph(second);
+    ShowEditor();
+    const NPoint point = PlotPoint(editor, 0.5, 0.5);
+    first.onPress = [this] {
+        DeleteWindow(*window_);
+        window_ = nullptr;
+    };
+    ClickAt(editor, point.x, point.y);
+    EXPECT_EQ(window_, nullptr);
+    EXPECT_FALSE(second.Saw(NSystemEventType::LeftButtonDown)) << "the offer ended with the editor";
 }
