@@ -5,6 +5,7 @@
 
 #include "equalizer/NFrequencyAreas.h"
 #include "equalizer/NValueToColor.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColorOp.h"
@@ -17,6 +18,7 @@
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NEdit.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -163,6 +165,38 @@ TEST_F(AreasWin32, TheColourWindowColoursTheSelectedArea) {
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     EXPECT_EQ(Area(0).color, chosen);
     EXPECT_NE(Area(1).color, chosen);
+}
+
+TEST_F(AreasWin32, WindowsOpenedEditedAndClosedLeaveNothingBehind) {
+    // A host of their own: the case's window lies in the usual one.
+    HWND host = NMakeTestHostWindow(200, 100);
+    ASSERT_NE(host, nullptr);
+    NValueToColor<5> colors;
+    NInitRainbowColors5(colors);
+    NExpectNoLeaks("area settings and colour-set windows", 300, 4 * 1024 * 1024, [&](int32_t count) {
+        for (int32_t round = 0; round < count; ++round) {
+            auto editor = std::make_unique<NAreasEditor>(nullptr, "LeakAreasEditor", areas_);
+            editor->SetCaptionType(NCaptionType::None);
+            editor->EditState().autoSaveState = false;
+            NEmbedInTestHost(*editor, host);
+            editor->AddArea();
+            editor->DeleteSelectedArea();
+            NPumpTestMessages();
+            editor.reset();
+
+            auto window = std::make_unique<NWindow>(nullptr, "leakcolors", "Colours", false);
+            window->SetCaptionType(NCaptionType::None);
+            window->EditState().autoSaveState = false;
+            window->SetLinkedControl(&window->AddChild<NValueToColorEditor>("Colors", &colors));
+            NEmbedInTestHost(*window, host);
+            NPumpTestMessages();
+            window.reset();
+            NPumpTestMessages();
+            gEventProcessor.ProcessEvents();
+        }
+    });
+    ::DestroyWindow(host);
+    NPumpTestMessages();
 }
 
 /// `color` blended over an opaque `background` as the drawer blends it.
