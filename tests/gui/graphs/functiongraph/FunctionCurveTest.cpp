@@ -1,0 +1,189 @@
+#include "graphics/NBitmap.h"
+#include "graphics/NDrawer.h"
+#include "gui/graphs/NFunctionGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+/// Records the fills and lines a curve paints, with the pen positions as given.
+class RecordingDrawer : public NDrawer {
+public:
+    struct Fill {
+        int32_t left, top, right, bottom;
+        NColor color;
+    };
+    struct Line {
+        double x0, y0, x1, y1;
+    };
+
+    NRect GetClipRect() override { return clip; }
+    void SetClipRect(const NRect& rectangle) override { clip = rectangle; }
+    NColor GetStyleColor(int32_t) override { return NColor{10, 20, 30, 255}; }
+    void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color,
+                       NColorOp op) override {
+        EXPECT_EQ(op, NColorOp::Alphablend);
+        fills.push_back({left, top, right, bottom, color});
+    }
+    void MoveToF(double x, double y) override { pen = {x, y}; }
+    void LineToF(double x, double y, NColor, NColorOp op) override {
+        EXPECT_EQ(op, NColorOp::Alphablend);
+        lines.push_back({pen.x, pen.y, x, y});
+        pen = {x, y};
+    }
+
+    NRect clip{0, 0, 499, 499};
+    NPrecisePoint pen;
+    std::vector<Fill> fills;
+    std::vector<Line> lines;
+};
+
+/// The mapping of a 0..1 graph over an unzoomed plot from (left, top) to (right, bottom).
+NGraphMapping PlotMapping(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    NGraphMapping m;
+    m.offsetX = 0.0;
+    m.scaleX = right - left;
+    m.invScaleX = 1.0 / (right - left);
+    m.originX = left;
+    m.offsetY = 0.0;
+    m.scaleY = top - bottom;
+    m.invScaleY = -1.0 / (bottom - top);
+    m.originY = bottom;
+    m.invRangeX = 1.0;
+    m.invRangeY = 1.0;
+    return m;
+}
+
+double Constant(const void* source, double) {
+    return *static_cast<const double*>(source);
+}
+double Ramp(const void*, double x) {
+    return x;
+}
+
+constexpr NColor kCurve{10, 20, 30, 255};
+
+} // namespace
+
+TEST(FunctionCurve, OneFillColumnPerPixelAndOneSegmentBetweenNeighbours) {
+    // A plot 100 pixels wide: 100 fill columns, 99 segments; the switches take either part away, and a
+    // thick curve adds three strokes one pixel lower to each segment.
+    struct Case {
+        bool fill;
+        bool curve;
+        bool thick;
+        size_t fills;
+        size_t lines;
+    };
+    for (const Case& c : {Case{true, true, false, 100, 99}, Case{false, true, false, 0, 99},
+                          Case{true, false, true, 100, 0}, Case{true, true, true, 100, 4 * 99}}) {
+        RecordingDrawer drawer;
+        NFunctionCurveLook look;
+        look.drawFill = c.fill;
+        look.drawCurve = c.curve;
+        look.thickCurve = c.thick;
+        NPaintFunctionCurve(drawer, PlotMapping(10, 5, 109, 104), {10, 5, 109, 104}, look, kCurve, &Ramp,
+                            nullptr);
+        EXPECT_EQ(drawer.fills.size(), c.fills) << c.fill << c.curve << c.thick;
+        EXPECT_EQ(drawer.lines.size(), c.lines) << c.fill << c.curve << c.thick;
+    }
+}
+
+TEST(FunctionCurve, SegmentsJoinTheColumnsCurvePointsAndThickStrokesFollowInOrder) {
+    RecordingDrawer drawer;
+    NFunctionCurveLook look;
+    look.thickCurve = true;
+    look.drawFill = false;
+    // Plot 0..100 wide, rows 0..100: y = 100 - 100 x, with x = column / 100.
+    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 100, 100), {0, 0, 2, 100}, look, kCurve, &Ramp, nullptr);
+    ASSERT_EQ(drawer.lines.size(), 8u);
+    auto expectLine = [&](size_t i, double x0, double y0, double x1, double y1) {
+        EXPECT_DOUBLE_EQ(drawer.lines[i].x0, x0) << i;
+        EXPECT_DOUBLE_EQ(drawer.lines[i].y0, y0) << i;
+        EXPECT_DOUBLE_EQ(drawer.lines[i].x1, x1) << i;
+        EXPECT_DOUBLE_EQ(drawer.lines[i].y1, y1) << i;
+    };
+    expectLine(0, 0, 100, 1, 99);
+    expectLine(1, 0, 101, 1, 100);
+    expectLine(2, -1, 101, 0, 100);
+    expectLine(3, 1, 101, 2, 100);
+    expectLine(4, 1, 99, 2, 98);
+}
+
+TEST(FunctionCurve, FillRunsFromTheRoundedBaselineToTheRoundedCurveAtTheFillAlpha) {
+    RecordingDrawer drawer;
+    NFunctionCurveLook look;
+    look.baseline = 0.5;
+    look.drawCurve = false;
+    look.fillAlpha = 0x140; // only the low byte, 64, counts
+    // Plot rows 0..99 (scale -99): baseline pixel 99 - 49.5 = 49.5 → 50.
+    double height = 0.9;
+    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 99, 99), {0, 0, 0, 99}, look, kCurve, &Constant, &height);
+    height = 0.1;
+    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 99, 99), {0, 0, 0, 99}, look, NColor{1, 2, 3, 99},
+                        &Constant, &height);
+    ASSERT_EQ(drawer.fills.size(), 2u);
+    // 99 - 89.1 = 9.9 → 10 above the baseline; 99 - 9.9 = 89.1 → 89 below it.
+    EXPECT_EQ(drawer.fills[0].top, 10);
+    EXPECT_EQ(drawer.fills[0].bottom, 50);
+    EXPECT_EQ(drawer.fills[1].top, 50);
+    EXPECT_EQ(drawer.fills[1].bottom, 89);
+    EXPECT_EQ(drawer.fills[0].color, (NColor{10, 20, 30, (64 * 256) >> 8}));
+    EXPECT_EQ(drawer.fills[1].color, (NColor{1, 2, 3, (64 * 100) >> 8}));
+}
+
+TEST(FunctionCurve, HeightsOutsideTheRangeAreLimitedToIt) {
+    // 1.5 is drawn at 1, the top of the unzoomed range; below 0 and not-a-number at 0, the bottom.
+    for (double value : {1.5, -3.0, std::nan(""), 1e300}) {
+        RecordingDrawer drawer;
+        NFunctionCurveLook look;
+        NPaintFunctionCurve(drawer, PlotMapping(0, 20, 50, 120), {0, 20, 1, 120}, look, kCurve, &Constant,
+                            &value);
+        ASSERT_EQ(drawer.lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(drawer.lines[0].y1, value > 1.0 ? 20.0 : 120.0) << value;
+    }
+}
+
+TEST(FunctionCurve, HugeZoomKeepsEveryPositionWithinThePixelLimit) {
+    // A view of 1e-8 of the range: scales of 1e10 pixels per unit.
+    NGraphMapping m = PlotMapping(0, 0, 100, 100);
+    m.scaleY = -1e10;
+    m.offsetY = -0.5;
+    m.invScaleX = 1e-10;
+    RecordingDrawer drawer;
+    NFunctionCurveLook look;
+    look.thickCurve = true;
+    NPaintFunctionCurve(drawer, m, {0, 0, 100, 100}, look, kCurve, &Ramp, nullptr);
+    for (const RecordingDrawer::Line& line : drawer.lines) {
+        ASSERT_TRUE(std::isfinite(line.y0) && std::isfinite(line.y1));
+        ASSERT_LE(std::fabs(line.y1), kGraphPixelLimit + 1.0);
+    }
+    for (const RecordingDrawer::Fill& fill : drawer.fills)
+        ASSERT_LE(std::abs(fill.top), kGraphPixelLimit);
+}
+
+TEST(ConstantCurveSource, InterpolatesItsValuesLinearlyAcrossZeroToOne) {
+    std::array<float, NConstantCurveSource::kValueCount> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(i % 2);
+    const NConstantCurveSource source(values.data());
+    EXPECT_DOUBLE_EQ(source.CurveAt(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(source.CurveAt(1.0 / 1023.0), 1.0);
+    EXPECT_NEAR(source.CurveAt(2.5 / 1023.0), 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(source.CurveAt(1.0), 1.0);
+    EXPECT_DOUBLE_EQ(source.CurveAt(7.0), 1.0);
+    EXPECT_DOUBLE_EQ(source.CurveAt(-7.0), 0.0);
+    EXPECT_DOUBLE_EQ(source.CurveAt(std::nan("")), 0.0);
+    EXPECT_DOUBLE_EQ(NConstantCurveSource().CurveAt(0.5), 0.0);
+
+    std::array<float, NConstantCurveSource::kValueCount> copy{};
+    source.FillData(copy);
+    EXPECT_EQ(copy, values);
+    NConstantCurveSource().FillData(copy);
+    EXPECT_EQ(copy[1], 0.0f);
+}
