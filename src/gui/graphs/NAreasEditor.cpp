@@ -230,7 +230,8 @@ void NAreasEditor::ShowProperties() {
     nameEdit_->SetText(name_);
     // Without an area the colour button shows its own colour and the bounds show nothing; the row and
     // the height keep values of their own (0 and 1).
-    colorButton_->SetColor(bound ? NValueOrReference<NColor>::Bind(color_) : NValueOrReference<NColor>::Own());
+    colorButton_->SetColor(bound ? NValueOrReference<NColor>::Bind(color_)
+                                 : NValueOrReference<NColor>::Own());
     colorButton_->InvalidateInWindow();
     minTracker_->SetValue(bound ? &minimumValue_ : nullptr);
     maxTracker_->SetValue(bound ? &maximumValue_ : nullptr);
