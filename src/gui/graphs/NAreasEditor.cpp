@@ -142,21 +142,21 @@ void NAreasEditor::BuildProperties() {
     properties_->AddLabeledControl(NTranslate("Name"), nameEdit_);
     nameEdit_->changeEvent.AddHandler(this, &NAreasEditor::OnNameChange);
 
-    colorButton_ =
-        &properties_->AddChild<NColorSelectButton>("Color", NValueOrReference<NColor>::Bind(color_));
+    colorButton_ = &properties_->AddChild<NColorSelectButton>("Color");
     properties_->AddLabeledControl(NTranslate("Color"), colorButton_);
     colorButton_->changeEvent.AddHandler(this, &NAreasEditor::OnPropertyChange);
 
-    const auto addTracker = [this](const char* label, const char* id, NValue& value) {
-        auto& tracker = properties_->AddChild<NTracker>(id, &value);
+    const auto addTracker = [this](const char* label, const char* id, NValue* value) {
+        auto& tracker = properties_->AddChild<NTracker>(id, value);
         properties_->AddLabeledControl(NTranslate(label), &tracker);
         tracker.changeEvent.AddHandler(this, &NAreasEditor::OnPropertyChange);
         return &tracker;
     };
-    minTracker_ = addTracker("Min", "Min", minimumValue_);
-    maxTracker_ = addTracker("Max", "Max", maximumValue_);
-    rowTracker_ = addTracker("Row", "Row", rowValue_);
-    heightTracker_ = addTracker("Height", "Height", heightValue_);
+    // The bounds get their values when an area is bound.
+    minTracker_ = addTracker("Min", "Min", nullptr);
+    maxTracker_ = addTracker("Max", "Max", nullptr);
+    rowTracker_ = addTracker("Row", "Row", &rowValue_);
+    heightTracker_ = addTracker("Height", "Height", &heightValue_);
 }
 
 // ---- Reading the model.
@@ -226,13 +226,18 @@ void NAreasEditor::ReadProperties(const Item* area) {
 }
 
 void NAreasEditor::ShowProperties() {
+    const bool bound = bound_ != nullptr;
     nameEdit_->SetText(name_);
+    // Without an area the colour button shows its own colour and the bounds show nothing; the row and
+    // the height keep values of their own (0 and 1).
+    colorButton_->SetColor(bound ? NValueOrReference<NColor>::Bind(color_)
+                                 : NValueOrReference<NColor>::Own());
     colorButton_->InvalidateInWindow();
-    minTracker_->Actualise();
-    maxTracker_->Actualise();
+    minTracker_->SetValue(bound ? &minimumValue_ : nullptr);
+    maxTracker_->SetValue(bound ? &maximumValue_ : nullptr);
     rowTracker_->Actualise();
     heightTracker_->Actualise();
-    properties_->SetEnabled(bound_ != nullptr);
+    properties_->SetEnabled(bound);
 }
 
 // ---- Writing the model.

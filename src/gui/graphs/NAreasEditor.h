@@ -59,8 +59,9 @@ public:
     void Actualise() override;
 
     /// Binds the properties to the area at `index` of the list, or to none outside the list: the values the
-    /// window holds are read from the area (under the lock), the panel is enabled; with none they return to
-    /// a new area's values with an empty name, and the panel is disabled. Posts nothing.
+    /// window holds are read from the area (under the lock), the panel is enabled; with none the name is
+    /// emptied, the colour button shows its own colour, the bounds show no value, the row and height
+    /// return to 0 and 1, and the panel is disabled. Posts nothing.
     void SelectArea(int32_t index);
     /// The area the properties edit (compare only: it may have gone since, see the class comment); null
     /// for none.

@@ -165,6 +165,6 @@ void NAreasGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
         const NColor outline = OutlineColor(fill, graphAlpha);
         drawer.Rectangle(r->left, r->top, r->right, r->bottom, outline, NColorOp::Alphablend);
         drawer.AlignedTextOut(font, r->left + 1, r->top + 1, r->right - 1, r->bottom - 1, area.name,
-                              NTextAlign::kBottom | NTextAlign::kSingleLine, outline, NColorOp::Alphablend);
+                              NTextAlign::kBottom, outline, NColorOp::Alphablend);
     }
 }

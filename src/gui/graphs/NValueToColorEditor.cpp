@@ -122,11 +122,16 @@ bool NValueToColorEditor::StoreNewPreset(NXMLItem& item, int32_t, NObject*, bool
     return true;
 }
 
-bool NValueToColorEditor::MakePresetPreview(NXMLItem& item, NContentRef& content, NControl* presetWindow) {
+bool NValueToColorEditor::MakePresetPreview(const NXMLItem& item, NContentRef& content,
+                                            NControl* presetWindow) {
     NValueToColor<5> colors;
     NInitRainbowColors5(colors);
-    NStoreContext context(NStoreContext::Direction::Load, item);
-    colors.Store(context);
+    {
+        // Reading goes through a store context, which takes an item it may write; the preset stays as it is.
+        NXMLItem preset(item);
+        NStoreContext context(NStoreContext::Direction::Load, preset);
+        colors.Store(context);
+    }
 
     const int32_t width = NStyleConvertSizeX(presetWindow, kPreviewWidth);
     const int32_t height = NStyleConvertSizeY(presetWindow, kPreviewHeight);

@@ -63,7 +63,7 @@ public:
     /// (`NInitRainbowColors5`) with the preset's colours read over it, painted into a new bitmap of 200 x 24
     /// (converted by `presetWindow`'s style, the default style without one) that `content` shows and owns,
     /// with borders of 1 pixel. True; false, with `content` untouched, when no bitmap could be made.
-    static bool MakePresetPreview(NXMLItem& item, NContentRef& content, NControl* presetWindow);
+    static bool MakePresetPreview(const NXMLItem& item, NContentRef& content, NControl* presetWindow);
 
     // NPresetDisplay.
     NObject* GetPresetParent() noexcept override { return this; }

@@ -49,6 +49,16 @@ NXMLItem StoredAreas(int32_t count) {
     return element;
 }
 
+/// What the properties show while no area is bound: no bounds, the colour button's own opaque black, row 0
+/// and one row high.
+void ExpectNoAreaShown(NAreasEditor& editor) {
+    EXPECT_EQ(editor.GetMinTracker().GetValue(), nullptr);
+    EXPECT_EQ(editor.GetMaxTracker().GetValue(), nullptr);
+    EXPECT_EQ(editor.GetColorButton().GetColor(), (NColor{0, 0, 0, 255}));
+    EXPECT_EQ(Utf8(editor.GetRowTracker().GetValue()->FormatText()), "0");
+    EXPECT_EQ(Utf8(editor.GetHeightTracker().GetValue()->FormatText()), "1");
+}
+
 class AreasEditorTest : public NGuiFixture {
 protected:
     /// Opens the window over `areas` as the equalizer does, shown and laid out.
@@ -73,6 +83,7 @@ TEST_F(AreasEditorTest, OpensOnAnEmptyModelWithTheAreaPropertiesDisabled) {
     EXPECT_FALSE(editor.GetPropertiesPanel().GetState().enabled);
     EXPECT_EQ(Utf8(editor.GetNameEdit().GetText()), "");
     EXPECT_EQ(editor.GetBoundArea(), nullptr);
+    ExpectNoAreaShown(editor);
     EXPECT_EQ(Utf8(editor.GetCaption()), "Area settings");
     EXPECT_EQ(Utf8(editor.GetList().GetCaption()), "Areas");
 }
@@ -109,6 +120,9 @@ TEST_F(AreasEditorTest, AddSelectsTheNewAreaWithItsNameReadyToBeTypedOver) {
     EXPECT_EQ(editor.GetList().GetCurrentIndex(), 0);
     EXPECT_EQ(editor.GetBoundArea(), &Area(0));
     EXPECT_TRUE(editor.GetPropertiesPanel().GetState().enabled);
+    EXPECT_EQ(editor.GetColorButton().GetColor(), (NColor{0, 0, 255, 100}));
+    ASSERT_NE(editor.GetMinTracker().GetValue(), nullptr);
+    EXPECT_EQ(Utf8(editor.GetMinTracker().GetValue()->FormatText()), "100 Hz");
     EXPECT_TRUE(editor.GetNameEdit().HasFocus());
     int32_t first = -1;
     int32_t last = -1;
@@ -186,6 +200,7 @@ TEST_F(AreasEditorTest, DeleteMovesTheSelectionIntoTheShortenedList) {
     EXPECT_EQ(editor.GetBoundArea(), nullptr);
     EXPECT_FALSE(editor.GetPropertiesPanel().GetState().enabled);
     EXPECT_EQ(Utf8(editor.GetNameEdit().GetText()), "");
+    ExpectNoAreaShown(editor);
     EXPECT_EQ(changes.Delivered(), 3);
 
     // With no areas, Delete does nothing and posts nothing.

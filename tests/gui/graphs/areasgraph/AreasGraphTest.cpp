@@ -292,7 +292,7 @@ TEST_F(AreasGraphTest, FillOutlineAndLabelColours) {
         ASSERT_EQ(drawer.texts.size(), 1U);
         EXPECT_EQ(drawer.texts[0].text, "Bass");
         EXPECT_EQ(drawer.texts[0].color, outline);
-        EXPECT_EQ(drawer.texts[0].flags, NTextAlign::kBottom | NTextAlign::kSingleLine);
+        EXPECT_EQ(drawer.texts[0].flags, NTextAlign::kBottom);
         const NRect& r = drawer.fills[0].rectangle;
         EXPECT_EQ(drawer.texts[0].rectangle, (NRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
     }

@@ -138,6 +138,21 @@ TEST_P(AreasShot, TheAreaSettingsWindow) {
     Save(*window_, "areas-settings");
 }
 
+TEST_P(AreasShot, TheAreaSettingsWindowWithoutAreas) {
+    NFrequencyAreas empty;
+    auto window = std::make_unique<NAreasEditor>(nullptr, "NAreasShotEditor", empty);
+    window->ComputeMinimalSizes();
+    const NSize minimal = window->GetMinimalSize();
+    window->EditState().autoSaveState = false;
+    window->EditState().moveToScreenCenter = false;
+    window->SetWindowRectangle({40, 40, 40 + minimal.width + 40 - 1, 40 + minimal.height - 1});
+    window->ShowWindow();
+    Pump();
+    Save(*window, "areas-settings-empty");
+    window.reset();
+    Pump();
+}
+
 TEST_P(AreasShot, TheColourSetEditor) {
     NValueToColor<5> colors;
     NInitRainbowColors5(colors);
