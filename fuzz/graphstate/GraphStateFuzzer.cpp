@@ -134,6 +134,7 @@ Desktop& TheDesktop() {
 void CheckViews(NControl& control) {
     if (auto* zoomer = dynamic_cast<NZoomer*>(&control)) {
         Check(std::isfinite(zoomer->GetStart()) && std::isfinite(zoomer->GetSize()));
+        Check(std::isfinite(zoomer->GetMinimum()) && std::isfinite(zoomer->GetMaximum()));
     } else if (auto* graphs = dynamic_cast<NGraphEditor*>(&control)) {
         Check(std::isfinite(graphs->GetViewXStart()) && std::isfinite(graphs->GetViewXEnd()));
         Check(std::isfinite(graphs->GetViewYStart()) && std::isfinite(graphs->GetViewYEnd()));
@@ -170,6 +171,21 @@ void CheckModel(Desktop& desktop) {
         Check(std::isfinite(steps.values[i]));
         Check(steps.types[i] >= 0 && steps.types[i] < NStepSequencerGraph::kStepTypes);
     }
+}
+
+/// A number as the state writes it: digits after an optional sign, never a word for NaN or infinity.
+bool IsWrittenNumber(const NString& text) {
+    const int32_t start = text.GetLength() > 0 && text[0] == u'-' ? 1 : 0;
+    return start < text.GetLength() && text[start] >= u'0' && text[start] <= u'9';
+}
+
+/// The zoomers' attributes of the saved state are finite numbers.
+void CheckSavedZoomers(const NXMLItem& item) {
+    if (item.GetName() == NString("ZoomerX") || item.GetName() == NString("ZoomerY"))
+        for (const NAttribute* attribute : item.GetAttributes())
+            Check(IsWrittenNumber(attribute->value));
+    for (const NXMLItem* child : item.GetSubItems())
+        CheckSavedZoomers(*child);
 }
 
 void CollectShown(NControl& control, std::vector<NControl*>& shown) {
@@ -303,5 +319,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GiveInput(desktop, data, size);
     NXMLItem saved("ControlState");
     window.SaveState(saved);
+    CheckSavedZoomers(saved);
     return 0;
 }
