@@ -398,6 +398,10 @@ void NSignalGeneratorEditor::Actualise() {
     working_->UpdateTable();
     InvalidateInWindow();
     UpdateModeControls();
+    // The open windows show settings a preset or a state load has just replaced.
+    for (NControl* window : {advancedWindow_.get(), stepSequencerWindow_.get(), harmonicsWindow_.get()})
+        if (window != nullptr)
+            window->Actualise();
 }
 
 void NSignalGeneratorEditor::CopyRowsFromGenerator() {

@@ -285,12 +285,26 @@ void NSignalGeneratorEditorAdvanced::OnTransformChange(NOnNotifyParams&) {
     PostChange();
 }
 
-void NSignalGeneratorEditorAdvanced::OnTransformSwitch(NOnItemParams<NCaptionButton*>&) {
+void NSignalGeneratorEditorAdvanced::OnTransformSwitch(NOnItemParams<NCaptionButton*>& params) {
     {
+        // Only the clicked switch's flag: the other one may have changed since (a preset, a state).
         const NSynchronizerLocker locker(generator_.GetLock());
-        generator_.operations.transformEnable = transformEnabled_;
-        generator_.operations.amplitudeTransformEnable = amplitudeTransformEnabled_;
+        if (params.item == shapeTransformSwitch_)
+            generator_.operations.transformEnable = transformEnabled_;
+        else if (params.item == amplitudeTransformSwitch_)
+            generator_.operations.amplitudeTransformEnable = amplitudeTransformEnabled_;
     }
     PostChange();
+    UpdateTransformMarks();
+}
+
+void NSignalGeneratorEditorAdvanced::Actualise() {
+    {
+        const NSynchronizerLocker locker(generator_.GetLock());
+        transformEnabled_ = generator_.operations.transformEnable;
+        amplitudeTransformEnabled_ = generator_.operations.amplitudeTransformEnable;
+    }
+    NWindow::Actualise();
+    UpdateCustomSampleMark();
     UpdateTransformMarks();
 }

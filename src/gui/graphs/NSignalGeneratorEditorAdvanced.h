@@ -50,6 +50,10 @@ public:
     NSignalGeneratorEditorAdvanced(NSignalGenerator& generator, NSignalGeneratorEditor* editor);
     ~NSignalGeneratorEditorAdvanced() override;
 
+    /// The controls, the two switches and the active marks from the generator as it is now (after a
+    /// preset or a state load).
+    void Actualise() override;
+
     /// The active marks of the two transformation editors from the generator's enable flags; repaints
     /// them.
     void UpdateTransformMarks();

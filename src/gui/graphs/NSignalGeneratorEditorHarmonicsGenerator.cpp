@@ -285,8 +285,15 @@ void NSignalGeneratorEditorHarmonicsGenerator::ShowSampleImage() {
 }
 
 void NSignalGeneratorEditorHarmonicsGenerator::ShowPeriodImage() {
-    const bool present = HasData(generator_.harmonics.period);
-    periodImage_.SetSample(present ? &generator_.harmonics.period : nullptr);
+    // A copy of the window's own: the plug-in's parameters analyse again from the host's thread, which
+    // replaces the generator's period while the picture may be rendered from it.
+    bool present = false;
+    {
+        const NSynchronizerLocker locker(generator_.GetLock());
+        present = HasData(generator_.harmonics.period);
+        shownPeriod_ = present ? generator_.harmonics.period : NAudioSample();
+    }
+    periodImage_.SetSample(present ? &shownPeriod_ : nullptr);
     periodEditor_->InvalidateInWindow();
 }
 
@@ -308,6 +315,19 @@ void NSignalGeneratorEditorHarmonicsGenerator::Regenerate() {
         editor->InvalidateInWindow();
         editor->PostChange();
     }
+}
+
+void NSignalGeneratorEditorHarmonicsGenerator::Actualise() {
+    NString report;
+    {
+        const NSynchronizerLocker locker(generator_.GetLock());
+        samplePosition_ = generator_.harmonics.samplePosition;
+        report = generator_.harmonics.status;
+    }
+    NWindow::Actualise();
+    report_->SetText(report);
+    ShowPeriodImage();
+    sampleEditor_->InvalidateInWindow();
 }
 
 void NSignalGeneratorEditorHarmonicsGenerator::OnParameterChange(NOnNotifyParams&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audiofiles/NAudioSample.h"
 #include "foundation/events/NEventParams.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NAudioImageGraph.h"
@@ -57,6 +58,9 @@ public:
     /// Analyses, shows the report and the period, rebuilds the table (under the generator's lock) and
     /// tells the editor.
     void Regenerate();
+    /// The position line, the report and the period picture from the generator as it is now (after a
+    /// preset or a state load).
+    void Actualise() override;
     void OnParameterChange(NOnNotifyParams& params);
     /// Draws a new seed, then `Regenerate`.
     void OnNewSeed(NOnClickParams& params);
@@ -106,6 +110,8 @@ private:
     double samplePosition_ = 0.0;
     NLineGraphVertical positionLine_;
     NAudioImageGraph sampleImage_;
+    /// The analysed period as the last regeneration left it, which the period picture shows.
+    NAudioSample shownPeriod_;
     NAudioImageGraph periodImage_;
     NPanel* generatorPanel_ = nullptr;
     NPanel* postProcessorPanel_ = nullptr;

@@ -285,6 +285,17 @@ void NStepSequencerEditor::UpdateBase() {
     graphEditor_->InvalidateInWindow();
 }
 
+void NStepSequencerEditor::Actualise() {
+    if (generator_ != nullptr) {
+        const NSynchronizerLocker locker(generator_->GetLock());
+        baseLowest_ = generator_->steps.baseLowest;
+    }
+    NWindow::Actualise();
+    countControl_->Actualise();
+    UpdateStepLabels();
+    UpdateBase();
+}
+
 void NStepSequencerEditor::AfterEdit() {
     graphEditor_->InvalidateInWindow();
     PostChange();
@@ -359,14 +370,17 @@ void NStepSequencerEditor::OnTypeButton(NOnNotifyParams&) {
 bool NStepSequencerEditor::LoadPreset(NXMLItem& item, NObject*) {
     {
         const NSynchronizerLocker locker(generator_ != nullptr ? generator_->GetLock() : nullptr);
+        // Read everything first and take it over at the end: a damaged entry throws half-way and must
+        // leave count, values and types as they were.
         NStoreContext context(NStoreContext::Direction::Load, item);
+        int32_t count = std::clamp(count_, kMinCount, kMaxSteps);
         if (item.HasAttribute("Count")) {
             // Outside data: any text, any number; the steps hold 32 entries. A text without a number keeps
             // the count.
             int32_t used = 0;
             const int64_t stored = item.GetAttribute().ToInteger(10, &used);
             if (used > 0)
-                count_ = static_cast<int32_t>(std::clamp<int64_t>(stored, kMinCount, kMaxSteps));
+                count = static_cast<int32_t>(std::clamp<int64_t>(stored, kMinCount, kMaxSteps));
         }
         std::array<float, kMaxSteps> values{};
         NStoreFloatArray32(context, values.data(), "Item", 0);
@@ -374,15 +388,18 @@ bool NStepSequencerEditor::LoadPreset(NXMLItem& item, NObject*) {
         const auto high = static_cast<float>(std::max(graph_.GetMinimum(), graph_.GetMaximum()));
         for (float& value : values)
             value = std::clamp(value, low, high);
-        std::copy(values.begin(), values.end(), values_);
+        std::array<int8_t, kMaxSteps> types{};
         if (generator_ != nullptr) {
             // The types of the first count steps, 0 where the preset has none; the others stay.
-            std::array<int8_t, kMaxSteps> types = generator_->steps.types;
-            NStoreByteList(context, types.data(), count_, "Types", 0, 0);
+            types = generator_->steps.types;
+            NStoreByteList(context, types.data(), count, "Types", 0, 0);
             for (int8_t& type : types)
                 type = static_cast<int8_t>(std::clamp<int32_t>(type, 0, kTypeCount - 1));
-            generator_->steps.types = types;
         }
+        count_ = count;
+        std::copy(values.begin(), values.end(), values_);
+        if (generator_ != nullptr)
+            generator_->steps.types = types;
     }
     PostChange();
     countControl_->Actualise();

@@ -86,6 +86,8 @@ public:
     void UpdateStepLabels();
     /// Baseline, vertical range and percent axis from the generator's "Base on 0%".
     void UpdateBase();
+    /// The count, the "Base on 0%" switch, the axes and the graph from the caller's data as it is now.
+    void Actualise() override;
 
     void OnCountChange(NOnNotifyParams& params);
     void OnBaseChange(NOnItemParams<NCaptionButton*>& params);

@@ -109,7 +109,12 @@ TEST_F(HarmonicsWindowTest, ALoadedSampleIsAnalysedAndPictured) {
     EXPECT_EQ(generator.harmonics.sampleFilePath, path);
     EXPECT_EQ(generator.harmonics.source.GetLength(), 30000);
     EXPECT_EQ(window.GetSampleImage().GetSample(), &generator.harmonics.source);
-    EXPECT_EQ(window.GetPeriodImage().GetSample(), &generator.harmonics.period);
+    // The picture shows the window's copy of the analysed period, which the host's thread cannot replace.
+    const NAudioSample* period = window.GetPeriodImage().GetSample();
+    ASSERT_NE(period, nullptr);
+    EXPECT_NE(period, &generator.harmonics.period);
+    EXPECT_EQ(period->GetLength(), generator.harmonics.period.GetLength());
+    EXPECT_GT(period->GetLength(), 0);
     EXPECT_EQ(Report(window).rfind(kAnalyzed, 0), 0U) << Report(window);
 
     // Dragging the position line analyses elsewhere.

@@ -160,6 +160,25 @@ TEST_F(AdvancedWindowTest, TheEnabledSwitchesSetTheFlagsAndTheMarksAndKeepTheCur
     EXPECT_EQ(generator.operations.transform.GetPointCount(), points);
 }
 
+TEST_F(AdvancedWindowTest, TheSwitchesFollowFlagsChangedMeanwhileAndAClickSetsOnlyItsOwn) {
+    NSignalGenerator& generator = NewGenerator();
+    NSignalGeneratorEditorAdvanced& window = Open(generator);
+    // A preset or a state load turns the amplitude curve on while the window is open.
+    generator.operations.amplitudeTransformEnable = true;
+    NCaptionButton& shape = window.GetShapeTransformSwitch();
+    shape.SetSwitched(true);
+    shape.clickEvent.Call({nullptr, nullptr, &shape});
+    EXPECT_TRUE(generator.operations.transformEnable);
+    EXPECT_TRUE(generator.operations.amplitudeTransformEnable);
+
+    generator.operations.transformEnable = false;
+    window.Actualise();
+    EXPECT_FALSE(shape.IsSwitched());
+    EXPECT_TRUE(window.GetAmplitudeTransformSwitch().IsSwitched());
+    EXPECT_FALSE(window.GetShapeTransformEditor().GetState().active);
+    EXPECT_TRUE(window.GetAmplitudeTransformEditor().GetState().active);
+}
+
 TEST_F(AdvancedWindowTest, HarmonicTrackersCarryTheirTagsAndPostTheChangeWithTheirItems) {
     NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);

@@ -4,12 +4,15 @@
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
+#include "gui/graphs/NSignalGeneratorEditorAdvanced.h"
 #include "gui/graphs/NSignalGeneratorViewer.h"
+#include "gui/graphs/NStepSequencerEditor.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
@@ -505,6 +508,17 @@ TEST_F(SignalGeneratorEditorTest, ItsToolWindowsBlockNothingAndGoWithTheEditor) 
     Row(editor, "Smoothness").SetNormalizedValue(0.5, false);
     Pump();
     EXPECT_EQ(master.smoothness, 0.5);
+
+    // A preset or state load (the editor's Actualise) reaches the open windows' switches.
+    master.operations.amplitudeTransformEnable = true;
+    master.steps.baseLowest = true;
+    editor.Actualise();
+    auto& advanced = static_cast<NSignalGeneratorEditorAdvanced&>(*second);
+    EXPECT_TRUE(advanced.GetAmplitudeTransformSwitch().IsSwitched());
+    EXPECT_TRUE(advanced.GetAmplitudeTransformEditor().GetState().active);
+    auto& steps = static_cast<NStepSequencerEditor&>(*editor.GetStepSequencerWindow());
+    EXPECT_TRUE(steps.GetBaseSwitch()->IsSwitched());
+    EXPECT_EQ(steps.GetGraph().GetResetValue(), -1.0);
 
     // A host closing the editor takes its windows along.
     const std::vector<NControlWatch> windows = {second->Watch(), editor.GetStepSequencerWindow()->Watch(),

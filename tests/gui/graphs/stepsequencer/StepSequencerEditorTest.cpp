@@ -258,6 +258,34 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
     }
 }
 
+TEST_F(StepSequencerTest, APresetThatFailsHalfWayLeavesCountValuesAndTypesAsTheyWere) {
+    // "Count" and the first entries read well; a sub-item without its "value" throws afterwards.
+    struct Case {
+        const char* name;
+        const char* broken;
+    };
+    const Case cases[] = {{"a value", "Item20"}, {"a type", "Types1"}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        NSignalGenerator& generator = NewGenerator();
+        generator.steps.count = 8;
+        generator.steps.values[0] = 0.25F;
+        generator.steps.types[0] = 4;
+        NStepSequencerEditor& window = Open(generator);
+        NXMLItem preset("preset");
+        preset.SetAttribute("Count", "3");
+        preset.SetAttribute("Item0", "-0.5");
+        preset.SetAttribute("Types0", "9");
+        preset.AddSubItem(item.broken);
+        EXPECT_ANY_THROW(window.LoadPreset(preset, nullptr));
+        EXPECT_EQ(generator.steps.count, 8);
+        EXPECT_EQ(generator.steps.values[0], 0.25F);
+        EXPECT_EQ(generator.steps.types[0], 4);
+        EXPECT_EQ(window.GetStepAxis().GetMarks().size(), 9U);
+        DeleteWindow(window);
+    }
+}
+
 TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
     NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 4;
