@@ -1,0 +1,426 @@
+#include "foundation/NException.h"
+#include "foundation/text/NFormatter.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "graphics/NDrawer.h"
+#include "graphics/NDrawerClipGuard.h"
+#include "gui/graphs/NEnvelopeGraph.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/styles/NDrawerSkin.h"
+#include "values/NUnitTexts.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cmath>
+
+namespace {
+
+/// A point's smoothing bar reaches at least this far on each side of it, so that it can be grabbed.
+constexpr int32_t kBarMinimumHalfWidth = 8;
+/// Half the height of the bar and of its end marks.
+constexpr int32_t kBarHalfHeight = 1;
+constexpr int32_t kBarMarkHalfHeight = 5;
+constexpr int32_t kPointRadius = 2;
+constexpr int32_t kCircleRadius = 3;
+
+constexpr NColor kSelectedColor{0, 255, 0, 255};
+constexpr NColor kLockedColor{0, 0, 255, 255};
+
+/// The colours of one paint, derived from the graph colour C.
+struct EnvelopeColors {
+    /// C at about 78 % of its alpha: curve, points and smoothing bars.
+    NColor line;
+    /// C at about 39 %: the fill at the curve.
+    NColor fillNear;
+    /// The same, darkened by 128 of its strongest channel: the fill at the base.
+    NColor fillFar;
+    /// `line` with its value inverted: the inside of the curvature circles.
+    NColor circleInside;
+};
+
+NColor WithAlpha(NColor color, int32_t alpha) noexcept {
+    color.alpha = static_cast<uint8_t>(alpha);
+    return color;
+}
+
+EnvelopeColors DeriveColors(NColor c) noexcept {
+    EnvelopeColors colors;
+    const int32_t a = c.alpha;
+    colors.line = WithAlpha(c, ((a + 1) * 200) >> 8);
+    colors.fillNear = WithAlpha(c, ((a + 1) * 100) >> 8);
+    colors.fillFar = colors.fillNear;
+    const int32_t m = std::max({c.blue, c.green, c.red});
+    const int32_t l = m >= 128 ? m - 128 : 0;
+    const auto darken = [&](uint8_t channel) {
+        return static_cast<uint8_t>(m == 0 ? 0 : channel * l / m);
+    };
+    colors.fillFar.blue = darken(colors.fillFar.blue);
+    colors.fillFar.green = darken(colors.fillFar.green);
+    colors.fillFar.red = darken(colors.fillFar.red);
+    NColorHSV hsv = NColorToHSV(colors.line);
+    hsv.value = static_cast<uint8_t>(255 - hsv.value);
+    colors.circleInside = colors.line;
+    NColorFromHSV(colors.circleInside, hsv);
+    colors.circleInside.alpha = colors.line.alpha;
+    return colors;
+}
+
+/// A fractional pixel coordinate for the line drawing, kept within the drawable range.
+double LimitedPixel(double value) noexcept {
+    return std::clamp(value, -static_cast<double>(kGraphPixelLimit), static_cast<double>(kGraphPixelLimit));
+}
+
+bool IsOrdered(const NEnvelope& envelope) {
+    for (int32_t i = 1; i < envelope.GetPointCount(); ++i)
+        if (envelope.GetPoint(i).x < envelope.GetPoint(i - 1).x)
+            return false;
+    return true;
+}
+
+/// One channel of the fill's gradient: (near (255 - t) + far t) >> 8.
+inline uint32_t MixChannel(uint32_t near, uint32_t far, uint32_t t) noexcept {
+    return (near * (255 - t) + far * t) >> 8;
+}
+
+} // namespace
+
+void NEnvelopeGraph::FillColumns::Resize(size_t count) {
+    for (Lane* lane : {&top, &bottom, &steps, &step, &remainder, &quotientStep, &remainderStep})
+        lane->resize(count);
+}
+
+void NEnvelopeGraph::FillColumns::SetOutside(size_t i) noexcept {
+    top[i] = 1;
+    bottom[i] = 0;
+    steps[i] = 1;
+    step[i] = remainder[i] = quotientStep[i] = remainderStep[i] = 0;
+}
+
+void NEnvelopeGraph::WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
+                                  NColor far) noexcept {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four columns at a time, in the same integer steps as the scalar loop below.
+    const __m128i rows = _mm_set1_epi32(row);
+    const __m128i ones = _mm_set1_epi32(-1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i nearLanes = _mm_setr_epi16(near.blue, near.green, near.red, near.alpha, near.blue, near.green,
+                                             near.red, near.alpha);
+    const __m128i farLanes =
+        _mm_setr_epi16(far.blue, far.green, far.red, far.alpha, far.blue, far.green, far.red, far.alpha);
+    const auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const auto mix = [&](__m128i t) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(nearLanes, _mm_sub_epi16(full, t)), _mm_mullo_epi16(farLanes, t)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(load(&lanes.top[i]), rows),
+                                             _mm_cmpgt_epi32(rows, load(&lanes.bottom[i])));
+        const __m128i inside = _mm_andnot_si128(outside, ones);
+        const __m128i t = load(&lanes.step[i]);
+        // Each step spread over the four channels of its pixel, two pixels to a register.
+        const __m128i t16 = _mm_packs_epi32(t, t);
+        const __m128i pairs = _mm_unpacklo_epi16(t16, t16);
+        const __m128i pixels =
+            _mm_packus_epi16(mix(_mm_unpacklo_epi32(pairs, pairs)), mix(_mm_unpackhi_epi32(pairs, pairs)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_and_si128(pixels, inside));
+        const __m128i steps = load(&lanes.steps[i]);
+        const __m128i remainder = load(&lanes.remainder[i]);
+        __m128i next = _mm_add_epi32(remainder, load(&lanes.remainderStep[i]));
+        const __m128i carry = _mm_cmpgt_epi32(next, _mm_sub_epi32(steps, _mm_set1_epi32(1)));
+        next = _mm_sub_epi32(next, _mm_and_si128(steps, carry));
+        const __m128i grown = _mm_sub_epi32(_mm_add_epi32(t, load(&lanes.quotientStep[i])), carry);
+        store(&lanes.step[i], _mm_or_si128(_mm_and_si128(inside, grown), _mm_andnot_si128(inside, t)));
+        store(&lanes.remainder[i], _mm_or_si128(_mm_and_si128(inside, next), _mm_andnot_si128(inside, remainder)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (row < lanes.top[i] || row > lanes.bottom[i]) {
+            line[i] = NColor{};
+            continue;
+        }
+        const auto t = static_cast<uint32_t>(lanes.step[i]);
+        line[i] = NColor{static_cast<uint8_t>(MixChannel(near.blue, far.blue, t)),
+                         static_cast<uint8_t>(MixChannel(near.green, far.green, t)),
+                         static_cast<uint8_t>(MixChannel(near.red, far.red, t)),
+                         static_cast<uint8_t>(MixChannel(near.alpha, far.alpha, t))};
+        lanes.step[i] += lanes.quotientStep[i];
+        lanes.remainder[i] += lanes.remainderStep[i];
+        if (lanes.remainder[i] >= lanes.steps[i]) {
+            lanes.remainder[i] -= lanes.steps[i];
+            ++lanes.step[i];
+        }
+    }
+}
+
+/// What the steps of one paint share: the copy of the envelope, the columns and their samples.
+struct NEnvelopeGraph::PaintState {
+    NEnvelope& envelope;
+    EnvelopeColors colors;
+    /// The plot columns inside the clip; empty when right < left.
+    NRect columns;
+    /// The paint's own clip rectangle, before the graph narrowed it.
+    NRect clip;
+};
+
+void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
+    // The lock is held for the copy alone; everything below reads the copy.
+    NEnvelope envelope = GetModel().TakeSnapshot();
+    if (envelope.IsEmpty())
+        return;
+    mapping_ = NComputeGraphMapping(editor, envelope.GetMinX(), envelope.GetMaxX(), envelope.GetMinY(),
+                                    envelope.GetMaxY());
+    if (!IsUsable())
+        return;
+    if (!IsOrdered(envelope))
+        envelope.SortPoints();
+    try {
+        evaluator_.Build(envelope);
+    } catch (const NException&) {
+        // A point type outside the table: there is no curve to show.
+        return;
+    }
+
+    const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
+    PaintState state{envelope, DeriveColors(GetColor(editor, drawer)),
+                     NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()), frameClip.SavedClipRect()};
+    SampleColumns(state);
+    if (GetFlag(FillArea))
+        PaintFill(drawer, state);
+    PaintCurve(drawer, state);
+    if (!GetFlag(Enabled) || envelope.GetDrawingMode() != 0)
+        return;
+    {
+        const NDrawerClipGuard overlayClip(drawer, NRectIntersection(editor.GetOverlayRectangle(), state.clip));
+        PaintPoints(drawer, state);
+    }
+    PaintCurvatureCircles(drawer, state);
+    PaintHint(editor, drawer);
+}
+
+void NEnvelopeGraph::SampleColumns(PaintState& state) {
+    const NRect& columns = state.columns;
+    if (columns.right < columns.left) {
+        samples_.clear();
+        return;
+    }
+    const auto n = static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
+    const double first = PixelToValueX(columns.left);
+    const double last = PixelToValueX(columns.right);
+    samples_.resize(static_cast<size_t>(n));
+    evaluator_.SetPosition(first);
+    evaluator_.FillDouble(samples_.data(), first, (last - first) / n, n);
+}
+
+void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
+    // Each column runs from the fill's first colour at its top to the second at its bottom, as a vertical
+    // gradient fill of that column would. Bands of columns are written into a kept bitmap, each over the
+    // rows its columns reach, and blended in one blit each, which gives the same pixels as blending the
+    // columns one by one.
+    const NRect& columns = state.columns;
+    const std::optional<int32_t> baseRow = NGraphPixelRounded(ValueToPixelY(fillBase_));
+    if (samples_.empty() || !baseRow || columns.bottom < columns.top)
+        return;
+    const double minY = state.envelope.GetMinY();
+    const double maxY = state.envelope.GetMaxY();
+    const auto count = static_cast<int32_t>(samples_.size());
+    spans_.resize(samples_.size());
+    for (int32_t i = 0; i < count; ++i) {
+        Span& span = spans_[static_cast<size_t>(i)];
+        const std::optional<int32_t> row = NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
+        span.top = row ? std::min(*baseRow, *row) : 1;
+        span.bottom = row ? std::max(*baseRow, *row) : 0;
+    }
+    const int32_t plotHeight = columns.bottom - columns.top + 1;
+    if (fill_.Width() < kFillBand || fill_.Height() < plotHeight)
+        fill_.Create(kFillBand, std::max(plotHeight, fill_.Height()));
+    fillColumns_.Resize(kFillBand);
+    const NDrawerClipGuard fillClip(drawer, columns, NClipMode::Intersect);
+    for (int32_t first = 0; first < count; first += kFillBand) {
+        const int32_t width = std::min(kFillBand, count - first);
+        int32_t firstRow = columns.bottom + 1;
+        int32_t lastRow = columns.top - 1;
+        for (int32_t i = first; i < first + width; ++i) {
+            const Span& span = spans_[static_cast<size_t>(i)];
+            if (span.top > span.bottom)
+                continue;
+            firstRow = std::min(firstRow, std::max(span.top, columns.top));
+            lastRow = std::max(lastRow, std::min(span.bottom, columns.bottom));
+        }
+        if (lastRow < firstRow)
+            continue;
+        PrepareFillColumns(first, width, firstRow);
+        const auto lanes = static_cast<size_t>((width + 3) & ~3);
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row, fillColumns_, lanes,
+                         state.colors.fillNear, state.colors.fillFar);
+        drawer.BitBlt(columns.left + first, firstRow, columns.left + first + width - 1, lastRow, &fill_, 0, 0, 255,
+                      NColorOp::Alphablend);
+    }
+}
+
+void NEnvelopeGraph::PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow) {
+    // For every column the gradient step of its first written row, 255 (row - top) / (bottom - top), and
+    // its growth from row to row as quotient and remainder, so that every row's step is exact.
+    FillColumns& lanes = fillColumns_;
+    for (int32_t lane = 0; lane < kFillBand; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lane >= width) {
+            lanes.SetOutside(i);
+            continue;
+        }
+        const Span& span = spans_[static_cast<size_t>(first + lane)];
+        const int64_t steps = std::max<int64_t>(1, int64_t{span.bottom} - span.top);
+        const int64_t start = 255 * std::max<int64_t>(0, int64_t{firstRow} - span.top);
+        lanes.top[i] = span.top;
+        lanes.bottom[i] = span.bottom;
+        lanes.steps[i] = static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX));
+        lanes.step[i] = static_cast<int32_t>(std::min<int64_t>(start / steps, 255));
+        lanes.remainder[i] = static_cast<int32_t>(start % steps);
+        lanes.quotientStep[i] = static_cast<int32_t>(255 / steps);
+        lanes.remainderStep[i] = static_cast<int32_t>(255 % steps);
+    }
+}
+
+void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
+    const NEnvelope& envelope = state.envelope;
+    const NRect& columns = state.columns;
+    if (samples_.empty())
+        return;
+    const bool exactEnds = GetFlag(Enabled);
+    const auto sampleRow = [&](int32_t column) {
+        return LimitedPixel(ValueToPixelY(samples_[static_cast<size_t>(column - columns.left)]));
+    };
+    for (int32_t i = 0; i + 1 < envelope.GetPointCount(); ++i) {
+        const NEnvelopePoint& p = envelope.GetPoint(i);
+        const NEnvelopePoint& q = envelope.GetPoint(i + 1);
+        const std::optional<int32_t> from = NGraphPixelRounded(ValueToPixelX(p.x));
+        const std::optional<int32_t> to = NGraphPixelRounded(ValueToPixelX(q.x));
+        if (!from || !to || *to < 0 || *from >= columns.right)
+            continue;
+        const int32_t p0 = std::clamp(*from, columns.left, columns.right);
+        const int32_t p1 = std::clamp(*to, columns.left, columns.right);
+        drawer.MoveToF(p0, exactEnds ? LimitedPixel(ValueToPixelY(p.y)) : sampleRow(p0));
+        for (int32_t column = p0 + 1; column <= p1; ++column)
+            drawer.LineToF(column, sampleRow(column), state.colors.line, NColorOp::Alphablend);
+        if (exactEnds)
+            drawer.LineToF(LimitedPixel(ValueToPixelX(q.x)), LimitedPixel(ValueToPixelY(q.y)), state.colors.line,
+                           NColorOp::Alphablend);
+    }
+}
+
+void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
+    const NEnvelope& envelope = state.envelope;
+    const bool selecting = GetFlag(Interacting) && mode_ == NEnvelopeInteraction::Rectangle;
+    const double left = std::min(x1_, x2_);
+    const double right = std::max(x1_, x2_);
+    const double bottom = std::min(y1_, y2_);
+    const double top = std::max(y1_, y2_);
+    const NColor line = state.colors.line;
+    const int32_t count = envelope.GetPointCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const NEnvelopePoint& point = envelope.GetPoint(i);
+        const std::optional<int32_t> px = NGraphPixelRounded(ValueToPixelX(point.x));
+        const std::optional<int32_t> py = NGraphPixelRounded(ValueToPixelY(point.y));
+        if (!px || !py)
+            continue;
+        if (count > 1) {
+            const NEnvelopeSpan span = envelope.GetSmoothingRange(i);
+            const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px), *px - kBarMinimumHalfWidth);
+            const int32_t barRight = std::max(NGraphPixelRounded(ValueToPixelX(span.right)).value_or(*px), *px + kBarMinimumHalfWidth);
+            drawer.FillRectangle(barLeft, *py - kBarHalfHeight, barRight, *py + kBarHalfHeight, line, NColorOp::Alphablend);
+            for (const int32_t end : {barLeft, barRight})
+                drawer.FillRectangle(end - 1, *py - kBarMarkHalfHeight, end + 1, *py + kBarMarkHalfHeight, line,
+                                     NColorOp::Alphablend);
+        }
+        NColor color = line;
+        if (point.IsSelected() || (selecting && NEnvelopePointInRect(left, bottom, right, top, point)))
+            color = kSelectedColor;
+        else if ((point.flags & NEnvelopePoint::kLocked) != 0)
+            color = kLockedColor;
+        drawer.FillCircle(*px, *py, kPointRadius, color, NColorOp::Alphablend);
+    }
+}
+
+void NEnvelopeGraph::PaintCurvatureCircles(NDrawer& drawer, const PaintState& state) {
+    const NEnvelope& envelope = state.envelope;
+    for (int32_t i = 0; i + 1 < envelope.GetPointCount(); ++i) {
+        const NEnvelopePoint& p = envelope.GetPoint(i);
+        if (!NEnvelopeTypeHasCurvatureCircle(p.type))
+            continue;
+        const NEnvelopeComputer::Vertex handle = NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
+        const std::optional<int32_t> hx = ValueToPixelXInt(handle.x);
+        const std::optional<int32_t> hy = ValueToPixelYInt(handle.y);
+        if (!hx || !hy)
+            continue;
+        drawer.FillCircle(*hx, *hy, kCircleRadius, state.colors.circleInside, NColorOp::Alphablend);
+        drawer.Circle(*hx, *hy, kCircleRadius, state.colors.line, NColorOp::Alphablend);
+    }
+}
+
+void NEnvelopeGraph::PaintHint(NGraphEditor& editor, NDrawer& drawer) {
+    if (!GetFlag(Interacting))
+        return;
+    if (mode_ == NEnvelopeInteraction::Rectangle) {
+        const std::optional<int32_t> left = ValueToPixelXInt(x1_);
+        const std::optional<int32_t> top = ValueToPixelYInt(y1_);
+        const std::optional<int32_t> right = ValueToPixelXInt(x2_);
+        const std::optional<int32_t> bottom = ValueToPixelYInt(y2_);
+        if (left && top && right && bottom)
+            NDrawSelectionRectangle(drawer, *left, *top, *right, *bottom, NStdColor::Green);
+    }
+    const NString hint = MakeHint(editor);
+    if (!hint.IsEmpty())
+        editor.SetHoverText(hint);
+}
+
+NString NEnvelopeGraph::PointText(NGraphEditor& editor, const NEnvelopePoint& point) {
+    if (pointToText_ != nullptr)
+        return pointToText_(*this, point);
+    return editor.FormatPoint(NGraphPoint{point.x, point.y});
+}
+
+NString NEnvelopeGraph::MakeHint(NGraphEditor& editor) {
+    if (mode_ == NEnvelopeInteraction::Rectangle) {
+        return NFormatter("{0}, {1}\n{2}, {3}")
+            .Arg(editor.FormatX(x1_))
+            .Arg(editor.FormatY(y1_))
+            .Arg(editor.FormatX(x2_))
+            .Arg(editor.FormatY(y2_))
+            .GetText();
+    }
+    // The points the drag holds, found again and copied under the lock; the texts are made without it.
+    NEnvelopePoint grabbed;
+    NEnvelopePoint endB;
+    {
+        NSynchronizerLocker locker(GetEnvelopeLock());
+        if (!RefindGrabbed())
+            return NString();
+        const NEnvelope& envelope = GetEnvelope();
+        grabbed = envelope.GetPoint(index_);
+        if (mode_ == NEnvelopeInteraction::Segment)
+            endB = envelope.GetPoint(NEnvelopeIndexOf(envelope, segmentB_));
+    }
+    switch (mode_) {
+    case NEnvelopeInteraction::Point:
+    case NEnvelopeInteraction::Selection:
+        return PointText(editor, grabbed);
+    case NEnvelopeInteraction::Curvature:
+        return NEnvelopeCurvatureText(grabbed);
+    case NEnvelopeInteraction::Segment:
+        return NFormatter("A = {0}\nB = {1}").Arg(PointText(editor, grabbed)).Arg(PointText(editor, endB)).GetText();
+    case NEnvelopeInteraction::LeftSmoothing:
+        return NPercentsToText(grabbed.smoothX1);
+    case NEnvelopeInteraction::RightSmoothing:
+        return NPercentsToText(grabbed.smoothX2);
+    case NEnvelopeInteraction::Rectangle:
+        break;
+    }
+    return NString();
+}

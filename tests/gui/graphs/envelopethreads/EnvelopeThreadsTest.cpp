@@ -1,0 +1,58 @@
+#include "graphs/envelopegraph/EnvelopeGraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using EnvelopeThreads = EnvelopeGraphFixture;
+
+TEST_F(EnvelopeThreads, PaintingAndDraggingWhileAnotherThreadWritesThePointsUnderTheLentLock) {
+    NLock lock;
+    graph_.GetModel().SetLock(&lock);
+    {
+        NSynchronizerLocker locker(&lock);
+        Points({{0.0, 0.5}, {0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}, {1.0, 0.5}});
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        uint32_t state = 7;
+        while (!done.load()) {
+            {
+                // As automation does: one edit step under the lock that the graph was lent.
+                NSynchronizerLocker locker(&lock);
+                NEnvelope& envelope = graph_.GetEnvelope();
+                state = state * 1664525u + 1013904223u;
+                if (envelope.GetPointCount() > 3 && (state >> 28) == 0)
+                    envelope.RemovePointAt(1);
+                else if (envelope.GetPointCount() < 12 && (state >> 28) == 1)
+                    envelope.AddPoint(static_cast<double>(state >> 8) / 16777216.0, 0.3, 0.0);
+                for (int32_t i = 0; i < envelope.GetPointCount(); ++i)
+                    envelope.GetPoint(i).y = static_cast<double>((state >> (i % 16)) & 0xFF) / 255.0;
+                envelope.SortPoints();
+                envelope.CorrectPoints();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+
+    for (int round = 0; round < 150; ++round) {
+        Press(At(0.25, 0.5));
+        for (int step = 0; step < 5; ++step)
+            Move(At(0.2 + step * 0.05, 0.1 + step * 0.15));
+        Release();
+        editor_->InvalidateInWindow();
+        Pump();
+    }
+    done = true;
+    writer.join();
+
+    NSynchronizerLocker locker(&lock);
+    for (int32_t i = 1; i < graph_.GetEnvelope().GetPointCount(); ++i)
+        EXPECT_LE(graph_.GetEnvelope().GetPoint(i - 1).x, graph_.GetEnvelope().GetPoint(i).x);
+}
+
+} // namespace
