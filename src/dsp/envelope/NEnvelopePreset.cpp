@@ -23,10 +23,18 @@ bool NLoadEnvelopePreset(NEnvelopePresetBase& owner, NXMLItem& item) {
     NEnvelope* envelope = owner.GetEnvelope();
     if (envelope == nullptr)
         return false;
+    // Read into a copy, outside the lock, so that a preset that fails half-way leaves the envelope as it
+    // was and the lock is held only to copy.
+    NEnvelope loaded;
     {
         NSynchronizerLocker locker(owner.GetLock());
-        NStoreContext context(NStoreContext::Direction::Load, item);
-        envelope->Store(context);
+        loaded = *envelope;
+    }
+    NStoreContext context(NStoreContext::Direction::Load, item);
+    loaded.Store(context);
+    {
+        NSynchronizerLocker locker(owner.GetLock());
+        *envelope = loaded;
     }
     owner.NotifyChanged();
     return true;

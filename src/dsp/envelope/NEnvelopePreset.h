@@ -27,7 +27,8 @@ protected:
 /// False, with nothing written, when the owner has no envelope.
 bool NStoreEnvelopePreset(NEnvelopePresetBase& owner, NXMLItem& item);
 
-/// Reads the owner's envelope from a preset under the owner's lock (the preset's "minx" ... "maxy" are not
-/// applied), then, with the lock released, calls the owner's `NotifyChanged`. False, with nothing read,
-/// when the owner has no envelope.
+/// Reads the owner's envelope from a preset (the preset's "minx" ... "maxy" are not applied): into a copy
+/// taken under the owner's lock, which replaces the envelope under the lock once it was read whole, so a
+/// preset that fails leaves the envelope as it was; then, with the lock released, calls the owner's
+/// `NotifyChanged`. False, with nothing read, when the owner has no envelope.
 bool NLoadEnvelopePreset(NEnvelopePresetBase& owner, NXMLItem& item);

@@ -124,6 +124,8 @@ public:
     const float* GetTable() const noexcept { return area_->table.data(); }
     /// The lock that guards the table and the settings: the generator's own, or its source's for a copy.
     NSynchronizer* GetLock() const noexcept { return lockLink_; }
+    /// Guards the generator by its own lock again: for a copy that outlives its source.
+    void UseOwnLock() noexcept { lockLink_ = &lock_; }
 
     /// Inputs of the derived period ratio (second / first) and table step (8192 first / second), both 1;
     /// the code that plays the table sets them.

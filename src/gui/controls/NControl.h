@@ -169,6 +169,10 @@ public:
     virtual int32_t ShowModal(NWindowOwner owner);
     /// Shows the window modelessly and returns at once.
     virtual void Show(NWindowOwner owner);
+    /// Shows the window modelessly as a tool window of `owner`'s window and returns at once: it stays
+    /// above its owner, hides, reappears and closes with it, and blocks none of its input (it is no dialog,
+    /// so the owner's `FindBlockingWindow` passes it by). Its own modal dialogs block it and its owner.
+    void ShowAsToolWindow(NControl* owner);
     /// Starts an interactive resize of the window at a point in window coordinates.
     virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
     virtual void BeginMove(int32_t x, int32_t y);

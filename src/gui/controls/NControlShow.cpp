@@ -132,6 +132,24 @@ void NControl::Show(NWindowOwner owner) {
     BeginShowing(*window_, owner, true);
 }
 
+void NControl::ShowAsToolWindow(NControl* owner) {
+    NControl& window = *window_;
+    {
+        NControlWriteLock lock(window);
+        window.SetOwner(owner);
+        // No dialog: the owner's searches for a blocking window pass a tool window by.
+        NControlState& state = window.EditState();
+        state.dialog = false;
+        state.modeless = false;
+        state.closeOnFocusLoss = false;
+        window.GetTopLevel()->modalResult = kModalNone;
+    }
+    const NStillThere present(window);
+    window.ShowWindow();
+    if (present())
+        window.ActivateWindow();
+}
+
 void NControl::CloseWindow(int32_t result) {
     NControl& window = *window_;
     if (!window.state_.dialog) {

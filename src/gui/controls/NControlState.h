@@ -146,6 +146,9 @@ struct NControlState {
     bool documentedByModuleName : 1 = false;
     /// While set, the style paints the control's content in inverted colours (a highlighted tab).
     bool colorInversion : 1 = false;
+    /// The control's active mark (a panel whose feature is in use): the style paints its caption title
+    /// in the highlight colour. Repaint after changing it.
+    bool active : 1 = false;
     /// Written by the style: the control inherits an inverted look from its parent.
     bool styleInverted : 1 = false;
     /// The control shows the "link" cursor.

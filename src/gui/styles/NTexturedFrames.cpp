@@ -114,7 +114,9 @@ void PaintCaptionText(NTexturedStyle& style, NControl& control, NDrawer& drawer,
     if (!content)
         return;
     const CaptionTextRectangles place = CaptionTextPlace(control, caption, width);
-    NColor color = caption.captionTextColor;
+    // A control with its active mark set shows its title in the highlight colour.
+    NColor color = control.GetState().active ? style.GetColor(NStdColor::Highlight, &control, drawState)
+                                             : caption.captionTextColor;
     color.alpha = NBaseStyle::ScaleAlpha(color.alpha, style.GetDrawStateFactor(drawState));
     if (content->HasRichText()) {
         // A copy dressed for the caption, so that painting leaves the control's content as it was.

@@ -50,6 +50,8 @@ enum class NSpecialEditorEvent : int32_t {
     RowValues = 1,
     ViewerPhase = 2,
     AdvancedShape = 3,
+    /// The drawn custom shape of a signal generator was edited (or its edit cancelled).
+    CustomShape = 4,
     HarmonicsRegenerated = 5,
     Step = 6,
     StepType = 7,

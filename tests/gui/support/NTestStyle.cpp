@@ -291,7 +291,8 @@ void NTestStyle::PaintControl(NControl& control, NDrawer& drawer) {
     const int32_t caption = CaptionHeightOf(control);
     if (caption > 0)
         drawer.FillRectangle(border.width, border.height, size.width - 1 - border.width, caption - 1,
-                             kCaptionColor, NColorOp::Copy);
+                             control.GetState().active ? StdColor(NStdColor::Highlight) : kCaptionColor,
+                             NColorOp::Copy);
     drawer.FillRectangle(border.width, std::max(border.height, caption), size.width - 1 - border.width,
                          size.height - 1 - border.height, FillColor(type, control.GetDrawState()),
                          NColorOp::Copy);

@@ -19,7 +19,8 @@
 /// printable characters are `kCharWidth` wide and whose lines are `kLineHeight` high.
 ///
 /// Painting is plain fills that tell controls apart: the frame in `FrameColor`, the caption band in
-/// `kCaptionColor` and the rest in `FillColor` of the control's type and draw state. Types "empty" and
+/// `kCaptionColor` (the highlight colour while the control's active mark is set) and the rest in
+/// `FillColor` of the control's type and draw state. Types "empty" and
 /// "nobackground" paint nothing. The style makes its bitmap renderer on construction, so it serves with
 /// or without a window manager.
 class NTestStyle : public NStyle {

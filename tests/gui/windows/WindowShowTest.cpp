@@ -428,4 +428,90 @@ TEST_F(WindowShow, HelpIsAskedOnceOfTheWindowManagerThroughTheWindow) {
     EXPECT_FALSE(deep.HasItemHints());
 }
 
+/// A control filling its window that counts the left presses reaching it.
+class PressTarget : public NControl {
+public:
+    explicit PressTarget(NControl& window) : NControl(&window, "target") {
+        window.MakeLayout<NLayoutVertical>().AddControl(*this);
+    }
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        if (event.type == NSystemEventType::LeftButtonDown)
+            ++presses;
+        return NControl::ProcessKeyboardEvent(event);
+    }
+    int presses = 0;
+};
+
+TEST_F(WindowShow, AToolWindowBlocksNothingOfItsOwnerAndStaysAboveIt) {
+    NWindow& main = MakeWindow({800, 600}, {0, 0}, "main");
+    NWindow& tool = MakeWindow({300, 200}, {100, 100}, "tool");
+    auto& mainPresses = *new PressTarget(main);
+    auto& toolPresses = *new PressTarget(tool);
+    Show(main);
+    tool.ShowAsToolWindow(&main);
+    Pump();
+    EXPECT_EQ(tool.GetOwner(), &main);
+    EXPECT_EQ(Desktop().GetOwnerWindow(tool), &main);
+    EXPECT_FALSE(tool.GetState().dialog);
+    EXPECT_EQ(main.FindBlockingWindow(), nullptr);
+    EXPECT_TRUE(main.IsInputAllowed());
+    EXPECT_EQ(Desktop().GetForegroundControl(), &tool);
+
+    // The owner takes clicks and the focus while the tool window is open, and the tool window stays on top.
+    ClickAt(main, 600, 500);
+    Pump();
+    EXPECT_EQ(mainPresses.presses, 1);
+    EXPECT_EQ(Desktop().GetForegroundControl(), &main);
+    ClickAt(main, 200, 200);
+    Pump();
+    EXPECT_EQ(toolPresses.presses, 1) << "the point lies in both windows: the tool window is above";
+    EXPECT_EQ(mainPresses.presses, 1);
+
+    // A modal dialog of the tool window blocks the tool window and its owner.
+    NWindow& dialog = Place("dialog", {500, 400, 699, 499});
+    Desktop().Post([&] {
+        EXPECT_FALSE(main.IsInputAllowed());
+        EXPECT_FALSE(tool.IsInputAllowed());
+        dialog.CloseWindow(kModalAccepted);
+    });
+    EXPECT_EQ(dialog.ShowModal(&tool), kModalAccepted);
+    EXPECT_TRUE(main.IsInputAllowed());
+}
+
+TEST_F(WindowShow, AToolWindowHidesReappearsAndGoesWithItsOwner) {
+    NWindow& main = Place("main", {0, 0, 799, 599});
+    auto owned = std::make_unique<NWindow>(nullptr, "tool", "Tool", false);
+    NWindow& tool = *owned;
+    Show(main);
+    tool.ShowAsToolWindow(&main);
+    Pump();
+    ASSERT_TRUE(tool.IsWindowVisible());
+
+    main.HideWindow();
+    EXPECT_FALSE(tool.IsWindowVisible());
+    main.ShowWindow();
+    EXPECT_TRUE(tool.IsWindowVisible());
+
+    bool toolClosed = false;
+    struct CloseRecorder : NEventTarget {
+        bool* closed;
+        void OnClose(NOnNotifyParams&) { *closed = true; }
+    } recorder;
+    recorder.closed = &toolClosed;
+    tool.closeEvent.AddHandler(&recorder, &CloseRecorder::OnClose);
+    main.RequestClose();
+    EXPECT_FALSE(main.IsWindowVisible());
+    EXPECT_FALSE(tool.IsWindowVisible());
+    EXPECT_TRUE(toolClosed);
+
+    // Closing the tool window alone leaves its owner as it was.
+    main.ShowWindow();
+    tool.ShowAsToolWindow(&main);
+    tool.CloseWindow(kModalAccepted);
+    EXPECT_FALSE(tool.IsWindowVisible());
+    EXPECT_TRUE(main.IsWindowVisible());
+    owned.reset();
+    EXPECT_EQ(main.GetTopLevel()->ownedWindows.GetCount(), 0);
+}
+
 } // namespace

@@ -973,8 +973,16 @@ void NWindowSystemWindowless::Raise(Window& window) {
     const auto found =
         std::find_if(windows_.begin(), windows_.end(),
                      [&window](const std::unique_ptr<Window>& entry) { return entry.get() == &window; });
-    if (found != windows_.end())
-        std::rotate(found, found + 1, windows_.end());
+    if (found == windows_.end())
+        return;
+    std::rotate(found, found + 1, windows_.end());
+    // As on the screen, the windows it owns stay above it, in their order among themselves.
+    std::vector<Window*> owned;
+    for (const std::unique_ptr<Window>& entry : windows_)
+        if (entry.get() != &window && entry->owner == window.control)
+            owned.push_back(entry.get());
+    for (Window* entry : owned)
+        Raise(*entry);
 }
 
 void NWindowSystemWindowless::MoveSystemWindow(Window& window, const NRect& rectangle) {

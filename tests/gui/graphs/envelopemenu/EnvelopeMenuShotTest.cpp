@@ -1,0 +1,111 @@
+#include "data/module/NModule.h"
+#include "data/support/DataTestSupport.h"
+#include "dsp/envelope/NEnvelope.h"
+#include "foundation/events/NEventProcessor.h"
+#include "graphics/NBitmap.h"
+#include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NEnvelopeGraph.h"
+#include "gui/graphs/NEnvelopeGraphMenu.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NCheckBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// The envelope menu over a graph editor with a grid, in each built-in look.
+class EnvelopeMenuShot : public testing::TestWithParam<GalleryLook> {
+protected:
+    void SetUp() override {
+        module_.SetName("envelope menu shot");
+        auto desktop = std::make_unique<NWindowSystemWindowless>();
+        desktop_ = desktop.get();
+        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override {
+        window_.reset();
+        gEventProcessor.ProcessEvents();
+        if (manager_ != nullptr)
+            NDestroyWindowManager();
+    }
+    void Pump() {
+        desktop_->ProcessPendingMessages();
+        gEventProcessor.ProcessEvents();
+        desktop_->PaintPending();
+    }
+    void Save(const NControl& window, const std::string& name) {
+        const NBitmap& image = desktop_->GetWindowImage(window);
+        ASSERT_TRUE(image.HasPixels());
+        std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
+    }
+
+    NModule module_;
+    NWindowSystemWindowless* desktop_ = nullptr;
+    NWindows* manager_ = nullptr;
+    NAxisRendererPercents percentsX_{0, 100, 20};
+    NAxisRendererPercents percentsY_{0, 100, 20};
+    NEnvelopeGraph graph_;
+    std::unique_ptr<NWindow> window_;
+};
+
+} // namespace
+
+TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsAndTheGridUnitsMenu) {
+    window_ = std::make_unique<NWindow>(nullptr, "envelope", "Envelope", false);
+    window_->EditState().autoSaveState = false;
+    window_->EditState().moveToScreenCenter = false;
+    window_->SetWindowRectangle({40, 40, 40 + 499, 40 + 299});
+    auto& editor = window_->AddChild<NGraphEditor>("graph");
+    editor.SetAxisRenderer(NGraphEditor::Axis::X, &percentsX_);
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &percentsY_);
+    window_->SetLinkedControl(&editor);
+    NEnvelope& envelope = graph_.GetEnvelope();
+    envelope.AddEndPoints(0.2, 0.6);
+    envelope.AddPoint(0.4, 0.9, 0.3).type = NEnvelopePointType::Mode3;
+    envelope.AddPoint(0.7, 0.3, 0.0);
+    envelope.SortPoints();
+    editor.AddGraph(graph_, true);
+    window_->ShowWindow();
+    Pump();
+
+    std::vector<NEnvelopePoint*> targets{&envelope.GetPoint(1), &envelope.GetPoint(2), &envelope.GetPoint(3)};
+    desktop_->MovePointer(200, 120);
+    NEnvelopeGraphMenu menu(editor, graph_, {150, 80}, targets, true);
+    bool shot = false;
+    desktop_->Post([&] {
+        Pump();
+        ASSERT_TRUE(menu.IsWindowVisible());
+        Save(menu, "envelopemenu");
+        NCheckBox* snap = menu.GetSnapXBox();
+        ASSERT_NE(snap, nullptr);
+        NControl* button = nullptr;
+        for (NControl* child : snap->GetChildren())
+            if (child->GetID() == NString("Menu"))
+                button = child;
+        ASSERT_NE(button, nullptr);
+        desktop_->Post([&] {
+            Pump();
+            NControl* units = menu.FindShownDialog();
+            ASSERT_NE(units, nullptr);
+            Save(*units, "envelopemenu-units");
+            shot = true;
+            desktop_->KeyDown(kKeyEscape);
+        });
+        NOnClickParams click{nullptr, button, 1, 1};
+        menu.OnUnitsMenu(click);
+        menu.CloseWindow(kModalCancelled);
+    });
+    menu.ExecuteMenu();
+    EXPECT_TRUE(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, EnvelopeMenuShot, testing::ValuesIn(kGalleryLooks), TestNameOf);

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the tests of the signal generator's windows share: audio files written by the test, the error box
+// answered by a script, and screenshots in both built-in styles.
+
+#include "data/support/DataTestSupport.h"
+#include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NContentData.h"
+#include "gui/controls/NControl.h"
+#include "gui/dialogs/NDialogServices.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "gui/widgets/NStatic.h"
+#include "support/NGuiFixture.h"
+#include "support/NTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sigtest {
+
+/// A mono 16-bit PCM RIFF WAVE file of `samples` (each -1 .. 1) at 44.1 kHz, as bytes.
+inline std::string MakeWav(const std::vector<double>& samples) {
+    std::string bytes;
+    const auto put32 = [&bytes](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    const auto put16 = [&bytes](uint32_t value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const auto dataSize = static_cast<uint32_t>(samples.size() * 2);
+    bytes += "RIFF";
+    put32(36 + dataSize);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(44100);
+    put32(44100 * 2);
+    put16(2);
+    put16(16);
+    bytes += "data";
+    put32(dataSize);
+    for (double sample : samples)
+        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample * 32767.0))));
+    return bytes;
+}
+
+/// `count` samples of a sine of `period` samples at `amplitude`.
+inline std::vector<double> Sine(int32_t count, double period, double amplitude) {
+    std::vector<double> samples(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        samples[static_cast<size_t>(i)] = amplitude * std::sin(2.0 * 3.14159265358979323846 * i / period);
+    return samples;
+}
+
+/// Answers the next error box: records its message and closes it. `message` stays empty when no box
+/// came.
+class ErrorBoxScript {
+public:
+    ErrorBoxScript(NWindowSystemWindowless& desktop, NControl& opener) : desktop_(desktop), opener_(opener) {}
+
+    /// Queues the answer; run the code that shows the box afterwards.
+    void Expect() {
+        desktop_.Post([this] {
+            gEventProcessor.ProcessEvents();
+            NControl* dialog = desktop_.GetForegroundControl();
+            auto* box = dynamic_cast<NMessageDialogWindow*>(dialog);
+            if (box == nullptr || dialog == &opener_)
+                return;
+            ++shown;
+            message = testsupport::Utf8(box->GetInfo().GetContent()->GetText());
+            box->CloseWindow(kModalAccepted);
+        });
+    }
+
+    int shown = 0;
+    std::string message;
+
+private:
+    NWindowSystemWindowless& desktop_;
+    NControl& opener_;
+};
+
+/// The first control of `id` below `root`, depth first, `root` included; null when none.
+inline NControl* FindById(NControl& root, const char* id) {
+    if (root.GetID() == NString(id))
+        return &root;
+    for (NControl* child : root.GetChildren())
+        if (NControl* found = FindById(*child, id))
+            return found;
+    return nullptr;
+}
+
+} // namespace sigtest
