@@ -49,7 +49,9 @@ protected:
         return folder.Path(name);
     }
     /// Long enough to analyse: a sine of 100 samples' period.
-    NString WriteTone(const std::string& name) { return WriteFile(name, sigtest::MakeWav(sigtest::Sine(30000, 100, 0.7))); }
+    NString WriteTone(const std::string& name) {
+        return WriteFile(name, sigtest::MakeWav(sigtest::Sine(30000, 100, 0.7)));
+    }
     static std::string Report(NSignalGeneratorEditorHarmonicsGenerator& window) {
         return testsupport::Utf8(window.GetReport().GetText());
     }

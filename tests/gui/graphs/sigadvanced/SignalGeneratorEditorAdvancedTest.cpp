@@ -50,7 +50,8 @@ protected:
     NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     AdvancedWindowTest() { NInstallDialogServices(Manager()); }
 
-    NSignalGeneratorEditorAdvanced& Open(NSignalGenerator& generator, NSignalGeneratorEditor* editor = nullptr) {
+    NSignalGeneratorEditorAdvanced& Open(NSignalGenerator& generator,
+                                         NSignalGeneratorEditor* editor = nullptr) {
         auto& window = Adopt(std::make_unique<NSignalGeneratorEditorAdvanced>(generator, editor));
         window.EditState().autoSaveState = false;
         opened_.push_back(&window);
@@ -90,9 +91,11 @@ TEST_F(AdvancedWindowTest, LoadingAWavFileTakesItsPeriodMarksThePanelAndPostsThe
 TEST_F(AdvancedWindowTest, AFileThatFailsShowsTheReadersMessageAndLeavesTheSampleAsItWas) {
     NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
-    ASSERT_TRUE(window.LoadCustomSampleFile(WriteFile("good.wav", sigtest::MakeWav(sigtest::Sine(9000, 100, 0.8)))));
+    ASSERT_TRUE(
+        window.LoadCustomSampleFile(WriteFile("good.wav", sigtest::MakeWav(sigtest::Sine(9000, 100, 0.8)))));
     const auto table = generator.customSampleTable;
-    const std::vector<float> period(generator.GetTable(), generator.GetTable() + NSignalGenerator::kTableSize);
+    const std::vector<float> period(generator.GetTable(),
+                                    generator.GetTable() + NSignalGenerator::kTableSize);
     NPostCounter changes(window);
     changes.Delivered();
 
@@ -214,7 +217,8 @@ TEST_F(AdvancedWindowTest, TheActiveMarkPaintsTheCaptionInTheHighlightColour) {
         return PixelAt(window, panel.GetWindowX() + 4, panel.GetWindowY() + NTestStyle::kBorder + 2);
     };
     EXPECT_EQ(captionPixel(), NTestStyle::kCaptionColor);
-    ASSERT_TRUE(window.LoadCustomSampleFile(WriteFile("s.wav", sigtest::MakeWav(sigtest::Sine(8192, 64, 0.5)))));
+    ASSERT_TRUE(
+        window.LoadCustomSampleFile(WriteFile("s.wav", sigtest::MakeWav(sigtest::Sine(8192, 64, 0.5)))));
     Pump();
     EXPECT_EQ(captionPixel(), NTestStyle::StdColor(NStdColor::Highlight));
 }

@@ -1,9 +1,9 @@
 // The step sequencer window on the windowless desktop.
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
+#include "foundation/NRuntime.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
-#include "foundation/NRuntime.h"
 #include "foundation/time/NRandom.h"
 #include "graphics/NBitmap.h"
 #include "gui/controls/NCaptionButton.h"
@@ -39,8 +39,8 @@ protected:
     }
     NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     NStepSequencerEditor& Open(int32_t& count, float* values, NSignalGenerator* generator) {
-        auto& window = Adopt(std::make_unique<NStepSequencerEditor>("StepSequencerEditor", NString("Step sequencer"),
-                                                                    count, values, generator, nullptr));
+        auto& window = Adopt(std::make_unique<NStepSequencerEditor>(
+            "StepSequencerEditor", NString("Step sequencer"), count, values, generator, nullptr));
         window.EditState().autoSaveState = false;
         opened_.push_back(&window);
         Show(window);
@@ -153,7 +153,8 @@ TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
     window.OnRandomValues(click);
     for (size_t i = 0; i < 4; ++i) {
         x = NRandomState32::Step(x);
-        EXPECT_EQ(generator.steps.values[i], static_cast<float>((static_cast<int32_t>((x >> 16) & 0x7FFF) - 16383) / 16384.0));
+        EXPECT_EQ(generator.steps.values[i],
+                  static_cast<float>((static_cast<int32_t>((x >> 16) & 0x7FFF) - 16383) / 16384.0));
     }
     for (size_t i = 4; i < 32; ++i)
         EXPECT_EQ(generator.steps.values[i], 0.125F);
@@ -193,7 +194,7 @@ TEST_F(StepSequencerTest, BaseOnZeroPercentMovesTheBaselineAndTheAxis) {
     NCaptionButton* base = window.GetBaseSwitch();
     ASSERT_NE(base, nullptr);
     const std::vector<std::pair<bool, std::pair<std::string, std::string>>> steps{{true, {"0%", "100%"}},
-                                                                                 {false, {"-100%", "100%"}}};
+                                                                                  {false, {"-100%", "100%"}}};
     for (const auto& [on, ends] : steps) {
         base->SetSwitched(on);
         base->clickEvent.Call({nullptr, nullptr, base});
@@ -223,7 +224,12 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
         {"count negative", {{"Count", "-5"}, {"Types0", "99"}}, 2, 0.0F, 36, 9},
         {"count text", {{"Count", "many"}, {"Types0", "-3"}}, 8, 0.0F, 0, 0},
         {"no count", {{"Item0", "nan"}, {"Types0", "x"}}, 8, 0.0F, 0, 0},
-        {"huge values", {{"Count", "99999999999999999999"}, {"Item0", "1e30"}, {"Item1", "-inf"}}, -1, 1.0F, 0, 0},
+        {"huge values",
+         {{"Count", "99999999999999999999"}, {"Item0", "1e30"}, {"Item1", "-inf"}},
+         -1,
+         1.0F,
+         0,
+         0},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
