@@ -72,8 +72,13 @@ NEnvelopeEditorControl::NEnvelopeEditorControl(NControl* parent, NString id, NEn
 }
 
 NEnvelopeEditorControl::~NEnvelopeEditorControl() {
-    // The graph editor forgets the graph and the renderers while they still live.
-    delete editor_;
+    // The graph editor forgets the graph and the renderers while they still live. Deleted through its
+    // parent's `DeleteChildren`, the control has lost its children already.
+    for (NControl* child : GetChildren())
+        if (child == editor_) {
+            delete editor_;
+            break;
+        }
 }
 
 void NEnvelopeEditorControl::RepaintAfterPreset() {

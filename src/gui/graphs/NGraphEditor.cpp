@@ -122,8 +122,11 @@ NGraphEditor::~NGraphEditor() {
                           [this](const NControlWatch& watch) { return watch.Get() == this; });
         }
         graphs_.Clear();
-        zoomerX_->SetBoundValues(nullptr, nullptr);
-        zoomerY_->SetBoundValues(nullptr, nullptr);
+        // Deleted through `DeleteChildren`, the editor has lost its zoomers before it is destroyed.
+        for (NZoomer* zoomer : {zoomerX_, zoomerY_})
+            for (NControl* child : GetChildren())
+                if (child == zoomer)
+                    zoomer->SetBoundValues(nullptr, nullptr);
     });
 }
 

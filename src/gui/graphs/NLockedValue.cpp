@@ -66,7 +66,8 @@ void NLockedValue::Validate() {
 }
 
 bool NLockedValue::StepAccelerated(int steps, int acceleration) {
-    return Locked([steps, acceleration](NValue& value) { return value.StepAccelerated(steps, acceleration); });
+    return Locked(
+        [steps, acceleration](NValue& value) { return value.StepAccelerated(steps, acceleration); });
 }
 
 bool NLockedValue::StepFine(int steps) {

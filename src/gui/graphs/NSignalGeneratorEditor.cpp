@@ -1,10 +1,10 @@
 #include "gui/graphs/NSignalGeneratorEditor.h"
 
 #include "data/xml/NXMLItem.h"
-#include "foundation/NTranslate.h"
 #include "foundation/NException.h"
-#include "foundation/text/NFormatter.h"
+#include "foundation/NTranslate.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NAlphaMask.h"
 #include "graphics/NAlphaMaskFile.h"
@@ -326,8 +326,8 @@ void NSignalGeneratorEditor::AddSmoothnessRow(NControl& grid, bool gridCare) {
 
 void NSignalGeneratorEditor::BuildHarmonicsPanel() {
     NContainer& panel = *harmonicsPanel_;
-    auto count = std::make_unique<NValueInt>(NValueRef<int>::Bind(working_->harmonics.count), 1,
-                                             kMaxHarmonicCount);
+    auto count =
+        std::make_unique<NValueInt>(NValueRef<int>::Bind(working_->harmonics.count), 1, kMaxHarmonicCount);
     count->SetDefaultValue(kDefaultHarmonicCount);
     auto lockedCount = std::make_unique<NLockedValue>(std::move(count), working_->GetLock());
     auto& tracker = panel.AddChild<NTracker>("Count", NOwnedPointer<NValue>(std::move(lockedCount)));
@@ -366,11 +366,11 @@ void NSignalGeneratorEditor::BuildHarmonicsPanel() {
         graph.itemEvent.AddHandler(this, &NSignalGeneratorEditor::OnGraphChange);
         return &editor;
     };
-    magnitudeEditor_ = makeEditor(
-        "Magnitudes", "<name>Magnitudes graph</name> contains levels of the individual harmonics.",
-        *magnitudeGraph_);
-    phaseEditor_ = makeEditor("Phases", "<name>Phases graph</name> contains phases of the individual harmonics.",
-                              *phaseGraph_);
+    magnitudeEditor_ =
+        makeEditor("Magnitudes", "<name>Magnitudes graph</name> contains levels of the individual harmonics.",
+                   *magnitudeGraph_);
+    phaseEditor_ = makeEditor(
+        "Phases", "<name>Phases graph</name> contains phases of the individual harmonics.", *phaseGraph_);
 }
 
 const NBitmap* NSignalGeneratorEditor::GetPreview(int32_t index) const noexcept {
@@ -391,7 +391,8 @@ void NSignalGeneratorEditor::OnPlacementChanged() {
 void NSignalGeneratorEditor::Actualise() {
     InvalidateInWindow();
     CopyRowsFromGenerator();
-    for (NControlValue* row : {mainShapeRow_, customShapeRow_, stepSequencerRow_, smoothnessRow_, countControl_})
+    for (NControlValue* row :
+         {mainShapeRow_, customShapeRow_, stepSequencerRow_, smoothnessRow_, countControl_})
         if (row != nullptr)
             row->Actualise();
     working_->UpdateTable();
@@ -488,8 +489,8 @@ void NSignalGeneratorEditor::UpdateModeControls() {
 }
 
 void NSignalGeneratorEditor::OnModeButton(NOnNotifyParams& params) {
-    const NSignalGeneratorMode mode =
-        params.sender == harmonicsModeButton_ ? NSignalGeneratorMode::Harmonics : NSignalGeneratorMode::Normal;
+    const NSignalGeneratorMode mode = params.sender == harmonicsModeButton_ ? NSignalGeneratorMode::Harmonics
+                                                                            : NSignalGeneratorMode::Normal;
     {
         const NSynchronizerLocker locker(working_->GetLock());
         working_->mode = mode;
@@ -503,7 +504,8 @@ void NSignalGeneratorEditor::OnModeButton(NOnNotifyParams& params) {
 void NSignalGeneratorEditor::OnShapeToHarmonics(NOnClickParams&) {
     {
         const NSynchronizerLocker locker(working_->GetLock());
-        const std::vector<float> period(working_->GetTable(), working_->GetTable() + NSignalGenerator::kTableSize);
+        const std::vector<float> period(working_->GetTable(),
+                                        working_->GetTable() + NSignalGenerator::kTableSize);
         working_->SetHarmonicsFromPeriod(period.data());
     }
     UpdateModeControls();
@@ -520,7 +522,8 @@ void NSignalGeneratorEditor::OnPresetChanged(NOnNotifyParams&) {
 // ---- Harmonics.
 
 void NSignalGeneratorEditor::OnRandomize(NOnClickParams&) {
-    const double amount = (NGetMouseKeyState() & kCtrlKeyState) != 0 ? kSlightRandomAmount : kFullRandomAmount;
+    const double amount =
+        (NGetMouseKeyState() & kCtrlKeyState) != 0 ? kSlightRandomAmount : kFullRandomAmount;
     {
         const NSynchronizerLocker locker(working_->GetLock());
         working_->Randomize(amount);
@@ -558,7 +561,7 @@ void NSignalGeneratorEditor::UpdateHarmonicsAxis() {
 void NSignalGeneratorEditor::OnGraphChange(NOnItemParams<int32_t>& params) {
     RecomputeAndNotify();
     PostEditorEvent(params.sender == magnitudeGraph_.get() ? NSpecialEditorEvent::HarmonicMagnitude
-                                                          : NSpecialEditorEvent::HarmonicPhase,
+                                                           : NSpecialEditorEvent::HarmonicPhase,
                     params.item);
 }
 
@@ -609,8 +612,8 @@ void NSignalGeneratorEditor::ShowSignalTypeMenu(NOnClickParams&) {
     }
     shown.AddSeparator();
     shown.AddSeparator();
-    shown.AddItem(std::make_unique<NMenuItem>(NTranslate("Presets"), NTranslate("Shows preset manager window."),
-                                              NStdIcon::Process, kPresetsItem));
+    shown.AddItem(std::make_unique<NMenuItem>(
+        NTranslate("Presets"), NTranslate("Shows preset manager window."), NStdIcon::Process, kPresetsItem));
     shown.AddItem(std::make_unique<NMenuItem>(NTranslate("Randomize"),
                                               NTranslate("Generates random settings using presets."),
                                               NStdIcon::Process, kRandomizeItem));
@@ -637,7 +640,8 @@ void NSignalGeneratorEditor::RenderPreview(int32_t index, NControl& menu) {
         const auto k = static_cast<int32_t>(kPreviewMiddle * sample);
         drawer.FillRectangle(i, std::min(kPreviewMiddle - k, kPreviewMiddle), i,
                              std::max(kPreviewMiddle - k, kPreviewMiddle), inverted, NColorOp::Overlay);
-        points.push_back({static_cast<double>(i), kPreviewMiddle - kPreviewMiddle * static_cast<double>(sample)});
+        points.push_back(
+            {static_cast<double>(i), kPreviewMiddle - kPreviewMiddle * static_cast<double>(sample)});
     }
     NDrawPolyLinePoints(drawer, points, NColor{shape.blue, shape.green, shape.red, 255}, NColorOp::Overlay);
     previews_[index].Own(std::move(bitmap));

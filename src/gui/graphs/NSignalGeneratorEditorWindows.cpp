@@ -25,8 +25,9 @@ void NSignalGeneratorEditor::OnCustomShapeEdit(NOnClickParams&) {
         InvalidateInWindow();
         return;
     }
-    // Cancel restored the curve, which counts as an edit: its posted notice dies with the window, so the
-    // table, the repaint and the notices follow here.
+    // Any other ending (Cancel, Escape, the close button) restores the curve, which counts as an edit: the
+    // window's own notice dies with it, so the table, the repaint and the notices follow here.
+    editor.RevertEnvelope();
     NOnNotifyParams params{nullptr, &editor};
     OnCustomShapeChange(params);
 }
@@ -61,9 +62,10 @@ void NSignalGeneratorEditor::OnEditStepSequencer(NOnClickParams&) {
 void NSignalGeneratorEditor::OnHarmonicsGenerator(NOnClickParams&) {
     harmonicsWindow_.reset();
     auto window = std::make_unique<NSignalGeneratorEditorHarmonicsGenerator>(
-        *working_, this, kind_ == static_cast<int32_t>(NValueControlKind::ValueButton)
-                             ? NValueControlKind::ValueButton
-                             : static_cast<NValueControlKind>(std::clamp(kind_, 0, 1)));
+        *working_, this,
+        kind_ == static_cast<int32_t>(NValueControlKind::ValueButton)
+            ? NValueControlKind::ValueButton
+            : static_cast<NValueControlKind>(std::clamp(kind_, 0, 1)));
     NControl& shown = *window;
     harmonicsWindow_ = std::move(window);
     shown.ShowAsToolWindow(this);

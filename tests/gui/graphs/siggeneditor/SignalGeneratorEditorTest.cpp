@@ -3,21 +3,23 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/graphs/NSignalGeneratorViewer.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
-#include "gui/controls/NControlValue.h"
 #include "gui/widgets/NButton.h"
-#include "gui/widgets/NStatic.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NStatic.h"
 #include "presets/NPresetNamePrompt.h"
-#include "values/NValue.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
@@ -166,17 +168,38 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
         std::vector<std::vector<const char*>> cells;
     };
     const Case cases[] = {
-        {0, 0, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
-        {1, 5, 5, {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
+        {0,
+         0,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
+        {1,
+         5,
+         5,
+         {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
         // Value buttons are wide unless the flag is negative; other kinds take a negative flag as 0.
-        {2, 0, 5, {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                   {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
-        {2, -1, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                    {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
-        {0, -3, 3, {{"ShapeLabel", "Shape", ""}, {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
-                    {"StepDepthLabel", "StepDepth", "edit"}, {"SmoothnessLabel", "Smoothness", ""}}},
+        {2,
+         0,
+         5,
+         {{"ShapeLabel", "Shape", "EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", "StepDepthLabel", "StepDepth", "edit"}}},
+        {2,
+         -1,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
+        {0,
+         -3,
+         3,
+         {{"ShapeLabel", "Shape", ""},
+          {"EnvelopeDepthLabel", "EnvelopeDepth", "edit"},
+          {"StepDepthLabel", "StepDepth", "edit"},
+          {"SmoothnessLabel", "Smoothness", ""}}},
     };
     for (const Case& c : cases) {
         NSignalGenerator generator;
@@ -198,8 +221,9 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
         // The main shape row takes no typed text, and a tracker shows no value button.
         const uint8_t options = Row(editor, "Shape").GetOptions();
         EXPECT_EQ(options & NControlValue::kTextEntry, 0);
-        if (c.kind != 2)
+        if (c.kind != 2) {
             EXPECT_EQ(options & NControlValue::kValueButton, 0);
+        }
     }
 }
 
@@ -250,8 +274,8 @@ TEST_F(SignalGeneratorEditorTest, TheHarmonicsAxisLabelsTheCount) {
     master.harmonics.count = 1;
     master.mode = NSignalGeneratorMode::Harmonics;
     auto& editor = ShowEditor(link);
-    auto* labels = dynamic_cast<NAxisRendererList*>(
-        editor.GetMagnitudeEditor().GetAxisRenderer(NGraphEditor::Axis::X));
+    auto* labels =
+        dynamic_cast<NAxisRendererList*>(editor.GetMagnitudeEditor().GetAxisRenderer(NGraphEditor::Axis::X));
     ASSERT_NE(labels, nullptr);
     ASSERT_EQ(labels->GetMarks().size(), 2u);
     EXPECT_EQ(labels->GetMarks()[0].position, 0.0);
@@ -365,8 +389,16 @@ TEST_F(SignalGeneratorEditorTest, SettingsAreWrittenUnderTheGeneratorsLock) {
     auto& editor = ShowEditor(link);
     // Each GUI write must wait while the host's thread holds the lock; none may land meanwhile.
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"row", [&] { Row(editor, "Smoothness").SetNormalizedValue(0.5, false); Pump(); }},
-        {"phase", [&] { MoveTo(editor.GetViewer(), 30, 30); Desktop().TurnWheel(120); }},
+        {"row",
+         [&] {
+             Row(editor, "Smoothness").SetNormalizedValue(0.5, false);
+             Pump();
+         }},
+        {"phase",
+         [&] {
+             MoveTo(editor.GetViewer(), 30, 30);
+             Desktop().TurnWheel(120);
+         }},
         {"count", [&] { Row(editor, "Count").GetValue()->SetNormalized(1.0); }},
     };
     for (const auto& [what, write] : writes) {
@@ -394,6 +426,93 @@ TEST_F(SignalGeneratorEditorTest, SettingsAreWrittenUnderTheGeneratorsLock) {
     }
     EXPECT_EQ(master.smoothness, 0.5);
     EXPECT_EQ(master.harmonics.count, 256);
+}
+
+TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndTheTableAndTellsEveryone) {
+    NSignalGenerator master;
+    NSignalGenerator link;
+    link.SetMaster(&master);
+    master.envelopeDepth = 1.0;
+    auto& editor = ShowEditor(link);
+    master.UpdateTable();
+    const std::vector<float> before(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize);
+    const int32_t points = master.envelope.GetPointCount();
+    ASSERT_GT(points, 1);
+    EditorEvents events(editor);
+    NPostCounter changes(editor);
+
+    for (const bool byButton : {true, false}) {
+        // The Edit button's handler opens the modal window, whose loop runs the step below.
+        Desktop().Post([&] {
+            auto* window = dynamic_cast<NEnvelopeEditor*>(Desktop().GetForegroundControl());
+            ASSERT_NE(window, nullptr);
+            // An edit as the graph makes it: the curve under the lock, then the table.
+            {
+                const NSynchronizerLocker locker(master.GetLock());
+                master.envelope.GetPoint(0).y = 0.9;
+                master.envelope.GetPoint(points - 1).y = 0.9;
+            }
+            master.UpdateTable();
+            if (byButton)
+                ClickAt(*window->GetCancelButton(), 4, 4);
+            else
+                window->CloseWindow(kModalCancelled);
+        });
+        NOnClickParams click{nullptr, FindById(editor, "edit")};
+        editor.OnCustomShapeEdit(click);
+        Pump();
+        EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize),
+                  before)
+            << (byButton ? "Cancel" : "closed");
+        // The window's own notice of its revert may come first; the custom-shape event comes at least once.
+        const auto told = events.Take();
+        ASSERT_FALSE(told.empty()) << (byButton ? "Cancel" : "closed");
+        for (const auto& event : told)
+            EXPECT_EQ(event, (std::pair<int, int>{4, 0})) << (byButton ? "Cancel" : "closed");
+        EXPECT_GE(changes.Delivered(), 1);
+    }
+}
+
+TEST_F(SignalGeneratorEditorTest, ItsToolWindowsBlockNothingAndGoWithTheEditor) {
+    NSignalGenerator master;
+    NSignalGenerator link;
+    link.SetMaster(&master);
+    auto& editor = ShowEditor(link);
+    NOnClickParams click{nullptr, &editor};
+    editor.OnAdvanced(click);
+    Pump();
+    NControl* first = editor.GetAdvancedWindow();
+    ASSERT_NE(first, nullptr);
+    const NControlWatch firstWatch = first->Watch();
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_EQ(first->GetOwner(), window_);
+    EXPECT_TRUE(window_->IsInputAllowed()) << "the editor still takes input";
+
+    // A second opening replaces the first.
+    editor.OnAdvanced(click);
+    Pump();
+    EXPECT_FALSE(firstWatch.IsAlive());
+    NControl* second = editor.GetAdvancedWindow();
+    ASSERT_NE(second, nullptr);
+    editor.OnEditStepSequencer(click);
+    editor.OnHarmonicsGenerator(click);
+    Pump();
+    ASSERT_NE(editor.GetStepSequencerWindow(), nullptr);
+    ASSERT_NE(editor.GetHarmonicsWindow(), nullptr);
+    EXPECT_TRUE(window_->IsInputAllowed());
+
+    // While they are open the editor's own controls still work.
+    Row(editor, "Smoothness").SetNormalizedValue(0.5, false);
+    Pump();
+    EXPECT_EQ(master.smoothness, 0.5);
+
+    // A host closing the editor takes its windows along.
+    const std::vector<NControlWatch> windows = {second->Watch(), editor.GetStepSequencerWindow()->Watch(),
+                                                editor.GetHarmonicsWindow()->Watch()};
+    DeleteWindow(*window_);
+    Pump();
+    for (const NControlWatch& window : windows)
+        EXPECT_FALSE(window.IsAlive());
 }
 
 TEST_F(SignalGeneratorEditorTest, UsageHelpNamesTheEditor) {

@@ -87,7 +87,18 @@ TEST_P(SignalGeneratorShot, BothModesNarrowAndWide) {
         master_.mode = NSignalGeneratorMode::Normal;
         NSignalGeneratorEditor& editor = ShowEditor(0, wide, size);
         Save(*window_, std::string("siggen-shape-") + layout);
-        (void)editor;
+        if (wide == 0) {
+            // The mode column alone: both pictures on their buttons.
+            NControl& shape = *editor.GetChildren()[0];
+            NControl& harmonics = *editor.GetChildren()[2];
+            const NBitmap& image = desktop_->GetWindowImage(*window_);
+            std::printf("%s\n",
+                        SaveScreenshot(CutOut(image, shape), "siggen-modebutton-shape-" + NameOf(GetParam()))
+                            .c_str());
+            std::printf("%s\n", SaveScreenshot(CutOut(image, harmonics),
+                                               "siggen-modebutton-harmonics-" + NameOf(GetParam()))
+                                    .c_str());
+        }
         master_.mode = NSignalGeneratorMode::Harmonics;
         ShowEditor(0, wide, size);
         Save(*window_, std::string("siggen-harmonics-") + layout);
@@ -111,7 +122,8 @@ TEST_P(SignalGeneratorShot, TheViewerAndTheMenuOfShapes) {
     ASSERT_TRUE(menu->IsWindowVisible());
     Save(*menu, "siggen-menu");
     ASSERT_NE(editor.GetPreview(5), nullptr);
-    std::printf("%s\n", SaveScreenshot(*editor.GetPreview(5), "siggen-preview-sine-" + NameOf(GetParam())).c_str());
+    std::printf("%s\n",
+                SaveScreenshot(*editor.GetPreview(5), "siggen-preview-sine-" + NameOf(GetParam())).c_str());
     menu->Cancel();
     Pump();
 
