@@ -77,7 +77,9 @@ TEST_F(GraphsLeakWin32, EnvelopeMenusOpenedAndClosedLeaveNothingBehind) {
         for (int32_t round = 0; round < count; ++round) {
             ModalScript script;
             script.WaitFor("the menu shows", menuShown);
-            script.Do("Escape", [] { NSendTestInput({NKeyInput(VK_ESCAPE), NKeyInput(VK_ESCAPE, KEYEVENTF_KEYUP)}); });
+            script.Do("Escape", [] {
+                NSendTestInput({NKeyInput(VK_ESCAPE), NKeyInput(VK_ESCAPE, KEYEVENTF_KEYUP)});
+            });
             script.Start();
             const NRect& plot = editor->GetPlotRectangle();
             PointAt(*editor, {plot.left + 20 + round % 5 * 30, plot.top + 10});

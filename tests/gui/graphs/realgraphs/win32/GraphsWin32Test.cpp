@@ -93,7 +93,8 @@ protected:
         Settle(40);
         for (int32_t step = 1; step <= steps; ++step) {
             repeat();
-            PointAt(*editor_, {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
+            PointAt(*editor_,
+                    {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
         }
         repeat();
         NSendTestInput({NMouseInput(up)});
@@ -255,7 +256,8 @@ TEST_F(GraphsWin32, StrokesDrawAndCtrlWithTheRightButtonErases) {
     EXPECT_GT(Count(), drawn);
     bool nearStroke = false;
     for (int32_t i = 0; i < Count(); ++i)
-        nearStroke = nearStroke || (std::abs(PixelOf(i).x - (low.x + 60)) <= 2 && std::abs(PixelOf(i).y - (low.y - 60)) <= 2);
+        nearStroke = nearStroke || (std::abs(PixelOf(i).x - (low.x + 60)) <= 2 &&
+                                    std::abs(PixelOf(i).y - (low.y - 60)) <= 2);
     EXPECT_TRUE(nearStroke) << "the stroke ends where the pointer left it";
 
     // Ctrl with the right button erases the points of the columns it crosses.
@@ -377,7 +379,8 @@ TEST_F(EnvelopeMenuWin32, ThePopUpsBoxesAndTypesActAtOnceAndInsertPointAfterItCl
     ASSERT_EQ(Count(), 5) << "the point is inserted once the menu has closed";
     bool inserted = false;
     for (int32_t i = 0; i < Count(); ++i)
-        inserted = inserted || (std::abs(PixelOf(i).x - empty.x) <= 1 && std::abs(PixelOf(i).y - empty.y) <= 1);
+        inserted =
+            inserted || (std::abs(PixelOf(i).x - empty.x) <= 1 && std::abs(PixelOf(i).y - empty.y) <= 1);
     EXPECT_TRUE(inserted);
 
     ModalScript clear;
@@ -415,7 +418,9 @@ TEST_F(EnvelopeMenuWin32, TheMenuButtonOpensTheGridUnitsMenu) {
     });
     script.WaitFor("the units set", [this] { return Envelope().GetOverrideUnitsX() == 4; });
     script.Pause(150);
-    script.Do("close the menu", [] { NSendTestInput({NKeyInput(VK_ESCAPE), NKeyInput(VK_ESCAPE, KEYEVENTF_KEYUP)}); });
+    script.Do("close the menu", [] {
+        NSendTestInput({NKeyInput(VK_ESCAPE), NKeyInput(VK_ESCAPE, KEYEVENTF_KEYUP)});
+    });
     script.Start();
     RightClick(At(0.5, 18.0));
     NPumpTestMessagesUntil([&] { return script.IsFinished() && OpenMenu() == nullptr; }, 8000);
@@ -456,7 +461,8 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
     for (int32_t step = 1; step <= 6; ++step) {
         script.Pause(40);
         script.Do("move", [&, step] {
-            NMovePointerTo(HandleOf(*steps), steps->GetGraphEditor(), from.x + (to.x - from.x) * step / 6, from.y);
+            NMovePointerTo(HandleOf(*steps), steps->GetGraphEditor(), from.x + (to.x - from.x) * step / 6,
+                           from.y);
         });
     }
     script.Pause(40);
@@ -478,7 +484,8 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
     ASSERT_EQ(Count(), NEnvelopeGraph::kInitialSteps);
     for (int32_t i = 0; i < Count(); ++i)
         EXPECT_EQ(Envelope().GetPoint(i).type, NEnvelopePointType::Stairs) << i;
-    EXPECT_GT(Envelope().GetPoint(0).y, Envelope().GetPoint(3).y + 10.0) << "the drawn bars are the high stairs";
+    EXPECT_GT(Envelope().GetPoint(0).y, Envelope().GetPoint(3).y + 10.0)
+        << "the drawn bars are the high stairs";
     EXPECT_NEAR(Envelope().GetPoint(1).y, Envelope().GetPoint(2).y, 3.0);
 }
 

@@ -47,7 +47,9 @@ protected:
         return *editor_;
     }
     /// The three buttons of the mode column come first among the editor's children.
-    NButton& ModeButton(int32_t index) const { return *dynamic_cast<NButton*>(editor_->GetChildren()[index]); }
+    NButton& ModeButton(int32_t index) const {
+        return *dynamic_cast<NButton*>(editor_->GetChildren()[index]);
+    }
     /// The viewer's pixels as shown.
     std::vector<uint32_t> ViewerPixels() const {
         const NBitmap image = NReadWindowPixels(handle_);
