@@ -203,7 +203,18 @@ void NAreasEditor::SelectArea(int32_t index) {
     ShowProperties();
 }
 
+NAreasEditor::AreaRecord NAreasEditor::AreaRecord::Of(const Item& area) {
+    return AreaRecord{area.name, area.color, area.minimum.Get(), area.maximum.Get(), area.row, area.height};
+}
+
+bool NAreasEditor::AreaRecord::Matches(const Item& area) const noexcept {
+    return area.name == name && area.color == color && area.minimum.Get() == minimum &&
+           area.maximum.Get() == maximum && area.row == row && area.height == height;
+}
+
 void NAreasEditor::ReadProperties(const Item* area) {
+    if (area != nullptr)
+        boundRecord_ = AreaRecord::Of(*area);
     const Item& source = area != nullptr ? *area : NewArea();
     name_ = area != nullptr ? source.name : NString();
     color_ = source.color;
@@ -232,7 +243,7 @@ Item* NAreasEditor::FindBoundArea() const noexcept {
     const NFrequencyAreas::Items& items = areas_.GetItems();
     for (int32_t i = 0; i < items.GetCount(); ++i)
         if (items[i] == bound_)
-            return bound_;
+            return boundRecord_.Matches(*bound_) ? bound_ : nullptr;
     return nullptr;
 }
 
@@ -263,6 +274,7 @@ void NAreasEditor::WriteProperty(Property property) {
                 area->height = height_;
                 break;
             }
+            boundRecord_ = AreaRecord::Of(*area);
             written = true;
         }
     }

@@ -36,10 +36,11 @@ template <class T> struct NOnItemParams;
 /// The areas may be stored or loaded on a host thread while the window is open, which replaces every
 /// area. So the controls never point into the areas: they edit values the window holds, and each change
 /// is written into the model under its lock, into the selected area found again in the list at that
-/// moment (nothing when it is gone). Reading the model into the window (`Actualise`) happens under the lock
-/// too; it runs when the list's selection changes, after a preset load and when the model posts its change
-/// notice (`NFrequencyAreas::OnChange`, which a state load is followed by). The list box reads the
-/// model's own list under the lock.
+/// moment; when it is gone, or holds other values than the window last read or wrote there (a new area
+/// where the old one lay), nothing is written and the window binds again to the list's selection. Reading the
+/// model into the window (`Actualise`) happens under the lock too; it runs when the list's selection changes,
+/// after a preset load and when the model posts its change notice (`NFrequencyAreas::OnChange`, which a state
+/// load is followed by). The list box reads the model's own list under the lock.
 ///
 /// Presets: the manager's library is the window's id; a new preset asks for its name and holds the whole
 /// model (`NFrequencyAreas::Store`); loading one replaces every area and setting, then actualises,
@@ -120,7 +121,8 @@ private:
     /// The controls from the values the window holds.
     void ShowGlobals();
     void ShowProperties();
-    /// The bound area if it is still in the list; call under the lock.
+    /// The bound area if it is still in the list and still holds what the window last read or wrote there;
+    /// call under the lock. An area that a load put where a destroyed one lay is so told apart from it.
     NFrequencyAreas::Item* FindBoundArea() const noexcept;
     /// Writes one property into the bound area under the lock and posts the change; when the area is gone,
     /// binds again to the list's selection instead.
@@ -141,6 +143,19 @@ private:
     NFrequencyAreas& areas_;
     /// Identity only: dereferenced after `FindBoundArea` found it under the lock.
     NFrequencyAreas::Item* bound_ = nullptr;
+    /// What the bound area held when the window last read or wrote it.
+    struct AreaRecord {
+        NString name;
+        NColor color{};
+        double minimum = 0.0;
+        double maximum = 0.0;
+        int32_t row = 0;
+        int32_t height = 0;
+
+        static AreaRecord Of(const NFrequencyAreas::Item& area);
+        bool Matches(const NFrequencyAreas::Item& area) const noexcept;
+    };
+    AreaRecord boundRecord_;
 
     // What the controls edit.
     int32_t rowHeight_ = NFrequencyAreas::kDefaultRowHeight;

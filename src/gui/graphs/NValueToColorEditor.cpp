@@ -1,8 +1,8 @@
 #include "gui/graphs/NValueToColorEditor.h"
 
 #include "data/xml/NXMLItem.h"
-#include "foundation/text/NFormatter.h"
 #include "foundation/NRect.h"
+#include "foundation/text/NFormatter.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColorOp.h"
 #include "graphics/NDrawer.h"
@@ -34,7 +34,8 @@ int64_t FirstOdd(int32_t value) noexcept {
 
 } // namespace
 
-void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full, const NRect& painted) {
+void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect& full,
+                    const NRect& painted) {
     // Only what the drawer shows is visited, so that a huge rectangle costs no more than the clip.
     const NRect visible = NRectIntersection(painted, drawer.GetClipRect());
     if (visible.right < visible.left || visible.bottom < visible.top)

@@ -260,6 +260,29 @@ TEST_F(AreasEditorTest, AStateLoadRebindsThePropertiesToTheNewAreas) {
     EXPECT_EQ(editor.GetList().GetItemCount(), 3);
 }
 
+TEST_F(AreasEditorTest, AnAreaThatIsNotTheOneReadTakesNoEdit) {
+    // What a load leaves when it puts a new area where the bound one lay: the same address, other values.
+    AddAreas(areas, 2);
+    NAreasEditor& editor = Open();
+    ASSERT_EQ(editor.GetBoundArea(), &Area(0));
+    {
+        NSynchronizerLocker lock(areas.GetLock());
+        Area(0).name = "Replaced";
+        Area(0).row = 3;
+    }
+    NPostCounter changes(editor);
+    editor.GetHeightTracker().SetNormalizedValue(1.0, false);
+    Pump();
+    EXPECT_EQ(Area(0).height, 1);
+    EXPECT_EQ(changes.Delivered(), 0);
+    EXPECT_EQ(Utf8(editor.GetNameEdit().GetText()), "Replaced");
+    // Bound again, the next edit goes in.
+    editor.GetHeightTracker().SetNormalizedValue(1.0, false);
+    Pump();
+    EXPECT_EQ(Area(0).height, 16);
+    EXPECT_EQ(Area(0).row, 3);
+}
+
 TEST_F(AreasEditorTest, EditsStaySafeWhileAHostThreadLoadsTheAreas) {
     AddAreas(areas, 4);
     NAreasEditor& editor = Open();

@@ -6,6 +6,7 @@
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NAreasGraph.h"
+#include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NValueToColorEditor.h"
 #include "gui/styles/NStyle.h"
@@ -98,8 +99,10 @@ TEST_P(AreasShot, AreasUnderACurvelessPlot) {
     window->SetLinkedControl(&editor);
     editor.SetXRange(std::log10(20.0), std::log10(20000.0));
     editor.SetYRange(-24.0, 24.0);
-    editor.SetXValueToText(&NLog10FrequencyValueToText);
-    editor.SetYValueToText(&NDBValueToText);
+    NAxisRendererFrequencyLog frequencies(std::log10(20.0), std::log10(20000.0));
+    NAxisRendererVolumedBValues levels(-24.0, 24.0, 6, true);
+    editor.SetAxisRenderer(NGraphEditor::Axis::X, &frequencies);
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &levels);
     editor.AddGraph(graph);
     window->ShowWindow();
     Place(*window, 480, 260);
@@ -114,6 +117,8 @@ TEST_P(AreasShot, AreasUnderACurvelessPlot) {
     Pump();
     Save(*window, "areas-plot-rows-from-top");
     editor.RemoveGraph(graph);
+    editor.SetAxisRenderer(NGraphEditor::Axis::X, nullptr);
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, nullptr);
     window.reset();
 }
 

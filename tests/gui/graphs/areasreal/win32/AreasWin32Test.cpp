@@ -5,6 +5,7 @@
 
 #include "equalizer/NFrequencyAreas.h"
 #include "equalizer/NValueToColor.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColorOp.h"
@@ -13,9 +14,11 @@
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NValueToColorEditor.h"
 #include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NEdit.h"
 #include "support/NTestStyle.h"
+#include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -37,6 +40,16 @@ NPoint CentreOf(const NRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+/// The first control of the tree below `root` with `id`, depth first; null when none.
+NControl* FindById(NControl& root, const char* id) {
+    if (root.GetID() == NString(id))
+        return &root;
+    for (NControl* child : root.GetChildren())
+        if (NControl* found = FindById(*child, id))
+            return found;
+    return nullptr;
+}
+
 NPoint CentreOf(const NControl& control) {
     return {control.GetWidth() / 2, control.GetHeight() / 2};
 }
@@ -44,7 +57,8 @@ NPoint CentreOf(const NControl& control) {
 class AreasWin32 : public RealWindowTest {
 protected:
     void SetUp() override {
-        StartWindowManager(std::make_unique<NTestStyle>());
+        // A built-in style: the caption buttons are controls of its caption panels.
+        StartWindowManager(MakeGalleryStyle(kGalleryLooks[0]));
         NSynchronizerLocker lock(areas_.GetLock());
         for (const char* name : {"Low", "Mid", "High"})
             areas_.AddItem().name = name;
@@ -105,7 +119,8 @@ TEST_F(AreasWin32, AddTypeCheckDragAndDelete) {
     const NFrequencyAreas::Item* low = &Area(0);
     const NRect first = list.GetItemRectangle(0);
     const NRect third = list.GetItemRectangle(2);
-    Drag(list, {first.right - 20, (first.top + first.bottom) / 2}, {third.right - 20, (third.top + third.bottom) / 2});
+    Drag(list, {first.right - 20, (first.top + first.bottom) / 2},
+         {third.right - 20, (third.top + third.bottom) / 2});
     Settle(200);
     EXPECT_EQ(&Area(2), low);
 
@@ -130,15 +145,58 @@ TEST_F(AreasWin32, TheColourWindowColoursTheSelectedArea) {
         NMovePointerTo(HandleOf(*swatch.GetWindow()), swatch, swatch.GetWidth() / 2, swatch.GetHeight() / 2);
     });
     script.Pause(100);
-    script.Do("click", [] { NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)}); });
+    script.Do("click", [] {
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    });
     script.Pause(150);
-    script.Do("OK", [] { NSendTestInput({NKeyInput(VK_RETURN), NKeyInput(VK_RETURN, KEYEVENTF_KEYUP)}); });
+    script.Do("point at OK", [&] {
+        NControl* ok = FindById(*button.GetOpenEditor(), "buttonok");
+        ASSERT_NE(ok, nullptr);
+        NMovePointerTo(HandleOf(*ok->GetWindow()), *ok, ok->GetWidth() / 2, ok->GetHeight() / 2);
+    });
+    script.Pause(100);
+    script.Do("click OK", [] {
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    });
+    script.WaitFor("the colour window closes", [&] { return button.GetOpenEditor() == nullptr; });
     script.Start();
     Click(button, CentreOf(button));
     Settle(300);
     EXPECT_TRUE(script.IsFinished()) << script.GetFailure();
     EXPECT_EQ(Area(0).color, chosen);
     EXPECT_NE(Area(1).color, chosen);
+}
+
+TEST_F(AreasWin32, WindowsOpenedEditedAndClosedLeaveNothingBehind) {
+    // A host of their own: the case's window lies in the usual one.
+    HWND host = NMakeTestHostWindow(200, 100);
+    ASSERT_NE(host, nullptr);
+    NValueToColor<5> colors;
+    NInitRainbowColors5(colors);
+    NExpectNoLeaks("area settings and colour-set windows", 300, 4 * 1024 * 1024, [&](int32_t count) {
+        for (int32_t round = 0; round < count; ++round) {
+            auto editor = std::make_unique<NAreasEditor>(nullptr, "LeakAreasEditor", areas_);
+            editor->SetCaptionType(NCaptionType::None);
+            editor->EditState().autoSaveState = false;
+            NEmbedInTestHost(*editor, host);
+            editor->AddArea();
+            editor->DeleteSelectedArea();
+            NPumpTestMessages();
+            editor.reset();
+
+            auto window = std::make_unique<NWindow>(nullptr, "leakcolors", "Colours", false);
+            window->SetCaptionType(NCaptionType::None);
+            window->EditState().autoSaveState = false;
+            window->SetLinkedControl(&window->AddChild<NValueToColorEditor>("Colors", &colors));
+            NEmbedInTestHost(*window, host);
+            NPumpTestMessages();
+            window.reset();
+            NPumpTestMessages();
+            gEventProcessor.ProcessEvents();
+        }
+    });
+    ::DestroyWindow(host);
+    NPumpTestMessages();
 }
 
 /// `color` blended over an opaque `background` as the drawer blends it.
@@ -169,7 +227,8 @@ TEST_F(ColorSetWin32, TheGradientShownIsTheScaleOverTheDots) {
     for (int32_t y = client.top + 5; y <= client.top + 6; ++y) {
         for (int32_t x = client.left + 4; x <= client.right - 4; x += 7) {
             const NColor dot = x % 2 == 1 && y % 2 == 1 ? NColor{255, 255, 255, 255} : NColor{0, 0, 0, 255};
-            const NColor expected = Blended(colors.GetColor(static_cast<double>(x) / editor->GetWidth()), dot);
+            const NColor expected =
+                Blended(colors.GetColor(static_cast<double>(x) / editor->GetWidth()), dot);
             EXPECT_EQ(ShownAt(*editor, x, y), NRgbOf(expected)) << x << "," << y;
         }
     }
@@ -180,7 +239,8 @@ TEST_F(ColorSetWin32, TheGradientShownIsTheScaleOverTheDots) {
     Settle(200);
     const int32_t x = client.left + 4;
     const int32_t y = client.top + 6;
-    const NColor expected = Blended(colors.GetColor(static_cast<double>(x) / editor->GetWidth()), NColor{0, 0, 0, 255});
+    const NColor expected =
+        Blended(colors.GetColor(static_cast<double>(x) / editor->GetWidth()), NColor{0, 0, 0, 255});
     EXPECT_EQ(ShownAt(*editor, x, y), NRgbOf(expected));
 }
 
