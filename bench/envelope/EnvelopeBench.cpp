@@ -80,7 +80,8 @@ int main() {
     vkInit();
     NModule module;
     module.SetName("envelope bench");
-    NWindowSystemWindowless& desktop = nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
     int status = 0;
     {
         TimingLock lock;

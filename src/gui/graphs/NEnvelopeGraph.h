@@ -92,6 +92,12 @@ struct NEnvelopeSmoothingHit {
 /// `OnParameterChange`, sender the graph; while the model's `NotifyImmediately` is off, changes are held
 /// back and flushed by the next left, middle or modified right release.
 ///
+/// Painting: the area between the curve and the fill base value (`FillArea`), the curve, and while the
+/// graph is `Enabled` and the envelope not in drawing mode, every point with its smoothing bar (green when
+/// selected, red when locked), the curvature circles and the hint of the running drag. An envelope without
+/// points, or with an empty range, paints nothing and takes no input. Editing keeps the model's point
+/// limits: nothing adds a point past the maximum or removes one below the minimum.
+///
 /// Units: x and y in the envelope's own values; pixels in the editor's control coordinates. Points that a
 /// drag holds are found again by identity before every step, so a Delete, a preset load or automation on
 /// another thread that removed them ends the drag instead of touching freed points.
@@ -127,7 +133,8 @@ public:
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
     bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) override;
-    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y, NCursor*& cursor) override;
+    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y,
+                                          NCursor*& cursor) override;
     void AppendHelp(NXMLItem& help) override;
     /// The mapping, then the unit renderers.
     void Attach(NGraphEditor& editor) override;
@@ -229,6 +236,8 @@ private:
     // Painting steps (NEnvelopeGraphPaint.cpp).
     void SampleColumns(PaintState& state);
     void PaintFill(NDrawer& drawer, const PaintState& state);
+    /// Blends the written part of a band whose first column is `left`.
+    void BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow, int32_t lastRow);
     /// The fill's columns from `first` on (`width` of them, at most a band) for rows from `firstRow` on.
     void PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow);
     /// One row of the fill's picture over `count` columns (a multiple of 4).
@@ -262,7 +271,8 @@ private:
     bool DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool DragSmoothing(NGraphEditor& editor, int32_t x);
     /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
-    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y, int32_t direction);
+    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y,
+                     int32_t direction);
     bool CanAddPointLocked() const;
     /// Removes points that repeat their predecessor, from the end, while more than the minimum remain.
     /// The caller holds the lock.

@@ -171,6 +171,7 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
             // As small as its icon: the box's text keeps the rest.
             menuButton.SetLayoutRatio(0, 0);
             menuButton.EditState().takesDefaultSize = false;
+            menuButton.SetControlTypeByFlag(false);
             box.SetMenuButton(&menuButton);
             box.MakeLayout<NLayoutRight>().AddControl(menuButton);
             row2.AddControl(box);
@@ -235,8 +236,11 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     typeSelector_ = &curvature.AddChild<NSelector>("Value");
     for (int32_t type = 0; type < kTypeCount; ++type) {
         const NString name = NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type)));
-        typeSelector_->AddItem(
-            NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove));
+        NContentRef item =
+            NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove);
+        // The small font keeps twelve items about as narrow as their icons.
+        item.MakePrivate().SetFontId(static_cast<int32_t>(NStdFont::Small));
+        typeSelector_->AddItem(std::move(item));
     }
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
     typeSelector_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnCurvatureChange);

@@ -56,9 +56,7 @@ EnvelopeColors DeriveColors(NColor c) noexcept {
     colors.fillFar = colors.fillNear;
     const int32_t m = std::max({c.blue, c.green, c.red});
     const int32_t l = m >= 128 ? m - 128 : 0;
-    const auto darken = [&](uint8_t channel) {
-        return static_cast<uint8_t>(m == 0 ? 0 : channel * l / m);
-    };
+    const auto darken = [&](uint8_t channel) { return static_cast<uint8_t>(m == 0 ? 0 : channel * l / m); };
     colors.fillFar.blue = darken(colors.fillFar.blue);
     colors.fillFar.green = darken(colors.fillFar.green);
     colors.fillFar.red = darken(colors.fillFar.red);
@@ -109,15 +107,16 @@ void NEnvelopeGraph::WriteFillRow(NColor* line, int32_t row, FillColumns& lanes,
     const __m128i rows = _mm_set1_epi32(row);
     const __m128i ones = _mm_set1_epi32(-1);
     const __m128i full = _mm_set1_epi16(255);
-    const __m128i nearLanes = _mm_setr_epi16(near.blue, near.green, near.red, near.alpha, near.blue, near.green,
-                                             near.red, near.alpha);
+    const __m128i nearLanes = _mm_setr_epi16(near.blue, near.green, near.red, near.alpha, near.blue,
+                                             near.green, near.red, near.alpha);
     const __m128i farLanes =
         _mm_setr_epi16(far.blue, far.green, far.red, far.alpha, far.blue, far.green, far.red, far.alpha);
     const auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const auto store = [](int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
     const auto mix = [&](__m128i t) {
         return _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(nearLanes, _mm_sub_epi16(full, t)), _mm_mullo_epi16(farLanes, t)), 8);
+            _mm_add_epi16(_mm_mullo_epi16(nearLanes, _mm_sub_epi16(full, t)), _mm_mullo_epi16(farLanes, t)),
+            8);
     };
     for (; i + 4 <= count; i += 4) {
         const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(load(&lanes.top[i]), rows),
@@ -137,7 +136,8 @@ void NEnvelopeGraph::WriteFillRow(NColor* line, int32_t row, FillColumns& lanes,
         next = _mm_sub_epi32(next, _mm_and_si128(steps, carry));
         const __m128i grown = _mm_sub_epi32(_mm_add_epi32(t, load(&lanes.quotientStep[i])), carry);
         store(&lanes.step[i], _mm_or_si128(_mm_and_si128(inside, grown), _mm_andnot_si128(inside, t)));
-        store(&lanes.remainder[i], _mm_or_si128(_mm_and_si128(inside, next), _mm_andnot_si128(inside, remainder)));
+        store(&lanes.remainder[i],
+              _mm_or_si128(_mm_and_si128(inside, next), _mm_andnot_si128(inside, remainder)));
     }
 #endif
     for (; i < count; ++i) {
@@ -189,7 +189,8 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
 
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
     PaintState state{envelope, DeriveColors(GetColor(editor, drawer)),
-                     NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()), frameClip.SavedClipRect()};
+                     NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()),
+                     frameClip.SavedClipRect()};
     SampleColumns(state);
     if (GetFlag(FillArea))
         PaintFill(drawer, state);
@@ -197,7 +198,8 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     if (!GetFlag(Enabled) || envelope.GetDrawingMode() != 0)
         return;
     {
-        const NDrawerClipGuard overlayClip(drawer, NRectIntersection(editor.GetOverlayRectangle(), state.clip));
+        const NDrawerClipGuard overlayClip(drawer,
+                                           NRectIntersection(editor.GetOverlayRectangle(), state.clip));
         PaintPoints(drawer, state);
     }
     PaintCurvatureCircles(drawer, state);
@@ -210,7 +212,8 @@ void NEnvelopeGraph::SampleColumns(PaintState& state) {
         samples_.clear();
         return;
     }
-    const auto n = static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
+    const auto n =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
     const double first = PixelToValueX(columns.left);
     const double last = PixelToValueX(columns.right);
     samples_.resize(static_cast<size_t>(n));
@@ -233,7 +236,8 @@ void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
     spans_.resize(samples_.size());
     for (int32_t i = 0; i < count; ++i) {
         Span& span = spans_[static_cast<size_t>(i)];
-        const std::optional<int32_t> row = NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
+        const std::optional<int32_t> row =
+            NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
         span.top = row ? std::min(*baseRow, *row) : 1;
         span.bottom = row ? std::max(*baseRow, *row) : 0;
     }
@@ -258,10 +262,49 @@ void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
         PrepareFillColumns(first, width, firstRow);
         const auto lanes = static_cast<size_t>((width + 3) & ~3);
         for (int32_t row = firstRow; row <= lastRow; ++row)
-            WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row, fillColumns_, lanes,
-                         state.colors.fillNear, state.colors.fillFar);
-        drawer.BitBlt(columns.left + first, firstRow, columns.left + first + width - 1, lastRow, &fill_, 0, 0, 255,
-                      NColorOp::Alphablend);
+            WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row,
+                         fillColumns_, lanes, state.colors.fillNear, state.colors.fillFar);
+        BlendFillBand(drawer, columns.left + first, width, firstRow, lastRow);
+    }
+}
+
+void NEnvelopeGraph::BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow,
+                                   int32_t lastRow) {
+    // Only the pixels inside the columns' spans are blended (a blend of a clear pixel is not quite a no-op).
+    // Between two rows where some column's span begins or ends, the columns inside form the same runs, and
+    // each run of such a stretch of rows goes in one blit.
+    const FillColumns& lanes = fillColumns_;
+    std::array<int32_t, 2 * kFillBand + 2> edges{};
+    size_t edgeCount = 0;
+    edges[edgeCount++] = firstRow;
+    edges[edgeCount++] = lastRow + 1;
+    for (int32_t lane = 0; lane < width; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lanes.top[i] > lanes.bottom[i])
+            continue;
+        edges[edgeCount++] = std::clamp(lanes.top[i], firstRow, lastRow + 1);
+        edges[edgeCount++] = std::clamp(lanes.bottom[i] + 1, firstRow, lastRow + 1);
+    }
+    std::sort(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    const auto* last = std::unique(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    for (const auto* edge = edges.begin(); edge + 1 < last; ++edge) {
+        const int32_t top = edge[0];
+        const int32_t bottom = edge[1] - 1;
+        const auto inside = [&](int32_t lane) {
+            const auto i = static_cast<size_t>(lane);
+            return lanes.top[i] <= top && top <= lanes.bottom[i];
+        };
+        for (int32_t lane = 0; lane < width;) {
+            if (!inside(lane)) {
+                ++lane;
+                continue;
+            }
+            const int32_t from = lane;
+            while (lane < width && inside(lane))
+                ++lane;
+            drawer.BitBlt(left + from, top, left + lane - 1, bottom, &fill_, from, top - firstRow, 255,
+                          NColorOp::Alphablend);
+        }
     }
 }
 
@@ -310,8 +353,8 @@ void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
         for (int32_t column = p0 + 1; column <= p1; ++column)
             drawer.LineToF(column, sampleRow(column), state.colors.line, NColorOp::Alphablend);
         if (exactEnds)
-            drawer.LineToF(LimitedPixel(ValueToPixelX(q.x)), LimitedPixel(ValueToPixelY(q.y)), state.colors.line,
-                           NColorOp::Alphablend);
+            drawer.LineToF(LimitedPixel(ValueToPixelX(q.x)), LimitedPixel(ValueToPixelY(q.y)),
+                           state.colors.line, NColorOp::Alphablend);
     }
 }
 
@@ -332,12 +375,15 @@ void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
             continue;
         if (count > 1) {
             const NEnvelopeSpan span = envelope.GetSmoothingRange(i);
-            const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px), *px - kBarMinimumHalfWidth);
-            const int32_t barRight = std::max(NGraphPixelRounded(ValueToPixelX(span.right)).value_or(*px), *px + kBarMinimumHalfWidth);
-            drawer.FillRectangle(barLeft, *py - kBarHalfHeight, barRight, *py + kBarHalfHeight, line, NColorOp::Alphablend);
+            const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px),
+                                             *px - kBarMinimumHalfWidth);
+            const int32_t barRight = std::max(NGraphPixelRounded(ValueToPixelX(span.right)).value_or(*px),
+                                              *px + kBarMinimumHalfWidth);
+            drawer.FillRectangle(barLeft, *py - kBarHalfHeight, barRight, *py + kBarHalfHeight, line,
+                                 NColorOp::Alphablend);
             for (const int32_t end : {barLeft, barRight})
-                drawer.FillRectangle(end - 1, *py - kBarMarkHalfHeight, end + 1, *py + kBarMarkHalfHeight, line,
-                                     NColorOp::Alphablend);
+                drawer.FillRectangle(end - 1, *py - kBarMarkHalfHeight, end + 1, *py + kBarMarkHalfHeight,
+                                     line, NColorOp::Alphablend);
         }
         NColor color = line;
         if (point.IsSelected() || (selecting && NEnvelopePointInRect(left, bottom, right, top, point)))
@@ -354,7 +400,8 @@ void NEnvelopeGraph::PaintCurvatureCircles(NDrawer& drawer, const PaintState& st
         const NEnvelopePoint& p = envelope.GetPoint(i);
         if (!NEnvelopeTypeHasCurvatureCircle(p.type))
             continue;
-        const NEnvelopeComputer::Vertex handle = NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
+        const NEnvelopeComputer::Vertex handle =
+            NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
         const std::optional<int32_t> hx = ValueToPixelXInt(handle.x);
         const std::optional<int32_t> hy = ValueToPixelYInt(handle.y);
         if (!hx || !hy)
@@ -414,7 +461,10 @@ NString NEnvelopeGraph::MakeHint(NGraphEditor& editor) {
     case NEnvelopeInteraction::Curvature:
         return NEnvelopeCurvatureText(grabbed);
     case NEnvelopeInteraction::Segment:
-        return NFormatter("A = {0}\nB = {1}").Arg(PointText(editor, grabbed)).Arg(PointText(editor, endB)).GetText();
+        return NFormatter("A = {0}\nB = {1}")
+            .Arg(PointText(editor, grabbed))
+            .Arg(PointText(editor, endB))
+            .GetText();
     case NEnvelopeInteraction::LeftSmoothing:
         return NPercentsToText(grabbed.smoothX1);
     case NEnvelopeInteraction::RightSmoothing:

@@ -109,6 +109,7 @@ NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::m
     zoomerX_->Update(false);
     zoomerY_->Update(false);
     viewY_ = {1.0 - zoomerYRange_[1], 1.0 - zoomerYRange_[0]};
+    appliedView_ = ZoomerView();
 }
 
 NGraphEditor::~NGraphEditor() {
@@ -322,13 +323,25 @@ void NGraphEditor::PlaceOverlayPainters() {
 void NGraphEditor::ApplyZoomChange() {
     NControlWriteLock lock(*this);
     viewY_ = {1.0 - zoomerYRange_[1], 1.0 - zoomerYRange_[0]};
-    Actualise();
+    appliedView_ = ZoomerView();
+    // Only the view changed: a repaint without placing the children again, which would attach every
+    // graph once more (an audio image renders its picture on each attach).
+    InvalidateInWindow();
     AttachGraphs();
+}
+
+std::array<double, 4> NGraphEditor::ZoomerView() const noexcept {
+    return {viewX_[0], viewX_[1], zoomerYRange_[0], zoomerYRange_[1]};
 }
 
 void NGraphEditor::OnZoomChanged(NOnNotifyParams& params) {
     static_cast<void>(params);
-    NCatchAll("NGraphEditor::OnZoomChanged", [&] { ApplyZoomChange(); });
+    NCatchAll("NGraphEditor::OnZoomChanged", [&] {
+        // The notices of a zoom the editor applied itself (digit keys) arrive after it: nothing is left
+        // to do for them.
+        if (ZoomerView() != appliedView_)
+            ApplyZoomChange();
+    });
 }
 
 void NGraphEditor::ZoomInAt(NPoint point) {

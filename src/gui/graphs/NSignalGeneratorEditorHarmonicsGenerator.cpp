@@ -209,6 +209,9 @@ void NSignalGeneratorEditorHarmonicsGenerator::BuildAnalyzerPanel(NValueControlK
     report_->SetControlType(NControlType::Panel);
     report_->SetOption(NEdit::Option::ReadOnly, true);
     report_->SetMinimalLines(2);
+    // Two lines high: the graphs take the room the style's default edit height would.
+    report_->EditState().takesDefaultSize = false;
+    report_->SetSize(0, 0);
     report_->SetLayoutRatio(report_->GetLayoutRatioX(), 0);
     report_->EditState().enableSaveState = false;
     {

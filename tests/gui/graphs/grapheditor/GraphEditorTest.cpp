@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -366,6 +367,59 @@ TEST_F(GraphEditorTest, AltDoubleClicksZoomAboutThePointer) {
     Desktop().SetHeldKeys(0);
     Pump();
     EXPECT_NEAR(editor.GetViewXEnd() - editor.GetViewXStart(), 1.0, 1e-12);
+}
+
+// A graph that renders on attach (the audio image) must not render several times for one zoom step:
+// neither the repaint nor the zoomers' later notices may attach it again.
+TEST_F(GraphEditorTest, EachZoomStepAttachesEveryGraphOnce) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& graph = NewGraph("A");
+    editor.AddGraph(graph);
+    ShowEditor();
+    editor.SetFocus();
+    Type(u'3');
+    const NPoint a = PlotPoint(editor, 0.3, 0.3);
+    const NPoint b = PlotPoint(editor, 0.6, 0.7);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"wheel",
+         [&] {
+             PointerTo(editor, a);
+             Pump();
+             graph.attachCount = 0;
+             Desktop().TurnWheel(120);
+             Pump();
+         }},
+        {"digit",
+         [&] {
+             graph.attachCount = 0;
+             Type(u'2');
+         }},
+        {"arrow key",
+         [&] {
+             graph.attachCount = 0;
+             Desktop().KeyDown(kKeyRight);
+             Desktop().KeyUp(kKeyRight);
+             Pump();
+         }},
+        {"zoom rectangle",
+         [&] {
+             Type(u'1');
+             graph.attachCount = 0;
+             Drag(editor, a, b, kModAlt);
+         }},
+    };
+    for (const Step& step : steps) {
+        const double start = editor.GetViewXStart();
+        const double size = editor.GetViewXEnd() - start;
+        step.act();
+        EXPECT_TRUE(editor.GetViewXStart() != start || editor.GetViewXEnd() - editor.GetViewXStart() != size)
+            << step.name << " changed the view";
+        EXPECT_EQ(graph.attachCount, 1) << step.name;
+    }
 }
 
 // ---- Graph input, cursors and help.

@@ -279,4 +279,31 @@ TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
     EXPECT_EQ(other.steps.types[2], 11);
 }
 
+TEST_F(StepSequencerTest, TheGraphFillsFromTheBottomUpToTheRenderedSequence) {
+    NSignalGenerator& generator = NewGenerator();
+    generator.steps.count = 2;
+    generator.steps.baseLowest = false;
+    generator.steps.values.fill(-1.0F);
+    NStepSequencerEditor& window = Open(generator);
+    NGraphEditor& editor = window.GetGraphEditor();
+    const NRect plot = editor.GetPlotRectangle();
+    ASSERT_GT(plot.bottom - plot.top, 20);
+    // A pixel in the middle column at a height given as a fraction of the plot.
+    const auto pixel = [&](double height) {
+        editor.InvalidateInWindow();
+        Pump();
+        return PixelAt(window, editor.GetWindowX() + (plot.left + plot.right) / 2,
+                       editor.GetWindowY() + plot.bottom -
+                           static_cast<int32_t>(height * (plot.bottom - plot.top)));
+    };
+    const NColor emptyLow = pixel(0.25);
+    const NColor emptyHigh = pixel(0.75);
+    // -1 renders at the bottom (0 %), 0 in the middle, 1 at the top.
+    generator.steps.values.fill(0.0F);
+    EXPECT_NE(pixel(0.25), emptyLow);
+    EXPECT_EQ(pixel(0.75), emptyHigh);
+    generator.steps.values.fill(1.0F);
+    EXPECT_NE(pixel(0.75), emptyHigh);
+}
+
 } // namespace
