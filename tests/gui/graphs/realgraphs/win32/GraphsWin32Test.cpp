@@ -490,3 +490,27 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphsWin32, TheFillFollowsTheCurveInEveryBandOfColumns) {
+    // The fill is blended band by band from one kept picture: each band shows its own columns. Between
+    // 3 and 7 kHz (no areas there) the curve lies at -18 dB, so a row at -3 dB is inside the fill.
+    NGraphEditor& editor = Open();
+    page_.line = 0.0;
+    page_.SetPoints({{0.0, 0.0}, {0.68, 0.0}, {0.7, -18.0}, {0.86, -18.0}, {0.88, 0.0}, {1.0, 0.0}});
+    Settle(200);
+    std::vector<uint32_t> filled;
+    std::vector<int32_t> columns;
+    const int32_t row = At(0.0, -3.0).y;
+    for (double fraction = 0.72; fraction <= 0.84; fraction += 0.01)
+        columns.push_back(At(fraction, -3.0).x);
+    for (const int32_t x : columns)
+        filled.push_back(ShownAt(editor, x, row));
+    page_.SetPoints({{0.0, 0.0}, {1.0, 0.0}});
+    Settle(200);
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_NE(ShownAt(editor, columns[i], row), filled[i]) << "column " << columns[i];
+}
+
+} // namespace
