@@ -260,6 +260,9 @@ void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
         if (lastRow < firstRow)
             continue;
         PrepareFillColumns(first, width, firstRow);
+        // The system blends from a premultiplied copy of the band, made at its first blit: the band's new
+        // pixels need a new copy.
+        fill_.ReleaseAlphaSystemBitmap();
         const auto lanes = static_cast<size_t>((width + 3) & ~3);
         for (int32_t row = firstRow; row <= lastRow; ++row)
             WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row,

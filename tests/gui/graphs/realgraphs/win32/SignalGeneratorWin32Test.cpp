@@ -1,0 +1,147 @@
+// The signal-generator editor in a real window, driven through the system's input queue: the mode buttons,
+// the main shape tracker and the viewer's pixels, the viewer's phase drag that keeps the pointer in place,
+// and the signal type menu as a real pop-up.
+#include "RealWindowTest.h"
+
+#include "dsp/siggen/NSignalGenerator.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/graphs/NSignalGeneratorEditor.h"
+#include "gui/graphs/NSignalGeneratorViewer.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NMenu.h"
+#include "gui/widgets/NStatic.h"
+#include "support/NTestStyle.h"
+#include "support/win32/NWin32TestInput.h"
+#include "support/win32/NWin32TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+NControl* FindById(NControl& root, const char* id) {
+    if (root.GetID() == NString(id))
+        return &root;
+    for (NControl* child : root.GetChildren())
+        if (NControl* found = FindById(*child, id))
+            return found;
+    return nullptr;
+}
+
+class SignalGeneratorWin32 : public RealWindowTest {
+protected:
+    void SetUp() override {
+        StartWindowManager(std::make_unique<NTestStyle>());
+        link_.SetMaster(&master_);
+    }
+
+    NSignalGeneratorEditor& Open() {
+        ShowWindowWith([this](NWindow& window) {
+            editor_ = &window.AddChild<NSignalGeneratorEditor>("siggen", link_, 0, 0);
+            window.MakeLayout<NLayoutVertical>().AddControl(*editor_);
+        });
+        Settle(200);
+        return *editor_;
+    }
+    /// The three buttons of the mode column come first among the editor's children.
+    NButton& ModeButton(int32_t index) const {
+        return *dynamic_cast<NButton*>(editor_->GetChildren()[index]);
+    }
+    /// The viewer's pixels as shown.
+    std::vector<uint32_t> ViewerPixels() const {
+        const NBitmap image = NReadWindowPixels(handle_);
+        const NControl& viewer = editor_->GetViewer();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < viewer.GetHeight(); ++y)
+            for (int32_t x = 0; x < viewer.GetWidth(); ++x)
+                pixels.push_back(NRgbOf(image.Row(viewer.GetWindowY() + y)[viewer.GetWindowX() + x]));
+        return pixels;
+    }
+    double Shape() const {
+        NSynchronizerLocker lock(master_.GetLock());
+        return master_.shapePosition;
+    }
+
+    NSignalGenerator master_;
+    NSignalGenerator link_;
+    NSignalGeneratorEditor* editor_ = nullptr;
+};
+
+TEST_F(SignalGeneratorWin32, TheModeButtonsSwitchPanels) {
+    NSignalGeneratorEditor& editor = Open();
+    ASSERT_TRUE(editor.GetShapePanel().IsShownOnScreen());
+    Click(ModeButton(2), {ModeButton(2).GetWidth() / 2, ModeButton(2).GetHeight() / 2});
+    Settle(150);
+    EXPECT_EQ(master_.mode, NSignalGeneratorMode::Harmonics);
+    EXPECT_TRUE(editor.GetHarmonicsPanel().IsShownOnScreen());
+    EXPECT_FALSE(editor.GetShapePanel().IsShownOnScreen());
+    Click(ModeButton(0), {ModeButton(0).GetWidth() / 2, ModeButton(0).GetHeight() / 2});
+    Settle(150);
+    EXPECT_EQ(master_.mode, NSignalGeneratorMode::Normal);
+    EXPECT_TRUE(editor.GetShapePanel().IsShownOnScreen());
+    EXPECT_FALSE(editor.GetHarmonicsPanel().IsShownOnScreen());
+}
+
+TEST_F(SignalGeneratorWin32, TheShapeTrackerChangesTheViewersPixels) {
+    NSignalGeneratorEditor& editor = Open();
+    NControl* tracker = FindById(editor, "Shape");
+    ASSERT_NE(tracker, nullptr);
+    const double before = Shape();
+    const std::vector<uint32_t> shown = ViewerPixels();
+    const int32_t y = tracker->GetHeight() / 2;
+    Drag(*tracker, {tracker->GetWidth() / 10, y}, {tracker->GetWidth() * 8 / 10, y}, 8);
+    Settle(200);
+    EXPECT_NE(Shape(), before);
+    EXPECT_NE(ViewerPixels(), shown);
+}
+
+TEST_F(SignalGeneratorWin32, AViewerDragTurnsThePhaseAndKeepsThePointerWhereItBegan) {
+    NSignalGeneratorEditor& editor = Open();
+    NSignalGeneratorViewer& viewer = editor.GetViewer();
+    const double phase = master_.operations.phase;
+    const NPoint at{viewer.GetWidth() / 3, viewer.GetHeight() / 2};
+    const POINT start = NScreenPointIn(handle_, viewer, at.x, at.y);
+    PointAt(viewer, at);
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN)});
+    Settle(60);
+    for (int32_t step = 1; step <= 4; ++step) {
+        PointAt(viewer, {at.x + 6, at.y});
+        Settle(60);
+        POINT now{};
+        ::GetCursorPos(&now);
+        EXPECT_EQ(now.x, start.x) << "move " << step;
+        EXPECT_EQ(now.y, start.y) << "move " << step;
+    }
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTUP)});
+    Settle(100);
+    EXPECT_NE(master_.operations.phase, phase);
+    EXPECT_FALSE(viewer.IsDragging());
+}
+
+TEST_F(SignalGeneratorWin32, TheSignalTypeMenuSetsASine) {
+    NSignalGeneratorEditor& editor = Open();
+    {
+        NSynchronizerLocker lock(master_.GetLock());
+        master_.shapePosition = 2.5;
+    }
+    editor.Actualise();
+    NSignalGeneratorViewer& viewer = editor.GetViewer();
+    PointAt(viewer, {viewer.GetWidth() / 2, viewer.GetHeight() / 2});
+    NSendTestInput({NMouseInput(MOUSEEVENTF_RIGHTDOWN), NMouseInput(MOUSEEVENTF_RIGHTUP)});
+    ASSERT_TRUE(NPumpTestMessagesUntil([&] {
+        NMenu* menu = editor.GetSignalTypeMenu();
+        return menu != nullptr && HandleOf(*menu) != nullptr && ::IsWindowVisible(HandleOf(*menu));
+    }));
+    Settle(150);
+    NMenu& menu = *editor.GetSignalTypeMenu();
+    EXPECT_TRUE(LiesInside(SystemRectOf(HandleOf(menu)), WorkAreaOf(handle_)));
+    const NRect sine = menu.GetItemRectangle(5);
+    Click(menu, {(sine.left + sine.right) / 2, (sine.top + sine.bottom) / 2});
+    Settle(200);
+    EXPECT_EQ(Shape(), 5.0);
+}
+
+} // namespace
