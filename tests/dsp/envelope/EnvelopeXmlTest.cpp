@@ -292,7 +292,9 @@ TEST(EnvelopePreset, StoreAndLoadGoThroughTheOwnersLock) {
     target.SetRangeX(1.0, 4.0);
     owner.envelope = &target;
     ASSERT_TRUE(NLoadEnvelopePreset(owner, preset));
-    EXPECT_EQ(owner.lock.locks, 2);
+    // Once to copy the envelope, once to swap the loaded copy in; the reading runs outside.
+    EXPECT_EQ(owner.lock.locks, 3);
+    EXPECT_EQ(owner.lock.held, 0);
     EXPECT_EQ(owner.notices, 1);
     EXPECT_EQ(owner.heldAtNotice, 0);
     ExpectSamePoints(target, envelope);
