@@ -99,8 +99,7 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
         for (NControl* box :
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
                                               menu.GetLockSidesBox(), menu.GetProportionalBox()})
-            EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()))
-               ;
+            EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
         NCheckBox* snap = menu.GetSnapXBox();
         ASSERT_NE(snap, nullptr);
         NControl* button = nullptr;
