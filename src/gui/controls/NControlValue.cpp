@@ -104,6 +104,20 @@ void NControlValue::Paint(NDrawer& drawer) {
     NControlContent::Paint(drawer);
 }
 
+void NControlValue::SetValue(NOwnedPointer<NValue> value) {
+    {
+        NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
+        value_ = std::move(value);
+    }
+    Actualise();
+}
+
+void NControlValue::SetValue(NValue* value) {
+    NOwnedPointer<NValue> borrowed;
+    borrowed.Borrow(value);
+    SetValue(std::move(borrowed));
+}
+
 void NControlValue::Actualise() {
     NSynchronizationObjectLocker lock(GetLock(), NERWLock::kWrite);
     {

@@ -59,6 +59,13 @@ public:
     void LoadState(const NXMLItem& item) override;
 
     NValue* GetValue() const noexcept { return value_.Get(); }
+    /// Replaces the value (the range's upper end stays): lets go of the one held before, deleting it when
+    /// owned, takes `value` as its holder says (empty: the control shows and edits nothing), then
+    /// actualises. (write)
+    void SetValue(NOwnedPointer<NValue> value);
+    /// The same with a borrowed value, which must outlive the control or the next replacement; null for
+    /// none.
+    void SetValue(NValue* value);
     NValue* GetSecondValue() const noexcept { return second_.Get(); }
     uint8_t GetOptions() const noexcept { return options_; }
     void SetOptions(uint8_t options) noexcept { options_ = options; }

@@ -604,11 +604,14 @@ void NEnvelopeGraphMenu::OnUnitsMenu(NOnClickParams& params) {
         if (!self.IsAlive() || !OwnerAlive() || chosen < 0)
             return;
         const int32_t units = UnitsFromChoice(chosen);
-        NEnvelope& edited = graph_.GetEnvelope();
-        if (axis == kAxisX)
-            edited.SetOverrideUnitsX(units);
-        else
-            edited.SetOverrideUnitsY(units);
+        {
+            NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+            NEnvelope& edited = graph_.GetEnvelope();
+            if (axis == kAxisX)
+                edited.SetOverrideUnitsX(units);
+            else
+                edited.SetOverrideUnitsY(units);
+        }
         graph_.UpdateUnitRenderers(editor_);
         RepaintEditor();
     });

@@ -13,10 +13,8 @@ using EnvelopeThreads = EnvelopeGraphFixture;
 TEST_F(EnvelopeThreads, PaintingAndDraggingWhileAnotherThreadWritesThePointsUnderTheLentLock) {
     NLock lock;
     graph_.GetModel().SetLock(&lock);
-    {
-        NSynchronizerLocker locker(&lock);
-        Points({{0.0, 0.5}, {0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}, {1.0, 0.5}});
-    }
+    // No other thread runs yet; the paint that follows takes the lock itself.
+    Points({{0.0, 0.5}, {0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}, {1.0, 0.5}});
     std::atomic<bool> done{false};
     std::thread writer([&] {
         uint32_t state = 7;
