@@ -36,6 +36,16 @@ NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPerc
     return editor;
 }
 
+/// Deletes the graph editor child first, so that it forgets the graph and the renderers while they still
+/// live; nothing when the owner's children are gone already (`DeleteChildren`).
+void DeleteGraphEditor(NControl& owner, NGraphEditor* editor) {
+    for (NControl* child : owner.GetChildren())
+        if (child == editor) {
+            delete editor;
+            return;
+        }
+}
+
 } // namespace
 
 void NBuildEnvelopePercentRenderer(NAxisRendererPercents& renderer, double minimum, double maximum) {
@@ -72,13 +82,7 @@ NEnvelopeEditorControl::NEnvelopeEditorControl(NControl* parent, NString id, NEn
 }
 
 NEnvelopeEditorControl::~NEnvelopeEditorControl() {
-    // The graph editor forgets the graph and the renderers while they still live. Deleted through its
-    // parent's `DeleteChildren`, the control has lost its children already.
-    for (NControl* child : GetChildren())
-        if (child == editor_) {
-            delete editor_;
-            break;
-        }
+    DeleteGraphEditor(*this, editor_);
 }
 
 void NEnvelopeEditorControl::RepaintAfterPreset() {
@@ -118,7 +122,7 @@ NEnvelopeEditor::NEnvelopeEditor(NString id, const NString& caption, NEnvelope& 
 }
 
 NEnvelopeEditor::~NEnvelopeEditor() {
-    delete editor_;
+    DeleteGraphEditor(*this, editor_);
 }
 
 void NEnvelopeEditor::RevertEnvelope() {

@@ -54,21 +54,38 @@ void SetFlag(NEnvelopePoint& point, uint8_t flag, bool on) noexcept {
     point.flags = static_cast<uint8_t>(on ? point.flags | flag : point.flags & ~flag);
 }
 
-/// A snap box with its grid-units button at its right edge: the text keeps clear of the button.
-class NSnapCheckBox final : public NCheckBoxWithInfo {
+/// The width at which the info text of a control that shares its row wraps (0: never).
+struct NInfoLineWidth {
+    int32_t lineWidth = 0;
+};
+
+/// A check box or button with info of a row it shares with others: its info text wraps at a line width,
+/// so that the controls side by side keep the menu narrow. A snap box also holds its grid-units button at
+/// its right edge, and the text keeps clear of it.
+template <class Base> class NSharedRowControl final : public Base, public NInfoLineWidth {
 public:
-    using NCheckBoxWithInfo::NCheckBoxWithInfo;
+    using Base::Base;
 
     void SetMenuButton(NControl* button) noexcept { menuButton_ = button; }
 
+    /// With a line width, the content (mark and text) and the button beside it (which the control's
+    /// layout adds) are at most that wide together; the text wraps.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override {
-        NCheckBoxWithInfo::GetMinimalContentSize(width, height);
-        const NSize button = ButtonSize();
-        width += button.width;
-        height = std::max(height, button.height);
+        Base::GetMinimalContentSize(width, height);
+        const int32_t textWidth = lineWidth - ButtonSize().width;
+        if (lineWidth > 0 && textWidth > 0 && width > textWidth) {
+            height = std::max(height, Base::ComputePlasticSize(NExtent::Width, textWidth));
+            width = textWidth;
+        }
+    }
+    int32_t ComputePlasticSize(NExtent given, int32_t extent) override {
+        const int32_t button = ButtonSize().width;
+        if (given == NExtent::Width)
+            return Base::ComputePlasticSize(given, std::max(extent - button, 0));
+        return Base::ComputePlasticSize(given, extent) + button;
     }
     void AdjustContentSize(NRect& innerRectangle, NRect& clientRectangle) override {
-        NCheckBoxWithInfo::AdjustContentSize(innerRectangle, clientRectangle);
+        Base::AdjustContentSize(innerRectangle, clientRectangle);
         innerRectangle.right -= ButtonSize().width;
     }
 
@@ -83,6 +100,44 @@ private:
 
     NControl* menuButton_ = nullptr;
 };
+
+using NSharedRowBox = NSharedRowControl<NCheckBoxWithInfo>;
+
+/// A button with info of a row of buttons: the row's width is shared by the buttons' own widths, not in
+/// equal parts, so that a button with a short text leaves room to the others.
+class NRowButton final : public NButtonWithInfo {
+public:
+    NRowButton(NControl* parent, NString id, const NString& title, const NString& info, NStdIcon icon)
+        : NButtonWithInfo(parent, std::move(id), title, info, icon) {
+        EditState().ratioFromMinimalSize = true;
+    }
+};
+
+/// The width (style units) that the controls of a row share before their info texts wrap: two boxes side
+/// by side, or three buttons, are then about as wide as the twelve type items, and the menu fits a small
+/// screen.
+constexpr int32_t kSharedRowWidth = 600;
+
+/// The borders (style units) of a type selector item around its icon and name.
+constexpr int32_t kTypeItemBorder = 1;
+
+/// Calls `visit(control, line width, count)` for every control whose info text wraps in a row of `owner`
+/// or of its panels, `count` being the number of visible controls in that row.
+template <class Visit> void ForEachSharedRowControl(NControl& owner, Visit&& visit) {
+    for (NLayout* layout : owner.GetLayouts()) {
+        const NList<NControl*>& row = layout->GetControls();
+        const auto count = static_cast<int32_t>(
+            std::count_if(row.begin(), row.end(), [](const NControl* c) { return c->GetState().visible; }));
+        for (NControl* control : row) {
+            auto* shared = dynamic_cast<NInfoLineWidth*>(control);
+            if (shared != nullptr && control->GetState().visible)
+                visit(*control, *shared, count);
+        }
+    }
+    for (NControl* child : owner.GetChildren())
+        if (dynamic_cast<NPanel*>(child) != nullptr)
+            ForEachSharedRowControl(*child, visit);
+}
 
 /// The row layout a control of the menu sits in: one top strip of `owner` per row.
 NLayoutTop& NewRow(NControl& owner) {
@@ -144,14 +199,14 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     buttonBar_ = NMakeOkCancelButtonBar(*this, false);
 
     NLayoutTop& row1 = NewRow(*this);
-    drawingMode_ = &AddChild<NCheckBoxWithInfo>(
+    drawingMode_ = &AddChild<NSharedRowBox>(
         "DrawingMode", Tr("Drawing mode"),
         Tr("Drawing mode hides smoothing and curvatures and lets you draw the shape."));
     drawingMode_->SetCheck(Tick(envelope.GetDrawingMode() != 0));
     drawingMode_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
     row1.AddControl(*drawingMode_);
     locked_ =
-        &AddChild<NCheckBoxWithInfo>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
+        &AddChild<NSharedRowBox>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
     locked_->SetCheck(Tick(lockedCount_ == GetTargetCount()));
     locked_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnLockChange);
     row1.AddControl(*locked_);
@@ -162,7 +217,7 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
         NLayoutTop& row2 = NewRow(*this);
         const NString snapInfo = Tr("In snap to grid mode most operations are moved to the nearest grid.");
         auto makeSnapBox = [&](const char* id, const char* caption, bool on, int32_t axis) {
-            auto& box = AddChild<NSnapCheckBox>(NString(id), Tr(caption), snapInfo);
+            auto& box = AddChild<NSharedRowBox>(id, Tr(caption), snapInfo);
             box.SetCheck(Tick(on));
             box.changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
             auto& menuButton = box.AddChild<NButton>("Menu", NMakeStdIconContent(NStdIcon::Process));
@@ -172,6 +227,7 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
             menuButton.SetLayoutRatio(0, 0);
             menuButton.EditState().takesDefaultSize = false;
             menuButton.SetControlTypeByFlag(false);
+            menuButton.StoreSize(0, 0);
             box.SetMenuButton(&menuButton);
             box.MakeLayout<NLayoutRight>().AddControl(menuButton);
             row2.AddControl(box);
@@ -185,15 +241,15 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
 
     NLayoutTop& row3 = NewRow(*this);
     if (insertionOffered) {
-        auto& insert = AddChild<NButtonWithInfo>("Insert", Tr("Insert point"),
-                                                 Tr("Creates a point at mouse position."), NStdIcon::Pencil);
+        auto& insert = AddChild<NRowButton>("Insert", Tr("Insert point"),
+                                            Tr("Creates a point at mouse position."), NStdIcon::Pencil);
         insert.SetModalValue(kResultInsertPoint);
         insert.SetEnabled(pointCount < model.GetMaximumPointCount());
         row3.AddControl(insert);
     }
     auto& stepSequencer =
-        AddChild<NButtonWithInfo>("StepSequencer", Tr("Step sequencer"),
-                                  Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
+        AddChild<NRowButton>("StepSequencer", Tr("Step sequencer"),
+                             Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
     stepSequencer.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnStepSequencer);
     row3.AddControl(stepSequencer);
 
@@ -215,17 +271,17 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
             first = *live.front();
     }
     if (GetTargetCount() >= 3) {
-        auto& distribute = AddChild<NButtonWithInfo>(
-            "Distribute", Tr("Distribute points"), Tr("Makes all points equally spaced."), NStdIcon::Process);
+        auto& distribute = AddChild<NRowButton>("Distribute", Tr("Distribute points"),
+                                                Tr("Makes all points equally spaced."), NStdIcon::Process);
         distribute.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnDistribute);
         row4.AddControl(distribute);
     }
-    auto& randomize = AddChild<NButtonWithInfo>("Randomize", Tr("Randomize"),
-                                                Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
+    auto& randomize = AddChild<NRowButton>("Randomize", Tr("Randomize"),
+                                           Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
     randomize.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnRandomize);
     row4.AddControl(randomize);
     auto& clear =
-        AddChild<NButtonWithInfo>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
+        AddChild<NRowButton>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
     clear.SetModalValue(kResultClearPoints);
     clear.SetEnabled(pointCount > graph_.GetModel().GetMinimumPointCount());
     row4.AddControl(clear);
@@ -238,8 +294,11 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
         const NString name = NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type)));
         NContentRef item =
             NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove);
-        // The small font keeps twelve items about as narrow as their icons.
-        item.MakePrivate().SetFontId(static_cast<int32_t>(NStdFont::Small));
+        // The small font and thin borders keep twelve items about as narrow as their icons.
+        NContentData& data = item.MakePrivate();
+        data.SetFontId(static_cast<int32_t>(NStdFont::Small));
+        data.SetBorders(static_cast<int16_t>(NStyleConvertSizeX(this, kTypeItemBorder)),
+                        static_cast<int16_t>(NStyleConvertSizeY(this, kTypeItemBorder)));
         typeSelector_->AddItem(std::move(item));
     }
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
@@ -255,12 +314,12 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     smoothing.SetCaption(Tr("Smoothing"), NCaptionType::Normal);
     NewRow(*this).AddControl(smoothing);
     NLayoutTop& sides = NewRow(smoothing);
-    lockSides_ = &smoothing.AddChild<NCheckBoxWithInfo>(
+    lockSides_ = &smoothing.AddChild<NSharedRowBox>(
         "LockSides", Tr("Lock sides"), Tr("If enabled smoothing factor will be equal on both sides."));
     lockSides_->SetCheck(Tick((first.flags & NEnvelopePoint::kLockSides) != 0));
     lockSides_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnLockSidesChange);
     sides.AddControl(*lockSides_);
-    proportional_ = &smoothing.AddChild<NCheckBoxWithInfo>(
+    proportional_ = &smoothing.AddChild<NSharedRowBox>(
         "Proportional", Tr("Proportional"),
         Tr("If enabled the smoothing area size will be defined by the smaller side."));
     proportional_->SetCheck(Tick((first.flags & NEnvelopePoint::kProportional) != 0));
@@ -284,7 +343,7 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
         {
             NControlWriteLock lock(*this);
             ApplyDefaultSizes();
-            ComputeMinimalSizes();
+            FitSharedRows();
             const NSize size = GetMinimalSize();
             StoreSize(size.width, size.height);
         }
@@ -300,6 +359,30 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
             ClearTargetPoints();
         return result;
     });
+}
+
+void NEnvelopeGraphMenu::FitSharedRows() {
+    // First each control of a shared row wraps at its share of the row width, and the menu takes the width
+    // of its widest row (often the type selector). Then each wraps at the width it was given instead: the
+    // menu stays as wide and becomes no taller than it needs.
+    const int32_t rowWidth = NStyleConvertSizeX(this, kSharedRowWidth);
+    ForEachSharedRowControl(*this, [rowWidth](NControl&, NInfoLineWidth& shared, int32_t count) {
+        shared.lineWidth = count > 1 ? rowWidth / count : 0;
+    });
+    ComputeMinimalSizes();
+    const NSize size = GetMinimalSize();
+    StoreSize(size.width, size.height);
+    ArrangeLayouts();
+    bool widened = false;
+    ForEachSharedRowControl(*this, [&widened](NControl& control, NInfoLineWidth& shared, int32_t) {
+        const int32_t room = control.GetWidth() - control.GetMinimalSize().width;
+        if (room > 0 && shared.lineWidth > 0) {
+            shared.lineWidth += room;
+            widened = true;
+        }
+    });
+    if (widened)
+        ComputeMinimalSizes();
 }
 
 bool NEnvelopeGraphMenu::OwnerAlive() const noexcept {

@@ -107,6 +107,9 @@ private:
     void BuildRows(bool insertionOffered);
     void BuildTargetRows();
     void MakeIcons();
+    /// Computes the minimal sizes, the info texts of the controls that share a row wrapped to fit the
+    /// width of the menu's widest row. The caller holds the window lock.
+    void FitSharedRows();
     /// The targets still in the envelope, in target order. The caller holds the envelope lock.
     std::vector<NEnvelopePoint*> LiveTargets() const;
     /// Whether the editor control still lives and still shows the graph (a graph leaves its editors when

@@ -300,7 +300,8 @@ NCheckBoxWithInfo::NCheckBoxWithInfo(NControl* parent, NString id, const NString
                                      const NValueOrReference<char>& state)
     : NCheckBox(parent, std::move(id), NMakeTextContent(NString()), state) {
     auto document = std::make_unique<NSTML>();
-    document->SetText(NFormatter("<b>{0}</b><p>{1}").Arg(title).Arg(info).GetText());
+    // Wrapped lines stay ragged on the right, as the class promises.
+    document->SetText(NFormatter("<left><b>{0}</b><p>{1}").Arg(title).Arg(info).GetText());
     SetContent(NMakeContentFromSTML(std::move(document)));
     NControlContentLock lock(*this, true);
     GetContentPointer()->MakePrivate().SetAlignment(kAlignLeft);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -172,6 +173,21 @@ TEST_F(EnvelopeEditorTest, CancelRestoresPointsAndSettingsUnderTheLentLockAndTel
         EXPECT_EQ(parameters.Delivered(), 1);
         DeleteWindow(editor);
     }
+}
+
+TEST_F(EnvelopeEditorTest, EditorsWhoseChildrenWentFirstAreDestroyedCleanly) {
+    // An owner that rebuilds a window clears its children before it deletes it.
+    NEnvelope envelope = MakeEnvelope();
+    auto editor = std::make_unique<NEnvelopeEditor>("envelopeeditor", NString("Shape"), envelope);
+    editor->EditState().autoSaveState = false;
+    editor->DeleteChildren();
+    editor.reset();
+    NWindow& window = MakeWindow({400, 300});
+    auto control = std::make_unique<NEnvelopeEditorControl>(&window, "envelope", &envelope);
+    control->DeleteChildren();
+    control.reset();
+    EXPECT_EQ(envelope.GetPointCount(), 4);
+    DeleteWindow(window);
 }
 
 TEST_F(EnvelopeEditorTest, OkIsTheDefaultButtonAndKeepsTheEdits) {

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace {
+
+constexpr NRect kWorkArea{0, 0, 1023, 767};
 
 /// The envelope menu over a graph editor with a grid, in each built-in look.
 class EnvelopeMenuShot : public testing::TestWithParam<GalleryLook> {
@@ -28,6 +31,8 @@ protected:
         module_.SetName("envelope menu shot");
         auto desktop = std::make_unique<NWindowSystemWindowless>();
         desktop_ = desktop.get();
+        // A small laptop's screen: the menu must fit it whole, in every look and size.
+        desktop_->SetWorkAreas({kWorkArea});
         manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
         ASSERT_NE(manager_, nullptr);
     }
@@ -59,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsAndTheGridUnitsMenu) {
+TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridUnitsMenu) {
     window_ = std::make_unique<NWindow>(nullptr, "envelope", "Envelope", false);
     window_->EditState().autoSaveState = false;
     window_->EditState().moveToScreenCenter = false;
@@ -85,6 +90,16 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsAndTheGridUnitsMenu) {
         Pump();
         ASSERT_TRUE(menu.IsWindowVisible());
         Save(menu, "envelopemenu");
+        const NRect placed = desktop_->GetWindowRect(menu);
+        EXPECT_GE(placed.left, kWorkArea.left);
+        EXPECT_GE(placed.top, kWorkArea.top);
+        EXPECT_LE(placed.right, kWorkArea.right);
+        EXPECT_LE(placed.bottom, kWorkArea.bottom);
+        // Info texts wrapped to fit get the height their lines need at the width they were given.
+        for (NControl* box :
+             std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
+                                              menu.GetLockSidesBox(), menu.GetProportionalBox()})
+            EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
         NCheckBox* snap = menu.GetSnapXBox();
         ASSERT_NE(snap, nullptr);
         NControl* button = nullptr;
