@@ -167,6 +167,8 @@ struct NEnvelopeGraph::PaintState {
     NRect columns;
     /// The paint's own clip rectangle, before the graph narrowed it.
     NRect clip;
+    /// The plot's right edge: a segment that starts there or further right has no column to show.
+    int32_t plotRight;
 };
 
 void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
@@ -190,7 +192,7 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
     PaintState state{envelope, DeriveColors(GetColor(editor, drawer)),
                      NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()),
-                     frameClip.SavedClipRect()};
+                     frameClip.SavedClipRect(), editor.GetPlotRectangle().right};
     SampleColumns(state);
     if (GetFlag(FillArea))
         PaintFill(drawer, state);
@@ -348,7 +350,7 @@ void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
         const NEnvelopePoint& q = envelope.GetPoint(i + 1);
         const std::optional<int32_t> from = NGraphPixelRounded(ValueToPixelX(p.x));
         const std::optional<int32_t> to = NGraphPixelRounded(ValueToPixelX(q.x));
-        if (!from || !to || *to < 0 || *from >= columns.right)
+        if (!from || !to || *to < 0 || *from >= state.plotRight)
             continue;
         const int32_t p0 = std::clamp(*from, columns.left, columns.right);
         const int32_t p1 = std::clamp(*to, columns.left, columns.right);
@@ -426,8 +428,12 @@ void NEnvelopeGraph::PaintHint(NGraphEditor& editor, NDrawer& drawer) {
             NDrawSelectionRectangle(drawer, *left, *top, *right, *bottom, NStdColor::Green);
     }
     const NString hint = MakeHint(editor);
-    if (!hint.IsEmpty())
-        editor.SetHoverText(hint);
+    if (hint.IsEmpty())
+        return;
+    // In the shape colour, as the editor's own hover values: a hint in the inverted colour would sit on a
+    // box of nearly its own brightness once the box's translucent fill meets the plot.
+    editor.SetHoverText(hint);
+    editor.SetHoverColor(drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Shape)));
 }
 
 NString NEnvelopeGraph::PointText(NGraphEditor& editor, const NEnvelopePoint& point) {

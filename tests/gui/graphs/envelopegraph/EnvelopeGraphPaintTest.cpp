@@ -149,3 +149,44 @@ TEST_F(EnvelopeGraphPaint, TheFillIsAVerticalGradientPerColumnFromTheCurveToTheB
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnvelopeGraphPaint, AGraphThatPaintedBeforeLooksAsAFreshOneAfterASizeOrColourChange) {
+    // The fill is written into a picture the graph keeps between paints. Painting into a larger editor,
+    // then a smaller one in another colour, then the larger one again, each paint must show exactly what a
+    // graph that never painted shows there.
+    Points({{0.0, 0.1}, {0.15, 0.95}, {0.4, 0.3}, {0.55, 1.0}, {0.8, 0.0}, {1.0, 0.7}});
+    graph_.SetFillBase(0.5);
+    NWindow& large = MakeWindow({700, 520}, {0, 0}, "large");
+    auto& largeEditor = large.AddChild<NGraphEditor>("graph");
+    largeEditor.SetLayoutRatio(1, 1);
+    large.MakeLayout<NLayoutVertical>().AddControl(largeEditor);
+    Show(large);
+
+    const auto paint = [](NEnvelopeGraph& graph, NGraphEditor& editor) {
+        NBitmap image(editor.GetWidth(), editor.GetHeight());
+        image.Fill(NColor{30, 60, 90, 255});
+        NDrawerToNBitmap drawer(&image);
+        graph.Paint(editor, drawer);
+        return image;
+    };
+    struct Step {
+        NGraphEditor* editor;
+        NColor color;
+    };
+    for (const Step step :
+         {Step{&largeEditor, NColor{200, 100, 50, 255}}, Step{editor_, NColor{40, 220, 90, 180}},
+          Step{&largeEditor, NColor{90, 90, 250, 120}}}) {
+        graph_.SetOwnColor(step.color);
+        NEnvelopeGraph fresh(graph_.GetModel());
+        fresh.SetOwnColor(step.color);
+        fresh.SetFillBase(0.5);
+        const NBitmap kept = paint(graph_, *step.editor);
+        EXPECT_TRUE(SameImage(kept, paint(fresh, *step.editor))) << step.editor->GetWidth();
+        graph_.GetModel().SetSender(&graph_);
+    }
+    DeleteWindow(large);
+}
+
+} // namespace
