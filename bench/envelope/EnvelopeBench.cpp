@@ -14,6 +14,7 @@
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/layout/NLayoutSide.h"
 #include "support/NTestStyle.h"
+#include "vectorkit/dispatch/vkCpu.h"
 
 #include <chrono>
 #include <cmath>
@@ -75,9 +76,12 @@ void FillEnvelope(NEnvelope& envelope) {
 } // namespace
 
 int main() {
+    // As the library entry does on loading: the vector kit's variant for this processor.
+    vkInit();
     NModule module;
     module.SetName("envelope bench");
-    NWindowSystemWindowless& desktop = nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTestStyle>(), 1920, 1080);
     int status = 0;
     {
         TimingLock lock;
@@ -119,7 +123,7 @@ int main() {
         nt::bench::Report("envelope_lock_hold", whole / std::max(lock.TakeHeldSeconds(), 1e-12), 20.0);
 
         // Drag the middle point up and down by a few pixels: one move, its edit and its repaint.
-        const NEnvelopePoint& middle = graph.GetEnvelope().GetPoint(kPoints / 2);
+        const NEnvelopePoint& middle = graph.GetEnvelope().GetPoint(kPoints / 2 + 5);
         const int32_t px = static_cast<int32_t>(std::lround(graph.ValueToPixelX(middle.x)));
         const int32_t py = static_cast<int32_t>(std::lround(graph.ValueToPixelY(middle.y)));
         const NRect place = desktop.GetWindowRect(*window);

@@ -191,7 +191,7 @@ TEST_F(EnvelopeModelTest, EnvelopePresetsReachTheModelThroughItsPresetInterface)
     ASSERT_TRUE(NStoreEnvelopePreset(model, preset));
     model.GetEnvelope()->ClearPoints();
     ASSERT_TRUE(NLoadEnvelopePreset(model, preset));
-    EXPECT_EQ(lock.locks, 2);
+    EXPECT_EQ(lock.locks, 3) << "one store, and a load that copies out and back in";
     EXPECT_EQ(model.Envelope().GetPointCount(), 1);
     processor.ProcessEvents();
     EXPECT_EQ(listener.log, kBothPosted);

@@ -298,13 +298,17 @@ bool NControl::DeleteChildren(int32_t firstIndex) {
             ++index;
             continue;
         }
-        focusDeleted |= child->DeleteChildren(0);
         focusDeleted |= IsInSubtree(window_->topLevel_->focusedControl, child);
-        if (child->HoldsParentCapture())
-            child->ReleaseMouse();
-        // The child's destructor takes it out of `children_` and clears every link that names it: the
+        // The mouse held anywhere in the child's subtree is the end of the capture chain through it.
+        NControl* captureLeaf = child;
+        while (captureLeaf->captureChild_ != nullptr)
+            captureLeaf = captureLeaf->captureChild_;
+        if (captureLeaf->HoldsParentCapture())
+            captureLeaf->ReleaseMouse();
+        // The child's destructor runs its own class's body while its children still live, then deletes them;
+        // each destructor takes its control out of its parent and clears every link that names it: the
         // window's focus, tab ring and event hooks (the window's own hook and the default buttons that stay
-        // remain), and this control's focus, hover and capture child.
+        // remain), and the parent's focus, hover and capture child.
         delete child;
     }
     scrollOffsetX_ = 0;

@@ -206,19 +206,24 @@ void NFileListBox::OnDelete(NOnClickParams&) {
     Delete();
 }
 
+bool NFileListBox::TakeSelectedFile(SelectedFile& selected) {
+    const ListGuard guard(*this, false);
+    selected.name = GetSelectedFileName();
+    if (selected.name.IsEmpty())
+        return false;
+    selected.folder = folder_;
+    selected.shown = GetSelectedItemText();
+    return true;
+}
+
 void NFileListBox::Rename() {
     const NControlWatch watch = Watch();
-    NString folder;
-    NString oldName;
-    NString shown;
-    {
-        const ListGuard guard(*this, false);
-        oldName = GetSelectedFileName();
-        if (oldName.IsEmpty())
-            return;
-        folder = folder_;
-        shown = GetSelectedItemText();
-    }
+    SelectedFile selected;
+    if (!TakeSelectedFile(selected))
+        return;
+    const NString& folder = selected.folder;
+    const NString& oldName = selected.name;
+    const NString& shown = selected.shown;
     const NString oldPath = NJoinPath(folder, oldName);
     const char* prompt = NDirectoryExists(oldPath) ? "Rename directory \"{0}\" to" : "Rename file \"{0}\" to";
     NString typed = shown;
@@ -263,17 +268,12 @@ void NFileListBox::Rename() {
 
 void NFileListBox::Delete() {
     const NControlWatch watch = Watch();
-    NString folder;
-    NString name;
-    NString shown;
-    {
-        const ListGuard guard(*this, false);
-        name = GetSelectedFileName();
-        if (name.IsEmpty())
-            return;
-        folder = folder_;
-        shown = GetSelectedItemText();
-    }
+    SelectedFile selected;
+    if (!TakeSelectedFile(selected))
+        return;
+    const NString& folder = selected.folder;
+    const NString& name = selected.name;
+    const NString& shown = selected.shown;
     const NString path = NJoinPath(folder, name);
     const char* prompt = NDirectoryExists(path)
                              ? "Are you sure you want to delete directory \"{0}\" and all subdirectories?"

@@ -133,6 +133,16 @@ public:
     void OnDelete(NOnClickParams& params);
 
 private:
+    /// The selected file as a command finds it before it asks the user anything.
+    struct SelectedFile {
+        NString folder;
+        /// The name on disk.
+        NString name;
+        /// The name as the list shows it.
+        NString shown;
+    };
+    /// The selected file under the list's lock; false with nothing selected.
+    bool TakeSelectedFile(SelectedFile& selected);
     /// Lists the folder into new items, sorted; throws the listing's `NException`.
     void ListFolder(NFileListBoxItemList& items) const;
     /// Sorts by (folder flag, text without regard to case, name).

@@ -147,8 +147,9 @@ bool NBarGraphBase::ProcessEvent(NGraphEditor& editor, const NSystemEvent& event
     const NRect& plot = geometry->plot;
     const double x = event.x - editor.GetWindowX();
     const double y = event.y - editor.GetWindowY();
-    // Floor, so that a click left of the first bar finds no bar rather than bar 0.
-    const double bar = std::floor((x - plot.left + geometry->offsetX) / geometry->barWidth);
+    // Truncated toward zero: up to one bar's width left of the plot still reaches bar 0, so that a
+    // drag that overshoots the left edge sets the first bar; further left there is no bar.
+    const double bar = std::trunc((x - plot.left + geometry->offsetX) / geometry->barWidth);
     double value = resetValue_;
     if (!reset) {
         const double height = editor.GetViewYStart() + (plot.bottom - y) / geometry->pixelsY;

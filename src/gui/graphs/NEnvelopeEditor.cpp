@@ -25,7 +25,8 @@ int32_t ToPercent(double value) noexcept {
 }
 
 /// The graph editor child both editors show the envelope in.
-NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPercents& x, NAxisRendererPercents& y) {
+NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPercents& x,
+                              NAxisRendererPercents& y) {
     auto& editor = owner.AddChild<NGraphEditor>(NString(id));
     editor.SetControlType(NControlType::NoBackground);
     editor.SetMinimalClientSize(kMinimalGraphWidth, kMinimalGraphHeight);
@@ -107,8 +108,8 @@ NEnvelopeEditor::NEnvelopeEditor(NString id, const NString& caption, NEnvelope& 
     graph_.GetModel().OnChange.AddHandler(this, &NEnvelopeEditor::OnGraphChange);
     editor_ = &MakeGraphEditor(*this, "graph", xRenderer_, yRenderer_);
     editor_->AddGraph(graph_, true);
+    // OK is the bar's default button.
     buttonBar_ = NMakeOkCancelButtonBar(*this, true);
-    buttonBar_.ok->MakeDefaultButton();
     // Cancel closes only after the revert, so that whoever showed the window finds the envelope restored
     // when its modal run returns.
     buttonBar_.cancel->SetModalValue(kModalNone);

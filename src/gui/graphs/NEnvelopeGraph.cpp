@@ -182,21 +182,26 @@ void NEnvelopeGraph::Load(const NXMLItem& item) {
 void NEnvelopeGraph::AppendHelp(NXMLItem& help) {
     static const char* const kItems[] = {
         "<control>Left mouse button</control> can be used to select points. If there is a <i>point</i>, you "
-        "can move it (or the entire selection) by dragging it. If there is a <i>curvature circle</i>, you can "
+        "can move it (or the entire selection) by dragging it. If there is a <i>curvature circle</i>, you "
+        "can "
         "setup tension by dragging it. If there is a <i>line</i>, you can drag both edge points of it. If "
-        "there is a <i>smoothing controller</i>, you can drag its size. Hold <control>Shift</control> to drag "
+        "there is a <i>smoothing controller</i>, you can drag its size. Hold <control>Shift</control> to "
+        "drag "
         "more accurately. Hold <control>Ctrl</control> to create a new point and remove any points above or "
         "below.",
         "<control>Left mouse button double click</control> can be used to create a new point. If there is a "
-        "<i>point</i>, it will be removed instead. If there is a <i>curvature circle</i>, zero tension will be "
+        "<i>point</i>, it will be removed instead. If there is a <i>curvature circle</i>, zero tension will "
+        "be "
         "set. If there is a <i>smoothing controller</i>, zero size will be set.",
-        "<control>Right mouse button</control> shows a context menu relevant to object under the cursor or the "
+        "<control>Right mouse button</control> shows a context menu relevant to object under the cursor or "
+        "the "
         "entire selection. Hold <control>Ctrl</control> to create or remove any points above or below.",
         "<control>Middle mouse button</control> drag creates a new point and removes any points above or "
         "below. It is equal to holding Ctrl and dragging using left mouse button.",
         "<control>Mouse wheel</control> over a point modifies its smoothing controller. If the point is "
         "selected, the entire selection is modified.",
-        "<control>Ctrl+A</control> selects all points. <control>Delete</control> deletes all selected points.",
+        "<control>Ctrl+A</control> selects all points. <control>Delete</control> deletes all selected "
+        "points.",
     };
     for (const char* text : kItems)
         help.AddSubItem("controlitem", NTranslate(NString(text)));

@@ -7,6 +7,7 @@
 #include "foundation/containers/NOwnedPointer.h"
 #include "foundation/text/NString.h"
 #include "foundation/threads/NLock.h"
+#include "graphics/NBitmap.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NGraph.h"
 
@@ -91,6 +92,12 @@ struct NEnvelopeSmoothingHit {
 /// `OnParameterChange`, sender the graph; while the model's `NotifyImmediately` is off, changes are held
 /// back and flushed by the next left, middle or modified right release.
 ///
+/// Painting: the area between the curve and the fill base value (`FillArea`), the curve, and while the
+/// graph is `Enabled` and the envelope not in drawing mode, every point with its smoothing bar (green when
+/// selected, red when locked), the curvature circles and the hint of the running drag. An envelope without
+/// points, or with an empty range, paints nothing and takes no input. Editing keeps the model's point
+/// limits: nothing adds a point past the maximum or removes one below the minimum.
+///
 /// Units: x and y in the envelope's own values; pixels in the editor's control coordinates. Points that a
 /// drag holds are found again by identity before every step, so a Delete, a preset load or automation on
 /// another thread that removed them ends the drag instead of touching freed points.
@@ -126,7 +133,8 @@ public:
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
     bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) override;
-    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y, NCursor*& cursor) override;
+    std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y,
+                                          NCursor*& cursor) override;
     void AppendHelp(NXMLItem& help) override;
     /// The mapping, then the unit renderers.
     void Attach(NGraphEditor& editor) override;
@@ -221,12 +229,20 @@ public:
 
 private:
     struct PaintState;
+    struct FillColumns;
 
     void Construct();
 
     // Painting steps (NEnvelopeGraphPaint.cpp).
     void SampleColumns(PaintState& state);
     void PaintFill(NDrawer& drawer, const PaintState& state);
+    /// Blends the written part of a band whose first column is `left`.
+    void BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow, int32_t lastRow);
+    /// The fill's columns from `first` on (`width` of them, at most a band) for rows from `firstRow` on.
+    void PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow);
+    /// One row of the fill's picture over `count` columns (a multiple of 4).
+    static void WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
+                             NColor far) noexcept;
     void PaintCurve(NDrawer& drawer, const PaintState& state);
     void PaintPoints(NDrawer& drawer, const PaintState& state);
     void PaintCurvatureCircles(NDrawer& drawer, const PaintState& state);
@@ -255,7 +271,8 @@ private:
     bool DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool DragSmoothing(NGraphEditor& editor, int32_t x);
     /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
-    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y, int32_t direction);
+    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y,
+                     int32_t direction);
     bool CanAddPointLocked() const;
     /// Removes points that repeat their predecessor, from the end, while more than the minimum remain.
     /// The caller holds the lock.
@@ -286,8 +303,33 @@ private:
     PointToTextFunction pointToText_ = nullptr;
     /// Built from the copy of the last paint; the segment hit test reads it.
     mutable NEnvelopeComputer evaluator_;
-    /// Work buffer of the paint's column samples, kept with its capacity.
+    /// Work buffers of the paint, kept with their capacity: the column samples, each column's fill rows and
+    /// the fill's picture.
     std::vector<double> samples_;
+    struct Span {
+        int32_t top = 0;
+        int32_t bottom = 0;
+    };
+    std::vector<Span> spans_;
+    /// The fill columns' rows and gradient steps (255 (row - top) / (bottom - top), as quotient and
+    /// remainder with their growth per row), one list per field so that a row is written in one sweep.
+    struct FillColumns {
+        using Lane = std::vector<int32_t>;
+        Lane top;
+        Lane bottom;
+        Lane steps;
+        Lane step;
+        Lane remainder;
+        Lane quotientStep;
+        Lane remainderStep;
+        void Resize(size_t count);
+        /// A padding column that no row lies in.
+        void SetOutside(size_t i) noexcept;
+    };
+    FillColumns fillColumns_;
+    /// The fill is written and blended in bands of this many columns.
+    static constexpr int32_t kFillBand = 64;
+    NBitmap fill_;
     double fillBase_ = 0.0;
     int32_t stepCount_ = -1;
     std::array<float, kMaxSteps> stepValues_{};

@@ -147,6 +147,8 @@ bool NEnvelopeGraph::HandleLeftPress(NGraphEditor& editor, int32_t x, int32_t y,
     }
     if (drawing)
         DrawAt(editor, x, y, x);
+    else if (mode_ == NEnvelopeInteraction::Rectangle)
+        Repaint(editor);
     return true;
 }
 
@@ -171,7 +173,8 @@ void NEnvelopeGraph::Grab(NGraphEditor& editor, int32_t x, int32_t y, uint8_t mo
     }
     const NEnvelopeSmoothingHit bar = FindSmoothingHandleAt(x, y);
     if (bar.index >= 0 && !IsLocked(envelope.GetPoint(bar.index))) {
-        grab(bar.left ? NEnvelopeInteraction::LeftSmoothing : NEnvelopeInteraction::RightSmoothing, bar.index);
+        grab(bar.left ? NEnvelopeInteraction::LeftSmoothing : NEnvelopeInteraction::RightSmoothing,
+             bar.index);
         return;
     }
     const int32_t segment = FindSegmentAt(x, y);
@@ -185,7 +188,6 @@ void NEnvelopeGraph::Grab(NGraphEditor& editor, int32_t x, int32_t y, uint8_t mo
     y1_ = y2_ = PixelToY(editor, y, false);
     if ((modifiers & kModShift) == 0)
         envelope.DeselectAll();
-    Repaint(editor);
 }
 
 bool NEnvelopeGraph::RefindGrabbed() {
@@ -232,7 +234,8 @@ bool NEnvelopeGraph::HandleMove(NGraphEditor& editor, int32_t x, int32_t y, uint
             Changed(true);
             Repaint(editor);
         }
-    } else if ((modifiers & kModMiddleButton) != 0 || ((modifiers & kModLeftButton) != 0 && DrawsWithLeftButton(modifiers))) {
+    } else if ((modifiers & kModMiddleButton) != 0 ||
+               ((modifiers & kModLeftButton) != 0 && DrawsWithLeftButton(modifiers))) {
         DrawAt(editor, x, y, lastX_);
     } else if ((modifiers & kModCtrl) != 0 && (modifiers & kModRightButton) != 0) {
         EraseColumns(editor, x, y, lastX_);
@@ -284,14 +287,16 @@ bool NEnvelopeGraph::DragPoints(NGraphEditor& editor, int32_t x, int32_t y, uint
             if (single)
                 grabbed.x = vx;
             else
-                moveTargets(NEnvelopePoint::kFixedX, &NEnvelopePoint::x, ReducedStep(grabbed.x, vx - grabbed.x, minX, maxX));
+                moveTargets(NEnvelopePoint::kFixedX, &NEnvelopePoint::x,
+                            ReducedStep(grabbed.x, vx - grabbed.x, minX, maxX));
         }
         if (!IsFixedY(grabbed)) {
             const double vy = PixelToY(editor, y, envelope.GetSnapToGridY() != 0);
             if (single)
                 grabbed.y = vy;
             else
-                moveTargets(NEnvelopePoint::kFixedY, &NEnvelopePoint::y, ReducedStep(grabbed.y, vy - grabbed.y, minY, maxY));
+                moveTargets(NEnvelopePoint::kFixedY, &NEnvelopePoint::y,
+                            ReducedStep(grabbed.y, vy - grabbed.y, minY, maxY));
         }
     }
     envelope.CorrectPoints();
@@ -448,7 +453,8 @@ bool NEnvelopeGraph::HandleDoubleClick(NGraphEditor& editor, int32_t x, int32_t 
     {
         NSynchronizerLocker locker(GetEnvelopeLock());
         NEnvelope& envelope = GetEnvelope();
-        if (const int32_t handle = FindCurvatureHandleAt(x, y); handle >= 0 && !IsLocked(envelope.GetPoint(handle))) {
+        if (const int32_t handle = FindCurvatureHandleAt(x, y);
+            handle >= 0 && !IsLocked(envelope.GetPoint(handle))) {
             envelope.GetPoint(handle).cx = 0.0;
             envelope.GetPoint(handle).c = 0.0;
             zeroed = true;
@@ -641,11 +647,14 @@ void NEnvelopeGraph::DrawAt(NGraphEditor& editor, int32_t x, int32_t y, int32_t 
         const bool snapY = envelope.GetSnapToGridY() != 0;
         Columns columns = SweptColumns(x, lastX, kStrokeReach);
         if (snapX) {
-            columns.first = ValueToPixelXInt(PixelToX(editor, columns.first, true)).value_or(columns.first) - 1;
+            columns.first =
+                ValueToPixelXInt(PixelToX(editor, columns.first, true)).value_or(columns.first) - 1;
             columns.last = ValueToPixelXInt(PixelToX(editor, columns.last, true)).value_or(columns.last) + 1;
         }
-        const int32_t firstColumn = NGraphPixelRounded(ValueToPixelX(envelope.GetMinX())).value_or(columns.first);
-        const int32_t lastColumn = NGraphPixelRounded(ValueToPixelX(envelope.GetMaxX())).value_or(columns.last);
+        const int32_t firstColumn =
+            NGraphPixelRounded(ValueToPixelX(envelope.GetMinX())).value_or(columns.first);
+        const int32_t lastColumn =
+            NGraphPixelRounded(ValueToPixelX(envelope.GetMaxX())).value_or(columns.last);
         columns.first = std::clamp(columns.first, firstColumn, lastColumn);
         columns.last = std::clamp(columns.last, firstColumn, lastColumn);
         const double row = PixelToY(editor, y, snapY);

@@ -47,7 +47,8 @@ int32_t NEnvelopeGraph::FindPointAt(int32_t x, int32_t y) const {
     const NEnvelope& envelope = GetEnvelope();
     for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
         const NEnvelopePoint& point = envelope.GetPoint(i);
-        if (Within(ValueToPixelXInt(point.x), x, kPointReach) && Within(ValueToPixelYInt(point.y), y, kPointReach))
+        if (Within(ValueToPixelXInt(point.x), x, kPointReach) &&
+            Within(ValueToPixelYInt(point.y), y, kPointReach))
             return i;
     }
     return -1;
@@ -62,8 +63,10 @@ int32_t NEnvelopeGraph::FindCurvatureHandleAt(int32_t x, int32_t y) const {
         const NEnvelopePoint& p = envelope.GetPoint(i);
         if (!NEnvelopeTypeHasCurvatureCircle(p.type))
             continue;
-        const NEnvelopeComputer::Vertex handle = NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
-        if (Within(ValueToPixelXInt(handle.x), x, kCircleReach) && Within(ValueToPixelYInt(handle.y), y, kCircleReach))
+        const NEnvelopeComputer::Vertex handle =
+            NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
+        if (Within(ValueToPixelXInt(handle.x), x, kCircleReach) &&
+            Within(ValueToPixelYInt(handle.y), y, kCircleReach))
             return i;
     }
     return -1;

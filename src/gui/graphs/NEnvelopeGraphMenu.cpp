@@ -77,7 +77,8 @@ private:
         if (menuButton_ == nullptr)
             return {0, 0};
         const NSize minimal = menuButton_->GetMinimalSize();
-        return {std::max(minimal.width, menuButton_->GetWidth()), std::max(minimal.height, menuButton_->GetHeight())};
+        return {std::max(minimal.width, menuButton_->GetWidth()),
+                std::max(minimal.height, menuButton_->GetHeight())};
     }
 
     NControl* menuButton_ = nullptr;
@@ -133,9 +134,10 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
         NSynchronizerLocker locker(graph_.GetEnvelopeLock());
         pointCount = envelope.GetPointCount();
         const std::vector<NEnvelopePoint*> live = LiveTargets();
-        lockedCount_ = static_cast<int32_t>(std::count_if(live.begin(), live.end(), [](const NEnvelopePoint* p) {
-            return (p->flags & NEnvelopePoint::kLocked) != 0;
-        }));
+        lockedCount_ =
+            static_cast<int32_t>(std::count_if(live.begin(), live.end(), [](const NEnvelopePoint* p) {
+                return (p->flags & NEnvelopePoint::kLocked) != 0;
+            }));
     }
     SetCaption(MakeCaption(GetTargetCount(), pointCount), NCaptionType::Normal);
     SetControlType(NControlType::Window);
@@ -148,7 +150,8 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     drawingMode_->SetCheck(Tick(envelope.GetDrawingMode() != 0));
     drawingMode_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
     row1.AddControl(*drawingMode_);
-    locked_ = &AddChild<NCheckBoxWithInfo>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
+    locked_ =
+        &AddChild<NCheckBoxWithInfo>("Locked", Tr("Locked"), Tr("Locked points cannot be moved or changed."));
     locked_->SetCheck(Tick(lockedCount_ == GetTargetCount()));
     locked_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnLockChange);
     row1.AddControl(*locked_);
@@ -168,6 +171,7 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
             // As small as its icon: the box's text keeps the rest.
             menuButton.SetLayoutRatio(0, 0);
             menuButton.EditState().takesDefaultSize = false;
+            menuButton.SetControlTypeByFlag(false);
             box.SetMenuButton(&menuButton);
             box.MakeLayout<NLayoutRight>().AddControl(menuButton);
             row2.AddControl(box);
@@ -181,15 +185,15 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
 
     NLayoutTop& row3 = NewRow(*this);
     if (insertionOffered) {
-        auto& insert =
-            AddChild<NButtonWithInfo>("Insert", Tr("Insert point"), Tr("Creates a point at mouse position."),
-                                      NStdIcon::Pencil);
+        auto& insert = AddChild<NButtonWithInfo>("Insert", Tr("Insert point"),
+                                                 Tr("Creates a point at mouse position."), NStdIcon::Pencil);
         insert.SetModalValue(kResultInsertPoint);
         insert.SetEnabled(pointCount < model.GetMaximumPointCount());
         row3.AddControl(insert);
     }
-    auto& stepSequencer = AddChild<NButtonWithInfo>(
-        "StepSequencer", Tr("Step sequencer"), Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
+    auto& stepSequencer =
+        AddChild<NButtonWithInfo>("StepSequencer", Tr("Step sequencer"),
+                                  Tr("Generates the envelope from step sequencer."), NStdIcon::Process);
     stepSequencer.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnStepSequencer);
     row3.AddControl(stepSequencer);
 
@@ -211,16 +215,17 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
             first = *live.front();
     }
     if (GetTargetCount() >= 3) {
-        auto& distribute = AddChild<NButtonWithInfo>("Distribute", Tr("Distribute points"),
-                                                     Tr("Makes all points equally spaced."), NStdIcon::Process);
+        auto& distribute = AddChild<NButtonWithInfo>(
+            "Distribute", Tr("Distribute points"), Tr("Makes all points equally spaced."), NStdIcon::Process);
         distribute.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnDistribute);
         row4.AddControl(distribute);
     }
-    auto& randomize =
-        AddChild<NButtonWithInfo>("Randomize", Tr("Randomize"), Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
+    auto& randomize = AddChild<NButtonWithInfo>("Randomize", Tr("Randomize"),
+                                                Tr("Modifies Y coordinates slightly."), NStdIcon::Process);
     randomize.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnRandomize);
     row4.AddControl(randomize);
-    auto& clear = AddChild<NButtonWithInfo>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
+    auto& clear =
+        AddChild<NButtonWithInfo>("Clear", Tr("Clear points"), Tr("Deletes all points."), NStdIcon::Delete);
     clear.SetModalValue(kResultClearPoints);
     clear.SetEnabled(pointCount > graph_.GetModel().GetMinimumPointCount());
     row4.AddControl(clear);
@@ -231,15 +236,18 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     typeSelector_ = &curvature.AddChild<NSelector>("Value");
     for (int32_t type = 0; type < kTypeCount; ++type) {
         const NString name = NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type)));
-        typeSelector_->AddItem(
-            NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove));
+        NContentRef item =
+            NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove);
+        // The small font keeps twelve items about as narrow as their icons.
+        item.MakePrivate().SetFontId(static_cast<int32_t>(NStdFont::Small));
+        typeSelector_->AddItem(std::move(item));
     }
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
     typeSelector_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnCurvatureChange);
     NewRow(curvature).AddControl(*typeSelector_);
-    auto& clearCurvature =
-        curvature.AddChild<NButtonWithInfo>("Clear", Tr("Clear curvature"),
-                                            Tr("Makes the curvature default value, thus straight line."), NStdIcon::Delete);
+    auto& clearCurvature = curvature.AddChild<NButtonWithInfo>(
+        "Clear", Tr("Clear curvature"), Tr("Makes the curvature default value, thus straight line."),
+        NStdIcon::Delete);
     clearCurvature.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnClearCurvature);
     NewRow(curvature).AddControl(clearCurvature);
 
@@ -265,7 +273,8 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     fasterSmoothing_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnSmoothnessCheckChange);
     NewRow(smoothing).AddControl(*fasterSmoothing_);
     auto& clearSmoothing = smoothing.AddChild<NButtonWithInfo>(
-        "Clear", Tr("Clear smoothing"), Tr("Makes the smoothing length zero, thus disabled."), NStdIcon::Delete);
+        "Clear", Tr("Clear smoothing"), Tr("Makes the smoothing length zero, thus disabled."),
+        NStdIcon::Delete);
     clearSmoothing.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnClearSmoothing);
     NewRow(smoothing).AddControl(clearSmoothing);
 }
@@ -291,6 +300,16 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
             ClearTargetPoints();
         return result;
     });
+}
+
+bool NEnvelopeGraphMenu::OwnerAlive() const noexcept {
+    if (!editorWatch_.IsAlive())
+        return false;
+    const NList<NGraph*>& graphs = editor_.GetGraphs();
+    for (int32_t i = 0; i < graphs.GetCount(); ++i)
+        if (graphs[i] == &graph_)
+            return true;
+    return false;
 }
 
 bool NEnvelopeGraphMenu::PostChange() {
@@ -328,7 +347,7 @@ template <class Edit> void NEnvelopeGraphMenu::EditTargets(Edit&& edit) {
         std::vector<NEnvelopePoint*> live = LiveTargets();
         if (live.empty())
             return;
-        edit(live);
+        edit(live, graph_.GetEnvelope());
     }
     PostChange();
 }
@@ -351,7 +370,7 @@ void NEnvelopeGraphMenu::OnGlobalChange(NOnNotifyParams&) {
 void NEnvelopeGraphMenu::OnLockChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnLockChange", [&] {
         const bool on = IsTicked(locked_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kLocked, on);
         });
@@ -363,7 +382,7 @@ void NEnvelopeGraphMenu::OnCurvatureChange(NOnNotifyParams&) {
         if (typeSelector_ == nullptr)
             return;
         const int32_t type = std::clamp(typeSelector_->GetSelected(), 0, kTypeCount - 1);
-        EditTargets([type](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([type](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 p->type = static_cast<NEnvelopePointType>(type);
         });
@@ -372,7 +391,7 @@ void NEnvelopeGraphMenu::OnCurvatureChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnClearCurvature(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnClearCurvature", [&] {
-        EditTargets([](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points) {
                 p->cx = 0.0;
                 p->c = 0.0;
@@ -384,7 +403,7 @@ void NEnvelopeGraphMenu::OnClearCurvature(NOnClickParams&) {
 void NEnvelopeGraphMenu::OnLockSidesChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnLockSidesChange", [&] {
         const bool on = IsTicked(lockSides_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kLockSides, on);
         });
@@ -394,7 +413,7 @@ void NEnvelopeGraphMenu::OnLockSidesChange(NOnNotifyParams&) {
 void NEnvelopeGraphMenu::OnProportionalChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnProportionalChange", [&] {
         const bool on = IsTicked(proportional_);
-        EditTargets([on](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([on](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 SetFlag(*p, NEnvelopePoint::kProportional, on);
         });
@@ -403,8 +422,9 @@ void NEnvelopeGraphMenu::OnProportionalChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnSmoothnessCheckChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnSmoothnessCheckChange", [&] {
-        const auto type = IsTicked(fasterSmoothing_) ? NEnvelopeSmoothingType::Mode2 : NEnvelopeSmoothingType::Mode1;
-        EditTargets([type](std::vector<NEnvelopePoint*>& points) {
+        const auto type =
+            IsTicked(fasterSmoothing_) ? NEnvelopeSmoothingType::Mode2 : NEnvelopeSmoothingType::Mode1;
+        EditTargets([type](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points)
                 p->smoothingType = type;
         });
@@ -413,7 +433,7 @@ void NEnvelopeGraphMenu::OnSmoothnessCheckChange(NOnNotifyParams&) {
 
 void NEnvelopeGraphMenu::OnClearSmoothing(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnClearSmoothing", [&] {
-        EditTargets([](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope&) {
             for (NEnvelopePoint* p : points) {
                 p->smoothX1 = 0.0;
                 p->smoothX2 = 0.0;
@@ -424,8 +444,7 @@ void NEnvelopeGraphMenu::OnClearSmoothing(NOnClickParams&) {
 
 void NEnvelopeGraphMenu::OnDistribute(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnDistribute", [&] {
-        NEnvelope& envelope = graph_.GetEnvelope();
-        EditTargets([&envelope](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope& envelope) {
             const size_t n = points.size();
             if (n < 3)
                 return;
@@ -442,8 +461,7 @@ void NEnvelopeGraphMenu::OnDistribute(NOnClickParams&) {
 
 void NEnvelopeGraphMenu::OnRandomize(NOnClickParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnRandomize", [&] {
-        NEnvelope& envelope = graph_.GetEnvelope();
-        EditTargets([&envelope](std::vector<NEnvelopePoint*>& points) {
+        EditTargets([](std::vector<NEnvelopePoint*>& points, NEnvelope& envelope) {
             const double range = (envelope.GetMaxY() - envelope.GetMinY()) * 0.1;
             for (NEnvelopePoint* p : points) {
                 const int32_t e = NRandomValue(NRandom32()) - 16383;
@@ -489,7 +507,9 @@ void NEnvelopeGraphMenu::OnUnitsMenu(NOnClickParams& params) {
         const int32_t axis = tag->axis;
         const NEnvelope& envelope = graph_.GetEnvelope();
         const int32_t current = axis == kAxisX ? envelope.GetOverrideUnitsX() : envelope.GetOverrideUnitsY();
-        auto icon = [current](int32_t value) { return value == current ? NStdIcon::CheckBoxOn : NStdIcon::CheckBoxOff; };
+        auto icon = [current](int32_t value) {
+            return value == current ? NStdIcon::CheckBoxOn : NStdIcon::CheckBoxOff;
+        };
 
         NMenu menu(this, "EnvelopeUnitsMenu");
         menu.AddItem(Tr("Disable"), icon(0), 0);

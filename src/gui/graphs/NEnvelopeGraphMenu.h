@@ -109,8 +109,9 @@ private:
     void MakeIcons();
     /// The targets still in the envelope, in target order. The caller holds the envelope lock.
     std::vector<NEnvelopePoint*> LiveTargets() const;
-    /// Whether the editor control and so the graph still live.
-    bool OwnerAlive() const noexcept { return editorWatch_.IsAlive(); }
+    /// Whether the editor control still lives and still shows the graph (a graph leaves its editors when
+    /// it is destroyed).
+    bool OwnerAlive() const noexcept;
     void RepaintEditor();
     /// Applies `edit` to every live target under the envelope lock, then posts the change; nothing once
     /// the editor is gone.

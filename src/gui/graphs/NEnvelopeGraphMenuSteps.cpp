@@ -13,8 +13,8 @@ bool NEnvelopeGraphMenu::RunStepSequencer() {
     int32_t result = kModalCancelled;
     {
         const NEnvelope& envelope = graph_.GetEnvelope();
-        NStepSequencerEditor window("EnvelopeStepSequencerEditor", NTranslate(NString("Step sequencer")), count,
-                                    values.data(), nullptr, nullptr);
+        NStepSequencerEditor window("EnvelopeStepSequencerEditor", NTranslate(NString("Step sequencer")),
+                                    count, values.data(), nullptr, nullptr);
         window.GetGraph().SetRange(envelope.GetMinY(), envelope.GetMaxY());
         window.GetGraph().SetResetValue(graph_.GetFillBase());
         window.UseStyleOf(this);

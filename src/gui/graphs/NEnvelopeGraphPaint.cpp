@@ -9,6 +9,13 @@
 #include "values/NUnitTexts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 
 namespace {
@@ -49,9 +56,7 @@ EnvelopeColors DeriveColors(NColor c) noexcept {
     colors.fillFar = colors.fillNear;
     const int32_t m = std::max({c.blue, c.green, c.red});
     const int32_t l = m >= 128 ? m - 128 : 0;
-    const auto darken = [&](uint8_t channel) {
-        return static_cast<uint8_t>(m == 0 ? 0 : channel * l / m);
-    };
+    const auto darken = [&](uint8_t channel) { return static_cast<uint8_t>(m == 0 ? 0 : channel * l / m); };
     colors.fillFar.blue = darken(colors.fillFar.blue);
     colors.fillFar.green = darken(colors.fillFar.green);
     colors.fillFar.red = darken(colors.fillFar.red);
@@ -75,7 +80,84 @@ bool IsOrdered(const NEnvelope& envelope) {
     return true;
 }
 
+/// One channel of the fill's gradient: (near (255 - t) + far t) >> 8.
+inline uint32_t MixChannel(uint32_t near, uint32_t far, uint32_t t) noexcept {
+    return (near * (255 - t) + far * t) >> 8;
+}
+
 } // namespace
+
+void NEnvelopeGraph::FillColumns::Resize(size_t count) {
+    for (Lane* lane : {&top, &bottom, &steps, &step, &remainder, &quotientStep, &remainderStep})
+        lane->resize(count);
+}
+
+void NEnvelopeGraph::FillColumns::SetOutside(size_t i) noexcept {
+    top[i] = 1;
+    bottom[i] = 0;
+    steps[i] = 1;
+    step[i] = remainder[i] = quotientStep[i] = remainderStep[i] = 0;
+}
+
+void NEnvelopeGraph::WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
+                                  NColor far) noexcept {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four columns at a time, in the same integer steps as the scalar loop below.
+    const __m128i rows = _mm_set1_epi32(row);
+    const __m128i ones = _mm_set1_epi32(-1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i nearLanes = _mm_setr_epi16(near.blue, near.green, near.red, near.alpha, near.blue,
+                                             near.green, near.red, near.alpha);
+    const __m128i farLanes =
+        _mm_setr_epi16(far.blue, far.green, far.red, far.alpha, far.blue, far.green, far.red, far.alpha);
+    const auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const auto mix = [&](__m128i t) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(nearLanes, _mm_sub_epi16(full, t)), _mm_mullo_epi16(farLanes, t)),
+            8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(load(&lanes.top[i]), rows),
+                                             _mm_cmpgt_epi32(rows, load(&lanes.bottom[i])));
+        const __m128i inside = _mm_andnot_si128(outside, ones);
+        const __m128i t = load(&lanes.step[i]);
+        // Each step spread over the four channels of its pixel, two pixels to a register.
+        const __m128i t16 = _mm_packs_epi32(t, t);
+        const __m128i pairs = _mm_unpacklo_epi16(t16, t16);
+        const __m128i pixels =
+            _mm_packus_epi16(mix(_mm_unpacklo_epi32(pairs, pairs)), mix(_mm_unpackhi_epi32(pairs, pairs)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_and_si128(pixels, inside));
+        const __m128i steps = load(&lanes.steps[i]);
+        const __m128i remainder = load(&lanes.remainder[i]);
+        __m128i next = _mm_add_epi32(remainder, load(&lanes.remainderStep[i]));
+        const __m128i carry = _mm_cmpgt_epi32(next, _mm_sub_epi32(steps, _mm_set1_epi32(1)));
+        next = _mm_sub_epi32(next, _mm_and_si128(steps, carry));
+        const __m128i grown = _mm_sub_epi32(_mm_add_epi32(t, load(&lanes.quotientStep[i])), carry);
+        store(&lanes.step[i], _mm_or_si128(_mm_and_si128(inside, grown), _mm_andnot_si128(inside, t)));
+        store(&lanes.remainder[i],
+              _mm_or_si128(_mm_and_si128(inside, next), _mm_andnot_si128(inside, remainder)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (row < lanes.top[i] || row > lanes.bottom[i]) {
+            line[i] = NColor{};
+            continue;
+        }
+        const auto t = static_cast<uint32_t>(lanes.step[i]);
+        line[i] = NColor{static_cast<uint8_t>(MixChannel(near.blue, far.blue, t)),
+                         static_cast<uint8_t>(MixChannel(near.green, far.green, t)),
+                         static_cast<uint8_t>(MixChannel(near.red, far.red, t)),
+                         static_cast<uint8_t>(MixChannel(near.alpha, far.alpha, t))};
+        lanes.step[i] += lanes.quotientStep[i];
+        lanes.remainder[i] += lanes.remainderStep[i];
+        if (lanes.remainder[i] >= lanes.steps[i]) {
+            lanes.remainder[i] -= lanes.steps[i];
+            ++lanes.step[i];
+        }
+    }
+}
 
 /// What the steps of one paint share: the copy of the envelope, the columns and their samples.
 struct NEnvelopeGraph::PaintState {
@@ -107,7 +189,8 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
 
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
     PaintState state{envelope, DeriveColors(GetColor(editor, drawer)),
-                     NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()), frameClip.SavedClipRect()};
+                     NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()),
+                     frameClip.SavedClipRect()};
     SampleColumns(state);
     if (GetFlag(FillArea))
         PaintFill(drawer, state);
@@ -115,7 +198,8 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     if (!GetFlag(Enabled) || envelope.GetDrawingMode() != 0)
         return;
     {
-        const NDrawerClipGuard overlayClip(drawer, NRectIntersection(editor.GetOverlayRectangle(), state.clip));
+        const NDrawerClipGuard overlayClip(drawer,
+                                           NRectIntersection(editor.GetOverlayRectangle(), state.clip));
         PaintPoints(drawer, state);
     }
     PaintCurvatureCircles(drawer, state);
@@ -128,7 +212,8 @@ void NEnvelopeGraph::SampleColumns(PaintState& state) {
         samples_.clear();
         return;
     }
-    const auto n = static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
+    const auto n =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
     const double first = PixelToValueX(columns.left);
     const double last = PixelToValueX(columns.right);
     samples_.resize(static_cast<size_t>(n));
@@ -137,23 +222,112 @@ void NEnvelopeGraph::SampleColumns(PaintState& state) {
 }
 
 void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {
+    // Each column runs from the fill's first colour at its top to the second at its bottom, as a vertical
+    // gradient fill of that column would. Bands of columns are written into a kept bitmap, each over the
+    // rows its columns reach, and blended in one blit each, which gives the same pixels as blending the
+    // columns one by one.
     const NRect& columns = state.columns;
     const std::optional<int32_t> baseRow = NGraphPixelRounded(ValueToPixelY(fillBase_));
-    if (samples_.empty() || !baseRow)
+    if (samples_.empty() || !baseRow || columns.bottom < columns.top)
         return;
-    const NRect area{columns.left, std::max(columns.top, state.clip.top), columns.right,
-                     std::min(columns.bottom, state.clip.bottom)};
-    const NDrawerClipGuard fillClip(drawer, area, NClipMode::Intersect);
     const double minY = state.envelope.GetMinY();
     const double maxY = state.envelope.GetMaxY();
-    for (size_t i = 0; i < samples_.size(); ++i) {
-        const std::optional<int32_t> row = NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
-        if (!row)
+    const auto count = static_cast<int32_t>(samples_.size());
+    spans_.resize(samples_.size());
+    for (int32_t i = 0; i < count; ++i) {
+        Span& span = spans_[static_cast<size_t>(i)];
+        const std::optional<int32_t> row =
+            NGraphPixelRounded(ValueToPixelY(std::clamp(samples_[i], minY, maxY)));
+        span.top = row ? std::min(*baseRow, *row) : 1;
+        span.bottom = row ? std::max(*baseRow, *row) : 0;
+    }
+    const int32_t plotHeight = columns.bottom - columns.top + 1;
+    if (fill_.Width() < kFillBand || fill_.Height() < plotHeight)
+        fill_.Create(kFillBand, std::max(plotHeight, fill_.Height()));
+    fillColumns_.Resize(kFillBand);
+    const NDrawerClipGuard fillClip(drawer, columns, NClipMode::Intersect);
+    for (int32_t first = 0; first < count; first += kFillBand) {
+        const int32_t width = std::min(kFillBand, count - first);
+        int32_t firstRow = columns.bottom + 1;
+        int32_t lastRow = columns.top - 1;
+        for (int32_t i = first; i < first + width; ++i) {
+            const Span& span = spans_[static_cast<size_t>(i)];
+            if (span.top > span.bottom)
+                continue;
+            firstRow = std::min(firstRow, std::max(span.top, columns.top));
+            lastRow = std::max(lastRow, std::min(span.bottom, columns.bottom));
+        }
+        if (lastRow < firstRow)
             continue;
-        const int32_t column = columns.left + static_cast<int32_t>(i);
-        drawer.FillRectangleGradient(column, std::min(*baseRow, *row), column, std::max(*baseRow, *row),
-                                     state.colors.fillNear, state.colors.fillFar, NGradientDirection::Vertical,
-                                     NColorOp::Alphablend);
+        PrepareFillColumns(first, width, firstRow);
+        const auto lanes = static_cast<size_t>((width + 3) & ~3);
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            WriteFillRow(fill_.Pixels() + static_cast<ptrdiff_t>(row - firstRow) * kFillBand, row,
+                         fillColumns_, lanes, state.colors.fillNear, state.colors.fillFar);
+        BlendFillBand(drawer, columns.left + first, width, firstRow, lastRow);
+    }
+}
+
+void NEnvelopeGraph::BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow,
+                                   int32_t lastRow) {
+    // Only the pixels inside the columns' spans are blended (a blend of a clear pixel is not quite a no-op).
+    // Between two rows where some column's span begins or ends, the columns inside form the same runs, and
+    // each run of such a stretch of rows goes in one blit.
+    const FillColumns& lanes = fillColumns_;
+    std::array<int32_t, 2 * kFillBand + 2> edges{};
+    size_t edgeCount = 0;
+    edges[edgeCount++] = firstRow;
+    edges[edgeCount++] = lastRow + 1;
+    for (int32_t lane = 0; lane < width; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lanes.top[i] > lanes.bottom[i])
+            continue;
+        edges[edgeCount++] = std::clamp(lanes.top[i], firstRow, lastRow + 1);
+        edges[edgeCount++] = std::clamp(lanes.bottom[i] + 1, firstRow, lastRow + 1);
+    }
+    std::sort(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    const auto* last = std::unique(edges.begin(), edges.begin() + static_cast<ptrdiff_t>(edgeCount));
+    for (const auto* edge = edges.begin(); edge + 1 < last; ++edge) {
+        const int32_t top = edge[0];
+        const int32_t bottom = edge[1] - 1;
+        const auto inside = [&](int32_t lane) {
+            const auto i = static_cast<size_t>(lane);
+            return lanes.top[i] <= top && top <= lanes.bottom[i];
+        };
+        for (int32_t lane = 0; lane < width;) {
+            if (!inside(lane)) {
+                ++lane;
+                continue;
+            }
+            const int32_t from = lane;
+            while (lane < width && inside(lane))
+                ++lane;
+            drawer.BitBlt(left + from, top, left + lane - 1, bottom, &fill_, from, top - firstRow, 255,
+                          NColorOp::Alphablend);
+        }
+    }
+}
+
+void NEnvelopeGraph::PrepareFillColumns(int32_t first, int32_t width, int32_t firstRow) {
+    // For every column the gradient step of its first written row, 255 (row - top) / (bottom - top), and
+    // its growth from row to row as quotient and remainder, so that every row's step is exact.
+    FillColumns& lanes = fillColumns_;
+    for (int32_t lane = 0; lane < kFillBand; ++lane) {
+        const auto i = static_cast<size_t>(lane);
+        if (lane >= width) {
+            lanes.SetOutside(i);
+            continue;
+        }
+        const Span& span = spans_[static_cast<size_t>(first + lane)];
+        const int64_t steps = std::max<int64_t>(1, int64_t{span.bottom} - span.top);
+        const int64_t start = 255 * std::max<int64_t>(0, int64_t{firstRow} - span.top);
+        lanes.top[i] = span.top;
+        lanes.bottom[i] = span.bottom;
+        lanes.steps[i] = static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX));
+        lanes.step[i] = static_cast<int32_t>(std::min<int64_t>(start / steps, 255));
+        lanes.remainder[i] = static_cast<int32_t>(start % steps);
+        lanes.quotientStep[i] = static_cast<int32_t>(255 / steps);
+        lanes.remainderStep[i] = static_cast<int32_t>(255 % steps);
     }
 }
 
@@ -179,8 +353,8 @@ void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
         for (int32_t column = p0 + 1; column <= p1; ++column)
             drawer.LineToF(column, sampleRow(column), state.colors.line, NColorOp::Alphablend);
         if (exactEnds)
-            drawer.LineToF(LimitedPixel(ValueToPixelX(q.x)), LimitedPixel(ValueToPixelY(q.y)), state.colors.line,
-                           NColorOp::Alphablend);
+            drawer.LineToF(LimitedPixel(ValueToPixelX(q.x)), LimitedPixel(ValueToPixelY(q.y)),
+                           state.colors.line, NColorOp::Alphablend);
     }
 }
 
@@ -201,12 +375,15 @@ void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
             continue;
         if (count > 1) {
             const NEnvelopeSpan span = envelope.GetSmoothingRange(i);
-            const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px), *px - kBarMinimumHalfWidth);
-            const int32_t barRight = std::max(NGraphPixelRounded(ValueToPixelX(span.right)).value_or(*px), *px + kBarMinimumHalfWidth);
-            drawer.FillRectangle(barLeft, *py - kBarHalfHeight, barRight, *py + kBarHalfHeight, line, NColorOp::Alphablend);
+            const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px),
+                                             *px - kBarMinimumHalfWidth);
+            const int32_t barRight = std::max(NGraphPixelRounded(ValueToPixelX(span.right)).value_or(*px),
+                                              *px + kBarMinimumHalfWidth);
+            drawer.FillRectangle(barLeft, *py - kBarHalfHeight, barRight, *py + kBarHalfHeight, line,
+                                 NColorOp::Alphablend);
             for (const int32_t end : {barLeft, barRight})
-                drawer.FillRectangle(end - 1, *py - kBarMarkHalfHeight, end + 1, *py + kBarMarkHalfHeight, line,
-                                     NColorOp::Alphablend);
+                drawer.FillRectangle(end - 1, *py - kBarMarkHalfHeight, end + 1, *py + kBarMarkHalfHeight,
+                                     line, NColorOp::Alphablend);
         }
         NColor color = line;
         if (point.IsSelected() || (selecting && NEnvelopePointInRect(left, bottom, right, top, point)))
@@ -223,7 +400,8 @@ void NEnvelopeGraph::PaintCurvatureCircles(NDrawer& drawer, const PaintState& st
         const NEnvelopePoint& p = envelope.GetPoint(i);
         if (!NEnvelopeTypeHasCurvatureCircle(p.type))
             continue;
-        const NEnvelopeComputer::Vertex handle = NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
+        const NEnvelopeComputer::Vertex handle =
+            NComputeCurvatureHandle(p, envelope.GetPoint(i + 1), evaluator_);
         const std::optional<int32_t> hx = ValueToPixelXInt(handle.x);
         const std::optional<int32_t> hy = ValueToPixelYInt(handle.y);
         if (!hx || !hy)
@@ -283,7 +461,10 @@ NString NEnvelopeGraph::MakeHint(NGraphEditor& editor) {
     case NEnvelopeInteraction::Curvature:
         return NEnvelopeCurvatureText(grabbed);
     case NEnvelopeInteraction::Segment:
-        return NFormatter("A = {0}\nB = {1}").Arg(PointText(editor, grabbed)).Arg(PointText(editor, endB)).GetText();
+        return NFormatter("A = {0}\nB = {1}")
+            .Arg(PointText(editor, grabbed))
+            .Arg(PointText(editor, endB))
+            .GetText();
     case NEnvelopeInteraction::LeftSmoothing:
         return NPercentsToText(grabbed.smoothX1);
     case NEnvelopeInteraction::RightSmoothing:

@@ -1,5 +1,6 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelopeComputer.h"
+#include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NBitmap.h"
@@ -71,42 +72,49 @@ void NDrawEnvelopePreview(const NEnvelope& envelope, NDrawer& drawer, NColorOp o
 
 bool NMakeEnvelopePresetPreview(NEnvelopePresetBase& owner, const NXMLItem& item, NContentRef& content,
                                 NControl* presetWindow) {
-    NSynchronizerLocker locker(owner.GetLock());
-    const NEnvelope* envelope = owner.GetEnvelope();
-    if (envelope == nullptr)
-        return false;
-    if (!RangeMatches(item, "minx", envelope->GetMinX()) || !RangeMatches(item, "maxx", envelope->GetMaxX()) ||
-        !RangeMatches(item, "miny", envelope->GetMinY()) || !RangeMatches(item, "maxy", envelope->GetMaxY()))
-        return false;
-    NStyle* style = StyleOf(presetWindow);
-    if (style == nullptr)
-        return false;
+    // A preset that cannot be read or drawn gets no picture; the preset window carries on.
+    return NCatchAllResult("NMakeEnvelopePresetPreview", false, [&] {
+        NSynchronizerLocker locker(owner.GetLock());
+        const NEnvelope* envelope = owner.GetEnvelope();
+        if (envelope == nullptr)
+            return false;
+        if (!RangeMatches(item, "minx", envelope->GetMinX()) ||
+            !RangeMatches(item, "maxx", envelope->GetMaxX()) ||
+            !RangeMatches(item, "miny", envelope->GetMinY()) ||
+            !RangeMatches(item, "maxy", envelope->GetMaxY()))
+            return false;
+        NStyle* style = StyleOf(presetWindow);
+        if (style == nullptr)
+            return false;
 
-    NEnvelope preview;
-    preview.SetRangeX(envelope->GetMinX(), envelope->GetMaxX());
-    preview.SetRangeY(envelope->GetMinY(), envelope->GetMaxY());
-    {
-        NXMLItem copy(item);
-        NStoreContext context(NStoreContext::Direction::Load, copy);
-        preview.Store(context);
-    }
+        NEnvelope preview;
+        preview.SetRangeX(envelope->GetMinX(), envelope->GetMaxX());
+        preview.SetRangeY(envelope->GetMinY(), envelope->GetMaxY());
+        {
+            NXMLItem copy(item);
+            NStoreContext context(NStoreContext::Direction::Load, copy);
+            preview.Store(context);
+        }
 
-    const int32_t width = NStyleConvertSizeX(presetWindow, kPreviewSize);
-    const int32_t height = NStyleConvertSizeY(presetWindow, kPreviewSize);
-    auto bitmap = std::make_unique<NBitmap>(width, height);
-    NDrawerUsingStyle<NDrawerToNBitmap> drawer(presetWindow, *style);
-    drawer.SetTarget(bitmap.get());
-    const NColor background = presetWindow != nullptr ? presetWindow->GetStyleColor(NStdColor::Blue)
-                                                       : drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Blue));
-    bitmap->Fill(NColor{background.blue, background.green, background.red, 0});
-    NColor outline = background;
-    outline.alpha = static_cast<uint8_t>((background.alpha + 1) * kOutlineShare / 256);
-    // Overlay writes the alpha of the transparent picture, so that the preset window blends it over its face.
-    drawer.Rectangle(0, 0, width - 1, height - 1, outline, NColorOp::Overlay);
-    NDrawEnvelopePreview(preview, drawer, NColorOp::Overlay);
+        const int32_t width = NStyleConvertSizeX(presetWindow, kPreviewSize);
+        const int32_t height = NStyleConvertSizeY(presetWindow, kPreviewSize);
+        auto bitmap = std::make_unique<NBitmap>(width, height);
+        NDrawerUsingStyle<NDrawerToNBitmap> drawer(presetWindow, *style);
+        drawer.SetTarget(bitmap.get());
+        const NColor background = presetWindow != nullptr
+                                      ? presetWindow->GetStyleColor(NStdColor::Blue)
+                                      : drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Blue));
+        bitmap->Fill(NColor{background.blue, background.green, background.red, 0});
+        NColor outline = background;
+        outline.alpha = static_cast<uint8_t>((background.alpha + 1) * kOutlineShare / 256);
+        // Overlay writes the alpha of the transparent picture, so that the preset window blends it over its
+        // face.
+        drawer.Rectangle(0, 0, width - 1, height - 1, outline, NColorOp::Overlay);
+        NDrawEnvelopePreview(preview, drawer, NColorOp::Overlay);
 
-    NContentData& data = content.MakePrivate();
-    data.SetBitmap(bitmap.get());
-    data.SetExtraObject(NOwnedPointer<NObject>(std::unique_ptr<NObject>(std::move(bitmap))));
-    return true;
+        NContentData& data = content.MakePrivate();
+        data.SetBitmap(bitmap.get());
+        data.SetExtraObject(NOwnedPointer<NObject>(std::unique_ptr<NObject>(std::move(bitmap))));
+        return true;
+    });
 }

@@ -20,17 +20,18 @@ constexpr int32_t kDotRadius = 2;
 
 class IconPainter {
 public:
-    IconPainter(NBitmap& bitmap, NColor color) : drawer_(&bitmap), color_(color) { drawer_.MoveToF(kLeft, kBottom); }
+    IconPainter(NBitmap& bitmap, NColor color) : drawer_(&bitmap), color_(color) {
+        drawer_.MoveToF(kLeft, kBottom);
+    }
 
     template <class F> void Curve(F&& f) {
         for (int32_t i = 1; i <= 41; ++i)
             drawer_.LineToF(kLeft + i, kBottom - kSpan * f(i / kSpan), color_, NColorOp::Overlay);
     }
-    template <class F> void MiddleDot(F&& f) {
-        Dot(24.0, kBottom - kSpan * f(0.5));
-    }
+    template <class F> void MiddleDot(F&& f) { Dot(24.0, kBottom - kSpan * f(0.5)); }
     void Dot(double x, double y) {
-        drawer_.FillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), kDotRadius, color_, NColorOp::Overlay);
+        drawer_.FillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), kDotRadius, color_,
+                           NColorOp::Overlay);
     }
     void Lines(std::span<const std::array<double, 2>> points) {
         for (const auto& p : points)
@@ -123,7 +124,9 @@ void NDrawEnvelopeTypeIcon(NBitmap& bitmap, int32_t type, NColor color) {
         icon.Curve([](double h) { return 1.0 - std::fabs(std::fmod(5.0 * h, 2.0) - 1.0); });
         break;
     case 11:
-        icon.Curve([](double h) { return 0.5 + 0.5 * std::sin(5.0 * std::numbers::pi * h - std::numbers::pi / 2.0); });
+        icon.Curve([](double h) {
+            return 0.5 + 0.5 * std::sin(5.0 * std::numbers::pi * h - std::numbers::pi / 2.0);
+        });
         break;
     default:
         break;

@@ -65,6 +65,28 @@ void RestoreUnitRange(NZoomer& zoomer) {
         zoomer.SetMinimalSize(NGraphEditor::kMinimalZoomSize, false);
 }
 
+/// The window lock of a control held shared for a scope that may outlive the window: a modal step inside
+/// may close it. The hold is given back only while the window lives; a destroyed window took its lock
+/// with it.
+class NWindowReadHold {
+public:
+    explicit NWindowReadHold(const NControl& control)
+        : window_(control.GetWindow()->Watch()), lock_(control.GetLock()) {
+        if (lock_ != nullptr)
+            lock_->Acquire(NERWLock::kRead, NSynchronizer::kWaitForever);
+    }
+    ~NWindowReadHold() {
+        if (lock_ != nullptr && window_.IsAlive())
+            lock_->Release(NERWLock::kRead);
+    }
+    NWindowReadHold(const NWindowReadHold&) = delete;
+    NWindowReadHold& operator=(const NWindowReadHold&) = delete;
+
+private:
+    NControlWatch window_;
+    NERWLock* lock_;
+};
+
 } // namespace
 
 NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::move(id)), invalidator_(this) {
@@ -87,13 +109,16 @@ NGraphEditor::NGraphEditor(NControl* owner, NString id) : NControl(owner, std::m
     zoomerX_->Update(false);
     zoomerY_->Update(false);
     viewY_ = {1.0 - zoomerYRange_[1], 1.0 - zoomerYRange_[0]};
+    appliedView_ = ZoomerView();
 }
 
 NGraphEditor::~NGraphEditor() {
     NCatchAll("NGraphEditor::~NGraphEditor", [&] {
         // The painters go with the children; the graphs only forget them and this editor.
         for (NGraph* graph : graphs_) {
-            graph->SetOverlayPainter(nullptr);
+            if (NGraph::NOverlayPainter* painter = graph->GetOverlayPainter();
+                painter && &painter->GetEditor() == this)
+                graph->SetOverlayPainter(nullptr);
             std::erase_if(graph->editors_,
                           [this](const NControlWatch& watch) { return watch.Get() == this; });
         }
@@ -173,8 +198,8 @@ void NGraphEditor::SetLabelSpacing(int32_t x, int32_t y) noexcept {
 }
 
 void NGraphEditor::SetSubdivisions(int32_t x, int32_t y) noexcept {
-    xSubdivisions_ = std::max(1, x);
-    ySubdivisions_ = std::max(1, y);
+    xSubdivisions_ = std::clamp(x, 1, kMaxSubdivisions);
+    ySubdivisions_ = std::clamp(y, 1, kMaxSubdivisions);
 }
 
 void NGraphEditor::SetXRange(double minimum, double maximum) {
@@ -298,13 +323,25 @@ void NGraphEditor::PlaceOverlayPainters() {
 void NGraphEditor::ApplyZoomChange() {
     NControlWriteLock lock(*this);
     viewY_ = {1.0 - zoomerYRange_[1], 1.0 - zoomerYRange_[0]};
-    Actualise();
+    appliedView_ = ZoomerView();
+    // Only the view changed: a repaint without placing the children again, which would attach every
+    // graph once more (an audio image renders its picture on each attach).
+    InvalidateInWindow();
     AttachGraphs();
+}
+
+std::array<double, 4> NGraphEditor::ZoomerView() const noexcept {
+    return {viewX_[0], viewX_[1], zoomerYRange_[0], zoomerYRange_[1]};
 }
 
 void NGraphEditor::OnZoomChanged(NOnNotifyParams& params) {
     static_cast<void>(params);
-    NCatchAll("NGraphEditor::OnZoomChanged", [&] { ApplyZoomChange(); });
+    NCatchAll("NGraphEditor::OnZoomChanged", [&] {
+        // The notices of a zoom the editor applied itself (digit keys) arrive after it: nothing is left
+        // to do for them.
+        if (ZoomerView() != appliedView_)
+            ApplyZoomChange();
+    });
 }
 
 void NGraphEditor::ZoomInAt(NPoint point) {
@@ -423,8 +460,8 @@ NString NLog10FrequencyValueToText(NGraphEditor& editor, double value) {
 }
 
 NAxisRenderer* NGraphEditor::GetAxisRenderer(Axis axis) const noexcept {
-    NAxisRenderer* override = overrideRenderers_[Index(axis)];
-    return override != nullptr ? override : baseRenderers_[Index(axis)];
+    NAxisRenderer* replacement = overrideRenderers_[Index(axis)];
+    return replacement != nullptr ? replacement : baseRenderers_[Index(axis)];
 }
 
 void NGraphEditor::SetAxisRenderer(Axis axis, NAxisRenderer* renderer) {
@@ -560,16 +597,20 @@ bool NGraphEditor::ProcessPan(NPoint position) {
 }
 
 std::optional<bool> NGraphEditor::OfferToGraphs(const NSystemEvent& event) {
+    const NControlWatch self = Watch();
     bool handled = false;
     {
-        NControlReadLock lock(*this);
+        NWindowReadHold hold(*this);
         if (!HasInputPlot())
             return std::nullopt;
-        // A graph may change the list while it handles an event: the count is read each round.
+        // A graph may change the list while it handles an event: the count is read each round. One may run
+        // a modal step (a menu) in which a host closes the editor: then nothing of it is touched again.
         for (int32_t i = 0; i < graphs_.GetCount() && !handled; ++i) {
             NGraph* graph = graphs_[i];
             if (graph->GetFlag(NGraph::Enabled | NGraph::Visible))
                 handled = graph->ProcessEvent(*this, event);
+            if (!self.IsAlive())
+                return true;
         }
     }
     if (!handled)

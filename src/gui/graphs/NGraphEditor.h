@@ -87,6 +87,7 @@ public:
     static constexpr int32_t kDefaultXLabelSpacing = 60;
     static constexpr int32_t kDefaultYLabelSpacing = 30;
     static constexpr int32_t kDefaultSubdivisions = 4;
+    static constexpr int32_t kMaxSubdivisions = 256;
     /// The zoomers' smallest visible part of an axis.
     static constexpr double kMinimalZoomSize = 1e-8;
 
@@ -116,8 +117,9 @@ public:
     int32_t GetYLabelSpacing() const noexcept { return yLabelSpacing_; }
     int32_t GetXSubdivisions() const noexcept { return xSubdivisions_; }
     int32_t GetYSubdivisions() const noexcept { return ySubdivisions_; }
-    /// Values below 1 are taken as 1.
+    /// Pixels at the style's size 1; values below 1 are taken as 1.
     void SetLabelSpacing(int32_t x, int32_t y) noexcept;
+    /// Grid lines per label interval, held within 1 .. `kMaxSubdivisions`.
     void SetSubdivisions(int32_t x, int32_t y) noexcept;
 
     double GetMinX() const noexcept { return minX_; }
@@ -168,10 +170,10 @@ public:
 
     // ---- Zoom.
 
-    /// Derives view y from the y zoomer, repaints and attaches every graph again; run after every zoom
-    /// change, by the zoomers' change events and directly after programmatic zooms. (write)
+    /// Derives view y from the y zoomer, repaints and attaches every graph again, once; run after every
+    /// zoom change, by the zoomers' change events and directly after programmatic zooms. (write)
     void ApplyZoomChange();
-    /// The zoomers' change handler.
+    /// The zoomers' change handler: `ApplyZoomChange` unless the zoomers show the view already applied.
     void OnZoomChanged(NOnNotifyParams& params);
     /// Zooms the enabled axes in (out) about a point of own coordinates.
     void ZoomInAt(NPoint point);
@@ -287,6 +289,8 @@ private:
     std::optional<bool> OfferToGraphs(const NSystemEvent& event);
     bool ProcessOwnInput(const NSystemEvent& event, NPoint position);
     void AttachGraphs();
+    /// The x zoomer's start and end and the y zoomer's, as the zoomers last wrote them.
+    std::array<double, 4> ZoomerView() const noexcept;
     void PlaceOverlayPainters();
     double Snap(NList<double>& grid, bool& sorted, double value);
 
@@ -318,6 +322,8 @@ private:
     std::array<double, 2> viewY_{0.0, 1.0};
     /// The y zoomer's start and end as it writes them (counted from the top).
     std::array<double, 2> zoomerYRange_{0.0, 1.0};
+    /// `ZoomerView` when the view was last applied to the graphs.
+    std::array<double, 4> appliedView_{0.0, 1.0, 0.0, 1.0};
     ValueToText xToText_ = &DefaultValueToText;
     ValueToText yToText_ = &DefaultValueToText;
     ValueToText y2ToText_ = &DefaultValueToText;

@@ -74,7 +74,10 @@ int32_t Share(int64_t k, int64_t total, int64_t parts) noexcept {
 
 /// The number of grid lines a default axis of `extent` pixels draws, at most one a pixel.
 int64_t GridLineCount(int64_t labelIntervals, int64_t subdivisions, int64_t factor, int64_t extent) noexcept {
-    return std::min(labelIntervals * subdivisions * factor, extent);
+    // In doubles: the product of three settings may leave 64 bits.
+    const double lines =
+        static_cast<double>(labelIntervals) * static_cast<double>(subdivisions) * static_cast<double>(factor);
+    return lines >= static_cast<double>(extent) ? extent : static_cast<int64_t>(lines);
 }
 
 /// The width of the widest line and the height of all lines of `text`.

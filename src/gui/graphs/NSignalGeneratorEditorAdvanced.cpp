@@ -49,6 +49,9 @@ NTracker& MakeTracker(NControl& parent, NString id, std::unique_ptr<NValue> valu
 
 NPanel& MakeBorderedPanel(NControl& container, NString id, const char* caption, const char* help) {
     auto& panel = container.AddChild<NPanel>(std::move(id), true);
+    // As tall as its rows: the style's default panel height would outgrow a panel of one row.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
     container.MakeLayout<NLayoutTop>().AddControl(panel);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(help));
@@ -59,15 +62,15 @@ NPanel& MakeBorderedPanel(NControl& container, NString id, const char* caption, 
 
 NSignalGeneratorEditorAdvanced::NSignalGeneratorEditorAdvanced(NSignalGenerator& generator,
                                                                NSignalGeneratorEditor* editor)
-    : NWindow(nullptr, "AdvancedShapeEditor", NTranslate("Advanced settings"), false),
-      generator_(generator), editor_(editor) {
+    : NWindow(nullptr, "AdvancedShapeEditor", NTranslate("Advanced settings"), false), generator_(generator),
+      editor_(editor) {
     if (editor != nullptr)
         editorWatch_ = editor->Watch();
     // The controls mirror the generator: only the placement belongs to the window's state.
     EditState().saveSubcontrolState = false;
     SetMinimalClientSize(kMinimalClientWidth, 0);
     buttonBar_ = NMakeCloseButtonBar(*this);
-    auto& container = AddChild<NContainer>("Container");
+    auto& container = AddChild<NPanel>("Container", false);
     MakeLayout<NLayoutTop>().AddControl(container);
     BuildCustomSamplePanel(container);
     BuildShapePanel(container);
@@ -77,17 +80,14 @@ NSignalGeneratorEditorAdvanced::NSignalGeneratorEditorAdvanced(NSignalGenerator&
     UpdateTransformMarks();
 }
 
-NSignalGeneratorEditorAdvanced::~NSignalGeneratorEditorAdvanced() {
-    // The children first: the trackers' values address the generator through the members' lock link.
-    DeleteChildren();
-}
+NSignalGeneratorEditorAdvanced::~NSignalGeneratorEditorAdvanced() = default;
 
 void NSignalGeneratorEditorAdvanced::BuildCustomSamplePanel(NControl& container) {
     NSynchronizer* lock = generator_.GetLock();
-    customSamplePanel_ = &MakeBorderedPanel(container, "CustomSample", "Custom sample",
-                                            "<name>Custom sample panel</name> contains paramters of the custom "
-                                            "sample you can load and mix with the other sources.");
-    customSamplePanel_->MakeLayout<NLayoutTop>();
+    customSamplePanel_ =
+        &MakeBorderedPanel(container, "CustomSample", "Custom sample",
+                           "<name>Custom sample panel</name> contains paramters of the custom "
+                           "sample you can load and mix with the other sources.");
     auto& depth = MakeTracker(*customSamplePanel_, "Depth",
                               MakeSetting<NValuePercents>(generator_.customDepth, 0.0, 1.0, lock));
     customSamplePanel_->AddLabeledControl(NTranslate("Depth"), &depth);
@@ -112,8 +112,9 @@ void NSignalGeneratorEditorAdvanced::BuildShapePanel(NControl& container) {
         {"Halve", "Halve", &NSignalGenerator::Operations::halve, false},
     };
     NSynchronizer* lock = generator_.GetLock();
-    shapePanel_ = &MakeBorderedPanel(container, "Shape", "Shape",
-                                     "<name>Shape panel</name> contains paramters modifying shape of the signal.");
+    shapePanel_ =
+        &MakeBorderedPanel(container, "Shape", "Shape",
+                           "<name>Shape panel</name> contains paramters modifying shape of the signal.");
     for (const Row& row : kRows) {
         double& setting = generator_.operations.*row.setting;
         auto value = row.degrees ? MakeSetting<NValueDegreesFrom01>(setting, -1.0, 1.0, lock)
@@ -126,9 +127,10 @@ void NSignalGeneratorEditorAdvanced::BuildShapePanel(NControl& container) {
 
 void NSignalGeneratorEditorAdvanced::BuildHarmonicsPanel(NControl& container) {
     NSynchronizer* lock = generator_.GetLock();
-    harmonicsPanel_ = &MakeBorderedPanel(container, "Harmonics", "Harmonics",
-                                         "<name>Harmonics panel</name> lets you add separate harmonics of the "
-                                         "original signal.");
+    harmonicsPanel_ =
+        &MakeBorderedPanel(container, "Harmonics", "Harmonics",
+                           "<name>Harmonics panel</name> lets you add separate harmonics of the "
+                           "original signal.");
     auto& grid = harmonicsPanel_->MakeLayout<NLayoutGrid>(3);
     for (int32_t k = 0; k < kAddedHarmonicCount; ++k) {
         const NString name = NIntegerToString(NSignalGenerator::kFirstAddedHarmonic + k);
@@ -157,14 +159,16 @@ void NSignalGeneratorEditorAdvanced::BuildTransformEditors() {
     }
     shapeTransform_ = BuildTransformEditor(
         *this, "Transform", NTranslate("Shape transformation"),
-        NTranslate("<name>Shape transformation graph</name> lets you perform arbitrary modification on the graph "
-                   "shape. Y axis represents position in the source signal attached to position in the target "
-                   "signal."),
+        NTranslate(
+            "<name>Shape transformation graph</name> lets you perform arbitrary modification on the graph "
+            "shape. Y axis represents position in the source signal attached to position in the target "
+            "signal."),
         transformEnabled_, shapeTransformSwitch_);
     amplitudeTransform_ = BuildTransformEditor(
         *this, "AmplitudeTransform", NTranslate("Amplitude transformation"),
-        NTranslate("<name>Amplitude transformation graph</name> lets you perform arbitrary modification on the "
-                   "graph amplitude. X axis represents original values, Y axis defines resulting values."),
+        NTranslate(
+            "<name>Amplitude transformation graph</name> lets you perform arbitrary modification on the "
+            "graph amplitude. X axis represents original values, Y axis defines resulting values."),
         amplitudeTransformEnabled_, amplitudeTransformSwitch_);
     row.AddControl(*shapeTransform_);
     row.AddControl(*amplitudeTransform_);
@@ -172,7 +176,8 @@ void NSignalGeneratorEditorAdvanced::BuildTransformEditors() {
 
 NEnvelopeEditorControl* NSignalGeneratorEditorAdvanced::BuildTransformEditor(NControl& parent, NString id,
                                                                              const NString& caption,
-                                                                             const NString& help, bool& enabled,
+                                                                             const NString& help,
+                                                                             bool& enabled,
                                                                              NCaptionButton*& enableSwitch) {
     NEnvelope& envelope = id == NString("Transform") ? generator_.operations.transform
                                                      : generator_.operations.amplitudeTransform;
@@ -181,7 +186,8 @@ NEnvelopeEditorControl* NSignalGeneratorEditorAdvanced::BuildTransformEditor(NCo
     editor.SetHelpText(help);
     editor.EditState().enableSaveState = false;
     editor.changeEvent.AddHandler(this, &NSignalGeneratorEditorAdvanced::OnTransformChange);
-    auto button = std::make_unique<NCaptionButton>("Enabled", NMakeStdIconContent(NStdIcon::Enable), true, &enabled);
+    auto button =
+        std::make_unique<NCaptionButton>("Enabled", NMakeStdIconContent(NStdIcon::Enable), true, &enabled);
     enableSwitch = button.get();
     enableSwitch->clickEvent.AddHandler(this, &NSignalGeneratorEditorAdvanced::OnTransformSwitch);
     editor.AddCaptionButton(std::move(button));
@@ -247,7 +253,8 @@ int32_t NSignalGeneratorEditorAdvanced::GetHarmonicTag(const NControl* tracker) 
     return -1;
 }
 
-NControlValue* NSignalGeneratorEditorAdvanced::GetHarmonicTracker(int32_t index, int32_t phase) const noexcept {
+NControlValue* NSignalGeneratorEditorAdvanced::GetHarmonicTracker(int32_t index,
+                                                                  int32_t phase) const noexcept {
     if (index < 0 || index >= kAddedHarmonicCount)
         return nullptr;
     return harmonicTrackers_[static_cast<size_t>(2 * index + (phase != 0 ? 1 : 0))];

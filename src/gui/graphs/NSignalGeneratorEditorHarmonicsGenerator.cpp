@@ -56,13 +56,15 @@ constexpr ValueRow kValueRows[NSignalGeneratorEditorHarmonicsGenerator::kValueCo
      "<name>Fundamental minimum</name> controls the minimum level of the fundamental (1st harmonic). Most "
      "sounds have the fundamental very strong as it carries the pitch."},
     {"Sharpen", "Sharpen", nullptr, &NSignalGenerator::PostProcess::sharpen, -1.0, 1.0, 0.0,
-     "<name>Sharpen</name> is a sort of soft compression/expanding unit. Values below 0% increase the level of "
+     "<name>Sharpen</name> is a sort of soft compression/expanding unit. Values below 0% increase the level "
+     "of "
      "silent harmonics, while values above 0% increase their level."},
     {"Noise", "Noise", nullptr, &NSignalGenerator::PostProcess::noise, 0.0, 1.0, 0.0,
      "<name>Noise</name> defines amount of noise added to the timbre. Noise can make the results dirty "
      "providing much richer timbres."},
     {"Clean", "Clean", nullptr, &NSignalGenerator::PostProcess::clean, 0.0, 1.0, 0.0,
-     "<name>Clean</name> controls the threshold of a gate. It basically attenuates or removes harmonics below "
+     "<name>Clean</name> controls the threshold of a gate. It basically attenuates or removes harmonics "
+     "below "
      "this level making the output cleaner."},
     {"Compress", "Compress", nullptr, &NSignalGenerator::PostProcess::compress, 0.0, 1.0, 0.0,
      "<name>Compress</name> smallers dynamic range of the harmonics by increasing levels of the silent ones, "
@@ -86,6 +88,9 @@ double& SettingOf(NSignalGenerator& generator, const ValueRow& row) noexcept {
 
 NPanel& MakePanel(NControl& window, NString id, const char* caption, const char* help) {
     auto& panel = window.AddChild<NPanel>(std::move(id), true);
+    // As tall as its rows: the style's default panel size would outgrow a short panel.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(help));
     return panel;
@@ -107,9 +112,10 @@ NSignalGeneratorEditorHarmonicsGenerator::NSignalGeneratorEditorHarmonicsGenerat
     if (editor != nullptr)
         editorWatch_ = editor->Watch();
     SetCaptionType(NCaptionType::Normal);
-    SetHelpText(NTranslate("<name>Harmonics generator</name> is a powerful tool, that can generate various "
-                           "harmonics-based timbres and even analyze a sample file and extract harmonics from "
-                           "it."));
+    SetHelpText(
+        NTranslate("<name>Harmonics generator</name> is a powerful tool, that can generate various "
+                   "harmonics-based timbres and even analyze a sample file and extract harmonics from "
+                   "it."));
     EditState().saveSubcontrolState = false;
     buttonBar_ = NMakeCloseButtonBar(*this);
     {
@@ -123,11 +129,17 @@ NSignalGeneratorEditorHarmonicsGenerator::NSignalGeneratorEditorHarmonicsGenerat
 }
 
 NSignalGeneratorEditorHarmonicsGenerator::~NSignalGeneratorEditorHarmonicsGenerator() {
-    // The graph editors and value controls go before the graphs, the axis and the values they show.
-    DeleteChildren();
+    // The graphs and the axis go before the graph editors, which the control tree deletes afterwards.
+    for (NGraphEditor* editor : {sampleEditor_, periodEditor_}) {
+        editor->SetAxisRenderer(NGraphEditor::Axis::Y, nullptr);
+        for (NGraph* graph : {static_cast<NGraph*>(&positionLine_), static_cast<NGraph*>(&sampleImage_),
+                              static_cast<NGraph*>(&periodImage_)})
+            editor->RemoveGraph(*graph);
+    }
 }
 
-void NSignalGeneratorEditorHarmonicsGenerator::AddValue(NControl& panel, NValueControlKind kind, int32_t index) {
+void NSignalGeneratorEditorHarmonicsGenerator::AddValue(NControl& panel, NValueControlKind kind,
+                                                        int32_t index) {
     const ValueRow& row = kValueRows[index];
     NSynchronizer* lock = generator_.GetLock();
     std::unique_ptr<NValuePercents> value;
@@ -139,8 +151,8 @@ void NSignalGeneratorEditorHarmonicsGenerator::AddValue(NControl& panel, NValueC
     }
     value->SetDefaultValue(row.defaultValue);
     auto locked = std::make_unique<NLockedValue>(std::unique_ptr<NValue>(std::move(value)), lock);
-    NControlValue* control = panel.AddValueControl(kind, NTranslate(row.label), row.id,
-                                                   NOwnedPointer<NValue>(std::move(locked)));
+    NControlValue* control =
+        panel.AddValueControl(kind, NTranslate(row.label), row.id, NOwnedPointer<NValue>(std::move(locked)));
     control->EditState().enableSaveState = false;
     control->SetHelpText(NTranslate(row.help));
     control->changeEvent.AddHandler(this, &NSignalGeneratorEditorHarmonicsGenerator::OnValueControlChange);
@@ -150,23 +162,27 @@ void NSignalGeneratorEditorHarmonicsGenerator::AddValue(NControl& panel, NValueC
 void NSignalGeneratorEditorHarmonicsGenerator::BuildGeneratorPanel(NValueControlKind kind) {
     generatorPanel_ = &MakePanel(
         *this, "Generator", "Generator",
-        "<name>Generator panel</name> contains parameters of the harmonics generator. They shape the series of "
+        "<name>Generator panel</name> contains parameters of the harmonics generator. They shape the series "
+        "of "
         "harmonics step by step, so that you can tune a timbre you like; only the <reference>Random "
         "seed</reference> button changes its structure completely.");
     MakeLayout<NLayoutTop>().AddControl(*generatorPanel_);
     for (int32_t index = 0; index < kFirstPostProcessorRow; ++index)
         AddValue(*generatorPanel_, kind, index);
-    auto& seed = generatorPanel_->AddChild<NButton>("NewSeed", NMakeTextContent(NTranslate("Random seed")), this,
-                                                    &NSignalGeneratorEditorHarmonicsGenerator::OnNewSeed);
-    seed.SetHelpText(NTranslate("<name>Random seed button</name> generates a new series of harmonics. Pressing "
-                                "this button will create a whole new timbre."));
+    auto& seed =
+        generatorPanel_->AddChild<NButton>("NewSeed", NMakeTextContent(NTranslate("Random seed")), this,
+                                           &NSignalGeneratorEditorHarmonicsGenerator::OnNewSeed);
+    seed.SetHelpText(
+        NTranslate("<name>Random seed button</name> generates a new series of harmonics. Pressing "
+                   "this button will create a whole new timbre."));
     generatorPanel_->MakeLayout<NLayoutTop>().AddControl(seed);
 }
 
 void NSignalGeneratorEditorHarmonicsGenerator::BuildPostProcessorPanel(NValueControlKind kind) {
     postProcessorPanel_ = &MakePanel(
         *this, "PostProcessor", "Post-processor",
-        "<name>Post-processor panel</name> contains parameters of the harmonics post-processor. The harmonics "
+        "<name>Post-processor panel</name> contains parameters of the harmonics post-processor. The "
+        "harmonics "
         "generator and the sample analyzer first make a series of harmonics each, mixed by <reference>Sample "
         "ratio</reference>; the post-processor then transforms that series into the final timbre.");
     MakeLayout<NLayoutTop>().AddControl(*postProcessorPanel_);
@@ -177,7 +193,8 @@ void NSignalGeneratorEditorHarmonicsGenerator::BuildPostProcessorPanel(NValueCon
 void NSignalGeneratorEditorHarmonicsGenerator::BuildAnalyzerPanel(NValueControlKind kind) {
     analyzerPanel_ = &MakePanel(
         *this, "SampleAnalyzer", "Sample analyzer",
-        "<name>Sample analyzer panel</name> contains paramters of the sample analyzer. Without a loaded sample "
+        "<name>Sample analyzer panel</name> contains paramters of the sample analyzer. Without a loaded "
+        "sample "
         "the analyzer is off. Only the path of the sample file is stored with the settings, so the sample "
         "works only on the same computer; the harmonics generated from it stay until the settings change.");
     SetLinkedControl(analyzerPanel_);
@@ -192,6 +209,9 @@ void NSignalGeneratorEditorHarmonicsGenerator::BuildAnalyzerPanel(NValueControlK
     report_->SetControlType(NControlType::Panel);
     report_->SetOption(NEdit::Option::ReadOnly, true);
     report_->SetMinimalLines(2);
+    // Two lines high: the graphs take the room the style's default edit height would.
+    report_->EditState().takesDefaultSize = false;
+    report_->SetSize(0, 0);
     report_->SetLayoutRatio(report_->GetLayoutRatioX(), 0);
     report_->EditState().enableSaveState = false;
     {
@@ -203,12 +223,13 @@ void NSignalGeneratorEditorHarmonicsGenerator::BuildAnalyzerPanel(NValueControlK
     auto& row = analyzerPanel_->MakeLayout<NLayoutHorizontal>();
     sampleEditor_ = BuildGraphEditor(
         *analyzerPanel_, "Sample", NTranslate("Sample"),
-        NTranslate("<name>Sample graph</name> shows the analyzed sample and contains a position mark which shows "
-                   "the position in the sample which is analyzed and the harmonics are extracted from. You can "
-                   "drag this vertical line to specify this position."));
-    periodEditor_ =
-        BuildGraphEditor(*analyzerPanel_, "SamplePeriod", NTranslate("Period"),
-                         NTranslate("<name>Period graph</name> shows the image of one period of the analyzed signal."));
+        NTranslate(
+            "<name>Sample graph</name> shows the analyzed sample and contains a position mark which shows "
+            "the position in the sample which is analyzed and the harmonics are extracted from. You can "
+            "drag this vertical line to specify this position."));
+    periodEditor_ = BuildGraphEditor(
+        *analyzerPanel_, "SamplePeriod", NTranslate("Period"),
+        NTranslate("<name>Period graph</name> shows the image of one period of the analyzed signal."));
     positionLine_.SetColorIndex(NStdColor::Red);
     positionLine_.SetOwnColor(NColor{0, 0, 0, 0});
     positionLine_.changeEvent.AddHandler(this, &NSignalGeneratorEditorHarmonicsGenerator::OnPositionChange);
@@ -222,12 +243,13 @@ void NSignalGeneratorEditorHarmonicsGenerator::BuildAnalyzerPanel(NValueControlK
 }
 
 NGraphEditor* NSignalGeneratorEditorHarmonicsGenerator::BuildGraphEditor(NControl& parent, NString id,
-                                                                        const NString& caption,
-                                                                        const NString& help) {
+                                                                         const NString& caption,
+                                                                         const NString& help) {
     auto& editor = parent.AddChild<NGraphEditor>(std::move(id));
     editor.SetCaption(caption, NCaptionType::Small);
     editor.SetHelpText(help);
-    editor.SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth), NStyleConvertSizeY(this, kGraphHeight));
+    editor.SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth),
+                                NStyleConvertSizeY(this, kGraphHeight));
     editor.SetAxisRenderer(NGraphEditor::Axis::Y, &axis_);
     editor.SetOption(NGraphEditor::BottomLabels, false);
     editor.EditState().enableSaveState = false;

@@ -87,7 +87,8 @@ void NStepSequencerEditorGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
         const int64_t index = (static_cast<int64_t>(x) - plot.left) * kRenderedSamples / width;
         if (index < 0 || index >= kRenderedSamples)
             continue;
-        const double sample = std::clamp(static_cast<double>(rendered_[static_cast<size_t>(index)]), -1.0, 1.0);
+        const double sample =
+            std::clamp(static_cast<double>(rendered_[static_cast<size_t>(index)]), -1.0, 1.0);
         const std::optional<int32_t> y = toPixel((sample + 1.0) * 0.5);
         if (!y)
             continue;
@@ -133,9 +134,9 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
         if (generator_ != nullptr)
             saved_.types = generator_->steps.types;
     }
-    auto& countTracker = AddChild<NTracker>(
-        "Count", NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
-                     std::unique_ptr<NValue>(std::move(countValue)), lock)));
+    auto& countTracker =
+        AddChild<NTracker>("Count", NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
+                                        std::unique_ptr<NValue>(std::move(countValue)), lock)));
     countTracker.EditState().enableSaveState = false;
     AddLabeledControl(NTranslate("Number of steps"), &countTracker);
     countTracker.changeEvent.AddHandler(this, &NStepSequencerEditor::OnCountChange);
@@ -146,8 +147,8 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
             const NSynchronizerLocker locker(lock);
             baseLowest_ = generator_->steps.baseLowest;
         }
-        auto base = std::make_unique<NCaptionButton>("StepBaseLowest", NMakeTextContent(NTranslate("Base on 0%")),
-                                                     true, &baseLowest_);
+        auto base = std::make_unique<NCaptionButton>(
+            "StepBaseLowest", NMakeTextContent(NTranslate("Base on 0%")), true, &baseLowest_);
         baseSwitch_ = base.get();
         baseSwitch_->clickEvent.AddHandler(this, &NStepSequencerEditor::OnBaseChange);
         AddCaptionButton(std::move(base));
@@ -155,7 +156,8 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
 
     graphEditor_ = &AddChild<NGraphEditor>("graph");
     graphEditor_->AddGraph(graph_, true);
-    graphEditor_->SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth), NStyleConvertSizeY(this, kGraphHeight));
+    graphEditor_->SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth),
+                                       NStyleConvertSizeY(this, kGraphHeight));
     graphEditor_->SetOption(NGraphEditor::ZoomX, false);
     graphEditor_->SetOption(NGraphEditor::ZoomY, false);
     graphEditor_->EditState().enableSaveState = false;
@@ -177,8 +179,10 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
 }
 
 NStepSequencerEditor::~NStepSequencerEditor() {
-    // The graph editor and the palette go before the graph, the axes and the thumbnails they show.
-    DeleteChildren();
+    // The graph and the axes go before the graph editor, which the control tree deletes afterwards.
+    graphEditor_->SetAxisRenderer(NGraphEditor::Axis::X, nullptr);
+    graphEditor_->SetAxisRenderer(NGraphEditor::Axis::Y, nullptr);
+    graphEditor_->RemoveGraph(graph_);
 }
 
 void NStepSequencerEditor::BuildPalette() {
@@ -190,8 +194,9 @@ void NStepSequencerEditor::BuildPalette() {
     graph_.SetSelectedType(-1);
     for (int32_t type = 0; type < kTypeCount; ++type) {
         DrawThumbnail(type);
-        auto& button = palette_->AddChild<NButton>(
-            "Type" + NIntegerToString(type), NMakeBitmapContent(thumbnails_[static_cast<size_t>(type)].get()));
+        auto& button =
+            palette_->AddChild<NButton>("Type" + NIntegerToString(type),
+                                        NMakeBitmapContent(thumbnails_[static_cast<size_t>(type)].get()));
         button.SetSwitchable(true);
         button.SetMaySwitchOff(true);
         button.SetRadioGroup(&selectedType_);
@@ -329,7 +334,8 @@ void NStepSequencerEditor::OnRandomShapes(NOnClickParams&) {
         const NSynchronizerLocker locker(generator_->GetLock());
         const int32_t n = std::clamp(count_, kMinCount, kMaxSteps);
         for (int32_t i = 0; i < n; ++i)
-            generator_->steps.types[static_cast<size_t>(i)] = static_cast<int8_t>((NRandom32() >> 16) % kTypeCount);
+            generator_->steps.types[static_cast<size_t>(i)] =
+                static_cast<int8_t>((NRandom32() >> 16) % kTypeCount);
     }
     AfterEdit();
 }
@@ -385,7 +391,8 @@ bool NStepSequencerEditor::LoadPreset(NXMLItem& item, NObject*) {
     return true;
 }
 
-bool NStepSequencerEditor::StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) {
+bool NStepSequencerEditor::StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent,
+                                          bool keepName) {
     if (!NPromptNewPresetName(item, presetCount, parent, keepName))
         return false;
     const NSynchronizerLocker locker(generator_ != nullptr ? generator_->GetLock() : nullptr);

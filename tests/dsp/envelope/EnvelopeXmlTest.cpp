@@ -292,7 +292,7 @@ TEST(EnvelopePreset, StoreAndLoadGoThroughTheOwnersLock) {
     target.SetRangeX(1.0, 4.0);
     owner.envelope = &target;
     ASSERT_TRUE(NLoadEnvelopePreset(owner, preset));
-    EXPECT_EQ(owner.lock.locks, 2);
+    EXPECT_EQ(owner.lock.locks, 3) << "a load holds the lock to copy the envelope out and the result in";
     EXPECT_EQ(owner.notices, 1);
     EXPECT_EQ(owner.heldAtNotice, 0);
     ExpectSamePoints(target, envelope);

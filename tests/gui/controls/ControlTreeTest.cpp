@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,6 +130,28 @@ TEST(ControlTree, DeleteChildrenRemovesOnlyTheDeletedControlsFromTheHooks) {
     EXPECT_EQ(tree.Hooks()[1], &tree.a);
     EXPECT_EQ(tree.Focused(), nullptr);
     EXPECT_EQ(tree.RingForward(), "window panel a b ");
+}
+
+/// A control whose destructor still reaches the part it made, as composite controls do (a graph editor
+/// and its zoomers).
+class Composite : public NControl {
+public:
+    Composite(NControl* owner, NString id, std::string& seen)
+        : NControl(owner, std::move(id)), part_(AddChild<NControl>("part")), seen_(seen) {}
+    ~Composite() override { seen_ = Utf8(part_.GetID()); }
+
+private:
+    NControl& part_;
+    std::string& seen_;
+};
+
+TEST(ControlTree, DeleteChildrenLetsEachChildsDestructorReachItsOwnChildren) {
+    SmallTree tree;
+    std::string seen;
+    tree.panel.AddChild<Composite>("composite", seen);
+    tree.panel.DeleteChildren();
+    EXPECT_EQ(seen, "part");
+    EXPECT_TRUE(tree.panel.GetChildren().IsEmpty());
 }
 
 TEST(ControlTree, DeleteChildrenFromTheStartTellsWhetherTheFocusWentWithThem) {

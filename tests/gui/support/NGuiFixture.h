@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+/// The first control of `id` below `root`, depth first, or null.
+NControl* FindControl(const NControl& root, const char* id);
+
 /// The test bed of the toolkit's tests: a window manager over the windowless desktop (one 1920 x 1040
 /// work area) with the test style as its default style, and windows that the fixture shows, paints and
 /// deletes. Teardown runs in the order the library needs: the windows, then the window manager, which
@@ -76,6 +79,11 @@ protected:
     void MoveTo(const NControl& control, int32_t x, int32_t y);
     /// Moves there, then presses and releases `button` (`kModLeftButton`, ...).
     void ClickAt(const NControl& control, int32_t x, int32_t y, uint8_t button = kModLeftButton);
+    /// A left click in the middle of a control, and what it posted run and painted.
+    void ClickMiddle(const NControl& control) {
+        ClickAt(control, control.GetWidth() / 2, control.GetHeight() / 2);
+        Pump();
+    }
     /// The screen point of a point of a control's own coordinates.
     NPoint ScreenPoint(const NControl& control, int32_t x, int32_t y) const;
 

@@ -9,18 +9,6 @@
 #include <functional>
 #include <utility>
 
-/// The first control of `id` below `root`, depth first, or null.
-inline NControl* FindControl(const NControl& root, const char* id) {
-    const NString wanted = NString::FromNarrow(id);
-    for (NControl* child : root.GetChildren()) {
-        if (child->GetID() == wanted)
-            return child;
-        if (NControl* found = FindControl(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 /// A shown owner window and the dialog services installed on the fixture's window manager. `WhileOpen`
 /// queues what the user does once the next dialog shows: the script gets that dialog, the window in
 /// front.
@@ -51,10 +39,6 @@ protected:
     void Press(uint32_t key) {
         Desktop().KeyDown(key);
         Desktop().KeyUp(key);
-    }
-    void ClickMiddle(const NControl& control) {
-        ClickAt(control, control.GetWidth() / 2, control.GetHeight() / 2);
-        Pump();
     }
 
     NWindow& owner;

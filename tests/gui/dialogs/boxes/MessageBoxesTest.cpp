@@ -1,3 +1,4 @@
+#include "BoxAnswers.h"
 #include "BoxesTestSupport.h"
 
 #include "gui/controls/NContentData.h"
@@ -35,8 +36,6 @@ int32_t StdIconOf(const NContentRef& content) {
     const auto* icon = std::get_if<NStdIcon>(&content->GetImageSource());
     return icon != nullptr ? static_cast<int32_t>(*icon) : -1;
 }
-
-enum class Box { Information, Error, Question, QuestionYesDefault };
 
 /// Opens the box with `message` and `caption`; the answer as a modal-like number: 1 for true.
 bool Open(Box box, NControl* owner, const char* caption = "") {
@@ -118,54 +117,30 @@ TEST_F(MessageBoxes, EachBoxShowsItsDefaultCaptionImageAndButtons) {
 }
 
 TEST_F(MessageBoxes, EnterEscapeAndClicksAnswerEachBoxByItsRules) {
-    enum class Act { Enter, Escape, ClickFirst, ClickSecond };
-    struct Case {
-        Box box;
-        Act act;
-        /// The answer; for boxes without one, whether the box closed on this act.
-        bool answer;
-        bool closes;
-    };
-    const Case cases[] = {
-        {Box::Information, Act::Enter, false, true},
-        {Box::Information, Act::Escape, false, true},
-        {Box::Information, Act::ClickFirst, false, true},
-        {Box::Error, Act::Enter, false, true},
-        {Box::Error, Act::Escape, false, true},
-        {Box::Error, Act::ClickFirst, false, true},
-        // The question's No is the default button: Enter answers No.
-        {Box::Question, Act::Enter, false, true},
-        {Box::QuestionYesDefault, Act::Enter, true, true},
-        {Box::Question, Act::ClickFirst, true, true},
-        {Box::QuestionYesDefault, Act::ClickSecond, false, true},
-        // Escape is no answer to a question: the box stays until the user chooses.
-        {Box::Question, Act::Escape, false, false},
-        {Box::QuestionYesDefault, Act::Escape, true, false},
-    };
     int index = 0;
-    for (const Case& c : cases) {
+    for (const BoxAnswer& c : kBoxAnswers) {
         SCOPED_TRACE(index++);
         bool stayedOpen = false;
         WhileOpen([&](NControl& dialog) {
             auto& box = dynamic_cast<NMessageDialogWindow&>(dialog);
             switch (c.act) {
-            case Act::Enter:
+            case BoxAct::Enter:
                 Press(kKeyEnter);
                 break;
-            case Act::Escape:
+            case BoxAct::Escape:
                 Press(kKeyEscape);
                 break;
-            case Act::ClickFirst:
+            case BoxAct::ClickFirst:
                 ClickMiddle(*box.GetButton(0));
                 break;
-            case Act::ClickSecond:
+            case BoxAct::ClickSecond:
                 ClickMiddle(*box.GetButton(1));
                 break;
             }
             Pump();
             stayedOpen = box.IsWindowVisible() && box.GetModalResult() == kModalNone;
             if (stayedOpen)
-                box.CloseWindow(c.answer ? kModalYes : kModalNo);
+                box.CloseWindow(kModalYes);
         });
         EXPECT_EQ(Open(c.box, &owner), c.answer);
         EXPECT_EQ(stayedOpen, !c.closes);

@@ -34,34 +34,12 @@ void WriteFolderPicture(const testsupport::TempFolder& folder, const std::string
     NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));
 }
 
-class DirectoryTreeShot : public testing::TestWithParam<GalleryLook> {
+class DirectoryTreeShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("directory tree shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
+    DirectoryTreeShot() : GalleryDesktopTest("directory tree shot") {}
     void Shoot();
     /// The same folders in a tree without pictures, so that the rows show at the style's own height.
     void ShootPlain(const NString& root);
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
-
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
 };
 
 } // namespace

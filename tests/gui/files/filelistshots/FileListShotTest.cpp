@@ -34,32 +34,10 @@ void WriteFolderPicture(const testsupport::TempFolder& folder, const std::string
     NSavePNGFile(picture, folder.Path(relative + "/.directoryicon"));
 }
 
-class FileListShot : public testing::TestWithParam<GalleryLook> {
+class FileListShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("file list shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
+    FileListShot() : GalleryDesktopTest("file list shot") {}
     void Shoot();
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
-
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
 };
 
 } // namespace

@@ -63,12 +63,17 @@ TEST_F(BarGraph, DraggingTheLeftButtonAcrossBarsPaintsTheirHeightsAndTheRightBut
     EXPECT_NEAR(values[1], 0.25, Pixel());
     EXPECT_EQ(items.Delivered(), (std::vector<int32_t>{2, 3}));
 
-    // Left of the first bar and below the plot's right end: handled, nothing changes.
+    // A bar's width and more left of the plot (index -1) and right of its end: handled, nothing changes.
+    const int32_t barWidth = (Plot().right - Plot().left + 1) / 8;
     const std::array<float, NBarGraph::kCapacity> before = values;
-    EXPECT_TRUE(Send(graph, Type::LeftButtonDown, Plot().left - 1, LevelY(0.5), kModLeftButton));
+    EXPECT_TRUE(Send(graph, Type::LeftButtonDown, Plot().left - barWidth - 1, LevelY(0.5), kModLeftButton));
     EXPECT_TRUE(Send(graph, Type::LeftButtonDown, Plot().right + 1, LevelY(0.5), kModLeftButton));
     EXPECT_EQ(values, before);
     EXPECT_TRUE(items.Delivered().empty());
+    // Less than a bar's width left of the plot the index truncates to bar 0.
+    EXPECT_TRUE(Send(graph, Type::MouseMove, Plot().left - barWidth / 2, LevelY(0.5), kModLeftButton));
+    EXPECT_NEAR(values[0], 0.5, Pixel());
+    EXPECT_EQ(items.Delivered(), (std::vector<int32_t>{0}));
     editor.RemoveGraph(graph);
 }
 

@@ -181,7 +181,10 @@ TEST_F(EnvelopeEditorTest, OkIsTheDefaultButtonAndKeepsTheEdits) {
     ASSERT_NE(editor.GetOkButton(), nullptr);
     EXPECT_NE(editor.GetOkButton()->GetClassFlags() & 8, 0);
     envelope.GetPoint(1).y = 0.3;
-    Desktop().Post([&editor] { editor.GetOkButton()->Click(1, 1); });
+    Desktop().Post([this] {
+        Desktop().KeyDown(kKeyEnter);
+        Desktop().KeyUp(kKeyEnter);
+    });
     EXPECT_EQ(editor.ShowModal(nullptr), kModalAccepted);
     Pump();
     EXPECT_EQ(envelope.GetPoint(1).y, 0.3);

@@ -1,6 +1,7 @@
 #include "graphs/envelopegraph/EnvelopeGraphTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "gui/graphs/NEnvelopeGraphMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ TEST_F(EnvelopeGraphEditing, ADoubleClickRemovesZeroesOrAddsAPointThatTheSameGes
     Point(0).c = 0.4;
     Refresh();
     const NPoint circle = At(graph_.GetCurvatureHandle(0)->x, graph_.GetCurvatureHandle(0)->y);
-    Desktop().MovePointer(ScreenPoint(*editor_, circle.x, circle.y).x, ScreenPoint(*editor_, circle.x, circle.y).y);
+    Desktop().MovePointer(ScreenPoint(*editor_, circle.x, circle.y).x,
+                          ScreenPoint(*editor_, circle.x, circle.y).y);
     Desktop().DoubleClick(kModLeftButton);
     Pump();
     EXPECT_DOUBLE_EQ(Point(0).c, 0.0);
@@ -173,7 +175,8 @@ TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPoin
     EXPECT_LE(Envelope().GetPointCount(), 2 + 4);
     EXPECT_GE(Envelope().GetPointCount(), 4);
     for (int32_t i = 1; i + 1 < Envelope().GetPointCount(); ++i)
-        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * (120 * PixelY()) / (240 * PixelX()), 2 * PixelY()) << i;
+        EXPECT_NEAR(Point(i).y, 0.2 + (Point(i).x - 0.1) * (120 * PixelY()) / (240 * PixelX()), 2 * PixelY())
+            << i;
 
     // A stroke over a point fixed in x moves its y instead of removing it; the middle button draws too.
     const NPoint end = At(1.0, 0.1);
@@ -376,11 +379,16 @@ TEST(EnvelopeCurvatureText, NamesTheCurvatureOrTheRepeatCountByType) {
         const char* text;
     };
     const Case cases[] = {
-        {NEnvelopePointType::Mode1, 0.0, 0.255, "26%"},  {NEnvelopePointType::Double1, 0.0, -0.5, "-50%"},
-        {NEnvelopePointType::Free1, 0.1, -0.05, "10% x -5%"}, {NEnvelopePointType::Stairs, 0.0, 0.0, "1 stair"},
-        {NEnvelopePointType::Stairs, 0.0, 0.2, "3 stairs"}, {NEnvelopePointType::Pulses, 0.0, 0.0, "1 pulse"},
-        {NEnvelopePointType::Saw, 0.0, 0.5, "16 teeth"},    {NEnvelopePointType::Triangles, 0.0, 1.0, "64 triangles"},
-        {NEnvelopePointType::Sines, 0.0, 0.0, "1 wave"},    {NEnvelopePointType::Smooth1, 0.0, 0.7, ""},
+        {NEnvelopePointType::Mode1, 0.0, 0.255, "26%"},
+        {NEnvelopePointType::Double1, 0.0, -0.5, "-50%"},
+        {NEnvelopePointType::Free1, 0.1, -0.05, "10% x -5%"},
+        {NEnvelopePointType::Stairs, 0.0, 0.0, "1 stair"},
+        {NEnvelopePointType::Stairs, 0.0, 0.2, "3 stairs"},
+        {NEnvelopePointType::Pulses, 0.0, 0.0, "1 pulse"},
+        {NEnvelopePointType::Saw, 0.0, 0.5, "16 teeth"},
+        {NEnvelopePointType::Triangles, 0.0, 1.0, "64 triangles"},
+        {NEnvelopePointType::Sines, 0.0, 0.0, "1 wave"},
+        {NEnvelopePointType::Smooth1, 0.0, 0.7, ""},
     };
     for (const Case& one : cases) {
         NEnvelopePoint point;
@@ -389,6 +397,52 @@ TEST(EnvelopeCurvatureText, NamesTheCurvatureOrTheRepeatCountByType) {
         point.c = one.c;
         EXPECT_EQ(NEnvelopeCurvatureText(point), NString(one.text)) << one.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EnvelopeGraphEditing, ARightReleaseOpensTheMenuForWhatLiesUnderThePointer) {
+    struct Case {
+        const char* what;
+        NPoint at;
+        bool drawingMode;
+        int32_t targets;
+        bool insertion;
+    };
+    Points({{0.0, 0.5}, {0.3, 0.5}, {0.6, 0.5}, {1.0, 0.5}});
+    for (int32_t i = 1; i < 4; ++i)
+        Point(i).type = NEnvelopePointType::Smooth1;
+    Point(1).flags |= NEnvelopePoint::kSelected;
+    Point(2).flags |= NEnvelopePoint::kSelected;
+    Refresh();
+    const Case cases[] = {
+        {"a selected point: the selection", At(0.3, 0.5), false, 2, false},
+        {"a segment: its two ends", At(0.45, 0.5), false, 2, true},
+        {"a smoothing bar: its point", {At(1.0, 0.5).x - 7, At(1.0, 0.5).y}, false, 1, true},
+        {"nothing: the selection", At(0.45, 0.9), false, 2, true},
+        {"drawing mode: the selection", At(0.3, 0.5), true, 2, true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        Envelope().SetDrawingMode(one.drawingMode ? 1 : 0);
+        int32_t targets = -1;
+        bool insertion = false;
+        Desktop().Post([&] {
+            auto* menu = dynamic_cast<NEnvelopeGraphMenu*>(window_->FindShownDialog());
+            ASSERT_NE(menu, nullptr);
+            targets = menu->GetTargetCount();
+            for (NControl* child : menu->GetChildren())
+                insertion = insertion || child->GetID() == NString("Insert");
+            Desktop().KeyDown(kKeyEscape);
+        });
+        EXPECT_TRUE(Send(NSystemEventType::RightButtonUp, one.at));
+        EXPECT_EQ(targets, one.targets);
+        EXPECT_EQ(insertion, one.insertion);
+    }
+    // With Shift or Ctrl the release only flushes a held-back change.
+    EXPECT_FALSE(Send(NSystemEventType::RightButtonUp, At(0.3, 0.5), kModShift));
 }
 
 } // namespace

@@ -28,8 +28,9 @@ public:
                 const NAxisLayoutParameters& /*parameters*/, double viewStart, double viewEnd) override {
         for (NAxisMark& mark : marks_) {
             const double v = (mark.position - viewStart) / (viewEnd - viewStart);
-            mark.pixelPosition = direction == NAxisDirection::Horizontal ? band.left + (band.right - band.left) * v
-                                                                        : band.bottom - (band.bottom - band.top) * v;
+            mark.pixelPosition = direction == NAxisDirection::Horizontal
+                                     ? band.left + (band.right - band.left) * v
+                                     : band.bottom - (band.bottom - band.top) * v;
             mark.labelRect = band;
             out.labels.push_back(&mark);
         }

@@ -6,6 +6,7 @@
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NEnvelopeGraphMenu.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/graphs/NStepSequencerEditor.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
@@ -424,4 +425,72 @@ TEST_F(EnvelopeMenuTest, TypeIconsAreDrawnInTheShapeColourOnTransparentBlack) {
     // "Pulses" rises at once along the left edge; "Mode 2" stays low there.
     EXPECT_NE(menu.GetTypeIcon(8).Pixels()[3 + 10 * 48].alpha, 0);
     EXPECT_EQ(menu.GetTypeIcon(1).Pixels()[3 + 10 * 48].alpha, 0);
+}
+
+TEST_F(EnvelopeMenuTest, TheStepSequencerWindowStartsAtTheFillBaseAndOnlyOkReplacesThePoints) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        graph_.SetStepCount(-1);
+        graph_.SetFillBase(0.3);
+        NEnvelopeGraphMenu menu(*editor_, graph_, {10, 10}, Targets({1}), false);
+        NControl* open = Child(menu, "StepSequencer");
+        ASSERT_NE(open, nullptr);
+        bool seen = false;
+        const int32_t result = Run(menu, [&] {
+            Desktop().Post([&] {
+                auto* steps = dynamic_cast<NStepSequencerEditor*>(menu.FindShownDialog());
+                ASSERT_NE(steps, nullptr);
+                EXPECT_EQ(steps->GetID(), NString("EnvelopeStepSequencerEditor"));
+                EXPECT_EQ(steps->GetGraph().GetMinimum(), 0.0);
+                EXPECT_EQ(steps->GetGraph().GetMaximum(), 1.0);
+                EXPECT_EQ(steps->GetGraph().GetResetValue(), 0.3);
+                seen = true;
+                // The user draws two bars and lowers the step count.
+                steps->GetGraph().SetBar(0, 0.9F);
+                steps->GetGraph().SetBar(5, 0.1F);
+                *steps->GetGraph().GetCountPointer() = 6;
+                NButton* button = ok ? steps->GetButtonBar().ok : steps->GetButtonBar().cancel;
+                button->Click(1, 1);
+            });
+            Click(*open);
+        });
+        EXPECT_TRUE(seen);
+        if (ok) {
+            EXPECT_EQ(result, kModalAccepted) << "OK closes the menu too";
+            EXPECT_EQ(graph_.GetStepCount(), 6) << "the sequence stays for next time";
+            ASSERT_EQ(Envelope().GetPointCount(), 6);
+            for (int32_t i = 0; i < 6; ++i) {
+                EXPECT_DOUBLE_EQ(Point(i).x, i / 6.0);
+                const float expected = i == 0 ? 0.9F : i == 5 ? 0.1F : 0.3F;
+                EXPECT_FLOAT_EQ(static_cast<float>(Point(i).y), expected);
+            }
+        } else {
+            EXPECT_EQ(graph_.GetStepCount(), NEnvelopeGraph::kInitialSteps) << "Cancel restores the sequence";
+            EXPECT_EQ(Envelope().GetPointCount(), 5);
+        }
+    }
+}
+
+TEST_F(EnvelopeMenuTest, AGraphDestroyedDuringTheRunIsNotTouchedAfterwards) {
+    auto other = std::make_unique<NEnvelopeGraph>();
+    other->GetEnvelope().AddEndPoints(0.5, 0.5);
+    other->GetEnvelope().AddPoint(0.5, 0.5, 0.0);
+    other->GetEnvelope().SortPoints();
+    editor_->AddGraph(*other);
+    std::vector<NEnvelopePoint*> targets{&other->GetEnvelope().GetPoint(1)};
+    NEnvelopeGraphMenu menu(*editor_, *other, {10, 10}, targets, false);
+    NControl* clear = Child(menu, "Clear");
+    ASSERT_NE(clear, nullptr);
+    const int32_t result = Run(menu, [&] {
+        // The owner replaces its graph while the menu is open.
+        other.reset();
+        menu.GetLockedBox()->Toggle();
+        Pump();
+        NOnClickParams click;
+        menu.OnRandomize(click);
+        Click(*clear);
+    });
+    EXPECT_EQ(result, NEnvelopeGraphMenu::kResultClearPoints);
+    EXPECT_FALSE(menu.PostChange());
+    EXPECT_EQ(Envelope().GetPointCount(), 5) << "the editor's other graph is left alone";
 }

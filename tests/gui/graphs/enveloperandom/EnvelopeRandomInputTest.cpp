@@ -27,16 +27,21 @@ protected:
         EnvelopeGraphFixture::TearDown();
     }
 
-    int32_t Between(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
-    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    int32_t Between(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random_);
+    }
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
     bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
 
     /// `count` random points inside the envelope's ranges, with random flags, types and smoothing.
     void FillRandomPoints(NEnvelope& envelope, int32_t count) {
         envelope.ClearPoints();
         for (int32_t i = 0; i < count; ++i) {
-            NEnvelopePoint& point = envelope.AddPoint(Uniform(envelope.GetMinX(), envelope.GetMaxX()),
-                                                      Uniform(envelope.GetMinY(), envelope.GetMaxY()), Uniform(-1, 1));
+            NEnvelopePoint& point =
+                envelope.AddPoint(Uniform(envelope.GetMinX(), envelope.GetMaxX()),
+                                  Uniform(envelope.GetMinY(), envelope.GetMaxY()), Uniform(-1, 1));
             point.cx = Uniform(-1, 1);
             point.type = static_cast<NEnvelopePointType>(Between(0, kEnvelopePointTypeCount - 1));
             point.smoothX1 = Chance(0.5) ? Uniform(0, 1) : 0.0;
@@ -63,7 +68,8 @@ protected:
         switch (Between(0, 5)) {
         case 0: {
             NSynchronizerLocker locker(&lock_);
-            FillRandomPoints(Envelope(), Between(model.GetMinimumPointCount(), std::min(model.GetMaximumPointCount(), 40)));
+            FillRandomPoints(Envelope(), Between(model.GetMinimumPointCount(),
+                                                 std::min(model.GetMaximumPointCount(), 40)));
             break;
         }
         case 1: {
@@ -108,20 +114,26 @@ protected:
 
     NSystemEvent RandomEvent() {
         static constexpr NSystemEventType kTypes[] = {
-            NSystemEventType::LeftButtonDown,  NSystemEventType::LeftButtonUp,   NSystemEventType::MouseMove,
-            NSystemEventType::MouseMove,       NSystemEventType::MouseMove,      NSystemEventType::RightButtonDown,
-            NSystemEventType::RightButtonUp,   NSystemEventType::MiddleButtonDown, NSystemEventType::MiddleButtonUp,
-            NSystemEventType::LeftDoubleClick, NSystemEventType::MouseWheel,     NSystemEventType::KeyUp,
+            NSystemEventType::LeftButtonDown, NSystemEventType::LeftButtonUp,
+            NSystemEventType::MouseMove,      NSystemEventType::MouseMove,
+            NSystemEventType::MouseMove,      NSystemEventType::RightButtonDown,
+            NSystemEventType::RightButtonUp,  NSystemEventType::MiddleButtonDown,
+            NSystemEventType::MiddleButtonUp, NSystemEventType::LeftDoubleClick,
+            NSystemEventType::MouseWheel,     NSystemEventType::KeyUp,
             NSystemEventType::KeyDown,
         };
         NSystemEvent event;
         event.type = kTypes[Between(0, static_cast<int32_t>(std::size(kTypes)) - 1)];
         const bool far = Chance(0.02);
-        event.x = editor_->GetWindowX() + (far ? Between(-100000, 100000) : Between(-10, editor_->GetWidth() + 10));
-        event.y = editor_->GetWindowY() + (far ? Between(-100000, 100000) : Between(-10, editor_->GetHeight() + 10));
-        event.modifiers = static_cast<uint8_t>(Between(0, 0x7F) & (kModButtons | kModCtrl | kModShift | kModAlt));
+        event.x =
+            editor_->GetWindowX() + (far ? Between(-100000, 100000) : Between(-10, editor_->GetWidth() + 10));
+        event.y = editor_->GetWindowY() +
+                  (far ? Between(-100000, 100000) : Between(-10, editor_->GetHeight() + 10));
+        event.modifiers =
+            static_cast<uint8_t>(Between(0, 0x7F) & (kModButtons | kModCtrl | kModShift | kModAlt));
         if (event.type == NSystemEventType::RightButtonUp && (event.modifiers & (kModCtrl | kModShift)) == 0)
-            event.modifiers |= kModShift; // the plain release opens the modal menu, which is not under test here
+            event.modifiers |=
+                kModShift; // the plain release opens the modal menu, which is not under test here
         event.key = Chance(0.5) ? 0x2E : 0x41;
         event.wheelDelta = Between(-480, 480);
         return event;
@@ -139,13 +151,15 @@ protected:
         }
         for (int32_t i = 0; i < count; ++i) {
             const NEnvelopePoint& point = envelope.GetPoint(i);
-            ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.c) && std::isfinite(point.cx))
+            ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.c) &&
+                        std::isfinite(point.cx))
                 << "step " << step;
             ASSERT_GE(point.x, envelope.GetMinX()) << "step " << step;
             ASSERT_LE(point.x, envelope.GetMaxX()) << "step " << step;
             ASSERT_GE(point.y, envelope.GetMinY()) << "step " << step;
             ASSERT_LE(point.y, envelope.GetMaxY()) << "step " << step;
-            ASSERT_TRUE(point.smoothX1 >= 0.0 && point.smoothX1 <= 1.0 && point.smoothX2 >= 0.0 && point.smoothX2 <= 1.0);
+            ASSERT_TRUE(point.smoothX1 >= 0.0 && point.smoothX1 <= 1.0 && point.smoothX2 >= 0.0 &&
+                        point.smoothX2 <= 1.0);
             if (i > 0) {
                 ASSERT_LE(envelope.GetPoint(i - 1).x, point.x) << "step " << step;
             }

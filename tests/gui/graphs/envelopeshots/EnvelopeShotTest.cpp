@@ -60,8 +60,9 @@ TEST_P(EnvelopeShot, SelectionSmoothingBarsAndCurvatureCircles) {
     const double width = envelope.GetMaxX() - minX;
     const double xs[] = {0.0, 0.12, 0.3, 0.45, 0.6, 0.78, 1.0};
     const double ys[] = {0.0, 8.0, -6.0, 12.0, 3.0, -14.0, 0.0};
-    const NEnvelopePointType types[] = {NEnvelopePointType::Mode2, NEnvelopePointType::Mode3, NEnvelopePointType::Free1,
-                                        NEnvelopePointType::Mode2, NEnvelopePointType::Sines, NEnvelopePointType::Smooth1,
+    const NEnvelopePointType types[] = {NEnvelopePointType::Mode2, NEnvelopePointType::Mode3,
+                                        NEnvelopePointType::Free1, NEnvelopePointType::Mode2,
+                                        NEnvelopePointType::Sines, NEnvelopePointType::Smooth1,
                                         NEnvelopePointType::Mode2};
     for (size_t i = 0; i < std::size(xs); ++i) {
         NEnvelopePoint& point = envelope.AddPoint(minX + width * xs[i], ys[i], 0.0);

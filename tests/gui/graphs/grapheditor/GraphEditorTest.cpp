@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -366,6 +367,59 @@ TEST_F(GraphEditorTest, AltDoubleClicksZoomAboutThePointer) {
     Desktop().SetHeldKeys(0);
     Pump();
     EXPECT_NEAR(editor.GetViewXEnd() - editor.GetViewXStart(), 1.0, 1e-12);
+}
+
+// A graph that renders on attach (the audio image) must not render several times for one zoom step:
+// neither the repaint nor the zoomers' later notices may attach it again.
+TEST_F(GraphEditorTest, EachZoomStepAttachesEveryGraphOnce) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& graph = NewGraph("A");
+    editor.AddGraph(graph);
+    ShowEditor();
+    editor.SetFocus();
+    Type(u'3');
+    const NPoint a = PlotPoint(editor, 0.3, 0.3);
+    const NPoint b = PlotPoint(editor, 0.6, 0.7);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"wheel",
+         [&] {
+             PointerTo(editor, a);
+             Pump();
+             graph.attachCount = 0;
+             Desktop().TurnWheel(120);
+             Pump();
+         }},
+        {"digit",
+         [&] {
+             graph.attachCount = 0;
+             Type(u'2');
+         }},
+        {"arrow key",
+         [&] {
+             graph.attachCount = 0;
+             Desktop().KeyDown(kKeyRight);
+             Desktop().KeyUp(kKeyRight);
+             Pump();
+         }},
+        {"zoom rectangle",
+         [&] {
+             Type(u'1');
+             graph.attachCount = 0;
+             Drag(editor, a, b, kModAlt);
+         }},
+    };
+    for (const Step& step : steps) {
+        const double start = editor.GetViewXStart();
+        const double size = editor.GetViewXEnd() - start;
+        step.act();
+        EXPECT_TRUE(editor.GetViewXStart() != start || editor.GetViewXEnd() - editor.GetViewXStart() != size)
+            << step.name << " changed the view";
+        EXPECT_EQ(graph.attachCount, 1) << step.name;
+    }
 }
 
 // ---- Graph input, cursors and help.
@@ -830,4 +884,47 @@ TEST_F(GraphEditorTest, AnOverlayGraphDrawsInTheEditorsCoordinates) {
     EXPECT_EQ(middle.red, 255);
     EXPECT_EQ(middle.green, 0);
     EXPECT_EQ(middle.blue, 0);
+}
+
+TEST_F(GraphEditorTest, HugeEmptyOrReversedRangesStillPaint) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& graph = NewGraph("A");
+    editor.AddGraph(graph);
+    editor.SetOption(NGraphEditor::HoverValue, true);
+    editor.SetOption(NGraphEditor::RightLabels, true);
+    ShowEditor();
+    PointerTo(editor, PlotPoint(editor, 0.5, 0.5));
+    struct Case {
+        double min;
+        double max;
+    };
+    for (const Case c :
+         {Case{-1e308, 1e308}, Case{5.0, 5.0}, Case{1.0, -1.0}, Case{kNaN, 1.0}, Case{0.0, kInfinity}}) {
+        editor.SetXRange(c.min, c.max);
+        editor.SetYRange(c.min, c.max);
+        editor.SetY2Range(c.min, c.max);
+        EXPECT_TRUE(std::isfinite(editor.GetMinX()) && std::isfinite(editor.GetMaxX()));
+        log_.clear();
+        Type(u'9');
+        Pump();
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "paint A"), 1) << c.min << " " << c.max;
+        Type(u'1');
+    }
+}
+
+TEST_F(GraphEditorTest, AnEditorClosedWhileAGraphHandlesAPressIsNotTouchedAgain) {
+    NGraphEditor& editor = MakeEditor();
+    RecordingGraph& first = NewGraph("first");
+    RecordingGraph& second = NewGraph("second");
+    editor.AddGraph(first);
+    editor.AddGraph(second);
+    ShowEditor();
+    const NPoint point = PlotPoint(editor, 0.5, 0.5);
+    first.onPress = [this] {
+        DeleteWindow(*window_);
+        window_ = nullptr;
+    };
+    ClickAt(editor, point.x, point.y);
+    EXPECT_EQ(window_, nullptr);
+    EXPECT_FALSE(second.Saw(NSystemEventType::LeftButtonDown)) << "the offer ended with the editor";
 }

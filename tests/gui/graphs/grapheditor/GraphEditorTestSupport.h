@@ -9,6 +9,7 @@
 #include "gui/graphs/NGraphEditor.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,6 +36,8 @@ public:
         windowLockHeld = IsHeldAgainstWriters(editor.GetLock());
         lastEvent = event.type;
         events.push_back(event.type);
+        if (onPress && event.type == NSystemEventType::LeftButtonDown)
+            onPress();
         return handles;
     }
     std::optional<NStdCursor> GetCursorAt(NGraphEditor&, int32_t, int32_t, NCursor*&) override {
@@ -81,6 +84,8 @@ public:
     };
 
     bool handles = false;
+    /// Run while a press is handled, as a graph's modal step would let a host act.
+    std::function<void()> onPress;
     bool stores = true;
     int32_t value = 0;
     int32_t attachCount = 0;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,13 @@ constexpr const char* kAnalyzed = "Sample analyzed successfuly.";
 
 class HarmonicsWindowTest : public NGuiFixture {
 protected:
+    /// The windows go before the generators they show, which the tests make here.
+    ~HarmonicsWindowTest() override {
+        for (NControl* window : opened_)
+            if (window != nullptr)
+                DeleteWindow(*window);
+    }
+    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     HarmonicsWindowTest() { NInstallDialogServices(Manager()); }
 
     NSignalGeneratorEditorHarmonicsGenerator& Open(NSignalGenerator& generator,
@@ -31,6 +40,7 @@ protected:
         auto& window = Adopt(std::make_unique<NSignalGeneratorEditorHarmonicsGenerator>(
             generator, editor, NValueControlKind::Tracker));
         window.EditState().autoSaveState = false;
+        opened_.push_back(&window);
         Show(window);
         return window;
     }
@@ -39,16 +49,20 @@ protected:
         return folder.Path(name);
     }
     /// Long enough to analyse: a sine of 100 samples' period.
-    NString WriteTone(const std::string& name) { return WriteFile(name, sigtest::MakeWav(sigtest::Sine(30000, 100, 0.7))); }
+    NString WriteTone(const std::string& name) {
+        return WriteFile(name, sigtest::MakeWav(sigtest::Sine(30000, 100, 0.7)));
+    }
     static std::string Report(NSignalGeneratorEditorHarmonicsGenerator& window) {
         return testsupport::Utf8(window.GetReport().GetText());
     }
 
     testsupport::TempFolder folder;
+    std::list<NSignalGenerator> generators_;
+    std::vector<NControl*> opened_;
 };
 
 TEST_F(HarmonicsWindowTest, EveryValueControlRegeneratesTheHarmonicsAndTheReport) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.harmonics.harmonicity = 2.0;
     NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
     // Binding clamps what was stored.
@@ -66,13 +80,14 @@ TEST_F(HarmonicsWindowTest, EveryValueControlRegeneratesTheHarmonicsAndTheReport
         Pump();
         EXPECT_EQ(Report(window), kNotLoaded);
         // The sample ratio of a generator without a sample changes nothing to hear.
-        if (index != 9)
+        if (index != 9) {
             EXPECT_NE(generator.harmonics.magnitudes, before);
+        }
     }
 }
 
 TEST_F(HarmonicsWindowTest, RandomSeedStoresANewSeedEachTime) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
     auto& button = *dynamic_cast<NButton*>(sigtest::FindById(window, "NewSeed"));
     std::vector<int64_t> seeds{generator.harmonics.seed};
@@ -87,7 +102,7 @@ TEST_F(HarmonicsWindowTest, RandomSeedStoresANewSeedEachTime) {
 }
 
 TEST_F(HarmonicsWindowTest, ALoadedSampleIsAnalysedAndPictured) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
     const NString path = WriteTone("tone.wav");
     ASSERT_TRUE(window.LoadSampleFile(path));
@@ -105,7 +120,7 @@ TEST_F(HarmonicsWindowTest, ALoadedSampleIsAnalysedAndPictured) {
 }
 
 TEST_F(HarmonicsWindowTest, AFileThatFailsLeavesSamplePathAndPicturesAsTheyWere) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
     const NString path = WriteTone("tone.wav");
     ASSERT_TRUE(window.LoadSampleFile(path));
@@ -125,7 +140,7 @@ TEST_F(HarmonicsWindowTest, AFileThatFailsLeavesSamplePathAndPicturesAsTheyWere)
 }
 
 TEST_F(HarmonicsWindowTest, OpeningReloadsTheStoredSampleAndIgnoresOneThatIsGone) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.harmonics.sampleFilePath = folder.Path("missing.wav");
     {
         NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
@@ -140,7 +155,7 @@ TEST_F(HarmonicsWindowTest, OpeningReloadsTheStoredSampleAndIgnoresOneThatIsGone
 }
 
 TEST_F(HarmonicsWindowTest, ChangesTellTheEditorWhileItLives) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NWindow& host = MakeWindow({640, 420}, {0, 0}, "host");
     auto& editor = host.AddChild<NSignalGeneratorEditor>("siggen", generator, 0, 0);
     host.MakeLayout<NLayoutVertical>().AddControl(editor);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -39,11 +41,20 @@ public:
 
 class AdvancedWindowTest : public NGuiFixture {
 protected:
+    /// The windows go before the generators they show, which the tests make here.
+    ~AdvancedWindowTest() override {
+        for (NControl* window : opened_)
+            if (window != nullptr)
+                DeleteWindow(*window);
+    }
+    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     AdvancedWindowTest() { NInstallDialogServices(Manager()); }
 
-    NSignalGeneratorEditorAdvanced& Open(NSignalGenerator& generator, NSignalGeneratorEditor* editor = nullptr) {
+    NSignalGeneratorEditorAdvanced& Open(NSignalGenerator& generator,
+                                         NSignalGeneratorEditor* editor = nullptr) {
         auto& window = Adopt(std::make_unique<NSignalGeneratorEditorAdvanced>(generator, editor));
         window.EditState().autoSaveState = false;
+        opened_.push_back(&window);
         Show(window);
         return window;
     }
@@ -53,10 +64,12 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    std::list<NSignalGenerator> generators_;
+    std::vector<NControl*> opened_;
 };
 
 TEST_F(AdvancedWindowTest, LoadingAWavFileTakesItsPeriodMarksThePanelAndPostsTheChange) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
     NPostCounter changes(window);
     EXPECT_FALSE(window.GetCustomSamplePanel().GetState().active);
@@ -76,11 +89,13 @@ TEST_F(AdvancedWindowTest, LoadingAWavFileTakesItsPeriodMarksThePanelAndPostsThe
 }
 
 TEST_F(AdvancedWindowTest, AFileThatFailsShowsTheReadersMessageAndLeavesTheSampleAsItWas) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
-    ASSERT_TRUE(window.LoadCustomSampleFile(WriteFile("good.wav", sigtest::MakeWav(sigtest::Sine(9000, 100, 0.8)))));
+    ASSERT_TRUE(
+        window.LoadCustomSampleFile(WriteFile("good.wav", sigtest::MakeWav(sigtest::Sine(9000, 100, 0.8)))));
     const auto table = generator.customSampleTable;
-    const std::vector<float> period(generator.GetTable(), generator.GetTable() + NSignalGenerator::kTableSize);
+    const std::vector<float> period(generator.GetTable(),
+                                    generator.GetTable() + NSignalGenerator::kTableSize);
     NPostCounter changes(window);
     changes.Delivered();
 
@@ -103,8 +118,9 @@ TEST_F(AdvancedWindowTest, AFileThatFailsShowsTheReadersMessageAndLeavesTheSampl
         EXPECT_FALSE(window.LoadCustomSampleFile(WriteFile(item.name, item.bytes)));
         EXPECT_EQ(box.shown, 1);
         EXPECT_FALSE(box.message.empty());
-        if (item.message != nullptr)
+        if (item.message != nullptr) {
             EXPECT_NE(box.message.find(item.message), std::string::npos) << box.message;
+        }
         EXPECT_TRUE(generator.customSamplePresent);
         EXPECT_EQ(generator.customSampleTable, table);
         EXPECT_TRUE(std::equal(period.begin(), period.end(), generator.GetTable()));
@@ -114,7 +130,7 @@ TEST_F(AdvancedWindowTest, AFileThatFailsShowsTheReadersMessageAndLeavesTheSampl
 }
 
 TEST_F(AdvancedWindowTest, TheEnabledSwitchesSetTheFlagsAndTheMarksAndKeepTheCurves) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.operations.transform.AddPoint(0.5, 0.25, 0.0);
     const int32_t points = generator.operations.transform.GetPointCount();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
@@ -145,7 +161,7 @@ TEST_F(AdvancedWindowTest, TheEnabledSwitchesSetTheFlagsAndTheMarksAndKeepTheCur
 }
 
 TEST_F(AdvancedWindowTest, HarmonicTrackersCarryTheirTagsAndPostTheChangeWithTheirItems) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
     for (int32_t k = 0; k < NSignalGeneratorEditorAdvanced::kAddedHarmonicCount; ++k) {
         EXPECT_EQ(window.GetHarmonicTag(window.GetHarmonicTracker(k, 0)), 2 * k);
@@ -167,7 +183,7 @@ TEST_F(AdvancedWindowTest, HarmonicTrackersCarryTheirTagsAndPostTheChangeWithThe
 }
 
 TEST_F(AdvancedWindowTest, ControlsBoundToTheGeneratorKeepNothingInTheWindowsState) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.operations.skew = 0.5;
     NSignalGeneratorEditorAdvanced& window = Open(generator);
     NXMLItem state;
@@ -178,7 +194,7 @@ TEST_F(AdvancedWindowTest, ControlsBoundToTheGeneratorKeepNothingInTheWindowsSta
 }
 
 TEST_F(AdvancedWindowTest, TheWindowOutlivesItsEditor) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NWindow& host = MakeWindow({640, 420}, {0, 0}, "host");
     auto& editor = host.AddChild<NSignalGeneratorEditor>("siggen", generator, 0, 0);
     host.MakeLayout<NLayoutVertical>().AddControl(editor);
@@ -193,7 +209,7 @@ TEST_F(AdvancedWindowTest, TheWindowOutlivesItsEditor) {
 }
 
 TEST_F(AdvancedWindowTest, TheActiveMarkPaintsTheCaptionInTheHighlightColour) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorAdvanced& window = Open(generator);
     NPanel& panel = window.GetCustomSamplePanel();
     const auto captionPixel = [&] {
@@ -201,7 +217,8 @@ TEST_F(AdvancedWindowTest, TheActiveMarkPaintsTheCaptionInTheHighlightColour) {
         return PixelAt(window, panel.GetWindowX() + 4, panel.GetWindowY() + NTestStyle::kBorder + 2);
     };
     EXPECT_EQ(captionPixel(), NTestStyle::kCaptionColor);
-    ASSERT_TRUE(window.LoadCustomSampleFile(WriteFile("s.wav", sigtest::MakeWav(sigtest::Sine(8192, 64, 0.5)))));
+    ASSERT_TRUE(
+        window.LoadCustomSampleFile(WriteFile("s.wav", sigtest::MakeWav(sigtest::Sine(8192, 64, 0.5)))));
     Pump();
     EXPECT_EQ(captionPixel(), NTestStyle::StdColor(NStdColor::Highlight));
 }

@@ -75,7 +75,8 @@ TEST_P(SignalGeneratorWindowsShot, TheThreeWindows) {
             for (size_t i = 0; i < tone.size(); ++i)
                 tone[i] = (tone[i] + overtone[i]) * (0.4 + 0.6 * static_cast<double>(i) / tone.size());
             folder.WriteFile("rich.wav", sigtest::MakeWav(tone));
-            NSignalGeneratorEditorHarmonicsGenerator harmonics(generator, nullptr, NValueControlKind::Tracker);
+            NSignalGeneratorEditorHarmonicsGenerator harmonics(generator, nullptr,
+                                                               NValueControlKind::Tracker);
             ASSERT_TRUE(harmonics.LoadSampleFile(folder.Path("rich.wav")));
             Shoot(harmonics, "harmonicsgen");
         }

@@ -1,9 +1,9 @@
 // The step sequencer window on the windowless desktop.
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
+#include "foundation/NRuntime.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
-#include "foundation/NRuntime.h"
 #include "foundation/time/NRandom.h"
 #include "graphics/NBitmap.h"
 #include "gui/controls/NCaptionButton.h"
@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -29,10 +31,18 @@ namespace {
 
 class StepSequencerTest : public NGuiFixture {
 protected:
+    /// The windows go before the generators they show, which the tests make here.
+    ~StepSequencerTest() override {
+        for (NControl* window : opened_)
+            if (window != nullptr)
+                DeleteWindow(*window);
+    }
+    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
     NStepSequencerEditor& Open(int32_t& count, float* values, NSignalGenerator* generator) {
-        auto& window = Adopt(std::make_unique<NStepSequencerEditor>("StepSequencerEditor", NString("Step sequencer"),
-                                                                    count, values, generator, nullptr));
+        auto& window = Adopt(std::make_unique<NStepSequencerEditor>(
+            "StepSequencerEditor", NString("Step sequencer"), count, values, generator, nullptr));
         window.EditState().autoSaveState = false;
+        opened_.push_back(&window);
         Show(window);
         return window;
     }
@@ -63,6 +73,8 @@ protected:
         Desktop().ReleaseButton(kModLeftButton);
         Pump();
     }
+    std::list<NSignalGenerator> generators_;
+    std::vector<NControl*> opened_;
 };
 
 TEST_F(StepSequencerTest, WithoutAGeneratorOnlyCountAndValues) {
@@ -89,7 +101,7 @@ TEST_F(StepSequencerTest, WithoutAGeneratorOnlyCountAndValues) {
 }
 
 TEST_F(StepSequencerTest, ThePaletteHoldsTheThirtySevenTypesAndAPickedTypeGoesToTheDrawnSteps) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 8;
     NStepSequencerEditor& window = Open(generator);
     ASSERT_NE(window.GetPalette(), nullptr);
@@ -128,7 +140,7 @@ TEST_F(StepSequencerTest, ThePaletteHoldsTheThirtySevenTypesAndAPickedTypeGoesTo
 }
 
 TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 4;
     generator.steps.values.fill(0.125F);
     NStepSequencerEditor& window = Open(generator);
@@ -141,7 +153,8 @@ TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
     window.OnRandomValues(click);
     for (size_t i = 0; i < 4; ++i) {
         x = NRandomState32::Step(x);
-        EXPECT_EQ(generator.steps.values[i], static_cast<float>((static_cast<int32_t>((x >> 16) & 0x7FFF) - 16383) / 16384.0));
+        EXPECT_EQ(generator.steps.values[i],
+                  static_cast<float>((static_cast<int32_t>((x >> 16) & 0x7FFF) - 16383) / 16384.0));
     }
     for (size_t i = 4; i < 32; ++i)
         EXPECT_EQ(generator.steps.values[i], 0.125F);
@@ -156,7 +169,7 @@ TEST_F(StepSequencerTest, RandomValuesAndShapesChangeOnlyTheCountSteps) {
 }
 
 TEST_F(StepSequencerTest, CancelRestoresCountValuesAndTypes) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 6;
     const auto values = generator.steps.values;
     NStepSequencerEditor& window = Open(generator);
@@ -175,13 +188,13 @@ TEST_F(StepSequencerTest, CancelRestoresCountValuesAndTypes) {
 }
 
 TEST_F(StepSequencerTest, BaseOnZeroPercentMovesTheBaselineAndTheAxis) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.baseLowest = false;
     NStepSequencerEditor& window = Open(generator);
     NCaptionButton* base = window.GetBaseSwitch();
     ASSERT_NE(base, nullptr);
     const std::vector<std::pair<bool, std::pair<std::string, std::string>>> steps{{true, {"0%", "100%"}},
-                                                                                 {false, {"-100%", "100%"}}};
+                                                                                  {false, {"-100%", "100%"}}};
     for (const auto& [on, ends] : steps) {
         base->SetSwitched(on);
         base->clickEvent.Call({nullptr, nullptr, base});
@@ -211,11 +224,16 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
         {"count negative", {{"Count", "-5"}, {"Types0", "99"}}, 2, 0.0F, 36, 9},
         {"count text", {{"Count", "many"}, {"Types0", "-3"}}, 8, 0.0F, 0, 0},
         {"no count", {{"Item0", "nan"}, {"Types0", "x"}}, 8, 0.0F, 0, 0},
-        {"huge values", {{"Count", "99999999999999999999"}, {"Item0", "1e30"}, {"Item1", "-inf"}}, -1, 1.0F, 0, 0},
+        {"huge values",
+         {{"Count", "99999999999999999999"}, {"Item0", "1e30"}, {"Item1", "-inf"}},
+         -1,
+         1.0F,
+         0,
+         0},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
-        NSignalGenerator generator;
+        NSignalGenerator& generator = NewGenerator();
         generator.steps.count = 8;
         generator.steps.types[5] = 9;
         NStepSequencerEditor& window = Open(generator);
@@ -223,14 +241,16 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
         for (const auto& [name, value] : item.attributes)
             preset.SetAttribute(name, value);
         EXPECT_TRUE(window.LoadPreset(preset, nullptr));
-        if (item.count >= 0)
+        if (item.count >= 0) {
             EXPECT_EQ(generator.steps.count, item.count);
+        }
         EXPECT_GE(generator.steps.count, 2);
         EXPECT_LE(generator.steps.count, 32);
         EXPECT_EQ(generator.steps.values[0], item.item0);
         EXPECT_EQ(generator.steps.values[1], 0.0F);
-        if (generator.steps.count > 5)
+        if (generator.steps.count > 5) {
             EXPECT_EQ(generator.steps.types[5], item.type5);
+        }
         EXPECT_EQ(generator.steps.types[0], item.type0);
         EXPECT_EQ(window.GetStepAxis().GetMarks().size(), static_cast<size_t>(generator.steps.count + 1));
         Pump();
@@ -239,7 +259,7 @@ TEST_F(StepSequencerTest, PresetsLoadWithinTheirRangesWhateverTheyHold) {
 }
 
 TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
-    NSignalGenerator generator;
+    NSignalGenerator& generator = NewGenerator();
     generator.steps.count = 4;
     generator.steps.values[1] = -0.25F;
     generator.steps.types[2] = 11;
@@ -251,12 +271,39 @@ TEST_F(StepSequencerTest, StoredPresetsLeaveTypeZeroOutAndLoadBack) {
     EXPECT_FALSE(preset.HasAttribute("Types0"));
     EXPECT_EQ(Utf8(preset.GetAttributeOr("Types2", "")), "11");
 
-    NSignalGenerator other;
+    NSignalGenerator& other = NewGenerator();
     NStepSequencerEditor& loader = Open(other);
     ASSERT_TRUE(loader.LoadPreset(preset, nullptr));
     EXPECT_EQ(other.steps.count, 4);
     EXPECT_EQ(other.steps.values[1], -0.25F);
     EXPECT_EQ(other.steps.types[2], 11);
+}
+
+TEST_F(StepSequencerTest, TheGraphFillsFromTheBottomUpToTheRenderedSequence) {
+    NSignalGenerator& generator = NewGenerator();
+    generator.steps.count = 2;
+    generator.steps.baseLowest = false;
+    generator.steps.values.fill(-1.0F);
+    NStepSequencerEditor& window = Open(generator);
+    NGraphEditor& editor = window.GetGraphEditor();
+    const NRect plot = editor.GetPlotRectangle();
+    ASSERT_GT(plot.bottom - plot.top, 20);
+    // A pixel in the middle column at a height given as a fraction of the plot.
+    const auto pixel = [&](double height) {
+        editor.InvalidateInWindow();
+        Pump();
+        return PixelAt(window, editor.GetWindowX() + (plot.left + plot.right) / 2,
+                       editor.GetWindowY() + plot.bottom -
+                           static_cast<int32_t>(height * (plot.bottom - plot.top)));
+    };
+    const NColor emptyLow = pixel(0.25);
+    const NColor emptyHigh = pixel(0.75);
+    // -1 renders at the bottom (0 %), 0 in the middle, 1 at the top.
+    generator.steps.values.fill(0.0F);
+    EXPECT_NE(pixel(0.25), emptyLow);
+    EXPECT_EQ(pixel(0.75), emptyHigh);
+    generator.steps.values.fill(1.0F);
+    EXPECT_NE(pixel(0.75), emptyHigh);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GalleryLooks.h"
 
 #include "data/xml/NXMLItem.h"
+#include "foundation/events/NEventProcessor.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
 
@@ -33,6 +34,30 @@ std::unique_ptr<NTexturedStyle> MakeGalleryStyle(const GalleryLook& look) {
     settings.SetAttribute("ResizeY", look.factor);
     style->LoadSettings(settings);
     return style;
+}
+
+GalleryDesktopTest::GalleryDesktopTest(const char* moduleName) {
+    module_.SetName(moduleName);
+}
+
+void GalleryDesktopTest::SetUp() {
+    auto desktop = std::make_unique<NWindowSystemWindowless>();
+    desktop_ = desktop.get();
+    manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
+    ASSERT_NE(manager_, nullptr);
+}
+
+void GalleryDesktopTest::TearDown() {
+    DeleteWindows();
+    gEventProcessor.ProcessEvents();
+    if (manager_ != nullptr)
+        NDestroyWindowManager();
+}
+
+void GalleryDesktopTest::Pump() {
+    desktop_->ProcessPendingMessages();
+    gEventProcessor.ProcessEvents();
+    desktop_->PaintPending();
 }
 
 std::string SaveScreenshot(const NBitmap& image, const std::string& name) {

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "data/module/NModule.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NColor.h"
+#include "gui/controls/NControl.h"
 #include "gui/controls/NGeometry.h"
 #include "gui/styles/NTexturedStyle.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
-
-class NControl;
 
 /// One way the gallery is judged: a built-in style at a size factor.
 struct GalleryLook {
@@ -39,6 +41,32 @@ std::string TestNameOf(const testing::TestParamInfo<GalleryLook>& info);
 /// A textured style that its settings point at the built-in style of `look` at its factor in both
 /// directions, as a user's "Style.cfg" would; the window manager made with it reads it.
 std::unique_ptr<NTexturedStyle> MakeGalleryStyle(const GalleryLook& look);
+
+/// A case over `kGalleryLooks`: a window manager over the windowless desktop whose default style is the
+/// look's, made before the case and destroyed after it once the case's windows are gone.
+///
+///     class MyShot : public GalleryDesktopTest {
+///     protected:
+///         MyShot() : GalleryDesktopTest("my shot") {}
+///     };
+///     TEST_P(MyShot, ...) { window_ = ...; window_->ShowWindow(); Pump(); SaveScreenshot(...); }
+///     INSTANTIATE_TEST_SUITE_P(Looks, MyShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
+class GalleryDesktopTest : public testing::TestWithParam<GalleryLook> {
+protected:
+    /// `moduleName` names the module whose window states the windows would keep.
+    explicit GalleryDesktopTest(const char* moduleName);
+    void SetUp() override;
+    void TearDown() override;
+    /// Deletes the case's windows before the window manager goes; a case that keeps more adds them.
+    virtual void DeleteWindows() { window_.reset(); }
+    /// Runs the desktop's queued steps and the posted events, then paints what is pending.
+    void Pump();
+
+    NModule module_;
+    NWindowSystemWindowless* desktop_ = nullptr;
+    NWindows* manager_ = nullptr;
+    std::unique_ptr<NWindow> window_;
+};
 
 /// Writes `image` as "NAME.png" into the build tree's screenshot folder; its path.
 std::string SaveScreenshot(const NBitmap& image, const std::string& name);

@@ -34,32 +34,17 @@ std::string SampleName(Section section, const char* row, State state) {
            StyleGallery::kStateNames[static_cast<int32_t>(state)];
 }
 
-class GalleryOnTheDesktop : public testing::TestWithParam<GalleryLook> {
+class GalleryOnTheDesktop : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("style gallery");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
+    GalleryOnTheDesktop() : GalleryDesktopTest("style gallery") {}
 
-    void TearDown() override {
+    void DeleteWindows() override {
         windows_.clear();
         gallery_.reset();
         window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
     }
 
     NStyle& Style() const { return *manager_->GetDefaultStyle(); }
-
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
 
     /// A window as large as the gallery of `sections` needs, shown.
     void Build(std::span<const Section> sections) {
@@ -105,10 +90,6 @@ protected:
         return image;
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
     std::unique_ptr<StyleGallery> gallery_;
     std::vector<std::unique_ptr<NWindow>> windows_;
 };

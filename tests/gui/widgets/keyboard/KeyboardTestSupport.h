@@ -11,18 +11,6 @@
 #include <string>
 #include <utility>
 
-/// The first control of `id` below `root`, depth first, or null.
-inline NControl* FindControl(const NControl& root, const char* id) {
-    const NString wanted = NString::FromNarrow(id);
-    for (NControl* child : root.GetChildren()) {
-        if (child->GetID() == wanted)
-            return child;
-        if (NControl* found = FindControl(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 /// A shown, active window without caption holding an edit at (10, 10), which has the focus.
 class KeyboardFixture : public NGuiFixture {
 protected:
@@ -40,11 +28,6 @@ protected:
         Show(window);
         Desktop().ActivateWindow(window);
         focus.SetFocus();
-        Pump();
-    }
-    /// A click in the middle of a control.
-    void ClickMiddle(const NControl& control) {
-        ClickAt(control, control.GetWidth() / 2, control.GetHeight() / 2);
         Pump();
     }
     /// A click on the key that types `character`.

@@ -3,6 +3,7 @@
 #include "RealWindowTest.h"
 
 #include "../../../styles/gallery/GalleryLooks.h"
+#include "dialogs/boxes/BoxAnswers.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NEditTextDialog.h"
@@ -80,8 +81,6 @@ protected:
     void SetUp() override { Start(std::make_unique<NTestStyle>()); }
 };
 
-enum class Box { Information, Error, Question, QuestionYesDefault };
-
 bool Open(Box box, NControl* owner) {
     switch (box) {
     case Box::Information:
@@ -101,50 +100,29 @@ bool Open(Box box, NControl* owner) {
 } // namespace
 
 TEST_F(BoxesWin32, EveryBoxIsAnsweredByClicksEnterAndEscape) {
-    enum class Act { ClickFirst, ClickSecond, Enter, Escape };
-    struct Case {
-        Box box;
-        Act act;
-        bool answer;
-        /// Escape leaves a question open: a click on Yes then ends it.
-        bool stays;
-    };
-    const Case cases[] = {
-        {Box::Information, Act::ClickFirst, false, false},
-        {Box::Information, Act::Enter, false, false},
-        {Box::Information, Act::Escape, false, false},
-        {Box::Error, Act::ClickFirst, false, false},
-        {Box::Error, Act::Enter, false, false},
-        {Box::Error, Act::Escape, false, false},
-        {Box::Question, Act::ClickFirst, true, false},
-        {Box::Question, Act::ClickSecond, false, false},
-        {Box::Question, Act::Enter, false, false},
-        {Box::QuestionYesDefault, Act::Enter, true, false},
-        {Box::Question, Act::Escape, true, true},
-    };
     int index = 0;
-    for (const Case& c : cases) {
+    for (const BoxAnswer& c : kBoxAnswers) {
         SCOPED_TRACE(index++);
         NMessageDialogWindow* box = nullptr;
         ModalScript script;
         script.WaitFor("the box shows", [&] { return (box = FindShown<NMessageDialogWindow>()) != nullptr; });
         script.Do("answer", [&] {
             switch (c.act) {
-            case Act::ClickFirst:
+            case BoxAct::ClickFirst:
                 ClickOn(*box->GetButton(0));
                 break;
-            case Act::ClickSecond:
+            case BoxAct::ClickSecond:
                 ClickOn(*box->GetButton(1));
                 break;
-            case Act::Enter:
+            case BoxAct::Enter:
                 SendKey(VK_RETURN);
                 break;
-            case Act::Escape:
+            case BoxAct::Escape:
                 SendKey(VK_ESCAPE);
                 break;
             }
         });
-        if (c.stays) {
+        if (!c.closes) {
             script.Pause(300);
             script.Then("still open", [&] {
                 EXPECT_NE(FindShown<NMessageDialogWindow>(), nullptr) << "Escape closed the question";
