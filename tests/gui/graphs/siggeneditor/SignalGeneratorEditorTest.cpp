@@ -478,7 +478,8 @@ TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndThe
                   before)
             << (byButton ? "Cancel" : "closed");
         // The restoring counts as one edit of the custom shape, whichever way the window closed.
-        EXPECT_EQ(events.Take(), (std::vector<std::pair<int, int>>{{4, 0}})) << (byButton ? "Cancel" : "closed");
+        EXPECT_EQ(events.Take(), (std::vector<std::pair<int, int>>{{4, 0}}))
+            << (byButton ? "Cancel" : "closed");
         EXPECT_EQ(changes.Delivered(), 1) << (byButton ? "Cancel" : "closed");
     }
 }
