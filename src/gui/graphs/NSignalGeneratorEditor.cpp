@@ -274,11 +274,12 @@ void SpanTwoCells(NControl& row, NControl& panel) {
         grid->Append(1);
 }
 
-/// The width the main shape's control needs to show its widest text, a blend of two neighbouring
-/// shapes, in its style; 0 without a style.
+/// The minimal client width, in style units, at which the main shape's control shows its widest text, a
+/// blend of two neighbouring shapes, in its style; 0 without a style.
 int32_t WidestShapeTextWidth(NControl& row) {
     const NMeasuringDrawer drawer(row);
-    if (drawer.Get() == nullptr)
+    const int32_t pixelsPerHundred = NStyleConvertSizeX(&row, 100);
+    if (drawer.Get() == nullptr || pixelsPerHundred <= 0)
         return 0;
     const auto names = NStandardShapeNames();
     int32_t widest = 0;
@@ -286,7 +287,7 @@ int32_t WidestShapeTextWidth(NControl& row) {
         const NContentRef text = NMakeTextContent(NSignalGeneratorShapeToText(shape + 0.55, names));
         widest = std::max(widest, text->GetNeededWidth(*drawer.Get()));
     }
-    return widest + NStyleConvertSizeX(&row, kTrackerTextMargin);
+    return (widest * 100 + pixelsPerHundred - 1) / pixelsPerHundred + kTrackerTextMargin;
 }
 
 /// The Edit button of a row, in the grid after the row's control.
@@ -364,7 +365,7 @@ void NSignalGeneratorEditor::BuildHarmonicsPanel() {
         NTranslate("<name><img icon=process> button</name> shows a powerful harmonics generator, which can "
                    "create unlimited number of various timbres and even analyze a sample and extract "
                    "harmonics from it."));
-    generatorButton.SetMinimalClientSize(NStyleConvertSizeX(this, kGeneratorButtonWidth), 0);
+    generatorButton.SetMinimalClientSize(kGeneratorButtonWidth, 0);
     buttons.AddControl(generatorButton);
     auto& randomize = panel.AddChild<NButton>("Random", NMakeTextContent(NTranslate("Randomize")), this,
                                               &NSignalGeneratorEditor::OnRandomize);
