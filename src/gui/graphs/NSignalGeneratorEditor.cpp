@@ -23,6 +23,7 @@
 #include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NMenuItem.h"
 #include "gui/widgets/NStatic.h"
@@ -48,6 +49,8 @@ constexpr int32_t kGeneratorButtonWidth = 32;
 /// Bit 4 of `NGetMouseKeyState`: Ctrl.
 constexpr uint8_t kCtrlKeyState = 16;
 constexpr int32_t kPreviewMiddle = 12;
+/// Room around the text inside a tracker, in style units.
+constexpr int32_t kTrackerTextMargin = 12;
 
 constexpr const char* kUsageText =
     "Signal-generator is an incredible way to select a custom shape. Click the preview with the "
@@ -271,6 +274,22 @@ void SpanTwoCells(NControl& row, NControl& panel) {
         grid->Append(1);
 }
 
+/// The minimal client width, in style units, at which the main shape's control shows its widest text, a
+/// blend of two neighbouring shapes, in its style; 0 without a style.
+int32_t WidestShapeTextWidth(NControl& row) {
+    const NMeasuringDrawer drawer(row);
+    const int32_t pixelsPerHundred = NStyleConvertSizeX(&row, 100);
+    if (drawer.Get() == nullptr || pixelsPerHundred <= 0)
+        return 0;
+    const auto names = NStandardShapeNames();
+    int32_t widest = 0;
+    for (int32_t shape = 0; shape < static_cast<int32_t>(kLastShape); ++shape) {
+        const NContentRef text = NMakeTextContent(NSignalGeneratorShapeToText(shape + 0.55, names));
+        widest = std::max(widest, text->GetNeededWidth(*drawer.Get()));
+    }
+    return (widest * 100 + pixelsPerHundred - 1) / pixelsPerHundred + kTrackerTextMargin;
+}
+
 /// The Edit button of a row, in the grid after the row's control.
 NButton& AddEditButton(NControl& panel, NSignalGeneratorEditor& editor,
                        void (NSignalGeneratorEditor::*onClick)(NOnClickParams&)) {
@@ -294,6 +313,9 @@ void NSignalGeneratorEditor::AddMainShapeRow(NControl& grid, bool gridCare) {
     mainShapeRow_->changeEvent.AddHandler(this, &NSignalGeneratorEditor::OnRowChange);
     if (gridCare)
         SpanTwoCells(*mainShapeRow_, grid);
+    else
+        // In one cell the blended shapes' names would be clipped.
+        mainShapeRow_->SetMinimalClientSize(WidestShapeTextWidth(*mainShapeRow_), 0);
 }
 
 void NSignalGeneratorEditor::AddCustomShapeRow(NControl& grid) {
@@ -343,7 +365,7 @@ void NSignalGeneratorEditor::BuildHarmonicsPanel() {
         NTranslate("<name><img icon=process> button</name> shows a powerful harmonics generator, which can "
                    "create unlimited number of various timbres and even analyze a sample and extract "
                    "harmonics from it."));
-    generatorButton.SetMinimalClientSize(NStyleConvertSizeX(this, kGeneratorButtonWidth), 0);
+    generatorButton.SetMinimalClientSize(kGeneratorButtonWidth, 0);
     buttons.AddControl(generatorButton);
     auto& randomize = panel.AddChild<NButton>("Random", NMakeTextContent(NTranslate("Randomize")), this,
                                               &NSignalGeneratorEditor::OnRandomize);
@@ -658,7 +680,7 @@ void NSignalGeneratorEditor::OnSignalTypeChosen(NOnNotifyParams&) {
     if (chosen < 0)
         return;
     if (chosen == kPresetsItem) {
-        NShowPresetWindow(presetManager_, this);
+        RunPresetOperation([this](PresetManager& manager) { return NShowPresetWindow(manager, this); });
         return;
     }
     if (chosen == kRandomizeItem) {

@@ -155,6 +155,9 @@ public:
     /// The custom shape was edited or its edit cancelled: the table, a repaint, the change, the
     /// custom-shape event.
     void OnCustomShapeChange(NOnNotifyParams& params);
+    /// The custom shape's Cancel: the window's notice of its own revert is not heard, since the revert
+    /// after the window closes announces it.
+    void OnCustomShapeCancel(NOnClickParams& params);
     /// A bar of the magnitude or phase graph changed; the item is the bar.
     void OnGraphChange(NOnItemParams<int32_t>& params);
     /// The advanced window changed the level or the phase of added harmonic `item` (0..6); its change

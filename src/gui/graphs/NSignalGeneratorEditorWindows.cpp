@@ -16,20 +16,27 @@ void NSignalGeneratorEditor::OnCustomShapeEdit(NOnClickParams&) {
     NEnvelopeEditor editor("signalenvelopeeditor", NTranslate("Edit signal shape"), generator.envelope,
                            generator.GetLock(), this);
     editor.changeEvent.AddHandler(this, &NSignalGeneratorEditor::OnCustomShapeChange);
+    // The window's Cancel restores the curve and announces that; the announcement is made once, below.
+    editor.GetCancelButton()->clickEvent.AddHandler(this, &NSignalGeneratorEditor::OnCustomShapeCancel);
     const int32_t result = editor.ShowModal(this);
     // A host may have closed the editor meanwhile; the generator then went with it or its owner.
     if (!self.IsAlive())
         return;
+    editor.changeEvent.RemoveTarget(this);
     if (result == kModalAccepted) {
         generator.UpdateTable();
         InvalidateInWindow();
         return;
     }
-    // Any other ending (Cancel, Escape, the close button) restores the curve, which counts as an edit: the
-    // window's own notice dies with it, so the table, the repaint and the notices follow here.
+    // Any other ending (Cancel, Escape, the close button) restores the curve, which counts as one edit.
     editor.RevertEnvelope();
     NOnNotifyParams params{nullptr, &editor};
     OnCustomShapeChange(params);
+}
+
+void NSignalGeneratorEditor::OnCustomShapeCancel(NOnClickParams& params) {
+    if (auto* button = dynamic_cast<NControl*>(params.sender))
+        button->GetWindow()->changeEvent.RemoveTarget(this);
 }
 
 void NSignalGeneratorEditor::OnCustomShapeChange(NOnNotifyParams& params) {

@@ -275,6 +275,10 @@ void NWindowSystemMSWindows::SetParentWindow(NControl& child, NControl* owner, b
     if (window == nullptr)
         return;
     HWND ownerWindow = owner != nullptr && owner->GetState().hasSystemWindow ? WindowOf(*owner) : nullptr;
+    // Only a top-level window keeps its owned windows above it and takes them along when it is minimised
+    // or destroyed: an owner embedded in a host's window gives the host's top-level window.
+    if (ownerWindow != nullptr)
+        ownerWindow = ::GetAncestor(ownerWindow, GA_ROOT);
     // A pop-up's owner is its parent slot.
     ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWindow));
 }

@@ -2,6 +2,7 @@
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
+#include "dsp/siggen/NSignalGeneratorTables.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NCaptionButton.h"
@@ -16,12 +17,14 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
 #include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
 #include "support/NTestText.h"
+#include "values/NUnitTexts.h"
 #include "values/NValue.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,18 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
         EXPECT_EQ(options & NControlValue::kTextEntry, 0);
         if (c.kind != 2) {
             EXPECT_EQ(options & NControlValue::kValueButton, 0);
+        }
+        // In one cell it asks for room for its text, two shapes' names with their shares.
+        if (c.columns != 5)
+            continue;
+        NControlValue& shape = Row(editor, "Shape");
+        shape.ComputeMinimalSizes();
+        const NMeasuringDrawer drawer(shape);
+        ASSERT_NE(drawer.Get(), nullptr);
+        for (const double position : {2.5, 9.5, 12.5}) {
+            const NString text = NSignalGeneratorShapeToText(position, NStandardShapeNames());
+            EXPECT_GE(shape.GetMinimalSize().width, NMakeTextContent(text)->GetNeededWidth(*drawer.Get()))
+                << Utf8(text) << " " << c.kind << " " << c.wide;
         }
     }
 }
@@ -467,12 +482,10 @@ TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndThe
         EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize),
                   before)
             << (byButton ? "Cancel" : "closed");
-        // The window's own notice of its revert may come first; the custom-shape event comes at least once.
-        const auto told = events.Take();
-        ASSERT_FALSE(told.empty()) << (byButton ? "Cancel" : "closed");
-        for (const auto& event : told)
-            EXPECT_EQ(event, (std::pair<int, int>{4, 0})) << (byButton ? "Cancel" : "closed");
-        EXPECT_GE(changes.Delivered(), 1);
+        // The restoring counts as one edit of the custom shape, whichever way the window closed.
+        EXPECT_EQ(events.Take(), (std::vector<std::pair<int, int>>{{4, 0}}))
+            << (byButton ? "Cancel" : "closed");
+        EXPECT_EQ(changes.Delivered(), 1) << (byButton ? "Cancel" : "closed");
     }
 }
 

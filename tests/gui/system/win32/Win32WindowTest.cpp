@@ -626,6 +626,43 @@ public:
     std::vector<NControl*> losses;
 };
 
+TEST_F(Win32Window, AToolWindowOfAnEmbeddedTreeBelongsToTheHostsFrameAndBlocksNothing) {
+    OpenTree();
+    NWindow tool(nullptr, "tool", "Tool", false);
+    tool.EditState().autoSaveState = false;
+    tool.SetWindowRectangle({60, 60, 259, 159});
+    tool.ShowAsToolWindow(root_.get());
+    NPumpTestMessages();
+    const auto toolWindow = static_cast<HWND>(System().GetWindowHandle(tool));
+    ASSERT_NE(toolWindow, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(toolWindow));
+    // The embedded tree's window is a child: the host's top-level window owns the tool window.
+    EXPECT_EQ(::GetWindow(toolWindow, GW_OWNER), host_);
+    EXPECT_TRUE(::IsWindowEnabled(host_));
+    EXPECT_TRUE(::IsWindowEnabled(window_));
+
+    // Above its owner, also once the host is active again; the tree takes presses meanwhile.
+    ::SetForegroundWindow(host_);
+    NPumpTestMessages();
+    bool toolAbove = false;
+    for (HWND above = ::GetTopWindow(nullptr); above != nullptr && above != host_;
+         above = ::GetWindow(above, GW_HWNDNEXT))
+        toolAbove = toolAbove || above == toolWindow;
+    EXPECT_TRUE(toolAbove);
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 10, 10));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 10, 10));
+    NPumpTestMessages();
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
+
+    // It hides and comes back with the tree.
+    root_->HideWindow();
+    NPumpTestMessages();
+    EXPECT_FALSE(::IsWindowVisible(toolWindow));
+    root_->ShowWindow();
+    NPumpTestMessages();
+    EXPECT_TRUE(::IsWindowVisible(toolWindow));
+}
+
 TEST_F(Win32Window, APopupKeepsTheFocusWhileThePointerIsOverAMixerWindow) {
     OpenTree();
     FocusRecorder popup;

@@ -129,7 +129,9 @@ TEST_F(KeyboardInARealWindow, APopUpOwnedByTheEditorThatCopiesBackWhenItLosesThe
     const LONG_PTR style = ::GetWindowLongPtrW(popUp, GWL_STYLE);
     EXPECT_EQ(style & WS_CHILD, 0);
     EXPECT_NE(style & WS_POPUP, 0);
-    EXPECT_EQ(::GetWindow(popUp, GW_OWNER), editor);
+    // The embedded editor's top-level window owns it: only a top-level owner keeps it above and takes it
+    // along.
+    EXPECT_EQ(::GetWindow(popUp, GW_OWNER), host_);
 
     // A real click on a key types into the copy, which holds the focus; the edit waits for the close.
     NEdit* copy = Keyboard().GetTargetEdit();
