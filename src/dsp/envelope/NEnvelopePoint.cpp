@@ -6,6 +6,7 @@
 #include "values/NEnumParsers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -137,4 +138,9 @@ void NEnvelopePoint::Store(NStoreContext& context) {
     } else {
         context.GetItem().RemoveAttribute("SmoothX2");
     }
+}
+
+uint64_t NEnvelopePointSerial::Next() noexcept {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }

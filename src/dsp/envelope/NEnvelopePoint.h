@@ -50,6 +50,23 @@ NString NEnvelopePointTypeDescription(NEnvelopePointType type);
 /// "Mode 1", "Mode 2"; empty outside the table.
 NString NEnvelopeSmoothingTypeName(NEnvelopeSmoothingType type);
 
+/// Tells one point object from every other made in the process, also from one made later at the same
+/// address: editors that keep a point across events find it again by address and serial. A copy is a new
+/// point with a new serial; an assignment of values keeps the target's.
+class NEnvelopePointSerial {
+public:
+    NEnvelopePointSerial() noexcept : value_(Next()) {}
+    NEnvelopePointSerial(const NEnvelopePointSerial& /*other*/) noexcept : value_(Next()) {}
+    NEnvelopePointSerial& operator=(const NEnvelopePointSerial& /*other*/) noexcept { return *this; }
+
+    uint64_t Get() const noexcept { return value_; }
+
+private:
+    static uint64_t Next() noexcept;
+
+    uint64_t value_;
+};
+
 /// One point of an envelope: where it lies, how the segment that starts at it is shaped, how its corner
 /// is rounded and what the editor may do with it.
 struct NEnvelopePoint {
@@ -82,6 +99,8 @@ struct NEnvelopePoint {
     /// ones outside the table.
     NEnvelopePointType type = NEnvelopePointType::Mode2;
     NEnvelopeSmoothingType smoothingType = NEnvelopeSmoothingType::Mode1;
+    /// Which point object this is; see `NEnvelopePointSerial`.
+    NEnvelopePointSerial serial{};
 
     /// Resets the point to a new point at (x, y) with curvature c: type "Mode 2", flags `kLockSides` |
     /// `kProportional`, no horizontal curvature, no rounding, smoothing "Mode 1".

@@ -72,6 +72,18 @@ struct NEnvelopeSmoothingHit {
     bool left = false;
 };
 
+/// A point kept from one event to the next: its address and serial, which together name that point object
+/// and no other, also after it was freed and another point was made at its address.
+struct NEnvelopePointRef {
+    NEnvelopePointRef() noexcept = default;
+    /// `point` must live now (or be null).
+    NEnvelopePointRef(const NEnvelopePoint* live) noexcept
+        : point(live), serial(live != nullptr ? live->serial.Get() : 0) {}
+
+    const NEnvelopePoint* point = nullptr;
+    uint64_t serial = 0;
+};
+
 /// One hand-drawn curve (an `NEnvelope`) shown and edited inside an `NGraphEditor`: the equalizer's
 /// response, the analyser's prefilter, envelope parameters and the envelope editors all draw with it.
 ///
@@ -290,8 +302,8 @@ private:
     int32_t index_ = -1;
     /// The grabbed point (the segment's start in the segment and curvature drags) and the end point of a
     /// dragged segment, kept only to be found again by identity.
-    const NEnvelopePoint* grabbed_ = nullptr;
-    const NEnvelopePoint* segmentB_ = nullptr;
+    NEnvelopePointRef grabbed_;
+    NEnvelopePointRef segmentB_;
     int32_t lastX_ = 0;
     int32_t lastY_ = 0;
     /// Corners of the selection rectangle, in values.
@@ -341,8 +353,8 @@ private:
     NControlWatch editor_;
 };
 
-/// The index of `point` in the envelope's list, found by identity; -1 when it is no longer there.
-int32_t NEnvelopeIndexOf(const NEnvelope& envelope, const NEnvelopePoint* point) noexcept;
+/// The index of the point in the envelope's list, found by identity; -1 when it is no longer there.
+int32_t NEnvelopeIndexOf(const NEnvelope& envelope, const NEnvelopePointRef& point) noexcept;
 
 /// Whether a segment of this type has a curvature circle: its curvature can be set in x or in y.
 bool NEnvelopeTypeHasCurvatureCircle(NEnvelopePointType type) noexcept;

@@ -59,12 +59,14 @@ Columns SweptColumns(int32_t x, int32_t lastX, int32_t reachBack) noexcept {
 
 } // namespace
 
-int32_t NEnvelopeIndexOf(const NEnvelope& envelope, const NEnvelopePoint* point) noexcept {
-    if (point == nullptr)
+int32_t NEnvelopeIndexOf(const NEnvelope& envelope, const NEnvelopePointRef& point) noexcept {
+    if (point.point == nullptr)
         return -1;
-    for (int32_t i = 0; i < envelope.GetPointCount(); ++i)
-        if (&envelope.GetPoint(i) == point)
+    for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
+        const NEnvelopePoint& candidate = envelope.GetPoint(i);
+        if (&candidate == point.point && candidate.serial.Get() == point.serial)
             return i;
+    }
     return -1;
 }
 
@@ -351,7 +353,7 @@ bool NEnvelopeGraph::DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uin
     }
     if (!std::isfinite(d))
         return false;
-    for (const NEnvelopePoint* end : {grabbed_, segmentB_}) {
+    for (const NEnvelopePointRef& end : {grabbed_, segmentB_}) {
         NEnvelopePoint& point = envelope.GetPoint(NEnvelopeIndexOf(envelope, end));
         if (!IsFixedY(point) && !IsLocked(point))
             point.y += d;

@@ -19,6 +19,7 @@
 #include "gui/widgets/NStatic.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -144,6 +145,15 @@ NLayoutTop& NewRow(NControl& owner) {
     return owner.MakeLayout<NLayoutTop>();
 }
 
+/// The serial of every point of the envelope, by address (under the envelope lock).
+std::unordered_map<const NEnvelopePoint*, uint64_t> SerialsByAddress(const NEnvelope& envelope) {
+    std::unordered_map<const NEnvelopePoint*, uint64_t> serials;
+    serials.reserve(static_cast<size_t>(envelope.GetPointCount()));
+    for (int32_t i = 0; i < envelope.GetPointCount(); ++i)
+        serials.emplace(&envelope.GetPoint(i), envelope.GetPoint(i).serial.Get());
+    return serials;
+}
+
 } // namespace
 
 NEnvelopeGraphMenu::NEnvelopeGraphMenu(NGraphEditor& editor, NEnvelopeGraph& graph, NPoint position,
@@ -151,6 +161,16 @@ NEnvelopeGraphMenu::NEnvelopeGraphMenu(NGraphEditor& editor, NEnvelopeGraph& gra
     : NWindowMenu("EnvelopeMenu"), editor_(editor), editorWatch_(editor.Watch()), graph_(graph),
       targets_(std::move(targets)), position_(position) {
     NCatchAll("NEnvelopeGraphMenu::NEnvelopeGraphMenu", [&] {
+        {
+            // Which point objects the targets are; one already gone gets serial 0, which no point has.
+            NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+            const auto serials = SerialsByAddress(graph_.GetEnvelope());
+            targetSerials_.reserve(targets_.size());
+            for (const NEnvelopePoint* target : targets_) {
+                const auto found = serials.find(target);
+                targetSerials_.push_back(found != serials.end() ? found->second : 0);
+            }
+        }
         UseStyleOf(&editor_);
         MakeIcons();
         BuildRows(insertionOffered);
@@ -410,15 +430,15 @@ void NEnvelopeGraphMenu::RepaintEditor() {
 
 std::vector<NEnvelopePoint*> NEnvelopeGraphMenu::LiveTargets() const {
     const NEnvelope& envelope = graph_.GetEnvelope();
-    std::unordered_set<const NEnvelopePoint*> present;
-    present.reserve(static_cast<size_t>(envelope.GetPointCount()));
-    for (int32_t i = 0; i < envelope.GetPointCount(); ++i)
-        present.insert(&envelope.GetPoint(i));
+    // By address and serial: a point made later at a freed target's address is no target.
+    const auto present = SerialsByAddress(envelope);
     std::vector<NEnvelopePoint*> live;
     live.reserve(targets_.size());
-    for (NEnvelopePoint* target : targets_)
-        if (present.count(target) != 0)
-            live.push_back(target);
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const auto found = present.find(targets_[i]);
+        if (found != present.end() && i < targetSerials_.size() && found->second == targetSerials_[i])
+            live.push_back(targets_[i]);
+    }
     return live;
 }
 

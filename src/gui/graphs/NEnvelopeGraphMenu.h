@@ -128,6 +128,8 @@ private:
     NControlWatch editorWatch_;
     NEnvelopeGraph& graph_;
     std::vector<NEnvelopePoint*> targets_;
+    /// The targets' serials when the menu was made (`NEnvelopePointSerial`).
+    std::vector<uint64_t> targetSerials_;
     NPoint position_;
     int32_t lockedCount_ = 0;
     NCheckBox* drawingMode_ = nullptr;

@@ -66,6 +66,25 @@ TEST(Envelope, NewPointsAndEndPointsHaveTheirDefaults) {
     EXPECT_THROW(envelope.RemovePointAt(-1), NException);
 }
 
+TEST(Envelope, EveryPointObjectHasItsOwnSerialWhichValueAssignmentKeeps) {
+    NEnvelope envelope;
+    envelope.AddPoint(0.2, 0.5, 0.0);
+    envelope.AddPoint(0.6, 0.5, 0.0);
+    const uint64_t first = envelope.GetPoint(0).serial.Get();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(envelope.GetPoint(1).serial.Get(), first);
+    // Editing a point's values in place, also by assigning another point, keeps it the same point.
+    envelope.GetPoint(0) = envelope.GetPoint(1);
+    EXPECT_EQ(envelope.GetPoint(0).serial.Get(), first);
+    // A copy of the envelope holds new point objects.
+    const NEnvelope copy = envelope;
+    EXPECT_NE(copy.GetPoint(0).serial.Get(), first);
+    NEnvelope assigned;
+    assigned = envelope;
+    EXPECT_NE(assigned.GetPoint(0).serial.Get(), first);
+    EXPECT_NE(assigned.GetPoint(0).serial.Get(), copy.GetPoint(0).serial.Get());
+}
+
 TEST(Envelope, PointTypesHaveNamesFlagsAndDescriptions) {
     const char* names[] = {"Mode 1",   "Mode 2", "Mode 3", "Free 1", "Double 1",  "Smooth 1",
                            "Smooth 2", "Stairs", "Pulses", "Saw",    "Triangles", "Sines"};
