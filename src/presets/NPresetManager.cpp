@@ -52,7 +52,15 @@ int32_t DrawIndex(int32_t count) noexcept {
 
 } // namespace
 
-NPresetManagerBase::~NPresetManagerBase() = default;
+NPresetManagerBase::~NPresetManagerBase() {
+    // The attachment (and a preset window it owns) goes while the manager is still whole.
+    attachment_.reset();
+}
+
+void NPresetManagerBase::SetAttachment(std::unique_ptr<NPresetManagerAttachment> attachment) noexcept {
+    // The old one is deleted after the new one is in place, so that its destructor never sees itself.
+    attachment_.swap(attachment);
+}
 
 NString NPresetManagerBase::GetPresetFileName() const {
     return libraryName_ + NString("presets.xml");

@@ -7,6 +7,7 @@
 #include "foundation/text/NString.h"
 
 #include <cstdint>
+#include <memory>
 
 class NObject;
 class NXMLItem;
@@ -23,6 +24,19 @@ protected:
     NPresetDisplay(const NPresetDisplay&) = default;
     NPresetDisplay& operator=(const NPresetDisplay&) = default;
     ~NPresetDisplay() = default;
+};
+
+/// What the window layer keeps with a manager (its view: how presets are shown, the preset window, the
+/// presets button). The manager owns it and deletes it first when it is destroyed, while the manager is
+/// still whole.
+class NPresetManagerAttachment {
+public:
+    virtual ~NPresetManagerAttachment() = default;
+
+protected:
+    NPresetManagerAttachment() = default;
+    NPresetManagerAttachment(const NPresetManagerAttachment&) = delete;
+    NPresetManagerAttachment& operator=(const NPresetManagerAttachment&) = delete;
 };
 
 /// Keeps the named presets of one object in its library file (see NPresetLibrary.h): loads a stored
@@ -58,6 +72,10 @@ public:
     void SetCurrentPreset(int32_t index) noexcept { currentPreset_ = index; }
     /// Repainted after every successful load; null for none. Borrowed.
     void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
+    /// The window layer's object kept with this manager; null until one is set. Setting one deletes the
+    /// one before.
+    NPresetManagerAttachment* GetAttachment() const noexcept { return attachment_.get(); }
+    void SetAttachment(std::unique_ptr<NPresetManagerAttachment> attachment) noexcept;
 
     /// `libraryName` followed directly by "presets.xml".
     NString GetPresetFileName() const;
@@ -118,4 +136,5 @@ private:
     int32_t exchangeIntervalDays_ = 7;
     int32_t currentPreset_ = 0;
     NPresetDisplay* display_ = nullptr;
+    std::unique_ptr<NPresetManagerAttachment> attachment_;
 };
