@@ -106,15 +106,16 @@ protected:
         return window != nullptr && ::IsWindowVisible(HandleOf(*window)) ? window : nullptr;
     }
 
-    /// Steps that answer the audio-file dialog as a user does: the tone's folder typed into the path
-    /// field, then a double click on the tone. They end once the dialog has closed.
-    void ChooseTheTone(ModalScript& script) {
+    /// Steps that answer the audio-file dialog titled `title` as a user does: the tone's folder typed into
+    /// the path field, then a double click on the tone. They end once the dialog has closed.
+    void ChooseTheTone(ModalScript& script, std::string title) {
         const auto dialog = [this] { return FindShownTopLevel<NFileDialog>(*manager_); };
         script.WaitFor("the file dialog shows", [dialog] { return dialog() != nullptr; });
         script.Pause(200);
-        script.Do("type the tone's folder", [this, dialog] {
+        script.Do("type the tone's folder", [this, dialog, title] {
             ASSERT_NE(dialog(), nullptr);
             EXPECT_EQ(Utf8(dialog()->GetID()), "AudioFileAnalysis");
+            EXPECT_EQ(Utf8(dialog()->GetCaptionContent()->GetText()), title);
             NEdit& path = dialog()->GetPathField();
             Click(path, MiddleOf(path));
             Key('A', {VK_CONTROL});
@@ -196,7 +197,7 @@ TEST_F(SignalWindowsWin32, TheAdvancedWindowIsModelessItsTrackersChangeTheViewer
 
     const int32_t plain = HighlightedCaptionPixels(*advanced);
     ModalScript script;
-    ChooseTheTone(script);
+    ChooseTheTone(script, "Load custom sample");
     script.Start();
     NControl* load = advanced->GetStyle()->GetCaptionButtonControl(advanced->GetLoadButton());
     ASSERT_NE(load, nullptr);
@@ -241,7 +242,7 @@ TEST_F(SignalWindowsWin32, TheHarmonicsGeneratorLoadsTheToneAndShowsTheReportAnd
     const std::vector<uint32_t> magnitudes = ShownPixelsOf(handle_, editor.GetMagnitudeEditor());
 
     ModalScript script;
-    ChooseTheTone(script);
+    ChooseTheTone(script, "Analyse audio file");
     script.Start();
     NControl* load = FindById(*window, "File");
     ASSERT_NE(load, nullptr);
