@@ -13,6 +13,7 @@
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -26,15 +27,6 @@
 #include <vector>
 
 namespace {
-
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
 
 NPoint CentreOf(const NRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -321,7 +313,7 @@ protected:
         return [this, id] {
             NEnvelopeGraphMenu* menu = OpenMenu();
             ASSERT_NE(menu, nullptr);
-            NControl* child = FindById(*menu, id);
+            NControl* child = FindControl(*menu, id);
             ASSERT_NE(child, nullptr) << id;
             ClickOn(HandleOf(*menu), *child, {child->GetWidth() / 2, child->GetHeight() / 2})();
         };
@@ -404,7 +396,7 @@ TEST_F(EnvelopeMenuWin32, TheMenuButtonOpensTheGridUnitsMenu) {
     script.WaitFor("the menu shows", [this] { return OpenMenu() != nullptr; });
     script.Pause(150);
     script.Do("its Menu button", [&] {
-        NControl* button = FindById(*OpenMenu()->GetSnapXBox(), "Menu");
+        NControl* button = FindControl(*OpenMenu()->GetSnapXBox(), "Menu");
         ASSERT_NE(button, nullptr);
         ClickOn(HandleOf(*OpenMenu()), *button, {button->GetWidth() / 2, button->GetHeight() / 2})();
     });

@@ -11,6 +11,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -21,15 +22,6 @@
 #include <vector>
 
 namespace {
-
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
 
 class SignalGeneratorWin32 : public RealWindowTest {
 protected:
@@ -87,7 +79,7 @@ TEST_F(SignalGeneratorWin32, TheModeButtonsSwitchPanels) {
 
 TEST_F(SignalGeneratorWin32, TheShapeTrackerChangesTheViewersPixels) {
     NSignalGeneratorEditor& editor = Open();
-    NControl* tracker = FindById(editor, "Shape");
+    NControl* tracker = FindControl(editor, "Shape");
     ASSERT_NE(tracker, nullptr);
     const double before = Shape();
     const std::vector<uint32_t> shown = ViewerPixels();
