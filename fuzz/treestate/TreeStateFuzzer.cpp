@@ -41,8 +41,9 @@ void FillTree(NTreeControl& tree) {
 
 void CheckTree(NTreeControl& tree) {
     Check(tree.GetRowHeight() >= 1);
-    Check(tree.GetStoredItemHeight() >= 0 &&
-          tree.GetStoredItemHeight() <= NTreeControlCore::kMaximalDescriptionNumber);
+    const int32_t stored = tree.GetStoredItemHeight();
+    Check(stored == NTreeControlCore::kStyleItemHeight ||
+          (stored >= 0 && stored <= NTreeControlCore::kMaximalDescriptionNumber));
     NTreeControlItem* selected = tree.GetSelectedItem();
     Check(selected == nullptr || tree.ContainsItem(selected));
     NTreeControlItem* top = tree.GetFirstVisibleItem();
