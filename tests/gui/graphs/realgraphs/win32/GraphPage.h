@@ -21,6 +21,7 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NButton.h"
+#include "support/NControlSearch.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -30,16 +31,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-/// The first control of `id` below `root`, depth first, `root` included; null when none.
-inline NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
 
 inline NPoint CentreOf(const NRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -13,6 +13,7 @@
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -294,7 +295,7 @@ protected:
         return [this, id] {
             NEnvelopeGraphMenu* menu = OpenMenu();
             ASSERT_NE(menu, nullptr);
-            NControl* child = FindById(*menu, id);
+            NControl* child = FindControl(*menu, id);
             ASSERT_NE(child, nullptr) << id;
             ClickStep(HandleOf(*menu), *child, {child->GetWidth() / 2, child->GetHeight() / 2})();
         };
@@ -377,7 +378,7 @@ TEST_F(EnvelopeMenuWin32, TheMenuButtonOpensTheGridUnitsMenu) {
     script.WaitFor("the menu shows", [this] { return OpenMenu() != nullptr; });
     script.Pause(150);
     script.Do("its Menu button", [&] {
-        NControl* button = FindById(*OpenMenu()->GetSnapXBox(), "Menu");
+        NControl* button = FindControl(*OpenMenu()->GetSnapXBox(), "Menu");
         ASSERT_NE(button, nullptr);
         ClickStep(HandleOf(*OpenMenu()), *button, {button->GetWidth() / 2, button->GetHeight() / 2})();
     });

@@ -10,6 +10,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -56,7 +57,7 @@ TEST_F(SignalGeneratorWin32, TheModeButtonsSwitchPanels) {
 
 TEST_F(SignalGeneratorWin32, TheShapeTrackerChangesTheViewersPixels) {
     NSignalGeneratorEditor& editor = Open();
-    NControl* tracker = FindById(editor, "Shape");
+    NControl* tracker = FindControl(editor, "Shape");
     ASSERT_NE(tracker, nullptr);
     const double before = Shape();
     const std::vector<uint32_t> shown = ViewerPixels();

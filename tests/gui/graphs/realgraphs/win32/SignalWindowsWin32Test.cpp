@@ -51,7 +51,7 @@ constexpr const char* kToneName = "Tone.wav";
 /// The Edit button of the editor's row whose value control is `row`: the "edit" that follows it among
 /// its parent's children.
 NControl* EditButtonOf(NControl& editor, const char* row) {
-    NControl* control = FindById(editor, row);
+    NControl* control = FindControl(editor, row);
     if (control == nullptr || control->GetParent() == nullptr)
         return nullptr;
     bool after = false;
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(SignalWindowsWin32, TheAdvancedWindowIsModelessItsTrackersChangeTheViewerAndItLoadsACustomSample) {
     NSignalGeneratorEditor& editor = Open();
-    auto* advanced = OpenWith<NSignalGeneratorEditorAdvanced>(*FindById(editor, "Advanced"),
+    auto* advanced = OpenWith<NSignalGeneratorEditorAdvanced>(*FindControl(editor, "Advanced"),
                                                               &NSignalGeneratorEditor::GetAdvancedWindow);
     ASSERT_NE(advanced, nullptr);
     const HWND handle = HandleOf(*advanced);
@@ -184,7 +184,7 @@ TEST_F(SignalWindowsWin32, TheAdvancedWindowIsModelessItsTrackersChangeTheViewer
     EXPECT_TRUE(::IsWindowVisible(handle));
 
     const std::vector<uint32_t> viewer = ShownPixelsOf(handle_, editor.GetViewer());
-    NControl* skew = FindById(*advanced, "Skew");
+    NControl* skew = FindControl(*advanced, "Skew");
     ASSERT_NE(skew, nullptr);
     const int32_t y = skew->GetHeight() / 2;
     Drag(*skew, {skew->GetWidth() / 2, y}, {skew->GetWidth() * 9 / 10, y});
@@ -216,7 +216,7 @@ TEST_F(SignalWindowsWin32, TheAdvancedWindowIsModelessItsTrackersChangeTheViewer
 
     // The loaded sample mixes in as its depth rises.
     const std::vector<uint32_t> skewed = ShownPixelsOf(handle_, editor.GetViewer());
-    NControl* depth = FindById(advanced->GetCustomSamplePanel(), "Depth");
+    NControl* depth = FindControl(advanced->GetCustomSamplePanel(), "Depth");
     ASSERT_NE(depth, nullptr);
     Drag(*depth, {depth->GetWidth() / 10, y}, {depth->GetWidth() * 9 / 10, y});
     Settle(200);
@@ -232,7 +232,7 @@ TEST_F(SignalWindowsWin32, TheHarmonicsGeneratorLoadsTheToneAndShowsTheReportAnd
     Click(page_.ModeButton(2), MiddleOf(page_.ModeButton(2)));
     ASSERT_TRUE(editor.GetHarmonicsPanel().IsShownOnScreen());
     auto* window = OpenWith<NSignalGeneratorEditorHarmonicsGenerator>(
-        *FindById(editor, "Generator"), &NSignalGeneratorEditor::GetHarmonicsWindow);
+        *FindControl(editor, "Generator"), &NSignalGeneratorEditor::GetHarmonicsWindow);
     ASSERT_NE(window, nullptr);
     const HWND handle = HandleOf(*window);
     EXPECT_TRUE(LiesInside(SystemRectOf(handle), WorkAreaOf(handle))) << Describe(SystemRectOf(handle));
@@ -244,7 +244,7 @@ TEST_F(SignalWindowsWin32, TheHarmonicsGeneratorLoadsTheToneAndShowsTheReportAnd
     ModalScript script;
     ChooseTheTone(script, "Analyse audio file");
     script.Start();
-    NControl* load = FindById(*window, "File");
+    NControl* load = FindControl(*window, "File");
     ASSERT_NE(load, nullptr);
     Click(*load, MiddleOf(*load));
     ASSERT_TRUE(NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 15000)) << script.GetFailure();
