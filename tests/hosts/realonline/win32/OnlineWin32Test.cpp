@@ -18,7 +18,7 @@
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NSendPreset.h"
 #include "hosts/shell/NWebServer.h"
-#include "support/NGuiFixture.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
@@ -107,11 +107,6 @@ protected:
         NPumpTestMessagesFor(30);
         NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
     }
-    static void TypeKeys(const char* keys) {
-        for (const char* key = keys; *key != 0; ++key)
-            NSendTestInput(
-                {NKeyInput(static_cast<WORD>(*key)), NKeyInput(static_cast<WORD>(*key), KEYEVENTF_KEYUP)});
-    }
     /// Script steps: wait for the box with `text`, then click its button `index`.
     void AnswerBox(ModalScript& script, const std::string& text, int32_t index) const {
         script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
@@ -177,17 +172,21 @@ TEST_F(OnlineWin32, ANoteIsTypedSentRefusedAndSentAgain) {
         form = FindShown<NNoteWindow>();
         form->GetEmailField().SetText(NString());
         ClickOn(form->GetEmailField());
-        TypeKeys("ANN");
+        NTypeTestText(u"ann@example.org");
         ClickOn(form->GetNoteField());
-        TypeKeys("HELLO");
+        NTypeTestText(u"Gr\u00fc\u00dfe, support!");
     });
-    script.WaitFor("the keys arrive", [&] { return Utf8(form->GetNote()) == "hello"; });
+    script.WaitFor("the keys arrive", [&] {
+        return Utf8(form->GetNote()) == "Gr\xc3\xbc\xc3\x9f"
+                                        "e, support!";
+    });
     script.Do("OK", [&] { ClickOn(*FindControl(*form, "okbutton")); });
     AnswerBox(script, "Wrong hash.", 0);
     WaitForForm<NNoteWindow>(script);
     script.Then("the note is still there", [&] {
-        EXPECT_EQ(Utf8(form->GetEmail()), "ann");
-        EXPECT_EQ(Utf8(form->GetNote()), "hello");
+        EXPECT_EQ(Utf8(form->GetEmail()), "ann@example.org");
+        EXPECT_EQ(Utf8(form->GetNote()), "Gr\xc3\xbc\xc3\x9f"
+                                         "e, support!");
         return true;
     });
     script.Do("OK again", [&] { ClickOn(*FindControl(*form, "okbutton")); });
@@ -199,8 +198,9 @@ TEST_F(OnlineWin32, ANoteIsTypedSentRefusedAndSentAgain) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& request : requests) {
-        EXPECT_EQ(request.Field("email"), "ann");
-        EXPECT_EQ(request.Field("text"), "hello");
+        EXPECT_EQ(request.Field("email"), "ann@example.org");
+        EXPECT_EQ(request.Field("text"), "Gr\xc3\xbc\xc3\x9f"
+                                         "e, support!");
         EXPECT_EQ(request.Field("subject"), "NTESSELLA (PROG)");
     }
 }
@@ -217,9 +217,9 @@ TEST_F(OnlineWin32, APresetIsSubmittedFromTheFormByClicksAndKeys) {
                             &form->GetNotesField()})
             edit->SetText(NString());
         ClickOn(form->GetNameField());
-        TypeKeys("ANN");
+        NTypeTestText(u"Ann");
     });
-    script.WaitFor("the keys arrive", [&] { return Utf8(form->GetName()) == "ann"; });
+    script.WaitFor("the keys arrive", [&] { return Utf8(form->GetName()) == "Ann"; });
     script.Do("Enter", [] { NSendTestInput({NKeyInput(VK_RETURN), NKeyInput(VK_RETURN, KEYEVENTF_KEYUP)}); });
     AnswerBox(script, "Your preset has successfully been submitted.", 0);
     script.Start();
@@ -228,11 +228,11 @@ TEST_F(OnlineWin32, APresetIsSubmittedFromTheFormByClicksAndKeys) {
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Field("text"), "TESTING PRESET\nName: ann\n");
+    EXPECT_EQ(requests[0].Field("text"), "TESTING PRESET\nName: Ann\n");
     const std::optional<std::string> xml =
         testsupport::HexDecode(requests[0].Field("attachementhex").value_or(""));
     ASSERT_TRUE(xml);
-    EXPECT_NE(xml->find("name=\"TEST ann\""), std::string::npos) << *xml;
+    EXPECT_NE(xml->find("name=\"TEST Ann\""), std::string::npos) << *xml;
 }
 
 namespace {
