@@ -6,6 +6,7 @@
 #include "foundation/events/NEventTarget.h"
 #include "foundation/text/NString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -67,9 +68,10 @@ public:
     int32_t GetExchangeIntervalDays() const noexcept { return exchangeIntervalDays_; }
     void SetExchangeIntervalDays(int32_t days) noexcept { exchangeIntervalDays_ = days; }
     /// Index in library order of the preset last loaded by step, random selection or index; the preset
-    /// window sets it too, -1 for a preset not in the library. Any value is accepted.
-    int32_t GetCurrentPreset() const noexcept { return currentPreset_; }
-    void SetCurrentPreset(int32_t index) noexcept { currentPreset_ = index; }
+    /// window sets it too, -1 for a preset not in the library. Any value is accepted. Read on any thread
+    /// (a host stores it with the plug-in's state while the GUI thread steps).
+    int32_t GetCurrentPreset() const noexcept { return currentPreset_.load(std::memory_order_relaxed); }
+    void SetCurrentPreset(int32_t index) noexcept { currentPreset_.store(index, std::memory_order_relaxed); }
     /// Repainted after every successful load; null for none. Borrowed.
     void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
     /// The window layer's object kept with this manager; null until one is set. Setting one deletes the
@@ -135,7 +137,7 @@ private:
     NString libraryName_;
     NString exchangeAddress_;
     int32_t exchangeIntervalDays_ = 7;
-    int32_t currentPreset_ = 0;
+    std::atomic<int32_t> currentPreset_{0};
     NPresetDisplay* display_ = nullptr;
     std::unique_ptr<NPresetManagerAttachment> attachment_;
 };
