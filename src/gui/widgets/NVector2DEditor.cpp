@@ -37,14 +37,18 @@ bool IsFinite(const NVector2DT<double>& v) noexcept {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-/// Unit length in place; a zero vector stays. `std::hypot` keeps very large and very small components from
-/// overflowing to a zero or infinite length.
+/// Unit length in place; a zero vector stays. Both components are first divided by the larger magnitude,
+/// so that neither a length beyond the largest double (components near it) nor one that underflows can
+/// leave the vector longer or shorter than 1.
 void Normalise(NVector2DT<double>& v) noexcept {
-    const double length = std::hypot(v.x, v.y);
-    if (length == 0 || !std::isfinite(length))
+    const double scale = std::max(std::fabs(v.x), std::fabs(v.y));
+    if (scale == 0 || !std::isfinite(scale))
         return;
-    v.x /= length;
-    v.y /= length;
+    const double x = v.x / scale;
+    const double y = v.y / scale;
+    const double length = std::hypot(x, y);
+    v.x = x / length;
+    v.y = y / length;
 }
 
 /// A loaded component: the attribute read as a number, the current component when absent or not finite.

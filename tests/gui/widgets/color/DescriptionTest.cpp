@@ -65,6 +65,8 @@ TEST_F(ColorDescription, TheVectorIsMadeUnitLengthUnlessItHasNoDirection) {
         {"1e999,1", 0.6, -0.8},
         {"nothing", 0.6, -0.8},
         {"1e300,1e300", std::sqrt(0.5), std::sqrt(0.5)},
+        // A length beyond the largest double, of a direction like any other.
+        {"1.7e308;-1.7e308", std::sqrt(0.5), -std::sqrt(0.5)},
     };
     for (const Case& c : cases) {
         auto& editor = window.AddChild<NVector2DEditor>("vector");
