@@ -86,7 +86,7 @@ public:
     /// The cell's control; null for an empty cell, a deleted control or a cell outside the grid.
     NControl* GetCellControl(int32_t column, int32_t row) const;
     /// Puts the children into the cells row by row, each row column by column, until the children or the
-    /// cells run out, as a GUI description lists them.
+    /// cells run out, as a GUI description lists them. A caption panel is no cell's.
     void AssignChildrenToCells();
     /// Control type "control" (a plain background) when true, "nobackground" when false.
     void SetBackground(bool background);
