@@ -277,10 +277,12 @@ void NSplitter::ReleaseCell(Cell& cell) {
 
 void NSplitter::AssignChildrenToCells() {
     NControlWriteLock lock(*this);
-    // A copy of the list: each cell runs its control's minimal-size pass between the steps.
+    // A copy of the list: each cell runs its control's minimal-size pass between the steps. The caption
+    // panel, which the style adds as a child once the splitter is placed, keeps to the caption band.
     std::vector<NControlWatch> children;
     for (NControl* child : GetChildren())
-        children.push_back(child->Watch());
+        if (!child->GetState().captionPanel)
+            children.push_back(child->Watch());
     size_t next = 0;
     for (int32_t row = 0; row < rowCount_; ++row)
         for (int32_t column = 0; column < columnCount_ && next < children.size(); ++column)
