@@ -26,7 +26,8 @@
 /// "mmax", "pos" and "pagesize" (decimal integers).
 ///
 /// GUI description: "vertical" (boolean; absent: vertical) with the control type, layout ratios and
-/// default size of that direction, then the common attributes (sizes and ratios given there win), then
+/// default size of that direction, then the common attributes (sizes and ratios given there win, a
+/// "controltype" does not: the bar keeps the type of its direction), then
 /// "mmin", "mmax", "pagesize", "increase" and "position" (integers held to ±32767, the increase to at
 /// least 1), brought into the invariants above as `SetRange` does. Posts nothing.
 ///
