@@ -161,6 +161,9 @@ void NScrollBar::LoadFromXml(const NXMLItem& element) {
     NReadDescriptionBool(element, "vertical", vertical);
     SetDirection(vertical ? Direction::Vertical : Direction::Horizontal);
     NControl::LoadFromXml(element);
+    // The control type is the direction, which the input and the painting follow; a "controltype" of the
+    // element does not turn the bar.
+    SetControlType(vertical ? NControlType::VScrollBar : NControlType::HScrollBar);
     // Read in this order, then brought into the bar's invariants as the range setter keeps them: a reversed
     // range is empty, the page lies within the range and the position within its last page.
     int32_t minimum = minimum_;

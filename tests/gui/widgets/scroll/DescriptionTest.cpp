@@ -72,6 +72,9 @@ TEST_F(ScrollDescriptionTest, ABarIsVerticalUnlessVerticalIsZeroAndGivenSizesWin
         {R"(<scrollbar vertical="0"/>)", Direction::Horizontal, 100, 0, kWidth, kHeight},
         {R"(<scrollbar vertical="true"/>)", Direction::Horizontal, 100, 0, kWidth, kHeight},
         {R"(<scrollbar sizex="12" sizey="150" layoutratiox="7"/>)", Direction::Vertical, 7, 100, 12, 150},
+        // The direction is the bar's kind: a kind of its own would turn its input and painting across.
+        {R"(<scrollbar controltype="hscrollbar"/>)", Direction::Vertical, 0, 100, kWidth, kHeight},
+        {R"(<scrollbar vertical="0" controltype="panel"/>)", Direction::Horizontal, 100, 0, kWidth, kHeight},
     };
     for (const Case& c : cases) {
         // Made horizontal and oddly sized, so that the reader has everything to set.
