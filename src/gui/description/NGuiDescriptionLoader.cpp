@@ -158,6 +158,9 @@ void NGuiDescriptionLoader::Describe(NValue& value, const NXMLItem& element) {
     for (int32_t i = 0; i < attributes.GetCount(); ++i)
         keys.SetAttribute(attributes[i]->name, attributes[i]->value);
     value.LoadDescription(keys);
+    // A "format" the formatter refuses fails the description here, not every time the value is shown
+    // (which would stop every layout and paint of its window).
+    value.GetText();
 }
 
 void NRegisterGuiDescriptionElements() {

@@ -120,7 +120,8 @@ public:
     /// The creator of the element's name, or null.
     static const Creator* FindCreator(const NXMLItem& element);
     /// The value the value element describes, or null when its "type" names no value type. Throws
-    /// `NException` "Could not find required attribute (type)." when it has no "type".
+    /// `NException` "Could not find required attribute (type)." when it has no "type", and the formatter's
+    /// `NException` when the value cannot show itself in its "format".
     static std::unique_ptr<NValue> CreateValue(const NXMLItem& element);
     /// Creates, in document order, the object of every sub-element of `element` that has a creator, for
     /// `parent`; see the class comment.

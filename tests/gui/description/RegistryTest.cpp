@@ -259,16 +259,22 @@ TEST(DescriptionValues, ElementsSetNumbersAndNamesByTheirRules) {
     }
 }
 
-TEST(DescriptionValues, TheTypeNamesTheClassOrNothing) {
+TEST(DescriptionValues, TheTypeNamesTheClassOrNothingAndBadElementsFail) {
     EXPECT_EQ(std::type_index(typeid(*Describe(R"(<value type="INT32"/>)"))),
               std::type_index(typeid(NValueInt)));
     EXPECT_EQ(Describe(R"(<value type="bogus" value="3"/>)"), nullptr);
     EXPECT_EQ(Describe(R"(<value type=""/>)"), nullptr);
-    try {
-        Describe(R"(<value value="3"/>)");
-        FAIL() << "no exception";
-    } catch (const NException& exception) {
-        EXPECT_EQ(Utf8(exception.Message()), "Could not find required attribute (type).");
+    const char* const failures[][2] = {
+        {R"(<value value="3"/>)", "Could not find required attribute (type)."},
+        {R"(<value type="double" format="{0.3x"/>)", "Formatting string ends in an argument specification."},
+    };
+    for (const auto& [xml, message] : failures) {
+        try {
+            Describe(xml);
+            ADD_FAILURE() << "no exception: " << xml;
+        } catch (const NException& exception) {
+            EXPECT_EQ(Utf8(exception.Message()), message);
+        }
     }
 }
 
