@@ -13,32 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
 
 namespace {
-
-/// The element names of the layouts and controls, and the value-type names, in the registry's order.
-constexpr const char kLayoutAndControlNames[] =
-    "grid top left right bottom corner vertical horizontal overlay occupyborder "
-    "control panel container static multilinestatic button repeaterbutton checkbox comboedit edit "
-    "multilineedit tabset listbox treecontrol menubar progressbar scrollbar tracker rotator knob zoomer "
-    "splitter switcher directorytree coloreditor colorselectbutton filelistbox fileselector grapheditor "
-    "signalgeneratoreditor vector2deditor";
-constexpr const char kValueTypeNames[] =
-    "int int32 int64 int16 float double stepdouble percents signalgeneratorshape frequency frequencylog "
-    "frequencylinear volume panorama pitch timems stdicon stdbitmap stdcursor stdfont stdcolor "
-    "horizontalobjectlayout verticalobjectlayout language country threadpriority controltype captiontype "
-    "modalvalue checkboxstate";
-
-std::vector<std::string> Words(const char* text) {
-    std::istringstream stream(text);
-    return {std::istream_iterator<std::string>(stream), std::istream_iterator<std::string>()};
-}
 
 /// `text` with its letters alternately upper and lower case, from upper: "gRiD" for "grid".
 std::string MixedCase(const std::string& text, bool upperFirst) {
