@@ -75,7 +75,7 @@ const char kEveryElementDescription[] = R"(<window id="everyelement" caption="Ev
                 <tracker id="frequencylinear"><value type="frequencylinear" value="2000"/></tracker>
               </grid>
             </panel>
-            <panel id="choices" caption="Choices" captiontype="small" showhelp="0" layoutratiox="0">
+            <panel id="choices" caption="Choices" captiontype="small" showhelp="0" layoutratiox="0" minclientsizex="300">
               <grid columns="2">
                 <switcher id="stdicon"><value type="stdicon" value="zoomin"/></switcher>
                 <switcher id="stdbitmap"><value type="stdbitmap" value="question"/></switcher>
