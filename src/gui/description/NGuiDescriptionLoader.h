@@ -10,10 +10,11 @@ class NLayout;
 class NValue;
 class NXMLItem;
 
-/// How a creator of the GUI description loader makes an object of class `T`: a control as a child of
-/// `parent` with an empty id (the element's "id" names it afterwards), a layout appended to `parent`'s
-/// layouts, a value of its own with the class's own range. Classes whose constructors take more are given
-/// a specialisation beside their registration.
+/// How a creator of the GUI description loader makes an object of class `T` unless its registration names
+/// another way: a control as a child of `parent` with an empty id (the element's "id" names it
+/// afterwards), a layout appended to `parent`'s layouts, a value of its own with the class's own range. A
+/// way of making is a class with the one static function of its kind (`MakeControl`, `MakeLayout` or
+/// `MakeValue`) that returns a `T`.
 template <class T> struct NGuiDescriptionConstruction {
     static T& MakeControl(NControl& parent) { return parent.AddChild<T>(NString()); }
     static T& MakeLayout(NControl& parent) { return parent.MakeLayout<T>(); }
@@ -79,35 +80,35 @@ public:
         NString name_;
     };
 
-    /// A layout of class `T`: appended to the parent, reads the element's layout attributes, then the
-    /// element's children become the parent's and go into its last layout.
-    template <class T> class Layout final : public Creator {
+    /// A layout of class `T`, made by `Make`: appended to the parent, reads the element's layout
+    /// attributes, then the element's children become the parent's and go into its last layout.
+    template <class T, class Make = NGuiDescriptionConstruction<T>> class Layout final : public Creator {
     public:
         using Creator::Creator;
         void Create(NControl& parent, const NXMLItem& element, bool /*placeInLayout*/) const override {
-            NLayout& layout = NGuiDescriptionConstruction<T>::MakeLayout(parent);
+            NLayout& layout = Make::MakeLayout(parent);
             FinishLayout(parent, layout, element);
         }
     };
 
-    /// A control of class `T`: a child of the parent that reads its element; placed in the parent's last
-    /// layout (with the element's placement attributes) when it stands in a layout element and is not the
-    /// parent's linked control.
-    template <class T> class Control final : public Creator {
+    /// A control of class `T`, made by `Make`: a child of the parent that reads its element; placed in the
+    /// parent's last layout (with the element's placement attributes) when it stands in a layout element
+    /// and is not the parent's linked control.
+    template <class T, class Make = NGuiDescriptionConstruction<T>> class Control final : public Creator {
     public:
         using Creator::Creator;
         void Create(NControl& parent, const NXMLItem& element, bool placeInLayout) const override {
-            NControl& control = NGuiDescriptionConstruction<T>::MakeControl(parent);
+            NControl& control = Make::MakeControl(parent);
             FinishControl(parent, control, element, placeInLayout);
         }
     };
 
-    /// A value of class `T`.
-    template <class T> class Value final : public ValueCreator {
+    /// A value of class `T`, made by `Make`.
+    template <class T, class Make = NGuiDescriptionConstruction<T>> class Value final : public ValueCreator {
     public:
         using ValueCreator::ValueCreator;
         std::unique_ptr<NValue> Create(const NXMLItem& element) const override {
-            std::unique_ptr<NValue> value = NGuiDescriptionConstruction<T>::MakeValue();
+            std::unique_ptr<NValue> value = Make::MakeValue();
             Describe(*value, element);
             return value;
         }
@@ -127,15 +128,19 @@ public:
     /// `parent`; see the class comment.
     static void CreateChildren(NControl& parent, const NXMLItem& element, bool placeInLayout);
 
-    /// Adds a creator of class `T` under `name`; a name registered twice is found as its latest creator.
-    template <class T> static void RegisterLayout(const char* name) {
-        Insert(std::make_unique<Layout<T>>(NString(name)));
+    /// Adds a creator of class `T`, made by `Make`, under `name`; a name registered twice is found as its
+    /// latest creator.
+    template <class T, class Make = NGuiDescriptionConstruction<T>>
+    static void RegisterLayout(const char* name) {
+        Insert(std::make_unique<Layout<T, Make>>(NString(name)));
     }
-    template <class T> static void RegisterControl(const char* name) {
-        Insert(std::make_unique<Control<T>>(NString(name)));
+    template <class T, class Make = NGuiDescriptionConstruction<T>>
+    static void RegisterControl(const char* name) {
+        Insert(std::make_unique<Control<T, Make>>(NString(name)));
     }
-    template <class T> static void RegisterValue(const char* name) {
-        Insert(std::make_unique<Value<T>>(NString(name)));
+    template <class T, class Make = NGuiDescriptionConstruction<T>>
+    static void RegisterValue(const char* name) {
+        Insert(std::make_unique<Value<T, Make>>(NString(name)));
     }
 
     /// The number of layout and control creators, and of value creators.
