@@ -62,66 +62,67 @@ std::unique_ptr<T> Number(double initial, double minimum, double maximum, Rest&&
     return std::make_unique<T>(NValueRef<double>(initial), minimum, maximum, std::forward<Rest>(rest)...);
 }
 
-} // namespace
+/// How the toolkit's elements make their classes: as any registered class does, unless given below.
+template <class T> struct Construction : NGuiDescriptionConstruction<T> {};
 
 // ---- Constructions other than (parent, empty id) and the classes' default values.
 
-template <> struct NGuiDescriptionConstruction<NLayoutGrid> {
+template <> struct Construction<NLayoutGrid> {
     /// One column, no cells.
     static NLayoutGrid& MakeLayout(NControl& parent) { return parent.MakeLayout<NLayoutGrid>(1, 0); }
 };
-template <> struct NGuiDescriptionConstruction<NLayoutOccupyBorder> {
+template <> struct Construction<NLayoutOccupyBorder> {
     /// All four margins 0 until the element gives them.
     static NLayoutOccupyBorder& MakeLayout(NControl& parent) {
         return parent.MakeLayout<NLayoutOccupyBorder>(0, 0, 0, 0);
     }
 };
 
-template <> struct NGuiDescriptionConstruction<NPanel> {
+template <> struct Construction<NPanel> {
     /// Control type "panel", framed.
     static NPanel& MakeControl(NControl& parent) { return Child<NPanel>(parent, true); }
 };
-template <> struct NGuiDescriptionConstruction<NStatic> {
+template <> struct Construction<NStatic> {
     static NStatic& MakeControl(NControl& parent) {
         return Child<NStatic>(parent, NMakeTextContent(NString()));
     }
 };
-template <> struct NGuiDescriptionConstruction<NStaticMultiLine> {
+template <> struct Construction<NStaticMultiLine> {
     static NStaticMultiLine& MakeControl(NControl& parent) {
         return Child<NStaticMultiLine>(parent, NString());
     }
 };
-template <> struct NGuiDescriptionConstruction<NButton> {
+template <> struct Construction<NButton> {
     static NButton& MakeControl(NControl& parent) {
         return Child<NButton>(parent, NMakeTextContent(NString()));
     }
 };
-template <> struct NGuiDescriptionConstruction<NRepeaterButton> {
+template <> struct Construction<NRepeaterButton> {
     static NRepeaterButton& MakeControl(NControl& parent) {
         return Child<NRepeaterButton>(parent, NMakeTextContent(NString()));
     }
 };
-template <> struct NGuiDescriptionConstruction<NCheckBox> {
+template <> struct Construction<NCheckBox> {
     static NCheckBox& MakeControl(NControl& parent) {
         return Child<NCheckBox>(parent, NMakeTextContent(NString()));
     }
 };
-template <> struct NGuiDescriptionConstruction<NComboEdit> {
+template <> struct Construction<NComboEdit> {
     static NComboEdit& MakeControl(NControl& parent) { return Child<NComboEdit>(parent, NString()); }
 };
-template <> struct NGuiDescriptionConstruction<NEdit> {
+template <> struct Construction<NEdit> {
     /// With its keyboard button.
     static NEdit& MakeControl(NControl& parent) { return Child<NEdit>(parent, NString(), true); }
 };
-template <> struct NGuiDescriptionConstruction<NMultiLineEdit> {
+template <> struct Construction<NMultiLineEdit> {
     static NMultiLineEdit& MakeControl(NControl& parent) {
         return Child<NMultiLineEdit>(parent, NString(), true);
     }
 };
-template <> struct NGuiDescriptionConstruction<NProgressBar> {
+template <> struct Construction<NProgressBar> {
     static NProgressBar& MakeControl(NControl& parent) { return Child<NProgressBar>(parent, 0.0, 100.0); }
 };
-template <> struct NGuiDescriptionConstruction<NScrollBar> {
+template <> struct Construction<NScrollBar> {
     /// 0 to 100, position 0, page 10, increase 1; the reader sets the direction.
     static NScrollBar& MakeControl(NControl& parent) {
         return Child<NScrollBar>(parent, NScrollBar::Direction::Vertical, 0, 100, 0, 10, 1);
@@ -131,31 +132,31 @@ template <> struct NGuiDescriptionConstruction<NScrollBar> {
 template <class T> struct ValueControlConstruction {
     static T& MakeControl(NControl& parent) { return Child<T>(parent, static_cast<NValue*>(nullptr)); }
 };
-template <> struct NGuiDescriptionConstruction<NTracker> : ValueControlConstruction<NTracker> {};
-template <> struct NGuiDescriptionConstruction<NRotator> : ValueControlConstruction<NRotator> {};
-template <> struct NGuiDescriptionConstruction<NKnob> : ValueControlConstruction<NKnob> {};
-template <> struct NGuiDescriptionConstruction<NSwitcher> : ValueControlConstruction<NSwitcher> {};
-template <> struct NGuiDescriptionConstruction<NSplitter> {
+template <> struct Construction<NTracker> : ValueControlConstruction<NTracker> {};
+template <> struct Construction<NRotator> : ValueControlConstruction<NRotator> {};
+template <> struct Construction<NKnob> : ValueControlConstruction<NKnob> {};
+template <> struct Construction<NSwitcher> : ValueControlConstruction<NSwitcher> {};
+template <> struct Construction<NSplitter> {
     /// Without a frame; the element's "background" gives it one.
     static NSplitter& MakeControl(NControl& parent) { return Child<NSplitter>(parent, false); }
 };
-template <> struct NGuiDescriptionConstruction<NDirectoryTreeControl> {
+template <> struct Construction<NDirectoryTreeControl> {
     /// The whole file system, folders only, with their pictures.
     static NDirectoryTreeControl& MakeControl(NControl& parent) {
         return Child<NDirectoryTreeControl>(parent, NString(), false, true);
     }
 };
-template <> struct NGuiDescriptionConstruction<NFileListBox> {
+template <> struct Construction<NFileListBox> {
     /// Files only, with icons.
     static NFileListBox& MakeControl(NControl& parent) { return Child<NFileListBox>(parent, false, true); }
 };
-template <> struct NGuiDescriptionConstruction<NFileSelector> {
+template <> struct Construction<NFileSelector> {
     /// The whole file system, every file, the selector's usual options.
     static NFileSelector& MakeControl(NControl& parent) {
         return Child<NFileSelector>(parent, NString(), nullptr, kFileSelectorDefault);
     }
 };
-template <> struct NGuiDescriptionConstruction<NSignalGeneratorEditor> {
+template <> struct Construction<NSignalGeneratorEditor> {
     /// Over a generator of its own with the default settings (the given one, which is not copied, goes at
     /// once), tracker rows, narrow.
     static NSignalGeneratorEditor& MakeControl(NControl& parent) {
@@ -165,38 +166,38 @@ template <> struct NGuiDescriptionConstruction<NSignalGeneratorEditor> {
     }
 };
 
-template <> struct NGuiDescriptionConstruction<NValuePercents> {
+template <> struct Construction<NValuePercents> {
     static std::unique_ptr<NValuePercents> MakeValue() { return Number<NValuePercents>(0, 0, 1); }
 };
-template <> struct NGuiDescriptionConstruction<NValueSignalGeneratorShape> {
+template <> struct Construction<NValueSignalGeneratorShape> {
     static std::unique_ptr<NValueSignalGeneratorShape> MakeValue() {
         return Number<NValueSignalGeneratorShape>(5, 0, 15, NStandardShapeNames());
     }
 };
-template <> struct NGuiDescriptionConstruction<NValueFrequency> {
+template <> struct Construction<NValueFrequency> {
     static std::unique_ptr<NValueFrequency> MakeValue() { return Number<NValueFrequency>(1000, 20, 20000); }
 };
-template <> struct NGuiDescriptionConstruction<NValueFrequencyLog> {
+template <> struct Construction<NValueFrequencyLog> {
     /// log10 of 100 Hz in log10 of 20 Hz to 20 kHz.
     static std::unique_ptr<NValueFrequencyLog> MakeValue() {
         return Number<NValueFrequencyLog>(2, std::log10(20.0), std::log10(20000.0));
     }
 };
-template <> struct NGuiDescriptionConstruction<NValueFrequencyLinear> {
+template <> struct Construction<NValueFrequencyLinear> {
     static std::unique_ptr<NValueFrequencyLinear> MakeValue() {
         return Number<NValueFrequencyLinear>(1000, 20, 20000);
     }
 };
-template <> struct NGuiDescriptionConstruction<NValueVolume> {
+template <> struct Construction<NValueVolume> {
     static std::unique_ptr<NValueVolume> MakeValue() { return Number<NValueVolume>(1, 0, 1); }
 };
-template <> struct NGuiDescriptionConstruction<NValuePan> {
+template <> struct Construction<NValuePan> {
     static std::unique_ptr<NValuePan> MakeValue() { return Number<NValuePan>(0, -1, 1); }
 };
-template <> struct NGuiDescriptionConstruction<NValuePitch> {
+template <> struct Construction<NValuePitch> {
     static std::unique_ptr<NValuePitch> MakeValue() { return Number<NValuePitch>(1, 0.25, 4); }
 };
-template <> struct NGuiDescriptionConstruction<NValueTimeMS> {
+template <> struct Construction<NValueTimeMS> {
     /// One second in 0 to 1 s, stepping by a millisecond and coarsely by ten (single-precision steps).
     static std::unique_ptr<NValueTimeMS> MakeValue() {
         std::unique_ptr<NValueTimeMS> value = Number<NValueTimeMS>(1, 0, 1);
@@ -206,78 +207,90 @@ template <> struct NGuiDescriptionConstruction<NValueTimeMS> {
     }
 };
 
+template <class T> void LayoutElement(const char* name) {
+    NGuiDescriptionLoader::RegisterLayout<T, Construction<T>>(name);
+}
+template <class T> void ControlElement(const char* name) {
+    NGuiDescriptionLoader::RegisterControl<T, Construction<T>>(name);
+}
+template <class T> void ValueType(const char* name) {
+    NGuiDescriptionLoader::RegisterValue<T, Construction<T>>(name);
+}
+
+} // namespace
+
 void NGuiDescriptionLoader::RegisterToolkitElements() {
-    RegisterLayout<NLayoutGrid>("grid");
-    RegisterLayout<NLayoutTop>("top");
-    RegisterLayout<NLayoutLeft>("left");
-    RegisterLayout<NLayoutRight>("right");
-    RegisterLayout<NLayoutBottom>("bottom");
-    RegisterLayout<NLayoutCorner>("corner");
-    RegisterLayout<NLayoutVertical>("vertical");
-    RegisterLayout<NLayoutHorizontal>("horizontal");
-    RegisterLayout<NLayoutSwitch>("overlay");
-    RegisterLayout<NLayoutOccupyBorder>("occupyborder");
+    LayoutElement<NLayoutGrid>("grid");
+    LayoutElement<NLayoutTop>("top");
+    LayoutElement<NLayoutLeft>("left");
+    LayoutElement<NLayoutRight>("right");
+    LayoutElement<NLayoutBottom>("bottom");
+    LayoutElement<NLayoutCorner>("corner");
+    LayoutElement<NLayoutVertical>("vertical");
+    LayoutElement<NLayoutHorizontal>("horizontal");
+    LayoutElement<NLayoutSwitch>("overlay");
+    LayoutElement<NLayoutOccupyBorder>("occupyborder");
 
-    RegisterControl<NControl>("control");
-    RegisterControl<NPanel>("panel");
-    RegisterControl<NContainer>("container");
-    RegisterControl<NStatic>("static");
-    RegisterControl<NStaticMultiLine>("multilinestatic");
-    RegisterControl<NButton>("button");
-    RegisterControl<NRepeaterButton>("repeaterbutton");
-    RegisterControl<NCheckBox>("checkbox");
-    RegisterControl<NComboEdit>("comboedit");
-    RegisterControl<NEdit>("edit");
-    RegisterControl<NMultiLineEdit>("multilineedit");
-    RegisterControl<NTabSet>("tabset");
-    RegisterControl<NListBox>("listbox");
-    RegisterControl<NTreeControl>("treecontrol");
-    RegisterControl<NMenuBar>("menubar");
-    RegisterControl<NProgressBar>("progressbar");
-    RegisterControl<NScrollBar>("scrollbar");
-    RegisterControl<NTracker>("tracker");
-    RegisterControl<NRotator>("rotator");
-    RegisterControl<NKnob>("knob");
-    RegisterControl<NZoomer>("zoomer");
-    RegisterControl<NSplitter>("splitter");
-    RegisterControl<NSwitcher>("switcher");
-    RegisterControl<NDirectoryTreeControl>("directorytree");
-    RegisterControl<NColorEditor>("coloreditor");
-    RegisterControl<NColorSelectButton>("colorselectbutton");
-    RegisterControl<NFileListBox>("filelistbox");
-    RegisterControl<NFileSelector>("fileselector");
-    RegisterControl<NGraphEditor>("grapheditor");
-    RegisterControl<NSignalGeneratorEditor>("signalgeneratoreditor");
-    RegisterControl<NVector2DEditor>("vector2deditor");
+    ControlElement<NControl>("control");
+    ControlElement<NPanel>("panel");
+    ControlElement<NContainer>("container");
+    ControlElement<NStatic>("static");
+    ControlElement<NStaticMultiLine>("multilinestatic");
+    ControlElement<NButton>("button");
+    ControlElement<NRepeaterButton>("repeaterbutton");
+    ControlElement<NCheckBox>("checkbox");
+    ControlElement<NComboEdit>("comboedit");
+    ControlElement<NEdit>("edit");
+    ControlElement<NMultiLineEdit>("multilineedit");
+    ControlElement<NTabSet>("tabset");
+    ControlElement<NListBox>("listbox");
+    ControlElement<NTreeControl>("treecontrol");
+    ControlElement<NMenuBar>("menubar");
+    ControlElement<NProgressBar>("progressbar");
+    ControlElement<NScrollBar>("scrollbar");
+    ControlElement<NTracker>("tracker");
+    ControlElement<NRotator>("rotator");
+    ControlElement<NKnob>("knob");
+    ControlElement<NZoomer>("zoomer");
+    ControlElement<NSplitter>("splitter");
+    ControlElement<NSwitcher>("switcher");
+    ControlElement<NDirectoryTreeControl>("directorytree");
+    ControlElement<NColorEditor>("coloreditor");
+    ControlElement<NColorSelectButton>("colorselectbutton");
+    ControlElement<NFileListBox>("filelistbox");
+    ControlElement<NFileSelector>("fileselector");
+    ControlElement<NGraphEditor>("grapheditor");
+    ControlElement<NSignalGeneratorEditor>("signalgeneratoreditor");
+    ControlElement<NVector2DEditor>("vector2deditor");
 
-    RegisterValue<NValueInt>("int");
-    RegisterValue<NValueInt>("int32");
-    RegisterValue<NValueInt64>("int64");
-    RegisterValue<NValueInt16>("int16");
-    RegisterValue<NValueFloat>("float");
-    RegisterValue<NValueDouble>("double");
-    RegisterValue<NValueStepDouble>("stepdouble");
-    RegisterValue<NValuePercents>("percents");
-    RegisterValue<NValueSignalGeneratorShape>("signalgeneratorshape");
-    RegisterValue<NValueFrequency>("frequency");
-    RegisterValue<NValueFrequencyLog>("frequencylog");
-    RegisterValue<NValueFrequencyLinear>("frequencylinear");
-    RegisterValue<NValueVolume>("volume");
-    RegisterValue<NValuePan>("panorama");
-    RegisterValue<NValuePitch>("pitch");
-    RegisterValue<NValueTimeMS>("timems");
-    RegisterValue<NamedValue<NEnumKind::StdIcon>>("stdicon");
-    RegisterValue<NamedValue<NEnumKind::StdBitmap>>("stdbitmap");
-    RegisterValue<NamedValue<NEnumKind::StdCursor>>("stdcursor");
-    RegisterValue<NamedValue<NEnumKind::StdFont>>("stdfont");
-    RegisterValue<NamedValue<NEnumKind::StdColor>>("stdcolor");
-    RegisterValue<NamedValue<NEnumKind::HorizontalObjectLayout>>("horizontalobjectlayout");
-    RegisterValue<NamedValue<NEnumKind::VerticalObjectLayout>>("verticalobjectlayout");
-    RegisterValue<NamedValue<NEnumKind::Language>>("language");
-    RegisterValue<NamedValue<NEnumKind::Country>>("country");
-    RegisterValue<NValueEnum<NThread::Priority>>("threadpriority");
-    RegisterValue<NamedValue<NEnumKind::ControlType>>("controltype");
-    RegisterValue<NamedValue<NEnumKind::CaptionType>>("captiontype");
-    RegisterValue<NamedValue<NEnumKind::ModalValue>>("modalvalue");
-    RegisterValue<NamedValue<NEnumKind::CheckBoxState>>("checkboxstate");
+    ValueType<NValueInt>("int");
+    ValueType<NValueInt>("int32");
+    ValueType<NValueInt64>("int64");
+    ValueType<NValueInt16>("int16");
+    ValueType<NValueFloat>("float");
+    ValueType<NValueDouble>("double");
+    ValueType<NValueStepDouble>("stepdouble");
+    ValueType<NValuePercents>("percents");
+    ValueType<NValueSignalGeneratorShape>("signalgeneratorshape");
+    ValueType<NValueFrequency>("frequency");
+    ValueType<NValueFrequencyLog>("frequencylog");
+    ValueType<NValueFrequencyLinear>("frequencylinear");
+    ValueType<NValueVolume>("volume");
+    ValueType<NValuePan>("panorama");
+    ValueType<NValuePitch>("pitch");
+    ValueType<NValueTimeMS>("timems");
+    ValueType<NamedValue<NEnumKind::StdIcon>>("stdicon");
+    ValueType<NamedValue<NEnumKind::StdBitmap>>("stdbitmap");
+    ValueType<NamedValue<NEnumKind::StdCursor>>("stdcursor");
+    ValueType<NamedValue<NEnumKind::StdFont>>("stdfont");
+    ValueType<NamedValue<NEnumKind::StdColor>>("stdcolor");
+    ValueType<NamedValue<NEnumKind::HorizontalObjectLayout>>("horizontalobjectlayout");
+    ValueType<NamedValue<NEnumKind::VerticalObjectLayout>>("verticalobjectlayout");
+    ValueType<NamedValue<NEnumKind::Language>>("language");
+    ValueType<NamedValue<NEnumKind::Country>>("country");
+    ValueType<NValueEnum<NThread::Priority>>("threadpriority");
+    ValueType<NamedValue<NEnumKind::ControlType>>("controltype");
+    ValueType<NamedValue<NEnumKind::CaptionType>>("captiontype");
+    ValueType<NamedValue<NEnumKind::ModalValue>>("modalvalue");
+    ValueType<NamedValue<NEnumKind::CheckBoxState>>("checkboxstate");
 }
