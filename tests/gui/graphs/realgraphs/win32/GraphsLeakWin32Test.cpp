@@ -49,19 +49,6 @@ void PressEscape() {
 }
 
 /// The Edit button beside the row control `rowId` of a signal-generator editor; null when there is none.
-NControl* EditButtonOf(const NSignalGeneratorEditor& editor, const char* rowId) {
-    NControl* row = FindControl(editor, rowId);
-    if (row == nullptr || row->GetParent() == nullptr)
-        return nullptr;
-    bool past = false;
-    for (NControl* sibling : row->GetParent()->GetChildren()) {
-        if (past && sibling->GetID() == NString("edit"))
-            return sibling;
-        past = past || sibling == row;
-    }
-    return nullptr;
-}
-
 class GraphsLeakWin32 : public RealWindowTest {
 protected:
     void SetUp() override { StartWindowManager(std::make_unique<NTestStyle>()); }
