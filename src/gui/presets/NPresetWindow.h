@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class NLayout;
 class NPresetManagerBase;
 class NSplitter;
 
@@ -103,7 +105,7 @@ public:
     /// The owning manager; null once it is gone.
     NPresetManagerBase* GetManager() const noexcept;
     /// The window's copy of the library: its root element.
-    NXMLItem& GetLibrary() noexcept { return library_; }
+    NXMLItem& GetLibrary() noexcept { return *library_; }
     const NString& GetLibraryPath() const noexcept { return libraryPath_; }
     /// The root folder; the window owns it with every node below it.
     NPresetTree& GetRootNode() const noexcept { return *root_; }
@@ -164,26 +166,31 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
+    /// The library file as it is now.
+    FileStamp ReadFileStamp() const;
+    /// The first read: a missing file gives the empty library, an unreadable one the load error.
     void ReadLibrary();
     void BuildControls();
-    void BuildFolderButtons();
-    void BuildPresetButtons();
-    /// Rebuilds the list's rows from `folder` when `rebuild` or when its presets differ from the rows.
+    NButton& AddButton(NControl& parent, NLayout& row, const char* id, const char* caption, NStdIcon icon);
+    /// The folder whose presets the list shows: the tree's selected folder, else the root, selected.
+    NPresetTree& FolderToShow();
+    /// Makes the list's rows for `folder` when `rebuild`, when it shows another folder or when the
+    /// folder's presets changed; then the column width, the selection and the buttons' states.
     void FillList(NPresetTree& folder, bool rebuild);
-    /// The column width and the buttons' enabled states.
-    void UpdateListLayout(int32_t widest);
+    void MakeRows(NPresetTree& folder);
+    bool RowsMatch(const NPresetTree& folder) const;
     void UpdateButtonStates();
-    bool ListMatchesFolder(const NPresetTree& folder) const;
-    FileStamp ReadFileStamp() const;
     /// Reads the library again, keeping the selection; throws the load error.
     ChangeTarget Reload();
+    /// Installs a library read anew with its folder nodes, keeping the tree's open and selected folders.
+    void InstallLibrary(std::unique_ptr<NXMLItem> library, std::unique_ptr<NPresetTree> root);
 
     void OnTreeSelection(NOnNotifyParams& params);
     void OnButtonClick(NOnClickParams& params);
     void OnListDoubleClick(NOnClickParams& params);
     void OnListEnter(NOnNotifyParams& params);
 
-    NXMLItem library_;
+    std::unique_ptr<NXMLItem> library_ = std::make_unique<NXMLItem>();
     NString libraryPath_;
     NString loadError_;
     FileStamp fileStamp_;
@@ -199,8 +206,11 @@ private:
     std::array<NButton*, kFolderButtonCount> folderButtons_{};
     std::array<NButton*, kPresetButtonCount> presetButtons_{};
     NCloseButtonBar closeBar_;
-    /// The folder the list rows were made for.
+    /// The folder the list rows were made for, every preset element of it (with or without a row) in
+    /// order, and the widest row.
     NPresetTree* shownFolder_ = nullptr;
+    std::vector<const NXMLItem*> shownPresets_;
+    int32_t widestRow_ = 0;
 };
 
 /// The time the due test of the online exchange compares with: the local time, unless a test replaced
