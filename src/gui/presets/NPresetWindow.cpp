@@ -27,6 +27,8 @@ const NString kName("name");
 const NString kLastExchange("LastOnlineExchange");
 
 constexpr int64_t kSecondsPerDay = 86400;
+/// Between a preview picture and the edge of its row, where the selection shows; in style units.
+constexpr int32_t kPictureMargin = 4;
 
 std::atomic<NDateTime (*)()> gExchangeClock{nullptr};
 
@@ -346,38 +348,48 @@ void NPresetWindow::MakeRows(NPresetTree& folder) {
     NPresetView* view = nullptr;
     if (NPresetManagerBase* manager = GetManager())
         view = NPresetView::Find(*manager);
-    NMeasuringDrawer drawer(*this);
     shownFolder_ = &folder;
     shownPresets_.clear();
     widestRow_ = 0;
+    const bool byPicture = view != nullptr && view->IsShownByPicture();
+    const auto marginX = static_cast<int16_t>(NStyleConvertSizeX(this, kPictureMargin));
+    const auto marginY = static_cast<int16_t>(NStyleConvertSizeY(this, kPictureMargin));
+    // The displays are made outside the window lock: a preview takes its owner's lock.
+    std::vector<std::unique_ptr<NPresetListItem>> made;
+    if (folder.folder != nullptr) {
+        NMeasuringDrawer drawer(*this);
+        for (NXMLItem* item : folder.folder->GetSubItems()) {
+            if (!IsPreset(*item))
+                continue;
+            shownPresets_.push_back(item);
+            NContentRef content;
+            bool shown = false;
+            try {
+                shown = view != nullptr ? view->MakeDisplay(*item, content, this)
+                                        : NMakePresetNameContent(*item, content);
+            } catch (const NException&) {
+                // A display that cannot be made is no row; the preset stays in the library.
+                shown = false;
+            }
+            if (!shown || !content)
+                continue;
+            // A picture fills its content: a margin lets the selection show around it.
+            if (byPicture)
+                content.MakePrivate().SetBorders(marginX, marginY);
+            if (drawer.Get() != nullptr) {
+                int32_t width = 0;
+                int32_t height = 0;
+                content->GetSize(*drawer.Get(), width, height);
+                widestRow_ = std::max(widestRow_, width);
+            }
+            made.push_back(std::make_unique<NPresetListItem>(std::move(content), item));
+        }
+    }
     NControlWriteLock lock(*this);
     NPresetListItems& rows = list_->EnsureItemList();
     rows.Clear();
-    if (folder.folder == nullptr)
-        return;
-    for (NXMLItem* item : folder.folder->GetSubItems()) {
-        if (!IsPreset(*item))
-            continue;
-        shownPresets_.push_back(item);
-        NContentRef content;
-        bool shown = false;
-        try {
-            shown = view != nullptr ? view->MakeDisplay(*item, content, this)
-                                    : NMakePresetNameContent(*item, content);
-        } catch (const NException&) {
-            // A display that cannot be made is no row; the preset stays in the library.
-            shown = false;
-        }
-        if (!shown || !content)
-            continue;
-        if (drawer.Get() != nullptr) {
-            int32_t width = 0;
-            int32_t height = 0;
-            content->GetSize(*drawer.Get(), width, height);
-            widestRow_ = std::max(widestRow_, width);
-        }
-        rows.Add(std::make_unique<NPresetListItem>(std::move(content), item));
-    }
+    for (std::unique_ptr<NPresetListItem>& row : made)
+        rows.Add(std::move(row));
 }
 
 void NPresetWindow::FillList(NPresetTree& folder, bool rebuild) {
