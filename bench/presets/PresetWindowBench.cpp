@@ -17,6 +17,7 @@
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/envelope/NEnvelopePreset.h"
 #include "equalizer/NEnvelopeModel.h"
+#include "foundation/text/NFormatter.h"
 #include "foundation/text/NPathText.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/presets/NPresetView.h"
@@ -57,8 +58,7 @@ NString WriteLibrary(Manager& manager, const char* name, NXMLItem& root) {
 }
 
 /// `folders` folders of `perFolder` named presets, each with a few settings as a plug-in stores them.
-NXMLItem MakeNamedLibrary(const char* rootName, int32_t folders, int32_t perFolder) {
-    NXMLItem root(NString(rootName));
+void MakeNamedLibrary(NXMLItem& root, int32_t folders, int32_t perFolder) {
     for (int32_t f = 0; f < folders; ++f) {
         NXMLItem* folder = root.AddSubItem(NString("Directory"));
         folder->SetAttribute(NString("Name"), Number("Folder ", f));
@@ -70,7 +70,6 @@ NXMLItem MakeNamedLibrary(const char* rootName, int32_t folders, int32_t perFold
                     ->SetAttributeInt(NString("value"), (p * 31 + k) % 97);
         }
     }
-    return root;
 }
 
 std::unique_ptr<NPresetWindow> OpenWindow(Manager& manager) {
@@ -83,7 +82,8 @@ std::unique_ptr<NPresetWindow> OpenWindow(Manager& manager) {
 
 int OpenBench(NWindowSystemWindowless& desktop) {
     Manager manager;
-    NXMLItem root = MakeNamedLibrary("PresetBenchOpenpresets", 100, 100);
+    NXMLItem root{NString("PresetBenchOpenpresets")};
+    MakeNamedLibrary(root, 100, 100);
     const NString path = WriteLibrary(manager, "PresetBenchOpen", root);
     manager.SetCurrentPreset(5050);
     int status = 0;
@@ -113,7 +113,8 @@ int OpenBench(NWindowSystemWindowless& desktop) {
 
 int FolderBench(NWindowSystemWindowless& desktop) {
     Manager manager;
-    NXMLItem root = MakeNamedLibrary("PresetBenchFolderpresets", 2, 1000);
+    NXMLItem root{NString("PresetBenchFolderpresets")};
+    MakeNamedLibrary(root, 2, 1000);
     WriteLibrary(manager, "PresetBenchFolder", root);
     manager.SetCurrentPreset(-1);
     const std::unique_ptr<NPresetWindow> window = OpenWindow(manager);

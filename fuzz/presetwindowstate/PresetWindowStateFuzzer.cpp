@@ -42,6 +42,8 @@ void AddPreset(NXMLItem& folder, const char* name) {
 /// The library, written once.
 struct Fixture {
     Fixture() : desktop("preset window state fuzz") {
+        // A small screen: a restored size is held to it, and every run paints little.
+        desktop.system->SetWorkAreas({{0, 0, 319, 239}});
         manager.SetLibraryName(NString("FuzzWindowState"));
         NXMLItem root("FuzzWindowStatepresets");
         AddPreset(root, "top");
@@ -63,7 +65,7 @@ struct Fixture {
     std::unique_ptr<NPresetWindow> MakeWindow() {
         auto window = std::make_unique<NPresetWindow>(manager, nullptr);
         window->EditState().autoSaveState = false;
-        window->SetWindowRectangle({0, 0, 499, 399});
+        window->SetWindowRectangle({0, 0, 299, 219});
         return window;
     }
 
@@ -91,8 +93,8 @@ void CheckWindow(NPresetWindow& window) {
     Check(window.GetPresetButton(NPresetWindow::PresetButton::Load).GetState().enabled == (count > 0));
 }
 
-void Paint(guifuzz::FuzzDesktop& desktop, NPresetWindow& window) {
-    window.ShowWindow();
+/// Lays out and paints what is pending.
+void Paint(guifuzz::FuzzDesktop& desktop) {
     desktop.system->ProcessPendingMessages();
     gEventProcessor.ProcessEvents();
     desktop.system->PaintPending();
@@ -112,9 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NString folderName;
     {
         const std::unique_ptr<NPresetWindow> window = fixture.MakeWindow();
-        Paint(fixture.desktop, *window);
+        // Shown first, as a window gets its state at its first repaint.
+        window->ShowWindow();
         window->LoadState(state);
-        Paint(fixture.desktop, *window);
+        Paint(fixture.desktop);
         CheckWindow(*window);
         shown = window->GetSelectedFolder();
         folderName = shown->name;
@@ -123,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gEventProcessor.ProcessEvents();
     {
         const std::unique_ptr<NPresetWindow> again = fixture.MakeWindow();
-        Paint(fixture.desktop, *again);
+        again->ShowWindow();
         again->LoadState(saved);
         CheckWindow(*again);
         Check(again->GetSelectedFolder()->name == folderName);

@@ -248,7 +248,7 @@ void NPresetWindow::Actualise() {
         NWindow::Actualise();
         return;
     }
-    InvalidateInWindow();
+    // The list and the buttons repaint what changes in them: the rest of the window stays as it is.
     FillList(FolderToShow(), true);
 }
 

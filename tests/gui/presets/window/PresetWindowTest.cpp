@@ -643,3 +643,27 @@ TEST_F(PresetWindowTest, TheNamePromptIsTheTextDialogOwnedByTheParent) {
     EXPECT_FALSE(NPromptNewPresetName(cancelled, 0, owner, false));
     EXPECT_EQ(cancelled.FindAttribute(NString("name")), nullptr);
 }
+
+TEST_F(PresetWindowTest, RebuildsTheTreeFromItsCopyKeepingTheSelectedAndClosedFolders) {
+    WriteLibrary(kFolders);
+    NPresetWindow& window = *Open();
+    window.GetFolderTree().ToggleItemOpen(Folder(window, {"A"}));
+    SelectFolder(window, Folder(window, {"C"}));
+    // A command replaced what the root holds but C.
+    NXMLItem& library = window.GetLibrary();
+    library.GetSubItemAt(1)->Delete();
+    NXMLItem* a = library.AddSubItem(NString("Directory"));
+    a->SetAttribute(NString("Name"), NString("A"));
+    a->AddSubItem(NString("Directory"))->SetAttribute(NString("Name"), NString("Z"));
+    window.RebuildTree();
+    EXPECT_EQ(window.GetSelectedFolder(), Folder(window, {"C"}));
+    ASSERT_NE(Folder(window, {"A", "Z"}), nullptr);
+    EXPECT_EQ(Folder(window, {"A"})->flags & NItemFlags::kOpen, 0);
+    EXPECT_EQ(window.GetFolderTree().GetRoot(), &window.GetRootNode());
+
+    // The selected folder gone from the copy: the root is selected.
+    Folder(window, {"C"})->folder->Delete();
+    window.RebuildTree();
+    EXPECT_EQ(window.GetSelectedFolder(), &window.GetRootNode());
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"top"}));
+}
