@@ -84,23 +84,23 @@ template <class W> W* FindShown(const NWindows& manager) {
 
 } // namespace
 
-PresetCommandsFixture::PresetCommandsFixture(const char* library) {
+PresetCommandsFixture::PresetCommandsFixture(const char* name) : libraryName(name) {
     NInstallDialogServices(Manager());
     NSetExchangeStandIn({});
     NSetPresetExchangeClock(nullptr);
     manager = std::make_unique<InstrumentPresets>();
-    manager->SetLibraryName(NString(library));
+    manager->SetLibraryName(NString(name));
     manager->SetManagedObject(&instrument);
     path = manager->GetPresetFilePath();
     NCreatePath(NGetDirectoryFromPath(path));
     RemoveFile(path);
-    files = NJoinPath(NGetDirectoryFromPath(path), NString(library) + NString("Files"));
+    files = NJoinPath(NGetDirectoryFromPath(path), NString(name) + NString("Files"));
     if (NPathExists(files))
         NDeleteDirectoryTree(files, false);
     NCreatePath(files);
     owner = &MakeWindow({400, 300}, {10, 10}, "owner");
     Show(*owner);
-    statePath = NJoinPath(Module().GetOwnDataPath(), NString(library) + NString("presets.winstate"));
+    statePath = NJoinPath(Module().GetOwnDataPath(), NString(name) + NString("presets.winstate"));
     RemoveFile(statePath);
     RemoveFile(NJoinPath(Module().GetOwnDataPath(), NString("ExportPresets.winstate")));
 }
@@ -115,7 +115,7 @@ PresetCommandsFixture::~PresetCommandsFixture() {
 }
 
 void PresetCommandsFixture::WriteLibrary(const std::string& body) const {
-    const std::string root = Utf8(manager->GetLibraryName()) + "presets";
+    const std::string root = libraryName + "presets";
     WriteFile(path, "<" + root + ">" + body + "</" + root + ">");
 }
 
@@ -188,6 +188,56 @@ std::vector<std::string> PresetCommandsFixture::Rows(const NPresetWindow& window
     for (int32_t i = 0; i < list.GetItemCount(); ++i)
         rows.push_back(Utf8(list.GetItemText(i)));
     return rows;
+}
+
+void PresetCommandsFixture::ExpectInLine(NPresetWindow& window) {
+    NXMLItem& library = window.GetLibrary();
+    EXPECT_EQ(window.GetRootNode().folder, &library);
+    int32_t nodes = 0;
+    std::vector<const NPresetTree*> open{&window.GetRootNode()};
+    while (!open.empty()) {
+        const NPresetTree* node = open.back();
+        open.pop_back();
+        ++nodes;
+        for (const NPresetTree* child : node->children) {
+            EXPECT_EQ(child->folder->GetParent(), node->folder);
+            EXPECT_EQ(Utf8(child->name), Utf8(child->folder->GetAttributeOr(NString("Name"), NString())));
+            open.push_back(child);
+        }
+    }
+    int32_t folders = 1;
+    std::vector<const NXMLItem*> items{&library};
+    while (!items.empty()) {
+        const NXMLItem* item = items.back();
+        items.pop_back();
+        for (const NXMLItem* sub : item->GetSubItems()) {
+            if (IsNamed(*sub, "Directory")) {
+                ++folders;
+                items.push_back(sub);
+            }
+        }
+    }
+    EXPECT_EQ(nodes, folders);
+    const NPresetTree* selected = window.GetSelectedFolder();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(NPresetWindow::FindByItem(&window.GetRootNode(), selected->folder), selected);
+    const NPresetListBox& list = window.GetPresetList();
+    for (int32_t i = 0; i < list.GetItemCount(); ++i)
+        EXPECT_EQ(list.GetItem(i)->preset->GetParent(), selected->folder);
+}
+
+void PresetCommandsFixture::ExpectNoDialog() {
+    Desktop().Post([this] {
+        for (NControl* window : Manager().GetTopLevelControls())
+            if (window->IsWindowVisible() && (dynamic_cast<NMessageDialogWindow*>(window) != nullptr ||
+                                              dynamic_cast<NEditTextDialog*>(window) != nullptr ||
+                                              dynamic_cast<NFileDialog*>(window) != nullptr))
+                ADD_FAILURE() << "a dialog opened: " << Utf8(window->GetID());
+    });
+}
+
+NString PresetCommandsFixture::FileIn(const char* name) const {
+    return NJoinPath(files, NString::FromNarrow(name));
 }
 
 void PresetCommandsFixture::AnswerQuestion(bool yes) {

@@ -28,6 +28,18 @@ struct Instrument {
 
 using InstrumentPresets = NPresetManagerT<Instrument>;
 
+/// A plain preset element: `<preset name=... value=.../>`.
+inline std::string Preset(const std::string& name, const std::string& value) {
+    return "<preset name=\"" + name + "\" value=\"" + value + "\"/>";
+}
+
+/// Presets at the top and in folders A, A/B and C, and their outline (`PresetCommandsFixture::Outline`).
+inline const std::string kLibrary = Preset("top", "t") + "<Directory Name=\"A\">" + Preset("a1", "1") +
+                                    Preset("a2", "2") + "<Directory Name=\"B\">" + Preset("b1", "3") +
+                                    "</Directory></Directory><Directory Name=\"C\"/>";
+inline const std::vector<std::string> kOutline = {"top=t", "A/",       "A/a1=1", "A/a2=2",
+                                                  "A/B/",  "A/B/b1=3", "C/"};
+
 /// The test bed of the preset window's commands: an instrument and its manager over a library of its own
 /// in the private data root, an owner window to open the preset window from, the dialog services, and
 /// the user's answers to the modal steps of a command, queued before it runs. Each queued answer acts on
@@ -35,7 +47,8 @@ using InstrumentPresets = NPresetManagerT<Instrument>;
 /// loop shows another kind of window.
 class PresetCommandsFixture : public NGuiFixture {
 protected:
-    explicit PresetCommandsFixture(const char* library = "PresetCommandsTest");
+    /// `name` is the manager's library name, a literal.
+    explicit PresetCommandsFixture(const char* name = "PresetCommandsTest");
     ~PresetCommandsFixture() override;
 
     // ---- The library file.
@@ -63,6 +76,9 @@ protected:
     void SelectFolder(NPresetWindow& window, const std::vector<std::string>& names);
     /// The texts of the list's rows.
     static std::vector<std::string> Rows(const NPresetWindow& window);
+    /// Fails unless the tree and the list show the window's library copy: a node for every folder of
+    /// the copy and for nothing else, the selected folder one of them, every row a preset of it.
+    static void ExpectInLine(NPresetWindow& window);
 
     // ---- The user's answers, queued.
 
@@ -73,6 +89,11 @@ protected:
     void AnswerFileDialog(const NString& file);
     /// Closes the next error or information box.
     void CloseBox();
+    /// Fails when a dialog opens in the next modal loop (a loop without a script would end quietly).
+    void ExpectNoDialog();
+
+    /// The file `name` in the folder for preset folder files.
+    NString FileIn(const char* name) const;
 
     /// What the answered windows showed.
     std::vector<std::string> questions;
@@ -92,6 +113,7 @@ protected:
     };
     std::vector<FileDialogShown> fileDialogs;
 
+    const std::string libraryName;
     Instrument instrument;
     std::unique_ptr<InstrumentPresets> manager;
     /// The library file.

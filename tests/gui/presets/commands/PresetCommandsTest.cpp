@@ -29,16 +29,6 @@ using FolderButton = NPresetWindow::FolderButton;
 using PresetButton = NPresetWindow::PresetButton;
 using Lines = std::vector<std::string>;
 
-std::string Preset(const std::string& name, const std::string& value) {
-    return "<preset name=\"" + name + "\" value=\"" + value + "\"/>";
-}
-
-/// Presets at the top and in folders A, A/B and C.
-const std::string kLibrary = Preset("top", "t") + "<Directory Name=\"A\">" + Preset("a1", "1") +
-                             Preset("a2", "2") + "<Directory Name=\"B\">" + Preset("b1", "3") +
-                             "</Directory></Directory><Directory Name=\"C\"/>";
-const Lines kOutline = {"top=t", "A/", "A/a1=1", "A/a2=2", "A/B/", "A/B/b1=3", "C/"};
-
 const char* const kImportQuestion =
     "This function will replace remove all presets in selected directory and replace them with presets "
     "loaded from the file. Are you sure you want to continue?";
@@ -56,18 +46,6 @@ std::string NestedFolders(int32_t count, const std::string& inner) {
 
 class PresetCommandsTest : public PresetCommandsFixture {
 protected:
-    /// Fails when a dialog opens in the next modal loop (a loop without a script would end quietly).
-    void ExpectNoDialog() {
-        Desktop().Post([this] {
-            for (NControl* window : Manager().GetTopLevelControls())
-                if (window->IsWindowVisible() && (dynamic_cast<NMessageDialogWindow*>(window) != nullptr ||
-                                                  dynamic_cast<NEditTextDialog*>(window) != nullptr ||
-                                                  dynamic_cast<NFileDialog*>(window) != nullptr))
-                    ADD_FAILURE() << "a dialog opened: " << Utf8(window->GetID());
-        });
-    }
-    /// The file `name` in the fixture's folder of folder files.
-    NString FileIn(const char* name) const { return NJoinPath(files, NString(name)); }
     /// Exports the window's selected folder to `file`.
     void Export(NPresetWindow& window, const NString& file) {
         AnswerFileDialog(file);
