@@ -9,6 +9,7 @@
 #include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
 #include "foundation/text/NPathText.h"
 #include "gui/dialogs/NDialogServices.h"
 #include "gui/layout/NLayoutSide.h"

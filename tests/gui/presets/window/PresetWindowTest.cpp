@@ -271,8 +271,9 @@ TEST_F(PresetWindowTest, TheDefaultNameOfAPresetIsItsNameAttribute) {
         NContentRef content;
         EXPECT_EQ(NMakePresetNameContent(preset, content), c.shown) << c.markup;
         EXPECT_EQ(content ? Utf8(content->GetText()) : std::string(), c.text) << c.markup;
-        if (content)
+        if (content) {
             EXPECT_EQ(content->GetTextFormat(), NContentData::kBuilderTextFormat);
+        }
     }
 }
 
