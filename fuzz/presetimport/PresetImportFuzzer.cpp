@@ -162,12 +162,6 @@ void CheckInLine(NPresetWindow& window) {
         Check(list.GetItem(i)->preset->GetParent() == selected->folder);
 }
 
-void Paint(guifuzz::FuzzDesktop& desktop) {
-    desktop.system->ProcessPendingMessages();
-    gEventProcessor.ProcessEvents();
-    desktop.system->PaintPending();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -190,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<NPresetTree*> folders = FoldersOf(window->GetRootNode());
         NPresetTree* target = folders[size > 0 ? data[0] % folders.size() : 0];
         window->GetFolderTree().SetSelectedItem(target, true);
-        Paint(fixture.desktop);
+        fixture.desktop.Pump();
         const std::u16string copyBefore = DescriptionOf(window->GetLibrary());
         bool refused = false;
         try {
@@ -215,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(DescriptionOf(window->GetLibrary()) == copyBefore);
         else
             Check(window->GetSelectedFolder() == &window->GetRootNode());
-        Paint(fixture.desktop);
+        fixture.desktop.Pump();
         CheckInLine(*window);
     }
     gEventProcessor.ProcessEvents();
