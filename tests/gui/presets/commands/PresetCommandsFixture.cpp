@@ -145,7 +145,7 @@ NXMLItem PresetCommandsFixture::ReadLibrary() const {
     return library;
 }
 
-std::vector<std::string> PresetCommandsFixture::Outline(const NXMLItem& library) {
+std::vector<std::string> PresetOutline(const NXMLItem& library) {
     std::vector<std::string> outline;
     OutlineOf(library, "", outline);
     return outline;

@@ -33,6 +33,11 @@ inline std::string Preset(const std::string& name, const std::string& value) {
     return "<preset name=\"" + name + "\" value=\"" + value + "\"/>";
 }
 
+/// What a library holds, element by element in document order: "A/B/" for a folder, "A/b1=v" for a
+/// preset named b1 with value v in folder A ("(unnamed)" for a preset without name), compressed presets
+/// expanded ("(damaged)" for one that does not expand).
+std::vector<std::string> PresetOutline(const NXMLItem& library);
+
 /// Presets at the top and in folders A, A/B and C, and their outline (`PresetCommandsFixture::Outline`).
 inline const std::string kLibrary = Preset("top", "t") + "<Directory Name=\"A\">" + Preset("a1", "1") +
                                     Preset("a2", "2") + "<Directory Name=\"B\">" + Preset("b1", "3") +
@@ -60,10 +65,7 @@ protected:
     static void RemoveFile(const NString& file);
     /// The library file as it reads now.
     NXMLItem ReadLibrary() const;
-    /// What a library holds, element by element in document order: "A/B/" for a folder, "A/b1=v" for a
-    /// preset named b1 with value v in folder A ("(unnamed)" for a preset without name), compressed
-    /// presets expanded.
-    static std::vector<std::string> Outline(const NXMLItem& library);
+    static std::vector<std::string> Outline(const NXMLItem& library) { return PresetOutline(library); }
     std::vector<std::string> OutlineOnDisk() const { return Outline(ReadLibrary()); }
 
     // ---- The window.
