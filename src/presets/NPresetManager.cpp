@@ -121,6 +121,11 @@ bool NPresetManagerBase::LoadPresetItem(const NXMLItem& item, NObject* parent) {
     return LoadPlain(plain, parent);
 }
 
+bool NPresetManagerBase::StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent,
+                                         bool keepName) {
+    return StoreManaged(item, presetCount, parent, keepName);
+}
+
 bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
     NXMLItem library;
     NList<NXMLItem*> presets;
@@ -159,7 +164,8 @@ bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || index < 0 || index >= presets.GetCount())
         return false;
-    LoadPresetItem(*presets[index], parent);
+    if (!LoadPresetItem(*presets[index], parent))
+        return false;
     currentPreset_ = index;
     return true;
 }

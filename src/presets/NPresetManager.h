@@ -88,6 +88,11 @@ public:
     /// Loads one library item, plain or compressed, into the managed object; on success posts
     /// `presetLoaded` and repaints the display. The managed object's result.
     bool LoadPresetItem(const NXMLItem& item, NObject* parent);
+    /// Writes the managed object's present state into `item`, a preset of a library the caller keeps
+    /// (the preset window's copy), through the managed class's store routine: classes shown by name ask
+    /// for a name (proposing `presetCount` + 1) unless `keepName`. False when nothing was stored (the
+    /// prompt was cancelled, the object has nothing to store); the item may then be half filled.
+    bool StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     /// Loads the preset `delta` places after `currentPreset`, wrapping at both ends, and makes it current.
     /// False when the library has no preset or cannot be read.
     bool StepPreset(NObject* parent, int32_t delta);
@@ -95,7 +100,8 @@ public:
     bool SelectRandomPreset(NObject* parent);
     /// The number of presets; 0 when the library cannot be read.
     int32_t GetPresetCount() const;
-    /// Loads the preset at `index` in library order and makes it current; false outside 0 to count - 1.
+    /// Loads the preset at `index` in library order and makes it current. False, with `currentPreset` as it
+    /// was, outside 0 to count - 1 and when the managed object declines the preset.
     bool LoadPresetByIndex(NObject* parent, int32_t index);
     /// Replaces the content of the current preset by the object's present state, keeping the preset's
     /// attributes (its name), and saves the library. False, with the file untouched, when the library
