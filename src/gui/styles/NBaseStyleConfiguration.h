@@ -128,6 +128,8 @@ protected:
     void InitializeStyle();
     /// Marks the change, then every window of the style is measured again and repainted.
     void RefreshStyleWindows();
+    /// Repaints the colour buttons, which show the style's main colours.
+    void ShowMainColors();
     /// The error box owned by this window: `context` (translated) and the reason below it.
     void ShowError(const char* context, const NString& reason);
 
