@@ -124,6 +124,9 @@ protected:
     NButton& MakeOkButton();
     NButton& MakeCancelButton();
 
+    /// Applies the settings saved at construction to the style (`LoadSettings`); throws when the style
+    /// they name cannot be read.
+    virtual void LoadSavedSettings();
     /// The style reads its definition again bound to its window manager; throws what the reading throws.
     void InitializeStyle();
     /// Marks the change, then every window of the style is measured again and repainted.

@@ -19,7 +19,8 @@ class NTracker;
 /// (the style's pack is read again from its file); a colour applies as in the base window. Every window
 /// of the style is measured again and repainted. A style that cannot be read (a pack damaged or removed
 /// since the window opened) shows the error box; the style keeps its look, and the list and the trackers
-/// show the style in use again.
+/// show the style in use again. A style whose pack was removed since counts as one that cannot be read
+/// (the style would take another pack in its place).
 ///
 /// The list selects the style in use by name without regard to case; when that is not listed, no choice
 /// of the list counts until the user picks one, and a tracker then applies only the size factors to the
@@ -58,6 +59,11 @@ public:
     NValueStepPercents& GetVerticalFactor() noexcept { return vertical_; }
     const NString& GetStyleFolder() const noexcept { return folder_; }
 
+protected:
+    /// Throws when the style the saved settings name is no longer available (its pack removed), instead of
+    /// reading another one in its place.
+    void LoadSavedSettings() override;
+
 private:
     void BuildWarning(NLayout& rows);
     void BuildStylesList(NLayout& rows);
@@ -65,6 +71,9 @@ private:
     void BuildColorsPanel(NLayout& rows);
     /// The list's current item becomes the style in use; `styleChosen_` says whether it is listed.
     void SelectStyleInUse();
+    /// Throws `NException` when no pack of the folder and no built-in style goes by `name` any more: the
+    /// style's choice of pack would read another one in its place.
+    void RequireAvailable(const NString& name) const;
 
     void OnStyleChosen(NOnNotifyParams& params);
     void OnFactorChanged(NOnNotifyParams& params);
