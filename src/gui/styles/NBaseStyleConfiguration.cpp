@@ -163,6 +163,10 @@ void NBaseStyleConfiguration::ShowMainColors() {
 
 // ---- Applying changes.
 
+void NBaseStyleConfiguration::LoadSavedSettings() {
+    style_.LoadSettings(savedSettings_);
+}
+
 void NBaseStyleConfiguration::InitializeStyle() {
     NWindows* windows = WindowManagerOf(style_);
     if (windows == nullptr)
@@ -203,7 +207,7 @@ void NBaseStyleConfiguration::ApplyMainColors() {
 void NBaseStyleConfiguration::Cancel() {
     const NControlWatch present = Watch();
     try {
-        style_.LoadSettings(savedSettings_);
+        LoadSavedSettings();
     } catch (const NException& error) {
         // The style named there cannot be read any more: its colours and factors go onto the pack in use.
         ShowError(kLoadFailure, error.Message());

@@ -3,6 +3,8 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
+#include "foundation/text/NBaseLetter.h"
+#include "foundation/text/NFormatter.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/styles/NTexturedStyle.h"
@@ -20,6 +22,7 @@ constexpr char kWarning[] =
     "cannot "
     "be adjusted correctly, so the style will be fully updated after you restart the application.";
 constexpr char kLoadFailure[] = "Error loading specified style definition.";
+constexpr char kStyleGone[] = "The style \"{0}\" is not available any more.";
 /// The least client width of the styles list, in style units.
 constexpr int32_t kStylesWidth = 300;
 
@@ -136,8 +139,11 @@ void NTexturedStyleConfiguration::ApplySettings() {
     try {
         textured_.StoreSettings(before);
         NXMLItem settings(before);
-        if (chosen)
-            settings.SetAttribute(NString("Style"), styles_->GetItemText(current));
+        if (chosen) {
+            const NString name = styles_->GetItemText(current);
+            RequireAvailable(name);
+            settings.SetAttribute(NString("Style"), name);
+        }
         settings.SetAttributeDouble("ResizeX", horizontal_.Get());
         settings.SetAttributeDouble("ResizeY", vertical_.Get());
         if (chosen) {
@@ -162,6 +168,18 @@ void NTexturedStyleConfiguration::ApplySettings() {
         return;
     }
     RefreshStyleWindows();
+}
+
+void NTexturedStyleConfiguration::LoadSavedSettings() {
+    RequireAvailable(GetSavedSettings().GetAttributeOr(NString("Style"), NString()));
+    textured_.LoadSettings(GetSavedSettings());
+}
+
+void NTexturedStyleConfiguration::RequireAvailable(const NString& name) const {
+    for (const NString& available : textured_.ListStyles())
+        if (NCompareNoCase(available, name) == 0)
+            return;
+    throw NException(NFormatter(NTranslate(kStyleGone)).Arg(name).GetText());
 }
 
 bool NTexturedStyleConfiguration::ChooseStyle(const NString& name) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace configuration;
@@ -155,24 +156,36 @@ TEST_F(StyleConfiguration, OkWithoutAChangeReportsNone) {
     EXPECT_EQ(Manager().GetTopLevelControls().GetCount(), 1) << "the window is gone with Configure";
 }
 
+/// How a style pack goes bad while the window is open.
+struct Damage {
+    const char* what;
+    /// Written over the pack; none: the pack is removed.
+    std::optional<std::string> bytes;
+};
+const Damage kDamages[] = {
+    {"a file that is no pack", stylepacks::DamagedPackBytes()},
+    {"a pack whose definition does not read", stylepacks::PackBytes("broken", stylepacks::Definition::Fails)},
+    {"a pack removed", std::nullopt},
+};
+
+void Spoil(const NString& path, const Damage& damage) {
+    if (damage.bytes)
+        stylepacks::WriteFile(path, *damage.bytes);
+    else
+        NDeleteFile(path);
+}
+
 TEST_F(StyleConfiguration, ADamagedPackInTheListShowsTheErrorAndNothingChanges) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"a file that is no pack", stylepacks::DamagedPackBytes()},
-        {"a pack whose definition does not read",
-         stylepacks::PackBytes("broken", stylepacks::Definition::Fails)},
-    };
     NWindow& other = MakeOtherWindow({700, 40}, "other");
-    for (const Case& damaged : cases) {
-        SCOPED_TRACE(damaged.what);
+    const NString path = NJoinPath(stylepacks::UserStyleFolder(), NString("Broken.nrf"));
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
         errors_.messages.clear();
         errors_.owners.clear();
-        stylepacks::WriteFile(NJoinPath(stylepacks::UserStyleFolder(), NString("Broken.nrf")), damaged.bytes);
+        stylepacks::WriteFile(path, stylepacks::PackBytes("whole"));
         NTexturedStyleConfiguration& window = OpenTextured();
         const NBitmap image = ImageOf(other);
+        Spoil(path, damage);
         ClickStyle(window, "Broken");
         ASSERT_EQ(errors_.messages.size(), 1U);
         EXPECT_EQ(errors_.messages[0].rfind("Error loading specified style definition.", 0), 0U)
@@ -195,32 +208,39 @@ TEST_F(StyleConfiguration, ADamagedPackInTheListShowsTheErrorAndNothingChanges) 
     }
 }
 
-TEST_F(StyleConfiguration, CancelAfterTheSavedStyleWasDamagedPutsItsColoursAndFactorsOnThePackInUse) {
+TEST_F(StyleConfiguration, CancelAfterTheSavedStyleWentBadPutsItsColoursAndFactorsOnThePackInUse) {
     const NString path = NJoinPath(stylepacks::UserStyleFolder(), NString("Mine.nrf"));
-    stylepacks::WriteFile(path, stylepacks::PackBytes("mine"));
-    NXMLItem settings(NString("StyleConfiguration"));
-    settings.SetAttribute(NString("Style"), NString("Mine"));
-    settings.SetAttribute(NString("maincolor1"), NString("11223344"));
-    settings.SetAttribute(NString("ResizeY"), NString("1.2"));
-    Style().LoadSettings(settings);
-    Style().Initialize(Manager());
-    NTexturedStyleConfiguration& window = OpenTextured();
-    ASSERT_TRUE(window.HasStyleChoice());
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
+        errors_.messages.clear();
+        stylepacks::WriteFile(path, stylepacks::PackBytes("mine"));
+        NXMLItem settings(NString("StyleConfiguration"));
+        settings.SetAttribute(NString("Style"), NString("Mine"));
+        settings.SetAttribute(NString("maincolor1"), NString("11223344"));
+        settings.SetAttribute(NString("ResizeY"), NString("1.2"));
+        Style().LoadSettings(settings);
+        Style().Initialize(Manager());
+        NTexturedStyleConfiguration& window = OpenTextured();
+        ASSERT_TRUE(window.HasStyleChoice());
 
-    window.GetColorButton(1).SetColor(NColorFromValue(0xFF0000FF));
-    window.GetColorButton(1).PostChange();
-    window.GetVerticalTracker().SetNormalizedValue(1.0, false);
-    Pump();
-    ASSERT_DOUBLE_EQ(Style().GetResizeY(), 2.0) << (errors_.messages.empty() ? "" : errors_.messages[0]);
-    stylepacks::WriteFile(path, stylepacks::DamagedPackBytes());
-    window.Cancel();
-    Pump();
+        window.GetColorButton(1).SetColor(NColorFromValue(0xFF0000FF));
+        window.GetColorButton(1).PostChange();
+        window.GetVerticalTracker().SetNormalizedValue(1.0, false);
+        Pump();
+        ASSERT_DOUBLE_EQ(Style().GetResizeY(), 2.0);
+        Spoil(path, damage);
+        window.Cancel();
+        Pump();
 
-    ASSERT_EQ(errors_.messages.size(), 1U);
-    EXPECT_EQ(stylepacks::MarkerOf(Style()), "mine") << "the pack in use stays";
-    EXPECT_EQ(Utf8(NColorToHexText(Style().GetMainColor(1))), "11223344");
-    EXPECT_DOUBLE_EQ(Style().GetResizeY(), 1.2);
-    EXPECT_FALSE(window.IsWindowVisible());
+        ASSERT_EQ(errors_.messages.size(), 1U);
+        EXPECT_EQ(Utf8(Style().GetStyleName()), "Mine") << "no other style instead";
+        EXPECT_EQ(stylepacks::MarkerOf(Style()), "mine") << "the pack in use stays";
+        EXPECT_EQ(Utf8(NColorToHexText(Style().GetMainColor(1))), "11223344");
+        EXPECT_DOUBLE_EQ(Style().GetResizeY(), 1.2);
+        EXPECT_TRUE(window.IsChanged());
+        EXPECT_FALSE(window.IsWindowVisible());
+        Close(window);
+    }
 }
 
 TEST_F(StyleConfiguration, WithoutItsStyleInTheListAFactorAppliesToThePackInUse) {
