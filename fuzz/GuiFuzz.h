@@ -1,10 +1,12 @@
 #pragma once
 
-// What the toolkit's fuzz targets share: a check that stops the run, and a windowless desktop with the test
-// style on which a target builds the windows it drives.
+// What the toolkit's fuzz targets share: a check that stops the run, a windowless desktop with the test
+// style on which a target builds the windows it drives, and the windows' making and walking.
 
 #include "data/module/NModule.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NString.h"
+#include "gui/controls/NControl.h"
 #include "gui/system/NWindowServices.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace guifuzz {
 
@@ -37,9 +40,42 @@ struct FuzzDesktop {
         NGetWindowManager()->SetErrorBox(&errors);
     }
 
+    /// Runs the queued steps and the posted events, then paints what is pending.
+    void Pump() {
+        system->ProcessPendingMessages();
+        gEventProcessor.ProcessEvents();
+        system->PaintPending();
+    }
+
     NModule module;
     SilentErrorBox errors;
     NWindowSystemWindowless* system = nullptr;
 };
+
+/// A top-level window at `place` (screen pixels) that keeps no state file and stays where it is put; not
+/// yet shown.
+inline std::unique_ptr<NWindow> MakeWindow(const char* id, const char* caption, const NRect& place) {
+    auto window = std::make_unique<NWindow>(nullptr, id, caption, true);
+    NControlState& flags = window->EditState();
+    flags.autoSaveState = false;
+    flags.moveToScreenCenter = false;
+    window->SetWindowRectangle(place);
+    return window;
+}
+
+/// Shows the window again when a loaded state or an event hid it, as an editor's window stays open.
+inline void KeepShown(NControl& window) {
+    if (!window.GetState().visible)
+        window.ShowWindow();
+}
+
+/// Appends every control below `control` that is shown on screen, depth first.
+inline void CollectShown(NControl& control, std::vector<NControl*>& shown) {
+    for (NControl* child : control.GetChildren())
+        if (child->IsShownOnScreen()) {
+            shown.push_back(child);
+            CollectShown(*child, shown);
+        }
+}
 
 } // namespace guifuzz

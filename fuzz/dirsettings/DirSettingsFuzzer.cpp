@@ -3,7 +3,6 @@
 // is none or a standard font, and the tree paints it.
 
 #include "../GuiFuzz.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/files/NDirectoryTreeControl.h"
 
 #include <cstdint>
@@ -42,10 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(folder.settings, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    auto window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-    window->EditState().autoSaveState = false;
-    window->EditState().moveToScreenCenter = false;
-    window->SetWindowRectangle({20, 20, 219, 139});
+    auto window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 219, 139});
     const NString rootPath = NString::FromNarrow(folder.root.generic_string().c_str());
     auto& tree = window->AddChild<NDirectoryTreeControl>("tree", rootPath, false, true);
     window->SetLinkedControl(&tree);
@@ -56,8 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(node->font >= NDirectoryTreeDynamic::kNoFont &&
           node->font <= static_cast<int32_t>(NStdFont::Large4));
     tree.SelectPath("folder", true);
-    desktop->system->ProcessPendingMessages();
-    gEventProcessor.ProcessEvents();
-    desktop->system->PaintPending();
+    desktop->Pump();
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "data/streams/NMemoryStream.h"
 #include "foundation/NException.h"
 #include "foundation/containers/NStringList.h"
-#include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NPathText.h"
 #include "foundation/text/NTextCodecUTF8.h"
 #include "graphics/NBitmap.h"
@@ -31,19 +30,11 @@ using guifuzz::Check;
 
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("docblock fuzz") {
-        window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-        window->EditState().autoSaveState = false;
-        window->EditState().moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 219, 139});
+        window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 219, 139});
         window->ShowWindow();
         Pump();
         system->CaptureWindowImage(*window, capture);
         folder = NJoinPath(NGetDocumentationsFolder(), "fuzz/images");
-    }
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
     }
     std::unique_ptr<NWindow> window;
     NBitmap capture;

@@ -3,6 +3,7 @@
 // their ranges), never crash, hang or take memory out of proportion to the input. The loaded curve then
 // builds, is evaluated, filled and edited, and is stored and loaded again.
 
+#include "../EnvelopeFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
@@ -21,31 +22,6 @@ namespace {
 void Check(bool condition) {
     if (!condition)
         std::abort();
-}
-
-bool Within(double value, double low, double high) {
-    return std::isfinite(value) && low <= value && value <= high;
-}
-
-void CheckValid(const NEnvelope& envelope) {
-    const double minX = envelope.GetMinX();
-    const double maxX = envelope.GetMaxX();
-    const double minY = envelope.GetMinY();
-    const double maxY = envelope.GetMaxY();
-    Check(std::isfinite(maxX - minX) && minX <= maxX);
-    Check(std::isfinite(maxY - minY) && minY <= maxY);
-    for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
-        const NEnvelopePoint& point = envelope.GetPoint(i);
-        Check(Within(point.x, minX, maxX));
-        Check(Within(point.y, minY, maxY));
-        Check(Within(point.c, -1.0, 1.0) && Within(point.cx, -1.0, 1.0));
-        Check(Within(point.smoothX1, 0.0, 1.0) && Within(point.smoothX2, 0.0, 1.0));
-        Check(static_cast<int32_t>(point.type) >= 0 &&
-              static_cast<int32_t>(point.type) < kEnvelopePointTypeCount);
-        Check(static_cast<int32_t>(point.smoothingType) >= 0 &&
-              static_cast<int32_t>(point.smoothingType) < kEnvelopeSmoothingTypeCount);
-        Check(i == 0 || envelope.GetPoint(i - 1).x <= point.x);
-    }
 }
 
 /// Builds and evaluates the curve; with moderate ranges every value must be finite.
@@ -90,7 +66,7 @@ void Edit(const NEnvelope& envelope) {
     copy.AppendPoints(envelope);
     copy.SortPoints();
     copy.CorrectPoints();
-    CheckValid(copy);
+    envelopefuzz::CheckEnvelope(copy);
 }
 
 void LoadAndUse(NXMLItem& item, bool storeRanges) {
@@ -98,7 +74,7 @@ void LoadAndUse(NXMLItem& item, bool storeRanges) {
     envelope.SetStoreRanges(storeRanges);
     NStoreContext load(NStoreContext::Direction::Load, item);
     envelope.Store(load);
-    CheckValid(envelope);
+    envelopefuzz::CheckEnvelope(envelope);
     Evaluate(envelope);
     Edit(envelope);
 
@@ -109,7 +85,7 @@ void LoadAndUse(NXMLItem& item, bool storeRanges) {
     back.SetStoreRanges(storeRanges);
     NStoreContext reload(NStoreContext::Direction::Load, written);
     back.Store(reload);
-    CheckValid(back);
+    envelopefuzz::CheckEnvelope(back);
     Check(back.GetPointCount() <= envelope.GetPointCount());
 }
 

@@ -7,6 +7,7 @@
 // them, areas within their rows, heights and frequencies. A preview paints a picture of its size or
 // reports none and leaves the content untouched.
 
+#include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/xml/NXMLItem.h"
@@ -15,7 +16,6 @@
 #include "dsp/siggen/NSignalGenerator.h"
 #include "equalizer/NFrequencyAreas.h"
 #include "equalizer/NValueToColor.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/controls/NContentData.h"
 #include "gui/graphs/NAreasEditor.h"
@@ -35,20 +35,9 @@
 
 namespace {
 
+using envelopefuzz::CheckEnvelope;
+using envelopefuzz::Within;
 using guifuzz::Check;
-
-bool Within(double value, double low, double high) {
-    return std::isfinite(value) && low <= value && value <= high;
-}
-
-NWindow& MakeWindow(std::unique_ptr<NWindow>& holder, const char* id, NRect place) {
-    holder = std::make_unique<NWindow>(nullptr, id, "Presets", true);
-    NControlState& flags = holder->EditState();
-    flags.autoSaveState = false;
-    flags.moveToScreenCenter = false;
-    holder->SetWindowRectangle(place);
-    return *holder;
-}
 
 void PrepareWindow(NControl& window) {
     window.EditState().autoSaveState = false;
@@ -60,7 +49,8 @@ void PrepareWindow(NControl& window) {
 /// The editors and the data they edit, which outlive their windows.
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("graphpresets fuzz") {
-        NWindow& host = MakeWindow(window, "fuzzpresets", {20, 20, 339, 299});
+        window = guifuzz::MakeWindow("fuzzpresets", "Presets", {20, 20, 339, 299});
+        NWindow& host = *window;
         auto& column = host.MakeLayout<NLayoutVertical>();
         envelopeEditor = &host.AddChild<NEnvelopeEditorControl>("envelope", &envelope);
         NInitRainbowColors5(colors);
@@ -85,12 +75,6 @@ struct Desktop : guifuzz::FuzzDesktop {
         areasWindow = std::make_unique<NAreasEditor>(nullptr, "fuzzareas", areas);
         PrepareWindow(*areasWindow);
         Pump();
-    }
-
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
     }
 
     /// Every object back to the same start, so that an input's outcome does not depend on the one before.
@@ -134,21 +118,6 @@ void CheckSteps(int32_t count, const float* values, const int8_t* types) {
         Check(Within(values[i], -1.0, 1.0));
         if (types != nullptr)
             Check(types[i] >= 0 && types[i] < NStepSequencerEditor::kTypeCount);
-    }
-}
-
-void CheckEnvelope(const NEnvelope& envelope) {
-    const double minX = envelope.GetMinX();
-    const double maxX = envelope.GetMaxX();
-    const double minY = envelope.GetMinY();
-    const double maxY = envelope.GetMaxY();
-    Check(std::isfinite(maxX - minX) && minX <= maxX);
-    Check(std::isfinite(maxY - minY) && minY <= maxY);
-    for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
-        const NEnvelopePoint& point = envelope.GetPoint(i);
-        Check(Within(point.x, minX, maxX) && Within(point.y, minY, maxY));
-        Check(Within(point.c, -1.0, 1.0) && Within(point.cx, -1.0, 1.0));
-        Check(i == 0 || envelope.GetPoint(i - 1).x <= point.x);
     }
 }
 

@@ -6,6 +6,7 @@
 // stays finite, the envelope keeps finite ordered ranges with its points in order and inside them, the
 // generator's steps stay in their ranges, and the window saves a state again.
 
+#include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "audiofiles/NAudioSample.h"
@@ -13,7 +14,6 @@
 #include "dsp/envelope/NEnvelope.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "equalizer/NFrequencyAreas.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/graphs/NAreasGraph.h"
 #include "gui/graphs/NAudioImageGraph.h"
 #include "gui/graphs/NBarGraph.h"
@@ -34,13 +34,11 @@
 
 namespace {
 
+using envelopefuzz::CheckEnvelope;
+using envelopefuzz::Within;
 using guifuzz::Check;
 
 constexpr uint32_t kKeyDelete = 0x2E;
-
-bool Within(double value, double low, double high) {
-    return std::isfinite(value) && low <= value && value <= high;
-}
 
 /// A short stereo sample for the audio image.
 NAudioSample MakeSample() {
@@ -58,11 +56,7 @@ NAudioSample MakeSample() {
 /// The graphs and their data outlive the window whose editor shows them.
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("graphstate fuzz") {
-        window = std::make_unique<NWindow>(nullptr, "fuzzgraphs", "Graphs", true);
-        NControlState& flags = window->EditState();
-        flags.autoSaveState = false;
-        flags.moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 439, 459});
+        window = guifuzz::MakeWindow("fuzzgraphs", "Graphs", {20, 20, 439, 459});
         auto& column = window->MakeLayout<NLayoutVertical>();
 
         NEnvelope& curve = envelope.GetEnvelope();
@@ -103,12 +97,6 @@ struct Desktop : guifuzz::FuzzDesktop {
         Pump();
     }
 
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
-    }
-
     NEnvelopeGraph envelope;
     std::array<float, NBarGraph::kCapacity> barValues{};
     int32_t barCount = 24;
@@ -145,22 +133,6 @@ void CheckViews(NControl& control) {
         CheckViews(*child);
 }
 
-void CheckEnvelope(const NEnvelope& envelope) {
-    const double minX = envelope.GetMinX();
-    const double maxX = envelope.GetMaxX();
-    const double minY = envelope.GetMinY();
-    const double maxY = envelope.GetMaxY();
-    Check(std::isfinite(maxX - minX) && minX <= maxX);
-    Check(std::isfinite(maxY - minY) && minY <= maxY);
-    for (int32_t i = 0; i < envelope.GetPointCount(); ++i) {
-        const NEnvelopePoint& point = envelope.GetPoint(i);
-        Check(Within(point.x, minX, maxX) && Within(point.y, minY, maxY));
-        Check(Within(point.c, -1.0, 1.0) && Within(point.cx, -1.0, 1.0));
-        Check(Within(point.smoothX1, 0.0, 1.0) && Within(point.smoothX2, 0.0, 1.0));
-        Check(i == 0 || envelope.GetPoint(i - 1).x <= point.x);
-    }
-}
-
 void CheckModel(Desktop& desktop) {
     CheckViews(*desktop.window);
     CheckEnvelope(desktop.envelope.GetEnvelope());
@@ -186,14 +158,6 @@ void CheckSavedZoomers(const NXMLItem& item) {
             Check(IsWrittenNumber(attribute->value));
     for (const NXMLItem* child : item.GetSubItems())
         CheckSavedZoomers(*child);
-}
-
-void CollectShown(NControl& control, std::vector<NControl*>& shown) {
-    for (NControl* child : control.GetChildren())
-        if (child->IsShownOnScreen()) {
-            shown.push_back(child);
-            CollectShown(*child, shown);
-        }
 }
 
 /// The input's bytes as a stream of pseudo-random numbers.
@@ -238,7 +202,7 @@ void GiveInput(Desktop& desktop, const uint8_t* data, size_t size) {
     const NRect place = system.GetWindowRect(window);
     for (int32_t event = 0; event < 10; ++event) {
         std::vector<NControl*> shown;
-        CollectShown(window, shown);
+        guifuzz::CollectShown(window, shown);
         NControl* target = desktop.editor;
         if (dice.Next() % 2 != 0 && !shown.empty())
             target = shown[dice.Next() % shown.size()];
@@ -297,8 +261,7 @@ void GiveInput(Desktop& desktop, const uint8_t* data, size_t size) {
             break;
         }
         desktop.Pump();
-        if (!window.GetState().visible)
-            window.ShowWindow();
+        guifuzz::KeepShown(window);
         CheckModel(desktop);
     }
 }
@@ -311,8 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     Desktop& desktop = TheDesktop();
     NControl& window = *desktop.window;
-    if (!window.GetState().visible)
-        window.ShowWindow();
+    guifuzz::KeepShown(window);
     window.LoadState(state);
     desktop.Pump();
     CheckModel(desktop);

@@ -7,7 +7,6 @@
 
 #include "../GuiFuzz.h"
 #include "data/xml/NXMLItem.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/dialogs/NViewerWindow.h"
 #include "gui/help/NHelpText.h"
@@ -72,18 +71,10 @@ struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("helppage fuzz") {
         // A small screen keeps the viewer, which takes a share of it, quick to paint.
         system->SetWorkAreas({{0, 0, 319, 239}});
-        window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-        window->EditState().autoSaveState = false;
-        window->EditState().moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 99, 79});
+        window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 99, 79});
         window->ShowWindow();
         system->ActivateWindow(*window);
         Pump();
-    }
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
     }
     NViewerWindow* OpenViewer() const {
         for (NControl* control : NGetWindowManager()->GetTopLevelControls())

@@ -6,7 +6,6 @@
 #include "../GuiFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/xml/NXMLItem.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NListBox.h"
@@ -22,10 +21,7 @@ using guifuzz::Check;
 
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("liststate fuzz") {
-        window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-        window->EditState().autoSaveState = false;
-        window->EditState().moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 239, 179});
+        window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 239, 179});
         list = &window->AddChild<NStringListBox>("list");
         window->SetLinkedControl(list);
         for (int32_t i = 0; i < 60; ++i)
@@ -35,11 +31,6 @@ struct Desktop : guifuzz::FuzzDesktop {
         system->ActivateWindow(*window);
         list->SetFocus();
         Pump();
-    }
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
     }
     std::unique_ptr<NWindow> window;
     NStringListBox* list = nullptr;

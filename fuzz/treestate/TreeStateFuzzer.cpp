@@ -41,8 +41,9 @@ void FillTree(NTreeControl& tree) {
 
 void CheckTree(NTreeControl& tree) {
     Check(tree.GetRowHeight() >= 1);
-    Check(tree.GetStoredItemHeight() >= 0 &&
-          tree.GetStoredItemHeight() <= NTreeControlCore::kMaximalDescriptionNumber);
+    const int32_t stored = tree.GetStoredItemHeight();
+    Check(stored == NTreeControlCore::kStyleItemHeight ||
+          (stored >= 0 && stored <= NTreeControlCore::kMaximalDescriptionNumber));
     NTreeControlItem* selected = tree.GetSelectedItem();
     Check(selected == nullptr || tree.ContainsItem(selected));
     NTreeControlItem* top = tree.GetFirstVisibleItem();
@@ -57,10 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NXMLItem element;
     if (!NFuzzReadSettingsXml(data, size, element))
         return 0;
-    auto window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-    window->EditState().autoSaveState = false;
-    window->EditState().moveToScreenCenter = false;
-    window->SetWindowRectangle({20, 20, 219, 139});
+    auto window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 219, 139});
     auto& tree = window->AddChild<NTreeControl>("tree");
     window->SetLinkedControl(&tree);
     tree.LoadFromXml(element);
@@ -70,14 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::min(tree.GetMinimalVisibleRows(), kMaximalMinimalHeight / tree.GetRowHeight()));
     FillTree(tree);
     window->ShowWindow();
-    const auto settle = [&] {
-        desktop->system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop->system->PaintPending();
-    };
-    settle();
+    desktop->Pump();
     tree.LoadState(element);
-    settle();
+    desktop->Pump();
     CheckTree(tree);
     const uint32_t keys[] = {13, 32, 33, 34, 35, 36, 0x26, 0x28, 0x25, 0x27};
     for (size_t i = 0; i < size && i < 64; ++i) {
@@ -104,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tree.ProcessKeyboardEvent(event);
         // Painting dominates a step: the window paints after every eighth one and at the end.
         if (i % 8 == 7)
-            settle();
+            desktop->Pump();
         else
             gEventProcessor.ProcessEvents();
         CheckTree(tree);
     }
-    settle();
+    desktop->Pump();
     NXMLItem saved("tree");
     tree.SaveState(saved);
     tree.LoadState(saved);

@@ -9,7 +9,6 @@
 #include "../XmlSettingsFuzz.h"
 #include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/system/NWindowServices.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
@@ -34,22 +33,12 @@ using guifuzz::Check;
 /// The window under test, built once and shown, as an editor window lives across many state loads.
 struct Desktop : guifuzz::FuzzDesktop {
     Desktop() : guifuzz::FuzzDesktop("widgetstate fuzz") {
-        window = std::make_unique<NWindow>(nullptr, "fuzzwindow", "Fuzz", true);
-        NControlState& flags = window->EditState();
-        flags.autoSaveState = false;
-        flags.moveToScreenCenter = false;
-        window->SetWindowRectangle({20, 20, 219, 119});
+        window = guifuzz::MakeWindow("fuzzwindow", "Fuzz", {20, 20, 219, 119});
         widgets = std::make_unique<EveryWidget>(*window);
         window->ComputeMinimalSizes();
         window->ShowWindow();
         system->ActivateWindow(*window);
         Pump();
-    }
-
-    void Pump() {
-        system->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        system->PaintPending();
     }
 
     std::unique_ptr<NWindow> window;
@@ -87,14 +76,6 @@ void CheckWidget(NControl& control) {
         CheckWidget(*child);
 }
 
-void CollectShown(NControl& control, std::vector<NControl*>& shown) {
-    for (NControl* child : control.GetChildren())
-        if (child->IsShownOnScreen()) {
-            shown.push_back(child);
-            CollectShown(*child, shown);
-        }
-}
-
 /// A few events at controls the input's bytes choose.
 void GiveInput(Desktop& desktop, NControl& window, const uint8_t* data, size_t size) {
     uint32_t hash = 2166136261u;
@@ -104,7 +85,7 @@ void GiveInput(Desktop& desktop, NControl& window, const uint8_t* data, size_t s
     const NRect place = system.GetWindowRect(window);
     for (int event = 0; event < 8; ++event) {
         std::vector<NControl*> shown;
-        CollectShown(window, shown);
+        guifuzz::CollectShown(window, shown);
         if (shown.empty())
             return;
         hash = hash * 1103515245u + 12345u;
@@ -141,8 +122,7 @@ void GiveInput(Desktop& desktop, NControl& window, const uint8_t* data, size_t s
             break;
         }
         desktop.Pump();
-        if (!window.GetState().visible)
-            window.ShowWindow();
+        guifuzz::KeepShown(window);
     }
 }
 
@@ -154,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     Desktop& desktop = TheDesktop();
     NControl& window = *desktop.window;
-    if (!window.GetState().visible)
-        window.ShowWindow();
+    guifuzz::KeepShown(window);
     window.LoadState(state);
     desktop.Pump();
     CheckWidget(window);

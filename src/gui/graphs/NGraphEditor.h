@@ -14,6 +14,7 @@
 #include <optional>
 
 class NAxisRenderer;
+struct NAxisMarks;
 class NDrawer;
 class NFont;
 class NSynchronizer;
@@ -300,6 +301,10 @@ private:
     void PaintBottomAxis(NDrawer& drawer, const PaintColors& colors);
     void PaintLeftAxis(NDrawer& drawer, const PaintColors& colors);
     void PaintRightAxis(NDrawer& drawer, const PaintColors& colors);
+    /// The grid of the x or y axis at its renderer's marks: a major line at each inner label, then a minor
+    /// line at each minor mark or, for a renderer without them, at the subdivisions of each label interval;
+    /// the position of each line goes into the axis's grid.
+    void PaintMarkGrid(NDrawer& drawer, const PaintColors& colors, const NAxisMarks& marks, Axis axis);
     void PaintGraphs(NDrawer& drawer);
     void PaintHover(NDrawer& drawer);
     void PaintZoomRectangle(NDrawer& drawer);

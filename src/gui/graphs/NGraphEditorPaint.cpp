@@ -166,37 +166,12 @@ void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
                          viewX_[0], viewX_[1]);
         NDrawerClipGuard clip(drawer, {plot_.left, plot_.top, plot_.right, area.bottom},
                               NClipMode::Intersect);
-        const auto count = static_cast<int32_t>(marks.labels.size());
         if (GetOption(BottomLabels))
             for (const NAxisMark* mark : marks.labels)
                 if (mark->label)
                     Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
                          mark->label->GetTextFormat() | kCenter, colors.label);
-        for (int32_t i = 1; i + 1 < count; ++i)
-            if (const std::optional<MarkPixel> mark = PixelOf(*marks.labels[i])) {
-                VerticalLine(drawer, mark->pixel, plot_.top, plot_.bottom, colors.major);
-                xGrid_.Add(mark->position);
-            }
-        if (marks.hasMinor) {
-            for (const NAxisMinorMark& minor : marks.minorMarks)
-                if (const std::optional<int32_t> x = NGraphPixel(minor.pixelPosition)) {
-                    VerticalLine(drawer, *x, plot_.top, plot_.bottom, colors.minor);
-                    xGrid_.Add(minor.position);
-                }
-        } else {
-            for (int32_t i = 1; i < count; ++i) {
-                const std::optional<MarkPixel> from = PixelOf(*marks.labels[i - 1]);
-                const std::optional<MarkPixel> to = PixelOf(*marks.labels[i]);
-                if (!from || !to)
-                    continue;
-                const std::optional<int32_t> dx = NGraphPixel(marks.labels[i]->pixelPosition - from->pixel);
-                for (int32_t k = 1; dx && k < xSubdivisions_; ++k) {
-                    VerticalLine(drawer, from->pixel + Share(k, *dx, xSubdivisions_), plot_.top, plot_.bottom,
-                                 colors.minor);
-                    xGrid_.Add(from->position + k * (to->position - from->position) / xSubdivisions_);
-                }
-            }
-        }
+        PaintMarkGrid(drawer, colors, marks, Axis::X);
         return;
     }
     const int32_t spacing = std::max(1, ScaledX(xLabelSpacing_));
@@ -233,36 +208,11 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
                          viewY_[0], viewY_[1]);
         NDrawerClipGuard clip(drawer, {area.left, plot_.top, plot_.right, plot_.bottom},
                               NClipMode::Intersect);
-        const auto count = static_cast<int32_t>(marks.labels.size());
         for (const NAxisMark* mark : marks.labels)
             if (mark->label)
                 Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
                      (mark->label->GetTextFormat() & ~kHorizontalMask) | kRight, colors.label);
-        for (int32_t i = 1; i + 1 < count; ++i)
-            if (const std::optional<MarkPixel> mark = PixelOf(*marks.labels[i])) {
-                HorizontalLine(drawer, mark->pixel, plot_.left, plot_.right, colors.major);
-                yGrid_.Add(mark->position);
-            }
-        if (marks.hasMinor) {
-            for (const NAxisMinorMark& minor : marks.minorMarks)
-                if (const std::optional<int32_t> y = NGraphPixel(minor.pixelPosition)) {
-                    HorizontalLine(drawer, *y, plot_.left, plot_.right, colors.minor);
-                    yGrid_.Add(minor.position);
-                }
-        } else {
-            for (int32_t i = 1; i < count; ++i) {
-                const std::optional<MarkPixel> from = PixelOf(*marks.labels[i - 1]);
-                const std::optional<MarkPixel> to = PixelOf(*marks.labels[i]);
-                if (!from || !to)
-                    continue;
-                const std::optional<int32_t> dy = NGraphPixel(marks.labels[i]->pixelPosition - from->pixel);
-                for (int32_t k = 1; dy && k < ySubdivisions_; ++k) {
-                    HorizontalLine(drawer, from->pixel + Share(k, *dy, ySubdivisions_), plot_.left,
-                                   plot_.right, colors.minor);
-                    yGrid_.Add(from->position + k * (to->position - from->position) / ySubdivisions_);
-                }
-            }
-        }
+        PaintMarkGrid(drawer, colors, marks, Axis::Y);
         return;
     }
     const int64_t height = int64_t{plot_.bottom} - plot_.top + 1;
@@ -284,6 +234,45 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
     for (int64_t j = 1; j < lines; ++j)
         HorizontalLine(drawer, plot_.bottom - Share(j, height, lines), plot_.left, plot_.right,
                        j % ySubdivisions_ == 0 ? colors.major : colors.minor);
+}
+
+void NGraphEditor::PaintMarkGrid(NDrawer& drawer, const PaintColors& colors, const NAxisMarks& marks,
+                                 Axis axis) {
+    // The x axis's lines run down the plot, the y axis's across it.
+    const bool vertical = axis == Axis::X;
+    NList<double>& grid = vertical ? xGrid_ : yGrid_;
+    const int32_t subdivisions = vertical ? xSubdivisions_ : ySubdivisions_;
+    const auto line = [&](int32_t pixel, NColor color) {
+        if (vertical)
+            VerticalLine(drawer, pixel, plot_.top, plot_.bottom, color);
+        else
+            HorizontalLine(drawer, pixel, plot_.left, plot_.right, color);
+    };
+    const auto count = static_cast<int32_t>(marks.labels.size());
+    for (int32_t i = 1; i + 1 < count; ++i)
+        if (const std::optional<MarkPixel> mark = PixelOf(*marks.labels[i])) {
+            line(mark->pixel, colors.major);
+            grid.Add(mark->position);
+        }
+    if (marks.hasMinor) {
+        for (const NAxisMinorMark& minor : marks.minorMarks)
+            if (const std::optional<int32_t> pixel = NGraphPixel(minor.pixelPosition)) {
+                line(*pixel, colors.minor);
+                grid.Add(minor.position);
+            }
+        return;
+    }
+    for (int32_t i = 1; i < count; ++i) {
+        const std::optional<MarkPixel> from = PixelOf(*marks.labels[i - 1]);
+        const std::optional<MarkPixel> to = PixelOf(*marks.labels[i]);
+        if (!from || !to)
+            continue;
+        const std::optional<int32_t> span = NGraphPixel(marks.labels[i]->pixelPosition - from->pixel);
+        for (int32_t k = 1; span && k < subdivisions; ++k) {
+            line(from->pixel + Share(k, *span, subdivisions), colors.minor);
+            grid.Add(from->position + k * (to->position - from->position) / subdivisions);
+        }
+    }
 }
 
 void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {

@@ -51,17 +51,6 @@ void NGuiFixture::Show(NControl& window) {
     Pump();
 }
 
-NControl* FindControl(const NControl& root, const char* id) {
-    const NString wanted = NString::FromNarrow(id);
-    for (NControl* child : root.GetChildren()) {
-        if (child->GetID() == wanted)
-            return child;
-        if (NControl* found = FindControl(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 void NGuiFixture::Pump() {
     desktop_->ProcessPendingMessages();
     gEventProcessor.ProcessEvents();

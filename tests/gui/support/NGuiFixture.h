@@ -6,6 +6,7 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-/// The first control of `id` below `root`, depth first, or null.
-NControl* FindControl(const NControl& root, const char* id);
 
 /// The test bed of the toolkit's tests: a window manager over the windowless desktop (one 1920 x 1040
 /// work area) with the test style as its default style, and windows that the fixture shows, paints and

@@ -1,7 +1,5 @@
-#include "data/module/NModule.h"
 #include "equalizer/NFrequencyAreas.h"
 #include "equalizer/NValueToColor.h"
-#include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAreasEditor.h"
@@ -50,27 +48,9 @@ void AddSampleAreas(NFrequencyAreas& areas) {
     }
 }
 
-class AreasShot : public testing::TestWithParam<GalleryLook> {
+class AreasShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("areas shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-        AddSampleAreas(areas_);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    AreasShot() : GalleryDesktopTest("areas shot") { AddSampleAreas(areas_); }
     void Place(NControl& window, int32_t width, int32_t height) {
         NControlState& state = window.EditState();
         state.autoSaveState = false;
@@ -85,11 +65,7 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
     NFrequencyAreas areas_;
-    std::unique_ptr<NControl> window_;
 };
 
 TEST_P(AreasShot, AreasUnderACurvelessPlot) {

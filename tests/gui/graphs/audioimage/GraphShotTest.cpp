@@ -1,7 +1,5 @@
 #include "audiofiles/NAudioSample.h"
-#include "data/module/NModule.h"
 #include "foundation/NException.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAudioImageGraph.h"
 #include "gui/graphs/NFunctionGraph.h"
@@ -53,39 +51,18 @@ NAudioSample Phrase() {
     return sample;
 }
 
-class GraphShot : public testing::TestWithParam<GalleryLook> {
+class GraphShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("graph shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    GraphShot() : GalleryDesktopTest("graph shot") {}
     void Shoot();
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    // The graphs outlive the window whose editors show them.
+    // The graphs outlive the window whose editors show them: the fixture deletes it first.
     std::array<float, NConstantCurveSource::kValueCount> curve_ = SpectrumCurve();
     NFunctionGraph<NConstantCurveSource> spectrum_{curve_.data()};
     NAudioSample sample_ = Phrase();
     NAudioImageGraph image_;
     NAudioImageGraph magnitude_;
     NAudioImageGraph closeUp_;
-    std::unique_ptr<NWindow> window_;
 };
 
 } // namespace

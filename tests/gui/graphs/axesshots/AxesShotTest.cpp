@@ -1,5 +1,3 @@
-#include "data/module/NModule.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NBarGraph.h"
@@ -19,26 +17,9 @@
 
 namespace {
 
-class AxesShot : public testing::TestWithParam<GalleryLook> {
+class AxesShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("axes shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    AxesShot() : GalleryDesktopTest("axes shot") {}
     NWindow& MakeWindow(const char* id) {
         window_ = std::make_unique<NWindow>(nullptr, id, "Graph", false);
         NControlState& state = window_->EditState();
@@ -58,11 +39,6 @@ protected:
         ASSERT_TRUE(image.HasPixels());
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
-
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
 };
 
 } // namespace

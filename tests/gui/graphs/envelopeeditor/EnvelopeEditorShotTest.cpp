@@ -1,7 +1,5 @@
-#include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -19,30 +17,11 @@
 namespace {
 
 /// The envelope editor window and an envelope preset's preview, in each built-in look.
-class EnvelopeEditorShot : public testing::TestWithParam<GalleryLook> {
+class EnvelopeEditorShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("envelope editor shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        editor_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    EnvelopeEditorShot() : GalleryDesktopTest("envelope editor shot") {}
+    void DeleteWindows() override { editor_.reset(); }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
     NEnvelope envelope_;
     std::unique_ptr<NEnvelopeEditor> editor_;
 };

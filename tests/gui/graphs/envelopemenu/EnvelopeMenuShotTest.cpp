@@ -1,7 +1,5 @@
-#include "data/module/NModule.h"
 #include "data/support/DataTestSupport.h"
 #include "dsp/envelope/NEnvelope.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeGraph.h"
@@ -25,27 +23,15 @@ namespace {
 constexpr NRect kWorkArea{0, 0, 1023, 767};
 
 /// The envelope menu over a graph editor with a grid, in each built-in look.
-class EnvelopeMenuShot : public testing::TestWithParam<GalleryLook> {
+class EnvelopeMenuShot : public GalleryDesktopTest {
 protected:
+    EnvelopeMenuShot() : GalleryDesktopTest("envelope menu shot") {}
     void SetUp() override {
-        module_.SetName("envelope menu shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
+        GalleryDesktopTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // A small laptop's screen: the menu must fit it whole, in every look and size.
         desktop_->SetWorkAreas({kWorkArea});
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
     }
     void Save(const NControl& window, const std::string& name) {
         const NBitmap& image = desktop_->GetWindowImage(window);
@@ -53,13 +39,9 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
     NAxisRendererPercents percentsX_{0, 100, 20};
     NAxisRendererPercents percentsY_{0, 100, 20};
     NEnvelopeGraph graph_;
-    std::unique_ptr<NWindow> window_;
 };
 
 } // namespace

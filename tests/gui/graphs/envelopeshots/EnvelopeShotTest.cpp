@@ -1,5 +1,3 @@
-#include "data/module/NModule.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeGraph.h"
@@ -18,26 +16,9 @@
 
 namespace {
 
-class EnvelopeShot : public testing::TestWithParam<GalleryLook> {
+class EnvelopeShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("envelope shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    EnvelopeShot() : GalleryDesktopTest("envelope shot") {}
     /// The screen point of a value pair of the graph.
     NPoint ScreenAt(const NGraphEditor& editor, double x, double y) const {
         const NRect place = desktop_->GetWindowRect(*window_);
@@ -45,11 +26,7 @@ protected:
                 place.top + editor.GetWindowY() + static_cast<int32_t>(std::lround(graph_.ValueToPixelY(y)))};
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
     NEnvelopeGraph graph_;
-    std::unique_ptr<NWindow> window_;
 };
 
 TEST_P(EnvelopeShot, SelectionSmoothingBarsAndCurvatureCircles) {

@@ -1,6 +1,4 @@
-#include "data/module/NModule.h"
 #include "foundation/NException.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawer.h"
 #include "graphics/NDrawerClipGuard.h"
@@ -43,26 +41,9 @@ public:
     }
 };
 
-class GraphEditorShot : public testing::TestWithParam<GalleryLook> {
+class GraphEditorShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("graph editor shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    GraphEditorShot() : GalleryDesktopTest("graph editor shot") {}
     /// A window of `width` x `height` style units holding one graph editor; shown.
     NGraphEditor& MakeEditor(const char* id, int32_t width, int32_t height) {
         window_ = std::make_unique<NWindow>(nullptr, id, "Graph", false);
@@ -90,10 +71,6 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
     WaveGraph wave_;
 };
 

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,29 +22,12 @@ namespace {
 constexpr const char* kNotLoaded = "Sample not loaded or too short.";
 constexpr const char* kAnalyzed = "Sample analyzed successfuly.";
 
-class HarmonicsWindowTest : public NGuiFixture {
+class HarmonicsWindowTest : public sigtest::WindowTest {
 protected:
-    /// The windows go before the generators they show, which the tests make here.
-    ~HarmonicsWindowTest() override {
-        for (NControl* window : opened_)
-            if (window != nullptr)
-                DeleteWindow(*window);
-    }
-    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
-    HarmonicsWindowTest() { NInstallDialogServices(Manager()); }
-
     NSignalGeneratorEditorHarmonicsGenerator& Open(NSignalGenerator& generator,
                                                    NSignalGeneratorEditor* editor = nullptr) {
-        auto& window = Adopt(std::make_unique<NSignalGeneratorEditorHarmonicsGenerator>(
+        return OpenWindow(std::make_unique<NSignalGeneratorEditorHarmonicsGenerator>(
             generator, editor, NValueControlKind::Tracker));
-        window.EditState().autoSaveState = false;
-        opened_.push_back(&window);
-        Show(window);
-        return window;
-    }
-    NString WriteFile(const std::string& name, const std::string& bytes) {
-        folder.WriteFile(name, bytes);
-        return folder.Path(name);
     }
     /// Long enough to analyse: a sine of 100 samples' period.
     NString WriteTone(const std::string& name) {
@@ -55,10 +36,6 @@ protected:
     static std::string Report(NSignalGeneratorEditorHarmonicsGenerator& window) {
         return testsupport::Utf8(window.GetReport().GetText());
     }
-
-    testsupport::TempFolder folder;
-    std::list<NSignalGenerator> generators_;
-    std::vector<NControl*> opened_;
 };
 
 TEST_F(HarmonicsWindowTest, EveryValueControlRegeneratesTheHarmonicsAndTheReport) {
@@ -89,7 +66,7 @@ TEST_F(HarmonicsWindowTest, EveryValueControlRegeneratesTheHarmonicsAndTheReport
 TEST_F(HarmonicsWindowTest, RandomSeedStoresANewSeedEachTime) {
     NSignalGenerator& generator = NewGenerator();
     NSignalGeneratorEditorHarmonicsGenerator& window = Open(generator);
-    auto& button = *dynamic_cast<NButton*>(sigtest::FindById(window, "NewSeed"));
+    auto& button = *dynamic_cast<NButton*>(FindControl(window, "NewSeed"));
     std::vector<int64_t> seeds{generator.harmonics.seed};
     for (int i = 0; i < 2; ++i) {
         const auto before = generator.harmonics.magnitudes;

@@ -1,9 +1,12 @@
 #pragma once
 
 // What the tests of the signal generator's windows share: audio files written by the test, the error box
-// answered by a script, and screenshots in both built-in styles.
+// answered by a script, and the fixture that opens the windows over generators of the test.
+
+#include "SigTestFiles.h"
 
 #include "data/support/DataTestSupport.h"
+#include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
@@ -18,47 +21,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sigtest {
-
-/// A mono 16-bit PCM RIFF WAVE file of `samples` (each -1 .. 1) at 44.1 kHz, as bytes.
-inline std::string MakeWav(const std::vector<double>& samples) {
-    std::string bytes;
-    const auto put32 = [&bytes](uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-    };
-    const auto put16 = [&bytes](uint32_t value) {
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-    };
-    const auto dataSize = static_cast<uint32_t>(samples.size() * 2);
-    bytes += "RIFF";
-    put32(36 + dataSize);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(dataSize);
-    for (double sample : samples)
-        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample * 32767.0))));
-    return bytes;
-}
-
-/// `count` samples of a sine of `period` samples at `amplitude`.
-inline std::vector<double> Sine(int32_t count, double period, double amplitude) {
-    std::vector<double> samples(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-        samples[static_cast<size_t>(i)] = amplitude * std::sin(2.0 * 3.14159265358979323846 * i / period);
-    return samples;
-}
 
 /// Answers the next error box: records its message and closes it. `message` stays empty when no box
 /// came.
@@ -88,14 +57,42 @@ private:
     NControl& opener_;
 };
 
-/// The first control of `id` below `root`, depth first, `root` included; null when none.
-inline NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
+/// The test bed of a generator window: the dialog services (for the error box), the generators a test
+/// makes, the windows it opens over them, deleted before the generators go, and a folder for the audio
+/// files it writes.
+class WindowTest : public NGuiFixture {
+protected:
+    WindowTest() { NInstallDialogServices(Manager()); }
+    ~WindowTest() override {
+        for (NControl* window : std::exchange(opened_, {}))
+            NGuiFixture::DeleteWindow(*window);
+    }
+
+    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
+    /// Takes the window over, keeps it from writing a state file and shows it.
+    template <class W> W& OpenWindow(std::unique_ptr<W> made) {
+        W& window = Adopt(std::move(made));
+        window.EditState().autoSaveState = false;
+        opened_.push_back(&window);
+        Show(window);
+        return window;
+    }
+    /// Deletes a window the fixture holds now (a host closing the editor, a user the window).
+    void DeleteWindow(NControl& window) {
+        std::erase(opened_, &window);
+        NGuiFixture::DeleteWindow(window);
+    }
+    /// Writes `bytes` as the file `name` into the folder; its path.
+    NString WriteFile(const std::string& name, const std::string& bytes) {
+        folder.WriteFile(name, bytes);
+        return folder.Path(name);
+    }
+
+    testsupport::TempFolder folder;
+
+private:
+    std::list<NSignalGenerator> generators_;
+    std::vector<NControl*> opened_;
+};
 
 } // namespace sigtest

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -39,33 +37,12 @@ public:
     std::vector<std::pair<int, int>> items;
 };
 
-class AdvancedWindowTest : public NGuiFixture {
+class AdvancedWindowTest : public sigtest::WindowTest {
 protected:
-    /// The windows go before the generators they show, which the tests make here.
-    ~AdvancedWindowTest() override {
-        for (NControl* window : opened_)
-            if (window != nullptr)
-                DeleteWindow(*window);
-    }
-    NSignalGenerator& NewGenerator() { return generators_.emplace_back(); }
-    AdvancedWindowTest() { NInstallDialogServices(Manager()); }
-
     NSignalGeneratorEditorAdvanced& Open(NSignalGenerator& generator,
                                          NSignalGeneratorEditor* editor = nullptr) {
-        auto& window = Adopt(std::make_unique<NSignalGeneratorEditorAdvanced>(generator, editor));
-        window.EditState().autoSaveState = false;
-        opened_.push_back(&window);
-        Show(window);
-        return window;
+        return OpenWindow(std::make_unique<NSignalGeneratorEditorAdvanced>(generator, editor));
     }
-    NString WriteFile(const std::string& name, const std::string& bytes) {
-        folder.WriteFile(name, bytes);
-        return folder.Path(name);
-    }
-
-    testsupport::TempFolder folder;
-    std::list<NSignalGenerator> generators_;
-    std::vector<NControl*> opened_;
 };
 
 TEST_F(AdvancedWindowTest, LoadingAWavFileTakesItsPeriodMarksThePanelAndPostsTheChange) {
@@ -220,7 +197,7 @@ TEST_F(AdvancedWindowTest, TheWindowOutlivesItsEditor) {
     Show(host);
     NSignalGeneratorEditorAdvanced& window = Open(generator, &editor);
     DeleteWindow(host);
-    auto* skew = dynamic_cast<NControlValue*>(sigtest::FindById(window, "Skew"));
+    auto* skew = dynamic_cast<NControlValue*>(FindControl(window, "Skew"));
     ASSERT_NE(skew, nullptr);
     skew->SetNormalizedValue(0.75, false);
     Pump();

@@ -2,7 +2,6 @@
 // painted on the windowless desktop in both built-in styles and written as PNGs for looking at.
 #include "SigWindowsTestSupport.h"
 
-#include "data/module/NModule.h"
 #include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/NException.h"
 #include "graphics/NBitmap.h"
@@ -20,25 +19,9 @@
 
 namespace {
 
-class SignalGeneratorWindowsShot : public testing::TestWithParam<GalleryLook> {
+class SignalGeneratorWindowsShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("signal generator windows shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
-    }
+    SignalGeneratorWindowsShot() : GalleryDesktopTest("signal generator windows shot") {}
     void Shoot(NControl& window, const std::string& name) {
         window.EditState().autoSaveState = false;
         window.EditState().moveToScreenCenter = false;
@@ -49,9 +32,6 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
     testsupport::TempFolder folder;
 };
 

@@ -38,15 +38,6 @@
 
 namespace {
 
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
-
 /// Records the numbered changes of an editor once delivered.
 class EditorEvents : public NEventTarget {
 public:
@@ -76,7 +67,7 @@ protected:
         return editor;
     }
     NControlValue& Row(NSignalGeneratorEditor& editor, const char* id) {
-        return *dynamic_cast<NControlValue*>(FindById(editor, id));
+        return *dynamic_cast<NControlValue*>(FindControl(editor, id));
     }
     NButton& Button(NSignalGeneratorEditor& editor, int index) {
         // The three buttons of the mode column share their identifier; they are the first children.
@@ -210,7 +201,7 @@ TEST_F(SignalGeneratorEditorTest, RowsAreFourRowsOfThreeOrTwoRowsOfFive) {
     for (const Case& c : cases) {
         NSignalGenerator generator;
         auto& editor = ShowEditor(generator, c.kind, c.wide);
-        NControl& trackers = *FindById(editor, "Trackers");
+        NControl& trackers = *FindControl(editor, "Trackers");
         auto* grid = dynamic_cast<NLayoutGrid*>(trackers.GetLayouts()[trackers.GetLayouts().GetCount() - 1]);
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->GetColumnCount(), c.columns) << c.kind << " " << c.wide;
@@ -268,7 +259,7 @@ TEST_F(SignalGeneratorEditorTest, UserChangesPostTheirNumberedEvents) {
     master.mode = NSignalGeneratorMode::Harmonics;
     editor.Actualise();
     Pump();
-    ClickAt(*FindById(editor, "Random"), 4, 4);
+    ClickAt(*FindControl(editor, "Random"), 4, 4);
     Pump();
     EXPECT_EQ(events.Take(), (std::vector<std::pair<int, int>>{{5, 0}}));
 
@@ -476,7 +467,7 @@ TEST_F(SignalGeneratorEditorTest, CancellingTheCustomShapeRestoresTheCurveAndThe
             else
                 window->CloseWindow(kModalCancelled);
         });
-        NOnClickParams click{nullptr, FindById(editor, "edit")};
+        NOnClickParams click{nullptr, FindControl(editor, "edit")};
         editor.OnCustomShapeEdit(click);
         Pump();
         EXPECT_EQ(std::vector<float>(master.GetTable(), master.GetTable() + NSignalGenerator::kTableSize),

@@ -1,8 +1,6 @@
 // Screenshots of the signal-generator editor: both modes, narrow and wide, the viewer, the menu of shapes
 // with its previews and the mode buttons, in every gallery look.
-#include "data/module/NModule.h"
 #include "dsp/siggen/NSignalGenerator.h"
-#include "foundation/events/NEventProcessor.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/graphs/NSignalGeneratorViewer.h"
@@ -22,14 +20,9 @@
 
 namespace {
 
-class SignalGeneratorShot : public testing::TestWithParam<GalleryLook> {
+class SignalGeneratorShot : public GalleryDesktopTest {
 protected:
-    void SetUp() override {
-        module_.SetName("signal generator shot");
-        auto desktop = std::make_unique<NWindowSystemWindowless>();
-        desktop_ = desktop.get();
-        manager_ = NCreateWindowManager(&module_, MakeGalleryStyle(GetParam()), std::move(desktop));
-        ASSERT_NE(manager_, nullptr);
+    SignalGeneratorShot() : GalleryDesktopTest("signal generator shot") {
         // A shape with some character: a blend towards the saw, a little smoothing, a few harmonics.
         master_.shapePosition = 11.4;
         master_.smoothness = 0.15;
@@ -39,17 +32,6 @@ protected:
             master_.harmonics.phases[k] = static_cast<float>(std::fmod(0.37 * k, 1.0));
         }
         link_.SetMaster(&master_);
-    }
-    void TearDown() override {
-        window_.reset();
-        gEventProcessor.ProcessEvents();
-        if (manager_ != nullptr)
-            NDestroyWindowManager();
-    }
-    void Pump() {
-        desktop_->ProcessPendingMessages();
-        gEventProcessor.ProcessEvents();
-        desktop_->PaintPending();
     }
     NSignalGeneratorEditor& ShowEditor(int32_t kind, int32_t wide, NSize size) {
         window_ = std::make_unique<NWindow>(nullptr, "siggen", "Signal generator", false);
@@ -70,10 +52,6 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NModule module_;
-    NWindowSystemWindowless* desktop_ = nullptr;
-    NWindows* manager_ = nullptr;
-    std::unique_ptr<NWindow> window_;
     NSignalGenerator master_;
     NSignalGenerator link_;
 };

@@ -43,6 +43,21 @@ bool NSendTestInput(std::initializer_list<INPUT> inputs) {
     return ::SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT)) == all.size();
 }
 
+bool NTypeTestText(const std::u16string& text) {
+    std::vector<INPUT> inputs;
+    for (const char16_t character : text) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wScan = character;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 LPARAM NMessagePointIn(const NControl& control, int32_t dx, int32_t dy) {
     return MAKELPARAM(static_cast<WORD>(control.GetWindowX() + dx),
                       static_cast<WORD>(control.GetWindowY() + dy));

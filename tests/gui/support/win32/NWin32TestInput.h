@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 class NControl;
 
@@ -24,6 +25,8 @@ INPUT NMouseInput(DWORD flags, int32_t wheel = 0);
 INPUT NKeyInput(WORD key, DWORD flags = 0);
 /// Queues `inputs` in one call, as a quick user gives them; whether the system took all of them.
 bool NSendTestInput(std::initializer_list<INPUT> inputs);
+/// Queues `text` as typed Unicode characters, each pressed and released; whether the system took all.
+bool NTypeTestText(const std::u16string& text);
 
 /// The point `dx`, `dy` of a control's own coordinates in its window's client area, as mouse messages
 /// carry it in their `LPARAM`.

@@ -89,22 +89,6 @@ NFileFilter Filter(const char* name, std::initializer_list<const char*> extensio
     return filter;
 }
 
-/// Types `text` through the input queue as Unicode characters.
-void TypeText(const std::u16string& text) {
-    std::vector<INPUT> inputs;
-    for (char16_t character : text) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wScan = character;
-        down.ki.dwFlags = KEYEVENTF_UNICODE;
-        INPUT up = down;
-        up.ki.dwFlags |= KEYEVENTF_KEYUP;
-        inputs.push_back(down);
-        inputs.push_back(up);
-    }
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 NControl* FindChild(const NControl& parent, const char* id) {
     for (NControl* child : parent.GetChildren()) {
         if (child->GetID() == NString(id))
@@ -192,7 +176,7 @@ protected:
         script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() != nullptr; });
         script.Do(what, [text] {
             Key('A', {VK_CONTROL});
-            TypeText(text);
+            NTypeTestText(text);
         });
         PressKey(script, what, VK_RETURN);
         script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
@@ -334,7 +318,7 @@ TEST_F(FileDialogWin32, ATypedPathAndADoubleClickOpenAFile) {
     script.Do("type a path with backslashes", [&] {
         ClickMiddle(dialog->GetPathField());
         Key('A', {VK_CONTROL});
-        TypeText(u"Projects\\2026\\mixes\\Final");
+        NTypeTestText(u"Projects\\2026\\mixes\\Final");
         Key(VK_RETURN);
     });
     script.WaitFor("the folder listed", [&] { return list.FindItem(NString("Mix.wav")) >= 0; });

@@ -17,6 +17,7 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NEdit.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
@@ -38,16 +39,6 @@ std::string Narrow(const NString& text) {
 
 NPoint CentreOf(const NRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-/// The first control of the tree below `root` with `id`, depth first; null when none.
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
 }
 
 NPoint CentreOf(const NControl& control) {
@@ -150,7 +141,7 @@ TEST_F(AreasWin32, TheColourWindowColoursTheSelectedArea) {
     });
     script.Pause(150);
     script.Do("point at OK", [&] {
-        NControl* ok = FindById(*button.GetOpenEditor(), "buttonok");
+        NControl* ok = FindControl(*button.GetOpenEditor(), "buttonok");
         ASSERT_NE(ok, nullptr);
         NMovePointerTo(HandleOf(*ok->GetWindow()), *ok, ok->GetWidth() / 2, ok->GetHeight() / 2);
     });

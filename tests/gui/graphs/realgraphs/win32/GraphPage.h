@@ -1,9 +1,12 @@
 // The graph editor page of the real-window programs: an envelope over a frequency axis (20 Hz to 20 kHz)
 // and a level axis (-24 to 24 dB in steps of 6, with the right band), areas under it, a vertical line and
-// an overlay curve, as the equalizer's editor shows them.
+// an overlay curve, as the equalizer's editor shows them; the signal-generator editor over a link, as an
+// oscillator gives it; and what their cases share to find controls, read what the system shows and click
+// from a script while a modal loop runs.
 #pragma once
 
 #include "dsp/envelope/NEnvelope.h"
+#include "dsp/siggen/NSignalGenerator.h"
 #include "equalizer/NFrequencyAreas.h"
 #include "foundation/threads/NLock.h"
 #include "foundation/threads/NSynchronizer.h"
@@ -13,11 +16,62 @@
 #include "gui/graphs/NFunctionGraph.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NLineGraphVertical.h"
+#include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
+#include "gui/widgets/NButton.h"
+#include "support/NControlSearch.h"
+#include "support/win32/NWin32TestInput.h"
+#include "support/win32/NWin32TestWindow.h"
+
+#include <windows.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+inline NPoint CentreOf(const NRect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+/// The middle of a control in its own coordinates.
+inline NPoint MiddleOf(const NControl& control) {
+    return {control.GetWidth() / 2, control.GetHeight() / 2};
+}
+
+/// The first top-level window of `manager` that is a `W` and shows; null when none does.
+template <class W> W* FindShownTopLevel(NWindows& manager) {
+    for (NControl* control : manager.GetTopLevelControls())
+        if (auto* window = dynamic_cast<W*>(control))
+            if (auto* handle = static_cast<HWND>(manager.GetWindowSystem().GetWindowHandle(*window));
+                handle != nullptr && ::IsWindowVisible(handle))
+                return window;
+    return nullptr;
+}
+
+/// The pixels of `control` as the system shows them in `window` (the system window of its tree), row by
+/// row, as red, green and blue.
+inline std::vector<uint32_t> ShownPixelsOf(HWND window, const NControl& control) {
+    const NBitmap image = NReadWindowPixels(window);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < control.GetHeight(); ++y)
+        for (int32_t x = 0; x < control.GetWidth(); ++x)
+            pixels.push_back(NRgbOf(image.Row(control.GetWindowY() + y)[control.GetWindowX() + x]));
+    return pixels;
+}
+
+/// A script step that clicks a point of a control of a shown window (`window`, the system window of its
+/// tree) through the input queue and returns before the click is worked off: a loop that the click opens
+/// (a menu's, a dialog's) then runs outside the step, so that the script's next steps reach it.
+inline std::function<void()> ClickStep(HWND window, const NControl& control, NPoint at) {
+    return [window, &control, at] {
+        NMovePointerTo(window, control, at.x, at.y);
+        NPumpTestMessagesFor(40);
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    };
+}
 
 /// A gentle ripple across the plot, drawn by the overlay painter.
 struct RippleCurve {
@@ -103,4 +157,35 @@ private:
     NAxisRendererVolumedBValues levels_;
     NAxisRendererVolumedBValues rightLevels_;
     NGraphEditor* editor_ = nullptr;
+};
+
+/// The signal-generator editor (trackers, narrow rows) over a link to a master generator, as the plug-in's
+/// oscillators give it: the editor works on the master. The generators outlive the window that shows it.
+class SignalGeneratorPage {
+public:
+    SignalGeneratorPage() { link.SetMaster(&master); }
+
+    /// Fills `window` with the editor.
+    NSignalGeneratorEditor& Build(NWindow& window) {
+        editor_ = &window.AddChild<NSignalGeneratorEditor>("siggen", link, 0, 0);
+        window.MakeLayout<NLayoutVertical>().AddControl(*editor_);
+        return *editor_;
+    }
+
+    /// The buttons of the mode column come first among the editor's children: shape (0), convert (1),
+    /// harmonics (2).
+    NButton& ModeButton(int32_t index) const {
+        return *dynamic_cast<NButton*>(editor_->GetChildren()[index]);
+    }
+
+    double Shape() const {
+        NSynchronizerLocker lock(master.GetLock());
+        return master.shapePosition;
+    }
+
+    NSignalGenerator master;
+    NSignalGenerator link;
+
+private:
+    NSignalGeneratorEditor* editor_ = nullptr;
 };

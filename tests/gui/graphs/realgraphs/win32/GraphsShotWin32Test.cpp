@@ -24,13 +24,7 @@ protected:
     void Save(const NBitmap& image, const char* what) const {
         std::printf("%s\n", SaveScreenshot(image, std::string(what) + "-" + NameOf(GetParam())).c_str());
     }
-    NEnvelopeGraphMenu* ShownMenu() const {
-        for (NControl* control : manager_->GetTopLevelControls())
-            if (auto* menu = dynamic_cast<NEnvelopeGraphMenu*>(control))
-                if (HWND handle = HandleOf(*menu); handle != nullptr && ::IsWindowVisible(handle))
-                    return menu;
-        return nullptr;
-    }
+    NEnvelopeGraphMenu* ShownMenu() const { return FindShownTopLevel<NEnvelopeGraphMenu>(*manager_); }
 
     GraphPage page_;
 };

@@ -13,6 +13,7 @@
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -26,19 +27,6 @@
 #include <vector>
 
 namespace {
-
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
-
-NPoint CentreOf(const NRect& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 class GraphsWin32 : public RealWindowTest {
 protected:
@@ -295,13 +283,7 @@ TEST_F(GraphsWin32, SelectAllAndDeleteActOnKeyRelease) {
 
 class EnvelopeMenuWin32 : public GraphsWin32 {
 protected:
-    NEnvelopeGraphMenu* OpenMenu() const {
-        for (NControl* control : manager_->GetTopLevelControls())
-            if (auto* menu = dynamic_cast<NEnvelopeGraphMenu*>(control))
-                if (HWND handle = HandleOf(*menu); handle != nullptr && ::IsWindowVisible(handle))
-                    return menu;
-        return nullptr;
-    }
+    NEnvelopeGraphMenu* OpenMenu() const { return FindShownTopLevel<NEnvelopeGraphMenu>(*manager_); }
     NControl* ShownTopLevel(const char* id) const {
         for (NControl* control : manager_->GetTopLevelControls())
             if (control->GetID() == NString(id))
@@ -309,21 +291,13 @@ protected:
                     return control;
         return nullptr;
     }
-    /// A script step that clicks a point of a control of a shown pop-up through the input queue.
-    static std::function<void()> ClickOn(HWND window, NControl& control, NPoint at) {
-        return [window, &control, at] {
-            NMovePointerTo(window, control, at.x, at.y);
-            NPumpTestMessagesFor(40);
-            NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-        };
-    }
     std::function<void()> ClickChild(const char* id) {
         return [this, id] {
             NEnvelopeGraphMenu* menu = OpenMenu();
             ASSERT_NE(menu, nullptr);
-            NControl* child = FindById(*menu, id);
+            NControl* child = FindControl(*menu, id);
             ASSERT_NE(child, nullptr) << id;
-            ClickOn(HandleOf(*menu), *child, {child->GetWidth() / 2, child->GetHeight() / 2})();
+            ClickStep(HandleOf(*menu), *child, {child->GetWidth() / 2, child->GetHeight() / 2})();
         };
     }
 };
@@ -340,7 +314,7 @@ TEST_F(EnvelopeMenuWin32, ThePopUpsBoxesAndTypesActAtOnceAndInsertPointAfterItCl
     script.Do("read its rectangle", [&] { shown = SystemRectOf(HandleOf(*OpenMenu())); });
     script.Do("tick Locked", [&] {
         NCheckBox* box = OpenMenu()->GetLockedBox();
-        ClickOn(HandleOf(*OpenMenu()), *box, {8, box->GetHeight() / 2})();
+        ClickStep(HandleOf(*OpenMenu()), *box, {8, box->GetHeight() / 2})();
     });
     script.WaitFor("every point locked", [this] {
         for (int32_t i = 0; i < Envelope().GetPointCount(); ++i)
@@ -350,7 +324,7 @@ TEST_F(EnvelopeMenuWin32, ThePopUpsBoxesAndTypesActAtOnceAndInsertPointAfterItCl
     });
     script.Do("untick Locked", [&] {
         NCheckBox* box = OpenMenu()->GetLockedBox();
-        ClickOn(HandleOf(*OpenMenu()), *box, {8, box->GetHeight() / 2})();
+        ClickStep(HandleOf(*OpenMenu()), *box, {8, box->GetHeight() / 2})();
     });
     script.WaitFor("no point locked", [this] {
         for (int32_t i = 0; i < Envelope().GetPointCount(); ++i)
@@ -360,7 +334,7 @@ TEST_F(EnvelopeMenuWin32, ThePopUpsBoxesAndTypesActAtOnceAndInsertPointAfterItCl
     });
     script.Do("pick Saw", [&] {
         NSelector& selector = *OpenMenu()->GetTypeSelector();
-        ClickOn(HandleOf(*OpenMenu()), selector, CentreOf(selector.GetItemRect(9)))();
+        ClickStep(HandleOf(*OpenMenu()), selector, CentreOf(selector.GetItemRect(9)))();
     });
     script.WaitFor("every point a saw", [this] {
         for (int32_t i = 0; i < Envelope().GetPointCount(); ++i)
@@ -404,9 +378,9 @@ TEST_F(EnvelopeMenuWin32, TheMenuButtonOpensTheGridUnitsMenu) {
     script.WaitFor("the menu shows", [this] { return OpenMenu() != nullptr; });
     script.Pause(150);
     script.Do("its Menu button", [&] {
-        NControl* button = FindById(*OpenMenu()->GetSnapXBox(), "Menu");
+        NControl* button = FindControl(*OpenMenu()->GetSnapXBox(), "Menu");
         ASSERT_NE(button, nullptr);
-        ClickOn(HandleOf(*OpenMenu()), *button, {button->GetWidth() / 2, button->GetHeight() / 2})();
+        ClickStep(HandleOf(*OpenMenu()), *button, {button->GetWidth() / 2, button->GetHeight() / 2})();
     });
     script.WaitFor("the units menu shows", [this] { return ShownTopLevel("EnvelopeUnitsMenu") != nullptr; });
     script.Pause(150);
@@ -414,7 +388,7 @@ TEST_F(EnvelopeMenuWin32, TheMenuButtonOpensTheGridUnitsMenu) {
         auto* units = dynamic_cast<NMenu*>(ShownTopLevel("EnvelopeUnitsMenu"));
         ASSERT_NE(units, nullptr);
         // "Disable", then 3, 4, ...
-        ClickOn(HandleOf(*units), *units, CentreOf(units->GetItemRectangle(2)))();
+        ClickStep(HandleOf(*units), *units, CentreOf(units->GetItemRectangle(2)))();
     });
     script.WaitFor("the units set", [this] { return Envelope().GetOverrideUnitsX() == 4; });
     script.Pause(150);
@@ -473,7 +447,7 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
     });
     script.Do("OK", [&] {
         NButton& ok = *steps->GetButtonBar().ok;
-        ClickOn(HandleOf(*steps), ok, {ok.GetWidth() / 2, ok.GetHeight() / 2})();
+        ClickStep(HandleOf(*steps), ok, {ok.GetWidth() / 2, ok.GetHeight() / 2})();
     });
     script.Start();
     RightClick(At(0.5, 18.0));

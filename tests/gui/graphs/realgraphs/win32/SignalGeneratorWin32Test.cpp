@@ -1,16 +1,16 @@
 // The signal-generator editor in a real window, driven through the system's input queue: the mode buttons,
 // the main shape tracker and the viewer's pixels, the viewer's phase drag that keeps the pointer in place,
 // and the signal type menu as a real pop-up.
+#include "GraphPage.h"
 #include "RealWindowTest.h"
 
-#include "dsp/siggen/NSignalGenerator.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/graphs/NSignalGeneratorViewer.h"
-#include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
+#include "support/NControlSearch.h"
 #include "support/NTestStyle.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
@@ -22,63 +22,33 @@
 
 namespace {
 
-NControl* FindById(NControl& root, const char* id) {
-    if (root.GetID() == NString(id))
-        return &root;
-    for (NControl* child : root.GetChildren())
-        if (NControl* found = FindById(*child, id))
-            return found;
-    return nullptr;
-}
-
 class SignalGeneratorWin32 : public RealWindowTest {
 protected:
-    void SetUp() override {
-        StartWindowManager(std::make_unique<NTestStyle>());
-        link_.SetMaster(&master_);
-    }
+    void SetUp() override { StartWindowManager(std::make_unique<NTestStyle>()); }
 
     NSignalGeneratorEditor& Open() {
-        ShowWindowWith([this](NWindow& window) {
-            editor_ = &window.AddChild<NSignalGeneratorEditor>("siggen", link_, 0, 0);
-            window.MakeLayout<NLayoutVertical>().AddControl(*editor_);
-        });
+        ShowWindowWith([this](NWindow& window) { editor_ = &page_.Build(window); });
         Settle(200);
         return *editor_;
     }
-    /// The three buttons of the mode column come first among the editor's children.
-    NButton& ModeButton(int32_t index) const {
-        return *dynamic_cast<NButton*>(editor_->GetChildren()[index]);
-    }
-    /// The viewer's pixels as shown.
-    std::vector<uint32_t> ViewerPixels() const {
-        const NBitmap image = NReadWindowPixels(handle_);
-        const NControl& viewer = editor_->GetViewer();
-        std::vector<uint32_t> pixels;
-        for (int32_t y = 0; y < viewer.GetHeight(); ++y)
-            for (int32_t x = 0; x < viewer.GetWidth(); ++x)
-                pixels.push_back(NRgbOf(image.Row(viewer.GetWindowY() + y)[viewer.GetWindowX() + x]));
-        return pixels;
-    }
-    double Shape() const {
-        NSynchronizerLocker lock(master_.GetLock());
-        return master_.shapePosition;
-    }
+    NButton& ModeButton(int32_t index) const { return page_.ModeButton(index); }
+    std::vector<uint32_t> ViewerPixels() const { return ShownPixelsOf(handle_, editor_->GetViewer()); }
+    double Shape() const { return page_.Shape(); }
 
-    NSignalGenerator master_;
-    NSignalGenerator link_;
+    SignalGeneratorPage page_;
+    NSignalGenerator& master_ = page_.master;
     NSignalGeneratorEditor* editor_ = nullptr;
 };
 
 TEST_F(SignalGeneratorWin32, TheModeButtonsSwitchPanels) {
     NSignalGeneratorEditor& editor = Open();
     ASSERT_TRUE(editor.GetShapePanel().IsShownOnScreen());
-    Click(ModeButton(2), {ModeButton(2).GetWidth() / 2, ModeButton(2).GetHeight() / 2});
+    Click(ModeButton(2), MiddleOf(ModeButton(2)));
     Settle(150);
     EXPECT_EQ(master_.mode, NSignalGeneratorMode::Harmonics);
     EXPECT_TRUE(editor.GetHarmonicsPanel().IsShownOnScreen());
     EXPECT_FALSE(editor.GetShapePanel().IsShownOnScreen());
-    Click(ModeButton(0), {ModeButton(0).GetWidth() / 2, ModeButton(0).GetHeight() / 2});
+    Click(ModeButton(0), MiddleOf(ModeButton(0)));
     Settle(150);
     EXPECT_EQ(master_.mode, NSignalGeneratorMode::Normal);
     EXPECT_TRUE(editor.GetShapePanel().IsShownOnScreen());
@@ -87,7 +57,7 @@ TEST_F(SignalGeneratorWin32, TheModeButtonsSwitchPanels) {
 
 TEST_F(SignalGeneratorWin32, TheShapeTrackerChangesTheViewersPixels) {
     NSignalGeneratorEditor& editor = Open();
-    NControl* tracker = FindById(editor, "Shape");
+    NControl* tracker = FindControl(editor, "Shape");
     ASSERT_NE(tracker, nullptr);
     const double before = Shape();
     const std::vector<uint32_t> shown = ViewerPixels();
