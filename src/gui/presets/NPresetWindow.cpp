@@ -141,7 +141,13 @@ NPresetWindow::NPresetWindow(NPresetManagerBase& manager, NControl* parent)
 }
 
 NPresetWindow::~NPresetWindow() {
-    // The controls go first: the tree and the list show nodes and elements owned here.
+    // A window replaced or dropped with its manager while open is hidden while it is whole: hiding writes
+    // its state, which holds the splitter, the open folders and the list's selection.
+    NCatchAll("NPresetWindow::~NPresetWindow", [this] {
+        if (IsWindowVisible())
+            HideWithOwnedWindows();
+    });
+    // Then the controls: the tree and the list show nodes and elements owned here.
     DeleteChildren();
     root_.reset();
 }

@@ -287,11 +287,12 @@ TEST_F(PresetWindowTest, OpensOnTheCurrentPresetFindingItsRowByItsElement) {
     ASSERT_NE(window.GetSelectedEntry(), nullptr);
     EXPECT_EQ(Utf8(window.GetSelectedEntry()->preset->GetAttributeOr(NString("name"), NString())), "b2");
 
-    // A current preset outside the library leaves the first row of the root selected.
+    // A current preset outside the library leaves the selection the window had when it was replaced.
     manager->SetCurrentPreset(99);
     NPresetWindow& other = *Open();
-    EXPECT_EQ(other.GetSelectedFolder(), &other.GetRootNode());
-    EXPECT_EQ(other.GetPresetList().GetCurrentIndex(), 0);
+    EXPECT_EQ(other.GetSelectedFolder(), Folder(other, {"A", "B"}));
+    ASSERT_NE(other.GetSelectedEntry(), nullptr);
+    EXPECT_EQ(Utf8(other.GetSelectedEntry()->GetText()), "b2");
 
     // Selecting by element: a preset without row selects its folder and no other row.
     NXMLItem* nameless = Folder(other, {"A", "B"})->folder->GetSubItemAt(0);
@@ -667,4 +668,32 @@ TEST_F(PresetWindowTest, RebuildsTheTreeFromItsCopyKeepingTheSelectedAndClosedFo
     window.RebuildTree();
     EXPECT_EQ(window.GetSelectedFolder(), &window.GetRootNode());
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"top"}));
+}
+
+TEST_F(PresetWindowTest, AWindowReplacedOrDestroyedWhileShownSavesItsWholeState) {
+    WriteLibrary(kFolders);
+    manager->SetCurrentPreset(-1);
+    const auto isOpen = [](NPresetWindow& window) {
+        return (Folder(window, {"A"})->flags & NItemFlags::kOpen) != 0;
+    };
+
+    // A second click on the presets button replaces the window that is still open.
+    NPresetWindow& first = *Open();
+    first.GetFolderTree().ToggleItemOpen(Folder(first, {"A"}));
+    SelectFolder(first, Folder(first, {"C"}));
+    NPresetWindow& second = *Open();
+    EXPECT_FALSE(isOpen(second));
+    EXPECT_EQ(second.GetSelectedFolder(), Folder(second, {"C"}));
+
+    // The manager goes (the host drops the plug-in) with its window open.
+    second.GetFolderTree().ToggleItemOpen(Folder(second, {"A"}));
+    SelectFolder(second, Folder(second, {"A", "B"}));
+    manager.reset();
+    Pump();
+    manager = std::make_unique<NamedManager>();
+    manager->SetLibraryName(NString("PresetWindowTest"));
+    manager->SetCurrentPreset(-1);
+    NPresetWindow& third = *Open();
+    EXPECT_TRUE(isOpen(third));
+    EXPECT_EQ(third.GetSelectedFolder(), Folder(third, {"A", "B"}));
 }
