@@ -697,3 +697,47 @@ TEST_F(PresetWindowTest, AWindowReplacedOrDestroyedWhileShownSavesItsWholeState)
     EXPECT_TRUE(isOpen(third));
     EXPECT_EQ(third.GetSelectedFolder(), Folder(third, {"A", "B"}));
 }
+
+TEST_F(PresetWindowTest, ReadingAgainKeepsTheSelectedOneOfPresetsOfTheSameName) {
+    // The presets as the file holds them, the twins told apart by their content.
+    const auto write = [this](const std::vector<std::pair<const char*, const char*>>& presets) {
+        NXMLItem library("PresetWindowTestpresets");
+        for (const auto& [name, value] : presets) {
+            NXMLItem* preset = library.AddSubItem(NString("preset"));
+            preset->SetAttribute(NString("name"), NString(name));
+            preset->SetAttribute(NString("value"), NString(value));
+        }
+        NSavePresetLibrary(library, path);
+    };
+    const auto selectedValue = [](const NPresetWindow& window) {
+        const NPresetListItem* entry = window.GetSelectedEntry();
+        if (entry == nullptr)
+            return std::string("(none)");
+        NXMLItem plain;
+        NExpandPresetItem(*entry->preset, plain);
+        return Utf8(plain.GetAttributeOr(NString("value"), NString()));
+    };
+    write({{"twin", "first"}, {"other", "o"}, {"twin", "second"}});
+    NPresetWindow& window = *Open();
+    window.GetPresetList().SetSelected(2, false);
+    ASSERT_EQ(selectedValue(window), "second");
+
+    // Another writer adds a preset: the selection stays on the same preset, not the first of its name.
+    write({{"twin", "first"}, {"other", "o"}, {"twin", "second"}, {"new", "n"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "second");
+
+    // Another writer put a twin before it: found by its content all the same.
+    write({{"twin", "third"}, {"twin", "first"}, {"other", "o"}, {"twin", "second"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "second");
+
+    // Its content replaced elsewhere: the twin at the same place among those of its name.
+    write({{"twin", "third"}, {"twin", "first"}, {"other", "o"}, {"twin", "changed"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "changed");
+
+    // One twin fewer and no copy of it: which one went cannot be told, so nothing is kept.
+    write({{"twin", "third"}, {"other", "o"}, {"twin", "first"}});
+    EXPECT_FALSE(window.PrepareChange().presetKept);
+}
