@@ -314,8 +314,15 @@ void NPresetWindow::LoadState(const NXMLItem& state) {
         NWindow::LoadState(state);
     }
     if (pendingPreset_ != nullptr) {
+        // Only while the preset is still in the copy: a command may have deleted it since.
         NXMLItem* preset = std::exchange(pendingPreset_, nullptr);
-        SelectPreset(preset);
+        NPresetItemList presets;
+        NCollectPresetItems(*library_, presets);
+        for (NXMLItem* item : presets)
+            if (item == preset) {
+                SelectPreset(preset);
+                break;
+            }
     }
 }
 

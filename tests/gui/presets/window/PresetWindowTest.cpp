@@ -741,3 +741,21 @@ TEST_F(PresetWindowTest, ReadingAgainKeepsTheSelectedOneOfPresetsOfTheSameName) 
     write({{"twin", "third"}, {"other", "o"}, {"twin", "first"}});
     EXPECT_FALSE(window.PrepareChange().presetKept);
 }
+
+TEST_F(PresetWindowTest, ACurrentPresetRemovedBeforeTheStateArrivesIsNotSelected) {
+    WriteLibrary(kFolders);
+    manager->SetCurrentPreset(1);
+    auto& window = Adopt(std::make_unique<NPresetWindow>(*manager, owner));
+    window.EditState().autoSaveState = false;
+    Show(window);
+    SelectFolder(window, Folder(window, {"C"}));
+    NXMLItem state("ControlState");
+    window.SaveState(state);
+
+    // A command deletes the current preset before the saved state is applied.
+    window.GetPresetList().EnsureItemList().Clear();
+    Folder(window, {"A"})->folder->GetSubItemAt(0)->Delete();
+    window.Actualise();
+    window.LoadState(state);
+    EXPECT_EQ(window.GetSelectedFolder(), Folder(window, {"C"}));
+}
