@@ -135,7 +135,8 @@ public:
     /// target was not kept does nothing.
     ChangeTarget PrepareChange();
     /// Writes the library copy to its file (`NSavePresetLibrary`: compressed, by temporary file and
-    /// replacement) and remembers the file's size and time. Throws the file's `NException`.
+    /// replacement) and remembers the file's size and time. Throws the file's `NException`, and the load
+    /// error, writing nothing, while the file does not read.
     void SaveLibrary();
     /// Makes `preset` the manager's current preset: its index in library order, -1 when it is not in the
     /// library copy.
