@@ -550,6 +550,9 @@ void NPresetWindow::InstallLibrary(std::unique_ptr<NXMLItem> library, std::uniqu
 }
 
 void NPresetWindow::SaveLibrary() {
+    // The copy of a library that does not read is no library to write over it.
+    if (!loadError_.IsEmpty())
+        throw NException(NString(), loadError_, 0);
     NSavePresetLibrary(*library_, libraryPath_);
     fileStamp_ = ReadFileStamp();
 }

@@ -402,6 +402,7 @@ TEST_F(PresetWindowTest, AnUnreadableLibraryOpensEmptyShowsItsErrorAndIsNeverWri
         EXPECT_EQ(boxes[0], Utf8(window->GetLoadError())) << body;
         boxes.clear();
         EXPECT_THROW(window->PrepareChange(), NException) << body;
+        EXPECT_THROW(window->SaveLibrary(), NException) << body;
         EXPECT_EQ(ReadFile(path), body) << "untouched: " << body;
     }
 
