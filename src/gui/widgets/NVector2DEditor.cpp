@@ -5,6 +5,7 @@
 #include "foundation/text/NFormatter.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/widgets/NLeftDrag.h"
 
 #include <algorithm>
@@ -124,6 +125,18 @@ bool NVector2DEditor::ProcessKeyboardEvent(const NSystemEvent& event) {
 NVector2DEditor::Vector NVector2DEditor::GetVector() const {
     NControlReadLock lock(*this);
     return vector_.Get();
+}
+
+void NVector2DEditor::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    const NString* text = NFindDescriptionText(element, "value");
+    if (text == nullptr)
+        return;
+    // A pair without a direction, or one that is no number, has no unit vector to become.
+    const Vector read = NVector2DFromText(*text);
+    if (!IsFinite(read) || (read.x == 0 && read.y == 0))
+        return;
+    SetVector(read);
 }
 
 void NVector2DEditor::SetVector(const NValueOrReference<Vector>& vector) {

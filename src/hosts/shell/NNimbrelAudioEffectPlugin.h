@@ -15,6 +15,8 @@
 
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
+class NControl;
+
 class NChannelModeButton {
 public:
     virtual ~NChannelModeButton() = default;
@@ -120,6 +122,52 @@ public:
     /// Null removes it.
     void SetChannelModeButton(NChannelModeButton* button) noexcept { channelModeButton_ = button; }
 
+    // Online services, on the maker's web server (hosts/shell/NWebServer.h). GUI thread: each blocks it while
+    // it talks to the server. Their message boxes are owned by the editor, or by the control the command
+    // came from where said. A host that closes the editor (or deletes the plug-in) while one of their
+    // boxes or forms is open ends the command there: nothing after it touches the plug-in.
+
+    /// The main menu's "Check for updates": asks the web server ("/updatecheck.php", "cmd" = "check",
+    /// "product" = the product name) which version is current. A version other than this one's (7.10), older
+    /// ones included, asks whether to proceed to the download page, which opens in the user's browser on
+    /// Yes. The same version, or a reply that does not begin with the line "OK", shows "No new updates have
+    /// been found.". No connection, a status outside the 200 range, a reply without version line or a
+    /// browser that cannot be opened shows "Couldn't connect to Nimbrel server. Please check your internet
+    /// connection.".
+    void CheckForUpdates();
+    /// The main menu's "Contact support": the note form with its introduction, owned by the sender of
+    /// `params` (the menu). OK posts the note to "/submitnoteprog.php" with the subject "<PRODUCT> (PROG)",
+    /// then shows "Your note has successfully been posted." over the form. A note that could not be posted
+    /// (none typed, refused by the server, no connection) shows why, then the form again with what was
+    /// typed, until a post succeeds or the user cancels.
+    void OnContactSupport(const NOnNotifyParams& params);
+    /// The main menu's "Mail support": a new message to the support address, with the product name as its
+    /// subject, in the user's mail program; "Could not open your mail client. There is probably none
+    /// configured in your system." over the sender of `params` when that fails.
+    void OnMailSupport(const NOnNotifyParams& params);
+
+    // The online preset exchange of the plug-in's own library (gui/presets/NPresetExchange.h), which the
+    // preset window runs when it is due while the switch is on, and the settings window runs at once.
+
+    /// The exchange on the maker's web server: "http://" + the server + "/nonlinepresetexchange.php".
+    static NString GetPresetExchangeAddress();
+    /// At each editor build: reads "OnlinePresetExchange" from the plug-in configuration (writing 0 when it
+    /// is missing) and, when it is on, gives the preset manager the exchange address. Off leaves the
+    /// address as it is; a configuration that cannot be read or written counts as off.
+    void ApplyOnlinePresetExchangeSetting();
+    /// The settings window's switch: writes "OnlinePresetExchange" as 1 or 0 and sets or clears the preset
+    /// manager's exchange address. Throws the configuration file's error, with the address unchanged.
+    void SetOnlinePresetExchange(bool on);
+    /// The settings window's "Exchange now!": one exchange at the exchange address, whether the switch is on
+    /// or not, under `settingsWindow`. Then "{0} presets have been added." in a box without owner, or "There
+    /// are no new presets available. ..." over the settings window; a failure shows its message in the error
+    /// box over the settings window. Nothing more once the settings window is gone.
+    void OnExchangeNow(NControl* settingsWindow);
+
+    /// Tells whether this shell still lives: what a command holds across a modal step in which the host
+    /// may delete the plug-in. Expires before the editor goes. GUI thread.
+    std::weak_ptr<const void> WatchLife() const noexcept { return life_; }
+
     // Plug-in operations.
 
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
@@ -158,4 +206,6 @@ private:
 
     NChannelModeButton* channelModeButton_ = nullptr;
     std::unique_ptr<NChannelModeMenu> channelModeMenu_;
+    /// Last member: gone as soon as the shell's own part is destroyed, before the base's editor.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };

@@ -10,6 +10,7 @@
 #include "foundation/NException.h"
 #include "foundation/text/NPathText.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NControlChildLoader.h"
 #include "gui/styles/NStyleCommand.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
@@ -98,6 +99,7 @@ protected:
 TEST_F(StyleStart, WithoutAConfigurationTheLightDefaultOpensWithTheDefaultColours) {
     ASSERT_TRUE(NGetToolkitEditorLink().InitializeWindowSystem());
     ASSERT_NE(NGetWindowManager(), nullptr);
+    EXPECT_NE(NGetControlChildLoader(), nullptr) << "descriptions build their elements";
     NTexturedStyle& style = StartedStyle();
     EXPECT_EQ(Utf8(style.GetStyleName()), "Default (light)");
     EXPECT_EQ(MarkerOf(style), "light");
