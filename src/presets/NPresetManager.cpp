@@ -121,6 +121,11 @@ bool NPresetManagerBase::LoadPresetItem(const NXMLItem& item, NObject* parent) {
     return LoadPlain(plain, parent);
 }
 
+bool NPresetManagerBase::StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent,
+                                         bool keepName) {
+    return StoreManaged(item, presetCount, parent, keepName);
+}
+
 bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
     NXMLItem library;
     NList<NXMLItem*> presets;

@@ -68,8 +68,8 @@ public:
     int32_t GetExchangeIntervalDays() const noexcept { return exchangeIntervalDays_; }
     void SetExchangeIntervalDays(int32_t days) noexcept { exchangeIntervalDays_ = days; }
     /// Index in library order of the preset last loaded by step, random selection or index; the preset
-    /// window sets it too, -1 for a preset not in the library. Any value is accepted. Read on any thread
-    /// (a host stores it with the plug-in's state while the GUI thread steps).
+    /// window sets it too, -1 for a preset not in the library. Any value is accepted.
+    /// Any thread: the plug-in stores it with its state from the host's thread while the GUI steps presets.
     int32_t GetCurrentPreset() const noexcept { return currentPreset_.load(std::memory_order_relaxed); }
     void SetCurrentPreset(int32_t index) noexcept { currentPreset_.store(index, std::memory_order_relaxed); }
     /// Repainted after every successful load; null for none. Borrowed.
@@ -90,6 +90,11 @@ public:
     /// Loads one library item, plain or compressed, into the managed object; on success posts
     /// `presetLoaded` and repaints the display. The managed object's result.
     bool LoadPresetItem(const NXMLItem& item, NObject* parent);
+    /// Writes the managed object's present state into `item`, a preset of a library the caller keeps
+    /// (the preset window's copy), through the managed class's store routine: classes shown by name ask
+    /// for a name (proposing `presetCount` + 1) unless `keepName`. False when nothing was stored (the
+    /// prompt was cancelled, the object has nothing to store); the item may then be half filled.
+    bool StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     /// Loads the preset `delta` places after `currentPreset`, wrapping at both ends, and makes it current.
     /// False when the library has no preset or cannot be read.
     bool StepPreset(NObject* parent, int32_t delta);

@@ -3,6 +3,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageBoxes.h"
+#include "gui/presets/NPresetNameDialog.h"
 #include "gui/system/NWindowServices.h"
 #include "gui/system/NWindows.h"
 #include "values/NValue.h"
@@ -60,4 +61,5 @@ void NInstallDialogServices(NWindows& windows) noexcept {
     windows.SetQuestionBox(&questionBox);
     windows.SetErrorBox(&errorBox);
     windows.SetTextEntryDialogs(&textEntryDialogs);
+    NInstallPresetNameDialog();
 }

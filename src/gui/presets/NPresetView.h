@@ -4,6 +4,7 @@
 #include "presets/NPresetManager.h"
 
 #include <functional>
+#include <memory>
 
 class NContentRef;
 class NPresetWindow;
@@ -56,6 +57,10 @@ public:
     bool IsBeingBuilt() const noexcept { return beingBuilt_; }
     void SetBeingBuilt(bool building) noexcept { beingBuilt_ = building; }
 
+    /// Expires when the view, and with it the manager, is destroyed: what a preset window, or code that
+    /// waits in a modal step, holds of its manager.
+    std::weak_ptr<const void> Watch() const noexcept { return life_; }
+
 private:
     NPresetView() = default;
 
@@ -65,6 +70,7 @@ private:
     bool ownsPresetWindow_ = true;
     NControlWatch presetButton_;
     bool beingBuilt_ = false;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 
 /// The default display of a preset shown by name: its attribute "name" as text (format 24), "Unnamed

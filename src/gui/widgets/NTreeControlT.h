@@ -16,8 +16,10 @@
 /// A specialisation serves items that fill their children on first use (`CountChildren` reads them,
 /// `AreChildrenFilled` tells whether they were read, `MayHaveChildren` answers without reading) or drop
 /// them on closing (`kDropsChildrenOnClose`, `DropChildren`), and item types whose links live elsewhere
-/// (`InsertChild`, `RemoveChild` keep parent, siblings, depth and children consistent).
-template <class T> struct NTreeItemTraits {
+/// (`InsertChild`, `RemoveChild` keep parent, siblings, depth and children consistent). Item types that
+/// keep the general links but name and show themselves otherwise derive their row from
+/// `NTreeItemLinkTraits`.
+template <class T> struct NTreeItemLinkTraits {
     static constexpr bool kDropsChildrenOnClose = false;
 
     static T* GetParent(const T& item) noexcept { return item.parent; }
@@ -35,11 +37,6 @@ template <class T> struct NTreeItemTraits {
         using Flags = decltype(item.flags);
         item.flags = static_cast<Flags>((item.flags & ~static_cast<Flags>(0xFF)) | flags);
     }
-    static NString GetName(const T& item) { return item.GetText(); }
-    static NContentRef GetContent(T& item, NTreeControlCore& tree, uint8_t state) {
-        return item.GetContent(tree, state);
-    }
-
     /// Links `child` (with its branch) in before the child at `index` (clamped): parent, siblings and the
     /// depths of the whole branch.
     static T* InsertChild(T& parent, int32_t index, std::unique_ptr<T> child) {
@@ -85,6 +82,15 @@ private:
             item->next->depth = item->depth;
             item = item->next;
         }
+    }
+};
+
+/// The general row: the links of `NTreeItemLinkTraits`, the name from `GetText()` and the content from
+/// `GetContent(NTreeControlCore&, uint8_t state)`.
+template <class T> struct NTreeItemTraits : NTreeItemLinkTraits<T> {
+    static NString GetName(const T& item) { return item.GetText(); }
+    static NContentRef GetContent(T& item, NTreeControlCore& tree, uint8_t state) {
+        return item.GetContent(tree, state);
     }
 };
 

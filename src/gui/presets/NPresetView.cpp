@@ -1,0 +1,70 @@
+#include "gui/presets/NPresetView.h"
+
+#include "data/xml/NXMLItem.h"
+#include "gui/controls/NContentData.h"
+#include "gui/presets/NPresetWindow.h"
+
+#include <memory>
+#include <utility>
+
+NPresetView& NPresetView::Of(NPresetManagerBase& manager) {
+    if (NPresetView* view = Find(manager))
+        return *view;
+    std::unique_ptr<NPresetView> made(new NPresetView());
+    NPresetView& view = *made;
+    manager.SetAttachment(std::move(made));
+    return view;
+}
+
+NPresetView* NPresetView::Find(const NPresetManagerBase& manager) noexcept {
+    return dynamic_cast<NPresetView*>(manager.GetAttachment());
+}
+
+NPresetView::~NPresetView() {
+    // The manager goes with the view: the window's watch of it expires first, so that the window's
+    // destruction finds no manager to tell.
+    life_.reset();
+    if (ownsPresetWindow_)
+        delete GetPresetWindow();
+}
+
+void NPresetView::ShowByName(NPresetDisplayMaker maker) {
+    display_ = std::move(maker);
+    byPicture_ = false;
+}
+
+void NPresetView::ShowByPicture(NPresetDisplayMaker maker) {
+    display_ = std::move(maker);
+    byPicture_ = true;
+}
+
+bool NPresetView::MakeDisplay(const NXMLItem& preset, NContentRef& content, NControl* presetWindow) const {
+    if (display_)
+        return display_(preset, content, presetWindow);
+    return NMakePresetNameContent(preset, content);
+}
+
+NPresetWindow* NPresetView::GetPresetWindow() const noexcept {
+    return static_cast<NPresetWindow*>(presetWindow_.Get());
+}
+
+void NPresetView::SetPresetWindow(NPresetWindow* window) {
+    NPresetWindow* old = GetPresetWindow();
+    presetWindow_ = window != nullptr ? window->Watch() : NControlWatch();
+    if (old != nullptr && old != window && ownsPresetWindow_)
+        delete old;
+}
+
+void NPresetView::SetPresetButton(NControl* button) noexcept {
+    presetButton_ = button != nullptr ? button->Watch() : NControlWatch();
+}
+
+bool NMakePresetNameContent(const NXMLItem& preset, NContentRef& content) {
+    const NAttribute* name = preset.FindAttribute(NString("name"));
+    if (name == nullptr)
+        return false;
+    // The literal stays untranslated: it stands for a name the user left empty.
+    content = NMakeTextContent(name->value.IsEmpty() ? NString("Unnamed preset") : name->value,
+                               NContentData::kBuilderTextFormat);
+    return true;
+}
