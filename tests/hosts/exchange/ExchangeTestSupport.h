@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ protected:
         std::vector<float> in(static_cast<size_t>(frames));
         for (int32_t i = 0; i < frames; ++i, ++phase_)
             in[static_cast<size_t>(i)] =
-                0.25f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * phase_ / 44100.0));
+                0.25f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * phase_ / 44100.0));
         std::vector<float> left(in.size());
         std::vector<float> right(in.size());
         std::array<const float*, 8> inputs{in.data(), in.data()};

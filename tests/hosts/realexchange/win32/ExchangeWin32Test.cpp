@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,8 +62,8 @@ public:
               const std::array<float*, 8> outputs{left.data(), right.data()};
               for (int64_t frame = 0; !stop_.load();) {
                   for (float& sample : in)
-                      sample = 0.25f *
-                               static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * double(frame++) / 44100.0));
+                      sample = 0.25f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 *
+                                                                   double(frame++) / 44100.0));
                   plugin.ProcessAudio(inputs.data(), outputs.data(), 512, true);
                   // Faster than real time, so that a short measure holds seconds of audio.
                   std::this_thread::sleep_for(std::chrono::microseconds(500));
