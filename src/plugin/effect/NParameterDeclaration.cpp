@@ -47,6 +47,7 @@ NParameterDeclaration::NParameterDeclaration(const NParameterDeclaration& other)
       qualifier2(other.qualifier2), qualifier1(other.qualifier1), textFunction(other.textFunction),
       displayFormat(other.displayFormat), orderKey(other.orderKey), number(other.number),
       integer(other.integer), list(other.list), toggle(other.toggle), group(other.group),
+      button(other.button), panel(other.panel),
       textValue(other.textValue), customParameter(other.customParameter),
       presetManager_(other.presetManager_) {}
 
@@ -74,6 +75,8 @@ NParameterDeclaration& NParameterDeclaration::operator=(const NParameterDeclarat
     list = copy.list;
     toggle = copy.toggle;
     group = copy.group;
+    button = copy.button;
+    panel = copy.panel;
     textValue = copy.textValue;
     customParameter = copy.customParameter;
     presetManager_ = copy.presetManager_;
