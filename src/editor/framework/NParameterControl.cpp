@@ -25,8 +25,7 @@ using Kind = NDeclarationType;
 
 /// The text shown for, and read into, a value through the declaration's text function, working on a copy
 /// of the declaration made when the control was: the live declaration is never touched.
-template <class Number>
-void InstallTextFunction(Number& value, const NParameterDeclaration& declaration) {
+template <class Number> void InstallTextFunction(Number& value, const NParameterDeclaration& declaration) {
     if (declaration.textFunction == nullptr)
         return;
     auto copy = std::make_shared<NParameterDeclaration>(declaration);
@@ -186,41 +185,48 @@ NParameterControl NCreateParameterControl(const NParameterDeclaration& declarati
         const auto& integer = declaration.integer;
         const NString help = RangeHelp(declaration, integer.minimum, integer.maximum, integer.defaultValue);
         if (integer.asSwitcher) {
-            made.control = &parent.AddChild<NSwitcher>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
+            made.control =
+                &parent.AddChild<NSwitcher>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
             made.value = inner;
         } else {
-            made = MakeByMode(declaration, parent, editorMode, NOwnedPointer<NValue>(std::move(value)), inner);
+            made =
+                MakeByMode(declaration, parent, editorMode, NOwnedPointer<NValue>(std::move(value)), inner);
         }
         made.control->SetHelpText(help);
         break;
     }
     case Kind::List: {
         const auto& list = declaration.list;
-        auto value = std::make_unique<NValueList<const char*>>(NValueRef<int>(), list.names, std::max(0, list.count));
+        auto value =
+            std::make_unique<NValueList<const char*>>(NValueRef<int>(), list.names, std::max(0, list.count));
         value->SetStep(list.defaultIndex);
         value->SetDefault();
         value->SetStep(list.index);
         made.value = value.get();
         if (list.asSelector) {
-            auto& selector = parent.AddChild<NSelector>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
+            auto& selector =
+                parent.AddChild<NSelector>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
             selector.SetMinimalClientSize(selector.GetMinimalClientSize().width, 24);
             made.control = &selector;
         } else {
-            made.control = &parent.AddChild<NSwitcher>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
+            made.control =
+                &parent.AddChild<NSwitcher>(declaration.identifier, NOwnedPointer<NValue>(std::move(value)));
         }
         made.control->SetHelpText(declaration.help);
         break;
     }
     case Kind::Switch:
         if (declaration.toggle.asButton) {
-            auto& button = parent.AddChild<NButton>(declaration.identifier, NMakeTextContent(declaration.name));
+            auto& button =
+                parent.AddChild<NButton>(declaration.identifier, NMakeTextContent(declaration.name));
             button.SetSwitchable(true);
             button.SetMaySwitchOff(true);
             button.SetSwitched(declaration.toggle.value);
             made.control = &button;
         } else {
-            made.control = &parent.AddChild<NCheckBox>(declaration.identifier, NMakeTextContent(declaration.name),
-                                                       NValueOrReference<char>(declaration.toggle.value ? 1 : 0));
+            made.control =
+                &parent.AddChild<NCheckBox>(declaration.identifier, NMakeTextContent(declaration.name),
+                                            NValueOrReference<char>(declaration.toggle.value ? 1 : 0));
         }
         made.wantsLabel = false;
         made.control->SetHelpText(declaration.help);
@@ -265,7 +271,8 @@ void NShowParameterValue(const NParameterDeclaration& declaration, const NParame
     made.control->Actualise();
 }
 
-NParameterValue NReadParameterControl(const NParameterDeclaration& declaration, const NParameterControl& made) {
+NParameterValue NReadParameterControl(const NParameterDeclaration& declaration,
+                                      const NParameterControl& made) {
     NParameterValue value;
     if (made.control == nullptr)
         return value;

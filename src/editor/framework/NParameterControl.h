@@ -60,7 +60,8 @@ NParameterControl NCreateParameterControl(const NParameterDeclaration& declarati
 void NShowParameterValue(const NParameterDeclaration& declaration, const NParameterControl& made,
                          const NParameterValue& value);
 /// What the control shows now, for writing into the declaration.
-NParameterValue NReadParameterControl(const NParameterDeclaration& declaration, const NParameterControl& made);
+NParameterValue NReadParameterControl(const NParameterDeclaration& declaration,
+                                      const NParameterControl& made);
 
 /// The text of value `x` of a number or integer declaration: its text function's (on a copy of the
 /// declaration holding x), else its display format's, else the plain number (6 decimals for numbers).

@@ -136,8 +136,9 @@ bool NPluginParameters::DetachPlugin() {
         host_->SetPresetLoadedHandler(nullptr);
     }
     bool focusLost = false;
-    for (NControl* area : {static_cast<NControl*>(fillContainer_),
-                           scroller_ != nullptr ? static_cast<NControl*>(&scroller_->GetContainer()) : nullptr}) {
+    for (NControl* area :
+         {static_cast<NControl*>(fillContainer_),
+          scroller_ != nullptr ? static_cast<NControl*>(&scroller_->GetContainer()) : nullptr}) {
         if (area == nullptr)
             continue;
         focusLost = area->IsOnFocusChain() && area->GetFocusChild() != nullptr ? true : focusLost;
@@ -279,7 +280,8 @@ void NPluginParameters::ApplyGroupSwitch(const Entry& group) {
     const bool on = *group.switchState && group.declaredEnabled;
     for (const Entry* member : group.members) {
         if (member->captionSwitch != nullptr)
-            member->captionSwitch->GetFlags().SetFlag(NCaptionButton::kEnabled, on && member->declaredEnabled);
+            member->captionSwitch->GetFlags().SetFlag(NCaptionButton::kEnabled,
+                                                      on && member->declaredEnabled);
         else if (NControl* control = member->group != nullptr ? member->group : member->made.control)
             control->SetEnabled(on && member->declaredEnabled);
     }

@@ -250,8 +250,8 @@ private:
     void MakeCaptionSwitch(const NParameterDeclaration& declaration, int32_t index) {
         Entry& entry = NewEntry(index);
         *entry.switchState = declaration.toggle.value;
-        auto button = std::make_unique<NCaptionButton>(declaration.identifier, NMakeTextContent(declaration.name),
-                                                       true, entry.switchState.get());
+        auto button = std::make_unique<NCaptionButton>(
+            declaration.identifier, NMakeTextContent(declaration.name), true, entry.switchState.get());
         button->GetFlags().SetFlag(NCaptionButton::kMaySwitchOff, true);
         button->GetFlags().SetFlag(NCaptionButton::kEnabled, entry.declaredEnabled);
         button->SetText(declaration.help);
@@ -268,7 +268,8 @@ private:
         if (!joins || topLayout_ == nullptr)
             topLayout_ = &panel_.parameterContainer_->MakeLayout<NLayoutTop>();
         const bool bordered = declaration.HasFlag(NParameterFlag::kBorderedGroup);
-        NControl& group = panel_.parameterContainer_->AddChild<NPanel>(NString("Group") + NIntToString(position), bordered);
+        NControl& group =
+            panel_.parameterContainer_->AddChild<NPanel>(NString("Group") + NIntToString(position), bordered);
         group_ = nullptr;
         Entry& entry = NewEntry(index);
         entry.group = &group;
@@ -282,16 +283,16 @@ private:
         if (!bordered && declaration.GetOption(mode_))
             group.MakeLayout<NLayoutOccupyBorder>(8, 0, 0, 0);
         if (declaration.group.icon != nullptr) {
-            auto& icon = group.AddChild<NStatic>("icon",
-                                                 NMakeBitmapContent(const_cast<NBitmap*>(declaration.group.icon)));
+            auto& icon = group.AddChild<NStatic>(
+                "icon", NMakeBitmapContent(const_cast<NBitmap*>(declaration.group.icon)));
             group.MakeLayout<NLayoutRight>().AddControl(icon);
         }
         const int32_t columns = declaration.panel.ColumnsFor(mode_);
         grid_ = &group.MakeLayout<NLayoutGrid>(columns > 0 ? 2 * columns : baseColumns_);
         if (declaration.group.enable != nullptr) {
             *entry.switchState = *declaration.group.enable;
-            auto button = std::make_unique<NCaptionButton>("enable", NMakeStdIconContent(NStdIcon::Enable), true,
-                                                           entry.switchState.get());
+            auto button = std::make_unique<NCaptionButton>("enable", NMakeStdIconContent(NStdIcon::Enable),
+                                                           true, entry.switchState.get());
             button->GetFlags().SetFlag(NCaptionButton::kMaySwitchOff, true);
             button->clickEvent.AddHandler(&panel_, &NPluginParameters::OnEnableSwitchClicked);
             entry.enableButton = button.get();
@@ -321,7 +322,8 @@ private:
     }
 
     void MakeAdvancedPanel() {
-        auto advanced = std::make_unique<NPluginParameters>(nullptr, panel_.host_->GetName() + "Advanced", false, true);
+        auto advanced =
+            std::make_unique<NPluginParameters>(nullptr, panel_.host_->GetName() + "Advanced", false, true);
         advanced->owner_ = &panel_;
         advanced->SetControlType(NControlType::Window);
         advanced->CreateTopLevelWindow(panel_.GetWindow(), "Advanced settings", false, {0, 0}, {1, 1});
