@@ -84,7 +84,6 @@ public:
         OpenMainContainer(order);
         const int32_t firstColumns = copies_[static_cast<size_t>(order.front())].panel.ColumnsFor(mode_);
         baseColumns_ = firstColumns > 0 ? 2 * firstColumns : 2;
-        grid_ = &current_->MakeLayout<NLayoutGrid>(baseColumns_);
         bool wantsAdvanced = false;
         for (size_t position = 0; position < order.size(); ++position) {
             const int32_t index = order[position];
@@ -205,16 +204,25 @@ private:
         }
     }
 
+    /// The current grid; the first one is made when the first control outside a group needs it, so that a
+    /// panel that starts with a group has no empty grid above it.
+    NLayoutGrid& Grid() {
+        if (grid_ == nullptr)
+            grid_ = &current_->MakeLayout<NLayoutGrid>(baseColumns_);
+        return *grid_;
+    }
+
     /// The control in the current grid: beside its label, or over two cells.
     void Place(NControl& control, NStatic* label) {
+        NLayoutGrid& grid = Grid();
         if (label != nullptr) {
-            grid_->AddControl(*label);
-            grid_->AddControl(control);
+            grid.AddControl(*label);
+            grid.AddControl(control);
             return;
         }
-        grid_->AddControl(control);
+        grid.AddControl(control);
         control.SetSpans(2, 1);
-        grid_->Append(1);
+        grid.Append(1);
     }
 
     void Register(Entry& entry, NControl& control) {
@@ -276,6 +284,9 @@ private:
         if (bordered)
             captionGroup_ = &group;
         group.SetMinimalClientSize(kGroupMinimalWidth, group.GetMinimalClientSize().height);
+        // As high as its controls need, not the style's default size of a panel.
+        group.EditState().takesDefaultSize = false;
+        group.StoreSize(0, 0);
         group.SetCaption(declaration.name, NCaptionType::Small);
         group.EditState().collapsable =
             panel_.collapsableGroups_ || declaration.HasFlag(NParameterFlag::kCollapsable);
@@ -331,7 +342,7 @@ private:
         panel_.advanced_->SetPlugin(panel_.host_, true);
         auto& button = panel_.parameterContainer_->AddChild<NButton>("AdvancedButton",
                                                                      NMakeTextContent("Advanced settings"));
-        button.SetFont(NStdFont::Large3);
+        button.SetLayoutRatio(button.GetLayoutRatioX(), 0);
         button.clickEvent.AddHandler(&panel_, &NPluginParameters::OnAdvancedButton);
         panel_.parameterContainer_->MakeLayout<NLayoutTop>().AddControl(button);
     }

@@ -138,9 +138,10 @@ TEST_F(ParameterPanel, EveryKindGetsItsControlInEachEditorMode) {
         EXPECT_EQ(Control(PanelTestEffect::kFilterOn), nullptr);
         EXPECT_NE(panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch), nullptr);
         EXPECT_EQ(Control(PanelTestEffect::kCaptionSwitch), nullptr);
-        if (c.mode == 1)
+        if (c.mode == 1) {
             EXPECT_EQ(Control(PanelTestEffect::kDrive)->GetColumnSpan(), 2)
                 << "a knob without label spans the pair";
+        }
         DeleteWindows();
     }
 }
