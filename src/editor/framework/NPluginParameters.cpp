@@ -289,10 +289,6 @@ void NPluginParameters::ApplyGroupSwitch(const Entry& group) {
         group.group->InvalidateAll();
 }
 
-void NPluginParameters::OnPlacementChanged() {
-    NPanel::OnPlacementChanged();
-}
-
 NPluginParameters::Entry* NPluginParameters::FindBySender(const NObject* sender) {
     const auto found = senders_.find(sender);
     if (found == senders_.end())

@@ -85,8 +85,6 @@ public:
     /// Posted after every user edit: {panel, control, declaration index}.
     ChangeEvent parameterChangeEvent;
 
-    void OnPlacementChanged() override;
-
 private:
     struct Entry;
     class Builder;
