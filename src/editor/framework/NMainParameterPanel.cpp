@@ -1,5 +1,6 @@
 #include "editor/framework/NMainParameterPanel.h"
 
+#include "foundation/NException.h"
 #include "gui/layout/NLayoutSide.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/params/NParameterBase.h"
@@ -14,7 +15,7 @@ NMainParameterPanel::NMainParameterPanel(NControl* parent, NAudioEffectPluginToA
 NMainParameterPanel::~NMainParameterPanel() {
     if (adapter_.MainParameterPanel() == this)
         adapter_.MainParameterPanel() = nullptr;
-    DetachPlugin();
+    NCatchAll("NMainParameterPanel::~NMainParameterPanel", [this] { DetachPlugin(); });
 }
 
 void NMainParameterPanel::OnParameterValueChanged(int32_t declarationIndex) {

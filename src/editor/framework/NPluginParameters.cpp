@@ -1,6 +1,7 @@
 #include "editor/framework/NPluginParameters.h"
 
 #include "editor/framework/NPluginParametersEntry.h"
+#include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NCaptionButton.h"
@@ -64,7 +65,7 @@ NPluginParameters::NPluginParameters(NControl* parent, NString id, bool frame, b
 }
 
 NPluginParameters::~NPluginParameters() {
-    DetachPlugin();
+    NCatchAll("NPluginParameters::~NPluginParameters", [this] { DetachPlugin(); });
 }
 
 NPluginInfo* NPluginParameters::Info() const noexcept {
@@ -103,9 +104,10 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
             host_->GetPanelRequests().Take();
             host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded), &OnHostRequest2);
             host_->SetPresetLoadedHandler(&OnHostRequest3);
+            // Marked first: an editor that fails half-built is still closed and the handlers removed.
+            editorOpen_ = true;
             NPluginEditorParents parents{userContainer_, rightContainer_};
             host_->OpenEditor(&parents);
-            editorOpen_ = true;
         }
     }
     if (NControl* window = GetWindow())
@@ -131,9 +133,10 @@ bool NPluginParameters::DetachPlugin() {
     if (editorOpen_) {
         NPluginEditorParents parents{userContainer_, rightContainer_};
         editorOpen_ = false;
-        host_->CloseEditor(&parents);
         host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded), nullptr);
         host_->SetPresetLoadedHandler(nullptr);
+        host_->GetPanelRequests().Take();
+        host_->CloseEditor(&parents);
     }
     bool focusLost = false;
     for (NControl* area :

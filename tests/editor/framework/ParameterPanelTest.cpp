@@ -369,6 +369,9 @@ TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     auto& plain = window->AddChild<NPluginParameters>("plain", false, false);
     EXPECT_THROW(plain.SetPlugin(adapter.GetEffectHost(), false), NException);
     EXPECT_TRUE(window->GetState().shown);
+    DeleteWindows();
+    effect->NotifyHostPresetLoaded(-1);
+    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers when it went";
 }
 
 TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {
