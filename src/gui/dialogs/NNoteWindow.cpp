@@ -1,7 +1,9 @@
 #include "gui/dialogs/NNoteWindow.h"
 
+#include "data/streams/NMemoryStream.h"
 #include "data/streams/NStream.h"
 #include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutGrid.h"
@@ -110,6 +112,18 @@ NString NNoteWindow::GetNote() const {
     return TextOf(*note_);
 }
 
+void NNoteWindow::Submit(const NString& endpoint, const NString& subject, const NString& checkCode) const {
+    NNotePost note;
+    note.text = GetNote();
+    if (note.text.IsEmpty())
+        throw NException(NTranslate("You did not specify any note."));
+    note.endpoint = endpoint;
+    note.subject = subject;
+    note.checkCode = checkCode;
+    note.email = GetEmail();
+    NSubmitNoteForm(note);
+}
+
 NNoteWindowWithAttachement::NNoteWindowWithAttachement(NString id, const NString& caption)
     : NWindow(nullptr, std::move(id), OrDefault(caption, "Submit preset"), true) {
     NContentRef content = NMakeTextStdBitmapContent(
@@ -180,8 +194,7 @@ NString NNoteWindowWithAttachement::MakeNoteText() const {
 
 void NNoteWindowWithAttachement::PostWithAttachment(NStream& stream, const NString& endpoint,
                                                     const NString& subject, const NString& checkCode,
-                                                    const NString& attachmentName,
-                                                    const NNotePoster& post) const {
+                                                    const NString& attachmentName) const {
     NNotePost note;
     note.endpoint = endpoint;
     note.subject = subject;
@@ -191,5 +204,13 @@ void NNoteWindowWithAttachement::PostWithAttachment(NStream& stream, const NStri
     note.attachmentName = attachmentName;
     note.attachmentData = stream.ReadAllAsHexText(true);
     note.hexadecimalAttachment = true;
-    post(note);
+    NSubmitNoteForm(note);
+}
+
+void NNoteWindowWithAttachement::PostDocument(const NXMLItem& document, const NString& endpoint,
+                                              const NString& subject, const NString& checkCode,
+                                              const NString& attachmentName) const {
+    NMemoryStream stream;
+    document.WriteDocument(stream, true, "utf-8");
+    PostWithAttachment(stream, endpoint, subject, checkCode, attachmentName);
 }

@@ -120,6 +120,30 @@ public:
     /// Null removes it.
     void SetChannelModeButton(NChannelModeButton* button) noexcept { channelModeButton_ = button; }
 
+    // Online services, on the maker's web server (hosts/shell/NWebServer.h). GUI thread: each blocks it while
+    // it talks to the server. Their message boxes are owned by the editor, or by the control the command
+    // came from where said. A host that closes the editor (or deletes the plug-in) while one of their
+    // boxes or forms is open ends the command there: nothing after it touches the plug-in.
+
+    /// The main menu's "Check for updates": asks the web server ("/updatecheck.php", "cmd" = "check",
+    /// "product" = the product name) which version is current. A version other than this one's (7.10), older
+    /// ones included, asks whether to proceed to the download page, which opens in the user's browser on
+    /// Yes. The same version, or a reply that does not begin with the line "OK", shows "No new updates have
+    /// been found.". No connection, a status outside the 200 range, a reply without version line or a
+    /// browser that cannot be opened shows "Couldn't connect to Nimbrel server. Please check your internet
+    /// connection.".
+    void CheckForUpdates();
+    /// The main menu's "Contact support": the note form with its introduction, owned by the sender of
+    /// `params` (the menu). OK posts the note to "/submitnoteprog.php" with the subject "<PRODUCT> (PROG)",
+    /// then shows "Your note has successfully been posted." over the form. A note that could not be posted
+    /// (none typed, refused by the server, no connection) shows why, then the form again with what was
+    /// typed, until a post succeeds or the user cancels.
+    void OnContactSupport(const NOnNotifyParams& params);
+    /// The main menu's "Mail support": a new message to the support address, with the product name as its
+    /// subject, in the user's mail program; "Could not open your mail client. There is probably none
+    /// configured in your system." over the sender of `params` when that fails.
+    void OnMailSupport(const NOnNotifyParams& params);
+
     // Plug-in operations.
 
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside

@@ -9,8 +9,8 @@
 
 namespace {
 
-using testsupport::Answer;
 using testsupport::LoopbackServer;
+using testsupport::Reply;
 using testsupport::Thrown;
 using testsupport::Utf8;
 
@@ -43,13 +43,13 @@ TEST(HTTPStream, GetSendsAnEncodedRequestWithLineFeedsAndReadsTheReply) {
     EXPECT_EQ(ReadBody(stream), "hello");
 
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "GET /a%20b.php?q=x%20y%26z&w=%C3%A9 HTTP/1.0\n"
-                                    "Host: 127.0.0.1:" +
-                                        Port(server) +
-                                        "\n"
-                                        "Connection: Close\n"
-                                        "User-Agent: NTessella\n"
-                                        "\n");
+    EXPECT_EQ(server.Requests()[0].raw, "GET /a%20b.php?q=x%20y%26z&w=%C3%A9 HTTP/1.0\n"
+                                        "Host: 127.0.0.1:" +
+                                            Port(server) +
+                                            "\n"
+                                            "Connection: Close\n"
+                                            "User-Agent: NTessella\n"
+                                            "\n");
 }
 
 TEST(HTTPStream, PostSendsEncodedFieldsWithTheirLength) {
@@ -65,17 +65,17 @@ TEST(HTTPStream, PostSendsEncodedFieldsWithTheirLength) {
 
     const std::string body = "note=a%26b%3Dc%2Bd%20100%25&n=2";
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "POST /submit.php HTTP/1.0\n"
-                                    "Content-Type: application/x-www-form-urlencoded\n"
-                                    "Content-Length: " +
-                                        std::to_string(body.size()) +
-                                        "\n"
-                                        "Host: localhost:" +
-                                        Port(server) +
-                                        "\n"
-                                        "Connection: Close\n"
-                                        "\n" +
-                                        body);
+    EXPECT_EQ(server.Requests()[0].raw, "POST /submit.php HTTP/1.0\n"
+                                        "Content-Type: application/x-www-form-urlencoded\n"
+                                        "Content-Length: " +
+                                            std::to_string(body.size()) +
+                                            "\n"
+                                            "Host: localhost:" +
+                                            Port(server) +
+                                            "\n"
+                                            "Connection: Close\n"
+                                            "\n" +
+                                            body);
 }
 
 TEST(HTTPStream, ARedirectIsFollowedOnceOnAFreshConnectionWithOnlyTheNewHeaders) {
@@ -95,8 +95,8 @@ TEST(HTTPStream, ARedirectIsFollowedOnceOnAFreshConnectionWithOnlyTheNewHeaders)
     EXPECT_EQ(Thrown([&] { stream.GetHeader("X-First"); }).Code(), 513) << "the first reply's headers went";
     EXPECT_EQ(stream.GetReplyHeaders().GetCount(), 2);
     ASSERT_EQ(target.Requests().size(), 1u);
-    EXPECT_EQ(target.Requests()[0].rfind("POST /new/place.php HTTP/1.0\n", 0), 0u);
-    EXPECT_NE(target.Requests()[0].find("\n\na=1"), std::string::npos) << "the body goes again";
+    EXPECT_EQ(target.Requests()[0].raw.rfind("POST /new/place.php HTTP/1.0\n", 0), 0u);
+    EXPECT_NE(target.Requests()[0].raw.find("\n\na=1"), std::string::npos) << "the body goes again";
 }
 
 TEST(HTTPStream, RedirectLocationsWithoutHostReplaceOrJoinThePath) {
@@ -118,8 +118,8 @@ TEST(HTTPStream, RedirectLocationsWithoutHostReplaceOrJoinThePath) {
         stream.OpenGet("127.0.0.1", "/x/y/old.php", nullptr, server.Port());
         EXPECT_TRUE(stream.SendRequest(1)) << c.location;
         ASSERT_EQ(server.Requests().size(), 2u);
-        EXPECT_EQ(server.Requests()[1].rfind(std::string("GET ") + c.path + " HTTP/1.0\n", 0), 0u)
-            << server.Requests()[1];
+        EXPECT_EQ(server.Requests()[1].raw.rfind(std::string("GET ") + c.path + " HTTP/1.0\n", 0), 0u)
+            << server.Requests()[1].raw;
     }
 }
 
@@ -184,7 +184,7 @@ TEST(HTTPStream, ABodyCutOffBeforeItsLengthThrowsANetworkError) {
 }
 
 TEST(HTTPStream, ASilentServerTimesOutInsteadOfHanging) {
-    for (Answer::Then then : {Answer::Then::StaySilent, Answer::Then::DoNotRead}) {
+    for (Reply::Then then : {Reply::Then::StaySilent, Reply::Then::DoNotRead}) {
         LoopbackServer server({{"", then}});
         NHTTPStream stream;
         stream.SetTimeout(300);
@@ -194,7 +194,7 @@ TEST(HTTPStream, ASilentServerTimesOutInsteadOfHanging) {
         EXPECT_EQ(error.Code(), 512);
     }
     // Silent after the header: reading the body times out too.
-    LoopbackServer server({{"HTTP/1.0 200 OK\nContent-Length: 10\n\n12345", Answer::Then::StaySilent}});
+    LoopbackServer server({{"HTTP/1.0 200 OK\nContent-Length: 10\n\n12345", Reply::Then::StaySilent}});
     NHTTPStream stream;
     stream.SetTimeout(300);
     stream.OpenGet("127.0.0.1", "/", nullptr, server.Port());

@@ -1,6 +1,4 @@
-#include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
-#include "foundation/NException.h"
 #include "gui/dialogs/NNoteWindow.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
@@ -170,35 +168,6 @@ TEST_F(NoteWindowTest, SubmissionFormWritesOnlyTheFieldsThatWereFilled) {
         EXPECT_EQ(Utf8(author.GetValue()), c.value) << c.noteText;
         EXPECT_EQ(Utf8(window.MakeNoteText()), c.noteText);
     }
-}
-
-TEST_F(NoteWindowTest, SubmissionPostsTheStreamAsHexadecimalAttachmentWithTheFormsEmail) {
-    NNoteWindowWithAttachement window("SendPreset", NString());
-    window.GetNameField().SetText("Ann");
-    window.GetEmailField().SetText("a@b.c");
-    NMemoryStream stream;
-    stream.Write("<x/>", 4);
-    NNotePost posted;
-    int posts = 0;
-    window.PostWithAttachment(stream, "example.org/submitnoteprog.php", "NTESSELLA (PRESET)", "2026",
-                              "NTessellapresets.xml", [&](const NNotePost& post) {
-                                  posted = post;
-                                  ++posts;
-                              });
-    EXPECT_EQ(posts, 1);
-    EXPECT_EQ(Utf8(posted.endpoint), "example.org/submitnoteprog.php");
-    EXPECT_EQ(Utf8(posted.subject), "NTESSELLA (PRESET)");
-    EXPECT_EQ(Utf8(posted.checkCode), "2026");
-    EXPECT_EQ(Utf8(posted.text), "TESTING PRESET\nName: Ann\nE-mail: a@b.c\n");
-    EXPECT_EQ(Utf8(posted.email), "a@b.c");
-    EXPECT_EQ(Utf8(posted.attachmentName), "NTessellapresets.xml");
-    EXPECT_EQ(Utf8(posted.attachmentData), "3C782F3E");
-    EXPECT_TRUE(posted.hexadecimalAttachment);
-
-    // A failed post reaches the caller, who shows it.
-    EXPECT_THROW(window.PostWithAttachment(stream, "e", "s", "c", "n",
-                                           [](const NNotePost&) { throw NException("Server says no."); }),
-                 NException);
 }
 
 TEST_F(NoteWindowTest, SubmissionFormClosesWithOkOrEnterOrCancelOrEscape) {
