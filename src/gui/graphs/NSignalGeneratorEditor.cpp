@@ -20,6 +20,8 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/presets/NShowPresetWindow.h"
 #include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/system/NWindows.h"
@@ -167,6 +169,11 @@ NSignalGeneratorEditor::NSignalGeneratorEditor(NControl* parent, NString id, NSi
     presetManager_.SetManagedObject(working_);
     presetManager_.SetDisplay(this);
     presetManager_.presetLoaded.AddHandler(this, &NSignalGeneratorEditor::OnPresetChanged);
+    // The generator keeps its current preset with its settings; the bar steps on from it.
+    presetManager_.SetCurrentPreset(working_->GetCurrentPresetIndex());
+    NPresetView::Of(presetManager_).ShowByName();
+    NAddRandomButton(presetManager_, *this);
+    NAddPresetButtons(presetManager_, *this, true, false);
 
     BuildModeColumn();
     auto& panels = MakeLayout<NLayoutSwitch>();

@@ -21,6 +21,8 @@
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTracker.h"
 #include "presets/NPresetNamePrompt.h"
@@ -169,6 +171,9 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
     presetManager_.SetLibraryName("NStepSequence");
     presetManager_.SetManagedObject(this);
     presetManager_.SetDisplay(this);
+    NPresetView::Of(presetManager_).ShowByName();
+    NAddRandomButton(presetManager_, *this);
+    NAddPresetButtons(presetManager_, *this, true, false);
 
     if (generator_ != nullptr) {
         BuildPalette();
