@@ -21,6 +21,7 @@ const char kRootName[] = "Configuration";
 const char kSurround[] = "Surround";
 const char kConfirmationEnabled[] = "ConfirmationEnabled";
 const char kTabletMode[] = "TabletMode";
+const char kOnlinePresetExchange[] = "OnlinePresetExchange";
 const char kEditorMode[] = "EditorMode";
 const char kDefaultSizePrefix[] = "DefaultSize";
 const char kDefaultSettings[] = "DefaultSettings";
@@ -162,6 +163,31 @@ bool NAudioPluginConfiguration::GetConfirmationEnabled() const {
 
 void NAudioPluginConfiguration::SetConfirmationEnabled(bool enabled) const {
     SetPluginAttribute(kConfirmationEnabled, FlagText(enabled));
+}
+
+bool NAudioPluginConfiguration::GetOnlinePresetExchange() {
+    NXMLItem item;
+    try {
+        ReadConfiguration(NGetPluginConfigurationPath(), item, OpenFailure::Throws);
+    } catch (const NException&) {
+        // Locked by another instance, perhaps: left alone, and off for now.
+        return false;
+    }
+    const NAttribute* stored = item.FindAttribute(kOnlinePresetExchange);
+    if (stored == nullptr) {
+        item.SetAttribute(kOnlinePresetExchange, FlagText(false));
+        try {
+            NSavePluginConfiguration(item);
+        } catch (const NException&) {
+            // The key is written at the next opportunity; until then the exchange stays off.
+        }
+        return false;
+    }
+    return stored->value.ToInteger() != 0;
+}
+
+void NAudioPluginConfiguration::SetOnlinePresetExchange(bool on) {
+    SetPluginAttribute(kOnlinePresetExchange, FlagText(on));
 }
 
 std::optional<bool> NAudioPluginConfiguration::LoadTabletMode() const {

@@ -35,9 +35,9 @@ protected:
 
 /// The settings that belong to the user rather than to a song, kept in the two configuration files:
 /// "NPluginConfiguration.xml", shared by all of the maker's plug-ins ("Surround", "ConfirmationEnabled",
-/// "TabletMode"), and this product's "GlobalConfiguration.xml" (the default editor size under
-/// "DefaultSize" followed by the product key, "EditorMode", and the default settings as the compressed
-/// sub-element "DefaultSettings").
+/// "TabletMode", "OnlinePresetExchange"), and this product's "GlobalConfiguration.xml" (the default editor
+/// size under "DefaultSize" followed by the product key, "EditorMode", and the default settings as the
+/// compressed sub-element "DefaultSettings").
 ///
 /// Every operation reads the file it needs afresh and writes a change back at once. A missing or damaged
 /// file reads as empty, so every key falls back to its default, and a write creates the file anew. A file
@@ -67,6 +67,13 @@ public:
     /// Whether confirmations are shown: the low byte of "ConfirmationEnabled" is not 0 (default 1).
     bool GetConfirmationEnabled() const;
     void SetConfirmationEnabled(bool enabled) const;
+    /// Whether the online preset exchange of the plug-in's own library is switched on: "OnlinePresetExchange"
+    /// read as a decimal number is not 0 (text without digits reads as 0). A missing key is first written as
+    /// 0, so that the file shows the setting; a failure to write it is ignored and reads as off, and a file
+    /// that exists but cannot be opened is left alone. Needs no module: the file is the maker's.
+    static bool GetOnlinePresetExchange();
+    /// Writes "OnlinePresetExchange" as 1 or 0. Throws when the file cannot be opened or written.
+    static void SetOnlinePresetExchange(bool on);
     /// The low byte of the stored "TabletMode" as a flag; nothing when none is stored or the file cannot be
     /// read, so that the library-wide flag keeps its value.
     std::optional<bool> LoadTabletMode() const;

@@ -7,8 +7,6 @@
 
 namespace {
 
-/// Seconds of signal over which loudness is averaged.
-constexpr double kWindowSeconds = 0.4;
 /// Seconds after set-up during which the gain may not exceed 1.
 constexpr double kWarmUpSeconds = 2.0;
 /// Blocks are measured in pieces of this many samples, so that the buffers are sized once at set-up.
@@ -35,11 +33,16 @@ void NGainCompensation::DesignWeighting(double sampleRate) {
     weighting_.count = 2;
 }
 
+void NGainCompensation::SetWindowLength(double seconds) noexcept {
+    if (seconds > 0.0)
+        windowSeconds_.store(std::min(seconds, kMaxWindowSeconds), std::memory_order_relaxed);
+}
+
 void NGainCompensation::Setup(double sampleRate, int32_t channels) {
     channels_ = 0;
     if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
         return;
-    const int32_t window = static_cast<int32_t>(sampleRate * kWindowSeconds);
+    const int32_t window = static_cast<int32_t>(sampleRate * WindowLength());
     inputLevel_.Resize(window);
     outputLevel_.Resize(window);
     squares_.assign(kChunk, 0.0f);

@@ -12,17 +12,22 @@
 /// Automatic gain compensation: measures the loudness of a plug-in's input and of its output and corrects
 /// the output by a smoothly changing gain so that both match.
 ///
-/// Loudness is the mean square, over a moving window of 0.4 s, of the channel average of the squared signal
-/// after a loudness weighting: a +4 dB high shelf at 1501.5 Hz (Q 0.7072) followed by a 38.05 Hz high-pass
-/// (Q 0.5) raised by 0.0216 dB. The correcting gain is √(input ÷ output), limited to 0.01 .. 100 (±40 dB);
-/// it glides linearly across each block from the gain of the previous block, starts at 0 after `Setup`
-/// (the first block fades in) and stays at or below 1 for the first two seconds, while the windows fill.
+/// Loudness is the mean square, over a moving window (0.4 s unless set), of the channel average of the
+/// squared signal after a loudness weighting: a +4 dB high shelf at 1501.5 Hz (Q 0.7072) followed by a 38.05
+/// Hz high-pass (Q 0.5) raised by 0.0216 dB. The correcting gain is √(input ÷ output), limited to 0.01 .. 100
+/// (±40 dB); it glides linearly across each block from the gain of the previous block, starts at 0 after
+/// `Setup` (the first block fades in) and stays at or below 1 for the first two seconds, while the windows
+/// fill.
 ///
 /// Up to `kMaxChannels` channels are measured. `Setup` allocates; the measuring calls run on the audio
 /// thread and allocate nothing, whatever the block size.
 class NGainCompensation {
 public:
     static constexpr int32_t kMaxChannels = 8;
+    /// The window length after construction, in seconds.
+    static constexpr double kDefaultWindowSeconds = 0.4;
+    /// The longest window, in seconds: its two moving sums are sized at `Setup`.
+    static constexpr double kMaxWindowSeconds = 10.0;
 
     NGainCompensation() = default;
     NGainCompensation(const NGainCompensation&) = delete;
@@ -32,6 +37,12 @@ public:
     /// it lines up with the output. Takes effect at the next `Setup`.
     void SetLatency(int32_t samples) noexcept { latency_ = samples > 0 ? samples : 0; }
     int32_t Latency() const noexcept { return latency_; }
+
+    /// The length of the loudness window in seconds (0.4 unless set): longer windows measure steadier and
+    /// follow changes more slowly. A length that is not a positive number is ignored; one beyond
+    /// `kMaxWindowSeconds` is held to it. Takes effect at the next `Setup`. Any thread.
+    void SetWindowLength(double seconds) noexcept;
+    double WindowLength() const noexcept { return windowSeconds_.load(std::memory_order_relaxed); }
 
     /// Prepares for `sampleRate` (Hz) and `channels` channels (at most `kMaxChannels` are measured): empties
     /// both windows, designs the weighting, clears the filters, sets the alignment delays to the latency,
@@ -89,6 +100,7 @@ private:
     int32_t channels_ = 0;
     std::atomic<double> currentGain_{0.0};
     int32_t latency_ = 0;
+    std::atomic<double> windowSeconds_{kDefaultWindowSeconds};
     /// Whether the input passes the alignment delays: the latency at the last `Setup` was above 0.
     bool alignInput_ = false;
 };

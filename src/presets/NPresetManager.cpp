@@ -164,7 +164,8 @@ bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || index < 0 || index >= presets.GetCount())
         return false;
-    LoadPresetItem(*presets[index], parent);
+    if (!LoadPresetItem(*presets[index], parent))
+        return false;
     currentPreset_ = index;
     return true;
 }

@@ -100,7 +100,8 @@ public:
     bool SelectRandomPreset(NObject* parent);
     /// The number of presets; 0 when the library cannot be read.
     int32_t GetPresetCount() const;
-    /// Loads the preset at `index` in library order and makes it current; false outside 0 to count - 1.
+    /// Loads the preset at `index` in library order and makes it current. False, with `currentPreset` as it
+    /// was, outside 0 to count - 1 and when the managed object declines the preset.
     bool LoadPresetByIndex(NObject* parent, int32_t index);
     /// Replaces the content of the current preset by the object's present state, keeping the preset's
     /// attributes (its name), and saves the library. False, with the file untouched, when the library

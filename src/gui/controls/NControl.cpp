@@ -7,6 +7,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlChildLoader.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayout.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
@@ -96,41 +97,10 @@ void RetitleSystemWindow(NControl& control) {
         system->SetWindowCaption(control);
 }
 
-// GUI description attributes.
-
-const NString* FindText(const NXMLItem& element, const char* name) {
-    const NAttribute* attribute = element.FindAttribute(name);
-    return attribute != nullptr ? &attribute->value : nullptr;
-}
-
-/// Bound of the numbers a description gives (positions, sizes, borders, ratios; style units): far beyond
-/// any screen, and small enough that the sums and frames that sizing builds on them over many thousands
-/// of controls stay within 32 bits.
-constexpr int64_t kLargestDescriptionNumber = 32767;
-
-/// Integers read up to the first character that is no digit; no digits read as 0. Larger magnitudes are
-/// held to the bound above.
-bool ReadInteger(const NXMLItem& element, const char* name, int32_t& value) {
-    const NString* text = FindText(element, name);
-    if (text == nullptr)
-        return false;
-    value = static_cast<int32_t>(
-        std::clamp(text->ToInteger(10), -kLargestDescriptionNumber, kLargestDescriptionNumber));
-    return true;
-}
-
-/// Booleans are integers, 0 false; so the words "true" and "false" both read as false.
-bool ReadBool(const NXMLItem& element, const char* name, bool& value) {
-    int32_t number = 0;
-    if (!ReadInteger(element, name, number))
-        return false;
-    value = number != 0;
-    return true;
-}
-
+/// Hands a description flag that the element has to `store`.
 template <class Store> void ReadFlag(const NXMLItem& element, const char* name, Store store) {
     bool value = false;
-    if (ReadBool(element, name, value))
+    if (NReadDescriptionBool(element, name, value))
         store(value);
 }
 
@@ -476,6 +446,9 @@ void NControl::SetEnabled(bool enabled) {
 
 void NControl::MakeDefaultButton() {
     NControlWriteLock lock(*this);
+    // Once is enough: a second hook would be offered every event twice.
+    if ((classFlags_ & kDefaultButtonFlag) != 0)
+        return;
     classFlags_ |= kDefaultButtonFlag;
     SetFont(NStdFont::Bold);
     AddEventHook();
@@ -584,21 +557,21 @@ void NControl::OnRefreshHandler(NOnNotifyParams& /*params*/) {
 // ---- GUI descriptions.
 
 void NControl::LoadFromXml(const NXMLItem& element) {
-    if (const NString* id = FindText(element, "id"))
+    if (const NString* id = NFindDescriptionText(element, "id"))
         SetID(*id);
     ReadFlag(element, "visible", [this](bool on) { SetVisible(on); });
-    if (const NString* type = FindText(element, "controltype"))
+    if (const NString* type = NFindDescriptionText(element, "controltype"))
         SetControlType(static_cast<NControlType>(NParseControlType(*type)));
     ReadFlag(element, "enabled", [this](bool on) { SetEnabled(on); });
     ReadFlag(element, "tabstop", [this](bool on) { state_.tabStop = on; });
-    if (const NString* font = FindText(element, "font"))
+    if (const NString* font = NFindDescriptionText(element, "font"))
         SetFont(static_cast<NStdFont>(NParseStdFont(*font)));
-    ReadInteger(element, "posx", x_);
-    ReadInteger(element, "posy", y_);
-    ReadInteger(element, "sizex", width_);
-    ReadInteger(element, "sizey", height_);
-    ReadInteger(element, "minclientsizex", minimalClientWidth_);
-    ReadInteger(element, "minclientsizey", minimalClientHeight_);
+    NReadDescriptionInteger(element, "posx", x_);
+    NReadDescriptionInteger(element, "posy", y_);
+    NReadDescriptionInteger(element, "sizex", width_);
+    NReadDescriptionInteger(element, "sizey", height_);
+    NReadDescriptionInteger(element, "minclientsizex", minimalClientWidth_);
+    NReadDescriptionInteger(element, "minclientsizey", minimalClientHeight_);
     ReadFlag(element, "autodetectminimalsize", [this](bool on) { state_.autoDetectMinimalSize = on; });
     ReadFlag(element, "overlaycontrol", [this](bool on) { state_.overlay = on; });
     ReadFlag(element, "adaptsize", [this](bool on) { state_.adaptSize = on; });
@@ -606,26 +579,26 @@ void NControl::LoadFromXml(const NXMLItem& element) {
     ReadFlag(element, "plasticadaptsize", [this](bool on) { state_.plasticAdaptSize = on; });
     ReadFlag(element, "collapsable", [this](bool on) { state_.collapsable = on; });
     ReadFlag(element, "collapsed", [this](bool on) { SetCollapsed(on); });
-    ReadInteger(element, "layoutratiox", layoutRatioX_);
-    ReadInteger(element, "layoutratioy", layoutRatioY_);
-    ReadInteger(element, "layoutborderx", layoutBorderX_);
-    ReadInteger(element, "layoutbordery", layoutBorderY_);
+    NReadDescriptionInteger(element, "layoutratiox", layoutRatioX_);
+    NReadDescriptionInteger(element, "layoutratioy", layoutRatioY_);
+    NReadDescriptionInteger(element, "layoutborderx", layoutBorderX_);
+    NReadDescriptionInteger(element, "layoutbordery", layoutBorderY_);
     ReadFlag(element, "clientlayout", [this](bool on) {
         if (on && parent_ != nullptr)
             parent_->SetLinkedControl(this);
     });
-    if (const NString* placement = FindText(element, "layoutplacement"))
+    if (const NString* placement = NFindDescriptionText(element, "layoutplacement"))
         layoutPlacement_ = NParseAlignment(*placement);
     ReadFlag(element, "layoutsaveratio", [this](bool on) { state_.layoutSaveRatio = on; });
-    if (const NString* caption = FindText(element, "caption"))
+    if (const NString* caption = NFindDescriptionText(element, "caption"))
         SetCaption(*caption, NCaptionType::Normal);
-    if (const NString* type = FindText(element, "captiontype"))
+    if (const NString* type = NFindDescriptionText(element, "captiontype"))
         SetCaptionType(static_cast<NCaptionType>(NParseCaptionType(*type)));
     bool showHelp = true;
-    ReadBool(element, "showhelp", showHelp);
+    NReadDescriptionBool(element, "showhelp", showHelp);
     if (showHelp)
         SetCaptionFlags(captionFlags_ | kCaptionHelp);
-    if (const NString* help = FindText(element, "help"))
+    if (const NString* help = NFindDescriptionText(element, "help"))
         SetHelpText(*help);
     ReadFlag(element, "useparenthelp", [this](bool on) { state_.useParentHelp = on; });
     ReadFlag(element, "closeonescape", [this](bool on) { state_.closeOnEscape = on; });

@@ -432,7 +432,7 @@ public:
     }
     NControl* GetAttachedControl() const noexcept { return attachedControl_; }
     /// Marks a default button: bold font, bit 3 of the class flags, and a place in the window's event hooks
-    /// so that it takes Enter.
+    /// so that it takes Enter. A control marked already stays as it is.
     void MakeDefaultButton();
     /// Appends the control to its window's event hooks.
     void AddEventHook();

@@ -10,6 +10,7 @@
 #include "graphics/NAlphaMaskFile.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawerToNBitmap.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NBarGraph.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -30,6 +31,7 @@
 #include "gui/widgets/NMenuItem.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTracker.h"
+#include "values/NEnumNames.h"
 #include "values/NUnitTexts.h"
 #include "values/NValueNumber.h"
 #include "values/NValueUnits.h"
@@ -51,6 +53,8 @@ constexpr int32_t kGeneratorButtonWidth = 32;
 /// Bit 4 of `NGetMouseKeyState`: Ctrl.
 constexpr uint8_t kCtrlKeyState = 16;
 constexpr int32_t kPreviewMiddle = 12;
+/// The failure of a GUI description's "type" that names no standard shape.
+constexpr const char* kUnknownShapeMessage = "Invalid NSignalGeneratorShape identifier to parse ({0}).";
 /// Room around the text inside a tracker, in style units.
 constexpr int32_t kTrackerTextMargin = 12;
 
@@ -450,6 +454,22 @@ void NSignalGeneratorEditor::GetHelpText(NXMLItem& item) {
 
 bool NSignalGeneratorEditor::HasItemHints() {
     return true;
+}
+
+void NSignalGeneratorEditor::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    const NString* type = NFindDescriptionText(element, "type");
+    if (type == nullptr)
+        return;
+    static const NEnumNames shapes(NStandardShapeNames(), {});
+    const int shape = shapes.Find(*type);
+    if (shape < 0)
+        throw NException(NFormatter(kUnknownShapeMessage).Arg(*type).GetText());
+    {
+        const NSynchronizerLocker locker(working_->GetLock());
+        working_->shapePosition = shape;
+    }
+    Actualise();
 }
 
 bool NSignalGeneratorEditor::SaveState(NXMLItem& item) {

@@ -70,7 +70,10 @@ struct NSignalGeneratorPresetContent {
 ///
 /// State: the base's (placement, sub-controls that keep a view), and the working generator's settings
 /// under "value" only while the working generator is the editor's own and no other object's. Value
-/// controls that mirror the generator save nothing. GUI thread only. The advanced, step-sequencer and
+/// controls that mirror the generator save nothing. GUI description: the common attributes, then "type",
+/// the name of a standard shape ("Exponencial" ... "Mess", in any case) that the working generator takes
+/// as its main shape; a name of no shape fails with `NException` "Invalid NSignalGeneratorShape identifier
+/// to parse ({0})." and leaves the shape. GUI thread only. The advanced, step-sequencer and
 /// harmonics windows and the shape menu are owned and deleted with the editor; they may close earlier.
 class NSignalGeneratorEditor : public NControl, public NSpecialParameterEditor, public NPresetDisplay {
 public:
@@ -91,6 +94,8 @@ public:
     ~NSignalGeneratorEditor() override;
 
     // NControl.
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     uint8_t GetPlasticDirections() override;
     void OnPlacementChanged() override;
     /// Reads the working generator into the rows, recomputes its table, repaints, shows its mode.

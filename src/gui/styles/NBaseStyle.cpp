@@ -85,8 +85,32 @@ void NBaseStyle::Initialize(NWindows& windowManager) {
     SetDefinitionCurrent(true);
 }
 
-bool NBaseStyle::Configure(NControl*) {
-    return false;
+void NBaseStyle::LoadDefinition(NStream& stream, NWindows& windowManager) {
+    auto pack = std::make_unique<NResourcePack>();
+    pack->LoadFromStream(stream);
+    const bool wasCurrent = IsDefinitionCurrent();
+    std::unique_ptr<NResourcePack> previous = ReleaseResources();
+    TakeResources(std::move(pack));
+    SetDefinitionCurrent(false);
+    try {
+        // A reading that fails leaves the tables (and a textured style's elements) as they were.
+        Initialize(windowManager);
+    } catch (...) {
+        TakeResources(std::move(previous));
+        SetDefinitionCurrent(wasCurrent);
+        throw;
+    }
+}
+
+NColor& NBaseStyle::MainColorVariable(int32_t index) noexcept {
+    return tables_->mainColors[static_cast<size_t>(std::clamp(index, 0, 3))];
+}
+
+void NBaseStyle::ApplyMainColors() {
+    NXMLItem& root = GetResources().GetIndex();
+    for (int32_t i = 0; i < 4; ++i)
+        root.SetAttribute(NString("maincolor") + NString::Format("%d", i), NColorToHexText(GetMainColor(i)));
+    SetDefinitionCurrent(false);
 }
 
 void NBaseStyle::LoadBitmap(NBitmap& bitmap, const NString& name, bool scale) {

@@ -67,8 +67,14 @@ public:
     void StoreSettings(NXMLItem& settings) const override;
     /// Binds the window manager; loads the default pack when none is loaded; reads the base definition.
     void Initialize(NWindows& windowManager) override;
-    /// The style configuration window comes later; false.
+    /// Runs the style configuration window (`NBaseStyleConfiguration`: the four main colours, loading and
+    /// saving a whole definition) modally over `owner`, which it keeps; true when anything was applied, also
+    /// when the user cancelled. Needs a window manager.
     bool Configure(NControl* owner) override;
+    /// Reads a new pack from `stream` and then, bound to `windowManager`, its definition (`Initialize`). The
+    /// pack and what its definition gave are taken over only when both were read; otherwise the reader's
+    /// `NException` passes on and the style keeps its pack and its look.
+    void LoadDefinition(NStream& stream, NWindows& windowManager);
     /// Loads the library's built-in pack ("nstyle" of the module's resource pack), else "nstyle.nrf" beside
     /// the library, else in the current folder; `NException` "No style definition has been found." when
     /// none is there.
@@ -123,6 +129,14 @@ public:
     /// `value` times `factor`, clamped to 0 to 255 and truncated.
     static uint8_t ScaleAlpha(uint8_t value, float factor) noexcept;
     NColor GetMainColor(int32_t index) const noexcept;
+    /// Main colour `index` (0 to 3, limited to that) as a variable that a colour control may be bound to.
+    /// It lives as long as the style, and every reading of the definition sets it from the pack's
+    /// "maincolor" + index. A colour written there shows once `ApplyMainColors` and `Initialize` have run.
+    NColor& MainColorVariable(int32_t index) noexcept;
+    /// Writes the four main colours in use into the pack's root as "maincolor0" to "maincolor3" (colour
+    /// texts), so that the next `Initialize` reads the definition again with them. Throws `NException`
+    /// "Style resources have not been loaded." without a pack.
+    void ApplyMainColors();
     NColor GetIconColor() const noexcept;
     double GetResizeX() const noexcept;
     double GetResizeY() const noexcept;

@@ -67,7 +67,9 @@ public:
     void StoreSettings(NXMLItem& settings) const override;
     /// Makes the renderer on first need and reads the whole definition.
     void Initialize(NWindows& windowManager) override;
-    /// The style configuration window comes later; false.
+    /// Runs the textured style's configuration window (`NTexturedStyleConfiguration`: the style, its two size
+    /// factors and the four main colours) modally over `owner`; true when anything was applied, also when
+    /// the user cancelled. Needs a window manager.
     bool Configure(NControl* owner) override;
     /// The names of the styles available: the folder's packs, then the built-in ones no file shadows.
     std::vector<NString> ListStyles() const;

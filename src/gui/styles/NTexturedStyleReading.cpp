@@ -78,10 +78,6 @@ NStyleDescription NTexturedStyle::GetDescription() const {
     return description;
 }
 
-bool NTexturedStyle::Configure(NControl*) {
-    return false;
-}
-
 void NTexturedStyle::Initialize(NWindows& windowManager) {
     NStyle::Initialize(windowManager);
     if (!HasResources())

@@ -5,6 +5,7 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/description/NGuiDescriptionLoader.h"
 #include "gui/dialogs/NDialogServices.h"
 #include "gui/help/NDocumentationGenerator.h"
 #include "gui/help/NHelpViewer.h"
@@ -49,6 +50,7 @@ bool NToolkitEditorLink::HasWindowSystem() const {
 
 bool NToolkitEditorLink::InitializeWindowSystem() {
     NSetDefaultStyleFactory(&MakeDefaultStyle);
+    NRegisterGuiDescriptionElements();
     if (NWindows* windows = NGetWindowManager()) {
         InstallServices(*windows);
         return true;

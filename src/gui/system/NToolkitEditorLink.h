@@ -16,7 +16,8 @@ public:
     using StartWarning = void (*)(const NString& text);
 
     bool HasWindowSystem() const override;
-    /// Makes the window manager when there is none, with a textured style configured from "Style.cfg" (the
+    /// Fills the GUI description loader's registry and installs it in the control base (once). Makes the
+    /// window manager when there is none, with a textured style configured from "Style.cfg" (the
     /// default configuration when that cannot be read), and installs the textured style as the default
     /// style of window managers made without one. When the style or the window manager cannot be made,
     /// shows "Could not load required resources. ..." through the start warning and answers false, leaving

@@ -176,8 +176,10 @@ void NWindows::RefreshWindowsOfStyle(NStyle& style) {
             for (const NControlWatch& watch : controls)
                 if (NControl* control = watch.Get())
                     style.UpdateControl(*control);
-            window->InvalidateAll();
         }
+        // The repaint that follows the measuring marks the whole window dirty and asks the system to show
+        // it; a window marked dirty beforehand would ask nothing, and the system would go on showing the
+        // old look wherever nothing else repaints.
         window->InvalidateLayout();
     }
     if (NControl* foreground = windowSystem_->GetForegroundControl())

@@ -7,6 +7,7 @@
 #include "foundation/text/NFormatter.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/styles/NRenderer.h"
@@ -337,6 +338,30 @@ void NButton::GetHelpText(NXMLItem& item) {
         AddHelpLine(item, line);
     if (switchable_)
         AddHelpLine(item, kSwitchItem);
+}
+
+void NButton::LoadFromXml(const NXMLItem& element) {
+    NControlContent::LoadFromXml(element);
+    bool on = false;
+    if (NReadDescriptionBool(element, "defaultbutton", on) && on)
+        MakeDefaultButton();
+    if (NReadDescriptionBool(element, "switchable", on))
+        SetSwitchable(on);
+    if (NReadDescriptionBool(element, "unswitchable", on))
+        SetMaySwitchOff(on);
+    // The attribute names the state wanted: a radio button is switched only when it is not, and switched
+    // off only where it may be.
+    if (NReadDescriptionBool(element, "switched", on) && on != IsSwitched())
+        SetSwitched(on);
+    int32_t value = 0;
+    if (NReadDescriptionInteger(element, "switchedvalue", value))
+        SetRadioValue(value);
+    if (NReadDescriptionInteger(element, "unswitchedvalue", value))
+        SetRadioOffValue(value);
+    if (const NString* modal = NFindDescriptionText(element, "modalvalue"))
+        SetModalValue(NParseModalValue(*modal));
+    if (NReadDescriptionBool(element, "showbackground", on))
+        SetControlType(on ? NControlType::Button : NControlType::NoBackground);
 }
 
 bool NButton::SaveState(NXMLItem& item) {

@@ -50,6 +50,12 @@ enum class NStdButton : int32_t { Ok = 0, Cancel, Close, Yes, No, Process };
 ///
 /// Saved state: "switched" (0 or 1) for a switchable or radio button.
 ///
+/// GUI description (`LoadFromXml`): the common and the content attributes, then "defaultbutton" (boolean:
+/// true makes it its window's default button), "switchable", "unswitchable" (may switch off), "switched",
+/// "switchedvalue" and "unswitchedvalue" (the radio values), "modalvalue" (by name: "none", "ok",
+/// "cancel", "yes", "no"; another name is "none") and "showbackground" (boolean: control type "button" or
+/// "nobackground"). Numbers are held to the description bound (±32767).
+///
 /// GUI thread only. Getters take the window lock shared, setters exclusive. The radio group integer and a
 /// bound switched flag are borrowed: they must outlive the button or its next binding.
 class NButton : public NControlContent {
@@ -84,6 +90,8 @@ public:
 
     // ---- NControl.
 
+    /// See the class comment. Derived buttons read their own attributes after these.
+    void LoadFromXml(const NXMLItem& element) override;
     /// Room for the larger of the normal and the switched content, so that switching clips neither.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     uint8_t GetDrawState() override;

@@ -5,6 +5,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/styles/NStyle.h"
 
@@ -191,6 +192,20 @@ void NCheckBox::SetCheckBinding(const NValueOrReference<char>& state) {
     }
     if (changed && group_ != nullptr)
         group_->OnBoxChanged(*this);
+}
+
+void NCheckBox::LoadFromXml(const NXMLItem& element) {
+    NControlContent::LoadFromXml(element);
+    bool on = false;
+    if (NReadDescriptionBool(element, "threestate", on)) {
+        SetThreeState(on);
+        InvalidateInWindow();
+    }
+    int64_t state = 0;
+    if (NReadDescriptionInteger(element, "default", state, 0, 2))
+        SetDefaultState(static_cast<NCheckBoxState>(state));
+    if (NReadDescriptionInteger(element, "check", state, 0, 2))
+        SetCheck(static_cast<NCheckBoxState>(state));
 }
 
 void NCheckBox::SetCheck(NCheckBoxState state) {

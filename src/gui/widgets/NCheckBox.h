@@ -34,6 +34,9 @@ class NCheckBoxGroup;
 /// Saved state: "check" (0, 1 or 2); a missing or unreadable one restores the default state, the state
 /// the box was built with.
 ///
+/// GUI description: the common and the content attributes, then "threestate" (boolean), "default" (the
+/// state that loading restores without a saved one) and "check" (the state now), each state held to 0..2.
+///
 /// GUI thread only. Getters take the window lock shared, setters exclusive. A bound variable is borrowed:
 /// it must outlive the box or its next binding.
 class NCheckBox : public NControlContent {
@@ -46,6 +49,8 @@ public:
 
     // ---- NControl.
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// The content's size, widened by the mark's strip and at least as high as the mark.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// Makes room for the mark left of the content.

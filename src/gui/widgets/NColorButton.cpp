@@ -3,6 +3,7 @@
 #include "data/xml/NXMLItem.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ void NColorButton::Paint(NDrawer& drawer) {
     swatch.alpha = shape.alpha;
     drawer.FillRectangle(frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1, swatch,
                          NColorOp::Alphablend);
+}
+
+void NColorButton::LoadFromXml(const NXMLItem& element) {
+    NButton::LoadFromXml(element);
+    NColor color;
+    if (NReadDescriptionColor(element, kColorAttribute, color))
+        SetColor(color);
 }
 
 bool NColorButton::SaveState(NXMLItem& item) {

@@ -7,6 +7,7 @@
 #include "graphics/NDrawer.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/presets/NPresetBar.h"
@@ -180,6 +181,13 @@ void NColorEditor::SetColor(const NValueOrReference<NColor>& color, bool updateF
     }
     hex_->SetText(NColorToHexText(shown));
     InvalidateInWindow();
+}
+
+void NColorEditor::LoadFromXml(const NXMLItem& element) {
+    NPanel::LoadFromXml(element);
+    NColor color;
+    if (NReadDescriptionColor(element, "color", color))
+        SetColor(color);
 }
 
 bool NColorEditor::SaveState(NXMLItem& item) {

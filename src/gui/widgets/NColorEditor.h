@@ -41,6 +41,7 @@ template <class T> struct NOnItemParams;
 /// change event once (sender: the editor); the mode boxes post nothing; setters and state loading post
 /// nothing. State: "color"; it is applied on loading only when sub-control state is kept
 /// ("savesubcontrolstate", off after construction), and then the mode follows the restored boxes. GUI
+/// description: the common attributes, then "color" (RRGGBBAA, or RRGGBB opaque) as `SetColor`. GUI
 /// thread only; every operation takes the window lock.
 class NColorEditor : public NPanel {
 public:
@@ -55,6 +56,8 @@ public:
     NColorEditor(NControl* parent, NString id, const NValueOrReference<NColor>& color = {});
     ~NColorEditor() override;
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// 32 x 32 converted by the style.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// Fills the client rectangle with the colour.

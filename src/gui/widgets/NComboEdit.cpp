@@ -4,6 +4,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/containers/NStringList.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenuTImpl.h"
@@ -43,6 +44,16 @@ int32_t NComboEdit::SetItems(const NStringList& texts) {
     for (const NString& text : texts)
         items.Add(std::make_unique<NComboEditItem>(text));
     return items.GetCount();
+}
+
+void NComboEdit::LoadFromXml(const NXMLItem& element) {
+    NEdit::LoadFromXml(element);
+    // Every text is read before the list changes: an item without one fails with the list as it was.
+    NStringList texts;
+    if (const NXMLItem* items = element.FindSubItem("items"))
+        NForEachDescriptionElement(
+            *items, "item", [&texts](const NXMLItem& item) { texts.Add(item.GetRequiredAttribute("text")); });
+    SetItems(texts);
 }
 
 void NComboEdit::ShowMenu() {

@@ -20,6 +20,10 @@ class NStringList;
 ///
 /// State: the edit's; nothing of the drop-down is saved.
 ///
+/// GUI description: the edit's attributes, then the texts of the drop-down: the required "text" of each
+/// "item" below the sub-element "items", in order, replace the whole list (no "items": an empty list). An
+/// item without "text" fails with "Could not find required attribute ({0})." and leaves the list as it was.
+///
 /// GUI thread only; the items change while the list is closed.
 class NComboEdit : public NEdit {
 public:
@@ -43,6 +47,8 @@ public:
     NButton& GetMenuButton() const noexcept { return *menuButton_; }
 
     // NControl.
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// The edit's help, then how the list is opened.
     void GetHelpText(NXMLItem& item) override;
     /// Up and Down open the list; everything else is the edit's.

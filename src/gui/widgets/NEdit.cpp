@@ -6,6 +6,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "graphics/NFont.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NButton.h"
@@ -13,6 +14,8 @@
 #include "gui/widgets/NScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,16 @@ constexpr const char* kHelpLines[] = {
     ("<control>Ctrl+Tab</control> inserts a tabulator character. This combination is provided because tab "
      "key alone moves keyboard focus to the next control."),
 };
+
+/// The filter a GUI description names: "int" and "float" (in any case) the number filters, any other
+/// name the filter that lets everything through.
+const NCharFilter::Interface& FilterNamed(const NString& name) {
+    if (NCompareNoCase(name, "int") == 0)
+        return NIntegerFilter;
+    if (NCompareNoCase(name, "float") == 0)
+        return NFloatFilter;
+    return NAllFilter;
+}
 
 } // namespace
 
@@ -427,6 +440,41 @@ void NEdit::GetHelpText(NXMLItem& item) {
                                             "characters. "));
     for (const char* line : kHelpLines)
         item.AddSubItem("controlitem", NTranslate(line));
+}
+
+void NEdit::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    constexpr std::pair<const char*, Option> kOptionAttributes[] = {
+        {"wraplines", Option::WrapLines},
+        {"readonly", Option::ReadOnly},
+        {"multiline", Option::MultiLine},
+        {"centertext", Option::CenterText},
+    };
+    for (const auto& [name, option] : kOptionAttributes) {
+        bool on = false;
+        if (NReadDescriptionBool(element, name, on))
+            SetOption(option, on);
+    }
+    // Lengths and indexes are held by their setters, to the text and to what an edit holds.
+    int64_t number = 0;
+    if (NReadDescriptionInteger(element, "maxlength", number, INT64_MIN, INT64_MAX))
+        SetMaxLength(number);
+    if (const NString* text = NFindDescriptionText(element, "text"))
+        SetText(*text);
+    if (NReadDescriptionInteger(element, "cursorpos", number, INT64_MIN, INT64_MAX))
+        SetCursorPosition(number);
+    if (const NString* shown = NFindDescriptionText(element, "showchar");
+        shown != nullptr && !shown->IsEmpty())
+        SetShowCharacter((*shown)[0]);
+    int64_t anchor = model_.GetAnchor();
+    int64_t end = model_.GetEnd();
+    const bool hasAnchor = NReadDescriptionInteger(element, "selectionstart", anchor, INT64_MIN, INT64_MAX);
+    const bool hasEnd = NReadDescriptionInteger(element, "selectionend", end, INT64_MIN, INT64_MAX);
+    if (hasAnchor || hasEnd)
+        SetSelection(anchor, end);
+    if (const NString* filter = NFindDescriptionText(element, "filter"))
+        SetFilter(FilterNamed(*filter));
 }
 
 bool NEdit::SaveState(NXMLItem& item) {

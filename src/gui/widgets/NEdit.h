@@ -42,6 +42,12 @@ class Interface;
 ///
 /// State: the attribute "text" (none for a password edit); loading it calls `stateLoadedCallbacks`.
 ///
+/// GUI description: the common attributes, then "wraplines", "readonly", "multiline" and "centertext"
+/// (booleans, `SetOption`), "maxlength", "text", "cursorpos", "showchar" (its first character; an empty
+/// text changes nothing), "selectionstart" and "selectionend" (`SetSelection`, each defaulting to the
+/// selection's fixed and moving end now) and "filter" ("int" or "float" in any case; any other name lets
+/// every character through). Lengths and indexes are held as the setters hold them.
+///
 /// GUI thread only. Queries hold the window lock shared, changes exclusive.
 class NEdit : public NControl {
 public:
@@ -194,6 +200,8 @@ public:
     NNotifyEvent enterEvent;
 
     // NControl.
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     uint8_t GetPlasticDirections() override;
     void OnPlacementChanged() override;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class NXMLItem;
+
 /// The feature byte that list items, tree items, menu items and file items share. Lists and trees read and
 /// write the check state, the enabled bit and the mark; trees also the open bit; the other bits belong to
 /// the item type.
@@ -19,3 +21,9 @@ struct NItemFlags {
     /// What list boxes make by default: enabled, with a check box.
     static constexpr uint8_t kDefault = kEnabled | kHasCheckBox;
 };
+
+/// The feature byte `flags` with the item attributes of a GUI description element that list-box and tree
+/// items share: "check" (integer, its two low bits the check state), "hascheckbox" and "enabled"
+/// (booleans), then `kindName`, the boolean of the item's kind, into `kindBit` ("selected" and the mark
+/// for a list-box item, "open" and the open bit for a tree item). An absent attribute leaves its bits.
+uint8_t NReadItemFlagsFromXml(const NXMLItem& element, uint8_t flags, const char* kindName, uint8_t kindBit);

@@ -44,9 +44,17 @@ using NStringListBoxItemList = NList<NStringListBoxItem, NOwnership::Owned>;
 
 /// The list box of GUI descriptions and of the preset windows: rows of `NListBoxItem`. See `NListBoxCore`
 /// for its input, events, attributes and state.
+///
+/// GUI description: the list box's attributes, then one item for each "item" sub-element, in order,
+/// appended after the items there are: its content attributes, "check" (the two low bits of the
+/// integer), "hascheckbox", "enabled" and "selected" (the mark of multiple selection); then "selected" of
+/// the list once more, so that it may name an item just added.
 class NListBox : public NListBoxT<NListBoxItemList> {
 public:
     NListBox(NControl* parent, NString id);
+
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
 };
 
 /// The list box of text rows: the chooser with tree and the style configuration window.

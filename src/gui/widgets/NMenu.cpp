@@ -1,7 +1,15 @@
 #include "gui/widgets/NMenu.h"
 
+#include "data/xml/NXMLItem.h"
+#include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/widgets/NMenuTImpl.h"
+#include "values/NEnumParsers.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 template class NMenuT<NMenuItemList>;
 
@@ -26,4 +34,26 @@ NMenuItem& NMenu::AddItem(const NString& caption, std::optional<NStdIcon> icon, 
     NMenuItem& added = *item;
     AddItem(std::move(item));
     return added;
+}
+
+void NMenu::LoadFromXml(const NXMLItem& element) {
+    LoadMenu(element, 0);
+}
+
+void NMenu::LoadMenu(const NXMLItem& element, int32_t level) {
+    NMenuT<NMenuItemList>::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    NForEachDescriptionElement(element, "item", [this, level](const NXMLItem& described) {
+        std::optional<NStdIcon> icon;
+        if (const NString* name = NFindDescriptionText(described, "icon"))
+            icon = static_cast<NStdIcon>(NParseStdIcon(*name));
+        int32_t id = 0;
+        NReadDescriptionInteger(described, "id", id, INT32_MIN, INT32_MAX);
+        NMenuItem& item = AddItem(described.GetAttributeOr("text", NString()), icon, id);
+        if (level < kMaxSubmenuLevels && described.FindSubItem("item") != nullptr) {
+            auto submenu = std::make_unique<NMenu>(nullptr, NString());
+            submenu->LoadMenu(described, level + 1);
+            item.SetSubmenu(std::move(submenu));
+        }
+    });
 }

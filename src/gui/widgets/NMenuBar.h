@@ -6,6 +6,7 @@
 #include "foundation/events/NEvent.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/widgets/NMenu.h"
 
 #include <cstdint>
@@ -181,6 +182,11 @@ private:
 };
 
 /// The menu bar of drop-downs of type `Menu`; see `NMenuBarCore`.
+///
+/// GUI description: the common attributes, then one title for each "item" sub-element, in order, appended
+/// after the titles there are: its content from the item's content attributes and, when the item element
+/// holds "item" elements, a drop-down `Menu` without owner, owned by the title and loaded from the item
+/// element (`NMenu::LoadFromXml`); otherwise a plain title.
 template <class Menu> class NMenuBarT : public NMenuBarCore {
 public:
     using Item = NMenuBarItem;
@@ -188,6 +194,21 @@ public:
 
     NMenuBarT(NControl* parent, NString id) : NMenuBarCore(parent, id), OnMenu(*this) {}
     ~NMenuBarT() override = default;
+
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override {
+        NMenuBarCore::LoadFromXml(element);
+        NForEachDescriptionElement(element, "item", [this](const NXMLItem& described) {
+            std::unique_ptr<Menu> menu;
+            if (described.FindSubItem("item") != nullptr) {
+                menu = std::make_unique<Menu>(nullptr, NString());
+                menu->LoadFromXml(described);
+            }
+            NContentRef content = NMakeTextContent(NString());
+            NLoadContentFromXml(content, described);
+            AddMenu(std::move(content), std::move(menu));
+        });
+    }
 
     /// Appends a title that drops down `menu` (owned), or a plain one for null; the item. (write)
     NMenuBarItem& AddMenu(NContentRef content, std::unique_ptr<Menu> menu, bool enabled = true) {

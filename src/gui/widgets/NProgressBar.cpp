@@ -4,6 +4,7 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 
 #include <algorithm>
 #include <climits>
@@ -119,6 +120,17 @@ void NProgressBar::SetValue(double value) {
     NControlWriteLock lock(*this);
     if (std::isfinite(value))
         value_ = value;
+}
+
+void NProgressBar::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    double number = 0.0;
+    if (NReadDescriptionDecimal(element, "mmin", number))
+        SetMinimum(number);
+    if (NReadDescriptionDecimal(element, "mmax", number))
+        SetMaximum(number);
+    if (NReadDescriptionDecimal(element, "value", number))
+        SetValue(number);
 }
 
 uint8_t NProgressBar::GetPlasticDirections() {

@@ -14,6 +14,9 @@
 /// 125%); a value that is not a finite number is ignored. It grows only across, keeps no state and is not
 /// a tab stop.
 ///
+/// GUI description: the common attributes, then "mmin", "mmax" and "value" (decimals), stored as the
+/// setters below store them.
+///
 /// GUI thread only. `SetProgress` and the setters take the window lock exclusively, the getters shared.
 class NProgressBar : public NControl {
 public:
@@ -40,6 +43,7 @@ public:
     void SetValue(double value);
 
     // NControl.
+    void LoadFromXml(const NXMLItem& element) override;
     uint8_t GetPlasticDirections() override;
     bool HasItemHints() override;
     /// The percentage text; the style has painted the bar.

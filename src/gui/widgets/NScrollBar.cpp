@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/styles/NStyle.h"
 
 #include <algorithm>
@@ -148,6 +149,35 @@ void NScrollBar::Reset(bool notify) {
     EndDrag();
     SetRange(0, 100, 0, 100, notify);
     SetEnabled(false);
+}
+
+// ---- GUI descriptions.
+
+void NScrollBar::LoadFromXml(const NXMLItem& element) {
+    NControlWriteLock lock(*this);
+    // The direction brings its control type, layout ratios and default size; set first, so that the sizes
+    // and ratios the element gives win over them.
+    bool vertical = true;
+    NReadDescriptionBool(element, "vertical", vertical);
+    SetDirection(vertical ? Direction::Vertical : Direction::Horizontal);
+    NControl::LoadFromXml(element);
+    // The control type is the direction, which the input and the painting follow; a "controltype" of the
+    // element does not turn the bar.
+    SetControlType(vertical ? NControlType::VScrollBar : NControlType::HScrollBar);
+    // Read in this order, then brought into the bar's invariants as the range setter keeps them: a reversed
+    // range is empty, the page lies within the range and the position within its last page.
+    int32_t minimum = minimum_;
+    int32_t maximum = maximum_;
+    int32_t pageSize = pageSize_;
+    int32_t increase = increase_;
+    int32_t position = position_;
+    NReadDescriptionInteger(element, "mmin", minimum);
+    NReadDescriptionInteger(element, "mmax", maximum);
+    NReadDescriptionInteger(element, "pagesize", pageSize);
+    NReadDescriptionInteger(element, "increase", increase, 1, kLargestDescriptionNumber);
+    NReadDescriptionInteger(element, "position", position);
+    SetIncrease(increase);
+    SetRange(minimum, maximum, position, pageSize, false);
 }
 
 // ---- Geometry.

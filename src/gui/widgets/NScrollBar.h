@@ -25,6 +25,12 @@
 /// called by code post only when asked (`notify`), loading state posts nothing. Saved state: "mmin",
 /// "mmax", "pos" and "pagesize" (decimal integers).
 ///
+/// GUI description: "vertical" (boolean; absent: vertical) with the control type, layout ratios and
+/// default size of that direction, then the common attributes (sizes and ratios given there win, a
+/// "controltype" does not: the bar keeps the type of its direction), then
+/// "mmin", "mmax", "pagesize", "increase" and "position" (integers held to ±32767, the increase to at
+/// least 1), brought into the invariants above as `SetRange` does. Posts nothing.
+///
 /// GUI thread only; every operation takes the window lock, exclusively where it changes the bar.
 class NScrollBar : public NControl {
 public:
@@ -38,6 +44,8 @@ public:
                int32_t position, int32_t pageSize, int32_t increase);
     ~NScrollBar() override;
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// Mouse (through the style), wheel and keys; see the class comment.
     bool ProcessKeyboardEvent(const NSystemEvent& event) override;
     /// The style's cursor for the point (`NStyle::GetScrollBarCursor`).

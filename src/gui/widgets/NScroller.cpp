@@ -3,6 +3,7 @@
 #include "foundation/NException.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutCorner.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/styles/NRenderer.h"
@@ -88,6 +89,15 @@ void NScroller::SetBars(uint8_t bars) {
     NControlWriteLock lock(*this);
     horizontal_->SetVisible((bars & kHorizontalBar) != 0);
     vertical_->SetVisible((bars & kVerticalBar) != 0);
+}
+
+void NScroller::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    bool shown = false;
+    if (NReadDescriptionBool(element, "hscrollbar", shown))
+        horizontal_->SetVisible(shown);
+    if (NReadDescriptionBool(element, "vscrollbar", shown))
+        vertical_->SetVisible(shown);
 }
 
 void NScroller::GetMinimalContentSize(int32_t& width, int32_t& height) {

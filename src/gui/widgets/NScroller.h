@@ -25,6 +25,9 @@ class NStatic;
 /// State: the bars' ("hscrollbar", "vscrollbar") and the container's, as sub-controls. Help gathers the
 /// bars' texts under the scroller.
 ///
+/// GUI description (for code that loads one into a scroller or a viewer; they have no element of their
+/// own): the common attributes, then "hscrollbar" and "vscrollbar" (booleans) show or hide the bars.
+///
 /// GUI thread only; operations take the window lock.
 class NScroller : public NControl {
 public:
@@ -40,6 +43,8 @@ public:
     NScroller(NControl* parent, NString id, uint8_t bars, NControlType type);
     ~NScroller() override;
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// The container's minimal extent in each direction whose bar is hidden; the other extent as given.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// Grows usefully both ways.

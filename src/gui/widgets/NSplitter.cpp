@@ -3,6 +3,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/controls/NTopLevelWindow.h"
 #include "gui/styles/NStyle.h"
 
@@ -276,14 +277,30 @@ void NSplitter::ReleaseCell(Cell& cell) {
 
 void NSplitter::AssignChildrenToCells() {
     NControlWriteLock lock(*this);
-    // A copy of the list: each cell runs its control's minimal-size pass between the steps.
+    // A copy of the list: each cell runs its control's minimal-size pass between the steps. The caption
+    // panel, which the style adds as a child once the splitter is placed, keeps to the caption band.
     std::vector<NControlWatch> children;
     for (NControl* child : GetChildren())
-        children.push_back(child->Watch());
+        if (!child->GetState().captionPanel)
+            children.push_back(child->Watch());
     size_t next = 0;
     for (int32_t row = 0; row < rowCount_; ++row)
         for (int32_t column = 0; column < columnCount_ && next < children.size(); ++column)
             SetCellControl(column, row, children[next++].Get());
+}
+
+void NSplitter::LoadFromXml(const NXMLItem& element) {
+    NPanel::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    bool background = false;
+    if (NReadDescriptionBool(element, "background", background))
+        SetBackground(background);
+    int32_t columns = 1;
+    int32_t rows = 1;
+    NReadDescriptionInteger(element, "columns", columns, 1, kMaxDescriptionTracks);
+    NReadDescriptionInteger(element, "rows", rows, 1, kMaxDescriptionTracks);
+    SetGridSize(columns, rows);
+    AssignChildrenToCells();
 }
 
 void NSplitter::SetBackground(bool background) {

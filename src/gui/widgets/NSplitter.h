@@ -29,6 +29,11 @@
 /// column j holds the track's size. Loading takes them as weights for the next placement; a missing value,
 /// a track beyond the grid or a value that is not a finite number leaves the current size.
 ///
+/// GUI description: the common attributes, then "background" (boolean, `SetBackground`), then "columns"
+/// and "rows" (integers, 1 when absent, held to 1 ... `kMaxDescriptionTracks`) as the grid size; the
+/// children, made from the element's child elements before, go into the cells as `AssignChildrenToCells`
+/// puts them.
+///
 /// GUI thread only. Setters, the input handling and the state take the window lock exclusively, the
 /// queries shared; placement and painting run under their caller's lock.
 class NSplitter : public NPanel {
@@ -57,6 +62,8 @@ public:
     static constexpr double kNewTrackSize = 100.0;
     /// The most columns, and the most rows, a grid has; larger counts are limited to it.
     static constexpr int32_t kMaxTracks = 256;
+    /// The most columns, and the most rows, a GUI description gives a grid.
+    static constexpr int32_t kMaxDescriptionTracks = 64;
     /// Loaded weights are limited to 0 ... this, so that scaling them never overflows.
     static constexpr double kMaxWeight = 1e9;
 
@@ -79,7 +86,7 @@ public:
     /// The cell's control; null for an empty cell, a deleted control or a cell outside the grid.
     NControl* GetCellControl(int32_t column, int32_t row) const;
     /// Puts the children into the cells row by row, each row column by column, until the children or the
-    /// cells run out, as a GUI description lists them.
+    /// cells run out, as a GUI description lists them. A caption panel is no cell's.
     void AssignChildrenToCells();
     /// Control type "control" (a plain background) when true, "nobackground" when false.
     void SetBackground(bool background);
@@ -104,6 +111,8 @@ public:
                               std::vector<Track>& tracks);
 
     // NControl.
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     uint8_t GetPlasticDirections() override;
     void OnPlacementChanged() override;

@@ -7,6 +7,7 @@
 #include "graphics/NDrawer.h"
 #include "graphics/NDrawerClipGuard.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/widgets/NMeasuringDrawer.h"
@@ -76,6 +77,24 @@ NTabSet::NTabSet(NControl* parent, NString id, bool fitAllTabs) : NControl(paren
 NTabSet::~NTabSet() = default;
 
 // ---- Tabs and selection.
+
+void NTabSet::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    bool fit = false;
+    if (NReadDescriptionBool(element, "fitallbuttons", fit))
+        SetOptionFlag(fit);
+    const NXMLItem* items = element.FindSubItem("items");
+    if (items == nullptr)
+        return;
+    NForEachDescriptionElement(*items, "item", [this](const NXMLItem& item) {
+        NContentRef content = NMakeTextContent(NString());
+        NLoadContentFromXml(content, item);
+        int32_t width = 0;
+        NReadDescriptionInteger(item, "size", width, 0, kLargestDescriptionNumber);
+        AddTab(std::move(content), nullptr, width);
+    });
+}
 
 int32_t NTabSet::AddTab(NContentRef content, NControl* page, int32_t width) {
     NControlWriteLock lock(*this);

@@ -43,6 +43,10 @@ class NMenu;
 /// State: the attribute "selected" (decimal index) after the control's own; a missing, empty, negative,
 /// huge or nonsense value selects a tab in range.
 ///
+/// GUI description: the common attributes, then "fitallbuttons" (boolean, fit mode), then one tab without
+/// page for each "item" below the sub-element "items", in order: its content from the item's content
+/// attributes, its width from "size" (pixels, 0 or absent: measured; held to 0 ... 32767).
+///
 /// GUI thread only; every operation takes the window lock (write when it changes the tab set).
 class NTabSet : public NControl {
 public:
@@ -57,6 +61,8 @@ public:
     uint8_t GetPlasticDirections() override;
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// Shows the selected tab's page, hides the others, keeps the selected tab in view and sets the scroll
     /// buttons. Nested calls return at once; failures are reported and swallowed.
     void Actualise() override;

@@ -42,6 +42,13 @@ struct NTreeControlItem {
 
 /// The tree control of GUI descriptions and of the chooser with tree: rows of `NTreeControlItem`. See
 /// `NTreeControlCore` for its input, events, attributes and state.
+///
+/// GUI description: the tree's attributes, then its items. The tree takes a new empty root
+/// (`CreateEmptyRoot`; an owned root before it is deleted) and owns its items from then on; the first
+/// "item" sub-element describes the root, and each "item" inside an item element a child, in order, at any
+/// depth. An item reads its content attributes, "check" (the two low bits of the integer),
+/// "hascheckbox", "enabled", "open" and "selected" (boolean, default 0). The last item in document order
+/// that is selected becomes the selected item, without notice.
 class NTreeControl : public NTreeControlT<NTreeControlItem> {
 public:
     NTreeControl(NControl* parent, NString id);
@@ -49,4 +56,11 @@ public:
     /// Installs a new root: enabled, open, with a check box, and an empty single-line, left-aligned
     /// content. The root.
     NTreeControlItem* CreateEmptyRoot();
+
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
+
+private:
+    /// Reads `root` from `rootElement` and links in the items below it; the item to select, or null.
+    NTreeControlItem* ReadItems(NTreeControlItem& root, const NXMLItem& rootElement);
 };

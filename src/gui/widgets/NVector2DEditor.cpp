@@ -5,6 +5,7 @@
 #include "foundation/text/NFormatter.h"
 #include "graphics/NDrawer.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/widgets/NLeftDrag.h"
 
 #include <algorithm>
@@ -36,14 +37,18 @@ bool IsFinite(const NVector2DT<double>& v) noexcept {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-/// Unit length in place; a zero vector stays. `std::hypot` keeps very large and very small components from
-/// overflowing to a zero or infinite length.
+/// Unit length in place; a zero vector stays. Both components are first divided by the larger magnitude,
+/// so that neither a length beyond the largest double (components near it) nor one that underflows can
+/// leave the vector longer or shorter than 1.
 void Normalise(NVector2DT<double>& v) noexcept {
-    const double length = std::hypot(v.x, v.y);
-    if (length == 0 || !std::isfinite(length))
+    const double scale = std::max(std::fabs(v.x), std::fabs(v.y));
+    if (scale == 0 || !std::isfinite(scale))
         return;
-    v.x /= length;
-    v.y /= length;
+    const double x = v.x / scale;
+    const double y = v.y / scale;
+    const double length = std::hypot(x, y);
+    v.x = x / length;
+    v.y = y / length;
 }
 
 /// A loaded component: the attribute read as a number, the current component when absent or not finite.
@@ -124,6 +129,18 @@ bool NVector2DEditor::ProcessKeyboardEvent(const NSystemEvent& event) {
 NVector2DEditor::Vector NVector2DEditor::GetVector() const {
     NControlReadLock lock(*this);
     return vector_.Get();
+}
+
+void NVector2DEditor::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    const NString* text = NFindDescriptionText(element, "value");
+    if (text == nullptr)
+        return;
+    // A pair without a direction, or one that is no number, has no unit vector to become.
+    const Vector read = NVector2DFromText(*text);
+    if (!IsFinite(read) || (read.x == 0 && read.y == 0))
+        return;
+    SetVector(read);
 }
 
 void NVector2DEditor::SetVector(const NValueOrReference<Vector>& vector) {

@@ -14,7 +14,9 @@
 ///
 /// Events: each press and drag step posts the change event (sender: the editor); setters and state loading
 /// post nothing. State: "x" and "y" (12 significant digits); loaded components that are not finite keep the
-/// current ones. GUI thread only; every operation takes the window lock for writing.
+/// current ones. GUI description: the common attributes, then "value", two decimals as "x,y" or "x;y",
+/// made unit length by `SetVector`; a pair of zeros, or one that is no finite number, leaves the vector.
+/// GUI thread only; every operation takes the window lock for writing.
 class NVector2DEditor : public NControl {
 public:
     using Vector = NVector2DT<double>;
@@ -22,6 +24,8 @@ public:
     /// Kind "control", a tab stop, not growing in either direction, centred in its slot.
     NVector2DEditor(NControl* parent, NString id, const NValueOrReference<Vector>& vector = {});
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     /// 64 x 64 converted by the style.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     void Paint(NDrawer& drawer) override;

@@ -3,6 +3,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 
@@ -247,6 +248,30 @@ void NZoomer::SetBoundValues(double* start, double* end) noexcept {
 
 void NZoomer::SetLinkedView(NControl* view) noexcept {
     linkedView_ = view != nullptr ? view->Watch() : NControlWatch();
+}
+
+// ---- GUI descriptions.
+
+void NZoomer::LoadFromXml(const NXMLItem& element) {
+    NControl::LoadFromXml(element);
+    NControlWriteLock lock(*this);
+    bool vertical = true;
+    NReadDescriptionBool(element, "vertical", vertical);
+    double minimum = minimum_;
+    double maximum = maximum_;
+    double minimalSize = minimalSize_;
+    double size = size_;
+    double start = start_;
+    NReadDescriptionDecimal(element, "mmin", minimum);
+    NReadDescriptionDecimal(element, "mmax", maximum);
+    NReadDescriptionDecimal(element, "minpagesize", minimalSize);
+    NReadDescriptionDecimal(element, "pagesize", size);
+    NReadDescriptionDecimal(element, "position", start);
+    minimalSize_ = minimalSize;
+    // Both update without notice.
+    SetRange(minimum, maximum, start, size, false);
+    BuildParts(vertical ? NScrollBar::Direction::Vertical : NScrollBar::Direction::Horizontal,
+               kAllZoomButtons);
 }
 
 // ---- Handlers.

@@ -26,6 +26,12 @@ class NButton;
 /// keeps the current value, as do non-finite arguments of the setters and a range whose extent is beyond
 /// what a double holds. Units are the owner's.
 ///
+/// GUI description: the common attributes, then "vertical" (boolean; absent: vertical), "mmin", "mmax",
+/// "minpagesize", "pagesize" and "position" (decimals; a text that reads as no finite number, or a range
+/// whose extent overflows, keeps the current value); then the parts are built where they are missing
+/// (`BuildParts` with the direction and all three buttons: a zoomer built with its parts keeps them and
+/// their direction), and the zoomer updates without notice.
+///
 /// GUI thread only; every operation takes the window lock exclusively.
 class NZoomer : public NControl {
 public:
@@ -46,6 +52,8 @@ public:
     NZoomer(NControl* parent, NString id);
     ~NZoomer() override;
 
+    /// See the class comment.
+    void LoadFromXml(const NXMLItem& element) override;
     void GetHelpText(NXMLItem& item) override;
     bool HasItemHints() override;
     bool SaveState(NXMLItem& item) override;

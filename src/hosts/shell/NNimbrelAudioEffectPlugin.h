@@ -15,6 +15,8 @@
 
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
+class NControl;
+
 class NChannelModeButton {
 public:
     virtual ~NChannelModeButton() = default;
@@ -144,6 +146,28 @@ public:
     /// configured in your system." over the sender of `params` when that fails.
     void OnMailSupport(const NOnNotifyParams& params);
 
+    // The online preset exchange of the plug-in's own library (gui/presets/NPresetExchange.h), which the
+    // preset window runs when it is due while the switch is on, and the settings window runs at once.
+
+    /// The exchange on the maker's web server: "http://" + the server + "/nonlinepresetexchange.php".
+    static NString GetPresetExchangeAddress();
+    /// At each editor build: reads "OnlinePresetExchange" from the plug-in configuration (writing 0 when it
+    /// is missing) and, when it is on, gives the preset manager the exchange address. Off leaves the
+    /// address as it is; a configuration that cannot be read or written counts as off.
+    void ApplyOnlinePresetExchangeSetting();
+    /// The settings window's switch: writes "OnlinePresetExchange" as 1 or 0 and sets or clears the preset
+    /// manager's exchange address. Throws the configuration file's error, with the address unchanged.
+    void SetOnlinePresetExchange(bool on);
+    /// The settings window's "Exchange now!": one exchange at the exchange address, whether the switch is on
+    /// or not, under `settingsWindow`. Then "{0} presets have been added." in a box without owner, or "There
+    /// are no new presets available. ..." over the settings window; a failure shows its message in the error
+    /// box over the settings window. Nothing more once the settings window is gone.
+    void OnExchangeNow(NControl* settingsWindow);
+
+    /// Tells whether this shell still lives: what a command holds across a modal step in which the host
+    /// may delete the plug-in. Expires before the editor goes. GUI thread.
+    std::weak_ptr<const void> WatchLife() const noexcept { return life_; }
+
     // Plug-in operations.
 
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
@@ -182,4 +206,6 @@ private:
 
     NChannelModeButton* channelModeButton_ = nullptr;
     std::unique_ptr<NChannelModeMenu> channelModeMenu_;
+    /// Last member: gone as soon as the shell's own part is destroyed, before the base's editor.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };

@@ -248,6 +248,10 @@ public:
     }
     bool IsGainCompensationActive() const noexcept { return gainCompensationActive_; }
     const NGainCompensation& GetGainCompensation() const noexcept { return gainCompensation_; }
+    /// The gain compensation's loudness window in seconds (`NGainCompensation::SetWindowLength`); takes
+    /// effect at the next `InitProcessing`. Any thread.
+    double GetGainCompensationWindow() const noexcept { return gainCompensation_.WindowLength(); }
+    void SetGainCompensationWindow(double seconds) noexcept { gainCompensation_.SetWindowLength(seconds); }
     /// Folds a gain `factor` (linear) into the plug-in's output gain parameter. False, with nothing
     /// changed, for a factor that is not positive and finite, or when the plug-in has no such parameter.
     /// GUI thread.
@@ -413,6 +417,11 @@ public:
     bool SetSurround(bool surround);
     bool GetConfirmationEnabled() const;
     bool SetConfirmationEnabled(bool enabled);
+    /// Whether the online preset exchange of the plug-in's own library is switched on
+    /// (`NAudioPluginConfiguration::GetOnlinePresetExchange`); false when the file cannot be read.
+    static bool GetOnlinePresetExchange();
+    /// Writes the switch; unlike the other settings, throws the file's error for the caller to show.
+    static void SetOnlinePresetExchange(bool on);
     /// Takes the stored tablet mode into the controls' flag (nothing without editor link or stored mode).
     void LoadTabletMode();
     bool SaveTabletMode();

@@ -162,6 +162,15 @@ bool NAudioPlugin::GetConfirmationEnabled() const {
                            [this] { return Configuration().GetConfirmationEnabled(); });
 }
 
+bool NAudioPlugin::GetOnlinePresetExchange() {
+    return NCatchAllResult("NAudioPlugin::GetOnlinePresetExchange", false,
+                           [] { return NAudioPluginConfiguration::GetOnlinePresetExchange(); });
+}
+
+void NAudioPlugin::SetOnlinePresetExchange(bool on) {
+    NAudioPluginConfiguration::SetOnlinePresetExchange(on);
+}
+
 bool NAudioPlugin::SetConfirmationEnabled(bool enabled) {
     return Written("NAudioPlugin::SetConfirmationEnabled",
                    [this, enabled] { Configuration().SetConfirmationEnabled(enabled); });

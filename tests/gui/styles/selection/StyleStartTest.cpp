@@ -8,8 +8,11 @@
 #include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NPathText.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NControlChildLoader.h"
+#include "gui/styles/NBaseStyleConfiguration.h"
 #include "gui/styles/NStyleCommand.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/styles/NTexturedStyle.h"
@@ -98,6 +101,7 @@ protected:
 TEST_F(StyleStart, WithoutAConfigurationTheLightDefaultOpensWithTheDefaultColours) {
     ASSERT_TRUE(NGetToolkitEditorLink().InitializeWindowSystem());
     ASSERT_NE(NGetWindowManager(), nullptr);
+    EXPECT_NE(NGetControlChildLoader(), nullptr) << "descriptions build their elements";
     NTexturedStyle& style = StartedStyle();
     EXPECT_EQ(Utf8(style.GetStyleName()), "Default (light)");
     EXPECT_EQ(MarkerOf(style), "light");
@@ -213,6 +217,35 @@ TEST_F(StyleStartWithTheLibrarysStyles, OpensTheLightStyleFirstAndTheDarkOneWhen
     EXPECT_GT(textBrightness(), 0x80) << "light text on dark surfaces";
 }
 
+/// Cancels the style configuration window from inside its modal loop, as a user would, through events
+/// posted to the event processor, which every modal loop works off.
+class ConfigurationCanceller : public NEventTarget {
+public:
+    ConfigurationCanceller() { step_.AddHandler(this, &ConfigurationCanceller::OnStep); }
+    void Arm() {
+        tries_ = 0;
+        step_.Post(&gEventProcessor, NOnNotifyParams{nullptr, nullptr});
+    }
+    int32_t cancelled = 0;
+
+private:
+    void OnStep(NOnNotifyParams&) {
+        for (NControl* window : NGetWindowManager()->GetTopLevelControls())
+            if (auto* configuration = dynamic_cast<NBaseStyleConfiguration*>(window))
+                if (configuration->IsWindowVisible()) {
+                    configuration->Cancel();
+                    ++cancelled;
+                    return;
+                }
+        // Not shown yet: again at the next round of events.
+        if (++tries_ < 1000)
+            step_.Post(&gEventProcessor, NOnNotifyParams{nullptr, nullptr});
+    }
+
+    NNotifyEvent step_;
+    int32_t tries_ = 0;
+};
+
 /// A plain editor window of 300 x 200 pixels.
 std::unique_ptr<NWindow> MakeEditor() {
     auto editor = std::make_unique<NWindow>(nullptr, "editor", "editor", true);
@@ -229,8 +262,11 @@ TEST_F(StyleStart, TheStyleCommandWritesTheConfigurationAndAsksForTheEditorsSize
     NSizeRecordingAdapter adapter;
     plugin.SetHostAdapter(&adapter);
     std::unique_ptr<NWindow> editor = MakeEditor();
+    ConfigurationCanceller canceller;
 
+    canceller.Arm();
     NRunStyleCommand(plugin, *editor);
+    EXPECT_EQ(canceller.cancelled, 1) << "a cancelled configuration is written as it stands";
     const NXMLItem written = ReadConfiguration();
     EXPECT_EQ(Utf8(written.GetName()), "StyleConfiguration");
     EXPECT_EQ(Utf8(written.GetAttributeOr(NString("Style"), NString())), "Default");
@@ -240,6 +276,7 @@ TEST_F(StyleStart, TheStyleCommandWritesTheConfigurationAndAsksForTheEditorsSize
     // Collapsed, the editor asks for the height of its caption band.
     editor->EditState().collapsed = true;
     editor->StoreCollapsedSize(0, 24);
+    canceller.Arm();
     NRunStyleCommand(plugin, *editor);
     ASSERT_EQ(adapter.sizes.size(), 2U);
     EXPECT_EQ(adapter.sizes.back(), (NEditorSize{300, 24}));

@@ -495,7 +495,11 @@ TEST_F(TreeTest, RowHeightStaysADivisorWhateverTheDescriptionSays) {
     const Case cases[] = {{"0", 0, "7"}, {"-40", 0, "-1"}, {"99999999999", 32767, "18446744073709551616"}};
     for (const Case& c : cases) {
         const char* height = c.height;
+        // A tree control reads its items with its attributes: these are the ones the fixture builds.
         NXMLItem element("treecontrol");
+        NXMLItem* root = element.AddSubItem("item");
+        for (const char* name : {"A", "B", "C"})
+            root->AddSubItem("item")->SetAttribute("text", name);
         element.SetAttribute("itemheight", height);
         element.SetAttribute("minvisiblerows", "-3");
         element.SetAttribute("showroot", "0");

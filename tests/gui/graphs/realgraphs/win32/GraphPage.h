@@ -32,6 +32,21 @@
 #include <functional>
 #include <vector>
 
+/// The "edit" button that follows the control `rowId` among its siblings (a signal-generator row's Edit
+/// button); null when there is none.
+inline NControl* EditButtonOf(const NControl& editor, const char* rowId) {
+    NControl* row = FindControl(editor, rowId);
+    if (row == nullptr || row->GetParent() == nullptr)
+        return nullptr;
+    bool past = false;
+    for (NControl* sibling : row->GetParent()->GetChildren()) {
+        if (past && sibling->GetID() == NString("edit"))
+            return sibling;
+        past = past || sibling == row;
+    }
+    return nullptr;
+}
+
 inline NPoint CentreOf(const NRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }

@@ -50,19 +50,6 @@ constexpr const char* kToneName = "Tone.wav";
 
 /// The Edit button of the editor's row whose value control is `row`: the "edit" that follows it among
 /// its parent's children.
-NControl* EditButtonOf(NControl& editor, const char* row) {
-    NControl* control = FindControl(editor, row);
-    if (control == nullptr || control->GetParent() == nullptr)
-        return nullptr;
-    bool after = false;
-    for (NControl* child : control->GetParent()->GetChildren()) {
-        if (after && child->GetID() == NString("edit"))
-            return child;
-        after = after || child == control;
-    }
-    return nullptr;
-}
-
 bool IsNear(NColor shown, NColor wanted) {
     constexpr int kTolerance = 24;
     return std::abs(shown.red - wanted.red) <= kTolerance &&
