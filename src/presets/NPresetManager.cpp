@@ -133,12 +133,12 @@ bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
         return false;
     const int64_t count = presets.GetCount();
     // In 64 bits: `currentPreset` may be any stored value.
-    int64_t index = int64_t{currentPreset_} + delta;
+    int64_t index = int64_t{GetCurrentPreset()} + delta;
     if (index < 0)
         index += 100 * count;
     index = std::max<int64_t>(index, 0) % count;
     LoadPresetItem(*presets[static_cast<int32_t>(index)], parent);
-    currentPreset_ = static_cast<int32_t>(index);
+    SetCurrentPreset(static_cast<int32_t>(index));
     return true;
 }
 
@@ -149,7 +149,7 @@ bool NPresetManagerBase::SelectRandomPreset(NObject* parent) {
         return false;
     const int32_t index = DrawIndex(presets.GetCount());
     LoadPresetItem(*presets[index], parent);
-    currentPreset_ = index;
+    SetCurrentPreset(index);
     return true;
 }
 
@@ -166,16 +166,17 @@ bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
         return false;
     if (!LoadPresetItem(*presets[index], parent))
         return false;
-    currentPreset_ = index;
+    SetCurrentPreset(index);
     return true;
 }
 
 bool NPresetManagerBase::StoreCurrentPreset(NObject* parent) {
     NXMLItem library;
     NList<NXMLItem*> presets;
-    if (!ReadLibrary(library, presets) || currentPreset_ < 0 || currentPreset_ >= presets.GetCount())
+    const int32_t current = GetCurrentPreset();
+    if (!ReadLibrary(library, presets) || current < 0 || current >= presets.GetCount())
         return false;
-    NXMLItem& preset = *presets[currentPreset_];
+    NXMLItem& preset = *presets[current];
     // The new content is made beside the old one and replaces it only when the store succeeded.
     NXMLItem replacement(preset.GetName());
     for (const NAttribute* attribute : preset.GetAttributes())

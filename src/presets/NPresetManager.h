@@ -6,6 +6,7 @@
 #include "foundation/events/NEventTarget.h"
 #include "foundation/text/NString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -68,8 +69,9 @@ public:
     void SetExchangeIntervalDays(int32_t days) noexcept { exchangeIntervalDays_ = days; }
     /// Index in library order of the preset last loaded by step, random selection or index; the preset
     /// window sets it too, -1 for a preset not in the library. Any value is accepted.
-    int32_t GetCurrentPreset() const noexcept { return currentPreset_; }
-    void SetCurrentPreset(int32_t index) noexcept { currentPreset_ = index; }
+    /// Any thread: the plug-in stores it with its state from the host's thread while the GUI steps presets.
+    int32_t GetCurrentPreset() const noexcept { return currentPreset_.load(std::memory_order_relaxed); }
+    void SetCurrentPreset(int32_t index) noexcept { currentPreset_.store(index, std::memory_order_relaxed); }
     /// Repainted after every successful load; null for none. Borrowed.
     void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
     /// The window layer's object kept with this manager; null until one is set. Setting one deletes the
@@ -140,7 +142,7 @@ private:
     NString libraryName_;
     NString exchangeAddress_;
     int32_t exchangeIntervalDays_ = 7;
-    int32_t currentPreset_ = 0;
+    std::atomic<int32_t> currentPreset_{0};
     NPresetDisplay* display_ = nullptr;
     std::unique_ptr<NPresetManagerAttachment> attachment_;
 };

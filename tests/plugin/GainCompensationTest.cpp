@@ -125,6 +125,38 @@ TEST(GainCompensation, LevelIsChannelAverageOverTheLastWindow) {
     EXPECT_LT(agc.InputLevel(), 1e-8 * loud);
 }
 
+// A window of 3 s, set before a set-up, averages over 3 s: after 1 s of silence two thirds of the tone are
+// still in it. Lengths that are not positive leave the window as it was; longer ones are held to the most.
+TEST(GainCompensation, WindowLengthTakesEffectAtTheNextSetup) {
+    const double rate = 48000;
+    NGainCompensation agc;
+    EXPECT_EQ(agc.WindowLength(), 0.4);
+    for (const double ignored : {0.0, -1.0, std::nan("")}) {
+        agc.SetWindowLength(ignored);
+        EXPECT_EQ(agc.WindowLength(), 0.4);
+    }
+    agc.SetWindowLength(1e9);
+    EXPECT_EQ(agc.WindowLength(), NGainCompensation::kMaxWindowSeconds);
+    agc.SetWindowLength(3.0);
+    agc.Setup(rate, 1);
+    std::vector<std::vector<float>> block;
+    const int frames = 480;
+    long start = 0;
+    auto feed = [&](double amplitude, double seconds) {
+        for (const long end = start + static_cast<long>(rate * seconds); start < end; start += frames) {
+            FillTones(block, {{1000, amplitude}}, rate, start, frames);
+            const float* input = block[0].data();
+            agc.MeasureInput(&input, frames, 1);
+        }
+    };
+    const long double h = WeightingMagnitude(1000, rate);
+    const double loud = static_cast<double>(h * h * 0.125L);
+    feed(0.5, 4.0);
+    EXPECT_NEAR(agc.InputLevel(), loud, 1e-3 * loud);
+    feed(0.0, 1.0);
+    EXPECT_NEAR(agc.InputLevel(), loud * 2 / 3, 1e-3 * loud);
+}
+
 TEST(MovingSum, MeanIsOverTheLastWindowForAnyBlockSize) {
     constexpr int window = 50;
     std::mt19937 random(7);

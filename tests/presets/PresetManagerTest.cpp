@@ -18,8 +18,11 @@ namespace {
 struct Settings {
     NString value = NString("initial");
     bool declineStore = false;
+    bool declineLoad = false;
 
     bool LoadPreset(NXMLItem& item, NObject*) {
+        if (declineLoad)
+            return false;
         value = item.GetAttributeOr(NString("value"), NString());
         return true;
     }
@@ -139,6 +142,15 @@ TEST_F(PresetManager, CancelledOrDeclinedStoreLeavesTheFileByteForByte) {
     EXPECT_EQ(ReadTextFile(path), before);
     ASSERT_TRUE(manager.LoadPresetByIndex(nullptr, 1));
     EXPECT_EQ(Narrow(settings.value), "v1");
+}
+
+// A preset the object declines is not current: storing afterwards cannot put other settings into it.
+TEST_F(PresetManager, APresetDeclinedByIndexDoesNotBecomeCurrent) {
+    WriteLibrary(2);
+    manager.SetCurrentPreset(0);
+    settings.declineLoad = true;
+    EXPECT_FALSE(manager.LoadPresetByIndex(nullptr, 1));
+    EXPECT_EQ(manager.GetCurrentPreset(), 0);
 }
 
 TEST_F(PresetManager, StoreCurrentPresetKeepsItsNameAndReplacesItsContent) {

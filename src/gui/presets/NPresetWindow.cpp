@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,35 +55,76 @@ private:
     NControl& control_;
 };
 
-/// The place of `preset` among the preset elements of its folder.
-int32_t PlaceAmongPresets(const NXMLItem& preset) {
-    int32_t place = 0;
-    for (const NXMLItem* item : preset.GetParent()->GetSubItems()) {
-        if (item == &preset)
-            return place;
-        if (IsPreset(*item))
-            ++place;
-    }
-    return -1;
+/// The value of the preset's "name", or null for a preset without one.
+const NString* NameOf(const NXMLItem& preset) {
+    const NAttribute* name = preset.FindAttribute(kName);
+    return name != nullptr ? &name->value : nullptr;
 }
 
-/// The preset element of `folder` with that name (compared without regard to case), or, for a preset
-/// without name, the nameless preset at that place among the folder's presets.
-NXMLItem* FindPreset(NXMLItem& folder, const NAttribute* name, int32_t place) {
+/// Whether `preset` bears exactly `name` (none: no "name" at all). Names that differ only in case or
+/// accents name different presets.
+bool BearsName(const NXMLItem& preset, const std::optional<NString>& name) {
+    const NString* own = NameOf(preset);
+    return own == nullptr ? !name.has_value() : name.has_value() && *own == *name;
+}
+
+/// Whether two elements hold the same: name, text, attributes and sub-items alike, at every depth.
+bool SameContent(const NXMLItem& a, const NXMLItem& b) {
+    std::vector<std::pair<const NXMLItem*, const NXMLItem*>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        const NXMLItem::Attributes& xs = x->GetAttributes();
+        const NXMLItem::Attributes& ys = y->GetAttributes();
+        if (x->Name() != y->Name() || x->Text() != y->Text() || xs.GetCount() != ys.GetCount() ||
+            x->GetSubItemCount() != y->GetSubItemCount())
+            return false;
+        for (int32_t i = 0; i < xs.GetCount(); ++i)
+            if (xs[i]->name != ys[i]->name || xs[i]->value != ys[i]->value)
+                return false;
+        for (int32_t i = 0; i < x->GetSubItemCount(); ++i)
+            pending.emplace_back(x->GetSubItemAt(i), y->GetSubItemAt(i));
+    }
+    return true;
+}
+
+/// What finds a preset again in its folder once the library was read anew: its name (or that it has
+/// none), its place among the folder's presets of that name, and a copy of it. Names need not be unique,
+/// so the name alone would take the first of several.
+struct PresetKey {
+    explicit PresetKey(const NXMLItem& preset) : copy(preset) {
+        if (const NString* own = NameOf(preset))
+            name = *own;
+        for (const NXMLItem* item : preset.GetParent()->GetSubItems()) {
+            if (item == &preset)
+                break;
+            if (IsPreset(*item) && BearsName(*item, name))
+                ++place;
+        }
+    }
+
+    std::optional<NString> name;
+    int32_t place = 0;
+    NXMLItem copy;
+};
+
+/// The preset of `folder` that `key` stands for: of the presets of its name, one that holds what it
+/// held (the one at its place when several do), else the one at its place (changed meanwhile); null
+/// when it has fewer presets of that name and none holds the same, since which one went cannot be told.
+NXMLItem* FindPreset(NXMLItem& folder, const PresetKey& key) {
+    NXMLItem* same = nullptr;
+    NXMLItem* atPlace = nullptr;
     int32_t index = 0;
     for (NXMLItem* item : folder.GetSubItems()) {
-        if (!IsPreset(*item))
+        if (!IsPreset(*item) || !BearsName(*item, key.name))
             continue;
-        const NAttribute* own = item->FindAttribute(kName);
-        if (name != nullptr) {
-            if (own != nullptr && NCompareNoCase(own->value, name->value) == 0)
-                return item;
-        } else if (index == place) {
-            return own == nullptr ? item : nullptr;
-        }
-        ++index;
+        const bool isAtPlace = index++ == key.place;
+        if (isAtPlace)
+            atPlace = item;
+        if (SameContent(*item, key.copy) && (same == nullptr || isAtPlace))
+            same = item;
     }
-    return nullptr;
+    return same != nullptr ? same : atPlace;
 }
 
 /// Whether every field of a time read from text lies in its range.
@@ -141,7 +183,13 @@ NPresetWindow::NPresetWindow(NPresetManagerBase& manager, NControl* parent)
 }
 
 NPresetWindow::~NPresetWindow() {
-    // The controls go first: the tree and the list show nodes and elements owned here.
+    // A window replaced or dropped with its manager while open is hidden while it is whole: hiding writes
+    // its state, which holds the splitter, the open folders and the list's selection.
+    NCatchAll("NPresetWindow::~NPresetWindow", [this] {
+        if (IsWindowVisible())
+            HideWithOwnedWindows();
+    });
+    // Then the controls: the tree and the list show nodes and elements owned here.
     DeleteChildren();
     root_.reset();
 }
@@ -266,8 +314,15 @@ void NPresetWindow::LoadState(const NXMLItem& state) {
         NWindow::LoadState(state);
     }
     if (pendingPreset_ != nullptr) {
+        // Only while the preset is still in the copy: a command may have deleted it since.
         NXMLItem* preset = std::exchange(pendingPreset_, nullptr);
-        SelectPreset(preset);
+        NPresetItemList presets;
+        NCollectPresetItems(*library_, presets);
+        for (NXMLItem* item : presets)
+            if (item == preset) {
+                SelectPreset(preset);
+                break;
+            }
     }
 }
 
@@ -439,15 +494,11 @@ NPresetWindow::ChangeTarget NPresetWindow::PrepareChange() {
 }
 
 NPresetWindow::ChangeTarget NPresetWindow::Reload() {
-    // What is selected now, by path and name.
+    // What is selected now, by path and by what tells the preset apart.
     const std::vector<NString> folderPath = PathOf(tree_->GetSelectedItem());
     const NPresetListItem* entry = GetSelectedEntry();
-    const NXMLItem* preset = entry != nullptr ? entry->preset : nullptr;
-    const bool hadPreset = preset != nullptr;
-    const NAttribute* nameAttribute = hadPreset ? preset->FindAttribute(kName) : nullptr;
-    const bool named = nameAttribute != nullptr;
-    const NAttribute name = named ? *nameAttribute : NAttribute();
-    const int32_t place = hadPreset ? PlaceAmongPresets(*preset) : -1;
+    const std::optional<PresetKey> key =
+        entry != nullptr ? std::optional<PresetKey>(std::in_place, *entry->preset) : std::nullopt;
     NXMLItem treeState;
     tree_->SaveState(treeState);
 
@@ -477,8 +528,8 @@ NPresetWindow::ChangeTarget NPresetWindow::Reload() {
 
     ChangeTarget target;
     target.folderKept = folder != nullptr;
-    if (folder != nullptr && hadPreset && folder->folder != nullptr) {
-        if (NXMLItem* found = FindPreset(*folder->folder, named ? &name : nullptr, place)) {
+    if (folder != nullptr && key.has_value() && folder->folder != nullptr) {
+        if (NXMLItem* found = FindPreset(*folder->folder, *key)) {
             SelectPreset(found);
             target.presetKept = true;
         }
@@ -499,6 +550,9 @@ void NPresetWindow::InstallLibrary(std::unique_ptr<NXMLItem> library, std::uniqu
 }
 
 void NPresetWindow::SaveLibrary() {
+    // The copy of a library that does not read is no library to write over it.
+    if (!loadError_.IsEmpty())
+        throw NException(NString(), loadError_, 0);
     NSavePresetLibrary(*library_, libraryPath_);
     fileStamp_ = ReadFileStamp();
 }

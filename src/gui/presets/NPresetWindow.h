@@ -70,7 +70,8 @@ public:
     /// does not show it. The online exchange is not run here (`NShowPresetWindow` runs it when due). A
     /// folder without "Name" or folders nested too deeply throw their `NException`: no window is made.
     NPresetWindow(NPresetManagerBase& manager, NControl* parent);
-    /// Destroys the controls, then the folder nodes and the library copy.
+    /// Hides the window when it is shown (which writes its state), then destroys the controls, the folder
+    /// nodes and the library copy.
     ~NPresetWindow() override;
 
     // ---- NControl.
@@ -122,18 +123,20 @@ public:
     struct ChangeTarget {
         /// The selected folder is still there (by its path of names).
         bool folderKept = true;
-        /// The selected preset is still there (by its name, by its place among the folder's presets when
-        /// it has none); false also when no preset was selected.
+        /// The selected preset is still there: among the folder's presets of its name (or without name),
+        /// the one that holds the same, else the one at its place among them; false also when no preset
+        /// was selected.
         bool presetKept = false;
     };
     /// Before a command changes the library: reads the library file again when it differs from what the
     /// window read or wrote last, rebuilding the tree and the list keeping the selected folder and preset;
-    /// a file that has gone leaves the copy as it is (the next save makes it again). Throws the load error
-    /// when the library cannot be read, now or since the window opened, so that nothing is written over
-    /// it. A command whose target was not kept does nothing.
+    /// a file that has gone reads as the empty library it now is. Throws the load error when the library
+    /// cannot be read, now or since the window opened, so that nothing is written over it. A command whose
+    /// target was not kept does nothing.
     ChangeTarget PrepareChange();
     /// Writes the library copy to its file (`NSavePresetLibrary`: compressed, by temporary file and
-    /// replacement) and remembers the file's size and time. Throws the file's `NException`.
+    /// replacement) and remembers the file's size and time. Throws the file's `NException`, and the load
+    /// error, writing nothing, while the file does not read.
     void SaveLibrary();
     /// Makes `preset` the manager's current preset: its index in library order, -1 when it is not in the
     /// library copy.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputEffect.h"
+
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NPathText.h"
@@ -12,7 +14,6 @@
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "hosts/shell/NWebServer.h"
-#include "plugin/effect/NAudioEffectPlugin.h"
 #include "presets/NPresetLibrary.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestText.h"
@@ -24,48 +25,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace exchangetest {
-
-/// An effect whose one parameter, "Output" (-24 ... 24 dB, default 0), is the target of the gain
-/// correction and scales the signal by its value.
-class OutputEffect : public NAudioEffectPlugin {
-public:
-    OutputEffect() {
-        NDeclareNumberParameter(output_, "Output", "output", "", -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
-        output_.SetFlag(NParameterFlag::kGain, true);
-        GetInfo().declarations = &output_;
-        GetInfo().declarationCount = 1;
-    }
-
-    int32_t InitProcessing(int32_t, double) override { return 0; }
-    void InitProcessingGUI() override {}
-    void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
-                 int32_t frames) override {
-        const auto factor = static_cast<float>(std::pow(10.0, output_.number.processingValue / 20.0));
-        for (int32_t c = 0; c < 2; ++c)
-            for (int32_t i = 0; i < frames; ++i)
-                outputs[c][i] = factor * inputs[c][i];
-    }
-    void ProcessUpdate() override {}
-    int32_t GetEffectStatus() override { return 1; }
-    int32_t GetLatency() override { return 0; }
-    int32_t GetTailSize() override { return 0; }
-    void ProcessSilence(int32_t) override {}
-
-private:
-    NParameterDeclaration output_;
-};
-
-inline intptr_t OutputEffectInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new OutputEffect));
-    if (command == 7)
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
 
 /// A modal box the script met: its caption ("Information", "Error", "Question"), its message and the
 /// window that owns it.
@@ -142,7 +106,7 @@ protected:
         std::vector<float> in(static_cast<size_t>(frames));
         for (int32_t i = 0; i < frames; ++i, ++phase_)
             in[static_cast<size_t>(i)] =
-                0.25f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * phase_ / 44100.0));
+                0.25f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * phase_ / 44100.0));
         std::vector<float> left(in.size());
         std::vector<float> right(in.size());
         std::array<const float*, 8> inputs{in.data(), in.data()};

@@ -287,11 +287,12 @@ TEST_F(PresetWindowTest, OpensOnTheCurrentPresetFindingItsRowByItsElement) {
     ASSERT_NE(window.GetSelectedEntry(), nullptr);
     EXPECT_EQ(Utf8(window.GetSelectedEntry()->preset->GetAttributeOr(NString("name"), NString())), "b2");
 
-    // A current preset outside the library leaves the first row of the root selected.
+    // A current preset outside the library leaves the selection the window had when it was replaced.
     manager->SetCurrentPreset(99);
     NPresetWindow& other = *Open();
-    EXPECT_EQ(other.GetSelectedFolder(), &other.GetRootNode());
-    EXPECT_EQ(other.GetPresetList().GetCurrentIndex(), 0);
+    EXPECT_EQ(other.GetSelectedFolder(), Folder(other, {"A", "B"}));
+    ASSERT_NE(other.GetSelectedEntry(), nullptr);
+    EXPECT_EQ(Utf8(other.GetSelectedEntry()->GetText()), "b2");
 
     // Selecting by element: a preset without row selects its folder and no other row.
     NXMLItem* nameless = Folder(other, {"A", "B"})->folder->GetSubItemAt(0);
@@ -401,6 +402,7 @@ TEST_F(PresetWindowTest, AnUnreadableLibraryOpensEmptyShowsItsErrorAndIsNeverWri
         EXPECT_EQ(boxes[0], Utf8(window->GetLoadError())) << body;
         boxes.clear();
         EXPECT_THROW(window->PrepareChange(), NException) << body;
+        EXPECT_THROW(window->SaveLibrary(), NException) << body;
         EXPECT_EQ(ReadFile(path), body) << "untouched: " << body;
     }
 
@@ -667,4 +669,94 @@ TEST_F(PresetWindowTest, RebuildsTheTreeFromItsCopyKeepingTheSelectedAndClosedFo
     window.RebuildTree();
     EXPECT_EQ(window.GetSelectedFolder(), &window.GetRootNode());
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"top"}));
+}
+
+TEST_F(PresetWindowTest, AWindowReplacedOrDestroyedWhileShownSavesItsWholeState) {
+    WriteLibrary(kFolders);
+    manager->SetCurrentPreset(-1);
+    const auto isOpen = [](NPresetWindow& window) {
+        return (Folder(window, {"A"})->flags & NItemFlags::kOpen) != 0;
+    };
+
+    // A second click on the presets button replaces the window that is still open.
+    NPresetWindow& first = *Open();
+    first.GetFolderTree().ToggleItemOpen(Folder(first, {"A"}));
+    SelectFolder(first, Folder(first, {"C"}));
+    NPresetWindow& second = *Open();
+    EXPECT_FALSE(isOpen(second));
+    EXPECT_EQ(second.GetSelectedFolder(), Folder(second, {"C"}));
+
+    // The manager goes (the host drops the plug-in) with its window open.
+    second.GetFolderTree().ToggleItemOpen(Folder(second, {"A"}));
+    SelectFolder(second, Folder(second, {"A", "B"}));
+    manager.reset();
+    Pump();
+    manager = std::make_unique<NamedManager>();
+    manager->SetLibraryName(NString("PresetWindowTest"));
+    manager->SetCurrentPreset(-1);
+    NPresetWindow& third = *Open();
+    EXPECT_TRUE(isOpen(third));
+    EXPECT_EQ(third.GetSelectedFolder(), Folder(third, {"A", "B"}));
+}
+
+TEST_F(PresetWindowTest, ReadingAgainKeepsTheSelectedOneOfPresetsOfTheSameName) {
+    // The presets as the file holds them, the twins told apart by their content.
+    const auto write = [this](const std::vector<std::pair<const char*, const char*>>& presets) {
+        NXMLItem library("PresetWindowTestpresets");
+        for (const auto& [name, value] : presets) {
+            NXMLItem* preset = library.AddSubItem(NString("preset"));
+            preset->SetAttribute(NString("name"), NString(name));
+            preset->SetAttribute(NString("value"), NString(value));
+        }
+        NSavePresetLibrary(library, path);
+    };
+    const auto selectedValue = [](const NPresetWindow& window) {
+        const NPresetListItem* entry = window.GetSelectedEntry();
+        if (entry == nullptr)
+            return std::string("(none)");
+        NXMLItem plain;
+        NExpandPresetItem(*entry->preset, plain);
+        return Utf8(plain.GetAttributeOr(NString("value"), NString()));
+    };
+    write({{"twin", "first"}, {"other", "o"}, {"twin", "second"}});
+    NPresetWindow& window = *Open();
+    window.GetPresetList().SetSelected(2, false);
+    ASSERT_EQ(selectedValue(window), "second");
+
+    // Another writer adds a preset: the selection stays on the same preset, not the first of its name.
+    write({{"twin", "first"}, {"other", "o"}, {"twin", "second"}, {"new", "n"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "second");
+
+    // Another writer put a twin before it: found by its content all the same.
+    write({{"twin", "third"}, {"twin", "first"}, {"other", "o"}, {"twin", "second"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "second");
+
+    // Its content replaced elsewhere: the twin at the same place among those of its name.
+    write({{"twin", "third"}, {"twin", "first"}, {"other", "o"}, {"twin", "changed"}});
+    EXPECT_TRUE(window.PrepareChange().presetKept);
+    EXPECT_EQ(selectedValue(window), "changed");
+
+    // One twin fewer and no copy of it: which one went cannot be told, so nothing is kept.
+    write({{"twin", "third"}, {"other", "o"}, {"twin", "first"}});
+    EXPECT_FALSE(window.PrepareChange().presetKept);
+}
+
+TEST_F(PresetWindowTest, ACurrentPresetRemovedBeforeTheStateArrivesIsNotSelected) {
+    WriteLibrary(kFolders);
+    manager->SetCurrentPreset(1);
+    auto& window = Adopt(std::make_unique<NPresetWindow>(*manager, owner));
+    window.EditState().autoSaveState = false;
+    Show(window);
+    SelectFolder(window, Folder(window, {"C"}));
+    NXMLItem state("ControlState");
+    window.SaveState(state);
+
+    // A command deletes the current preset before the saved state is applied.
+    window.GetPresetList().EnsureItemList().Clear();
+    Folder(window, {"A"})->folder->GetSubItemAt(0)->Delete();
+    window.Actualise();
+    window.LoadState(state);
+    EXPECT_EQ(window.GetSelectedFolder(), Folder(window, {"C"}));
 }
