@@ -285,6 +285,23 @@ TEST_F(Description, ValueControlsOwnTheValuesTheirElementsDescribe) {
     ShowSized(window);
 }
 
+TEST_F(Description, AValueOfTooManyStepsOffersNoStepMenu) {
+    // A click on a switcher opens the menu of its value's steps; a description may give an integer value a
+    // range of billions of steps, whose menu would never be ready.
+    NWindow& window = Load(R"(<window><vertical>
+        <switcher id="huge"><value type="int" max="2147483647"/></switcher>
+        <switcher id="wide"><value type="int" max="1000"/></switcher>
+        <switcher id="longest"><value type="int" max="999"/></switcher>
+    </vertical></window>)");
+    ShowSized(window);
+    for (const char* id : {"huge", "wide", "longest"}) {
+        auto& switcher = static_cast<NControlValue&>(*FindControl(window, id));
+        ASSERT_TRUE(switcher.IsDiscrete()) << id;
+        ClickMiddle(switcher);
+        EXPECT_EQ(switcher.GetStepMenu() != nullptr, std::string(id) == "longest") << id;
+    }
+}
+
 TEST_F(Description, NestingBeyondADocumentsDepthIsNotBuilt) {
     // Deeper than the parser reads: a tree built in code.
     NXMLItem root("window");
