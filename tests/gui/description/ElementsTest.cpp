@@ -116,7 +116,8 @@ TEST_F(Description, EveryControlElementMakesItsClassAsTheTableConstructsIt) {
         {"switcher", typeid(NSwitcher), valueless},
         {"zoomer", typeid(NZoomer)},
         {"splitter", typeid(NSplitter)},
-        {"directorytree", typeid(NDirectoryTreeControl)},
+        {"directorytree", typeid(NDirectoryTreeControl),
+         [](NControl& c) { return static_cast<NDirectoryTreeControl&>(c).GetRootPath().IsEmpty(); }},
         {"coloreditor", typeid(NColorEditor)},
         {"colorselectbutton", typeid(NColorSelectButton)},
         {"filelistbox", typeid(NFileListBox),
@@ -124,9 +125,17 @@ TEST_F(Description, EveryControlElementMakesItsClassAsTheTableConstructsIt) {
              auto& list = static_cast<NFileListBox&>(c);
              return !list.ListsFolders() && list.ShowsIcons();
          }},
-        {"fileselector", typeid(NFileSelector)},
+        {"fileselector", typeid(NFileSelector),
+         [](NControl& c) {
+             auto& selector = static_cast<NFileSelector&>(c);
+             return selector.GetRootPath().IsEmpty() && selector.GetFilters() == nullptr;
+         }},
         {"grapheditor", typeid(NGraphEditor)},
-        {"signalgeneratoreditor", typeid(NSignalGeneratorEditor)},
+        {"signalgeneratoreditor", typeid(NSignalGeneratorEditor),
+         [](NControl& c) {
+             auto& editor = static_cast<NSignalGeneratorEditor&>(c);
+             return editor.GetValueKind() == 0 && !editor.IsWide();
+         }},
         {"vector2deditor", typeid(NVector2DEditor)},
     };
     NWindow& window = MakeWindow({400, 300});
