@@ -84,8 +84,9 @@ TEST(SubmitNoteForm, TheEndpointGetsTheFieldsInOrderSignedByCheckCodeSubjectAndE
          true},
     };
     for (const Case& c : cases) {
-        LoopbackServer server(c.redirected ? std::vector<Reply>{Reply::Redirect("/landing.php"), Reply::Ok("")}
-                                           : std::vector<Reply>{Reply::Ok("")});
+        LoopbackServer server(c.redirected
+                                  ? std::vector<Reply>{Reply::Redirect("/landing.php"), Reply::Ok("")}
+                                  : std::vector<Reply>{Reply::Ok("")});
         NNotePost note = NoteTo(server);
         note.email = c.email;
         note.attachmentName = c.attachmentName;
