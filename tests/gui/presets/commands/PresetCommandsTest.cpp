@@ -88,7 +88,7 @@ TEST_F(PresetCommandsTest, FolderAddAppendsANamedFolderAfterWhatItsParentHoldsAn
     EXPECT_EQ(window.GetRootNode().children.GetCount(), 4);
 }
 
-TEST_F(PresetCommandsTest, TheFolderAFolderCommandSelectsIsShownInTheTree) {
+TEST_F(PresetCommandsTest, FolderCommandsBringTheFolderTheySelectOntoTheTreesPage) {
     // Folders enough to fill more than the tree's page, "A" closed: what a command selects has to be
     // brought onto the page, else the user sees no folder selected and the list of another.
     std::string body;
@@ -103,10 +103,11 @@ TEST_F(PresetCommandsTest, TheFolderAFolderCommandSelectsIsShownInTheTree) {
     };
     ASSERT_GT(tree.GetRowsPerPage(), 0);
     ASSERT_LT(tree.GetRowsPerPage(), 40);
+    constexpr uint8_t kOpen = 0x10;
     SelectFolder(window, {"A"});
-    if ((Folder(window, {"A"})->flags & 0x10) != 0)
+    if ((Folder(window, {"A"})->flags & kOpen) != 0)
         tree.ToggleItemOpen(Folder(window, {"A"}));
-    ASSERT_FALSE((Folder(window, {"A"})->flags & 0x10) != 0);
+    ASSERT_EQ(Folder(window, {"A"})->flags & kOpen, 0);
 
     AnswerPrompt(u"Inside");
     window.OnFolderAdd();
