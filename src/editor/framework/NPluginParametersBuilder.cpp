@@ -291,6 +291,8 @@ private:
         group.EditState().collapsable =
             panel_.collapsableGroups_ || declaration.HasFlag(NParameterFlag::kCollapsable);
         topLayout_->AddControl(group);
+        if (declaration.GetOption(mode_) && current_ != panel_.parameterContainer_)
+            JoinCollapseRing(*current_, group);
         if (!bordered && declaration.GetOption(mode_))
             group.MakeLayout<NLayoutOccupyBorder>(8, 0, 0, 0);
         if (declaration.group.icon != nullptr) {
@@ -317,6 +319,16 @@ private:
         Register(entry, group);
         group_ = &entry;
         current_ = &group;
+    }
+
+    /// Collapsing any member of a ring collapses the others: `group` joins the ring that ends with
+    /// `previous`, or starts one with it.
+    void JoinCollapseRing(NControl& previous, NControl& group) {
+        if (ringLast_ != &previous)
+            ringFirst_ = &previous;
+        previous.SetCollapseRingNext(&group);
+        group.SetCollapseRingNext(ringFirst_);
+        ringLast_ = &group;
     }
 
     void MakeButton(const NParameterDeclaration& declaration, int32_t index, int32_t position) {
@@ -356,6 +368,9 @@ private:
     NLayoutTop* topLayout_ = nullptr;
     NControl* captionGroup_ = nullptr;
     Entry* group_ = nullptr;
+    /// The collapse ring being built: its first and its last member.
+    NControl* ringFirst_ = nullptr;
+    NControl* ringLast_ = nullptr;
 };
 
 void NPluginParameters::BuildControls(int32_t editorMode) {

@@ -299,6 +299,22 @@ TEST_F(ParameterPanel, MoveOffsetsReorderThePanelOnlyInTheirMode) {
     EXPECT_EQ(ChildIds(*Control(PanelTestEffect::kFilterGroup))[0], "cutoff");
 }
 
+TEST_F(ParameterPanel, GroupsWithTheModesOptionShareTheMainContainerAndCollapseTogether) {
+    for (int32_t group : {PanelTestEffect::kFilterGroup, PanelTestEffect::kOutputGroup})
+        Declaration(group).SetFlag(NParameterFlag::kOption2, true);
+    Build(2);
+    NControl* main = FindControl(*window, "MainContainer");
+    ASSERT_NE(main, nullptr);
+    NControl* filter = Control(PanelTestEffect::kFilterGroup);
+    NControl* output = Control(PanelTestEffect::kOutputGroup);
+    output->SetCollapsed(true);
+    EXPECT_TRUE(filter->GetState().collapsed);
+    EXPECT_TRUE(main->GetState().collapsed);
+    DeleteWindows();
+    Build(0);
+    EXPECT_EQ(FindControl(*window, "MainContainer"), nullptr) << "the option is the mode's own";
+}
+
 struct ContainerCase {
     uint8_t flags;
     bool singleContainer;
