@@ -2,6 +2,7 @@
 
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
+#include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
 #include "graphics/NDrawer.h"
 #include "graphics/NTextLayout.h"
@@ -9,7 +10,6 @@
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
-#include "foundation/events/NEventProcessor.h"
 #include "gui/widgets/NButton.h"
 #include "values/NStoreContext.h"
 
@@ -59,8 +59,8 @@ public:
         const int32_t cy = (t + b) / 2;
         const NColor padColor = drawer.GetStyleColor(kPadColor);
         const NColor line = WithAlpha(padColor, ((padColor.alpha + 1) * 5) / 16);
-        const std::array<std::array<int32_t, 4>, 4> guides{{
-            {l, t, right, b}, {right, t, l, b}, {cx, t, cx, b}, {right, cy, l, cy}}};
+        const std::array<std::array<int32_t, 4>, 4> guides{
+            {{l, t, right, b}, {right, t, l, b}, {cx, t, cx, b}, {right, cy, l, cy}}};
         for (const auto& g : guides) {
             drawer.MoveTo(g[0], g[1]);
             drawer.LineTo(g[2], g[3], line, NColorOp::Alphablend);
@@ -68,8 +68,10 @@ public:
         drawer.FillCircle(cx, cy, 3, padColor, NColorOp::Alphablend);
 
         const int32_t s = kHandleSize;
-        const std::array<NRect, 4> corners{{
-            {l, t, l + s, t + s}, {right - s, t, right, t + s}, {l, b - s, l + s, b}, {right - s, b - s, right, b}}};
+        const std::array<NRect, 4> corners{{{l, t, l + s, t + s},
+                                            {right - s, t, right, t + s},
+                                            {l, b - s, l + s, b},
+                                            {right - s, b - s, right, b}}};
         const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Light));
         NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Bold));
         for (size_t i = 0; i < corners.size(); ++i) {
@@ -83,7 +85,8 @@ public:
 
         const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
         const NColor handle = drawer.GetStyleColor(kHandleColor);
-        drawer.FillCircle(h.x, h.y, 8, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256), NColorOp::Alphablend);
+        drawer.FillCircle(h.x, h.y, 8, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
+                          NColorOp::Alphablend);
         drawer.Circle(h.x, h.y, 8, handle, NColorOp::Alphablend);
         drawer.FillCircle(h.x, h.y, 2, handle, NColorOp::Alphablend);
     }
@@ -95,7 +98,8 @@ public:
         case NSystemEventType::LeftButtonDown:
         case NSystemEventType::LeftDoubleClick: {
             const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
-            const bool onHandle = px >= handle.left && px < handle.right && py >= handle.top && py < handle.bottom;
+            const bool onHandle =
+                px >= handle.left && px < handle.right && py >= handle.top && py < handle.bottom;
             if (!onHandle) {
                 const auto p = PositionAt(Own(), px, py, 0, 0);
                 editor_.MoveHandle(p[0], p[1]);
@@ -163,8 +167,9 @@ NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, doubl
             pad.top + static_cast<int32_t>((pad.bottom - pad.top + 1) * y)};
 }
 
-std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px, int32_t py,
-                                                                        int32_t offsetX, int32_t offsetY) noexcept {
+std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px,
+                                                                        int32_t py, int32_t offsetX,
+                                                                        int32_t offsetY) noexcept {
     const NRect pad = PadRect(c);
     const double width = std::max(1, pad.right - pad.left + 1);
     const double height = std::max(1, pad.bottom - pad.top + 1);
@@ -184,11 +189,20 @@ NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudio
     column.AddControl(*pad_);
 
     switch (shell_.GetCurrentPresetIndex()) {
-    case 0: x_ = 0.0, y_ = 0.0; break;
-    case 1: x_ = 1.0, y_ = 0.0; break;
-    case 2: x_ = 0.0, y_ = 1.0; break;
-    case 3: x_ = 1.0, y_ = 1.0; break;
-    default: break;
+    case 0:
+        x_ = 0.0, y_ = 0.0;
+        break;
+    case 1:
+        x_ = 1.0, y_ = 0.0;
+        break;
+    case 2:
+        x_ = 0.0, y_ = 1.0;
+        break;
+    case 3:
+        x_ = 1.0, y_ = 1.0;
+        break;
+    default:
+        break;
     }
     NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
     shell_.StoreSettings(store);
@@ -298,10 +312,14 @@ void NNimbrelAudioEffectPlugin::OnPresetMorph(NControl& editor) {
             return;
         const NString letter = GetPresetSlotName(current);
         const NString question =
-            NFormatter(NTranslate("Preset {0} is currently selected, which means that the changes you have made using ABCD "
-                       "morphing will replace it. ABCD morphing uses presets A,B,C and D, so next time you use it "
-                       "you would be morphing different presets, because you are going to change one of them."
-                       "<p><p><b>Would you like to select preset E, so that the ABCD settings will be preseved?"))
+            NFormatter(
+                NTranslate(
+                    "Preset {0} is currently selected, which means that the changes you have made using ABCD "
+                    "morphing will replace it. ABCD morphing uses presets A,B,C and D, so next time you use "
+                    "it "
+                    "you would be morphing different presets, because you are going to change one of them."
+                    "<p><p><b>Would you like to select preset E, so that the ABCD settings will be "
+                    "preseved?"))
                 .Arg(letter)
                 .GetText();
         auto document = std::make_unique<NSTML>();

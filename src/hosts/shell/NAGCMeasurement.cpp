@@ -96,10 +96,10 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         // The stage starts at 0 and reports its first gain with the first processed block.
         const double factor = GetGainCompensation().CurrentGain();
         if (!(factor > 0.0) || !std::isfinite(factor)) {
-            NShowInformationMessage(
-                NMakeTextContent(NTranslate("No audio reached the plug-in while measuring, so the output gain "
-                                            "was left unchanged. Start playback in your host and try again.")),
-                &editor);
+            NShowInformationMessage(NMakeTextContent(NTranslate(
+                                        "No audio reached the plug-in while measuring, so the output gain "
+                                        "was left unchanged. Start playback in your host and try again.")),
+                                    &editor);
             return;
         }
         if (ApplyGainCorrection(factor))

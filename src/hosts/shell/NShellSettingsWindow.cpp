@@ -75,7 +75,8 @@ int32_t NFindAutomationProtection(int32_t blockSize) noexcept {
 
 NNimbrelAudioEffectPlugin::SettingsWindow::SettingsWindow(NNimbrelAudioEffectPlugin& shell)
     : NWindow(nullptr, "Settings", NTranslate("Settings"), false), shell_(shell),
-      channelGroup_(std::make_unique<NCheckBoxGroup>()), protectionGroup_(std::make_unique<NCheckBoxGroup>()) {
+      channelGroup_(std::make_unique<NCheckBoxGroup>()),
+      protectionGroup_(std::make_unique<NCheckBoxGroup>()) {
     // The state file keeps where the window was, never a value: the values are the instance's own.
     EditState().saveSubcontrolState = false;
     MakeLayout<NLayoutGrid>(1);
@@ -97,17 +98,20 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
         "enableonlinepresetexchange",
         MarkupContent(NTranslate("<p><b>Enable online preset exchange</b><p>This feature shares your presets "
                                  "and receives presets from other users.")),
-        NValueOrReference<char>(static_cast<char>(!shell_.GetPresetManager().GetExchangeAddress().IsEmpty())));
+        NValueOrReference<char>(
+            static_cast<char>(!shell_.GetPresetManager().GetExchangeAddress().IsEmpty())));
     column.AddControl(*onlineExchange_);
     onlineExchange_->changeEvent.AddHandler(this, &SettingsWindow::OnOnlinePresetExchangeChange);
-    auto& exchangeNow = panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
-                                                this, &SettingsWindow::OnExchangeNow);
+    auto& exchangeNow =
+        panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
+                                this, &SettingsWindow::OnExchangeNow);
     column.AddControl(exchangeNow);
 
     confirmations_ = &panel.AddChild<NCheckBox>(
         "showconfirmations",
-        MarkupContent(NTranslate("<p><b>Show confirmations for destructive actions</b><p>Should a confirmation "
-                                 "window be shown when reseting settings etc.?")),
+        MarkupContent(
+            NTranslate("<p><b>Show confirmations for destructive actions</b><p>Should a confirmation "
+                       "window be shown when reseting settings etc.?")),
         NValueOrReference<char>(static_cast<char>(shell_.GetConfirmationEnabled())));
     column.AddControl(*confirmations_);
     confirmations_->changeEvent.AddHandler(this, &SettingsWindow::OnShowConfirmations);
@@ -115,16 +119,18 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
     const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
     tabletMode_ = &panel.AddChild<NCheckBox>(
         "TabletMode",
-        MarkupContent(NTranslate("<p><b>Tablet mode</b><p>Enables better support for tablets at the expense of "
-                                 "worse support for mouse.")),
+        MarkupContent(
+            NTranslate("<p><b>Tablet mode</b><p>Enables better support for tablets at the expense of "
+                       "worse support for mouse.")),
         NValueOrReference<char>(static_cast<char>(link != nullptr && link->GetTabletMode())));
     column.AddControl(*tabletMode_);
     tabletMode_->changeEvent.AddHandler(this, &SettingsWindow::OnTabletModeChange);
 
     surround_ = &panel.AddChild<NCheckBox>(
         "SurroundActivated",
-        MarkupContent(NTranslate("<p><b>Activate surround</b><p>You may disable surround for some older hosts, "
-                                 "which do not support surround compliant plugins.")),
+        MarkupContent(
+            NTranslate("<p><b>Activate surround</b><p>You may disable surround for some older hosts, "
+                       "which do not support surround compliant plugins.")),
         NValueOrReference<char>(static_cast<char>(shell_.GetSurround())));
     column.AddControl(*surround_);
     surround_->changeEvent.AddHandler(this, &SettingsWindow::OnSurroundActivatedChange);
@@ -144,9 +150,9 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
         channelBoxes_[static_cast<size_t>(mode)] = &box;
     }
     if (shell_.GetSurround()) {
-        surroundSettings_ = &panel.AddChild<NButton>("SurroundSettings",
-                                                     NMakeTextContent(NTranslate("Surround settings")), this,
-                                                     &SettingsWindow::OnSurroundSettings);
+        surroundSettings_ =
+            &panel.AddChild<NButton>("SurroundSettings", NMakeTextContent(NTranslate("Surround settings")),
+                                     this, &SettingsWindow::OnSurroundSettings);
         column.AddControl(*surroundSettings_);
     } else {
         channelBoxes_.back()->SetEnabled(false);
@@ -179,8 +185,14 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
             channelGroup_->OnBoxChanged(*channelBoxes_[i]);
     const int32_t level = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
     if (level < 0) {
-        for (NCheckBox* box : protectionBoxes_)
-            ShowTicked(*box, false);
+        // A grouped box that is set becomes the group's choice: each is cleared outside the group.
+        for (NCheckBox* box : protectionBoxes_) {
+            if (!IsTicked(*box))
+                continue;
+            protectionGroup_->Remove(*box);
+            box->SetCheck(NCheckBoxState::Off);
+            protectionGroup_->Add(*box);
+        }
     } else if (!IsTicked(*protectionBoxes_[static_cast<size_t>(level)])) {
         protectionGroup_->OnBoxChanged(*protectionBoxes_[static_cast<size_t>(level)]);
     }

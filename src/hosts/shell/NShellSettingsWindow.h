@@ -68,7 +68,9 @@ public:
     /// The box of channel mode `mode` (0 ... 7).
     NCheckBox& GetChannelModeBox(int32_t mode) const { return *channelBoxes_.at(static_cast<size_t>(mode)); }
     /// The box of protection level `level` (0 ... 4).
-    NCheckBox& GetProtectionBox(int32_t level) const { return *protectionBoxes_.at(static_cast<size_t>(level)); }
+    NCheckBox& GetProtectionBox(int32_t level) const {
+        return *protectionBoxes_.at(static_cast<size_t>(level));
+    }
     /// "Surround settings"; null while surround is not activated.
     NButton* GetSurroundSettingsButton() const noexcept { return surroundSettings_; }
 
