@@ -64,7 +64,7 @@ void NGainCompensation::Setup(double sampleRate, int32_t channels) {
     currentGain_.store(0.0, std::memory_order_relaxed);
     warmUp_ = static_cast<int32_t>(sampleRate * kWarmUpSeconds);
     channels_ = measured;
-    windowFrames_.store(window, std::memory_order_relaxed);
+    windowFrames_.store(outputLevel_.Window(), std::memory_order_relaxed);
 }
 
 void NGainCompensation::WeighAndSquare(const float* const* channels, int32_t count, int32_t offset,
