@@ -218,6 +218,13 @@ void NProcessAllPresetsWithAGC(NNimbrelAudioEffectPlugin& shell, NControl* edito
             // A preset whose measure was cut short stays as it was.
             if (progress.IsCancelled() || editorGone())
                 break;
+            // Another instance may have added, deleted or moved presets meanwhile, or the host loaded
+            // another one: the index no longer names the preset measured, and the store would write
+            // over another.
+            if (manager.GetCurrentPreset() != i || ReadPresetNames(manager).names != names) {
+                failure = NTranslate("The preset library was changed during the run, which stopped there.");
+                break;
+            }
             // A host that stopped or bypassed the plug-in meanwhile leaves the gain of the audio before
             // the preset (or none at all): that is no measure of it.
             if (!MeasuredWholeWindow(compensation, measuredBefore)) {

@@ -145,6 +145,36 @@ TEST_F(PresetBatch, APresetMeasuredWithoutAWindowOfAudioIsLeftAndNamed) {
     }
 }
 
+TEST_F(PresetBatch, ALibraryChangedDuringTheRunStopsItBeforeAnotherPresetIsWrittenOver) {
+    WriteLibrary({{"A", 6.0}, {"B", 6.0}, {"C", 6.0}});
+    Script(Host(1, [this](NControl&) {
+        // Another instance stores a preset at the top while B is measured: index 1 is now A.
+        NXMLItem before;
+        NLoadPresetLibraryFile(before, libraryPath);
+        NXMLItem library(before.GetName());
+        const double measured = OutputDb();
+        SetOutputDb(-12.0);
+        *library.AddSubItem("preset") = PresetOf("Stored meanwhile");
+        SetOutputDb(measured);
+        for (const NXMLItem* item : before.GetSubItems())
+            *library.AddSubItem(item->GetName()) = *item;
+        NSavePresetLibrary(library, libraryPath);
+        PlaySeconds(kWait / 1000.0);
+        Desktop().AdvanceClock(kWait);
+        return true;
+    }));
+    NProcessAllPresetsWithAGC(*plugin, editor);
+    const std::vector<double> levels = Levels();
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_NEAR(levels[0], -12.0, 1e-9);
+    EXPECT_NEAR(levels[1], 0.0, kCorrected);
+    EXPECT_NEAR(levels[2], 6.0, 1e-9);
+    EXPECT_NEAR(levels[3], 6.0, 1e-9);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The preset library was changed during the run, which stopped there.");
+    EXPECT_FALSE(plugin->IsGainCompensationRequested());
+}
+
 TEST_F(PresetBatch, ALibraryThatDoesNotReadShowsItsErrorAndRunsNothing) {
     {
         NStdFileStream file(libraryPath, NStdFileStream::kCreateForWriting);
