@@ -121,6 +121,9 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
+    // The update thread reads the effect host's marks: it ends before the host goes.
+    StopUpdateThread();
+    SetEditorRequests(nullptr);
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter", [&] {
         worker_.reset();
         if (effectHost_ != nullptr)
@@ -182,6 +185,7 @@ void NAudioEffectPluginToAudioPluginAdapter::CreateEffect(NPluginInterfaceFuncti
         throw NException("Error creating plugin.");
     effectHost_ = std::move(host);
     effect_ = effect;
+    SetEditorRequests(&effectHost_->GetPanelRequests());
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::SetupBuses(int32_t inputBusCount) {
@@ -350,10 +354,6 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
-
-bool NAudioEffectPluginToAudioPluginAdapter::HasEditorRequests() const noexcept {
-    return effectHost_ != nullptr && effectHost_->GetPanelRequests().HasPending();
-}
 
 void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (effectHost_ == nullptr)
