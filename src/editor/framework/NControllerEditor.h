@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class NAudioEffectPluginToAudioPluginAdapter;
 class NButton;
@@ -68,6 +70,8 @@ public:
     bool IsOpen() const noexcept override;
     /// Ends an open parameter selector with Cancel and hides the window.
     void Close() noexcept override;
+    /// Shows the window above `owner`'s window (see `NControl::ShowAsToolWindow`); it is open from now on.
+    void ShowAsToolWindow(NControl* owner);
 
     /// Reads the selected entries, the master switches and the trigger under the plug-in lock and shows
     /// them; refreshes both lists. Posts nothing.
@@ -226,6 +230,8 @@ private:
     int32_t note_ = -1;
     /// The parameter selector while it is shown.
     NControlWatch selector_;
+    /// The value controls and what each edits.
+    std::vector<std::pair<const NObject*, Setting>> settings_;
 
     /// What the controls edit and show, as last read from the adapter or written to it.
     Edited edited_;

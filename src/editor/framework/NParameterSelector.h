@@ -19,4 +19,5 @@ void NFillParameterSelector(NStringListBoxWithTreeWindow& selector, NAudioPlugin
 /// -1 after Cancel, Escape, the close box, or a close from outside: while the chooser is shown, `shown`
 /// (when given) watches it, so that its caller can end it with `CloseWindow(kModalCancelled)`. The caller
 /// checks afterwards that what it touches is still alive. GUI thread.
-int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current, NControlWatch* shown = nullptr);
+int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current,
+                         NControlWatch* shown = nullptr);

@@ -35,9 +35,9 @@ public:
     /// of the adapter's editor, which the window stays above and closes with; null or not a control: the
     /// adapter's editor itself). With `controller` 0 ... 31 that controller entry is selected, and with
     /// `learn` it learns. Null when the window could not be made (nothing is shown then).
-    virtual std::unique_ptr<NAdapterToolWindow> ShowControllerEditor(NAudioEffectPluginToAudioPluginAdapter& adapter,
-                                                                     NObject* editorControl, int32_t controller,
-                                                                     bool learn) = 0;
+    virtual std::unique_ptr<NAdapterToolWindow>
+    ShowControllerEditor(NAudioEffectPluginToAudioPluginAdapter& adapter, NObject* editorControl,
+                         int32_t controller, bool learn) = 0;
 
 protected:
     NAdapterEditorBuilder() = default;
