@@ -219,6 +219,8 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
 }
 
 NControllerEditor::~NControllerEditor() {
+    // The window's end hides it, which calls the close handlers: not this one, whose object is gone by then.
+    closeEvent.RemoveTarget(this);
     // The controls borrow the values and names the window holds, the lists the adapter's rows: they go
     // first.
     DeleteChildren();
