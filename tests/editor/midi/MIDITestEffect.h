@@ -16,7 +16,7 @@ class MIDITestEffect : public NAudioEffectPlugin {
 public:
     MIDITestEffect() {
         NDeclareNumberParameter(declarations_[0], "Gain", "Gain", NString(), -24.0, 24.0, 0.0,
-                                NString("{0} dB"), nullptr);
+                                NString("{0.1} dB"), nullptr);
         NDeclareNumberParameter(declarations_[1], "Filter - Cutoff", "Cutoff", NString(), 20.0, 20000.0,
                                 1000.0, NString(), nullptr);
         NDeclareNumberParameter(declarations_[2], "Filter - Resonance", "Resonance", NString(), 0.0, 1.0, 0.5,
