@@ -1,7 +1,6 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
 #include "data/xml/NXMLItem.h"
-#include "plugin/params/NParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
@@ -14,6 +13,7 @@
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/host/NPluginSystem.h"
 #include "plugin/params/NParameterBase.h"
+#include "plugin/params/NParameterPanel.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
