@@ -57,7 +57,8 @@ public:
     NContentRef& GetSwitchedContent() noexcept { return switchedContent_; }
     const NString& GetText() const noexcept { return text_; }
     void SetText(NString text) noexcept { text_ = std::move(text); }
-    /// 0 x 0 until the caption panel measures the button.
+    /// The least client size of the button control the caption panel makes for it, in style units (0: the
+    /// content's size); 0 x 0 unless set.
     NSize GetMinimalSize() const noexcept { return minimalSize_; }
     void SetMinimalSize(NSize size) noexcept { minimalSize_ = size; }
     /// What the caption panel caches for the button.

@@ -112,9 +112,15 @@ public:
 
     // Channel mode.
 
-    /// A new channel-mode menu for surround as the plug-in configuration has it; it replaces the previous
-    /// one, which the shell keeps until the next opening (or its destruction) for `OnChannelModeMenu`.
-    NChannelModeMenu& ShowChannelModeMenu();
+    /// A new channel-mode menu model for surround as the plug-in configuration has it; it replaces the
+    /// previous one, which the shell keeps until the next opening (or its destruction) for
+    /// `OnChannelModeMenu`.
+    NChannelModeMenu& MakeChannelModeMenu();
+    /// The channel-mode caption button's click: a new menu model (`MakeChannelModeMenu`) shown in its
+    /// pop-up window (hosts/shell/NChannelModeMenuWindow.h) at the pointer over `editor`, modally; a host
+    /// that closes the editor meanwhile ends it without a choice. A choice goes to the model and then to
+    /// `OnChannelModeMenu`. The menu's modal result: 1 for a choice, 2 otherwise. GUI thread.
+    int32_t ShowChannelModeMenu(NControl& editor);
     /// The menu's choice: the mode of the chosen item becomes the channel mode, processing is set up again
     /// and the caption follows. Nothing while nothing is chosen.
     void OnChannelModeMenu();
