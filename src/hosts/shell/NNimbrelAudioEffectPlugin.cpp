@@ -4,6 +4,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
+#include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NShellSettingsWindow.h"
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
@@ -203,9 +204,23 @@ void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
 
 // Channel mode.
 
-NChannelModeMenu& NNimbrelAudioEffectPlugin::ShowChannelModeMenu() {
+NChannelModeMenu& NNimbrelAudioEffectPlugin::MakeChannelModeMenu() {
     channelModeMenu_ = std::make_unique<NChannelModeMenu>(GetSurround());
     return *channelModeMenu_;
+}
+
+int32_t NNimbrelAudioEffectPlugin::ShowChannelModeMenu(NControl& editor) {
+    int32_t result = kModalCancelled;
+    NCatchAll("ShowChannelModeMenu", [&] {
+        const std::weak_ptr<const void> life = WatchLife();
+        NChannelModeMenuWindow window(&editor, MakeChannelModeMenu());
+        result = RunModal(window, &editor);
+        // A host that deleted the plug-in during the loop left the menu's model gone with it.
+        if (life.expired() || !window.TakeChoice())
+            return;
+        OnChannelModeMenu();
+    });
+    return result;
 }
 
 void NNimbrelAudioEffectPlugin::OnChannelModeMenu() {

@@ -104,11 +104,11 @@ TEST(ChannelModeMenu, AChoiceSetsTheModeAndTheCaptionFollows) {
     EXPECT_EQ(button.caption, NString("L+R"));
 
     // Nothing chosen: nothing happens.
-    shell.plugin->ShowChannelModeMenu();
+    shell.plugin->MakeChannelModeMenu();
     shell.plugin->OnChannelModeMenu();
     EXPECT_EQ(shell.plugin->GetChannelMode(), NChannelMode::LeftRight);
 
-    NChannelModeMenu& menu = shell.plugin->ShowChannelModeMenu();
+    NChannelModeMenu& menu = shell.plugin->MakeChannelModeMenu();
     EXPECT_EQ(shell.plugin->GetChannelModeMenu(), &menu); // the second menu replaced the first
     ASSERT_TRUE(menu.Choose(5));
     shell.plugin->OnChannelModeMenu();

@@ -4,6 +4,8 @@
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NChannelModeCaptionButton.h"
+#include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "hosts/shell/NShellSettingsWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
@@ -205,6 +207,87 @@ TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {
     Pump();
     EXPECT_FALSE(shell.IsSurroundChannelEnabled(3));
     EXPECT_TRUE(shell.IsSurroundChannelEnabled(2));
+}
+
+/// The channel-mode menu while `ShowChannelModeMenu` runs it.
+NChannelModeMenuWindow* ChannelModeMenuOf(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* menu = dynamic_cast<NChannelModeMenuWindow*>(window);
+            menu != nullptr && menu->IsWindowVisible())
+            return menu;
+    return nullptr;
+}
+
+TEST_F(ShellWindows, ChannelModeMenuListsEveryModeAndAChoiceSetsIt) {
+    NChannelModeCaptionButton* caption = nullptr;
+    {
+        auto button = std::make_unique<NChannelModeCaptionButton>(*editor);
+        caption = button.get();
+        editor->AddCaptionButton(std::move(button));
+    }
+    EXPECT_EQ(caption->GetCaption(), NString("AAA"));
+    EXPECT_EQ(caption->GetMinimalSize().width, NChannelModeCaptionButton::kMinimalWidth);
+    shell.SetChannelModeButton(caption);
+    shell.UpdateChannelModeButton();
+    EXPECT_EQ(caption->GetCaption(), NString("L+R"));
+
+    struct Row {
+        int32_t item;
+        NChannelMode chosen;
+        const char* caption;
+    };
+    // Surround is not activated: its row is shown and cannot be chosen. Item -1: Escape, no choice.
+    for (const Row row : {Row{5, NChannelMode::MidSide, "M+S"}, Row{1, NChannelMode::Left, "L"},
+                          Row{6, NChannelMode::LeftRightInverted, "L+R-"},
+                          Row{-1, NChannelMode::LeftRightInverted, "L+R-"}}) {
+        std::vector<bool> enabled;
+        Desktop().Post([&] {
+            NChannelModeMenuWindow* menu = ChannelModeMenuOf(Manager());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->GetID(), NString(NChannelModeMenu::kId));
+            for (int32_t i = 0; i < menu->GetItemCount(); ++i) {
+                const NMenuItem& item = *menu->GetItem(i);
+                EXPECT_TRUE(item.content->HasRichText()) << i; // the mode's name above its description
+                enabled.push_back(item.IsEnabled());
+                EXPECT_EQ(item.id, i);
+            }
+            if (row.item < 0) {
+                Desktop().KeyDown(kKeyEscape);
+                Desktop().KeyUp(kKeyEscape);
+                return;
+            }
+            // The menu opens with its first row current (it opens at the pointer); Down moves to the row and
+            // Enter chooses it.
+            for (int32_t i = 0; i < row.item; ++i) {
+                Desktop().KeyDown(kKeyDown);
+                Desktop().KeyUp(kKeyDown);
+            }
+            Desktop().KeyDown(kKeyEnter);
+            Desktop().KeyUp(kKeyEnter);
+        });
+        const int32_t result = shell.ShowChannelModeMenu(*editor);
+        Pump();
+        EXPECT_EQ(result, row.item < 0 ? kModalCancelled : kModalAccepted) << row.item;
+        ASSERT_EQ(enabled.size(), 8U);
+        for (int32_t i = 0; i < 8; ++i)
+            EXPECT_EQ(enabled[static_cast<size_t>(i)], i != 7) << i;
+        EXPECT_EQ(shell.GetChannelMode(), row.chosen) << row.item;
+        EXPECT_EQ(shell.GetActiveChannelMode(), row.chosen) << row.item;
+        EXPECT_EQ(caption->GetCaption(), NString(row.caption)) << row.item;
+    }
+    shell.SetChannelModeButton(nullptr);
+}
+
+TEST_F(ShellWindows, ChannelModeMenuEndsWithoutChoiceWhenTheHostClosesTheEditor) {
+    shell.SetChannelMode(NChannelMode::Side);
+    shell.InitProcessing();
+    Desktop().Post([&] {
+        ASSERT_NE(ChannelModeMenuOf(Manager()), nullptr);
+        shell.SetEditorOpen(false);
+    });
+    EXPECT_EQ(shell.ShowChannelModeMenu(*editor), kModalCancelled);
+    EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Side);
+    EXPECT_EQ(ChannelModeMenuOf(Manager()), nullptr);
 }
 
 TEST(ABCDMorph, BlendAndHandleGeometry) {
