@@ -414,7 +414,8 @@ public:
     virtual void ApplyEditorRequests() {}
 
     // User configuration (through `NAudioPluginConfiguration`). The getters answer their defaults when the
-    // files cannot be read; the setters report failures by returning false.
+    // files cannot be read; the setters report failures by returning false, and those that take `failure`
+    // put the data layer's message there (a read-only or locked file), for the error box of the command.
 
     /// The stored editor mode, or the default editor mode.
     NEditorMode GetEditorMode() const;
@@ -425,9 +426,9 @@ public:
     NEditorMode GetCurrentEditorMode() const noexcept { return currentEditorMode_; }
     void SetCurrentEditorMode(NEditorMode mode) noexcept { currentEditorMode_ = mode; }
     bool GetSurround() const;
-    bool SetSurround(bool surround);
+    bool SetSurround(bool surround, NString* failure = nullptr);
     bool GetConfirmationEnabled() const;
-    bool SetConfirmationEnabled(bool enabled);
+    bool SetConfirmationEnabled(bool enabled, NString* failure = nullptr);
     /// Whether the online preset exchange of the plug-in's own library is switched on
     /// (`NAudioPluginConfiguration::GetOnlinePresetExchange`); false when the file cannot be read.
     static bool GetOnlinePresetExchange();
@@ -435,7 +436,8 @@ public:
     static void SetOnlinePresetExchange(bool on);
     /// Takes the stored tablet mode into the controls' flag (nothing without editor link or stored mode).
     void LoadTabletMode();
-    bool SaveTabletMode();
+    /// False without editor link (`failure` stays as it is).
+    bool SaveTabletMode(NString* failure = nullptr);
     /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read.
     void LoadConfiguration(NXMLItem& item) const;
     /// Stores the editor's current size as the default editor size; nothing without editor.
