@@ -212,9 +212,11 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOn
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnShowConfirmations(NOnNotifyParams&) {
-    if (!shell_.SetConfirmationEnabled(IsTicked(*confirmations_))) {
+    NString failure;
+    if (!shell_.SetConfirmationEnabled(IsTicked(*confirmations_), &failure)) {
+        // The box shows what the configuration holds.
         ShowTicked(*confirmations_, shell_.GetConfirmationEnabled());
-        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+        NShowErrorMessage(NMakeTextContent(failure), this);
     }
 }
 
@@ -222,15 +224,22 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnTabletModeChange(NOnNotifyPara
     NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
     if (link == nullptr)
         return;
+    const bool before = link->GetTabletMode();
     link->SetTabletMode(IsTicked(*tabletMode_));
-    if (!shell_.SaveTabletMode())
-        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+    NString failure;
+    if (!shell_.SaveTabletMode(&failure)) {
+        // The mode that could not be stored is not taken: the box and the controls keep the stored one.
+        link->SetTabletMode(before);
+        ShowTicked(*tabletMode_, before);
+        NShowErrorMessage(NMakeTextContent(failure), this);
+    }
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnSurroundActivatedChange(NOnNotifyParams&) {
-    if (!shell_.SetSurround(IsTicked(*surround_))) {
+    NString failure;
+    if (!shell_.SetSurround(IsTicked(*surround_), &failure)) {
         ShowTicked(*surround_, shell_.GetSurround());
-        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+        NShowErrorMessage(NMakeTextContent(failure), this);
         return;
     }
     // Running instances keep their buses: the host learns of them only when it loads the plug-in anew.

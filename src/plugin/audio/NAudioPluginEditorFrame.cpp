@@ -2,6 +2,7 @@
 
 #include "data/module/NLibraryEntry.h"
 #include "foundation/NException.h"
+#include "foundation/NTranslate.h"
 #include "plugin/audio/NAudioPluginInternals.h"
 
 #include <algorithm>
@@ -137,11 +138,21 @@ void NAudioPlugin::SetEditorOpen(bool open) {
 
 namespace {
 
-template <class Call> bool Written(const char* context, Call&& call) {
-    return NCatchAllResult(context, false, [&call] {
+/// Runs the write; false after an exception, whose message (an `NException`'s, or a general one for any
+/// other) goes to `failure` when given.
+template <class Call> bool Written(const char* context, Call&& call, NString* failure = nullptr) {
+    try {
         call();
         return true;
-    });
+    } catch (const NException& exception) {
+        if (failure != nullptr)
+            *failure = exception.Message();
+    } catch (...) {
+        NReportSystemException(context);
+        if (failure != nullptr)
+            *failure = NTranslate("The settings could not be saved.");
+    }
+    return false;
 }
 
 } // namespace
@@ -160,8 +171,9 @@ bool NAudioPlugin::GetSurround() const {
                            [this] { return Configuration().GetSurround(); });
 }
 
-bool NAudioPlugin::SetSurround(bool surround) {
-    return Written("NAudioPlugin::SetSurround", [this, surround] { Configuration().SetSurround(surround); });
+bool NAudioPlugin::SetSurround(bool surround, NString* failure) {
+    return Written(
+        "NAudioPlugin::SetSurround", [this, surround] { Configuration().SetSurround(surround); }, failure);
 }
 
 bool NAudioPlugin::GetConfirmationEnabled() const {
@@ -178,9 +190,10 @@ void NAudioPlugin::SetOnlinePresetExchange(bool on) {
     NAudioPluginConfiguration::SetOnlinePresetExchange(on);
 }
 
-bool NAudioPlugin::SetConfirmationEnabled(bool enabled) {
-    return Written("NAudioPlugin::SetConfirmationEnabled",
-                   [this, enabled] { Configuration().SetConfirmationEnabled(enabled); });
+bool NAudioPlugin::SetConfirmationEnabled(bool enabled, NString* failure) {
+    return Written(
+        "NAudioPlugin::SetConfirmationEnabled",
+        [this, enabled] { Configuration().SetConfirmationEnabled(enabled); }, failure);
 }
 
 void NAudioPlugin::LoadTabletMode() {
@@ -193,12 +206,13 @@ void NAudioPlugin::LoadTabletMode() {
     });
 }
 
-bool NAudioPlugin::SaveTabletMode() {
+bool NAudioPlugin::SaveTabletMode(NString* failure) {
     const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
     if (link == nullptr)
         return false;
-    return Written("NAudioPlugin::SaveTabletMode",
-                   [this, link] { Configuration().StoreTabletMode(link->GetTabletMode()); });
+    return Written(
+        "NAudioPlugin::SaveTabletMode",
+        [this, link] { Configuration().StoreTabletMode(link->GetTabletMode()); }, failure);
 }
 
 void NAudioPlugin::LoadConfiguration(NXMLItem& item) const {
