@@ -1,0 +1,113 @@
+#pragma once
+
+// The shell over a two-parameter test effect, with a host that records automation and an editor window on
+// the windowless desktop: the fixture of the shell windows' tests.
+
+#include "foundation/events/NEventProcessor.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "hosts/shell/NShellSettingsWindow.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace shellwin {
+
+/// Two parameters: "Gain" (-24 ... 24 dB, the gain correction's target), which scales the signal, and
+/// "Tone" (0 ... 1), which does nothing.
+class TwoParameterEffect : public NAudioEffectPlugin {
+public:
+    TwoParameterEffect() {
+        NDeclareNumberParameter(declarations_[0], "Gain", "gain", "", -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
+        declarations_[0].flags |= NParameterFlag::kGain;
+        NDeclareNumberParameter(declarations_[1], "Tone", "tone", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
+        GetInfo().declarations = declarations_;
+        GetInfo().declarationCount = 2;
+    }
+    int32_t InitProcessing(int32_t, double) override { return 0; }
+    void InitProcessingGUI() override {}
+    void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
+                 int32_t frames) override {
+        const float gain = static_cast<float>(std::pow(10.0, declarations_[0].number.value / 20.0));
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[c][i] = gain * inputs[c][i];
+    }
+    void ProcessUpdate() override {}
+    int32_t GetEffectStatus() override { return 1; }
+    int32_t GetLatency() override { return 0; }
+    int32_t GetTailSize() override { return 0; }
+    void ProcessSilence(int32_t) override {}
+
+private:
+    NParameterDeclaration declarations_[2];
+};
+
+inline intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new TwoParameterEffect));
+    if (command == 7)
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+class HostRecorder : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
+    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
+    void ReportLatency() override {}
+    struct Change {
+        int32_t index;
+        double value;
+    };
+    std::vector<Change> automation;
+};
+
+using Shell = NNimbrelAudioEffectPlugin;
+
+class ShellWindows : public NGuiFixture {
+protected:
+    ShellWindows() {
+        shell.Initialize("Shell Windows", "Maker", &TwoParameterInterface, {550, 400});
+        shell.SetHostAdapter(&host);
+        shell.SetSampleRate(48000.0);
+        shell.SetMaxBlockSize(512);
+        shell.InitProcessing();
+        editor = &MakeWindow({600, 400}, {100, 100}, "editor");
+        Show(*editor);
+    }
+    ~ShellWindows() override { shell.SetHostAdapter(nullptr); }
+
+    /// Processes `blocks` blocks of 512 frames of a 1 kHz sine at -12 dBFS.
+    void Process(int32_t blocks) {
+        std::vector<float> in(512), outL(512), outR(512);
+        for (int32_t b = 0; b < blocks; ++b) {
+            for (int32_t i = 0; i < 512; ++i)
+                in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase_ + i)));
+            phase_ += 512;
+            const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
+            float* outputs[NAudioPlugin::kChannelSlots] = {outL.data(), outR.data()};
+            shell.ProcessAudio(inputs, outputs, 512, true);
+        }
+    }
+    double Gain() { return shell.GetParameter(0); }
+
+    HostRecorder host;
+    Shell shell;
+    NWindow* editor = nullptr;
+
+private:
+    int64_t phase_ = 0;
+};
+
+inline bool Ticked(const NCheckBox& box) {
+    return box.GetCheck() != NCheckBoxState::Off;
+}
+
+} // namespace shellwin

@@ -1,0 +1,90 @@
+#include "../ShellWindowsFixture.h"
+#include "data/module/NConfiguration.h"
+#include "gui/controls/NControlContent.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace shellwin;
+
+/// Something at the plug-in configuration's path that exists but cannot be opened as a file, for root
+/// too: a bound local socket, standing for a file that another program holds locked.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path) : path_(path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::remove(path);
+        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~LockedFile() {
+        close(socket_);
+        std::filesystem::remove(path_);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+private:
+    std::string path_;
+    int socket_ = -1;
+};
+
+/// Whether some content control of `root`'s tree shows `text`.
+bool Shows(const NControl& root, const NString& text) {
+    if (auto* content = dynamic_cast<const NControlContent*>(&root))
+        if (NContentRef shown = const_cast<NControlContent*>(content)->GetContent();
+            shown && shown->GetText() == text)
+            return true;
+    for (const NControl* child : root.GetChildren())
+        if (Shows(*child, text))
+            return true;
+    return false;
+}
+
+TEST_F(ShellWindows, ALockedConfigurationShowsTheFilesErrorAndTheBoxWhatIsStored) {
+    const NSharedBytes path = NGetPluginConfigurationPath().ToNarrow(true);
+    LockedFile locked(reinterpret_cast<const char*>(path.Data()));
+    NString expected;
+    ASSERT_FALSE(shell.SetConfirmationEnabled(false, &expected));
+    ASSERT_FALSE(expected.IsEmpty());
+
+    using BoxOf = NCheckBox& (Shell::SettingsWindow::*)() const noexcept;
+    struct Case {
+        const char* name;
+        BoxOf box;
+    };
+    for (const Case c : {Case{"confirmations", &Shell::SettingsWindow::GetConfirmationsBox}}) {
+        // Each from a fresh window: the error box's closing leaves the focus to the editor.
+        shell.ShowSettingsWindow(*editor);
+        Pump();
+        Shell::SettingsWindow& window = *shell.GetSettingsWindow();
+        NCheckBox& box = (window.*c.box)();
+        const bool stored = Ticked(box);
+        bool shown = false;
+        Desktop().Post([&] {
+            for (NControl* top : Manager().GetTopLevelControls())
+                if (top != editor && top != &window && top->IsWindowVisible() && Shows(*top, expected)) {
+                    shown = true;
+                    top->CloseWindow(kModalAccepted);
+                }
+        });
+        ClickAt(box, 4, box.GetHeight() / 2);
+        Pump();
+        EXPECT_TRUE(shown) << c.name;
+        EXPECT_EQ(Ticked(box), stored) << c.name;
+    }
+    EXPECT_TRUE(shell.GetConfirmationEnabled());
+    EXPECT_FALSE(shell.GetSurround());
+}
+
+} // namespace
