@@ -37,17 +37,33 @@ void ShowTicked(NCheckBox& box, bool on) {
         box.SetCheck(StateOf(on));
 }
 
-/// A panel with a caption and its controls stacked from the top.
-NPanel& AddPanel(NControl& window, NLayoutGrid& grid, const char* id, const char* caption) {
+/// The least width of a panel's text, in style units: longer descriptions wrap.
+constexpr int32_t kPanelTextWidth = 300;
+
+/// A panel with a caption, placed by `placement`, with its controls stacked in a column.
+NPanel& AddPanel(NControl& window, NLayout& placement, const char* id, const char* caption) {
     auto& panel = window.AddChild<NPanel>(NString(id), true);
     panel.SetCaption(NTranslate(NString(caption)), NCaptionType::Normal);
-    panel.MakeLayout<NLayoutTop>();
-    grid.AddControl(panel);
+    panel.MakeLayout<NLayoutVertical>();
+    placement.AddControl(panel);
     return panel;
 }
 
 NLayout& Column(NControl& panel) {
     return *panel.GetLayouts()[0];
+}
+
+/// A check box of the column: its description wraps at the panel's width.
+void AddRow(NLayout& column, NCheckBox& box) {
+    box.EditState().plastic = true;
+    box.SetMinimalClientSize(kPanelTextWidth, 0);
+    column.AddControl(box);
+}
+
+/// A button of the column, at its own size rather than the column's.
+void AddRow(NLayout& column, NButton& button) {
+    button.SetLayoutRatio(0, 0);
+    column.AddControl(button);
 }
 
 } // namespace
@@ -79,7 +95,9 @@ NNimbrelAudioEffectPlugin::SettingsWindow::SettingsWindow(NNimbrelAudioEffectPlu
       protectionGroup_(std::make_unique<NCheckBoxGroup>()) {
     // The state file keeps where the window was, never a value: the values are the instance's own.
     EditState().saveSubcontrolState = false;
-    MakeLayout<NLayoutGrid>(1);
+    // Two columns of wrapped descriptions: general settings above automation protection, beside the
+    // channel modes.
+    MakeLayout<NLayoutGrid>(2);
     BuildGeneral();
     BuildChannelModes();
     BuildProtection();
@@ -90,8 +108,7 @@ NNimbrelAudioEffectPlugin::SettingsWindow::~SettingsWindow() {
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
-    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
-    NPanel& panel = AddPanel(*this, grid, "general", "General settings");
+    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "general", "General settings");
     NLayout& column = Column(panel);
 
     onlineExchange_ = &panel.AddChild<NCheckBox>(
@@ -100,12 +117,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
                                  "and receives presets from other users.")),
         NValueOrReference<char>(
             static_cast<char>(!shell_.GetPresetManager().GetExchangeAddress().IsEmpty())));
-    column.AddControl(*onlineExchange_);
+    AddRow(column, *onlineExchange_);
     onlineExchange_->changeEvent.AddHandler(this, &SettingsWindow::OnOnlinePresetExchangeChange);
     auto& exchangeNow =
         panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
                                 this, &SettingsWindow::OnExchangeNow);
-    column.AddControl(exchangeNow);
+    AddRow(column, exchangeNow);
 
     confirmations_ = &panel.AddChild<NCheckBox>(
         "showconfirmations",
@@ -113,7 +130,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Show confirmations for destructive actions</b><p>Should a confirmation "
                        "window be shown when reseting settings etc.?")),
         NValueOrReference<char>(static_cast<char>(shell_.GetConfirmationEnabled())));
-    column.AddControl(*confirmations_);
+    AddRow(column, *confirmations_);
     confirmations_->changeEvent.AddHandler(this, &SettingsWindow::OnShowConfirmations);
 
     const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
@@ -123,7 +140,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Tablet mode</b><p>Enables better support for tablets at the expense of "
                        "worse support for mouse.")),
         NValueOrReference<char>(static_cast<char>(link != nullptr && link->GetTabletMode())));
-    column.AddControl(*tabletMode_);
+    AddRow(column, *tabletMode_);
     tabletMode_->changeEvent.AddHandler(this, &SettingsWindow::OnTabletModeChange);
 
     surround_ = &panel.AddChild<NCheckBox>(
@@ -132,20 +149,19 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Activate surround</b><p>You may disable surround for some older hosts, "
                        "which do not support surround compliant plugins.")),
         NValueOrReference<char>(static_cast<char>(shell_.GetSurround())));
-    column.AddControl(*surround_);
+    AddRow(column, *surround_);
     surround_->changeEvent.AddHandler(this, &SettingsWindow::OnSurroundActivatedChange);
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
-    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
-    NPanel& panel = AddPanel(*this, grid, "Channel", "Channel mode");
+    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "Channel", "Channel mode");
     NLayout& column = Column(panel);
     const auto current = static_cast<int32_t>(shell_.GetChannelMode());
     for (int32_t mode = 0; mode < kChannelModeCount; ++mode) {
         auto& box = panel.AddChild<NCheckBox>(NString(), MarkupContent(NChannelModeHelpText(mode)),
                                               NValueOrReference<char>(static_cast<char>(mode == current)));
         channelGroup_->Add(box);
-        column.AddControl(box);
+        AddRow(column, box);
         box.changeEvent.AddHandler(this, &SettingsWindow::OnChannelModeCheck);
         channelBoxes_[static_cast<size_t>(mode)] = &box;
     }
@@ -153,15 +169,14 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
         surroundSettings_ =
             &panel.AddChild<NButton>("SurroundSettings", NMakeTextContent(NTranslate("Surround settings")),
                                      this, &SettingsWindow::OnSurroundSettings);
-        column.AddControl(*surroundSettings_);
+        AddRow(column, *surroundSettings_);
     } else {
         channelBoxes_.back()->SetEnabled(false);
     }
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection() {
-    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
-    NPanel& panel = AddPanel(*this, grid, "Modulator", "Automation protection");
+    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "Modulator", "Automation protection");
     NLayout& column = Column(panel);
     const int32_t current = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
     for (size_t level = 0; level < kAutomationProtection.size(); ++level) {
@@ -172,7 +187,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection() {
             NString(), MarkupContent(markup),
             NValueOrReference<char>(static_cast<char>(static_cast<int32_t>(level) == current)));
         protectionGroup_->Add(box);
-        column.AddControl(box);
+        AddRow(column, box);
         box.changeEvent.AddHandler(this, &SettingsWindow::OnAutomationProtectionChange);
         protectionBoxes_[level] = &box;
     }

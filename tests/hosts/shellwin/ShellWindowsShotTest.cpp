@@ -1,0 +1,111 @@
+#include "ShellWindowsFixture.h"
+#include "gui/controls/NControlState.h"
+#include "gui/dialogs/NMessageBoxes.h"
+#include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NAGCMeasurement.h"
+#include "hosts/shell/NChannelModeMenuWindow.h"
+#include "hosts/shell/NSurroundSettingsWindow.h"
+#include "styles/gallery/GalleryLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace shellwin;
+
+/// Pictures of the shell's windows in every look: the settings window with surround off and on, the
+/// surround window, the morph window and its question, the AGC progress window and the channel-mode menu.
+class ShellWindowsShot : public GalleryDesktopTest {
+protected:
+    ShellWindowsShot() : GalleryDesktopTest("shell windows shot") {}
+    void SetUp() override {
+        GalleryDesktopTest::SetUp();
+        shell_ = std::make_unique<Shell>();
+        shell_->Initialize("Shell Shot", "Maker", &TwoParameterInterface, {550, 400});
+        shell_->SetSampleRate(48000.0);
+        shell_->SetMaxBlockSize(512);
+        shell_->InitProcessing();
+        window_ = std::make_unique<NWindow>(nullptr, "editor", "Editor", false);
+        window_->EditState().autoSaveState = false;
+        window_->SetWindowRectangle({600, 300, 1200, 700});
+        window_->ShowWindow();
+        Pump();
+    }
+    void DeleteWindows() override {
+        shown_.reset();
+        if (shell_ != nullptr)
+            shell_->SetSurround(false);
+        shell_.reset();
+        window_.reset();
+    }
+
+    /// Sizes the window from its contents, shows it and saves its picture.
+    void Save(NControl& window, const std::string& name) {
+        window.EditState().autoSaveState = false;
+        window.EditState().moveToScreenCenter = false;
+        window.EditState().autoDetectMinimalSize = true;
+        window.SetWindowRectangle({0, 0, 0, 0});
+        window.ShowWindow();
+        Pump();
+        Picture(window, name);
+    }
+    void Picture(NControl& window, const std::string& name) {
+        const NBitmap& image = desktop_->GetWindowImage(window);
+        ASSERT_TRUE(image.HasPixels()) << name;
+        std::printf("%s (%d x %d)\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str(),
+                    window.GetWidth(), window.GetHeight());
+    }
+    /// Runs `modal`, which opens a modal window over the editor, and saves that window's picture first.
+    template <class Modal> void SaveModal(const std::string& name, Modal&& modal) {
+        desktop_->Post([this, name] {
+            desktop_->PaintPending();
+            for (NControl* top : manager_->GetTopLevelControls())
+                if (top != window_.get() && top->IsWindowVisible()) {
+                    Picture(*top, name);
+                    top->CloseWindow(kModalCancelled);
+                    return;
+                }
+            ADD_FAILURE() << name << ": no window";
+        });
+        modal();
+        Pump();
+    }
+
+    std::unique_ptr<Shell> shell_;
+    std::unique_ptr<NControl> shown_;
+};
+
+TEST_P(ShellWindowsShot, EveryWindow) {
+    for (const bool surround : {false, true}) {
+        shell_->SetSurround(surround);
+        shown_ = std::make_unique<Shell::SettingsWindow>(*shell_);
+        Save(*shown_, surround ? "settings-surround" : "settings");
+    }
+    shown_ = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(*shell_);
+    Save(*shown_, "surround");
+    shown_ = std::make_unique<Shell::ABCDEditor>(window_.get(), *shell_);
+    shown_->SetSize(NStyleConvertSizeX(shown_.get(), 300), NStyleConvertSizeY(shown_.get(), 300));
+    shown_->EditState().autoSaveState = false;
+    shown_->ShowWindow();
+    Pump();
+    Picture(*shown_, "morph");
+    shown_.reset();
+    SaveModal("morph-question", [this] {
+        NShowQuestionMessage(
+            NMakeTextContent("Preset A is currently selected, which means that the changes you "
+                             "have made using ABCD morphing will replace it."),
+            window_.get(), true);
+    });
+    shown_ = std::make_unique<NAGCMeasurementWindow>(window_.get(), Shell::kAGCSteps, Shell::kAGCStepMs);
+    Save(*shown_, "agc");
+    shown_.reset();
+    SaveModal("channel-mode-menu", [this] { shell_->ShowChannelModeMenu(*window_); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ShellWindowsShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
+
+} // namespace
