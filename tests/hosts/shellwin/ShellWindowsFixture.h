@@ -14,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 namespace shellwin {
+
+/// Counts every `UpdateFromParameters` of the test effects (the filter rebuild of a real effect).
+inline std::atomic<int32_t> gEffectUpdates{0};
 
 /// Two parameters: "Gain" (-24 ... 24 dB, the gain correction's target), which scales the signal, and
 /// "Tone" (0 ... 1), which does nothing.
@@ -27,11 +31,13 @@ public:
         NDeclareNumberParameter(declarations_[0], "Gain", "gain", "", -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
         declarations_[0].flags |= NParameterFlag::kGain;
         NDeclareNumberParameter(declarations_[1], "Tone", "tone", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
+        declarations_[1].flags |= NParameterFlag::kNeedsUpdate;
         GetInfo().declarations = declarations_;
         GetInfo().declarationCount = 2;
     }
     int32_t InitProcessing(int32_t, double) override { return 0; }
     void InitProcessingGUI() override {}
+    void UpdateFromParameters() override { gEffectUpdates.fetch_add(1); }
     void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
                  int32_t frames) override {
         const float gain = static_cast<float>(std::pow(10.0, declarations_[0].number.value / 20.0));

@@ -70,6 +70,29 @@ TEST_F(ShellWindows, SettingsWindowClosesWithTheEditorAndIsReplacedByTheNextOpen
     EXPECT_TRUE(shell.GetSettingsWindow()->IsWindowVisible());
 }
 
+TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne) {
+    shell.ShowSettingsWindow(*editor);
+    Pump();
+    // The editor goes (destroyed or rebuilt) while the window stands over it.
+    DeleteWindow(*editor);
+    Pump();
+    Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
+    Pump();
+    if (Shell::SettingsWindow* held = shell.GetSettingsWindow()) {
+        EXPECT_FALSE(held->IsWindowVisible());
+    }
+    editor = &MakeWindow({600, 400}, {100, 100}, "editor");
+    Show(*editor);
+    shell.ShowSettingsWindow(*editor);
+    Pump();
+    ASSERT_NE(shell.GetSettingsWindow(), nullptr);
+    EXPECT_TRUE(shell.GetSettingsWindow()->IsWindowVisible());
+    NCheckBox& mid = shell.GetSettingsWindow()->GetChannelModeBox(3);
+    ClickAt(mid, 4, mid.GetHeight() / 2);
+    Pump();
+    EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Mid);
+}
+
 TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {
     auto window = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(shell);
     auto& surround = Adopt(std::move(window));
@@ -271,6 +294,20 @@ TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
     ASSERT_GE(host.automation.size(), 4U);
     EXPECT_DOUBLE_EQ(host.automation.back().value, shell.GetParameter(host.automation.back().index));
     EXPECT_EQ(shell.GetCurrentPresetIndex(), 0);
+}
+
+TEST_F(ABCD, EachMoveRebuildsOnceAndTheNextBlockNotAgain) {
+    MakeSlots();
+    Shell::ABCDEditor morph(editor, shell);
+    for (const double x : {0.25, 0.5, 1.0}) {
+        const int32_t before = gEffectUpdates.load();
+        morph.MoveHandle(x, 0.0);
+        EXPECT_EQ(gEffectUpdates.load() - before, 1) << x;
+        // The morph's own sets mark nothing for the audio thread to rebuild again.
+        Process(1);
+        EXPECT_EQ(gEffectUpdates.load() - before, 1) << x;
+    }
+    morph.RestoreSettings();
 }
 
 TEST_F(ABCD, CloseAcceptsAndYesMovesToPresetE) {
