@@ -1,8 +1,12 @@
 #include "RealWindowTest.h"
 
 #include "foundation/events/NEventProcessor.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
+#include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -78,6 +82,36 @@ NWindow& RealWindowTest::ShowWindowWith(const std::function<void(NWindow&)>& bui
 
 HWND RealWindowTest::HandleOf(const NControl& window) const {
     return static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(window));
+}
+
+void RealWindowTest::ClickOn(const NControl& control) const {
+    const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
+                                    control.GetHeight() / 2);
+    ::SetCursorPos(at.x, at.y);
+    NPumpTestMessagesFor(30);
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+NMessageDialogWindow* RealWindowTest::FindBox(const std::string& text) const {
+    NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
+    return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
+}
+
+void RealWindowTest::AnswerBox(ModalScript& script, const std::string& text, int32_t index,
+                               const NControl** owner) const {
+    script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
+    script.Pause(150);
+    script.Do("click its button", [this, text, index, owner] {
+        NMessageDialogWindow* box = FindBox(text);
+        if (owner != nullptr)
+            *owner = box->GetOwner();
+        ClickOn(*box->GetButton(index));
+    });
+    script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
+}
+
+bool RealWindowTest::Finished(const ModalScript& script) {
+    return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
 }
 
 void RealWindowTest::PointAt(const NControl& control, NPoint at) const {

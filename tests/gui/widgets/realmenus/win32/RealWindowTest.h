@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+class ModalScript;
+class NMessageDialogWindow;
 class NStyle;
 
 /// A window made for each case inside one host window for all: the system takes seconds to destroy a
@@ -36,6 +38,16 @@ protected:
 
     /// The system window of a window control.
     HWND HandleOf(const NControl& window) const;
+    /// The first top-level window of class `W` that the system shows; null when none does.
+    template <class W> W* FindShown() const {
+        for (NControl* control : manager_->GetTopLevelControls()) {
+            auto* window = dynamic_cast<W*>(control);
+            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
+            if (handle != nullptr && ::IsWindowVisible(handle))
+                return window;
+        }
+        return nullptr;
+    }
 
     // ---- The user's hand: pointer moves put the pointer there; buttons, wheel and keys go through the
     // system's input queue. Each waits until the system has delivered it and the events are worked off.
@@ -55,6 +67,21 @@ protected:
 
     /// The colour the system shows at a point of a control, as red, green and blue.
     uint32_t ShownAt(const NControl& control, int32_t x, int32_t y) const;
+
+    // ---- Message boxes answered from a modal script.
+
+    /// A left click in the middle of a control of a shown window, sent without waiting for it to arrive:
+    /// for a script step, whose click may end the modal loop that runs the script.
+    void ClickOn(const NControl& control) const;
+    /// The shown message box whose message is `text`, or null.
+    NMessageDialogWindow* FindBox(const std::string& text) const;
+    /// Script steps: wait for the box with `text`, click its button `index` (its owner into `owner` where
+    /// given), wait for the box to close.
+    void AnswerBox(ModalScript& script, const std::string& text, int32_t index,
+                   const NControl** owner = nullptr) const;
+    /// Works off messages until the script's last steps (which may wait for a window to close after the
+    /// modal loop ended) are done; whether they are.
+    static bool Finished(const ModalScript& script);
 
     static inline HWND host_ = nullptr;
     NWindows* manager_ = nullptr;
