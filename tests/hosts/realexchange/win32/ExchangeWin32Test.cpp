@@ -136,41 +136,6 @@ protected:
         return levels;
     }
 
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-    NMessageDialogWindow* FindBox(const std::string& text) const {
-        NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
-        return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
-    }
-    void ClickOn(const NControl& control) const {
-        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
-                                        control.GetHeight() / 2);
-        ::SetCursorPos(at.x, at.y);
-        NPumpTestMessagesFor(30);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-    }
-    void AnswerBox(ModalScript& script, const std::string& text, int32_t index,
-                   const NControl** owner = nullptr) const {
-        script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
-        script.Pause(150);
-        script.Do("click its button", [this, text, index, owner] {
-            NMessageDialogWindow* box = FindBox(text);
-            if (owner != nullptr)
-                *owner = box->GetOwner();
-            ClickOn(*box->GetButton(index));
-        });
-        script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
-    }
-    static bool Finished(const ModalScript& script) {
-        return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
-    }
     /// Script steps: wait until preset `index` is being measured under the batch's progress window.
     void WaitForMeasure(ModalScript& script, int32_t index) const {
         script.WaitFor("the preset is measured", [this, index] {

@@ -85,40 +85,6 @@ protected:
         return params;
     }
 
-    /// The shown top-level window of class `W`, or null.
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-    /// The shown message box whose message is `text`, or null.
-    NMessageDialogWindow* FindBox(const std::string& text) const {
-        NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
-        return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
-    }
-    void ClickOn(const NControl& control) const {
-        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
-                                        control.GetHeight() / 2);
-        ::SetCursorPos(at.x, at.y);
-        NPumpTestMessagesFor(30);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-    }
-    /// Script steps: wait for the box with `text`, then click its button `index`.
-    void AnswerBox(ModalScript& script, const std::string& text, int32_t index) const {
-        script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
-        script.Pause(150);
-        script.Do("click its button", [this, text, index] { ClickOn(*FindBox(text)->GetButton(index)); });
-        script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
-    }
-    /// Works off messages until the script's last steps (which may wait for a window to close after the
-    /// modal loop ended) are done; whether they are.
-    static bool Finished(const ModalScript& script) {
-        return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
-    }
     /// Script steps: wait for the form of class `W` to show.
     template <class W> void WaitForForm(ModalScript& script) const {
         script.WaitFor("the form shows", [this] { return FindShown<W>() != nullptr; });
