@@ -17,6 +17,7 @@
 #include "gui/presets/NPresetWindow.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
+#include "support/NTestPresetLibrary.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,24 +27,6 @@
 namespace {
 
 using guifuzz::Check;
-
-struct Unused {
-    bool LoadPreset(NXMLItem&, NObject*) { return true; }
-    bool StoreNewPreset(NXMLItem&, int32_t, NObject*, bool) { return false; }
-};
-
-NXMLItem* AddFolder(NXMLItem& parent, const char* name) {
-    NXMLItem* folder = parent.AddSubItem(NString("Directory"));
-    folder->SetAttribute(NString("Name"), NString(name));
-    return folder;
-}
-
-void AddPreset(NXMLItem& folder, const char* name) {
-    NXMLItem* preset = folder.AddSubItem(NString("preset"));
-    if (name != nullptr)
-        preset->SetAttribute(NString("name"), NString(name));
-    preset->SetAttribute(NString("value"), NString("1"));
-}
 
 void Append(std::u16string& text, const NString& part) {
     for (int32_t i = 0; i < part.GetLength(); ++i)
@@ -87,15 +70,15 @@ struct Fixture {
     Fixture() : desktop("preset import fuzz") {
         desktop.system->SetWorkAreas({{0, 0, 319, 239}});
         manager.SetLibraryName(NString("FuzzImport"));
-        AddPreset(library, "top");
-        AddPreset(library, "");
-        AddPreset(library, nullptr);
-        NXMLItem* a = AddFolder(library, "A");
-        AddPreset(*a, "a1");
-        NXMLItem* b = AddFolder(*a, "B");
-        AddPreset(*b, "b1");
-        AddPreset(*AddFolder(*b, "Deep"), "d1");
-        AddFolder(library, "a");
+        NAddTestPreset(library, "top", "1");
+        NAddTestPreset(library, "", "1");
+        NAddTestPreset(library, nullptr, "1");
+        NXMLItem* a = NAddTestFolder(library, "A");
+        NAddTestPreset(*a, "a1", "1");
+        NXMLItem* b = NAddTestFolder(*a, "B");
+        NAddTestPreset(*b, "b1", "1");
+        NAddTestPreset(*NAddTestFolder(*b, "Deep"), "d1", "1");
+        NAddTestFolder(library, "a");
         path = manager.GetPresetFilePath();
         input = NJoinPath(NGetDirectoryFromPath(path), NString("FuzzImport.npresets"));
         NCreatePath(NGetDirectoryFromPath(path));
@@ -112,7 +95,7 @@ struct Fixture {
     }
 
     guifuzz::FuzzDesktop desktop;
-    NPresetManagerT<Unused> manager;
+    NPresetManagerT<NInertPresetObject> manager;
     NXMLItem library{NString("FuzzImportpresets")};
     NString path;
     NString input;

@@ -3,31 +3,23 @@
 // clicks, a damaged preset's error box, folder "Add", "Rename" and "Delete", "Export" through the file
 // dialog into the prefix and "Import" of that file into another folder; the library file on disk is read
 // back after each command.
-#include "RealWindowTest.h"
+#include "PresetRealWindowTest.h"
 #include "commands/PresetCommandsFixture.h"
 
 #include "data/files/NFileSystem.h"
-#include "data/module/NModule.h"
 #include "data/streams/NStdFileStream.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NPathText.h"
-#include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/files/NFileListBox.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/presets/NPresetView.h"
 #include "gui/presets/NPresetWindow.h"
-#include "gui/presets/NShowPresetWindow.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
-#include "gui/widgets/NStatic.h"
 #include "presets/NPresetLibrary.h"
-#include "support/NTestStyle.h"
 #include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
 
@@ -56,18 +48,10 @@ const char* const kLibraryText =
     "<Directory Name=\"C\"><preset name=\"c1\" value=\"5\"/></Directory>"
     "</PresetCommandsRealpresets>";
 
-class PresetCommandsWin32 : public RealWindowTest {
+class PresetCommandsWin32 : public PresetRealWindowTest {
 protected:
     void SetUp() override {
-        module_.SetName("preset commands real");
-        manager_ = NCreateWindowManager(&module_, std::make_unique<NTestStyle>(),
-                                        std::make_unique<NWindowSystemMSWindows>());
-        ASSERT_NE(manager_, nullptr);
-        NInstallDialogServices(*manager_);
-        ShowWindowWith([this](NWindow& window) {
-            editor_ = &window.AddChild<NStatic>("editor", NMakeTextContent(NString("Editor")));
-            window.MakeLayout<NLayoutTop>().AddControl(*editor_);
-        });
+        ASSERT_NO_FATAL_FAILURE(StartEditor("preset commands real"));
         presets_ = std::make_unique<InstrumentPresets>();
         presets_->SetLibraryName(NString("PresetCommandsReal"));
         presets_->SetManagedObject(&instrument_);
@@ -96,12 +80,7 @@ protected:
         stream.Close();
     }
 
-    NPresetWindow* Open() {
-        if (!NShowPresetWindow(*presets_, editor_))
-            return nullptr;
-        Settle(200);
-        return NPresetView::Of(*presets_).GetPresetWindow();
-    }
+    NPresetWindow* Open() { return OpenPresetWindow(*presets_); }
     Lines OnDisk() const {
         NXMLItem library;
         NLoadPresetLibraryFile(library, path_);
@@ -118,7 +97,6 @@ protected:
                 return found;
         return nullptr;
     }
-    static NPoint MiddleOf(const NRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     void ClickFolder(NPresetWindow& window, NPresetTree* folder) {
         ASSERT_NE(folder, nullptr);
         NRect row{};
@@ -220,10 +198,8 @@ protected:
         Settle(200);
     }
 
-    NModule module_;
     Instrument instrument_;
     std::unique_ptr<InstrumentPresets> presets_;
-    NControl* editor_ = nullptr;
     NString path_;
     NString files_;
     std::vector<std::string> prompts_;
