@@ -1,9 +1,12 @@
 #include "support/win32/NWin32TestWindow.h"
 
+#include "foundation/events/NEventProcessor.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
+#include "gui/system/NWindows.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -101,6 +104,25 @@ NSize NEmbedInTestHost(NControl& window, HWND host) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     NPumpTestMessages();
     return size;
+}
+
+bool NShowPaintAndDeleteInTestHost(NWindows& manager, HWND host, const char* id, const char* caption,
+                                   const std::function<void(NWindow&)>& fill) {
+    auto window = std::make_unique<NWindow>(nullptr, NString(id), NString(caption), false);
+    window->SetCaptionType(NCaptionType::None);
+    window->EditState().autoSaveState = false;
+    fill(*window);
+    NEmbedInTestHost(*window, host);
+    const auto shown = static_cast<HWND>(manager.GetWindowSystem().GetWindowHandle(*window));
+    const bool visible = shown != nullptr && ::IsWindowVisible(shown);
+    if (visible) {
+        ::InvalidateRect(shown, nullptr, FALSE);
+        ::UpdateWindow(shown);
+    }
+    window.reset();
+    NPumpTestMessages();
+    gEventProcessor.ProcessEvents();
+    return visible;
 }
 
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place) {

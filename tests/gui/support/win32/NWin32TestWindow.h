@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 /// A visible top-level window that only draws its grey background, `width` × `height` pixels outside.
 HWND NMakeTestHostWindow(int32_t width, int32_t height);
@@ -28,6 +29,8 @@ uint32_t NRgbOf(NColor color);
 NString NSaveWindowScreenshot(HWND window, const char* name);
 
 class NControl;
+class NWindow;
+class NWindows;
 
 /// Embeds `window` (a top-level control without a system window of its own yet) in `host` at the host's
 /// client origin, shows it at its minimal size, makes the host's client area that size and works off
@@ -39,6 +42,12 @@ NSize NEmbedInTestHost(NControl& window, HWND host);
 /// keeps the host above all other windows (the caller puts it back) and activates the window: an inactive
 /// window takes presses only, and a user has clicked into the editor before. The window's size.
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place);
+
+/// One round of a leak loop over windows in `host`: a top-level window `id` of `manager` without caption or
+/// saved state, filled by `fill`, embedded in `host` and painted by the system, then deleted, its messages
+/// and events worked off. Whether the system showed it.
+bool NShowPaintAndDeleteInTestHost(NWindows& manager, HWND host, const char* id, const char* caption,
+                                   const std::function<void(NWindow&)>& fill);
 
 /// The size of a window's client area.
 NSize NClientSizeOf(HWND window);
