@@ -3,7 +3,6 @@
 // where they were.
 #include "../EveryElement.h"
 
-#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NControl.h"
 #include "gui/description/NGuiDescriptionLoader.h"
 #include "gui/system/NWindows.h"
@@ -28,20 +27,10 @@ TEST(EveryElementInARealWindow, ThreeHundredWindowsLeaveNothingBehind) {
                                              std::make_unique<NWindowSystemMSWindows>());
     ASSERT_NE(manager, nullptr);
     const auto rounds = [&](int32_t count) {
-        for (int32_t round = 0; round < count; ++round) {
-            auto window = std::make_unique<NWindow>(nullptr, "everyelement", "Every element", false);
-            window->SetCaptionType(NCaptionType::None);
-            window->EditState().autoSaveState = false;
-            LoadEveryElement(*window);
-            NEmbedInTestHost(*window, host);
-            const auto shown = static_cast<HWND>(manager->GetWindowSystem().GetWindowHandle(*window));
-            ASSERT_TRUE(shown != nullptr && ::IsWindowVisible(shown)) << "round " << round;
-            ::InvalidateRect(shown, nullptr, FALSE);
-            ::UpdateWindow(shown);
-            window.reset();
-            NPumpTestMessages();
-            gEventProcessor.ProcessEvents();
-        }
+        for (int32_t round = 0; round < count; ++round)
+            ASSERT_TRUE(NShowPaintAndDeleteInTestHost(*manager, host, "everyelement", "Every element",
+                                                      LoadEveryElement))
+                << "round " << round;
     };
     // The window is some hundreds of pixels each way: a back buffer left behind a round is well over 1 MB.
     NExpectNoLeaks("every-element windows", 300, 2 * 1024 * 1024, rounds);

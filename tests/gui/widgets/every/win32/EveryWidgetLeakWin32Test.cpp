@@ -2,7 +2,6 @@
 // again, leaves the system objects, handles, threads and memory of the process where they were.
 #include "../EveryWidget.h"
 
-#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NControl.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
@@ -16,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,19 +27,11 @@ TEST(EveryWidgetInARealWindow, BuildingAndDeletingThreeHundredTimesLeavesNothing
     ASSERT_NE(manager, nullptr);
     const auto rounds = [&](int32_t count) {
         for (int32_t round = 0; round < count; ++round) {
-            auto window = std::make_unique<NWindow>(nullptr, "every", "Every widget", false);
-            window->SetCaptionType(NCaptionType::None);
-            window->EditState().autoSaveState = false;
-            const EveryWidget widgets(*window);
-            NEmbedInTestHost(*window, host);
-            const auto editor = static_cast<HWND>(manager->GetWindowSystem().GetWindowHandle(*window));
-            ASSERT_TRUE(editor != nullptr && ::IsWindowVisible(editor)) << "round " << round;
-            ::InvalidateRect(editor, nullptr, FALSE);
-            ::UpdateWindow(editor);
-            window.reset();
-            EXPECT_EQ(widgets.Root(), nullptr);
-            NPumpTestMessages();
-            gEventProcessor.ProcessEvents();
+            std::optional<EveryWidget> widgets;
+            ASSERT_TRUE(NShowPaintAndDeleteInTestHost(*manager, host, "every", "Every widget",
+                                                      [&](NWindow& window) { widgets.emplace(window); }))
+                << "round " << round;
+            EXPECT_EQ(widgets->Root(), nullptr);
         }
     };
     // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
