@@ -3,6 +3,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
+#include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 
 #include <cstdlib>
