@@ -1,21 +1,16 @@
 // The shell's online services in real windows, answered through the system's input queue, against the
 // test HTTP server over Winsock; and the looks of their forms and boxes in both built-in styles.
-#include "RealWindowTest.h"
+#include "../../shell/win32/ShellRealWindowTest.h"
 
 #include "../../../gui/styles/gallery/GalleryLooks.h"
 #include "ShellTestSupport.h"
 
 #include "foundation/events/NEventProcessor.h"
-#include "gui/controls/NPluginEditorWindow.h"
-#include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/dialogs/NNoteWindow.h"
 #include "gui/help/NBrowser.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
-#include "gui/widgets/NStatic.h"
 #include "hosts/shell/NSendPreset.h"
 #include "hosts/shell/NWebServer.h"
 #include "support/NControlSearch.h"
@@ -46,34 +41,16 @@ void RecordBrowser(const NString& address) {
 
 /// The effect shell with its editor embedded in the host window, as a host shows it; the services talk to
 /// the test's server.
-class OnlineWin32Base : public RealWindowTest {
+class OnlineWin32Base : public ShellRealWindowTest {
 protected:
     void Start(std::unique_ptr<NStyle> style) {
-        StartWindowManager(std::move(style));
-        NInstallDialogServices(*manager_);
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetBrowserHook(&RecordBrowser);
         gOpened.clear();
-        plugin_ = std::make_unique<NNimbrelAudioEffectPlugin>();
-        plugin_->Initialize("NTessella", "Nimbrel", &shelltest::GainEffectInterface, {550, 400});
-        ASSERT_TRUE(plugin_->CreateEditor());
-        editor_ = dynamic_cast<NPluginEditorWindow*>(plugin_->GetEditor());
-        ASSERT_NE(editor_, nullptr);
-        editor_->SetCaptionType(NCaptionType::None);
-        editor_->EditState().autoSaveState = false;
-        auto& area = editor_->AddChild<NStatic>("area", NString::FromNarrow("Editor"));
-        area.SetMinimalClientSize(400, 200);
-        editor_->MakeLayout<NLayoutVertical>().AddControl(area);
-        editor_->ComputeMinimalSizes();
-        NShowActiveInTestHost(*editor_, host_, {4, 4});
-        Settle();
+        StartShell(std::move(style), &shelltest::GainEffectInterface);
     }
     void TearDown() override {
-        plugin_.reset();
-        NSetWebServerForTesting(NString());
+        ShellRealWindowTest::TearDown();
         NSetBrowserHook(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
-        RealWindowTest::TearDown();
     }
 
     static void Use(const LoopbackServer& server) {
@@ -91,8 +68,6 @@ protected:
         script.Pause(150);
     }
 
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin_;
-    NPluginEditorWindow* editor_ = nullptr;
 };
 
 class OnlineWin32 : public OnlineWin32Base {
