@@ -1,10 +1,12 @@
 #include "RealWindowTest.h"
 
 #include "foundation/events/NEventProcessor.h"
+#include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NEdit.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
@@ -108,6 +110,52 @@ void RealWindowTest::AnswerBox(ModalScript& script, const std::string& text, int
         ClickOn(*box->GetButton(index));
     });
     script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
+}
+
+void RealWindowTest::Press(ModalScript& script, const char* what,
+                           std::function<const NControl&()> control) const {
+    // A window hidden just before blocks clicks for a moment.
+    script.Pause(600);
+    script.Do(what, [this, control] {
+        const NControl& target = control();
+        PointAt(target, {target.GetWidth() / 2, target.GetHeight() / 2});
+    });
+    script.Do(what, [] {
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    });
+}
+
+void RealWindowTest::PressKey(ModalScript& script, const char* what, WORD key) {
+    script.Do(what, [key] { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); });
+}
+
+void RealWindowTest::AnswerText(ModalScript& script, const char* what, const std::u16string& text,
+                                std::vector<std::string>* prompts) const {
+    script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() != nullptr; });
+    script.Do(what, [this, text, prompts] {
+        if (prompts != nullptr)
+            prompts->push_back(Utf8(FindShown<NEditTextDialog>()->GetEditor().GetText()));
+        Key('A', {VK_CONTROL});
+        NTypeTestText(text);
+    });
+    PressKey(script, what, VK_RETURN);
+    script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
+}
+
+void RealWindowTest::AnswerBoxWith(ModalScript& script, const char* what, int32_t modalValue,
+                                   std::vector<std::string>& texts) const {
+    script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() != nullptr; });
+    script.Do(what, [this, &texts] {
+        texts.push_back(Utf8(FindShown<NMessageDialogWindow>()->GetInfo().GetContent()->GetText()));
+    });
+    Press(script, what, [this, modalValue]() -> const NControl& {
+        NMessageDialogWindow& box = *FindShown<NMessageDialogWindow>();
+        for (int32_t i = 0; i < box.GetButtonCount(); ++i)
+            if (modalValue == 0 || box.GetButton(i)->GetModalValue() == modalValue)
+                return *box.GetButton(i);
+        return box;
+    });
+    script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
 }
 
 bool RealWindowTest::Finished(const ModalScript& script) {

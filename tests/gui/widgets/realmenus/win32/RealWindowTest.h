@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ModalScript;
 class NMessageDialogWindow;
@@ -79,6 +80,20 @@ protected:
     /// given), wait for the box to close.
     void AnswerBox(ModalScript& script, const std::string& text, int32_t index,
                    const NControl** owner = nullptr) const;
+    /// Script steps: point at the middle of the control that `control` finds, then, in a step of its own
+    /// that works off no messages, click: what the click opens (a text dialog, a box) runs its loop outside
+    /// the script's step, so that the script's next steps reach it.
+    void Press(ModalScript& script, const char* what, std::function<const NControl&()> control) const;
+    /// Script step: a key pressed and released without working off messages (see `Press`).
+    static void PressKey(ModalScript& script, const char* what, WORD key);
+    /// Script steps: the shown text dialog's text replaced by `text` as typed (what it held first appended
+    /// to `prompts` where given), then Enter, then the wait until it has closed.
+    void AnswerText(ModalScript& script, const char* what, const std::u16string& text,
+                    std::vector<std::string>* prompts = nullptr) const;
+    /// Script steps: the shown message box's message appended to `texts`, a press on its button of
+    /// `modalValue` (its first for 0), then the wait until it has closed.
+    void AnswerBoxWith(ModalScript& script, const char* what, int32_t modalValue,
+                       std::vector<std::string>& texts) const;
     /// Works off messages until the script's last steps (which may wait for a window to close after the
     /// modal loop ended) are done; whether they are.
     static bool Finished(const ModalScript& script);
