@@ -42,7 +42,9 @@ protected:
         return NPresetView::Of(presets).GetPresetWindow();
     }
     /// The middle of a tree row or of a list row.
-    static NPoint MiddleOf(const NRect& row) { return {(row.left + row.right) / 2, (row.top + row.bottom) / 2}; }
+    static NPoint MiddleOf(const NRect& row) {
+        return {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+    }
 
     NModule module_;
     NControl* editor_ = nullptr;

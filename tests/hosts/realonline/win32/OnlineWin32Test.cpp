@@ -67,7 +67,6 @@ protected:
         script.WaitFor("the form shows", [this] { return FindShown<W>() != nullptr; });
         script.Pause(150);
     }
-
 };
 
 class OnlineWin32 : public OnlineWin32Base {

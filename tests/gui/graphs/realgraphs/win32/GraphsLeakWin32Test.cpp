@@ -161,7 +161,8 @@ protected:
 
 TEST_F(GraphsLeakWin32, EnvelopeMenusOpenedAndClosedLeaveNothingBehind) {
     GraphPage page;
-    ExpectNoEnvelopeMenuLeaks(page, "envelope menus", [](ModalScript& script) { script.Do("Escape", PressEscape); });
+    ExpectNoEnvelopeMenuLeaks(page, "envelope menus",
+                              [](ModalScript& script) { script.Do("Escape", PressEscape); });
     EXPECT_EQ(page.Envelope().GetPointCount(), 3);
 }
 
