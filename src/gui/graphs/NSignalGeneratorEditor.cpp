@@ -21,6 +21,7 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
 #include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetMenu.h"
 #include "gui/presets/NPresetView.h"
 #include "gui/presets/NShowPresetWindow.h"
 #include "gui/styles/NDrawerUsingStyle.h"
@@ -711,7 +712,12 @@ void NSignalGeneratorEditor::OnSignalTypeChosen(NOnNotifyParams&) {
         return;
     }
     if (chosen == kRandomizeItem) {
-        RunPresetOperation([](PresetManager& manager) { return manager.LoadRandomPreset(); });
+        try {
+            RunPresetOperation([](PresetManager& manager) { return manager.LoadRandomPreset(); });
+        } catch (const NException& error) {
+            // A damaged preset among those drawn: the user hears of it, as from the caption's Random.
+            NShowPresetFailure(error, this);
+        }
         return;
     }
     if (chosen < kStandardShapeCount)

@@ -415,7 +415,9 @@ bool NStepSequencerEditor::LoadPreset(NXMLItem& item, NObject*) {
 
 bool NStepSequencerEditor::StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent,
                                           bool keepName) {
-    if (!NPromptNewPresetName(item, presetCount, parent, keepName))
+    // The name dialog is modal: a host may close the window meanwhile.
+    const NControlWatch watch = Watch();
+    if (!NPromptNewPresetName(item, presetCount, parent, keepName) || !watch.IsAlive())
         return false;
     const NSynchronizerLocker locker(generator_ != nullptr ? generator_->GetLock() : nullptr);
     const int32_t n = std::clamp(count_, kMinCount, kMaxSteps);

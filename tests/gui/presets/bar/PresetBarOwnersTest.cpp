@@ -11,8 +11,10 @@
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
+#include "gui/graphs/NSignalGeneratorViewer.h"
 #include "gui/graphs/NStepSequencerEditor.h"
 #include "gui/graphs/NValueToColorEditor.h"
+#include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NColorEditor.h"
 #include "presets/NPresetLibrary.h"
 
@@ -203,4 +205,58 @@ TEST_F(PresetBarOwnersTest, AreaSettingsMenuShowsTheWindowModallyOnlyForEdit) {
     EXPECT_TRUE(window.ShowPresetMenu());
     EXPECT_TRUE(shownModally);
     EXPECT_EQ(window.GetOwner(), owner) << "the window keeps its owner";
+}
+
+TEST_F(PresetBarOwnersTest, SignalTypeMenusRandomizeOverDamagedPresetsShowsTheErrorBox) {
+    NXMLItem root("NSignalGeneratorpresets");
+    for (const char* name : {"one", "two"}) {
+        NXMLItem* preset = root.AddSubItem(NString("preset"));
+        preset->SetAttribute(NString("name"), NString(name));
+        preset->SetAttribute(NString("compressed"), NString("1"));
+        preset->AppendText(NString("0102ZZ"));
+    }
+    NSignalGenerator generator;
+    NWindow& window = MakeWindow({640, 420});
+    auto& editor = window.AddChild<NSignalGeneratorEditor>("generator", generator, 0, 0);
+    window.MakeLayout<NLayoutVertical>().AddControl(editor);
+    Show(window);
+    window.ActivateWindow();
+    Pump();
+    WriteLibraryOf(editor.GetPresetManager(), root);
+
+    ClickAt(editor.GetViewer(), 30, 30, kModRightButton);
+    Pump();
+    NMenu* menu = editor.GetSignalTypeMenu();
+    ASSERT_NE(menu, nullptr);
+    int32_t row = -1;
+    for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+        if (menu->GetItem(i)->id == NSignalGeneratorEditor::kRandomizeItem)
+            row = i;
+    ASSERT_GE(row, 0);
+    const NRect rectangle = menu->GetItemRectangle(row);
+    AnswerNextBox();
+    ClickAt(*menu, (rectangle.left + rectangle.right) / 2, (rectangle.top + rectangle.bottom) / 2);
+    Pump();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The preset could not be read."}));
+}
+
+TEST_F(PresetBarOwnersTest, StepSequencerClosedDuringTheNamePromptStoresNothing) {
+    int32_t count = 8;
+    std::array<float, NStepSequencerEditor::kMaxSteps> steps{};
+    auto& editor = Adopt(std::make_unique<NStepSequencerEditor>(NString("promptsteps"), NString("Steps"),
+                                                                count, steps.data(), nullptr, nullptr));
+    NPresetManagerBase& presets = editor.GetPresetManager();
+    const NString file = presets.GetPresetFilePath();
+    written.push_back(file);
+    RemoveFile(file);
+    // The host closes the editor while the name prompt is open; the user then confirms the name.
+    Desktop().Post([&] {
+        auto* dialog = dynamic_cast<NEditTextDialog*>(Desktop().GetForegroundControl());
+        ASSERT_NE(dialog, nullptr);
+        DeleteWindow(editor);
+        dialog->GetEditor().SetText(NString("Late"));
+        dialog->CloseWindow(kModalAccepted);
+    });
+    EXPECT_FALSE(presets.AddPreset());
+    EXPECT_FALSE(NPathExists(file));
 }

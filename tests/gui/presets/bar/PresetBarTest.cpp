@@ -189,14 +189,40 @@ TEST_F(PresetBarTest, MenuModeShowsTheMenuAlsoWithCtrlAndEditOpensTheWindow) {
     EXPECT_TRUE(View().GetPresetWindow()->IsWindowVisible());
 }
 
-TEST_F(PresetBarTest, ADamagedPresetShowsTheErrorBoxOwnedByTheControl) {
-    WriteLibrary(Preset("fine", "1") + "<preset name=\"broken\" compressed=\"1\">0102ZZ</preset>");
+TEST_F(PresetBarTest, ADamagedPresetThroughEveryButtonShowsTheErrorBoxAndChangesNothing) {
+    // Every preset is damaged, so that whatever a button draws, it meets one; one is at the top level.
+    const std::string broken = "<preset name=\"broken\" compressed=\"1\">0102ZZ</preset>";
+    WriteLibrary(broken + "<Directory Name=\"F\">" + broken + broken + "</Directory>");
+    NAddRandomButton(*manager, *panel);
     NAddPresetButtons(*manager, *panel, true, false);
-    manager->SetCurrentPreset(0);
-    AnswerNextBox();
-    Click("presetnext");
-    EXPECT_EQ(boxes, (std::vector<std::string>{"The preset could not be read."}));
-    EXPECT_EQ(manager->GetCurrentPreset(), 0);
+    auto& menuPanel = owner->AddChild<NStatic>("menupanel", NMakeTextContent(NString("Editor")));
+    NAddPresetButtons(*manager, menuPanel, false, true);
+    struct Case {
+        const char* name;
+        NControl* control;
+        const char* button;
+        uint8_t held;
+    };
+    const Case cases[] = {
+        {"next", panel, "presetnext", 0},
+        {"previous", panel, "presetprevious", 0},
+        {"Ctrl with Presets", panel, "presetbutton", kModCtrl},
+        {"Random", panel, "Random", 0},
+        {"the menu's preset", &menuPanel, "presetbutton", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        manager->SetCurrentPreset(1);
+        if (c.control == &menuPanel)
+            ChooseInNextMenu(0);
+        AnswerNextBox();
+        ClickOn(*c.control, c.button, c.held);
+        EXPECT_EQ(boxes, (std::vector<std::string>{"The preset could not be read."}));
+        EXPECT_EQ(manager->GetCurrentPreset(), 1);
+        EXPECT_EQ(View().GetPresetWindow(), nullptr);
+    }
+    EXPECT_EQ(settings.loads, 0);
 }
 
 TEST_F(PresetBarTest, ButtonsThatOutliveTheirManagerDoNothing) {
