@@ -43,10 +43,29 @@ NSize NEmbedInTestHost(NControl& window, HWND host);
 /// window takes presses only, and a user has clicked into the editor before. The window's size.
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place);
 
-/// One round of a leak loop over windows in `host`: a top-level window `id` of `manager` without caption or
-/// saved state, filled by `fill`, embedded in `host` and painted by the system, then deleted, its messages
-/// and events worked off. Whether the system showed it.
-bool NShowPaintAndDeleteInTestHost(NWindows& manager, HWND host, const char* id, const char* caption,
+/// For a case without a fixture: a plain host window of 200 × 100 pixels and the window manager with the
+/// test style over the system's windows, both gone with it.
+class NTestHostDesktop {
+public:
+    NTestHostDesktop();
+    ~NTestHostDesktop();
+    NTestHostDesktop(const NTestHostDesktop&) = delete;
+    NTestHostDesktop& operator=(const NTestHostDesktop&) = delete;
+
+    /// Whether the system made the host and the manager started.
+    bool IsReady() const noexcept { return host_ != nullptr && manager_ != nullptr; }
+    HWND Host() const noexcept { return host_; }
+    NWindows& Manager() const noexcept { return *manager_; }
+
+private:
+    HWND host_ = nullptr;
+    NWindows* manager_ = nullptr;
+};
+
+/// One round of a leak loop over windows in `desktop`'s host: a top-level window `id` without caption or
+/// saved state, filled by `fill`, embedded in the host and painted by the system, then deleted, its
+/// messages and events worked off. Whether the system showed it.
+bool NShowPaintAndDeleteInTestHost(const NTestHostDesktop& desktop, const char* id, const char* caption,
                                    const std::function<void(NWindow&)>& fill);
 
 /// The size of a window's client area.
