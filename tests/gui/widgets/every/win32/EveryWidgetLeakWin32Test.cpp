@@ -3,9 +3,6 @@
 #include "../EveryWidget.h"
 
 #include "gui/controls/NControl.h"
-#include "gui/system/NWindows.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
-#include "support/NTestStyle.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -20,15 +17,12 @@
 namespace {
 
 TEST(EveryWidgetInARealWindow, BuildingAndDeletingThreeHundredTimesLeavesNothingBehind) {
-    HWND host = NMakeTestHostWindow(200, 100);
-    ASSERT_NE(host, nullptr);
-    NWindows* manager = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
-                                             std::make_unique<NWindowSystemMSWindows>());
-    ASSERT_NE(manager, nullptr);
+    const NTestHostDesktop desktop;
+    ASSERT_TRUE(desktop.IsReady());
     const auto rounds = [&](int32_t count) {
         for (int32_t round = 0; round < count; ++round) {
             std::optional<EveryWidget> widgets;
-            ASSERT_TRUE(NShowPaintAndDeleteInTestHost(*manager, host, "every", "Every widget",
+            ASSERT_TRUE(NShowPaintAndDeleteInTestHost(desktop, "every", "Every widget",
                                                       [&](NWindow& window) { widgets.emplace(window); }))
                 << "round " << round;
             EXPECT_EQ(widgets->Root(), nullptr);
@@ -47,10 +41,6 @@ TEST(EveryWidgetInARealWindow, BuildingAndDeletingThreeHundredTimesLeavesNothing
     // A back buffer left a round (the window is some hundreds of pixels each way: well over 1 MB) shows at
     // once; the heap may take a new segment of its own once.
     EXPECT_LT(after.privateBytes, before.privateBytes + 2 * 1024 * 1024);
-
-    NDestroyWindowManager();
-    ::DestroyWindow(host);
-    NPumpTestMessages();
 }
 
 } // namespace
