@@ -6,6 +6,7 @@
 // window's copy, and the tree and the list show that copy with the root selected.
 
 #include "../GuiFuzz.h"
+#include "../PresetWindowFuzz.h"
 #include "data/files/NFileSystem.h"
 #include "data/streams/NStdFileStream.h"
 #include "data/xml/NXMLItem.h"
@@ -88,10 +89,7 @@ struct Fixture {
     std::unique_ptr<NPresetWindow> MakeWindow() {
         NXMLItem fresh = library;
         NSavePresetLibrary(fresh, path);
-        auto window = std::make_unique<NPresetWindow>(manager, nullptr);
-        window->EditState().autoSaveState = false;
-        window->SetWindowRectangle({0, 0, 299, 219});
-        return window;
+        return guifuzz::MakePresetWindow(manager);
     }
 
     guifuzz::FuzzDesktop desktop;

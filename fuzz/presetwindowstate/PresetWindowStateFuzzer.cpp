@@ -5,6 +5,7 @@
 // states follow the selection, and the state saved then applies to another window alike.
 
 #include "../GuiFuzz.h"
+#include "../PresetWindowFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
@@ -46,12 +47,7 @@ struct Fixture {
         NSavePresetLibrary(root, path);
     }
 
-    std::unique_ptr<NPresetWindow> MakeWindow() {
-        auto window = std::make_unique<NPresetWindow>(manager, nullptr);
-        window->EditState().autoSaveState = false;
-        window->SetWindowRectangle({0, 0, 299, 219});
-        return window;
-    }
+    std::unique_ptr<NPresetWindow> MakeWindow() { return guifuzz::MakePresetWindow(manager); }
 
     guifuzz::FuzzDesktop desktop;
     NPresetManagerT<NInertPresetObject> manager;
