@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dsp/NFloatArray.h"
 #include "dsp/windows/NGaussianKernel.h"
 #include "equalizer/NValueToColor.h"
 #include "equalizer/analyser/NSpectralAnalysisChain.h"
 #include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
+#include "equalizer/analyser/NSpectralRelease.h"
 #include "foundation/threads/NLock.h"
 #include "graphics/NBitmap.h"
 #include "gui/graphs/NFunctionGraph.h"
@@ -184,10 +186,10 @@ struct NSpectralAnalyzerGraphs {
         /// "Decay", 0 … 1; null: no release.
         const double* decay = nullptr;
         float Process() override;
-        const Values& Held() const noexcept { return held_; }
+        const NSpectralRelease& Release() const noexcept { return release_; }
 
     private:
-        Values held_{};
+        NSpectralRelease release_;
     };
 
     /// A spectrum drawn as a curve over the display values, with its fill, peak labels and colour strip.

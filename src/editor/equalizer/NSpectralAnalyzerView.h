@@ -121,7 +121,9 @@ public:
 
     // Parts, for the curve editor, the settings window, tests and the benchmark.
     NSpectralAnalyzerAdvanced& GetAnalyzer() const noexcept { return analyzer_; }
-    ProcessorGraph& GetProcessorGraph(int32_t kind, int32_t chain) noexcept { return processors_[kind][chain]; }
+    ProcessorGraph& GetProcessorGraph(int32_t kind, int32_t chain) noexcept {
+        return processors_[kind][chain];
+    }
     ComparisonGraph& GetComparisonGraph() noexcept { return comparison_; }
     SonogramGraph& GetSonogramGraph() noexcept { return sonogram_; }
     NAxisRendererFrequencyLog& GetFrequencyAxis() noexcept { return frequencyAxis_; }
@@ -141,7 +143,7 @@ private:
         bool maximizedSmoothing = false;
         bool normalize = true;
         double smoothness = 0.01;
-        NSpectralAnalyzer::GraphVisibility visibility;
+        NSpectralAnalyzerAdvanced::GraphVisibility visibility;
         bool leftAndRight = false;
     };
     void SetUpGraph(GraphBase& graph);
