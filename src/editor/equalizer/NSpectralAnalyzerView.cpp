@@ -158,6 +158,17 @@ NSpectralAnalyzerView::~NSpectralAnalyzerView() {
 
 void NSpectralAnalyzerView::Detach() noexcept {
     sonogram_.StopListeningAll();
+    // An editor that stays (the view goes first) keeps no renderer of the view's; the graphs leave it
+    // by themselves.
+    if (NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor()) {
+        NCatchAll("NSpectralAnalyzerView::Detach", [&] {
+            for (const auto& [axis, renderer] :
+                 {std::pair<NGraphEditor::Axis, NAxisRenderer*>{NGraphEditor::Axis::X, &frequencyAxis_},
+                  std::pair<NGraphEditor::Axis, NAxisRenderer*>{NGraphEditor::Axis::Y2, &levelAxis_}})
+                if (editor->GetBaseAxisRenderer(axis) == renderer)
+                    editor->SetAxisRenderer(axis, nullptr);
+        });
+    }
     OnEditorGone();
 }
 

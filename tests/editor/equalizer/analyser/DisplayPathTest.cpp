@@ -144,8 +144,8 @@ TEST(AnalyzerInterpolator, ValueFunctionByPointsPerPixel) {
         int32_t halfWidth;
     };
     using Mode = Graphs::Interpolator::Mode;
-    const Case cases[] = {{0.5, Mode::Linear, 0},  {1.0, Mode::Linear, 0},    {1.01, Mode::MaxPair, 0},
-                          {3.0, Mode::MaxPair, 0}, {3.5, Mode::MaxWindow, 1}, {8.0, Mode::MaxWindow, 4},
+    const Case cases[] = {{0.5, Mode::Linear, 0},    {1.0, Mode::Linear, 0},    {1.01, Mode::MaxPair, 0},
+                          {3.0, Mode::MaxPair, 0},   {3.5, Mode::MaxWindow, 1}, {8.0, Mode::MaxWindow, 4},
                           {9.9, Mode::MaxWindow, 4}, {-1.0, Mode::Linear, 0}};
     Graphs::Interpolator interpolator;
     for (const Case& c : cases) {
@@ -270,10 +270,10 @@ TEST(AnalyzerPeaks, FrequencyLeansTowardTheHigherNeighbourAtMostHalfway) {
         double high;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, f[500], f[500]},          // equal neighbours: the point itself
-        {0.5f, 0.8f, f[500] * 1.0001, half},   // toward the right
+        {0.5f, 0.5f, f[500], f[500]},        // equal neighbours: the point itself
+        {0.5f, 0.8f, f[500] * 1.0001, half}, // toward the right
         {0.8f, 0.5f, std::sqrt(f[499] * f[500]), f[500] / 1.0001},
-        {0.0f, 0.999f, half * 0.999, half},    // nearly equal to the centre: nearly halfway
+        {0.0f, 0.999f, half * 0.999, half}, // nearly equal to the centre: nearly halfway
     };
     for (const Case& c : cases) {
         std::array<float, kPoints> display{};
