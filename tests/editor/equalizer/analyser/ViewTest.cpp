@@ -259,6 +259,7 @@ TEST(AnalyzerResults, ClipboardBlocksReadSafely) {
          true, 0.0f},
         {"an empty element gives zeros", Block("<NAnalyzerSpectrum/>"), true, 0.0f},
         {"not XML", Block("0.5 0.5 0.5"), false, 0.0f},
+        {"the right length but not hexadecimal", Block("<x>" + good.substr(0, 8190) + "G0</x>"), false, 0.0f},
         {"empty", Block(""), false, 0.0f},
         {"no zero byte at the end", std::vector<uint8_t>{'<', 'a', '/', '>'}, true, 0.0f},
         {"larger than a state", std::vector<uint8_t>((size_t{64} << 20) + 1, ' '), false, 0.0f},
