@@ -344,8 +344,14 @@ void NSpectralAnalyzerView::UpdateNormalization() {
 
 // ---- Operations.
 
+double NSpectralAnalyzerView::HostSampleRate() const {
+    // A state load on the host's thread configures the analyser too.
+    NSynchronizerLocker locker(analyzer_.GetLock());
+    return analyzer_.GetSampleRate();
+}
+
 void NSpectralAnalyzerView::OnEnable() {
-    NCatchAll("OnEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+    NCatchAll("OnEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
 }
 
 void NSpectralAnalyzerView::OnEnableMicroSonogram() {
@@ -354,12 +360,12 @@ void NSpectralAnalyzerView::OnEnableMicroSonogram() {
             NSynchronizerLocker locker(analyzer_.GetLock());
             analyzer_.Settings().enabled = true;
         }
-        analyzer_.Configure(analyzer_.GetSampleRate(), true);
+        analyzer_.Configure(HostSampleRate(), true);
     });
 }
 
 void NSpectralAnalyzerView::OnSonogramEnable() {
-    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
 }
 
 void NSpectralAnalyzerView::OnReset() {
@@ -412,7 +418,7 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
         s.comparisonSpectrum = *values;
         s.comparisonEnable = true;
     }
-    analyzer_.Configure(analyzer_.GetSampleRate(), false);
+    analyzer_.Configure(HostSampleRate(), false);
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {

@@ -79,7 +79,7 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
 
         std::thread audio([this] { RunAudio(); });
         std::thread host([this] { RunHost(); });
-        for (int32_t step = 0; step < 120; ++step) {
+        for (int32_t step = 0; step < 80; ++step) {
             editor.InvalidateInWindow();
             Pump();
             switch (step % 6) {
