@@ -342,12 +342,17 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::Paint(NGraphEditor& editor, NDr
     MakeDisplayValues(context != nullptr ? context->displayFloor : -90.0);
     SetPointsPerPixel((editor.GetViewXEnd() - editor.GetViewXStart()) * kPoints / width);
     const NColor color = GetColor(editor, drawer);
+    // A strip that fills the plot lies behind the curve, so that the curve stays readable over it; a
+    // strip at the bottom lies over the fill.
+    const bool strip = context != nullptr && showColorValues;
+    if (strip && showColorValuesFill)
+        PaintStrip(editor, drawer, color);
     look.drawFill = GetFlag(Fill);
     NPaintFunctionCurve(drawer, GetMapping(), drawer.GetClipRect(), look, color, &CurveOf,
                         static_cast<const Interpolator*>(this));
     if (context == nullptr)
         return;
-    if (showColorValues)
+    if (strip && !showColorValuesFill)
         PaintStrip(editor, drawer, color);
     if (peaks)
         PaintPeaks(editor, drawer, color);

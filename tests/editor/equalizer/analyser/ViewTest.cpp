@@ -348,3 +348,34 @@ TEST_F(AnalyzerView, ViewAndEditorGoInEitherOrder) {
     EXPECT_EQ(view_->GetGraphEditor(), nullptr);
     view_->UpdateGraphAppearance();
 }
+
+TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.comparisonEnable = true;
+    s.comparison.peaks = true;
+    s.processors[0].enabled = false;
+    // Four peaks a few pixels apart, whose labels would all want the same place.
+    s.smoothness = 0.0;
+    s.slope = 0.0;
+    s.comparisonSpectrum.fill(0.001f);
+    for (int32_t index : {500, 520, 540, 560})
+        s.comparisonSpectrum[index] = 1.0f - 0.001f * (index - 500);
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
+    ASSERT_EQ(boxes.size(), 4u);
+    const NRect& plot = editor.GetPlotRectangle();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const NRect& box = boxes[i];
+        EXPECT_TRUE(box.left >= plot.left && box.right <= plot.right && box.top > plot.top &&
+                    box.bottom < plot.bottom)
+            << i;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const NRect& other = boxes[j];
+            EXPECT_TRUE(box.right < other.left || other.right < box.left || box.bottom < other.top ||
+                        other.bottom < box.top)
+                << i << " and " << j;
+        }
+    }
+}
