@@ -113,6 +113,7 @@ int main() {
         };
         repaint();
         nt::bench::Compare("analyser_paint", 0.2, repaint, BlitOf(rig.editor->GetPlotRectangle()));
+        std::printf("static layer paints %lld\n", static_cast<long long>(rig.editor->GetStaticLayerPaints()));
         if (!nt::bench::StaysUnpaintedWhenIdle(desktop, *rig.window)) {
             std::printf("analyser: an idle editor painted\n");
             status = 1;

@@ -379,3 +379,37 @@ TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
         }
     }
 }
+
+TEST_F(AnalyzerView, CachedStaticLayersPaintWhatAFullPaintPaints) {
+    Settings().processors[0].peaks = false;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    const auto image = [&] {
+        window_->InvalidateInWindow();
+        Pump();
+        return Desktop().GetWindowImage(*window_);
+    };
+    const NBitmap cached = image();
+    const int64_t paints = editor.GetStaticLayerPaints();
+    image();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, false);
+    const NBitmap full = image();
+    ASSERT_EQ(full.Width(), cached.Width());
+    EXPECT_EQ(std::memcmp(full.Pixels(), cached.Pixels(), sizeof(NColor) * full.Width() * full.Height()), 0);
+
+    // New level labels are drawn anew: the renderer's marks changed.
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    image();
+    const int64_t before = editor.GetStaticLayerPaints();
+    Settings().resolutionDb = -120;
+    analyzer_.Configure(kRate, false);
+    const NBitmap relabelled = image();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), before + 1);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, false);
+    const NBitmap relabelledFull = image();
+    EXPECT_EQ(std::memcmp(relabelled.Pixels(), relabelledFull.Pixels(),
+                          sizeof(NColor) * relabelled.Width() * relabelled.Height()),
+              0);
+}
