@@ -373,4 +373,23 @@ void NPluginParameters::OnAdvancedButton(NOnClickParams&) {
         advanced_->ShowWindow();
 }
 
-void NPluginParameters::OnParameterValueChanged(int32_t) {}
+void NPluginParameters::OnGroupPresetLoaded(int32_t groupIndex) {
+    NPluginInfo* info = Info();
+    if (info == nullptr || groupIndex < 0)
+        return;
+    const auto count = static_cast<int32_t>(info->GetDeclarations().size());
+    for (int32_t index = groupIndex; index < count; ++index) {
+        if (index > groupIndex && Declaration(index)->type == NDeclarationType::GroupStart)
+            break;
+        RefreshParameterControl(index);
+        if (isAdvanced_ && owner_ != nullptr)
+            owner_->RefreshParameterControl(index);
+        OnParameterValueChanged(index);
+    }
+}
+
+void NPluginParameters::OnParameterValueChanged(int32_t declarationIndex) {
+    // The main panel tells the host; the advanced panel's edits go the same way.
+    if (isAdvanced_ && owner_ != nullptr)
+        owner_->OnParameterValueChanged(declarationIndex);
+}

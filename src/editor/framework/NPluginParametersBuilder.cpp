@@ -11,6 +11,8 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "plugin/effect/NParameterDeclaration.h"
@@ -302,6 +304,8 @@ private:
         }
         const int32_t columns = declaration.panel.ColumnsFor(mode_);
         grid_ = &group.MakeLayout<NLayoutGrid>(columns > 0 ? 2 * columns : baseColumns_);
+        if (NPresetManagerBase* presets = declaration.GetPresetManager())
+            MakePresetButtons(*presets, group, entry);
         if (declaration.group.enable != nullptr) {
             *entry.switchState = *declaration.group.enable;
             auto button = std::make_unique<NCaptionButton>("enable", NMakeStdIconContent(NStdIcon::Enable),
@@ -319,6 +323,18 @@ private:
         Register(entry, group);
         group_ = &entry;
         current_ = &group;
+    }
+
+    /// The group's compact preset bar with "Random"; the main panel answers for a group that both panels
+    /// show.
+    void MakePresetButtons(NPresetManagerBase& presets, NControl& group, Entry& entry) {
+        NPresetView::Of(presets).ShowByName();
+        NAddRandomButton(presets, group);
+        NAddPresetButtons(presets, group, false, false);
+        const bool mainShowsIt =
+            panel_.isAdvanced_ && panel_.owner_ != nullptr && panel_.owner_->entries_.count(entry.index) != 0;
+        if (!mainShowsIt)
+            entry.presetDisplay = std::make_unique<GroupPresetDisplay>(panel_, presets, entry.index, group);
     }
 
     /// Collapsing any member of a ring collapses the others: `group` joins the ring that ends with

@@ -3,7 +3,8 @@
 #include "plugin/effect/NPlugin.h"
 #include "presets/NPresetNamePrompt.h"
 
-NPluginGroupPresetManager::NPluginGroupPresetManager(NPlugin& plugin, int32_t first, const NString& libraryName)
+NPluginGroupPresetManager::NPluginGroupPresetManager(NPlugin& plugin, int32_t first,
+                                                     const NString& libraryName)
     : plugin_(plugin), first_(first) {
     SetLibraryName(libraryName);
 }

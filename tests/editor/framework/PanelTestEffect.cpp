@@ -2,6 +2,7 @@
 
 #include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
+#include "plugin/effect/NPluginGroupPresets.h"
 
 #include <cmath>
 
@@ -71,6 +72,8 @@ PanelTestEffect::PanelTestEffect() {
     d[kOutputGroup].SetFlag(NParameterFlag::kBorderedGroup, false);
     d[kOutputGroup].SetFlag(NParameterFlag::kActive, false);
     d[kOutputGroup].panel.columns = {2, 4, 4};
+    d[kOutputGroup].SetOwnPresetManager(
+        std::make_unique<NPluginGroupPresetManager>(*this, kOutputGroup, kOutputPresetLibrary));
     Integer(d[kVoices], "Voices", "voices", 1, 16, 4).displayFormat = "{0} voices";
     NDeclareBoolParameter(d[kStereo], "Wide stereo", "widestereo", "", false, false);
     d[kStereo].toggle.asButton = true;

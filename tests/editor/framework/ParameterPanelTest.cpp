@@ -1,8 +1,10 @@
 #include "PanelTestEffect.h"
+#include "data/files/NFileSystem.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NCaptionButton.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NEdit.h"
@@ -15,11 +17,13 @@
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/params/NParameterBase.h"
+#include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
 #include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -283,6 +287,83 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     auto* main = static_cast<NControlValue*>(Control(PanelTestEffect::kBothPanels));
     EXPECT_DOUBLE_EQ(main->GetValue()->GetNormalized(), 1.0);
     EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kBothPanels).number.value, 1.0);
+    ASSERT_FALSE(host.automation.empty()) << "an edit in the advanced window reaches the host";
+    EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
+}
+
+/// The ids of a control's caption buttons, in order.
+std::vector<std::string> CaptionIds(const NControl& control) {
+    std::vector<std::string> ids;
+    for (const NCaptionButton* button : control.GetCaptionButtons())
+        ids.push_back(Narrow(button->GetID()));
+    return ids;
+}
+
+NCaptionButton* CaptionButton(const NControl& control, const char* id) {
+    for (NCaptionButton* button : control.GetCaptionButtons())
+        if (Narrow(button->GetID()) == id)
+            return button;
+    return nullptr;
+}
+
+void RemoveFile(const NString& file) {
+    if (NPathExists(file))
+        NDeleteFile(file);
+}
+
+bool NameEveryPreset(const NString&, NString& text, NObject*) {
+    text = "Stored";
+    return true;
+}
+
+TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
+    NSetPresetNameDialog(&NameEveryPreset);
+    NPresetManagerBase& presets = *Declaration(PanelTestEffect::kOutputGroup).GetPresetManager();
+    const NString library = presets.GetPresetFilePath();
+    RemoveFile(library);
+    Build(0);
+    NControl& output = *Control(PanelTestEffect::kOutputGroup);
+    EXPECT_EQ(CaptionIds(output), (std::vector<std::string>{"Random", "presetbutton"}))
+        << "compact, with Random";
+    EXPECT_EQ(CaptionIds(*Control(PanelTestEffect::kFilterGroup)),
+              (std::vector<std::string>{"enable", "solo"}))
+        << "a group without presets has no bar";
+    EXPECT_FALSE(NPresetView::Of(presets).IsShownByPicture());
+
+    Declaration(PanelTestEffect::kVoices).integer.value = 9;
+    Declaration(PanelTestEffect::kStereo).toggle.value = true;
+    ASSERT_TRUE(presets.AddPreset());
+    Declaration(PanelTestEffect::kVoices).integer.value = 2;
+    Declaration(PanelTestEffect::kStereo).toggle.value = false;
+    Declaration(PanelTestEffect::kDrive).number.value = 6.0;
+    panel->RepaintPanel();
+    host.automation.clear();
+
+    // Ctrl and the presets button load a whole preset of the library, here its only one.
+    NCaptionButton* button = CaptionButton(output, "presetbutton");
+    ASSERT_NE(button, nullptr);
+    Desktop().SetHeldKeys(kModCtrl);
+    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &output, button});
+    Desktop().SetHeldKeys(0);
+    Pump();
+
+    EXPECT_EQ(Declaration(PanelTestEffect::kVoices).integer.value, 9);
+    EXPECT_TRUE(Declaration(PanelTestEffect::kStereo).toggle.value);
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 6.0)
+        << "another group keeps its values";
+    auto* voices = static_cast<NControlValue*>(Control(PanelTestEffect::kVoices));
+    EXPECT_EQ(voices->GetValue()->GetText(), NString("9 voices"));
+    std::vector<int32_t> told;
+    for (const HostRecorder::Change& change : host.automation)
+        told.push_back(change.index);
+    for (int32_t index : {PanelTestEffect::kVoices, PanelTestEffect::kStereo})
+        EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;
+    EXPECT_EQ(std::find(told.begin(), told.end(), ParameterOf(PanelTestEffect::kDrive)), told.end());
+
+    DeleteWindows();
+    EXPECT_EQ(presets.GetDisplay(), nullptr) << "the panel leaves the manager with its controls";
+    NSetPresetNameDialog(nullptr);
+    RemoveFile(library);
 }
 
 TEST_F(ParameterPanel, MoveOffsetsReorderThePanelOnlyInTheirMode) {
