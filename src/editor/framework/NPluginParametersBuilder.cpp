@@ -260,8 +260,14 @@ private:
     void MakeCaptionSwitch(const NParameterDeclaration& declaration, int32_t index) {
         Entry& entry = NewEntry(index);
         *entry.switchState = declaration.toggle.value;
+        // A check mark beside the name tells on from off, as the switch's check box would outside a caption.
         auto button = std::make_unique<NCaptionButton>(
-            declaration.identifier, NMakeTextContent(declaration.name), true, entry.switchState.get());
+            declaration.identifier,
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOff, NContentLayout::ImageLeft), true,
+            entry.switchState.get());
+        button->GetSwitchedContent() =
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOn, NContentLayout::ImageLeft);
+        button->GetFlags().SetFlag(NCaptionButton::kHasSwitchedContent, true);
         button->GetFlags().SetFlag(NCaptionButton::kMaySwitchOff, true);
         button->GetFlags().SetFlag(NCaptionButton::kEnabled, entry.declaredEnabled);
         button->SetText(declaration.help);

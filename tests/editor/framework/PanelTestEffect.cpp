@@ -52,6 +52,8 @@ PanelTestEffect::PanelTestEffect() {
     auto& d = declarations;
     Group(d[kFilterGroup], "Filter", "filter").group = {&filterOn, true};
     d[kFilterGroup].panel.columns = {2, 4, 4};
+    d[kFilterGroup].SetOwnPresetManager(
+        std::make_unique<NPluginGroupPresetManager>(*this, kFilterGroup, kFilterPresetLibrary));
     NDeclareBoolParameter(d[kFilterOn], "Filter on", "filteron", "", true, false);
     d[kFilterOn].SetFlag(NParameterFlag::kHidden, true);
     NDeclareNumberParameter(d[kCutoff], "Cutoff", "cutoff", "The corner frequency of the filter.", 20.0,
@@ -72,8 +74,6 @@ PanelTestEffect::PanelTestEffect() {
     d[kOutputGroup].SetFlag(NParameterFlag::kBorderedGroup, false);
     d[kOutputGroup].SetFlag(NParameterFlag::kActive, false);
     d[kOutputGroup].panel.columns = {2, 4, 4};
-    d[kOutputGroup].SetOwnPresetManager(
-        std::make_unique<NPluginGroupPresetManager>(*this, kOutputGroup, kOutputPresetLibrary));
     Integer(d[kVoices], "Voices", "voices", 1, 16, 4).displayFormat = "{0} voices";
     NDeclareBoolParameter(d[kStereo], "Wide stereo", "widestereo", "", false, false);
     d[kStereo].toggle.asButton = true;

@@ -318,52 +318,61 @@ bool NameEveryPreset(const NString&, NString& text, NObject*) {
 
 TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
     NSetPresetNameDialog(&NameEveryPreset);
-    NPresetManagerBase& presets = *Declaration(PanelTestEffect::kOutputGroup).GetPresetManager();
+    NPresetManagerBase& presets = *Declaration(PanelTestEffect::kFilterGroup).GetPresetManager();
     const NString library = presets.GetPresetFilePath();
     RemoveFile(library);
     Build(0);
-    NControl& output = *Control(PanelTestEffect::kOutputGroup);
-    EXPECT_EQ(CaptionIds(output), (std::vector<std::string>{"Random", "presetbutton"}))
-        << "compact, with Random";
-    EXPECT_EQ(CaptionIds(*Control(PanelTestEffect::kFilterGroup)),
-              (std::vector<std::string>{"enable", "solo"}))
-        << "a group without presets has no bar";
+    NControl& filter = *Control(PanelTestEffect::kFilterGroup);
+    EXPECT_EQ(CaptionIds(filter), (std::vector<std::string>{"Random", "presetbutton", "enable", "solo"}))
+        << "the compact bar with Random, then the group's switch and its caption switches";
+    EXPECT_TRUE(CaptionIds(*Control(PanelTestEffect::kOutputGroup)).empty()) << "no presets, no bar";
     EXPECT_FALSE(NPresetView::Of(presets).IsShownByPicture());
 
-    Declaration(PanelTestEffect::kVoices).integer.value = 9;
-    Declaration(PanelTestEffect::kStereo).toggle.value = true;
+    Declaration(PanelTestEffect::kDrive).number.value = 9.0;
+    Declaration(PanelTestEffect::kSlope).list.index = 2;
     ASSERT_TRUE(presets.AddPreset());
-    Declaration(PanelTestEffect::kVoices).integer.value = 2;
-    Declaration(PanelTestEffect::kStereo).toggle.value = false;
-    Declaration(PanelTestEffect::kDrive).number.value = 6.0;
+    Declaration(PanelTestEffect::kDrive).number.value = -3.0;
+    Declaration(PanelTestEffect::kSlope).list.index = 0;
+    Declaration(PanelTestEffect::kVoices).integer.value = 7;
     panel->RepaintPanel();
     host.automation.clear();
 
     // Ctrl and the presets button load a whole preset of the library, here its only one.
-    NCaptionButton* button = CaptionButton(output, "presetbutton");
+    NCaptionButton* button = CaptionButton(filter, "presetbutton");
     ASSERT_NE(button, nullptr);
     Desktop().SetHeldKeys(kModCtrl);
-    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &output, button});
+    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &filter, button});
     Desktop().SetHeldKeys(0);
     Pump();
 
-    EXPECT_EQ(Declaration(PanelTestEffect::kVoices).integer.value, 9);
-    EXPECT_TRUE(Declaration(PanelTestEffect::kStereo).toggle.value);
-    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 6.0)
-        << "another group keeps its values";
-    auto* voices = static_cast<NControlValue*>(Control(PanelTestEffect::kVoices));
-    EXPECT_EQ(voices->GetValue()->GetText(), NString("9 voices"));
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 9.0);
+    EXPECT_EQ(Declaration(PanelTestEffect::kSlope).list.index, 2);
+    EXPECT_EQ(Declaration(PanelTestEffect::kVoices).integer.value, 7) << "another group keeps its values";
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("+9.0 dB"));
     std::vector<int32_t> told;
     for (const HostRecorder::Change& change : host.automation)
         told.push_back(change.index);
-    for (int32_t index : {PanelTestEffect::kVoices, PanelTestEffect::kStereo})
+    for (int32_t index : {PanelTestEffect::kDrive, PanelTestEffect::kSlope})
         EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;
-    EXPECT_EQ(std::find(told.begin(), told.end(), ParameterOf(PanelTestEffect::kDrive)), told.end());
+    EXPECT_EQ(std::find(told.begin(), told.end(), ParameterOf(PanelTestEffect::kVoices)), told.end());
 
     DeleteWindows();
     EXPECT_EQ(presets.GetDisplay(), nullptr) << "the panel leaves the manager with its controls";
     NSetPresetNameDialog(nullptr);
     RemoveFile(library);
+}
+
+TEST_F(ParameterPanel, ACaptionSwitchShowsItsStateInItsContent) {
+    Build(0);
+    NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
+    ASSERT_NE(solo, nullptr);
+    EXPECT_TRUE(solo->IsSwitchable());
+    EXPECT_TRUE(solo->GetFlags().GetFlag(NCaptionButton::kHasSwitchedContent));
+    EXPECT_NE(solo->GetContent().GetBlock(), solo->GetSwitchedContent().GetBlock());
+    Declaration(PanelTestEffect::kCaptionSwitch).toggle.value = true;
+    panel->RefreshParameterControl(PanelTestEffect::kCaptionSwitch);
+    EXPECT_TRUE(solo->IsSwitched()) << "the host's value is shown";
 }
 
 TEST_F(ParameterPanel, MoveOffsetsReorderThePanelOnlyInTheirMode) {
