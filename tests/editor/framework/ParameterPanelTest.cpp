@@ -5,6 +5,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/presets/NPresetView.h"
+#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NEdit.h"
@@ -15,6 +16,7 @@
 #include "gui/widgets/NValueButton.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/params/NParameterBase.h"
 #include "presets/NPresetNamePrompt.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -197,6 +200,39 @@ TEST_F(ParameterPanel, HostAutomationShowsInTheControl) {
     auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
     EXPECT_EQ(drive->GetValue()->GetText(), NString("-24.0 dB"));
     EXPECT_TRUE(host.automation.empty()) << "nothing echoes back to the host";
+}
+
+TEST_F(ParameterPanel, HostAutomationFromAnotherThreadReachesTheControlThroughTheUpdateThread) {
+    NAudioPluginEditorLink* before = NGetAudioPluginEditorLink();
+    NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    // The first editor starts the automation update thread; the panel is built as the frame builds it.
+    ASSERT_TRUE(adapter.CreateEditor());
+    Build(1);
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    auto* slope = static_cast<NControlValue*>(Control(PanelTestEffect::kSlope));
+    std::thread hostThread([&] {
+        adapter.SetParameter(ParameterOf(PanelTestEffect::kSlope), 1.0, false);
+        adapter.SetParameter(ParameterOf(PanelTestEffect::kDrive), 1.0, false);
+    });
+    hostThread.join();
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("0.0 dB")) << "the host's thread touches no control";
+
+    // Only pumping the GUI thread's events: the update thread posts the refresh.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((drive->GetValue()->GetText() != NString("+24.0 dB") ||
+            slope->GetValue()->GetText() != NString("24 dB")) &&
+           std::chrono::steady_clock::now() < deadline) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("+24.0 dB"));
+    EXPECT_EQ(slope->GetValue()->GetText(), NString("24 dB"));
+    EXPECT_TRUE(host.automation.empty()) << "nothing echoes back to the host";
+
+    DeleteWindows();
+    adapter.DestroyEditor();
+    Pump();
+    NSetAudioPluginEditorLink(before);
 }
 
 TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
