@@ -7,6 +7,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NScroller.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -51,6 +52,15 @@ void RequestEvents() {
 }
 
 } // namespace
+
+NPluginParameters::GroupPresetDisplay::~GroupPresetDisplay() {
+    if (manager_.GetDisplay() == this)
+        manager_.SetDisplay(nullptr);
+    NCatchAll("NPluginParameters::GroupPresetDisplay", [this] {
+        if (NPresetView* view = NPresetView::Find(manager_))
+            view->SetPresetWindow(nullptr);
+    });
+}
 
 NPluginParameters::NPluginParameters(NControl* parent, NString id, bool frame, bool scrollable)
     : NPanel(parent, std::move(id), frame), scrollable_(scrollable) {

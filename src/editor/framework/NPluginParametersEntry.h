@@ -8,17 +8,16 @@
 
 /// What a group's preset manager repaints after a load: the panel that shows the group, which brings the
 /// group's controls up to date and reports the loaded values to the host. Registered with the manager
-/// while the group's controls exist; the load's windows and boxes are owned by the group.
+/// while the group's controls exist; the load's windows and boxes are owned by the group, and the preset
+/// window opened from its caption goes with them.
 class NPluginParameters::GroupPresetDisplay final : public NPresetDisplay {
 public:
     GroupPresetDisplay(NPluginParameters& panel, NPresetManagerBase& manager, int32_t index, NControl& group)
         : panel_(panel), manager_(manager), index_(index), group_(group) {
         manager_.SetDisplay(this);
     }
-    ~GroupPresetDisplay() {
-        if (manager_.GetDisplay() == this)
-            manager_.SetDisplay(nullptr);
-    }
+    /// Leaves the manager, which the effect keeps, and closes the group's preset window with the group.
+    ~GroupPresetDisplay();
     GroupPresetDisplay(const GroupPresetDisplay&) = delete;
     GroupPresetDisplay& operator=(const GroupPresetDisplay&) = delete;
 

@@ -393,7 +393,12 @@ TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
         EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;
     EXPECT_EQ(std::find(told.begin(), told.end(), ParameterOf(PanelTestEffect::kVoices)), told.end());
 
+    // Without Ctrl it opens the preset window, which closes with the panel; the manager stays.
+    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &filter, button});
+    Pump();
+    EXPECT_NE(NPresetView::Of(presets).GetPresetWindow(), nullptr);
     DeleteWindows();
+    EXPECT_EQ(NPresetView::Of(presets).GetPresetWindow(), nullptr);
     EXPECT_EQ(presets.GetDisplay(), nullptr) << "the panel leaves the manager with its controls";
     NSetPresetNameDialog(nullptr);
     RemoveFile(library);
