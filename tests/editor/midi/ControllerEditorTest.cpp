@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -351,6 +352,34 @@ TEST_F(ControllerEditorTest, PresetsRestoreTheTablesButNotTheSwitchesOrTheTrigge
     EXPECT_TRUE(adapter.GetControllers().controllersEnabled);
     EXPECT_EQ(adapter.GetControllers().trigger.source, 5);
     EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "33");
+}
+
+// Random settings mixed from presets replace the tables: the host hears the entries' records as it hears
+// every other parameter, and the window shows the new tables.
+TEST_F(ControllerEditorTest, RandomSettingsFromPresetsReachTheHostAndTheWindow) {
+    NSetPresetNameDialog(NameEveryPreset);
+    std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
+    const int32_t value = HostIndex("MIDI controllers - Controller 1 Value");
+    const int32_t enabled = HostIndex("MIDI controllers - Controller 1 Enabled");
+    for (const double stored : {0.2, 0.4, 0.6}) {
+        adapter.SetParameter(value, stored, false);
+        adapter.SetParameter(enabled, 1.0, false);
+        ASSERT_TRUE(adapter.GetPresetManager().AddPreset());
+    }
+    adapter.SetParameter(value, 0.9, false);
+    adapter.SetParameter(enabled, 0.0, false);
+    NControllerEditor& window = Open(0);
+    host.automation.clear();
+    ASSERT_GT(adapter.GenerateRandomSettingsSmart(), 0);
+    Pump();
+    const double mixed = Controller(0).value.number.value;
+    EXPECT_TRUE(mixed == 0.2 || mixed == 0.4 || mixed == 0.6) << mixed;
+    EXPECT_DOUBLE_EQ(host.LastSent(value), mixed);
+    EXPECT_DOUBLE_EQ(host.LastSent(enabled), 1.0);
+    EXPECT_DOUBLE_EQ(window.GetControllerValue().GetValue()->GetNormalized(), mixed);
+    EXPECT_EQ(window.GetControllerList().GetItemFlags(0) & NItemFlags::kCheckState, 1);
+    NSetPresetNameDialog(nullptr);
+    std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
 }
 
 TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelectorCancelled) {
