@@ -160,6 +160,11 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::terminate() {
         if (handler != nullptr)
             handler->release();
         ReleasePeer();
+        // A host that terminates with a view still attached has closed the editor.
+        if (attachedView_ != nullptr) {
+            attachedView_ = nullptr;
+            editor_.Detach();
+        }
         initialized_ = false;
         return vst3::kResultOk;
     });
