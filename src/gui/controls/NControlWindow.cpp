@@ -141,7 +141,8 @@ void NControl::AttachToHostWindow(void* hostWindow) {
 
 bool NControl::HasLostSystemWindow() const {
     NWindowSystem* system = NControlWindowSystem();
-    return system != nullptr && IsWindow() && state_.hasSystemWindow && system->GetWindowHandle(*this) == nullptr;
+    return system != nullptr && IsWindow() && state_.hasSystemWindow &&
+           system->GetWindowHandle(*this) == nullptr;
 }
 
 void NControl::RenewLostSystemWindow() {

@@ -2,12 +2,12 @@
 
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
-#include "hosts/common/NHostedPlugin.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/controls/NTopLevelWindow.h"
 #include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
+#include "hosts/common/NHostedPlugin.h"
 #include "plugin/audio/NAudioPlugin.h"
 
 #include <algorithm>
@@ -120,8 +120,8 @@ bool NHostEditor::ForwardKey(bool down, int32_t vstKey, char16_t character) {
 uint32_t NVSTKeyToVirtualKey(int32_t vstKey) noexcept {
     // Index: the VST key; 0 where the table lists none.
     static constexpr std::array<uint8_t, 24> kVirtualKeys = {
-        0,  8,  9,  0,  13, 0,  27, 32, 34, 35, 36, 37, // none, Backspace ... Left
-        38, 39, 40, 33, 34, 0,  42, 13, 0,  45, 46, 47, // Up ... Help
+        0,  8,  9,  0,  13, 0, 27, 32, 34, 35, 36, 37, // none, Backspace ... Left
+        38, 39, 40, 33, 34, 0, 42, 13, 0,  45, 46, 47, // Up ... Help
     };
     if (vstKey < 0 || vstKey >= static_cast<int32_t>(kVirtualKeys.size()))
         return 0;

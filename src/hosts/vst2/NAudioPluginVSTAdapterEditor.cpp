@@ -51,15 +51,15 @@ void NAudioPluginVSTAdapter::editorIdle() noexcept {
 }
 
 bool NAudioPluginVSTAdapter::editorKey(bool down, int32_t character, intptr_t vstKey) noexcept {
-    return NCatchAllResult(down ? "NAudioPluginVSTAdapter::NEditor::onKeyDown"
-                                : "NAudioPluginVSTAdapter::NEditor::onKeyUp",
-                           false, [&] {
-                               // The whole UTF-16 unit goes on; other values are no character.
-                               const char16_t typed =
-                                   character > 0 && character <= 0xFFFF ? static_cast<char16_t>(character) : 0;
-                               const int32_t key = vstKey >= 0 && vstKey <= 0xFFFF ? static_cast<int32_t>(vstKey) : 0;
-                               return editor_.ForwardKey(down, key, typed);
-                           });
+    return NCatchAllResult(
+        down ? "NAudioPluginVSTAdapter::NEditor::onKeyDown" : "NAudioPluginVSTAdapter::NEditor::onKeyUp",
+        false, [&] {
+            // The whole UTF-16 unit goes on; other values are no character.
+            const char16_t typed =
+                character > 0 && character <= 0xFFFF ? static_cast<char16_t>(character) : 0;
+            const int32_t key = vstKey >= 0 && vstKey <= 0xFFFF ? static_cast<int32_t>(vstKey) : 0;
+            return editor_.ForwardKey(down, key, typed);
+        });
 }
 
 bool NAudioPluginVSTAdapter::ChangeEditorSize(const NEditorSize& size) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "foundation/threads/NLock.h"
+#include "hosts/common/NHostEditor.h"
 #include "hosts/common/NHostEventQueue.h"
 #include "hosts/common/NHostParameters.h"
 #include "hosts/common/NHostTimeInfo.h"
-#include "hosts/common/NHostEditor.h"
 #include "hosts/common/NHostedPlugin.h"
 #include "hosts/vst3/NVST3BusList.h"
 #include "hosts/vst3/NVST3ControllerInterfaces.h"

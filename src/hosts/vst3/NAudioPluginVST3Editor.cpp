@@ -128,14 +128,15 @@ public:
     vst3::tresult NT_VST3_CALL checkSizeConstraint(vst3::ViewRect* rect) override {
         if (rect == nullptr)
             return vst3::kInvalidArgument;
-        return NCatchAllResult("NAudioPluginVST3Adapter::NEditor::checkSizeConstraint", vst3::kResultFalse, [&] {
-            const std::optional<NEditorSize> held =
-                adapter_.editor_.Constrain({Side(rect->left, rect->right), Side(rect->top, rect->bottom)});
-            if (!held)
-                return vst3::kResultFalse;
-            Place(*rect, *held);
-            return vst3::kResultTrue;
-        });
+        return NCatchAllResult("NAudioPluginVST3Adapter::NEditor::checkSizeConstraint", vst3::kResultFalse,
+                               [&] {
+                                   const std::optional<NEditorSize> held = adapter_.editor_.Constrain(
+                                       {Side(rect->left, rect->right), Side(rect->top, rect->bottom)});
+                                   if (!held)
+                                       return vst3::kResultFalse;
+                                   Place(*rect, *held);
+                                   return vst3::kResultTrue;
+                               });
     }
 
 private:
@@ -171,13 +172,14 @@ private:
 vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDString name) {
     if (name == nullptr || std::strcmp(name, kEditorViewName) != 0)
         return nullptr;
-    return NCatchAllResult("NAudioPluginVST3Adapter::createView", static_cast<vst3::IPlugView*>(nullptr), [&] {
-        auto* view = new NEditor(*this);
-        // The newest view takes the resize requests until one is attached.
-        if (attachedView_ == nullptr)
-            SetEditorFrame(view, nullptr);
-        return static_cast<vst3::IPlugView*>(view);
-    });
+    return NCatchAllResult("NAudioPluginVST3Adapter::createView", static_cast<vst3::IPlugView*>(nullptr),
+                           [&] {
+                               auto* view = new NEditor(*this);
+                               // The newest view takes the resize requests until one is attached.
+                               if (attachedView_ == nullptr)
+                                   SetEditorFrame(view, nullptr);
+                               return static_cast<vst3::IPlugView*>(view);
+                           });
 }
 
 void NAudioPluginVST3Adapter::SetEditorFrame(vst3::IPlugView* view, vst3::IPlugFrame* frame) noexcept {

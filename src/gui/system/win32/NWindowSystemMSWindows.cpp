@@ -725,7 +725,8 @@ LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UI
     case WM_NCDESTROY:
         // Not ours to destroy (ours clears the control first): a host destroyed its window with this one
         // inside. The control keeps its tree and learns of the loss through the missing handle.
-        if (Descriptor* descriptor = DescriptorOf(control); descriptor != nullptr && descriptor->window == window) {
+        if (Descriptor* descriptor = DescriptorOf(control);
+            descriptor != nullptr && descriptor->window == window) {
             descriptor->window = nullptr;
             descriptor->hostWindow = nullptr;
         }
