@@ -405,8 +405,6 @@ TEST_F(HostKeys, ForwardedKeysBecomeTheSystemsEvents) {
         EXPECT_EQ(used, c.expected.empty() ? 0 : 1) << c.name;
     }
     Desktop().SetHeldKeys(0);
-
-    // The same through a VST 3 view.
     Dispatch(EffectOpcode::EditorClose);
 }
 
