@@ -177,7 +177,9 @@ public:
     /// Holds a reference to the handler until it is replaced or the object terminates.
     vst3::tresult NT_VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
     /// A new editor view for exactly "editor" (its one reference is the caller's); null for any other name
-    /// or none. Views of one instance share the plug-in's editor: the one attached last holds it.
+    /// or none, and while no editor link is installed. The view embeds into "HWND" windows only, so a
+    /// host of the native build finds no window type it can offer. Views of one instance share the plug-in's
+    /// editor: the one attached last holds it.
     vst3::IPlugView* NT_VST3_CALL createView(vst3::FIDString name) override;
 
     // IEditController2.

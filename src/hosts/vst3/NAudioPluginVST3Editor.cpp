@@ -3,6 +3,7 @@
 #include "foundation/NException.h"
 #include "hosts/vst3/NAudioPluginVST3Adapter.h"
 #include "plugin/audio/NAudioPlugin.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +171,8 @@ private:
 };
 
 vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDString name) {
-    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0)
+    // Without an editor link the plug-in can make no editor, so there is no view to offer.
+    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 || NGetAudioPluginEditorLink() == nullptr)
         return nullptr;
     return NCatchAllResult("NAudioPluginVST3Adapter::createView", static_cast<vst3::IPlugView*>(nullptr),
                            [&] {
