@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gui/controls/NPluginEditorWindow.h"
 #include "plugin/NAudioPluginConfiguration.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class NAudioPlugin;
@@ -19,7 +21,7 @@ class NHostedPlugin;
 class NHostEditor {
 public:
     /// The largest editor side a host can ask for.
-    static constexpr int32_t kMaxExtent = 16384;
+    static constexpr int32_t kMaxExtent = NPluginEditorWindow::kMaxExtent;
 
     /// The editor of the adapter's plug-in, which outlives this object.
     explicit NHostEditor(const NHostedPlugin& plugin) noexcept : plugin_(plugin) {}
@@ -50,6 +52,14 @@ public:
     bool Resize(NEditorSize size);
     /// A key press or release the host forwards (`ProcessVSTKeyDown`); true when the editor used it.
     bool ForwardKey(bool down, int32_t vstKey, char16_t character);
+
+    /// The host destroys the instance (`destroy` deletes the adapter, and this with it). On the GUI thread
+    /// the editor's loops and windows end cancelled and the editor is hidden and detached at once; while a
+    /// modal loop of the editor is still on the stack, `destroy` waits until the handler that started the
+    /// outermost one has unwound. On another thread, while an editor exists, `destroy` is handed to the GUI
+    /// thread, where the windows are. True when `destroy` was kept for later; false when the caller
+    /// destroys now.
+    bool DeferDestruction(std::function<void()> destroy);
 
 private:
     NAudioPlugin& Plugin() const noexcept;
