@@ -3,7 +3,9 @@
 #include "foundation/NException.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/controls/NTopLevelWindow.h"
+#include "gui/system/NGUIThreadCall.h"
 #include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
@@ -115,6 +117,20 @@ bool NHostEditor::Resize(NEditorSize size) {
 
 bool NHostEditor::ForwardKey(bool down, int32_t vstKey, char16_t character) {
     return ProcessVSTKeyDown(down, vstKey, character, GetControl());
+}
+
+bool NHostEditor::DeferDestruction(std::function<void()> destroy) {
+    NControl* editor = GetControl();
+    NWindows* windows = NGetWindowManager();
+    if (editor == nullptr || windows == nullptr)
+        return false;
+    if (!windows->GetWindowSystem().IsGUIThread()) {
+        NPostToGUIThread(std::move(destroy));
+        return true;
+    }
+    CloseOwnedWindows(*editor);
+    Detach();
+    return NRunAfterModalLoops(*editor->GetWindow(), std::move(destroy));
 }
 
 uint32_t NVSTKeyToVirtualKey(int32_t vstKey) noexcept {

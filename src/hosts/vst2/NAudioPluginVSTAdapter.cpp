@@ -160,7 +160,10 @@ intptr_t NAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
     char* const text = static_cast<char*>(pointer);
     switch (static_cast<EffectOpcode>(opcode)) {
     case EffectOpcode::Close:
-        delete this;
+        // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
+        if (!NCatchAllResult("NAudioPluginVSTAdapter::close", false,
+                             [this] { return editor_.DeferDestruction([this] { delete this; }); }))
+            delete this;
         return 1;
     case EffectOpcode::GetProgramName:
         NCopyHostText(text, kProgramNameSize, NString());

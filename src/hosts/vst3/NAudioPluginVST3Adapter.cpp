@@ -92,7 +92,9 @@ uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::addRef() {
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::release() {
     const uint32_t count = --references_;
-    if (count == 0)
+    // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
+    if (count == 0 && !NCatchAllResult("NAudioPluginVST3Adapter::release", false,
+                                       [this] { return editor_.DeferDestruction([this] { delete this; }); }))
         delete this;
     return count;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,6 +55,8 @@ public:
         GetOutputChannelNames().Add(NString("R"));
         SetDefaultEditorSize({550, 400});
     }
+    ~EditorPlugin() override { ++destroyed; }
+    static inline int destroyed = 0;
     RecordingRoot* Root() const { return dynamic_cast<RecordingRoot*>(GetEditor()); }
     bool failBuild = false;
 
@@ -69,9 +72,9 @@ protected:
 
 /// A VST 2.4 host that answers `sizeWindow` as told.
 struct Vst2Host {
-    static intptr_t Callback(nt::vst2::Effect*, int32_t opcode, int32_t, intptr_t value, void*, float) {
+    static intptr_t Callback(nt::vst2::Effect*, int32_t opcode, int32_t index, intptr_t value, void*, float) {
         if (opcode == static_cast<int32_t>(nt::vst2::HostOpcode::SizeWindow)) {
-            sizes.push_back({static_cast<int32_t>(value), 0});
+            sizes.push_back({index, static_cast<int32_t>(value)});
             return grantsSize ? 1 : 0;
         }
         return 0;
@@ -86,6 +89,25 @@ protected:
     ~HostEditor() override { NSetAudioPluginEditorLink(nullptr); }
 
     bool Visible(const NControl& control) { return Desktop().IsWindowVisible(control); }
+
+    /// The user drags the editor's bottom-right corner by (dx, dy).
+    void DragGrip(NControl& editor, int32_t dx, int32_t dy) {
+        const int32_t x = editor.GetWidth() - 2;
+        const int32_t y = editor.GetHeight() - 2;
+        MoveTo(editor, x, y);
+        Desktop().PressButton(kModLeftButton);
+        MoveTo(editor, x + dx, y + dy);
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+    }
+
+    /// A dialog of the editor, as its handlers show one.
+    static std::unique_ptr<NWindow> MakeDialog() {
+        auto dialog = std::make_unique<NWindow>(nullptr, NString("question"), NString("Question"), true);
+        dialog->EditState().autoSaveState = false;
+        dialog->SetSize(200, 100);
+        return dialog;
+    }
 };
 
 class Vst2Editor : public HostEditor {
@@ -97,7 +119,10 @@ protected:
         plugin = made.get();
         adapter = new NAudioPluginVSTAdapter(&Vst2Host::Callback, std::move(made));
     }
-    ~Vst2Editor() override { Dispatch(EffectOpcode::Close); }
+    ~Vst2Editor() override {
+        if (adapter != nullptr)
+            Dispatch(EffectOpcode::Close);
+    }
 
     intptr_t Dispatch(EffectOpcode opcode, int32_t index = 0, intptr_t value = 0, void* pointer = nullptr) {
         return adapter->Dispatch(static_cast<int32_t>(opcode), index, value, pointer, 0.0f);
@@ -222,8 +247,14 @@ protected:
         auto made = std::make_unique<EditorPlugin>();
         plugin = made.get();
         adapter = new NAudioPluginVST3Adapter(std::move(made));
+        adapter->initialize(nullptr);
     }
-    ~Vst3Editor() override { adapter->release(); }
+    ~Vst3Editor() override {
+        if (adapter == nullptr)
+            return;
+        adapter->terminate();
+        adapter->release();
+    }
 
     EditorPlugin* plugin = nullptr;
     NAudioPluginVST3Adapter* adapter = nullptr;
@@ -358,6 +389,148 @@ TEST_F(Vst3Editor, TerminateClosesAnAttachedEditorAndLaterCallsAreHarmless) {
     vst3::ViewRect size{};
     EXPECT_EQ(view->getSize(&size), vst3::kResultTrue);
     view->release();
+}
+
+TEST_F(Vst2Editor, TheGripAsksTheHostAndKeepsOnlyASizeItsWindowTakes) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot& root = *plugin->Root();
+    Pump();
+    const NEditorSize start = root.GetSize();
+    Vst2Host::sizes.clear();
+    DragGrip(root, 120, 80);
+    const NEditorSize grown = root.GetSize();
+    EXPECT_NEAR(grown.width, start.width + 120, 2);
+    EXPECT_NEAR(grown.height, start.height + 80, 2);
+    ASSERT_FALSE(Vst2Host::sizes.empty());
+    EXPECT_EQ(Vst2Host::sizes.back(), grown);
+
+    // Refused by the host, and no host windows to resize directly here: the editor stays as it was.
+    Vst2Host::grantsSize = false;
+    DragGrip(root, 60, 40);
+    EXPECT_NEAR(Vst2Host::sizes.back().width, grown.width + 60, 2);
+    if (!NHostOffersEditor())
+        EXPECT_EQ(root.GetSize(), grown);
+
+    // Never below the least size, whatever the drag.
+    Vst2Host::grantsSize = true;
+    DragGrip(root, -5000, -5000);
+    EXPECT_EQ(root.GetSize(), root.ComputeMinimalSize());
+}
+
+TEST_F(Vst3Editor, TheGripResizesThroughTheHostsFrame) {
+    NTestHostWindow host(Desktop());
+    Frame frame;
+    vst3::IPlugView* view = adapter->createView("editor");
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    RecordingRoot& root = *plugin->Root();
+    Pump();
+    const NEditorSize start = root.GetSize();
+    DragGrip(root, 100, 50);
+    const NEditorSize grown = root.GetSize();
+    EXPECT_NEAR(grown.width, start.width + 100, 2);
+    EXPECT_NEAR(grown.height, start.height + 50, 2);
+    ASSERT_FALSE(frame.asked.empty());
+    EXPECT_EQ(frame.asked.back().right - frame.asked.back().left, grown.width);
+
+    frame.grants = false;
+    const size_t asked = frame.asked.size();
+    DragGrip(root, 70, 70);
+    EXPECT_GT(frame.asked.size(), asked);
+    EXPECT_EQ(root.GetSize(), grown);
+    view->removed();
+    view->release();
+}
+
+TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    const int destroyed = EditorPlugin::destroyed;
+    std::unique_ptr<NWindow> dialog = MakeDialog();
+    int result = 0;
+    bool aliveAfterTheLoop = false;
+    bool aliveWhenTheHostsCallReturned = false;
+    // A handler of the editor asks a question; the host closes the instance meanwhile.
+    Desktop().Post([&] {
+        result = dialog->ShowModal(root);
+        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+        dialog.reset();
+    });
+    NAudioPluginVSTAdapter* closing = adapter;
+    Desktop().Post([&] {
+        EXPECT_EQ(closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0.0f), 1);
+        aliveWhenTheHostsCallReturned = EditorPlugin::destroyed == destroyed;
+        EXPECT_FALSE(plugin->IsEditorOpen());
+        EXPECT_FALSE(Visible(*root));
+    });
+    adapter = nullptr;
+    Pump();
+    EXPECT_EQ(result, kModalCancelled);
+    EXPECT_TRUE(aliveWhenTheHostsCallReturned);
+    EXPECT_TRUE(aliveAfterTheLoop);
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUIThread) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    Dispatch(EffectOpcode::EditorClose);
+    const int destroyed = EditorPlugin::destroyed;
+    std::thread([this] { Dispatch(EffectOpcode::Close); }).join();
+    adapter = nullptr;
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed);
+    Pump();
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst3Editor, AnInstanceReleasedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
+    NTestHostWindow host(Desktop());
+    vst3::IPlugView* view = adapter->createView("editor");
+    ASSERT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    const int destroyed = EditorPlugin::destroyed;
+    std::unique_ptr<NWindow> dialog = MakeDialog();
+    int result = 0;
+    bool aliveAfterTheLoop = false;
+    Desktop().Post([&] {
+        result = dialog->ShowModal(root);
+        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+        dialog.reset();
+    });
+    // The host tears the instance down as hosts do: the view goes without `removed`, then terminate and
+    // the last reference.
+    NAudioPluginVST3Adapter* releasing = adapter;
+    Desktop().Post([&] {
+        view->release();
+        releasing->terminate();
+        EXPECT_EQ(releasing->release(), 0u);
+        EXPECT_EQ(EditorPlugin::destroyed, destroyed);
+    });
+    adapter = nullptr;
+    Pump();
+    EXPECT_EQ(result, kModalCancelled);
+    EXPECT_TRUE(aliveAfterTheLoop);
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst3Editor, AnInstanceReleasedOnAnotherThreadHasItsWindowsDestroyedOnTheGUIThread) {
+    NTestHostWindow host(Desktop());
+    vst3::IPlugView* view = adapter->createView("editor");
+    ASSERT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    Pump();
+    view->removed();
+    view->release();
+    const int destroyed = EditorPlugin::destroyed;
+    std::thread([this] { adapter->release(); }).join();
+    adapter = nullptr;
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed);
+    Pump();
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 
 /// Keys through both families: a forwarded key reaches the editor once, and not at all while the
