@@ -214,9 +214,9 @@ TEST_F(Vst2Editor, ASizeTheHostRefusesIsRefusedWithoutHostWindows) {
     ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
     EXPECT_TRUE(adapter->ChangeEditorSize({700, 500}));
     Vst2Host::grantsSize = false;
-    // The direct resize has no host windows to work on here: the editor must not take a size its host
-    // window does not have.
-    EXPECT_EQ(adapter->ChangeEditorSize({800, 600}), NHostOffersEditor());
+    // The windowless desktop's host windows cannot be resized directly: the editor must not take a size
+    // its host window does not have.
+    EXPECT_FALSE(adapter->ChangeEditorSize({800, 600}));
     Dispatch(EffectOpcode::EditorClose);
     EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
 }
@@ -405,12 +405,12 @@ TEST_F(Vst2Editor, TheGripAsksTheHostAndKeepsOnlyASizeItsWindowTakes) {
     ASSERT_FALSE(Vst2Host::sizes.empty());
     EXPECT_EQ(Vst2Host::sizes.back(), grown);
 
-    // Refused by the host, and no host windows to resize directly here: the editor stays as it was.
+    // Refused by the host, and the windowless desktop has no host windows to resize directly: the editor
+    // stays as it was.
     Vst2Host::grantsSize = false;
     DragGrip(root, 60, 40);
     EXPECT_NEAR(Vst2Host::sizes.back().width, grown.width + 60, 2);
-    if (!NHostOffersEditor())
-        EXPECT_EQ(root.GetSize(), grown);
+    EXPECT_EQ(root.GetSize(), grown);
 
     // Never below the least size, whatever the drag.
     Vst2Host::grantsSize = true;
