@@ -195,8 +195,9 @@ int OpenEditorWindow(const Arguments& arguments) {
     const auto opening = std::chrono::steady_clock::now();
     if (!window.OpenEditor())
         throw std::runtime_error("the plug-in refused to open its editor");
-    std::printf("First opening: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count());
+    std::printf(
+        "First opening: %.1f ms\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count());
     const EditorSize size = window.GetClientSize();
     std::printf("Editor open at %d x %d\n", size.width, size.height);
     window.Pump(int(arguments.seconds * 1000));

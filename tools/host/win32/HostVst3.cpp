@@ -251,7 +251,8 @@ private:
 
 class Vst3Effect final : public Effect {
 public:
-    explicit Vst3Effect(const Library& library) : Effect(Entry::Vst3), handler_(record_), frame_(*this, record_) {
+    explicit Vst3Effect(const Library& library)
+        : Effect(Entry::Vst3), handler_(record_), frame_(*this, record_) {
         const auto getFactory = library.Require<GetFactoryFunction>("GetPluginFactory", "the VST 3 entry");
         factory_ = getFactory();
         if (factory_ == nullptr)

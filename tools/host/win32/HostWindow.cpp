@@ -82,8 +82,8 @@ HostWindow::~HostWindow() {
 }
 
 void HostWindow::Create() {
-    window_ = CreateWindowExW(0, kClassName, L"NTessella test host", kStyle, 40, 40, 600, 500, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(0, kClassName, L"NTessella test host", kStyle, 40, 40, 600, 500, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr)
         throw std::runtime_error("the host window could not be made");
     SetWindowLongPtrW(Window(window_), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -34,8 +34,8 @@ protected:
     nthost::Effect& Effect() { return *effect_; }
 
     static void Print(const char* when, const ResourceCounts& counts) {
-        std::printf("  %s: %u GDI, %u user, %u handles, %u threads, %.2f MB private\n", when, counts.gdiObjects,
-                    counts.userObjects, counts.kernelHandles, counts.threads,
+        std::printf("  %s: %u GDI, %u user, %u handles, %u threads, %.2f MB private\n", when,
+                    counts.gdiObjects, counts.userObjects, counts.kernelHandles, counts.threads,
                     double(counts.privateBytes) / (1024.0 * 1024.0));
     }
 
@@ -155,5 +155,64 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, 
                          [](const testing::TestParamInfo<Entry>& info) {
                              return std::string(nthost::EntryName(info.param));
                          });
+
+} // namespace
+
+namespace {
+
+/// The user drags the editor's bottom-right corner by (dx, dy) through the system's input queue.
+void DragCorner(HostWindow& window, int dx, int dy) {
+    HWND editor = HWND(window.EditorWindow());
+    RECT client = {};
+    GetClientRect(editor, &client);
+    POINT corner = {client.right - 2, client.bottom - 2};
+    ClientToScreen(editor, &corner);
+    SetForegroundWindow(HWND(window.Handle()));
+    const auto send = [](DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(corner.x, corner.y);
+    window.Pump(30);
+    send(MOUSEEVENTF_LEFTDOWN);
+    window.Pump(30);
+    for (int step = 1; step <= 4; ++step) {
+        SetCursorPos(corner.x + dx * step / 4, corner.y + dy * step / 4);
+        send(MOUSEEVENTF_MOVE);
+        window.Pump(30);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+    window.Pump(60);
+}
+
+class HostEditorGrip : public testing::TestWithParam<bool> {};
+
+TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWindowsDirectly) {
+    nthost::Library library(LibraryPath());
+    const std::unique_ptr<nthost::Effect> effect = nthost::OpenEffect(library, Entry::Vst2);
+    const bool hostGrants = GetParam();
+    HostWindow window(*effect, hostGrants);
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(60);
+    const EditorSize before = window.GetClientSize();
+    DragCorner(window, 100, 60);
+    RECT editor = {};
+    GetClientRect(HWND(window.EditorWindow()), &editor);
+    std::printf("  host %s: editor %d x %d -> %ld x %ld, host window %d x %d, %zu requests\n",
+                hostGrants ? "grants" : "refuses", before.width, before.height, editor.right, editor.bottom,
+                window.GetClientSize().width, window.GetClientSize().height,
+                effect->Record().editorResizes.size());
+    ASSERT_FALSE(effect->Record().editorResizes.empty());
+    EXPECT_GT(editor.right, before.width + 50);
+    EXPECT_GT(editor.bottom, before.height + 30);
+    // Whoever resized the host's window, the editor fills it and is no larger.
+    EXPECT_EQ(window.GetClientSize().width, editor.right);
+    EXPECT_EQ(window.GetClientSize().height, editor.bottom);
+    window.CloseEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(GrantedAndRefused, HostEditorGrip, testing::Bool());
 
 } // namespace
