@@ -240,6 +240,8 @@ std::vector<NString> NControlValue::GetStepTexts() const {
     if (!IsDiscrete())
         return texts;
     const int32_t count = value_->GetStepCount();
+    if (count > kMaxMenuSteps)
+        return texts;
     texts.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         texts.push_back(value_->GetStepText(i));

@@ -81,13 +81,19 @@ public:
     bool IsDiscrete() const;
     /// The next or previous step, wrapping at both ends.
     void StepDiscrete(int32_t delta);
+    /// The most steps a step menu lists. A value of more steps (a wide integer range) gets no menu: a list
+    /// that long offers no choice, and making its texts and items would take time and memory without
+    /// bound.
+    static constexpr int32_t kMaxMenuSteps = 1000;
+
     /// Pops up the menu of the steps of a discrete value at the pointer when `kStepMenu` is set; nothing
-    /// for any other value. A value of 20 or more steps of which five in a row begin with the same word
-    /// (letters, compared without regard to case) gets a grid of step buttons, one column per run of
-    /// such steps, that runs modally and has set the chosen step when this returns. Any other value gets
-    /// a modeless menu of its steps, kept as the control's step menu until the next opening replaces it;
-    /// its choice reaches `OnStepMenuItem` when it closes. Either way a choice posts the change (when it
-    /// is another step) and a cancel changes nothing. Defined with the menus (gui/widgets).
+    /// for any other value, nor for one of more than `kMaxMenuSteps` steps. A value of 20 or more steps of
+    /// which five in a row begin with the same word (letters, compared without regard to case) gets a grid of
+    /// step buttons, one column per run of such steps, that runs modally and has set the chosen step when
+    /// this returns. Any other value gets a modeless menu of its steps, kept as the control's step menu until
+    /// the next opening replaces it; its choice reaches `OnStepMenuItem` when it closes. Either way a choice
+    /// posts the change (when it is another step) and a cancel changes nothing. Defined with the menus
+    /// (gui/widgets).
     void OpenValueMenu();
     /// Opens the text-entry dialog for the value (or the upper end), owned by the control.
     void PromptNewValue(bool second);
@@ -114,7 +120,8 @@ protected:
     void SetStepMenu(std::unique_ptr<NControl> menu);
 
 private:
-    /// The texts of the steps of a discrete value, in order; empty for any other. (read)
+    /// The texts of the steps of a discrete value of at most `kMaxMenuSteps` steps, in order; empty for any
+    /// other. (read)
     std::vector<NString> GetStepTexts() const;
     /// The value's step index; 0 without a value. (read)
     int32_t GetCurrentStep() const;

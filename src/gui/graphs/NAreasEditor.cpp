@@ -8,6 +8,9 @@
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetMenu.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
@@ -63,6 +66,8 @@ NAreasEditor::NAreasEditor(NControl* owner, NString id, NFrequencyAreas& areas)
     presets_.SetLibraryName(GetID());
     presets_.SetManagedObject(this);
     presets_.SetDisplay(this);
+    NPresetView::Of(presets_).ShowByName();
+    NAddPresetButtons(presets_, *this, true, false);
 
     BuildGlobals();
     BuildList();
@@ -380,6 +385,17 @@ bool NAreasEditor::StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* 
 
 void NAreasEditor::RepaintAfterPreset() {
     Repaint();
+}
+
+bool NAreasEditor::ShowPresetMenu() {
+    const NControlWatch self = Watch();
+    const bool edit =
+        NShowPresetMenu(presets_, *this, NTranslate("Shows a preset editor providing additional features."),
+                        NTranslate("Closes this menu."));
+    if (!edit || !self.IsAlive())
+        return false;
+    ShowModal(NWindowOwner::Keep());
+    return true;
 }
 
 // ---- Handlers.

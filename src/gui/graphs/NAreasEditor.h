@@ -42,9 +42,10 @@ template <class T> struct NOnItemParams;
 /// after a preset load and when the model posts its change notice (`NFrequencyAreas::OnChange`, which a state
 /// load is followed by). The list box reads the model's own list under the lock.
 ///
-/// Presets: the manager's library is the window's id; a new preset asks for its name and holds the whole
-/// model (`NFrequencyAreas::Store`); loading one replaces every area and setting, then actualises,
-/// repaints and posts the change. A preset with any content loads within the model's ranges.
+/// Presets: the manager's library is the window's id, shown by name in the caption's preset bar; a new
+/// preset asks for its name and holds the whole model (`NFrequencyAreas::Store`); loading one replaces
+/// every area and setting, then actualises, repaints and posts the change. A preset with any content loads
+/// within the model's ranges.
 ///
 /// Window state: only the window's placement; nothing of the areas. GUI thread only.
 class NAreasEditor : public NWindow, public NPresetDisplay {
@@ -81,6 +82,12 @@ public:
     /// when the name was not given.
     bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     NPresetManagerT<NAreasEditor>& GetPresetManager() noexcept { return presets_; }
+    /// The quick preset menu of the window's library (`NShowPresetMenu`) for the equalizer's Areas button,
+    /// before the window is shown: a preset chosen there is loaded, "Add" stores the areas as a new preset,
+    /// and "Edit" (or a library that cannot be read) shows the window modally, keeping its owner. The
+    /// window may be destroyed while the menu is open; nothing more happens then. True when the window was
+    /// shown.
+    bool ShowPresetMenu();
 
     // NPresetDisplay.
     NObject* GetPresetParent() noexcept override { return this; }

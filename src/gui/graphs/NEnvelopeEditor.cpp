@@ -3,6 +3,8 @@
 #include "foundation/NException.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 
 #include <cmath>
@@ -34,6 +36,17 @@ NGraphEditor& MakeGraphEditor(NControl& owner, const char* id, NAxisRendererPerc
     editor.SetAxisRenderer(NGraphEditor::Axis::Y, &y);
     owner.SetLinkedControl(&editor);
     return editor;
+}
+
+/// The presets of both editors: shown by the previews of the graph's envelope, reached through the full
+/// preset bar of `owner`'s caption.
+void AddPresetBar(NEnvelopeGraphPresetManager& manager, NEnvelopeGraph& graph, NControl& owner) {
+    NEnvelopeModel& model = graph.GetModel();
+    NPresetView::Of(manager).ShowByPicture(
+        [&model](const NXMLItem& preset, NContentRef& content, NControl* presetWindow) {
+            return NMakeEnvelopePresetPreview(model, preset, content, presetWindow);
+        });
+    NAddPresetButtons(manager, owner, true, false);
 }
 
 /// Deletes the graph editor child first, so that it forgets the graph and the renderers while they still
@@ -79,6 +92,7 @@ NEnvelopeEditorControl::NEnvelopeEditorControl(NControl* parent, NString id, NEn
     graph_.GetModel().OnChange.AddHandler(this, &NEnvelopeEditorControl::OnGraphChange);
     editor_->AddGraph(graph_, true);
     NAttachEnvelopePresetManager(presets_, graph_, *this);
+    AddPresetBar(presets_, graph_, *this);
 }
 
 NEnvelopeEditorControl::~NEnvelopeEditorControl() {
@@ -119,6 +133,7 @@ NEnvelopeEditor::NEnvelopeEditor(NString id, const NString& caption, NEnvelope& 
     buttonBar_.cancel->SetModalValue(kModalNone);
     buttonBar_.cancel->clickEvent.AddHandler(this, &NEnvelopeEditor::OnCancel);
     NAttachEnvelopePresetManager(presets_, graph_, *this);
+    AddPresetBar(presets_, graph_, *this);
 }
 
 NEnvelopeEditor::~NEnvelopeEditor() {

@@ -29,8 +29,9 @@ inline constexpr const char* kEnvelopePresetLibrary = "nenvelope";
 void NAttachEnvelopePresetManager(NEnvelopeGraphPresetManager& manager, NEnvelopeGraph& graph,
                                   NPresetDisplay& display);
 
-/// An envelope graph inside a graph editor with percent axes and the preset manager of envelope shapes:
-/// a control to embed in other windows (the advanced signal-generator window's transformation curves).
+/// An envelope graph inside a graph editor with percent axes and the preset manager of envelope shapes,
+/// shown by their previews and reached through the full preset bar of the control's caption: a control to
+/// embed in other windows (the advanced signal-generator window's transformation curves).
 ///
 /// The user edits the curve as in every envelope graph (`NEnvelopeGraph`); the editor zooms and pans.
 /// The envelope is borrowed and edited in place; the owner lends the lock its other readers hold
@@ -69,7 +70,8 @@ private:
 /// A window with OK and Cancel that edits an envelope in place (the signal generator's custom shape):
 /// every edit reaches the envelope at once and is announced through the window's `changeEvent`; Cancel
 /// (`RevertEnvelope`) brings back the envelope as it was when the window was made, points and settings,
-/// and announces that as an edit; OK keeps the edits. How it is shown is the owner's business.
+/// and announces that as an edit; OK keeps the edits. The caption holds the full preset bar of envelope
+/// shapes, as the control's. How it is shown is the owner's business.
 ///
 /// The envelope is borrowed and must outlive the window; `lock` is the lock its other readers hold (null
 /// for none), under which every edit and the revert happen. The graph editor child is "graph".

@@ -20,6 +20,9 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetMenu.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/presets/NShowPresetWindow.h"
 #include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/system/NWindows.h"
@@ -167,6 +170,11 @@ NSignalGeneratorEditor::NSignalGeneratorEditor(NControl* parent, NString id, NSi
     presetManager_.SetManagedObject(working_);
     presetManager_.SetDisplay(this);
     presetManager_.presetLoaded.AddHandler(this, &NSignalGeneratorEditor::OnPresetChanged);
+    // The generator keeps its current preset with its settings; the bar steps on from it.
+    presetManager_.SetCurrentPreset(working_->GetCurrentPresetIndex());
+    NPresetView::Of(presetManager_).ShowByName();
+    NAddRandomButton(presetManager_, *this);
+    NAddPresetButtons(presetManager_, *this, true, false);
 
     BuildModeColumn();
     auto& panels = MakeLayout<NLayoutSwitch>();
@@ -704,7 +712,12 @@ void NSignalGeneratorEditor::OnSignalTypeChosen(NOnNotifyParams&) {
         return;
     }
     if (chosen == kRandomizeItem) {
-        RunPresetOperation([](PresetManager& manager) { return manager.LoadRandomPreset(); });
+        try {
+            RunPresetOperation([](PresetManager& manager) { return manager.LoadRandomPreset(); });
+        } catch (const NException& error) {
+            // A damaged preset among those drawn: the user hears of it, as from the caption's Random.
+            NShowPresetFailure(error, this);
+        }
         return;
     }
     if (chosen < kStandardShapeCount)

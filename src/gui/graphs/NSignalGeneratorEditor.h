@@ -58,8 +58,9 @@ struct NSignalGeneratorPresetContent {
 /// The working generator: given a link, its master; given a standalone generator, a generator of the
 /// editor's own (a copy of the given one when its copy flag is set, else the defaults), so that the given
 /// one may be destroyed right after construction. The viewer, the phase and the presets address the
-/// working generator. Every settings change from here is made under the generator's lock, held for that
-/// step only, and followed by a table update, a repaint and a posted change.
+/// working generator; the caption's "Random" and full preset bar step on from the preset the working
+/// generator keeps as its current one. Every settings change from here is made under the generator's lock,
+/// held for that step only, and followed by a table update, a repaint and a posted change.
 ///
 /// Events: every user change posts `changeEvent`; besides, the numbered `NSpecialEditorEvent`s (row
 /// values, viewer phase, advanced shape, custom shape, harmonics regenerated, step, step type, added

@@ -21,6 +21,8 @@
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTracker.h"
 #include "presets/NPresetNamePrompt.h"
@@ -169,6 +171,9 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
     presetManager_.SetLibraryName("NStepSequence");
     presetManager_.SetManagedObject(this);
     presetManager_.SetDisplay(this);
+    NPresetView::Of(presetManager_).ShowByName();
+    NAddRandomButton(presetManager_, *this);
+    NAddPresetButtons(presetManager_, *this, true, false);
 
     if (generator_ != nullptr) {
         BuildPalette();
@@ -410,7 +415,9 @@ bool NStepSequencerEditor::LoadPreset(NXMLItem& item, NObject*) {
 
 bool NStepSequencerEditor::StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent,
                                           bool keepName) {
-    if (!NPromptNewPresetName(item, presetCount, parent, keepName))
+    // The name dialog is modal: a host may close the window meanwhile.
+    const NControlWatch watch = Watch();
+    if (!NPromptNewPresetName(item, presetCount, parent, keepName) || !watch.IsAlive())
         return false;
     const NSynchronizerLocker locker(generator_ != nullptr ? generator_->GetLock() : nullptr);
     const int32_t n = std::clamp(count_, kMinCount, kMaxSteps);

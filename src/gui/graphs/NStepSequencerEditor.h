@@ -49,7 +49,8 @@ private:
 /// shown modally): count and values only, plain bars; the opener reads the result (1 for OK).
 ///
 /// Cancel (result 2) restores the count, the values and the types as they were when the window was made.
-/// Presets (library "NStepSequence", shown by name, asked for a name): "Count", "Item0" .. "Item31" and,
+/// Presets (library "NStepSequence", shown by name, asked for a name, reached through the caption's
+/// "Random" and full preset bar after "Base on 0%"): "Count", "Item0" .. "Item31" and,
 /// with a generator, "Types0" .. for the count steps (type 0 left out). Loading clamps the count to
 /// 2 .. 32 and the types to 0 .. 36, reads a missing or damaged value as 0, and keeps the count when the
 /// preset has none.

@@ -9,6 +9,8 @@
 #include "graphics/NDrawerToNBitmap.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NColorEditor.h"
 #include "values/NStoreContext.h"
 
@@ -62,6 +64,8 @@ NValueToColorEditor::NValueToColorEditor(NControl* parent, NString id, NValueToC
     presets_.SetManagedObject(this);
     presets_.SetDisplay(this);
     presets_.presetLoaded.AddHandler(this, &NValueToColorEditor::OnPresetLoaded);
+    NPresetView::Of(presets_).ShowByPicture(&NValueToColorEditor::MakePresetPreview);
+    NAddPresetButtons(presets_, *this, true, true);
     auto& row = MakeLayout<NLayoutTop>();
     for (int32_t i = 0; i < NValueToColor<5>::kCount; ++i) {
         const NValueOrReference<NColor> color = colors_ != nullptr

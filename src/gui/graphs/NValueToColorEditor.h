@@ -30,7 +30,8 @@ void NPaintColorSet(NDrawer& drawer, const NValueToColor<5>* colors, const NRect
 /// the buttons keep colours of their own and presets store nothing. Every change (a colour picked, a
 /// preset loaded) posts `changeEvent` once, sender the editor. Presets live in the library
 /// "NValueToColor5" as "Color0" ... "Color4" (RRGGBBAA), shown by picture (`MakePresetPreview`), never
-/// named; loading reads each colour that is present and keeps the others. The buttons keep no window state:
+/// named, and reached through the editor's own preset bar, whose presets button shows the quick preset
+/// menu; loading reads each colour that is present and keeps the others. The buttons keep no window state:
 /// the colours are the scale's. GUI thread only.
 class NValueToColorEditor : public NControl, public NPresetDisplay {
 public:

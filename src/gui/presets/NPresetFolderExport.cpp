@@ -88,6 +88,7 @@ void NImportPresetFolder(NPresetWindow& window, const NXMLItem& document) {
     window.RebuildTree();
     window.GetFolderTree().SetSelectedItem(&window.GetRootNode(), false);
     window.GetFolderTree().Actualise();
+    window.GetFolderTree().MakeItemVisible(&window.GetRootNode());
     window.Actualise();
     window.SaveLibrary();
 }

@@ -55,8 +55,14 @@ void NPresetView::SetPresetWindow(NPresetWindow* window) {
         delete old;
 }
 
-void NPresetView::SetPresetButton(NControl* button) noexcept {
-    presetButton_ = button != nullptr ? button->Watch() : NControlWatch();
+NCaptionButton* NPresetView::GetPresetButton() const noexcept {
+    return presetButtonOwner_.IsAlive() ? presetButton_ : nullptr;
+}
+
+void NPresetView::SetPresetButton(NCaptionButton* button, NControl* owner) noexcept {
+    const bool held = button != nullptr && owner != nullptr;
+    presetButton_ = held ? button : nullptr;
+    presetButtonOwner_ = held ? owner->Watch() : NControlWatch();
 }
 
 bool NMakePresetNameContent(const NXMLItem& preset, NContentRef& content) {

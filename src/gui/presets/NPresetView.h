@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class NCaptionButton;
 class NContentRef;
 class NPresetWindow;
 class NXMLItem;
@@ -49,9 +50,12 @@ public:
     bool OwnsPresetWindow() const noexcept { return ownsPresetWindow_; }
     void SetOwnsPresetWindow(bool owns) noexcept { ownsPresetWindow_ = owns; }
 
-    /// The caption's "Presets" button, once the preset bar is built; null before and once it is gone.
-    NControl* GetPresetButton() const noexcept { return presetButton_.Get(); }
-    void SetPresetButton(NControl* button) noexcept;
+    /// The last button the preset bar built (`NAddRandomButton`, `NAddPresetButtons`): the caption's
+    /// "Presets" button once the bar is whole. Null before, and once the control whose caption buttons
+    /// hold it is gone.
+    NCaptionButton* GetPresetButton() const noexcept;
+    /// `button` is one of `owner`'s caption buttons, which live as long as `owner`; null for none.
+    void SetPresetButton(NCaptionButton* button, NControl* owner) noexcept;
 
     /// Set while a preset window of this manager is being built.
     bool IsBeingBuilt() const noexcept { return beingBuilt_; }
@@ -68,7 +72,8 @@ private:
     bool byPicture_ = false;
     NControlWatch presetWindow_;
     bool ownsPresetWindow_ = true;
-    NControlWatch presetButton_;
+    NCaptionButton* presetButton_ = nullptr;
+    NControlWatch presetButtonOwner_;
     bool beingBuilt_ = false;
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };

@@ -110,8 +110,10 @@ void NPresetWindow::OnFolderAdd() {
         node->name = name;
         node->folder = folder->folder->AddSubItem(std::move(item));
         NPresetTree* added = NPresetTreeControl::Traits::InsertChild(*folder, -1, std::move(node));
+        // Shown where the user looks: its folder opened and the tree scrolled to it.
         GetFolderTree().SetSelectedItem(added, false);
         GetFolderTree().Actualise();
+        GetFolderTree().MakeItemVisible(added);
         Actualise();
         SaveLibrary();
     });
@@ -161,6 +163,7 @@ void NPresetWindow::OnFolderDelete() {
         GetFolderTree().RemoveItem(doomed, false);
         item->Delete();
         GetFolderTree().Actualise();
+        GetFolderTree().MakeItemVisible(parent);
         Actualise();
         SaveLibrary();
     });

@@ -10,6 +10,7 @@
 #include "gui/files/NFileDialog.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
 #include "gui/presets/NPresetView.h"
 #include "gui/styles/NBaseStyle.h"
 #include "gui/system/NWindows.h"
@@ -111,7 +112,7 @@ void NBaseStyleConfiguration::SetUpPresets(NControl& barOwner) {
     presets_.SetDisplay(this);
     presets_.presetLoaded.AddHandler(this, &NBaseStyleConfiguration::OnPresetLoaded);
     NPresetView::Of(presets_).ShowByPicture(&NBaseStyleConfiguration::MakePresetPreview);
-    // The caption of `barOwner` carries the preset bar of this manager.
+    NAddPresetButtons(presets_, barOwner, true, false);
 }
 
 void NBaseStyleConfiguration::AddColorRows(NControl& parent) {

@@ -10,6 +10,9 @@
 #include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetPreviews.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorButton.h"
@@ -61,6 +64,9 @@ NColorEditor::NColorEditor(NControl* parent, NString id, const NValueOrReference
     presets_.SetLibraryName("ncolor");
     presets_.SetManagedObject(this);
     presets_.presetLoaded.AddHandler(this, &NColorEditor::OnPresetLoaded);
+    NPresetView::Of(presets_).ShowByPicture(&NMakeColorPresetPreview);
+    NAddRandomButton(presets_, *this);
+    NAddPresetButtons(presets_, *this, true, false);
     BuildPalette();
     BuildField();
     BuildSliders();

@@ -34,7 +34,8 @@ template <class T> struct NOnItemParams;
 /// The colour is the editor's own or an outside colour it is bound to (`SetColor` with
 /// `NValueOrReference::Bind`), which must outlive the editor or the next binding; `GetColor` reads the
 /// sliders' numbers, which every change brings up to date. The colour's presets live in the library
-/// "ncolor" under the attribute "value" (RRGGBBAA).
+/// "ncolor" under the attribute "value" (RRGGBBAA), shown by their colours; the caption's preset bar
+/// ("Random", "Presets" and its arrows, after "copy" and "paste") reaches them.
 ///
 /// Events: every change the user makes (palette, field, sliders, text, paste, a loaded preset) posts the
 /// change event once (sender: the editor); the mode boxes post nothing; setters and state loading post

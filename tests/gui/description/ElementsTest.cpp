@@ -116,7 +116,8 @@ TEST_F(Description, EveryControlElementMakesItsClassAsTheTableConstructsIt) {
         {"switcher", typeid(NSwitcher), valueless},
         {"zoomer", typeid(NZoomer)},
         {"splitter", typeid(NSplitter)},
-        {"directorytree", typeid(NDirectoryTreeControl)},
+        {"directorytree", typeid(NDirectoryTreeControl),
+         [](NControl& c) { return static_cast<NDirectoryTreeControl&>(c).GetRootPath().IsEmpty(); }},
         {"coloreditor", typeid(NColorEditor)},
         {"colorselectbutton", typeid(NColorSelectButton)},
         {"filelistbox", typeid(NFileListBox),
@@ -124,9 +125,17 @@ TEST_F(Description, EveryControlElementMakesItsClassAsTheTableConstructsIt) {
              auto& list = static_cast<NFileListBox&>(c);
              return !list.ListsFolders() && list.ShowsIcons();
          }},
-        {"fileselector", typeid(NFileSelector)},
+        {"fileselector", typeid(NFileSelector),
+         [](NControl& c) {
+             auto& selector = static_cast<NFileSelector&>(c);
+             return selector.GetRootPath().IsEmpty() && selector.GetFilters() == nullptr;
+         }},
         {"grapheditor", typeid(NGraphEditor)},
-        {"signalgeneratoreditor", typeid(NSignalGeneratorEditor)},
+        {"signalgeneratoreditor", typeid(NSignalGeneratorEditor),
+         [](NControl& c) {
+             auto& editor = static_cast<NSignalGeneratorEditor&>(c);
+             return editor.GetValueKind() == 0 && !editor.IsWide();
+         }},
         {"vector2deditor", typeid(NVector2DEditor)},
     };
     NWindow& window = MakeWindow({400, 300});
@@ -283,6 +292,23 @@ TEST_F(Description, ValueControlsOwnTheValuesTheirElementsDescribe) {
     EXPECT_EQ(knob.GetValue(), frequency) << "an element without a value keeps the one there";
     EXPECT_EQ(static_cast<NControlValue&>(*FindControl(window, "none")).GetValue(), nullptr);
     ShowSized(window);
+}
+
+TEST_F(Description, AValueOfTooManyStepsOffersNoStepMenu) {
+    // A click on a switcher opens the menu of its value's steps; a description may give an integer value a
+    // range of billions of steps, whose menu would never be ready.
+    NWindow& window = Load(R"(<window><vertical>
+        <switcher id="huge"><value type="int" max="2147483647"/></switcher>
+        <switcher id="wide"><value type="int" max="1000"/></switcher>
+        <switcher id="longest"><value type="int" max="999"/></switcher>
+    </vertical></window>)");
+    ShowSized(window);
+    for (const char* id : {"huge", "wide", "longest"}) {
+        auto& switcher = static_cast<NControlValue&>(*FindControl(window, id));
+        ASSERT_TRUE(switcher.IsDiscrete()) << id;
+        ClickMiddle(switcher);
+        EXPECT_EQ(switcher.GetStepMenu() != nullptr, std::string(id) == "longest") << id;
+    }
 }
 
 TEST_F(Description, NestingBeyondADocumentsDepthIsNotBuilt) {

@@ -16,7 +16,7 @@ const char kEveryElementDescription[] = R"(<window id="everyelement" caption="Ev
           <item text="File">
             <item text="Open..." icon="load" id="1"/>
             <item text="Save" icon="save" id="2"/>
-            <item text="Recent"><item text="Session 1" id="3"/><item text="Session 2" id="4"/></item>
+            <item text="Recent"><item text="Project 1" id="3"/><item text="Project 2" id="4"/></item>
           </item>
           <item text="Edit">
             <item text="Copy" icon="clipboardcopy" id="5"/>

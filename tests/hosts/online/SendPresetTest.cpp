@@ -203,4 +203,22 @@ TEST_F(SendPreset, AHostThatDeletesThePlugInWhileTheFormIsOpenEndsTheCommand) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
+TEST_F(SendPreset, AHostThatDeletesThePlugInWhileAnErrorIsShownEndsTheCommand) {
+    LoopbackServer server({Reply::Ok("Server full.")});
+    Use(server);
+    NAudioEffectPluginToAudioPluginAdapter& adapter = *plugin;
+    NControl* parent = editor;
+    Answer({Fill(u"Ann", u"", u"", u""),
+            [&](NControl&) {
+                editor = nullptr;
+                plugin.reset();
+            },
+            [](NControl&) { ADD_FAILURE() << "the form came back after the editor went"; }});
+    NSendPreset(adapter, parent);
+    EXPECT_FALSE(Answered());
+    ASSERT_EQ(met.size(), 2u);
+    EXPECT_EQ(met[1].kind, "Error");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 } // namespace

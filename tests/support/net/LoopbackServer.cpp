@@ -94,10 +94,15 @@ std::size_t RequestLength(const std::string& text) {
     if (end == std::string::npos)
         return std::string::npos;
     const Request head = Parse(text.substr(0, end));
+    // A length that is no decimal number announces no body; one beyond the request limit is cut there.
     const std::string length = head.Header("Content-Length");
-    if (length.empty())
-        return end;
-    return end + static_cast<std::size_t>(std::stoull(length));
+    std::size_t body = 0;
+    for (const char c : length) {
+        if (c < '0' || c > '9')
+            return end;
+        body = std::min<std::size_t>(body * 10 + static_cast<std::size_t>(c - '0'), kMaxRequestBytes);
+    }
+    return end + body;
 }
 
 std::string ReadRequest(platform::Socket& connection, const std::atomic<bool>& stop) {

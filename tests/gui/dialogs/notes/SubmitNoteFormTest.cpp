@@ -56,6 +56,8 @@ TEST(SubmitNoteForm, TheEndpointGetsTheFieldsInOrderSignedByCheckCodeSubjectAndE
         bool hexadecimal;
         std::vector<std::string> fields;
         const char* hash;
+        /// The endpoint first sends the client to "/landing.php", where the note has to arrive whole.
+        bool redirected = false;
     };
     const std::vector<std::string> plain{"email", "text", "subject", "hash"};
     const Case cases[] = {
@@ -73,9 +75,18 @@ TEST(SubmitNoteForm, TheEndpointGetsTheFieldsInOrderSignedByCheckCodeSubjectAndE
          false,
          {"email", "text", "subject", "hash", "attachementname", "attachement"},
          "92C87BF1BE8B4FA169F84C38A15B1289"},
+        {"posted again after a redirect",
+         "me@example.org",
+         "p.xml",
+         true,
+         {"email", "text", "subject", "hash", "attachementname", "attachementhex"},
+         "92C87BF1BE8B4FA169F84C38A15B1289",
+         true},
     };
     for (const Case& c : cases) {
-        LoopbackServer server({Reply::Ok("")});
+        LoopbackServer server(c.redirected
+                                  ? std::vector<Reply>{Reply::Redirect("/landing.php"), Reply::Ok("")}
+                                  : std::vector<Reply>{Reply::Ok("")});
         NNotePost note = NoteTo(server);
         note.email = c.email;
         note.attachmentName = c.attachmentName;
@@ -84,10 +95,10 @@ TEST(SubmitNoteForm, TheEndpointGetsTheFieldsInOrderSignedByCheckCodeSubjectAndE
         EXPECT_NO_THROW(NSubmitNoteForm(note)) << c.what;
 
         const auto requests = server.Requests();
-        ASSERT_EQ(requests.size(), 1u) << c.what;
-        const auto& request = requests[0];
+        ASSERT_EQ(requests.size(), c.redirected ? 2u : 1u) << c.what;
+        const auto& request = requests.back();
         EXPECT_EQ(request.method, "POST") << c.what;
-        EXPECT_EQ(request.path, "/submitnoteprog.php") << c.what;
+        EXPECT_EQ(request.path, c.redirected ? "/landing.php" : "/submitnoteprog.php") << c.what;
         EXPECT_EQ(request.Header("Host"), server.Address()) << c.what;
         EXPECT_EQ(request.FieldNames(), c.fields) << c.what;
         EXPECT_EQ(request.Field("email"), c.email) << c.what;

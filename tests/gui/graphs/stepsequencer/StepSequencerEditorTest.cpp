@@ -85,7 +85,12 @@ TEST_F(StepSequencerTest, WithoutAGeneratorOnlyCountAndValues) {
     EXPECT_EQ(window.GetPalette(), nullptr);
     EXPECT_EQ(window.GetBaseSwitch(), nullptr);
     EXPECT_EQ(window.GetRandomValuesButton(), nullptr);
-    EXPECT_TRUE(window.GetCaptionButtons().IsEmpty());
+    // The caption holds the preset bar alone.
+    std::vector<std::string> captionIds;
+    for (const NCaptionButton* button : window.GetCaptionButtons())
+        captionIds.push_back(Utf8(button->GetID()));
+    EXPECT_EQ(captionIds,
+              (std::vector<std::string>{"Random", "presetbutton", "presetprevious", "presetnext"}));
     EXPECT_FALSE(window.GetGraphEditor().GetOption(NGraphEditor::ZoomX));
     EXPECT_FALSE(window.GetGraphEditor().GetOption(NGraphEditor::ZoomY));
 

@@ -88,6 +88,66 @@ TEST_F(PresetCommandsTest, FolderAddAppendsANamedFolderAfterWhatItsParentHoldsAn
     EXPECT_EQ(window.GetRootNode().children.GetCount(), 4);
 }
 
+TEST_F(PresetCommandsTest, FolderCommandsBringTheFolderTheySelectOntoTheTreesPage) {
+    // Folders enough to fill more than the tree's page, "A" closed: what a command selects has to be
+    // brought onto the page, else the user sees no folder selected and the list of another.
+    std::string body;
+    for (int32_t i = 0; i < 40; ++i)
+        body += "<Directory Name=\"F" + std::to_string(i) + "\"/>";
+    WriteLibrary(kLibrary + body);
+    NPresetWindow& window = Open();
+    NPresetTreeControl& tree = window.GetFolderTree();
+    const auto onPage = [&tree](NPresetTree* node) {
+        const int32_t row = tree.GetRowOfItem(node);
+        return row >= 0 && row < tree.GetRowsPerPage();
+    };
+    ASSERT_GT(tree.GetRowsPerPage(), 0);
+    ASSERT_LT(tree.GetRowsPerPage(), 40);
+    constexpr uint8_t kOpen = 0x10;
+    SelectFolder(window, {"A"});
+    if ((Folder(window, {"A"})->flags & kOpen) != 0)
+        tree.ToggleItemOpen(Folder(window, {"A"}));
+    ASSERT_EQ(Folder(window, {"A"})->flags & kOpen, 0);
+
+    AnswerPrompt(u"Inside");
+    window.OnFolderAdd();
+    ASSERT_EQ(window.GetSelectedFolder(), Folder(window, {"A", "Inside"}));
+    EXPECT_TRUE(onPage(window.GetSelectedFolder())) << "into a closed folder";
+
+    SelectFolder(window, {});
+    AnswerPrompt(u"Last");
+    window.OnFolderAdd();
+    ASSERT_EQ(window.GetSelectedFolder(), Folder(window, {"Last"}));
+    EXPECT_TRUE(onPage(window.GetSelectedFolder())) << "below the page";
+
+    // The parent of a deleted folder whose long branch held the top row.
+    SelectFolder(window, {"F39"});
+    AnswerPrompt(u"Big");
+    window.OnFolderAdd();
+    for (int32_t i = 0; i < 30; ++i) {
+        SelectFolder(window, {"F39", "Big"});
+        AnswerPrompt(u"Sub");
+        window.OnFolderAdd();
+    }
+    SelectFolder(window, {"F39", "Big"});
+    ASSERT_FALSE(onPage(Folder(window, {"F39"})));
+    AnswerQuestion(true);
+    window.OnFolderDelete();
+    ASSERT_EQ(window.GetSelectedFolder(), Folder(window, {"F39"}));
+    EXPECT_TRUE(onPage(window.GetSelectedFolder()));
+
+    // After an import the root is selected, also when the tree was scrolled away from it.
+    Export(window, FileIn("f39.npresets"));
+    SelectFolder(window, {"F38"});
+    tree.MakeItemVisible(Folder(window, {"F38"}));
+    ASSERT_FALSE(onPage(&window.GetRootNode()));
+    AnswerFileDialog(FileIn("f39.npresets"));
+    AnswerQuestion(true);
+    window.OnFolderImport();
+    ASSERT_EQ(window.GetSelectedFolder(), &window.GetRootNode());
+    EXPECT_TRUE(onPage(&window.GetRootNode()));
+}
+
 TEST_F(PresetCommandsTest, FolderRenameProposesTheNameAndRenamesFolderAndNode) {
     WriteLibrary(kLibrary);
     NPresetWindow& window = Open();

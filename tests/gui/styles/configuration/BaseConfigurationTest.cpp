@@ -9,6 +9,7 @@
 #include "data/module/NResourcePack.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NPathText.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/presets/NPresetView.h"
 #include "gui/styles/NStyleConfiguration.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace configuration;
 
@@ -217,3 +219,25 @@ TEST_F(BaseConfiguration, SaveDefinitionWritesThePackAndReportsAFailure) {
 }
 
 } // namespace
+
+TEST_F(BaseConfiguration, BothWindowsCarryTheFullPresetBarTheTexturedOneOnItsColourPanel) {
+    const auto barOf = [](const NControl& control) {
+        std::vector<std::string> ids;
+        for (const NCaptionButton* button : control.GetCaptionButtons())
+            ids.push_back(Utf8(button->GetID()));
+        return ids;
+    };
+    const std::vector<std::string> bar{"presetbutton", "presetprevious", "presetnext"};
+    NBaseStyleConfiguration& base = OpenBase();
+    EXPECT_EQ(&base.GetPresetBarOwner(), &base);
+    EXPECT_EQ(barOf(base), bar);
+    ASSERT_NE(NPresetView::Find(base.GetPresetManager()), nullptr);
+    EXPECT_EQ(NPresetView::Find(base.GetPresetManager())->GetPresetButton(), base.GetCaptionButtons()[0]);
+    Close(base);
+
+    NTexturedStyleConfiguration& textured = OpenTextured();
+    NControl& colors = Find(textured, "colors");
+    EXPECT_EQ(&textured.GetPresetBarOwner(), &colors);
+    EXPECT_EQ(barOf(colors), bar);
+    EXPECT_TRUE(barOf(textured).empty());
+}
