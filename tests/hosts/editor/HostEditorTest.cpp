@@ -412,8 +412,17 @@ TEST_F(Vst2Editor, TheGripAsksTheHostAndKeepsOnlyASizeItsWindowTakes) {
     EXPECT_NEAR(Vst2Host::sizes.back().width, grown.width + 60, 2);
     EXPECT_EQ(root.GetSize(), grown);
 
-    // Never below the least size, whatever the drag.
+    // Contents that cover the corner leave the grip to the editor.
     Vst2Host::grantsSize = true;
+    NControl& cover = root.AddChild<NControl>(NString("cover"));
+    cover.SetSize(root.GetWidth(), root.GetHeight());
+    Pump();
+    const NEditorSize covered = root.GetSize();
+    DragGrip(root, 30, 20);
+    EXPECT_NEAR(root.GetSize().width, covered.width + 30, 2);
+    EXPECT_NEAR(root.GetSize().height, covered.height + 20, 2);
+
+    // Never below the least size, whatever the drag.
     DragGrip(root, -5000, -5000);
     EXPECT_EQ(root.GetSize(), root.ComputeMinimalSize());
 }

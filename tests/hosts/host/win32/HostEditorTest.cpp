@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -214,5 +215,64 @@ TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWin
 }
 
 INSTANTIATE_TEST_SUITE_P(GrantedAndRefused, HostEditorGrip, testing::Bool());
+
+} // namespace
+
+namespace {
+
+TEST(HostEditorInstances, FiftyInstancesOfBothFamiliesMadeOpenedClosedAndDestroyedInTurn) {
+    nthost::Library library(LibraryPath());
+    const auto cycle = [&library](int index) {
+        const std::unique_ptr<nthost::Effect> effect =
+            nthost::OpenEffect(library, index % 2 == 0 ? Entry::Vst2 : Entry::Vst3);
+        HostWindow window(*effect);
+        ASSERT_TRUE(window.OpenEditor()) << index;
+        window.Pump(5);
+        window.CloseEditor();
+    };
+    cycle(0);
+    const ResourceCounts before = nthost::MeasureResources();
+    for (int index = 1; index <= 50; ++index)
+        cycle(index);
+    const ResourceCounts after = nthost::MeasureResources();
+    std::printf("  threads %u -> %u, GDI %u -> %u, user %u -> %u, handles %u -> %u\n", before.threads,
+                after.threads, before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
+                before.kernelHandles, after.kernelHandles);
+    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+}
+
+TEST(HostEditorInstances, FourEditorsOpenAtOnceWithProcessingStartedAfterwards) {
+    nthost::Library library(LibraryPath());
+    std::vector<std::unique_ptr<nthost::Effect>> effects;
+    std::vector<std::unique_ptr<HostWindow>> windows;
+    for (int index = 0; index < 4; ++index) {
+        effects.push_back(nthost::OpenEffect(library, index % 2 == 0 ? Entry::Vst2 : Entry::Vst3));
+        windows.push_back(std::make_unique<HostWindow>(*effects.back()));
+        ASSERT_TRUE(windows.back()->OpenEditor()) << index;
+    }
+    windows.front()->Pump(50);
+    constexpr int kBlock = 256;
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, -0.1f);
+    float* channels[] = {left.data(), right.data()};
+    for (auto& effect : effects) {
+        effect->Start(48000.0, kBlock);
+        for (int block = 0; block < 20; ++block)
+            effect->Process(channels, channels, kBlock);
+    }
+    // One closes while the others stay open and go on processing.
+    windows[1]->CloseEditor();
+    windows.front()->Pump(50);
+    for (auto& effect : effects)
+        effect->Process(channels, channels, kBlock);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(windows[size_t(index)]->EditorWindow() != nullptr && index != 1,
+                  index != 1 && IsWindowVisible(HWND(windows[size_t(index)]->EditorWindow())) != FALSE)
+            << index;
+    for (auto& effect : effects)
+        effect->Stop();
+    windows.clear();
+}
 
 } // namespace
