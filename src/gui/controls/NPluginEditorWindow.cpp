@@ -1,5 +1,6 @@
 #include "gui/controls/NPluginEditorWindow.h"
 
+#include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -46,6 +47,7 @@ void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
     state.moveToScreenCenter = false;
     SetCaptionFlags(kCaptionHelp);
     SetMinimalClientSize(minimalClientSize.width, minimalClientSize.height);
+    SetMaximalSize(kMaxExtent, kMaxExtent);
 }
 
 void NPluginEditorWindow::ResetSize() {
@@ -65,14 +67,51 @@ void NPluginEditorWindow::FocusInitialControl() {
     NControl::Repaint();
 }
 
+uint8_t NPluginEditorWindow::GetPlasticDirections() {
+    return kPlasticWidth | kPlasticHeight;
+}
+
+bool NPluginEditorWindow::IsOnGrip(int32_t x, int32_t y) const {
+    const NControlState& state = GetState();
+    if (state.collapsed || !state.embedded)
+        return false;
+    // The square that the toolkit gives a window's corners.
+    const int32_t side = 4 * GetTopLevel()->resizeBorder;
+    return x >= GetWidth() - side && x < GetWidth() && y >= GetHeight() - side && y < GetHeight();
+}
+
+uint8_t NPluginEditorWindow::GetResizeBorders(int32_t x, int32_t y) {
+    if (IsOnGrip(x, y))
+        return kEdgeRight | kEdgeBottom;
+    return NWindow::GetResizeBorders(x, y);
+}
+
+bool NPluginEditorWindow::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
+    if (event.type == NSystemEventType::LeftButtonDown && IsOnGrip(event.x, event.y) &&
+        OnMouseDownMoveResize(event))
+        return true;
+    return NWindow::ProcessSystemEvent(child, event);
+}
+
 void NPluginEditorWindow::OnPlacementChanged() {
     NWindow::OnPlacementChanged();
     StartTimer(kUpdateInterval);
 }
 
-void NPluginEditorWindow::OnSizeChanged(NSize, NSize newSize) {
-    if (NAudioPluginAdapter* adapter = plugin_.GetHostAdapter())
-        adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+void NPluginEditorWindow::OnSizeChanged(NSize oldSize, NSize newSize) {
+    NAudioPluginAdapter* adapter = plugin_.GetHostAdapter();
+    if (adapter == nullptr || askingHost_)
+        return;
+    askingHost_ = true;
+    const struct Lower {
+        bool& flag;
+        ~Lower() { flag = false; }
+    } lower{askingHost_};
+    const bool granted = adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+    // A drag of the grip or a border that the host's window does not follow ends at the old size.
+    const NControlState& state = GetState();
+    if (!granted && state.embedded && state.moveResizeTracking)
+        NControl::SetSize(oldSize.width, oldSize.height);
 }
 
 void NPluginEditorWindow::OnTimer() {
