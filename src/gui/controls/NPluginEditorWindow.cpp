@@ -46,6 +46,7 @@ void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
     state.moveToScreenCenter = false;
     SetCaptionFlags(kCaptionHelp);
     SetMinimalClientSize(minimalClientSize.width, minimalClientSize.height);
+    SetMaximalSize(kMaxExtent, kMaxExtent);
 }
 
 void NPluginEditorWindow::ResetSize() {
@@ -65,14 +66,29 @@ void NPluginEditorWindow::FocusInitialControl() {
     NControl::Repaint();
 }
 
+uint8_t NPluginEditorWindow::GetPlasticDirections() {
+    return kPlasticWidth | kPlasticHeight;
+}
+
 void NPluginEditorWindow::OnPlacementChanged() {
     NWindow::OnPlacementChanged();
     StartTimer(kUpdateInterval);
 }
 
-void NPluginEditorWindow::OnSizeChanged(NSize, NSize newSize) {
-    if (NAudioPluginAdapter* adapter = plugin_.GetHostAdapter())
-        adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+void NPluginEditorWindow::OnSizeChanged(NSize oldSize, NSize newSize) {
+    NAudioPluginAdapter* adapter = plugin_.GetHostAdapter();
+    if (adapter == nullptr || askingHost_)
+        return;
+    askingHost_ = true;
+    const struct Lower {
+        bool& flag;
+        ~Lower() { flag = false; }
+    } lower{askingHost_};
+    const bool granted = adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+    // A drag of the grip or a border that the host's window does not follow ends at the old size.
+    const NControlState& state = GetState();
+    if (!granted && state.embedded && state.moveResizeTracking)
+        NControl::SetSize(oldSize.width, oldSize.height);
 }
 
 void NPluginEditorWindow::OnTimer() {

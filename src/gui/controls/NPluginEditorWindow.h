@@ -11,10 +11,17 @@ class NAudioPlugin;
 ///
 /// Once placed it ticks every 50 ms and hands the tick to the plug-in's `ProcessUpdate` while the host
 /// shows the editor; a size the system gives its window goes on to the host adapter.
+///
+/// The user resizes it in both directions by the grip in its bottom-right corner (and its right and
+/// bottom borders), from its minimal size up to `kMaxExtent` a side. Each new size is asked of the host
+/// first; a size the host's window does not take is given back at once, so that the editor never
+/// outgrows the window it lives in.
 class NPluginEditorWindow : public NWindow, public NAudioPluginEditor {
 public:
     /// The tick of the plug-in's display updates; milliseconds.
     static constexpr int32_t kUpdateInterval = 50;
+    /// The largest side, pixels.
+    static constexpr int32_t kMaxExtent = 16384;
 
     explicit NPluginEditorWindow(NAudioPlugin& plugin);
     ~NPluginEditorWindow() override;
@@ -31,9 +38,12 @@ public:
     NEditorSize ComputeMinimalSize() override;
     void FocusInitialControl() override;
 
+    /// Both: the editor grows with its host's window whatever its contents, which take the added room as
+    /// their layouts say.
+    uint8_t GetPlasticDirections() override;
     /// Starts the update tick after the base placement.
     void OnPlacementChanged() override;
-    /// Asks the host adapter for the new size; the answer changes nothing here.
+    /// Asks the host adapter for the new size; when the user's resize is refused, the old size comes back.
     void OnSizeChanged(NSize oldSize, NSize newSize) override;
     /// The plug-in's `ProcessUpdate`, while the host shows the editor.
     void OnTimer() override;
@@ -42,4 +52,7 @@ public:
 
 private:
     NAudioPlugin& plugin_;
+    /// Set while the host is asked, so that the host's own resize of the editor meanwhile is not asked
+    /// of it again.
+    bool askingHost_ = false;
 };
