@@ -39,7 +39,10 @@ public:
 
     PanelTestEffect();
 
-    int32_t InitProcessing(int32_t, double) override { return 0; }
+    int32_t InitProcessing(int32_t, double) override {
+        ++initCount;
+        return 0;
+    }
     void InitProcessingGUI() override {}
     void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
                  int32_t frames) override;
@@ -58,6 +61,8 @@ public:
     bool filterOn = true;
     std::atomic<int32_t> lastChanged{-1};
     std::atomic<int32_t> changes{0};
+    /// Set-ups of processing so far.
+    std::atomic<int32_t> initCount{0};
     int32_t buttonClicks = 0;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;
