@@ -718,7 +718,7 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
         // The library is read and the preset loaded aside; the load takes the plug-in lock only to move
         // the result in. The preset lock keeps the index from a host that stores the state meanwhile.
         NSynchronizerLocker presets(presetLock_);
-        presetManager_.StepPreset(nullptr, step);
+        presetManager_.StepPreset(editorDisplay_->GetPresetParent(), step);
     });
 }
 

@@ -3,25 +3,31 @@
 // reaches into the deleted controls.
 #include "PanelTestEffect.h"
 #include "data/xml/NXMLItem.h"
+#include "editor/framework/NControllerEditorBuilder.h"
 #include "editor/framework/NEditorFrame.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "gui/controls/NCaptionButton.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NKnob.h"
 #include "gui/widgets/NTracker.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
+#include "plugin/adapter/NAdapterEditorBuilder.h"
 #include "plugin/adapter/NAdapterFrameBuilder.h"
+#include "plugin/params/NParameterBase.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestHostWindow.h"
 #include "values/NStoreContext.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -182,9 +188,14 @@ TEST_F(EditorFrame, BypassSwitchesThePluginAndTellsTheHostOfEveryChange) {
 
     // The host switches it: the button follows at the editor's next tick, and tells the host nothing.
     plugin->SetBypass(true);
-    plugin->ProcessUpdate();
+    Desktop().AdvanceClock(NPluginEditorWindow::kUpdateInterval + 10);
     EXPECT_TRUE(bypass.IsSwitched());
     EXPECT_EQ(recorder->bypasses.size(), 2u);
+    // A closed editor does not tick.
+    Dispatch(EffectOpcode::EditorClose);
+    plugin->SetBypass(false);
+    Desktop().AdvanceClock(NPluginEditorWindow::kUpdateInterval * 4);
+    EXPECT_TRUE(bypass.IsSwitched());
 }
 
 TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThread) {
@@ -217,6 +228,45 @@ TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThr
     audio.join();
     EXPECT_EQ(effect->initCount.load(), setUps + 2);
     EXPECT_GE(recorder->latencyReports.load(), reports) << "the latency is reported again when it changed";
+}
+
+TEST_F(EditorFrame, TheUpdateThreadFromTheFirstEditorOnBringsHostChangesAndRequestsToThePanel) {
+    Open();
+    NMainParameterPanel& panel = *Frame().GetMainPanel();
+    auto* drive = dynamic_cast<NControlValue*>(panel.GetControl(PanelTestEffect::kDrive));
+    ASSERT_NE(drive, nullptr);
+    const NString before = drive->GetValue()->GetText();
+    const int32_t index = plugin->GetParameterControlTable().Find(PanelTestEffect::kDrive)->GetFirstIndex();
+    std::thread host([&] {
+        plugin->SetParameter(index, 0.0, false);
+        effect->NotifyHostParametersLoaded();
+    });
+    host.join();
+    // The thread looks every 100 ms and has the GUI thread refresh the control and take the request.
+    for (int round = 0; round < 100 && (drive->GetValue()->GetText() == before || plugin->HasEditorRequests());
+         ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Pump();
+    }
+    EXPECT_NE(drive->GetValue()->GetText(), before);
+    EXPECT_FALSE(plugin->HasEditorRequests());
+}
+
+TEST_F(EditorFrame, TheMIDISettingsWindowGoesWithTheEditorsContents) {
+    NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
+    NPluginEditorWindow& root = Open();
+    plugin->ShowControllerEditor(&root, -1, false);
+    Pump();
+    EXPECT_NE(plugin->GetOpenControllerEditor(), nullptr);
+    ASSERT_TRUE(plugin->RebuildEditor());
+    EXPECT_EQ(plugin->GetOpenControllerEditor(), nullptr);
+    plugin->ShowControllerEditor(&root, 3, false);
+    Pump();
+    EXPECT_NE(plugin->GetOpenControllerEditor(), nullptr);
+    plugin->DestroyEditor();
+    EXPECT_EQ(plugin->GetOpenControllerEditor(), nullptr);
+    Pump();
+    NSetAdapterEditorBuilder(nullptr);
 }
 
 TEST_F(EditorFrame, RebuildingAfterAModeChangeMakesAFreshFrameAndTellsTheHostOnlyTheFinalSize) {
