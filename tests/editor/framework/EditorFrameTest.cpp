@@ -15,10 +15,11 @@
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
 #include "plugin/adapter/NAdapterEditorBuilder.h"
 #include "plugin/adapter/NAdapterFrameBuilder.h"
-#include "plugin/params/NParameterBase.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
+#include "plugin/params/NParameterBase.h"
+#include "presets/NPresetLibrary.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestHostWindow.h"
 #include "values/NStoreContext.h"
@@ -27,8 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -243,8 +244,8 @@ TEST_F(EditorFrame, TheUpdateThreadFromTheFirstEditorOnBringsHostChangesAndReque
     });
     host.join();
     // The thread looks every 100 ms and has the GUI thread refresh the control and take the request.
-    for (int round = 0; round < 100 && (drive->GetValue()->GetText() == before || plugin->HasEditorRequests());
-         ++round) {
+    for (int round = 0;
+         round < 100 && (drive->GetValue()->GetText() == before || plugin->HasEditorRequests()); ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Pump();
     }
@@ -360,6 +361,41 @@ TEST_F(EditorFrame, StateLoadsAndPresetLoadsOfAHostThreadRepaintTheOpenEditor) {
         Pump();
         EXPECT_GT(Desktop().GetPaintCount(root), paints) << "change " << i;
     }
+}
+
+TEST_F(EditorFrame, PresetStepsOfAHostThreadLoadAndRepaintWhileOpenAndTouchNothingAfterTheRelease) {
+    // A library of two presets, told apart by Drive.
+    NXMLItem library(plugin->GetPresetManager().GetLibraryName() + NString("presets"));
+    for (double drive : {-12.0, 6.0}) {
+        effect->declarations[PanelTestEffect::kDrive].number.value = drive;
+        NXMLItem* preset = library.AddSubItem(NString("preset"));
+        preset->SetAttribute(NString("name"), NString("Drive"));
+        NStoreContext store(NStoreContext::Direction::Store, *preset);
+        plugin->StoreSettings(store);
+    }
+    NSavePresetLibrary(library, plugin->GetPresetManager().GetPresetFilePath());
+    plugin->GetPresetManager().SetCurrentPreset(-1);
+
+    NPluginEditorWindow& root = Open();
+    auto stepAndWait = [&](int32_t expected) {
+        std::thread host([&] { plugin->StepPresetRequest(1); });
+        host.join();
+        for (int round = 0; round < 100 && plugin->GetCurrentPreset() != expected; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Pump();
+        }
+        Pump();
+    };
+    const int32_t paints = Desktop().GetPaintCount(root);
+    stepAndWait(0);
+    EXPECT_EQ(plugin->GetCurrentPreset(), 0);
+    EXPECT_DOUBLE_EQ(effect->declarations[PanelTestEffect::kDrive].number.value, -12.0);
+    EXPECT_GT(Desktop().GetPaintCount(root), paints);
+
+    plugin->DestroyEditor();
+    stepAndWait(1);
+    EXPECT_EQ(plugin->GetCurrentPreset(), 1);
+    EXPECT_DOUBLE_EQ(effect->declarations[PanelTestEffect::kDrive].number.value, 6.0);
 }
 
 } // namespace
