@@ -219,6 +219,8 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
 }
 
 NControllerEditor::~NControllerEditor() {
+    // The window's end hides it, which calls the close handlers: not this one, whose object is gone by then.
+    closeEvent.RemoveTarget(this);
     // The controls borrow the values and names the window holds, the lists the adapter's rows: they go
     // first.
     DeleteChildren();
@@ -260,8 +262,18 @@ void NControllerEditor::NameUnnamedEntries() {
 NPanel& NControllerEditor::AddSubPanel(NPanel& parent, const char* id, const char* caption) {
     auto& panel = parent.AddChild<NPanel>(NString(id), true);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
-    parent.MakeLayout<NLayoutTop>().AddControl(panel);
     return panel;
+}
+
+void NControllerEditor::StackTable(NPanel& panel, NControl& list, NControl& parameter, NControl& midi,
+                                   NControl& values) {
+    // Top to bottom; the list takes the height the window gives beyond what the others need.
+    auto& column = panel.MakeLayout<NLayoutVertical>();
+    for (NControl* control : {&list, &parameter, &midi, &values}) {
+        if (control != &list)
+            control->SetLayoutRatio(100, 0);
+        column.AddControl(*control);
+    }
 }
 
 NCaptionButton& NControllerEditor::AddCaptionSwitch(NControl& control, const char* id, const char* label,
@@ -320,14 +332,12 @@ void NControllerEditor::BuildControllers() {
     for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
         controllerList_->AddItem(std::make_unique<NControllerListBoxItem>(adapter_, i));
     controllerList_->OnSelect.AddHandler(this, &NControllerEditor::OnControllerSelect);
-    panel.MakeLayout<NLayoutTop>().AddControl(*controllerList_);
 
     controllerParameter_ = &panel.AddChild<NButton>(NString("Parameter"), NMakeTextContent(NString("-")));
     controllerParameter_->SetHelpText(
         NTranslate("<name>Parameter button</name> lets you choose the parameter being controlled. The set "
                    "contains all automatable parameters."));
     controllerParameter_->clickEvent.AddHandler(this, &NControllerEditor::OnParameterButton);
-    panel.MakeLayout<NLayoutTop>().AddControl(*controllerParameter_);
 
     controllerMIDI_ = &AddSubPanel(panel, "MIDI", "MIDI");
     controllerLearn_ = &AddCaptionSwitch(*controllerMIDI_, "Learn", "Learn",
@@ -366,6 +376,7 @@ void NControllerEditor::BuildControllers() {
     settings_.emplace_back(controllerInvert_, Setting::ControllerInvert);
     controllerInvert_->changeEvent.AddHandler(this, &NControllerEditor::OnSettingChange);
     controllerValues_->AddLabeledControl(NString(), controllerInvert_);
+    StackTable(panel, *controllerList_, *controllerParameter_, *controllerMIDI_, *controllerValues_);
 }
 
 void NControllerEditor::BuildNotes() {
@@ -386,14 +397,12 @@ void NControllerEditor::BuildNotes() {
     for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
         noteList_->AddItem(std::make_unique<NNoteControllerListBoxItem>(adapter_, i));
     noteList_->OnSelect.AddHandler(this, &NControllerEditor::OnNoteSelect);
-    panel.MakeLayout<NLayoutTop>().AddControl(*noteList_);
 
     noteParameter_ = &panel.AddChild<NButton>(NString("Parameter"), NMakeTextContent(NString("-")));
     noteParameter_->SetHelpText(
         NTranslate("<name>Parameter button</name> lets you choose the parameter being controlled. The set "
                    "contains all automatable parameters."));
     noteParameter_->clickEvent.AddHandler(this, &NControllerEditor::OnParameterButton);
-    panel.MakeLayout<NLayoutTop>().AddControl(*noteParameter_);
 
     noteMIDI_ = &AddSubPanel(panel, "MIDI", "MIDI");
     noteLearn_ =
@@ -415,6 +424,7 @@ void NControllerEditor::BuildNotes() {
     noteMaxValue_ =
         &AddTracker(*noteValues_, "Max value", "MaxValue", noteMaxValueValue_, Setting::NoteMaxValue,
                     "<name>Max value</name> defines maximum value for the target parameter.");
+    StackTable(panel, *noteList_, *noteParameter_, *noteMIDI_, *noteValues_);
 }
 
 void NControllerEditor::BuildTrigger() {

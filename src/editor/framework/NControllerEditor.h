@@ -194,6 +194,8 @@ private:
     void BuildNotes();
     void BuildTrigger();
     NPanel& AddSubPanel(NPanel& parent, const char* id, const char* caption);
+    static void StackTable(NPanel& panel, NControl& list, NControl& parameter, NControl& midi,
+                           NControl& values);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
                            const char* help);

@@ -154,6 +154,9 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
+    // The update thread reads the effect host's marks: it ends before the host goes.
+    StopUpdateThread();
+    SetEditorRequests(nullptr);
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter", [&] {
         worker_.reset();
         controllerEditor_.reset();
@@ -217,6 +220,7 @@ void NAudioEffectPluginToAudioPluginAdapter::CreateEffect(NPluginInterfaceFuncti
         throw NException("Error creating plugin.");
     effectHost_ = std::move(host);
     effect_ = effect;
+    SetEditorRequests(&effectHost_->GetPanelRequests());
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::SetupBuses(int32_t inputBusCount) {
@@ -385,10 +389,6 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
-
-bool NAudioEffectPluginToAudioPluginAdapter::HasEditorRequests() const noexcept {
-    return effectHost_ != nullptr && effectHost_->GetPanelRequests().HasPending();
-}
 
 void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (effectHost_ == nullptr)

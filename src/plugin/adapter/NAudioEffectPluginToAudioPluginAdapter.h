@@ -157,11 +157,10 @@ public:
     virtual void InitProcessing_LockedPart();
     /// Called after the set-up, with the locks released; nothing here.
     virtual void AfterInitProcessing();
-    /// The part of the effect's set-up that belongs on the GUI thread.
-    /// The effect's requests 2 and 3 left in its host's marks.
-    bool HasEditorRequests() const noexcept override;
-    /// Hands them to the main parameter panel; without one they are dropped.
+    /// Hands the effect's requests 2 and 3, left in its host's marks, to the main parameter panel; without
+    /// one they are dropped.
     void ApplyEditorRequests() override;
+    /// The part of the effect's set-up that belongs on the GUI thread.
     virtual void InitProcessingGUI();
     /// Takes the effect's largest block again (at least 1) and returns it.
     virtual int32_t UpdateMaxBlockSize();
