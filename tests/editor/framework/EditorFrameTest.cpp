@@ -12,6 +12,7 @@
 #include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NKnob.h"
 #include "gui/widgets/NTracker.h"
+#include "hosts/entries/NPluginInstance.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
 #include "plugin/adapter/NAdapterEditorBuilder.h"
 #include "plugin/adapter/NAdapterFrameBuilder.h"
@@ -396,6 +397,24 @@ TEST_F(EditorFrame, PresetStepsOfAHostThreadLoadAndRepaintWhileOpenAndTouchNothi
     stepAndWait(1);
     EXPECT_EQ(plugin->GetCurrentPreset(), 1);
     EXPECT_DOUBLE_EQ(effect->declarations[PanelTestEffect::kDrive].number.value, 6.0);
+}
+
+TEST_F(EditorFrame, ThePluginsEntryInstallsTheFrameForTheShellsEditor) {
+    NSetAdapterFrameBuilder(nullptr);
+    std::unique_ptr<NAudioPlugin> shell = CreatePluginInstance();
+    ASSERT_TRUE(shell->CreateEditor());
+    shell->ApplyDefaultSize();
+    auto* adapter = dynamic_cast<Adapter*>(shell.get());
+    ASSERT_NE(adapter, nullptr);
+    auto* frame = dynamic_cast<NEditorFrame*>(adapter->GetEditorFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->GetMainPanel(), nullptr);
+    EXPECT_EQ(Narrow(dynamic_cast<NControl*>(shell->GetEditor())->GetCaption()), "NTessella");
+    shell->DestroyEditor();
+    EXPECT_EQ(adapter->GetEditorFrame(), nullptr);
+    EXPECT_EQ(adapter->MainParameterPanel(), nullptr);
+    shell.reset();
+    NSetAdapterEditorBuilder(nullptr);
 }
 
 } // namespace
