@@ -168,6 +168,11 @@ TEST_F(EditorFrame, OpeningBuildsTheCaptionAndTheMainPanelAroundTheEffect) {
     EXPECT_EQ(plugin->MainParameterPanel(), static_cast<NParameterPanel*>(panel));
     EXPECT_EQ(panel->GetHost(), plugin->GetEffectHost());
     EXPECT_NE(panel->GetControl(PanelTestEffect::kDrive), nullptr);
+    // The panel fills the editor below the caption, so that an effect's own editor grows with it.
+    const NRect client = frame.GetParametersContainer()->GetClientRectangle();
+    EXPECT_EQ(panel->GetWidth(), client.right - client.left + 1);
+    EXPECT_EQ(panel->GetHeight(), client.bottom - client.top + 1);
+    EXPECT_NE(root.GetCaptionFlags() & kCaptionHelp, 0) << "sized for the host afresh";
 
     EXPECT_GE(root.GetWidth(), 550);
     EXPECT_GE(root.GetHeight(), 400);
