@@ -404,6 +404,38 @@ TEST_F(EditorFrame, PresetStepsOfAHostThreadLoadAndRepaintWhileOpenAndTouchNothi
     EXPECT_DOUBLE_EQ(effect->declarations[PanelTestEffect::kDrive].number.value, 6.0);
 }
 
+TEST_F(EditorFrame, AHostThreadLoadingStatesWhileEditorsComeAndGoNeverMeetsADeletedOne) {
+    NXMLItem state(NString("settings"));
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    plugin->Store(store);
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> loads{0};
+    std::thread host([&] {
+        while (!stop.load()) {
+            NStoreContext load(NStoreContext::Direction::Load, state);
+            plugin->Store(load);
+            plugin->RefreshEditor();
+            effect->NotifyHostParametersLoaded();
+            ++loads;
+        }
+    });
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_TRUE(plugin->CreateEditor());
+        plugin->ApplyDefaultSize();
+        Pump();
+        if (cycle % 2 == 0)
+            ASSERT_TRUE(plugin->RebuildEditor());
+        Pump();
+        plugin->DestroyEditor();
+        Pump();
+    }
+    while (loads.load() < 20)
+        std::this_thread::yield();
+    stop = true;
+    host.join();
+    EXPECT_EQ(plugin->MainParameterPanel(), nullptr);
+}
+
 TEST_F(EditorFrame, ThePluginsEntryInstallsTheFrameForTheShellsEditor) {
     NSetAdapterFrameBuilder(nullptr);
     std::unique_ptr<NAudioPlugin> shell = CreatePluginInstance();
