@@ -225,6 +225,7 @@ TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThr
     while (blocks.load() < 10)
         std::this_thread::yield();
     const int32_t setUps = effect->initCount.load();
+    const int32_t guiSetUps = effect->guiInitCount.load();
     const int32_t reports = recorder->latencyReports.load();
     Click(panic);
     Click(panic);
@@ -234,6 +235,8 @@ TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThr
     stop = true;
     audio.join();
     EXPECT_EQ(effect->initCount.load(), setUps + 2);
+    Pump();
+    EXPECT_GE(effect->guiInitCount.load(), guiSetUps + 1) << "the GUI part follows on the GUI thread";
     EXPECT_GE(recorder->latencyReports.load(), reports) << "the latency is reported again when it changed";
 }
 

@@ -43,7 +43,7 @@ public:
         ++initCount;
         return 0;
     }
-    void InitProcessingGUI() override {}
+    void InitProcessingGUI() override { ++guiInitCount; }
     void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
                  int32_t frames) override;
     void ProcessUpdate() override {}
@@ -63,6 +63,8 @@ public:
     std::atomic<int32_t> changes{0};
     /// Set-ups of processing so far.
     std::atomic<int32_t> initCount{0};
+    /// Runs of the GUI part of the set-up.
+    std::atomic<int32_t> guiInitCount{0};
     int32_t buttonClicks = 0;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;
