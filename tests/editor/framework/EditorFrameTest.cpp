@@ -69,11 +69,10 @@ public:
     void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override {
         host_.GenerateMIDIEvent(offset, message);
     }
-    void ReportLatency() override { ++latencyReports; }
+    void ReportLatency() override { host_.ReportLatency(); }
     bool ChangeEditorSize(const NEditorSize& size) override { return host_.ChangeEditorSize(size); }
 
     std::vector<bool> bypasses;
-    std::atomic<int32_t> latencyReports{0};
 
 private:
     NAudioPluginAdapter& host_;
@@ -226,7 +225,6 @@ TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThr
         std::this_thread::yield();
     const int32_t setUps = effect->initCount.load();
     const int32_t guiSetUps = effect->guiInitCount.load();
-    const int32_t reports = recorder->latencyReports.load();
     Click(panic);
     Click(panic);
     const int32_t blocksAfter = blocks.load();
@@ -237,7 +235,6 @@ TEST_F(EditorFrame, PanicSetsProcessingUpAgainBetweenTheBlocksOfARunningAudioThr
     EXPECT_EQ(effect->initCount.load(), setUps + 2);
     Pump();
     EXPECT_GE(effect->guiInitCount.load(), guiSetUps + 1) << "the GUI part follows on the GUI thread";
-    EXPECT_GE(recorder->latencyReports.load(), reports) << "the latency is reported again when it changed";
 }
 
 TEST_F(EditorFrame, TheUpdateThreadFromTheFirstEditorOnBringsHostChangesAndRequestsToThePanel) {
