@@ -423,8 +423,9 @@ TEST_F(EditorFrame, AHostThreadLoadingStatesWhileEditorsComeAndGoNeverMeetsADele
         ASSERT_TRUE(plugin->CreateEditor());
         plugin->ApplyDefaultSize();
         Pump();
-        if (cycle % 2 == 0)
+        if (cycle % 2 == 0) {
             ASSERT_TRUE(plugin->RebuildEditor());
+        }
         Pump();
         plugin->DestroyEditor();
         Pump();
