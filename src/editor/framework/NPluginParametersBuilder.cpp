@@ -11,6 +11,8 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "plugin/effect/NParameterDeclaration.h"
@@ -259,8 +261,14 @@ private:
     void MakeCaptionSwitch(const NParameterDeclaration& declaration, int32_t index) {
         Entry& entry = NewEntry(index);
         *entry.switchState = declaration.toggle.value;
+        // A check mark beside the name tells on from off, as the switch's check box would outside a caption.
         auto button = std::make_unique<NCaptionButton>(
-            declaration.identifier, NMakeTextContent(declaration.name), true, entry.switchState.get());
+            declaration.identifier,
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOff, NContentLayout::ImageLeft), true,
+            entry.switchState.get());
+        button->GetSwitchedContent() =
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOn, NContentLayout::ImageLeft);
+        button->GetFlags().SetFlag(NCaptionButton::kHasSwitchedContent, true);
         button->GetFlags().SetFlag(NCaptionButton::kMaySwitchOff, true);
         button->GetFlags().SetFlag(NCaptionButton::kEnabled, entry.declaredEnabled);
         button->SetText(declaration.help);
@@ -303,6 +311,8 @@ private:
         }
         const int32_t columns = declaration.panel.ColumnsFor(mode_);
         grid_ = &group.MakeLayout<NLayoutGrid>(columns > 0 ? 2 * columns : baseColumns_);
+        if (NPresetManagerBase* presets = declaration.GetPresetManager())
+            MakePresetButtons(*presets, group, entry);
         if (declaration.group.enable != nullptr) {
             *entry.switchState = *declaration.group.enable;
             auto button = std::make_unique<NCaptionButton>("enable", NMakeStdIconContent(NStdIcon::Enable),
@@ -320,6 +330,18 @@ private:
         Register(entry, group);
         group_ = &entry;
         current_ = &group;
+    }
+
+    /// The group's compact preset bar with "Random"; the main panel answers for a group that both panels
+    /// show.
+    void MakePresetButtons(NPresetManagerBase& presets, NControl& group, Entry& entry) {
+        NPresetView::Of(presets).ShowByName();
+        NAddRandomButton(presets, group);
+        NAddPresetButtons(presets, group, false, false);
+        const bool mainShowsIt =
+            panel_.isAdvanced_ && panel_.owner_ != nullptr && panel_.owner_->entries_.count(entry.index) != 0;
+        if (!mainShowsIt)
+            entry.presetDisplay = std::make_unique<GroupPresetDisplay>(panel_, presets, entry.index, group);
     }
 
     /// Collapsing any member of a ring collapses the others: `group` joins the ring that ends with

@@ -8,11 +8,14 @@
 
 namespace paneltest {
 
+/// The library of the "Filter" group's presets.
+inline constexpr const char* kFilterPresetLibrary = "PanelTestFilter";
+
 /// An effect that declares every kind the parameter panels show: numbers (linear, squared, with a text
 /// function), an integer as a number and as a switcher, lists as a switcher and as a selector, switches as
 /// a check box, as a button and in a group's caption, two groups (one bordered with an enable switch), a
-/// button, a text, a hidden number, and numbers for the advanced panel only and for both panels. It
-/// processes a gain from "Drive" so that a test can run it while the panels edit it.
+/// button, a text, a hidden number, presets of the first group, and numbers for the advanced panel only and
+/// for both panels. It processes a gain from "Drive" so that a test can run it while the panels edit it.
 class PanelTestEffect : public NAudioEffectPlugin {
 public:
     enum Index : int32_t {
