@@ -1,5 +1,6 @@
 #include "gui/controls/NPluginEditorWindow.h"
 
+#include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -79,6 +80,28 @@ void NPluginEditorWindow::FocusInitialControl() {
 
 uint8_t NPluginEditorWindow::GetPlasticDirections() {
     return kPlasticWidth | kPlasticHeight;
+}
+
+bool NPluginEditorWindow::IsOnGrip(int32_t x, int32_t y) const {
+    const NControlState& state = GetState();
+    if (state.collapsed || !state.embedded)
+        return false;
+    // The square that the toolkit gives a window's corners.
+    const int32_t side = 4 * GetTopLevel()->resizeBorder;
+    return x >= GetWidth() - side && x < GetWidth() && y >= GetHeight() - side && y < GetHeight();
+}
+
+uint8_t NPluginEditorWindow::GetResizeBorders(int32_t x, int32_t y) {
+    if (IsOnGrip(x, y))
+        return kEdgeRight | kEdgeBottom;
+    return NWindow::GetResizeBorders(x, y);
+}
+
+bool NPluginEditorWindow::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
+    if (event.type == NSystemEventType::LeftButtonDown && IsOnGrip(event.x, event.y) &&
+        OnMouseDownMoveResize(event))
+        return true;
+    return NWindow::ProcessSystemEvent(child, event);
 }
 
 void NPluginEditorWindow::OnPlacementChanged() {

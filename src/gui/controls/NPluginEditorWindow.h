@@ -46,6 +46,10 @@ public:
     /// Both: the editor grows with its host's window whatever its contents, which take the added room as
     /// their layouts say.
     uint8_t GetPlasticDirections() override;
+    /// The grip square in the bottom-right corner resizes right and bottom, over whatever child lies there.
+    uint8_t GetResizeBorders(int32_t x, int32_t y) override;
+    /// A press on the grip starts the resize before the child under it sees the press.
+    bool ProcessSystemEvent(NControl* child, const NSystemEvent& event) override;
     /// Starts the update tick after the base placement.
     void OnPlacementChanged() override;
     /// Asks the host adapter for the new size; when the user's resize is refused, the old size comes back.
@@ -56,6 +60,9 @@ public:
     NAudioPlugin& GetPlugin() const noexcept { return plugin_; }
 
 private:
+    /// Whether a point of the window (window pixels) lies on the grip.
+    bool IsOnGrip(int32_t x, int32_t y) const;
+
     NAudioPlugin& plugin_;
     /// Set while the host is asked, so that the host's own resize of the editor meanwhile is not asked
     /// of it again.

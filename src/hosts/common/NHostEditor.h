@@ -90,6 +90,7 @@ bool NHostOffersEditor() noexcept;
 
 /// Resizes the host's windows around the editor directly, for a host that refused to: the editor's parent
 /// and its ancestors each by what it adds to the window inside it, until the frame of a top-level window
-/// or a multiple-document client. True only when the last resize of that chain was made; false where the
-/// system has no host windows.
+/// or a multiple-document client. A top-level host window that holds the editor directly gets a client area
+/// of the editor's size. True only when the last resize of that chain was made; false where the system has
+/// no host windows.
 bool NResizeHostWindows(NControl& editor, NEditorSize size);

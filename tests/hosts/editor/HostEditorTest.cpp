@@ -214,9 +214,9 @@ TEST_F(Vst2Editor, ASizeTheHostRefusesIsRefusedWithoutHostWindows) {
     ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
     EXPECT_TRUE(adapter->ChangeEditorSize({700, 500}));
     Vst2Host::grantsSize = false;
-    // The direct resize has no host windows to work on here: the editor must not take a size its host
-    // window does not have.
-    EXPECT_EQ(adapter->ChangeEditorSize({800, 600}), NHostOffersEditor());
+    // The windowless desktop's host windows cannot be resized directly: the editor must not take a size
+    // its host window does not have.
+    EXPECT_FALSE(adapter->ChangeEditorSize({800, 600}));
     Dispatch(EffectOpcode::EditorClose);
     EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
 }
@@ -405,15 +405,24 @@ TEST_F(Vst2Editor, TheGripAsksTheHostAndKeepsOnlyASizeItsWindowTakes) {
     ASSERT_FALSE(Vst2Host::sizes.empty());
     EXPECT_EQ(Vst2Host::sizes.back(), grown);
 
-    // Refused by the host, and no host windows to resize directly here: the editor stays as it was.
+    // Refused by the host, and the windowless desktop has no host windows to resize directly: the editor
+    // stays as it was.
     Vst2Host::grantsSize = false;
     DragGrip(root, 60, 40);
     EXPECT_NEAR(Vst2Host::sizes.back().width, grown.width + 60, 2);
-    if (!NHostOffersEditor())
-        EXPECT_EQ(root.GetSize(), grown);
+    EXPECT_EQ(root.GetSize(), grown);
+
+    // Contents that cover the corner leave the grip to the editor.
+    Vst2Host::grantsSize = true;
+    NControl& cover = root.AddChild<NControl>(NString("cover"));
+    cover.SetSize(root.GetWidth(), root.GetHeight());
+    Pump();
+    const NEditorSize covered = root.GetSize();
+    DragGrip(root, 30, 20);
+    EXPECT_NEAR(root.GetSize().width, covered.width + 30, 2);
+    EXPECT_NEAR(root.GetSize().height, covered.height + 20, 2);
 
     // Never below the least size, whatever the drag.
-    Vst2Host::grantsSize = true;
     DragGrip(root, -5000, -5000);
     EXPECT_EQ(root.GetSize(), root.ComputeMinimalSize());
 }

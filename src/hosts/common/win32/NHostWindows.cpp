@@ -27,6 +27,19 @@ bool ResizeTo(HWND window, NEditorSize size, int32_t extraWidth, int32_t extraHe
                           kResizeOnly) != FALSE;
 }
 
+/// A host's top-level window that holds the editor directly: its client area takes the editor's size, so
+/// its own frame comes on top (the chain's rule would cut the editor off by that frame).
+bool ResizeClientTo(HWND window, NEditorSize size) {
+    RECT outer{};
+    RECT client{};
+    if (!::GetWindowRect(window, &outer) || !::GetClientRect(window, &client))
+        return false;
+    const int32_t frameWidth = (outer.right - outer.left) - (client.right - client.left);
+    const int32_t frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+    return ::SetWindowPos(window, nullptr, 0, 0, size.width + frameWidth, size.height + frameHeight,
+                          kResizeOnly) != FALSE;
+}
+
 } // namespace
 
 bool NHostOffersEditor() noexcept {
@@ -43,6 +56,8 @@ bool NResizeHostWindows(NControl& editor, NEditorSize size) {
     if (own == nullptr)
         return false;
     HWND window = ::GetParent(own);
+    if (window != nullptr && ::GetParent(window) == nullptr)
+        return ResizeClientTo(window, size);
     const int32_t allowance = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
     int32_t extraWidth = 0;
     int32_t extraHeight = 0;
