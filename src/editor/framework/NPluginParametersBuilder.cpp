@@ -19,6 +19,7 @@
 #include "plugin/host/NAudioEffectPluginHost.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -399,12 +400,17 @@ void NPluginParameters::BuildControls(int32_t editorMode) {
     NControlWriteLock lock(*this);
     ClearEntries();
     std::vector<NParameterDeclaration> copies;
+    // A group's switch is a flag of the effect: its copy points at the state read under the lock.
+    std::deque<bool> groupSwitches;
     {
         // The values are copied under the effect's lock; the controls are made with it released.
         NAudioEffectPlugin* effect = host_->GetEffectObject();
         NSynchronizerLocker effectLock(effect != nullptr ? &effect->GetLock() : nullptr);
-        for (const NParameterDeclaration& declaration : Info()->GetDeclarations())
+        for (const NParameterDeclaration& declaration : Info()->GetDeclarations()) {
             copies.push_back(declaration);
+            if (declaration.group.enable != nullptr)
+                copies.back().group.enable = &groupSwitches.emplace_back(*declaration.group.enable);
+        }
     }
     Builder(*this, std::move(copies), editorMode).Run();
     ApplyEnabledStates();

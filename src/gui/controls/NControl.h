@@ -457,6 +457,9 @@ public:
     /// The caption buttons the style shows for this control, in order; owned.
     const NList<NCaptionButton*>& GetCaptionButtons() const noexcept { return captionButtons_; }
     void AddCaptionButton(std::unique_ptr<NCaptionButton> button);
+    /// Deletes every caption button with what the style made for the caption, which it makes anew for the
+    /// buttons added later. (write)
+    void DeleteCaptionButtons();
 
     // ---- Focus, hover, capture (NControlInput.cpp).
 

@@ -31,7 +31,9 @@ void NPluginEditorWindow::Repaint() {
 }
 
 void NPluginEditorWindow::ClearContents() {
-    // Children go with their layouts and the root's own.
+    // The caption's buttons belong to the contents as well; children go with their layouts and the root's
+    // own.
+    DeleteCaptionButtons();
     DeleteChildren();
     DeleteOwnedObjects();
     FindInitialFocus();
@@ -51,6 +53,9 @@ void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
 }
 
 void NPluginEditorWindow::ResetSize() {
+    if (!sizesHeld_)
+        sizeBeforeReset_ = NSize{GetWidth(), GetHeight()};
+    sizesHeld_ = true;
     StoreMinimalSize(0, 0);
     NControl::SetSize(0, 0);
     ComputeMinimalSizes();
@@ -63,6 +68,12 @@ NEditorSize NPluginEditorWindow::ComputeMinimalSize() {
 }
 
 void NPluginEditorWindow::FocusInitialControl() {
+    if (sizesHeld_) {
+        sizesHeld_ = false;
+        const NSize size{GetWidth(), GetHeight()};
+        if (size.width != sizeBeforeReset_.width || size.height != sizeBeforeReset_.height)
+            OnSizeChanged(sizeBeforeReset_, size);
+    }
     FindInitialFocus();
     NControl::Repaint();
 }
@@ -100,7 +111,7 @@ void NPluginEditorWindow::OnPlacementChanged() {
 
 void NPluginEditorWindow::OnSizeChanged(NSize oldSize, NSize newSize) {
     NAudioPluginAdapter* adapter = plugin_.GetHostAdapter();
-    if (adapter == nullptr || askingHost_)
+    if (adapter == nullptr || askingHost_ || sizesHeld_)
         return;
     askingHost_ = true;
     const struct Lower {

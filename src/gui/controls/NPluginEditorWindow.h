@@ -32,10 +32,15 @@ public:
     void SetSize(NEditorSize size) override;
     /// Any thread: invalidates through the window system's posted path.
     void Repaint() override;
+    /// Deletes the children, their layouts, the owned objects and the caption buttons.
     void ClearContents() override;
     void PrepareForHost(NEditorSize minimalClientSize) override;
+    /// Size 0 x 0 and the minimal size computed afresh, for contents built anew. The host is told no size
+    /// from here until the editor is sized for it again (`FocusInitialControl`, the end of the plug-in's
+    /// default sizing), which tells it the final size once, when that differs from the size before.
     void ResetSize() override;
     NEditorSize ComputeMinimalSize() override;
+    /// Also ends a reset's hold on the sizes told to the host.
     void FocusInitialControl() override;
 
     /// Both: the editor grows with its host's window whatever its contents, which take the added room as
@@ -62,4 +67,7 @@ private:
     /// Set while the host is asked, so that the host's own resize of the editor meanwhile is not asked
     /// of it again.
     bool askingHost_ = false;
+    /// Set from `ResetSize` until the editor is sized again, with the size the host knew before.
+    bool sizesHeld_ = false;
+    NSize sizeBeforeReset_;
 };

@@ -42,8 +42,11 @@ public:
 
     PanelTestEffect();
 
-    int32_t InitProcessing(int32_t, double) override { return 0; }
-    void InitProcessingGUI() override {}
+    int32_t InitProcessing(int32_t, double) override {
+        ++initCount;
+        return 0;
+    }
+    void InitProcessingGUI() override { ++guiInitCount; }
     void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
                  int32_t frames) override;
     void ProcessUpdate() override {}
@@ -61,6 +64,10 @@ public:
     bool filterOn = true;
     std::atomic<int32_t> lastChanged{-1};
     std::atomic<int32_t> changes{0};
+    /// Set-ups of processing so far.
+    std::atomic<int32_t> initCount{0};
+    /// Runs of the GUI part of the set-up.
+    std::atomic<int32_t> guiInitCount{0};
     int32_t buttonClicks = 0;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;
