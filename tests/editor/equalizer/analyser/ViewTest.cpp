@@ -104,8 +104,9 @@ TEST_F(AnalyzerView, AppearanceNumbersTheStripsAndShadesChainB) {
     for (const Row& row : rows) {
         Graphs::ProcessorGraph& graph = view_->GetProcessorGraph(row.kind, row.chain);
         EXPECT_EQ(graph.GetFlag(NGraph::Visible), row.visible) << row.kind << "/" << row.chain;
-        if (row.strip >= 0)
+        if (row.strip >= 0) {
             EXPECT_EQ(graph.stripNumber, row.strip) << row.kind << "/" << row.chain;
+        }
         EXPECT_FLOAT_EQ(graph.GetOpacity(), 0.5f);
     }
     EXPECT_EQ(view_->GetComparisonGraph().stripNumber, 4);
@@ -267,8 +268,9 @@ TEST(AnalyzerResults, ClipboardBlocksReadSafely) {
     for (const Case& c : cases) {
         const std::optional<Values> values = NParseAnalyzerResults(c.block);
         ASSERT_EQ(values.has_value(), c.read) << c.what;
-        if (values)
+        if (values) {
             EXPECT_EQ((*values)[0], c.first) << c.what;
+        }
     }
     const std::optional<Values> bad =
         NParseAnalyzerResults(Block("<NAnalyzerSpectrum>" + good + "</NAnalyzerSpectrum>"));
