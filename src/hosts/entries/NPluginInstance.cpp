@@ -1,10 +1,12 @@
 #include "hosts/entries/NPluginInstance.h"
 
 #include "editor/framework/NControllerEditorBuilder.h"
+#include "editor/framework/NEditorFrame.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "plugin/adapter/NAdapterEditorBuilder.h"
+#include "plugin/adapter/NAdapterFrameBuilder.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr NEditorSize kDefaultEditorSize{550, 400};
 std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
     NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
     NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
+    NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
     auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
     // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,
     // no parent window until an editor exists); throws when the effect cannot be made.
