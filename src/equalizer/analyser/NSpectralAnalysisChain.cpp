@@ -10,11 +10,16 @@ NSpectralAnalysisChain::~NSpectralAnalysisChain() {
 }
 
 NSpectralAnalysisListener::~NSpectralAnalysisListener() {
+    StopListeningAll();
+}
+
+void NSpectralAnalysisListener::StopListeningAll() noexcept {
     for (NSpectralAnalysisChain* chain : chains_) {
         chain->lock.Lock(NSynchronizer::kWaitForever);
         std::erase(chain->listeners, this);
         chain->lock.Unlock();
     }
+    chains_.clear();
 }
 
 void NSpectralAnalysisListener::ListenTo(NSpectralAnalysisChain& chain) {

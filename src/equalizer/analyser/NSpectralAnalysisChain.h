@@ -89,6 +89,9 @@ public:
     void ListenTo(NSpectralAnalysisChain& chain);
     /// Stops listening to `chain`.
     void StopListening(NSpectralAnalysisChain& chain) noexcept;
+    /// Stops listening to every chain, each under its lock. A derived listener calls it first in its
+    /// destructor, so that no frame reaches it while its own members are destroyed.
+    void StopListeningAll() noexcept;
 
 private:
     friend struct NSpectralAnalysisChain;

@@ -1,0 +1,404 @@
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+
+#include "data/streams/NMemoryStream.h"
+#include "data/streams/NTextWriter.h"
+#include "data/xml/NXMLEntities.h"
+#include "data/xml/NXMLItem.h"
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/system/NClipboard.h"
+#include "values/NStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Graphs = NSpectralAnalyzerGraphs;
+constexpr int32_t kPoints = Graphs::kPoints;
+
+/// A clipboard block larger than the largest state is not read.
+constexpr size_t kMaxClipboardBytes = size_t{64} << 20;
+/// The editor's least client height, style units.
+constexpr int32_t kMinimalEditorHeight = 300;
+/// dB between the level labels.
+constexpr int32_t kLevelStep = 10;
+
+double Finite(double value, double fallback, double low, double high) noexcept {
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+void ApplyGraphLook(Graphs::GraphFunctionBase& graph, const NSpectralGraphSettings& look, bool chainB,
+                    float alpha) {
+    graph.SetFlag(Graphs::GraphBase::Fill, look.fill);
+    graph.SetOpacity(alpha);
+    graph.peaks = look.peaks;
+    graph.showColorValues = look.showColorValues;
+    graph.showColorValuesFill = look.showColorValuesFill;
+    if (look.overrideColor) {
+        graph.SetOwnColor(chainB ? Graphs::ChainBColor(look.color) : look.color);
+    } else {
+        graph.SetColorIndex(NStdColor::Shape);
+        NColor none = graph.GetOwnColor();
+        none.alpha = 0;
+        graph.SetOwnColor(none);
+    }
+}
+
+} // namespace
+
+// ---- Clipboard format.
+
+std::optional<Graphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& block) {
+    if (block.size() > kMaxClipboardBytes)
+        return std::nullopt;
+    const auto length =
+        static_cast<int32_t>(std::find(block.begin(), block.end(), uint8_t{0}) - block.begin());
+    if (length == 0)
+        return std::nullopt;
+    NMemoryStream stream;
+    stream.Write(block.data(), length);
+    stream.Seek(0, NSeekOrigin::Start);
+    NXMLItem item;
+    try {
+        if (!item.LoadFromStream(stream))
+            return std::nullopt;
+    } catch (const NException&) {
+        return std::nullopt;
+    }
+    Graphs::Values values{};
+    NStoreContext context(NStoreContext::Direction::Load, item);
+    NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
+    return values;
+}
+
+std::vector<uint8_t> NFormatAnalyzerResults(const Graphs::Values& values) {
+    NXMLItem item(u"NAnalyzerSpectrum");
+    Graphs::Values copy = values;
+    NStoreContext context(NStoreContext::Direction::Store, item);
+    NSpectralAnalyzerAdvanced::StoreSpectrum(copy.data(), context);
+    NMemoryStream stream;
+    {
+        NTextWriter writer(&stream, "utf-8");
+        NXMLEntities entities;
+        entities.BuildLookup();
+        item.WriteCompact(writer, entities, 0);
+        entities.ReleaseLookup();
+        writer.Close();
+    }
+    const NSharedBytes data = stream.GetData();
+    const auto size = static_cast<size_t>(std::clamp<int64_t>(stream.GetSize(), 0, data.Size()));
+    std::vector<uint8_t> bytes(data.Data(), data.Data() + size);
+    bytes.push_back(0);
+    return bytes;
+}
+
+// ---- The graph editor.
+
+NSpectralAnalyzerCustomGraphEditor::NSpectralAnalyzerCustomGraphEditor(NControl* owner, NString id,
+                                                                       NSpectralAnalyzerView& view)
+    : NGraphEditor(owner, std::move(id)), view_(&view) {}
+
+NSpectralAnalyzerCustomGraphEditor::~NSpectralAnalyzerCustomGraphEditor() {
+    NCatchAll("NSpectralAnalyzerCustomGraphEditor::~NSpectralAnalyzerCustomGraphEditor", [&] {
+        if (view_ != nullptr)
+            view_->OnEditorGone();
+    });
+}
+
+void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
+    NCatchAll("NSpectralAnalyzerCustomGraphEditor::Paint", [&] {
+        if (view_ == nullptr)
+            return;
+        if (TakeAppearanceRequest())
+            view_->UpdateGraphAppearance();
+        view_->UpdateNormalization();
+    });
+    NGraphEditor::Paint(drawer);
+}
+
+void NSpectralAnalyzerCustomGraphEditor::OnAnalyzerConfigured() {
+    appearanceRequested_ = true;
+    GetInvalidator().InvalidateAll();
+}
+
+void NSpectralAnalyzerCustomGraphEditor::InvalidateAnalyzer() {
+    GetInvalidator().InvalidateAll();
+}
+
+// ---- The view.
+
+NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer)
+    : analyzer_(analyzer), frequencyAxis_(kAnalyzerLog10MinFrequency, kAnalyzerLog10MaxFrequency),
+      levelAxis_(-30.0, 0.0, kLevelStep, true) {
+    for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
+        for (int32_t chain = 0; chain < kChains; ++chain) {
+            ProcessorGraph& graph = processors_[kind][chain];
+            SetUpGraph(graph);
+            graph.analyzer = &analyzer_;
+            graph.chain = chain;
+            graph.kind = static_cast<NSpectralProcessorKind>(kind);
+        }
+    SetUpGraph(comparison_);
+    comparison_.spectrum = &comparisonSpectrum_;
+    SetUpGraph(sonogram_);
+    sonogram_.analyzer = &analyzer_;
+    sonogram_.chain = NSpectralAnalyzer::kChainA;
+    sonogram_.kind = NSpectralProcessorKind::Average;
+    // The sonogram draws rows, not a strip.
+    sonogram_.showColorValues = false;
+    UpdateGraphAppearance();
+    sonogram_.ListenTo(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
+}
+
+NSpectralAnalyzerView::~NSpectralAnalyzerView() {
+    Detach();
+}
+
+void NSpectralAnalyzerView::Detach() noexcept {
+    sonogram_.StopListeningAll();
+    OnEditorGone();
+}
+
+void NSpectralAnalyzerView::OnEditorGone() noexcept {
+    NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor();
+    if (editor == nullptr)
+        return;
+    NCatchAll("NSpectralAnalyzerView::OnEditorGone", [&] {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        if (analyzer_.GetDisplay() == editor)
+            analyzer_.SetDisplay(nullptr);
+    });
+    editor->view_ = nullptr;
+    editor_ = NControlWatch();
+    editorPointer_ = nullptr;
+}
+
+void NSpectralAnalyzerView::SetUpGraph(GraphBase& graph) {
+    graph.context = &context_;
+    graph.slope = &settings_.slope;
+    graph.gain = &settings_.gain;
+    graph.deharmonize = &settings_.deharmonize;
+    graph.kernel = &kernel_;
+    graph.viewType = &settings_.viewType;
+    graph.maximizedSmoothing = &settings_.maximizedSmoothing;
+    graph.normalize = &settings_.normalize;
+    graph.commonMaximum = &context_.commonMaximum;
+    if (auto* release = dynamic_cast<Graphs::GraphBaseWithRelease*>(&graph))
+        release->decay = &settings_.decay;
+}
+
+NSpectralAnalyzerCustomGraphEditor* NSpectralAnalyzerView::GetGraphEditor() const noexcept {
+    return editor_.IsAlive() ? editorPointer_ : nullptr;
+}
+
+NSpectralAnalyzerCustomGraphEditor& NSpectralAnalyzerView::CreateGraphEditor(NControl* parent) {
+    if (NSpectralAnalyzerCustomGraphEditor* existing = GetGraphEditor())
+        return *existing;
+    auto* editor = new NSpectralAnalyzerCustomGraphEditor(parent, u"Graph", *this);
+    editorPointer_ = editor;
+    editor_ = editor->Watch();
+    editor->SetMinimalClientSize(0, kMinimalEditorHeight);
+    // Painted from the last added to the first: the sonogram at the back, the comparison in front.
+    editor->AddGraph(comparison_, true);
+    for (auto& pair : processors_)
+        for (ProcessorGraph& graph : pair)
+            editor->AddGraph(graph);
+    editor->AddGraph(sonogram_);
+    editor->SetXRange(kAnalyzerLog10MinFrequency, kAnalyzerLog10MaxFrequency);
+    editor->SetAxisRenderer(NGraphEditor::Axis::X, &frequencyAxis_);
+    editor->SetXValueToText(&NLog10FrequencyValueToText);
+    editor->SetOption(NGraphEditor::RightLabels, true);
+    editor->SetY2ValueToText(&NDBValueToText);
+    appliedFloor_ = 0;
+    UpdateGraphAppearance();
+    analyzer_.SetDisplay(editor);
+    return *editor;
+}
+
+void NSpectralAnalyzerView::CopyDisplaySettings() {
+    const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+    settings_.slope = Finite(s.slope, 3.0, -9.0, 9.0);
+    settings_.gain = Finite(s.gain, 0.0, -48.0, 48.0);
+    settings_.deharmonize = s.AppliedDeharmonize();
+    settings_.decay = s.AppliedDecay();
+    settings_.viewType = s.AppliedViewType();
+    settings_.maximizedSmoothing = s.maximizedSmoothing;
+    settings_.normalize = s.normalize;
+    settings_.smoothness = s.AppliedSmoothness();
+    settings_.visibility = analyzer_.GetGraphVisibility();
+    settings_.leftAndRight =
+        analyzer_.GetAppliedChannelMode() == static_cast<int32_t>(NSpectralAnalyzerChannelMode::LeftAndRight);
+    context_.prefilterInUse =
+        analyzer_.IsPrefilterInUse() && (analyzer_.IsAnalyzerRunning() || analyzer_.IsSonogramRunning());
+    if (context_.prefilterInUse)
+        context_.prefilter = analyzer_.PrefilterFactors();
+    context_.displayFloor = analyzer_.GetDisplayFloor();
+    if (settings_.visibility.comparison)
+        comparisonSpectrum_ = s.comparisonSpectrum;
+}
+
+void NSpectralAnalyzerView::UpdateGraphAppearance() {
+    std::array<NSpectralGraphSettings, kSpectralProcessorKinds> looks;
+    NSpectralGraphSettings comparisonLook;
+    float alpha = 1.0f;
+    float sonogramAlpha = 1.0f;
+    bool sonogramOn = false;
+    int32_t floor = -60;
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+        CopyDisplaySettings();
+        looks = s.processors;
+        comparisonLook = s.comparison;
+        alpha = static_cast<float>(Finite(s.alpha, 1.0, 0.0, 1.0));
+        sonogramAlpha = static_cast<float>(Finite(s.sonogramAlpha, 1.0, 0.0, 1.0));
+        sonogramOn = s.sonogramEnabled;
+        floor = s.AppliedResolutionDb();
+        context_.colors = s.sonogramColors;
+        const NLogFrequencyMap& map = analyzer_.GetMainMap();
+        if (map.Points() == kPoints)
+            for (int32_t i = 0; i < kPoints; ++i)
+                if (std::isfinite(map.Frequency(i)) && map.Frequency(i) > 0.0f)
+                    context_.frequencies[i] = map.Frequency(i);
+    }
+    const NSpectralAnalyzerAdvanced::GraphVisibility& visible = settings_.visibility;
+    int32_t strip = 0;
+    const auto nextStrip = [&](GraphBase& graph) {
+        if (graph.GetFlag(NGraph::Visible) && graph.showColorValues && !graph.showColorValuesFill)
+            graph.stripNumber = strip++;
+    };
+    for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
+        for (int32_t chain = 0; chain < kChains; ++chain) {
+            ProcessorGraph& graph = processors_[kind][chain];
+            ApplyGraphLook(graph, looks[kind], chain == NSpectralAnalyzer::kChainB, alpha);
+            graph.SetFlag(NGraph::Visible, visible.processors[kind][chain]);
+            nextStrip(graph);
+        }
+    sonogram_.SetFlag(NGraph::Visible, visible.sonogram);
+    nextStrip(sonogram_);
+    ApplyGraphLook(comparison_, comparisonLook, false, alpha);
+    comparison_.SetFlag(NGraph::Visible, visible.comparison);
+    nextStrip(comparison_);
+    sonogram_.SetOpacity(sonogramAlpha * alpha);
+    if (sonogramOn)
+        sonogram_.PreparePending();
+    else
+        sonogram_.ClearRows();
+
+    context_.displayFloor = floor;
+    if (NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor()) {
+        editor->SetY2Range(floor, 0.0);
+        if (floor != appliedFloor_)
+            levelAxis_.Build(floor, 0.0, kLevelStep, true);
+        editor->SetAxisRenderer(NGraphEditor::Axis::Y2, &levelAxis_);
+        appliedFloor_ = floor;
+        editor->Invalidate();
+    }
+}
+
+void NSpectralAnalyzerView::UpdateNormalization() {
+    context_.placedLabels.clear();
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        CopyDisplaySettings();
+        for (auto& pair : processors_)
+            for (ProcessorGraph& graph : pair)
+                if (graph.GetFlag(NGraph::Visible))
+                    graph.Capture();
+        if (comparison_.GetFlag(NGraph::Visible))
+            comparison_.Capture();
+    }
+    const double width = std::floor(settings_.smoothness * kPoints + 0.5);
+    kernel_.Build(width > 2.0 ? std::min(width, static_cast<double>(kPoints)) : 1.0);
+
+    float common = 0.0f;
+    const NSpectralAnalyzerAdvanced::GraphVisibility& visible = settings_.visibility;
+    for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
+        if (visible.processors[kind][NSpectralAnalyzer::kChainA])
+            common = std::max(common, processors_[kind][NSpectralAnalyzer::kChainA].Process());
+        if (settings_.leftAndRight && visible.processors[kind][NSpectralAnalyzer::kChainB])
+            common = std::max(common, processors_[kind][NSpectralAnalyzer::kChainB].Process());
+    }
+    if (visible.comparison)
+        common = std::max(common, comparison_.Process());
+    context_.commonMaximum = common;
+}
+
+// ---- Operations.
+
+void NSpectralAnalyzerView::OnEnable() {
+    NCatchAll("OnEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+}
+
+void NSpectralAnalyzerView::OnEnableMicroSonogram() {
+    NCatchAll("OnEnableMicroSonogram", [&] {
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            analyzer_.Settings().enabled = true;
+        }
+        analyzer_.Configure(analyzer_.GetSampleRate(), true);
+    });
+}
+
+void NSpectralAnalyzerView::OnSonogramEnable() {
+    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+}
+
+void NSpectralAnalyzerView::OnReset() {
+    NCatchAll("OnReset", [&] { ResetAnalysis(); });
+}
+
+void NSpectralAnalyzerView::ResetAnalysis() {
+    NSynchronizerLocker locker(analyzer_.GetLock());
+    for (int32_t chain = 0; chain < kChains; ++chain)
+        analyzer_.ResetChain(chain);
+}
+
+void NSpectralAnalyzerView::OnCompareCopy(std::optional<int32_t> processor) {
+    NCatchAll("OnCompareCopy", [&] {
+        Graphs::Values values{};
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+            int32_t kind = processor.value_or(kSpectralProcessorKinds);
+            if (!processor)
+                for (int32_t k = kSpectralProcessorKinds - 1; k >= 0; --k)
+                    if (s.processors[k].enabled)
+                        kind = k;
+            if (kind < 0 || kind >= kSpectralProcessorKinds || !s.processors[kind].enabled)
+                return;
+            analyzer_.GetSpectrum(NSpectralAnalyzer::kChainA, values.data(),
+                                  static_cast<NSpectralProcessorKind>(kind), s.AppliedDeharmonize());
+        }
+        // The system clipboard may be held by another program: never with the plug-in lock.
+        CopySpectrumToClipboard(values);
+    });
+}
+
+void NSpectralAnalyzerView::OnComparePaste() {
+    NCatchAll("OnComparePaste", [&] { PasteSpectrumFromClipboard(); });
+}
+
+void NSpectralAnalyzerView::CopySpectrumToClipboard(const Graphs::Values& values) {
+    NSetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat), NFormatAnalyzerResults(values));
+}
+
+void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
+    const std::optional<Graphs::Values> values =
+        NParseAnalyzerResults(NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat)));
+    if (!values)
+        throw NException(NTranslate("No data present in clipboard. "));
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        NSpectralAnalyzerSettings& s = analyzer_.Settings();
+        s.comparisonSpectrum = *values;
+        s.comparisonEnable = true;
+    }
+    analyzer_.Configure(analyzer_.GetSampleRate(), false);
+}
+
+void NSpectralAnalyzerView::ReleaseImages() noexcept {
+    sonogram_.ReleaseImages();
+}

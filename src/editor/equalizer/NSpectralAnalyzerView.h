@@ -1,0 +1,168 @@
+#pragma once
+
+#include "editor/equalizer/NSpectralAnalyzerGraphs.h"
+#include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
+#include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NGraphEditor.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class NControl;
+class NSpectralAnalyzerView;
+
+/// The clipboard format of a spectrum for comparison.
+inline constexpr const char16_t* kAnalyzerResultsFormat = u"NAnalyzerResults";
+
+/// Reads the spectrum of an "NAnalyzerResults" clipboard block: an XML document (read up to its first zero
+/// byte) whose root element holds 8192 hexadecimal digits, 1024 little-endian IEEE singles. A text of
+/// another length gives 1024 zeros, and NaN, infinities and negative values read as 0. None when the block
+/// is larger than the largest state (64 MiB), empty or not XML: a paste of it changes nothing.
+std::optional<NSpectralAnalyzerGraphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& block);
+/// The block that `NParseAnalyzerResults` reads: "<NAnalyzerSpectrum>" with the 1024 values, UTF-8 without
+/// declaration, followed by a zero byte.
+std::vector<uint8_t> NFormatAnalyzerResults(const NSpectralAnalyzerGraphs::Values& values);
+
+/// The analyser's graph editor: an `NGraphEditor` that brings every analyser graph up to date before it
+/// paints, and the display the analyser tells of new spectra and of a new configuration. The analyser may
+/// call it from any thread (a state load configures it on the host's thread): both calls only mark and
+/// ask for a repaint, and the GUI thread picks the new appearance up at that paint.
+class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor, public NSpectralAnalyzerDisplay {
+public:
+    NSpectralAnalyzerCustomGraphEditor(NControl* owner, NString id, NSpectralAnalyzerView& view);
+    ~NSpectralAnalyzerCustomGraphEditor() override;
+
+    void Paint(NDrawer& drawer) override;
+
+    void OnAnalyzerConfigured() override;
+    void InvalidateAnalyzer() override;
+
+    /// True once until the appearance has been taken over.
+    bool TakeAppearanceRequest() noexcept { return appearanceRequested_.exchange(false); }
+
+private:
+    friend class NSpectralAnalyzerView;
+    /// Cleared by the view when it goes first.
+    NSpectralAnalyzerView* view_;
+    std::atomic<bool> appearanceRequested_{true};
+};
+
+/// The editor side of the equalizer's spectrum analyser: its graphs, sonogram and axis renderers, the
+/// graph editor that shows them (the equalizer's curve editor adds its own graphs in front), and the
+/// operations behind the analyser's buttons and its settings window.
+///
+/// Made on the GUI thread when the editor is built and destroyed before the analyser; the analyser (owned
+/// by the effect) outlives it. The view and its graph editor may be destroyed in either order. The sonogram
+/// listens to chain A from the view's construction and stops, under the chain's lock, in its destruction.
+///
+/// Threads and locks: every read of the analysis and its settings happens under the plug-in lock, held
+/// only to copy (1024 values per graph, the settings the display path uses) or to write one setting; the
+/// post-processing, the drawing and the clipboard run with no lock held. `Configure` takes the lock
+/// itself. GUI thread only.
+class NSpectralAnalyzerView {
+public:
+    using Graphs = NSpectralAnalyzerGraphs;
+    using GraphBase = Graphs::GraphBase;
+    using ProcessorGraph = Graphs::ProcessorGraph;
+    using ComparisonGraph = Graphs::ComparisonGraph;
+    using SonogramGraph = Graphs::SonogramGraph;
+    static constexpr int32_t kChains = NSpectralAnalyzer::kChains;
+
+    explicit NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer);
+    ~NSpectralAnalyzerView();
+    NSpectralAnalyzerView(const NSpectralAnalyzerView&) = delete;
+    NSpectralAnalyzerView& operator=(const NSpectralAnalyzerView&) = delete;
+
+    /// Makes the graph editor (id "Graph", minimum client height 300) as a child of `parent`, with the
+    /// analyser's graphs from the back: the sonogram, the processor graphs (chain A, then B, for each kind),
+    /// the comparison; the frequency axis below and the analyser's levels on the right band. The editor
+    /// becomes the analyser's display. Once only; the control tree owns the editor.
+    NSpectralAnalyzerCustomGraphEditor& CreateGraphEditor(NControl* parent);
+    /// The editor while it exists.
+    NSpectralAnalyzerCustomGraphEditor* GetGraphEditor() const noexcept;
+
+    /// Copies the analyser's appearance settings onto the graphs (fill, opacity, peaks, strips and their
+    /// order, colours, visibility), prepares or drops the sonogram's rows as it is switched, and gives the
+    /// editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after each configuration.
+    void UpdateGraphAppearance();
+    /// Brings every shown graph up to date: takes their values under the locks, then post-processes them
+    /// and computes the common maximum with no lock held. The editor's paint runs it first.
+    void UpdateNormalization();
+
+    // The buttons' and the settings window's operations; each catches what it throws (an `NException`
+    // quietly, anything else to the error-report hook).
+    /// Re-applies the configuration, chains included ("Analyzer", "Sonogram").
+    void OnEnable();
+    /// Switches the analyser on, then as `OnEnable` ("Fill").
+    void OnEnableMicroSonogram();
+    void OnSonogramEnable();
+    /// `ResetAnalysis`.
+    void OnReset();
+    /// Forgets every processor's frames in both chains, under the plug-in lock.
+    void ResetAnalysis();
+    /// Copies the spectrum of `processor` (0 … 3), or without one of the first enabled processor, of chain
+    /// A to the clipboard; nothing when that processor is not enabled. The clipboard is written after the
+    /// lock is released.
+    void OnCompareCopy(std::optional<int32_t> processor = std::nullopt);
+    /// `PasteSpectrumFromClipboard`; a clipboard without a readable spectrum changes nothing.
+    void OnComparePaste();
+    /// Puts 1024 values on the clipboard as "NAnalyzerResults".
+    static void CopySpectrumToClipboard(const Graphs::Values& values);
+    /// Takes the clipboard's spectrum as the comparison, switches the comparison on and re-applies the
+    /// configuration without rebuilding the chains. Throws `NException` when there is nothing to read.
+    void PasteSpectrumFromClipboard();
+
+    /// The editor was hidden: the sonogram gives back its row images (its history stays).
+    void ReleaseImages() noexcept;
+
+    // Parts, for the curve editor, the settings window, tests and the benchmark.
+    NSpectralAnalyzerAdvanced& GetAnalyzer() const noexcept { return analyzer_; }
+    ProcessorGraph& GetProcessorGraph(int32_t kind, int32_t chain) noexcept {
+        return processors_[kind][chain];
+    }
+    ComparisonGraph& GetComparisonGraph() noexcept { return comparison_; }
+    SonogramGraph& GetSonogramGraph() noexcept { return sonogram_; }
+    NAxisRendererFrequencyLog& GetFrequencyAxis() noexcept { return frequencyAxis_; }
+    NAxisRendererVolumedBValues& GetLevelAxis() noexcept { return levelAxis_; }
+    const Graphs::Context& GetContext() const noexcept { return context_; }
+    float GetCommonMaximum() const noexcept { return context_.commonMaximum; }
+
+private:
+    friend class NSpectralAnalyzerCustomGraphEditor;
+    /// The settings the display path reads, as copied under the plug-in lock.
+    struct DisplaySettings {
+        double slope = 3.0;
+        double gain = 0.0;
+        double deharmonize = 0.0;
+        double decay = 0.0;
+        int32_t viewType = 0;
+        bool maximizedSmoothing = false;
+        bool normalize = true;
+        double smoothness = 0.01;
+        NSpectralAnalyzerAdvanced::GraphVisibility visibility;
+        bool leftAndRight = false;
+    };
+    void SetUpGraph(GraphBase& graph);
+    /// Copies the display settings, the prefilter, the floor and the comparison spectrum; the lock is held.
+    void CopyDisplaySettings();
+    void OnEditorGone() noexcept;
+    void Detach() noexcept;
+
+    NSpectralAnalyzerAdvanced& analyzer_;
+    Graphs::Context context_;
+    DisplaySettings settings_;
+    NGaussianKernel kernel_;
+    Graphs::Values comparisonSpectrum_{};
+    std::array<std::array<ProcessorGraph, kChains>, kSpectralProcessorKinds> processors_;
+    ComparisonGraph comparison_;
+    SonogramGraph sonogram_;
+    NAxisRendererFrequencyLog frequencyAxis_;
+    NAxisRendererVolumedBValues levelAxis_;
+    int32_t appliedFloor_ = 0;
+    NControlWatch editor_;
+    NSpectralAnalyzerCustomGraphEditor* editorPointer_ = nullptr;
+};
