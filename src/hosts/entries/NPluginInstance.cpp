@@ -1,5 +1,6 @@
 #include "hosts/entries/NPluginInstance.h"
 
+#include "editor/equalizer/NEqualizerEditor.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
@@ -13,6 +14,7 @@ constexpr NEditorSize kDefaultEditorSize{550, 400};
 
 std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
     NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
     auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
     // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,
     // no parent window until an editor exists); throws when the effect cannot be made.
