@@ -93,7 +93,7 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
       areasGraph_(effect.GetAreas()), frequencyAxis_(Effect::kMinX, Effect::kMaxX) {
     buttonRow_ = &AddChild<NContainer>(u"Buttons");
     MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
-    buttonRow_->MakeLayout<NLayoutLeft>();
+    buttonRow_->MakeLayout<NLayoutTop>();
 
     NGraphEditor& graphs = view_->CreateGraphEditor(this);
     graphEditor_ = &graphs;
@@ -126,6 +126,9 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
                     NTranslate("<name>Areas button</name> displays settings of visual areas, which "
                                "are useful for better orientation if frequency spectrum."));
     areasButton_->clickEvent.AddHandler(this, &NEqualizerEditor::OnAreas);
+    // The buttons keep their own width at the row's left; the room after them is the analyser's.
+    for (NButton* button : {resetButton_, areasButton_})
+        button->SetLayoutRatio(0, 0);
 }
 
 NEqualizerEditor::~NEqualizerEditor() {

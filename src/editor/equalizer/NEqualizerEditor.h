@@ -74,7 +74,7 @@ public:
     NAreasGraph& GetAreasGraph() noexcept { return areasGraph_; }
     NAxisRendererFrequencyLog& GetFrequencyAxis() noexcept { return frequencyAxis_; }
     /// The row above the curve editor: Reset and Areas, then room for the analyser's buttons, which go into
-    /// its left layout after them.
+    /// its layout (a row from the left) after them.
     NControl& GetButtonRow() const noexcept { return *buttonRow_; }
     NButton& GetResetButton() const noexcept { return *resetButton_; }
     NButton& GetAreasButton() const noexcept { return *areasButton_; }
