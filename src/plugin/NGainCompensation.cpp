@@ -40,6 +40,7 @@ void NGainCompensation::SetWindowLength(double seconds) noexcept {
 
 void NGainCompensation::Setup(double sampleRate, int32_t channels) {
     channels_ = 0;
+    windowFrames_.store(0, std::memory_order_relaxed);
     if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
         return;
     const int32_t window = static_cast<int32_t>(sampleRate * WindowLength());
@@ -63,6 +64,7 @@ void NGainCompensation::Setup(double sampleRate, int32_t channels) {
     currentGain_.store(0.0, std::memory_order_relaxed);
     warmUp_ = static_cast<int32_t>(sampleRate * kWarmUpSeconds);
     channels_ = measured;
+    windowFrames_.store(outputLevel_.Window(), std::memory_order_relaxed);
 }
 
 void NGainCompensation::WeighAndSquare(const float* const* channels, int32_t count, int32_t offset,
@@ -133,4 +135,6 @@ void NGainCompensation::MeasureOutputAndApply(float* const* outputs, int32_t fra
         if (outputs[i] != nullptr)
             NFloatArrayRampGain(outputs[i], outputs[i], frames, static_cast<float>(start), step);
     currentGain_.store(gain, std::memory_order_relaxed);
+    // After the gain, so that a reader who sees the frames sees the gain they gave.
+    measuredFrames_.fetch_add(frames, std::memory_order_release);
 }

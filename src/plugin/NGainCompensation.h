@@ -66,6 +66,11 @@ public:
 
     /// The gain applied at the end of the last block. Safe to read on any thread; may be a block old.
     double CurrentGain() const noexcept { return currentGain_.load(std::memory_order_relaxed); }
+    /// Output samples per channel measured since construction: a count that only grows, by which a
+    /// caller tells how much audio a `CurrentGain` it reads rests on. Any thread.
+    int64_t MeasuredFrames() const noexcept { return measuredFrames_.load(std::memory_order_acquire); }
+    /// The loudness window in samples of the last `Setup` that succeeded; 0 before one. Any thread.
+    int32_t WindowFrames() const noexcept { return windowFrames_.load(std::memory_order_relaxed); }
     /// Mean square of the weighted input over the window.
     double InputLevel() const noexcept { return inputLevel_.Mean(); }
     /// Mean square of the weighted output over the window.
@@ -99,6 +104,8 @@ private:
     /// Channels measured: 0 until a `Setup` succeeds.
     int32_t channels_ = 0;
     std::atomic<double> currentGain_{0.0};
+    std::atomic<int64_t> measuredFrames_{0};
+    std::atomic<int32_t> windowFrames_{0};
     int32_t latency_ = 0;
     std::atomic<double> windowSeconds_{kDefaultWindowSeconds};
     /// Whether the input passes the alignment delays: the latency at the last `Setup` was above 0.

@@ -138,7 +138,9 @@ TEST(GainCompensation, WindowLengthTakesEffectAtTheNextSetup) {
     agc.SetWindowLength(1e9);
     EXPECT_EQ(agc.WindowLength(), NGainCompensation::kMaxWindowSeconds);
     agc.SetWindowLength(3.0);
+    EXPECT_EQ(agc.WindowFrames(), 0);
     agc.Setup(rate, 1);
+    EXPECT_EQ(agc.WindowFrames(), 3 * 48000);
     std::vector<std::vector<float>> block;
     const int frames = 480;
     long start = 0;

@@ -137,6 +137,11 @@ void Send(const Endpoint& endpoint, const NHTTPFields& form) {
     }
 }
 
+/// The exchange index a library has caught up to; 0 when it has none.
+int64_t IndexOf(const NXMLItem& library) {
+    return library.GetAttributeOr(kExchangeIndex, NString("0")).ToInteger();
+}
+
 NHTTPFields Form(const NString& id, const char* command) {
     NHTTPFields form;
     NAddHTTPField(form, "id", id);
@@ -153,6 +158,7 @@ int32_t NExchangePresetsOnline(NPresetManagerBase& manager, const NString& addre
     const NString id = manager.GetLibraryName();
     ExchangeLibrary library(path);
     NXMLItem& root = library.root;
+    const int64_t startIndex = IndexOf(root);
     const NString startedAt = NDateTime::LocalNow().ToText();
     root.SetAttribute(kLastExchange, startedAt);
 
@@ -229,7 +235,12 @@ int32_t NExchangePresetsOnline(NPresetManagerBase& manager, const NString& addre
         stampOnly(now);
         const int32_t addedNow = NMergePresetFolder(now, received, index).added;
         NMarkOfferedPresets(now, offered);
-        now.SetAttributeInt(kExchangeIndex, index);
+        // An exchange that ended meanwhile may have caught the library up further than this one: its
+        // index stays, so that what it merged is not received again.
+        const int64_t reached = IndexOf(now);
+        const int64_t kept =
+            reached > startIndex ? std::clamp<int64_t>(reached, index, kMaxPresetExchangeIndex + 1) : index;
+        now.SetAttributeInt(kExchangeIndex, static_cast<int32_t>(kept));
         return addedNow;
     });
     advance();

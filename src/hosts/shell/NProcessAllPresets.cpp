@@ -1,5 +1,6 @@
 #include "hosts/shell/NProcessAllPresets.h"
 
+#include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
@@ -10,6 +11,7 @@
 #include "gui/dialogs/NProgressWindow.h"
 #include "gui/system/NWindowSystem.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "plugin/NGainCompensation.h"
 #include "presets/NPresetLibrary.h"
 
 #include <algorithm>
@@ -98,23 +100,40 @@ void WaitUnder(NProgressWindow& window, int32_t milliseconds) {
     }
 }
 
-/// The names of the library's presets in library order, as the user knows them; none when the library
-/// cannot be read.
-std::vector<NString> ReadPresetNames(NPresetManagerBase& manager) {
+/// The names of the library's presets in library order, as the user knows them.
+struct PresetNames {
     std::vector<NString> names;
+    /// Why a library that exists could not be read; empty when it was read, or when there is none.
+    NString failure;
+};
+
+PresetNames ReadPresetNames(NPresetManagerBase& manager) {
+    PresetNames read;
+    const NString path = manager.GetPresetFilePath();
     try {
         NXMLItem library;
-        NLoadPresetLibraryFile(library, manager.GetPresetFilePath());
+        NLoadPresetLibraryFile(library, path);
         NPresetItemList presets;
         NCollectPresetItems(library, presets);
         for (const NXMLItem* preset : presets) {
             const NString name = preset->GetAttributeOr(NString("name"), NString());
-            names.push_back(name.IsEmpty() ? NTranslate("Unnamed preset") : name);
+            read.names.push_back(name.IsEmpty() ? NTranslate("Unnamed preset") : name);
         }
-    } catch (const NException&) {
-        names.clear();
+    } catch (const NException& error) {
+        read.names.clear();
+        // No library is an empty one; one that does not read is not taken for empty.
+        if (NPathExists(path))
+            read.failure = error.Message().IsEmpty() ? NTranslate("The preset library could not be read.")
+                                                     : error.Message();
     }
-    return names;
+    return read;
+}
+
+/// Whether the gain compensation measured a whole window of audio since it had measured `before` frames,
+/// so that its gain rests on the preset loaded then and not on what played before it.
+bool MeasuredWholeWindow(const NGainCompensation& compensation, int64_t before) {
+    const int32_t window = compensation.WindowFrames();
+    return window > 0 && compensation.MeasuredFrames() - before >= window;
 }
 
 /// Loads preset `index`; false when it cannot be loaded (damaged, or declined by the plug-in).
@@ -126,15 +145,23 @@ bool LoadForProcessing(NPresetManagerBase& manager, NControl* editor, int32_t in
     }
 }
 
-NString Report(const NString& failure, const std::vector<NString>& skipped) {
-    NString text = failure;
-    if (skipped.empty())
-        return text;
+void AppendList(NString& text, const char* heading, const std::vector<NString>& names) {
+    if (names.empty())
+        return;
     if (!text.IsEmpty())
         text += "\n\n";
-    text += NTranslate("These presets could not be processed and were left as they were:");
-    for (size_t i = 0; i < skipped.size(); ++i)
-        text += (i == 0 ? NString(" ") : NString(", ")) + skipped[i];
+    text += NTranslate(heading);
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? NString(" ") : NString(", ")) + names[i];
+}
+
+NString Report(const NString& failure, const std::vector<NString>& skipped,
+               const std::vector<NString>& unmeasured) {
+    NString text = failure;
+    AppendList(text, "These presets could not be processed and were left as they were:", skipped);
+    AppendList(text,
+               "The host played no audio while these presets were measured; they were left as they were:",
+               unmeasured);
     return text;
 }
 
@@ -154,36 +181,60 @@ void NProcessAllPresetsWithAGC(NNimbrelAudioEffectPlugin& shell, NControl* edito
     const NControlWatch editorWatch = editor != nullptr ? editor->Watch() : NControlWatch();
     const auto editorGone = [&] { return editor != nullptr && !editorWatch.IsAlive(); };
 
+    NPresetManagerBase& manager = shell.GetPresetManager();
+    const PresetNames library = ReadPresetNames(manager);
+    if (!library.failure.IsEmpty()) {
+        NShowErrorMessage(NMakeTextContent(library.failure), editor);
+        return;
+    }
+    const std::vector<NString>& names = library.names;
+    const auto count = static_cast<int32_t>(names.size());
+
     const GainCompensationRestore restore(shell);
     shell.SetGainCompensationWindow(kBatchWindowSeconds);
     shell.SetGainCompensationRequested(true);
     shell.InitProcessing();
+    const NGainCompensation& compensation = shell.GetGainCompensation();
 
-    NPresetManagerBase& manager = shell.GetPresetManager();
-    const std::vector<NString> names = ReadPresetNames(manager);
-    const auto count = static_cast<int32_t>(names.size());
     NProgressWindow progress(NMakeTextContent(NTranslate("Processing presets")), editor, 0.0,
                              std::max(count - 1, 0), 0.0, true, 1);
     progress.Show(editor);
 
     std::vector<NString> skipped;
+    std::vector<NString> unmeasured;
     NString failure;
     try {
         for (int32_t i = 0; i < count && !progress.IsCancelled() && !editorGone() && !life.expired(); ++i) {
+            const NString& name = names[static_cast<size_t>(i)];
             if (!LoadForProcessing(manager, editor, i)) {
-                skipped.push_back(names[static_cast<size_t>(i)]);
+                skipped.push_back(name);
                 progress.SetProgress(i);
                 continue;
             }
+            const int64_t measuredBefore = compensation.MeasuredFrames();
             WaitUnder(progress, NGetPresetBatchWait());
             if (life.expired())
                 return;
             // A preset whose measure was cut short stays as it was.
             if (progress.IsCancelled() || editorGone())
                 break;
-            shell.ApplyGainCorrection(shell.GetGainCompensation().CurrentGain());
+            // Another instance may have added, deleted or moved presets meanwhile, or the host loaded
+            // another one: the index no longer names the preset measured, and the store would write
+            // over another.
+            if (manager.GetCurrentPreset() != i || ReadPresetNames(manager).names != names) {
+                failure = NTranslate("The preset library was changed during the run, which stopped there.");
+                break;
+            }
+            // A host that stopped or bypassed the plug-in meanwhile leaves the gain of the audio before
+            // the preset (or none at all): that is no measure of it.
+            if (!MeasuredWholeWindow(compensation, measuredBefore)) {
+                unmeasured.push_back(name);
+                progress.SetProgress(i);
+                continue;
+            }
+            shell.ApplyGainCorrection(compensation.CurrentGain());
             if (!manager.StoreCurrentPreset(editor))
-                skipped.push_back(names[static_cast<size_t>(i)]);
+                skipped.push_back(name);
             progress.SetProgress(i);
         }
     } catch (const NException& error) {
@@ -192,6 +243,6 @@ void NProcessAllPresetsWithAGC(NNimbrelAudioEffectPlugin& shell, NControl* edito
     if (life.expired() || editorGone())
         return;
     progress.HideWindow();
-    if (!failure.IsEmpty() || !skipped.empty())
-        NShowErrorMessage(NMakeTextContent(Report(failure, skipped)), editor);
+    if (!failure.IsEmpty() || !skipped.empty() || !unmeasured.empty())
+        NShowErrorMessage(NMakeTextContent(Report(failure, skipped, unmeasured)), editor);
 }

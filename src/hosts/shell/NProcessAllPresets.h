@@ -14,10 +14,13 @@ class NNimbrelAudioEffectPlugin;
 /// A progress window "Processing presets" owned by `editor` shows the run and offers Cancel; while a
 /// preset is measured it keeps painting and answering (the editor takes no input meanwhile). Cancel stops
 /// before the next preset; the preset being measured is left as it was. A preset that cannot be loaded
-/// (damaged, or declined by the plug-in) is skipped and left as it was; the presets skipped are named in
-/// the error box at the end, together with a failure that ended the run (a library that cannot be
-/// written). The gain compensation's switch and window length are restored on every way out, and
-/// processing is set up again for them.
+/// (damaged, or declined by the plug-in) is skipped and left as it was, and so is one during whose measure
+/// the host played less than the gain compensation's window of audio (stopped, or bypassing the plug-in);
+/// the presets skipped are named in the error box at the end, together with a failure that ended the run
+/// (a library that cannot be written, or one whose presets another instance added, deleted or moved
+/// while a preset was measured: the run stops there rather than store into another preset). A library
+/// that exists but does not read shows its error and runs nothing. The gain compensation's switch and window
+/// length are restored on every way out, and processing is set up again for them.
 ///
 /// When the host closes the editor meanwhile, the run stops before the next preset without a box; when it
 /// deletes the plug-in, nothing of it is touched again. GUI thread.

@@ -1,5 +1,7 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
+#include "plugin/params/NParameterPanel.h"
+
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
@@ -349,6 +351,20 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
+
+bool NAudioEffectPluginToAudioPluginAdapter::HasEditorRequests() const noexcept {
+    return effectHost_ != nullptr && effectHost_->GetPanelRequests().HasPending();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
+    if (effectHost_ == nullptr)
+        return;
+    NParameterPanelRequests& requests = effectHost_->GetPanelRequests();
+    if (mainPanel_ != nullptr)
+        mainPanel_->ApplyRequests(requests);
+    else
+        requests.Take();
+}
 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {
     if (effect_ != nullptr)

@@ -155,6 +155,10 @@ public:
     /// Called after the set-up, with the locks released; nothing here.
     virtual void AfterInitProcessing();
     /// The part of the effect's set-up that belongs on the GUI thread.
+    /// The effect's requests 2 and 3 left in its host's marks.
+    bool HasEditorRequests() const noexcept override;
+    /// Hands them to the main parameter panel; without one they are dropped.
+    void ApplyEditorRequests() override;
     virtual void InitProcessingGUI();
     /// Takes the effect's largest block again (at least 1) and returns it.
     virtual int32_t UpdateMaxBlockSize();

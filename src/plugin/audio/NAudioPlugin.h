@@ -401,6 +401,12 @@ public:
     virtual void RefreshEditor();
     /// The periodic refresh on the GUI thread (the editor's timer, the host's idle); nothing in the base.
     virtual void ProcessUpdate();
+    /// Whether the editor has requests of the effect waiting (its parameter panel's marks); the automation
+    /// update thread asks every cycle and then has the GUI thread run `ApplyEditorRequests`. Any thread;
+    /// false in the base.
+    virtual bool HasEditorRequests() const noexcept { return false; }
+    /// Applies them on the GUI thread; nothing in the base.
+    virtual void ApplyEditorRequests() {}
 
     // User configuration (through `NAudioPluginConfiguration`). The getters answer their defaults when the
     // files cannot be read; the setters report failures by returning false.

@@ -352,8 +352,9 @@ NAudioPlugin::UpdateThread::~UpdateThread() {
 int NAudioPlugin::UpdateThread::Thread() {
     while (!IsStopRequested()) {
         NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
-        if (plugin_.pendingCount_.load(std::memory_order_relaxed) > 0 && link != nullptr &&
-            link->HasWindowSystem()) {
+        const bool pending =
+            plugin_.pendingCount_.load(std::memory_order_relaxed) > 0 || plugin_.HasEditorRequests();
+        if (pending && link != nullptr && link->HasWindowSystem()) {
             request_.Post(&gEventProcessor, NOnNotifyParams{});
             link->RequestExecuteEvents();
         }
@@ -382,4 +383,5 @@ void NAudioPlugin::UpdateThread::OnUpdateRequest(NOnNotifyParams&) {
     // Outside the lock: a change meanwhile queues its adapter for the next cycle.
     for (AutomationAdapter* adapter : updates)
         NCatchAll("NAudioPlugin::UpdateThread::OnUpdateRequest", [adapter] { adapter->UpdateControl(); });
+    NCatchAll("NAudioPlugin::UpdateThread::OnUpdateRequest", [this] { plugin_.ApplyEditorRequests(); });
 }

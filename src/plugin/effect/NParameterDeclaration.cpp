@@ -47,8 +47,8 @@ NParameterDeclaration::NParameterDeclaration(const NParameterDeclaration& other)
       qualifier2(other.qualifier2), qualifier1(other.qualifier1), textFunction(other.textFunction),
       displayFormat(other.displayFormat), orderKey(other.orderKey), number(other.number),
       integer(other.integer), list(other.list), toggle(other.toggle), group(other.group),
-      textValue(other.textValue), customParameter(other.customParameter),
-      presetManager_(other.presetManager_) {}
+      button(other.button), panel(other.panel), textValue(other.textValue),
+      customParameter(other.customParameter), presetManager_(other.presetManager_) {}
 
 NParameterDeclaration& NParameterDeclaration::operator=(const NParameterDeclaration& other) {
     if (this == &other)
@@ -74,6 +74,8 @@ NParameterDeclaration& NParameterDeclaration::operator=(const NParameterDeclarat
     list = copy.list;
     toggle = copy.toggle;
     group = copy.group;
+    button = copy.button;
+    panel = copy.panel;
     textValue = copy.textValue;
     customParameter = copy.customParameter;
     presetManager_ = copy.presetManager_;

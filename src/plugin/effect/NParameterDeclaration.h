@@ -3,12 +3,14 @@
 #include "foundation/NObject.h"
 #include "foundation/text/NString.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+class NBitmap;
 class NMIDIProcessor;
 class NPresetManagerBase;
 class ParameterBaseCustom;
@@ -25,8 +27,9 @@ enum class NDeclarationType : int32_t {
     List = 3,
     Switch = 4,
     GroupStart = 5,
-    /// Stores nothing; the parameter builder refuses an active one.
-    Reserved = 6,
+    /// A push button in the parameter panels; stores nothing, and the parameter builder refuses an active
+    /// one.
+    Button = 6,
     Text = 7,
 };
 
@@ -44,6 +47,13 @@ double NRoundHalfUp(double y) noexcept;
 /// display text of the declaration's value; called with a text it parses the text into the declaration's
 /// value (and returns anything). The declaration handed in may be a temporary copy.
 using NParameterTextFunction = NString (*)(NParameterDeclaration& declaration, const NString& text);
+
+/// The click of a button declaration, on the GUI thread: the declaration and its index in the effect's list.
+using NParameterButtonFunction = void (*)(NParameterDeclaration& declaration, int32_t declarationIndex);
+
+/// The number of editor modes (`NEditorMode`: 0 sliders, 1 knobs, 2 value buttons), by which a declaration
+/// keeps its panel layout.
+inline constexpr int32_t kEditorModeCount = 3;
 
 /// The flag bits of a declaration, bytes 0 to 2 of its flag word.
 namespace NParameterFlag {
@@ -93,6 +103,8 @@ struct NParameterDeclaration {
         int32_t defaultValue = 0;
         int32_t value = 0;
         int32_t interpolationValue = 0;
+        /// Panel: a switcher of the steps in every editor mode.
+        bool asSwitcher = false;
     };
     struct ListPart {
         /// `count` entry names; borrowed.
@@ -102,17 +114,41 @@ struct NParameterDeclaration {
         int32_t index = 0;
         /// Set when the stored state named the entry.
         bool loadedByName = false;
+        /// Panel: a selector showing every entry, in place of a switcher.
+        bool asSelector = false;
     };
     struct SwitchPart {
         bool defaultValue = false;
         bool value = false;
         /// Panel: show the switch in the caption of the current caption group.
         bool inCaption = false;
+        /// Panel: a switchable push button carrying the name, in place of a check box.
+        bool asButton = false;
     };
     struct GroupPart {
         /// The group's on/off switch, owned by the effect; null for a group without one.
         bool* enable = nullptr;
         bool defaultValue = false;
+        /// Shown at the group's right edge; borrowed, null for none.
+        const NBitmap* icon = nullptr;
+    };
+    struct ButtonPart {
+        NParameterButtonFunction click = nullptr;
+    };
+    /// How the parameter panels place the declaration, by editor mode (`NEditorMode`).
+    struct PanelPart {
+        /// A positive count starts a new grid of that many columns (each a label and a control) at this
+        /// declaration; a group's count is its own grid's.
+        std::array<int32_t, kEditorModeCount> columns{};
+        /// Moves the declaration this many places in the panel's order.
+        std::array<int32_t, kEditorModeCount> moveOffsets{};
+
+        /// 0 for a mode outside 0 ... 2.
+        int32_t ColumnsFor(int32_t mode) const noexcept { return InMode(mode) ? columns[mode] : 0; }
+        int32_t MoveOffsetFor(int32_t mode) const noexcept { return InMode(mode) ? moveOffsets[mode] : 0; }
+
+    private:
+        static bool InMode(int32_t mode) noexcept { return mode >= 0 && mode < kEditorModeCount; }
     };
 
     NParameterDeclaration() = default;
@@ -164,6 +200,8 @@ struct NParameterDeclaration {
     ListPart list;
     SwitchPart toggle;
     GroupPart group;
+    ButtonPart button;
+    PanelPart panel;
 
     /// The value of a text declaration.
     NString textValue;

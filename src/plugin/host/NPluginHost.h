@@ -5,6 +5,7 @@
 #include "foundation/events/NTaggedData.h"
 #include "foundation/text/NString.h"
 #include "plugin/effect/NPlugin.h"
+#include "plugin/params/NParameterPanelRequests.h"
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,10 @@ public:
     NTaggedData8& GetTaggedData() noexcept { return taggedData_; }
     const NTaggedData8& GetTaggedData() const noexcept { return taggedData_; }
 
+    /// Where the handlers of requests 2 and 3 that a parameter panel installs leave them, on whatever thread
+    /// the plug-in sends them; the panel's GUI side takes them (`NParameterPanel::ApplyRequests`).
+    NParameterPanelRequests& GetPanelRequests() noexcept { return panelRequests_; }
+
 protected:
     void SetPluginHandle(intptr_t handle) noexcept { handle_ = handle; }
 
@@ -103,6 +108,7 @@ private:
     NString name_;
     bool createdPlugin_ = false;
     NTaggedData8 taggedData_;
+    NParameterPanelRequests panelRequests_;
 };
 
 /// The call-back that `Connect` gives a plug-in, with the host as user data: the host's `Dispatch`.

@@ -376,27 +376,37 @@ TEST_F(PresetExchange, ALibraryThatDoesNotReadIsNeverWrittenOver) {
 }
 
 TEST_F(PresetExchange, APresetStoredDuringTheExchangeStaysAndIsOfferedNextTime) {
-    WriteLibrary(kOwnLibrary);
-    ExchangeService service;
-    service.QueueReceive(Reply::Zlib(kFirstReply));
-    const testsupport::Responder answer = service.GetResponder();
-    LoopbackServer server([&](const Request& request) {
-        if (request.Field("cmd") == "send") {
-            // Another window stores a preset while the exchange waits for the server.
-            NXMLItem library = ReadLibrary();
-            library.AddSubItem("preset")->SetAttribute("name", "Stored meanwhile");
-            NSavePresetLibrary(library, path);
-        }
-        return answer(request);
-    });
-    EXPECT_EQ(Exchange(server), 3);
-    const NXMLItem library = ReadLibrary();
-    EXPECT_EQ(Listing(library),
-              (std::vector<std::string>{"Warm pad=0", "=0", "Stored meanwhile=-", "Shared A=6",
-                                        "Keys/Bright=0", "Keys/My PRESET 2=0", "Keys/Shared B=6",
-                                        "Drafts/Old/Default preset=0", "New/Shared C=6"}));
-    EXPECT_EQ(Utf8(library.GetAttributeOr("ExchangeIndex", "-")), "6");
-    EXPECT_NE(library.FindAttribute("LastOnlineExchange"), nullptr);
+    // Another window stores a preset while the exchange waits for the server; in the second case another
+    // exchange has caught the library up further meanwhile, and its index stays.
+    const struct {
+        const char* indexMeanwhile; ///< null: left as it was
+        const char* indexAfter;
+    } cases[] = {{nullptr, "6"}, {"9", "9"}, {"4", "6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indexMeanwhile != nullptr ? c.indexMeanwhile : "none");
+        WriteLibrary(kOwnLibrary);
+        ExchangeService service;
+        service.QueueReceive(Reply::Zlib(kFirstReply));
+        const testsupport::Responder answer = service.GetResponder();
+        LoopbackServer server([&](const Request& request) {
+            if (request.Field("cmd") == "send") {
+                NXMLItem library = ReadLibrary();
+                library.AddSubItem("preset")->SetAttribute("name", "Stored meanwhile");
+                if (c.indexMeanwhile != nullptr)
+                    library.SetAttribute("ExchangeIndex", c.indexMeanwhile);
+                NSavePresetLibrary(library, path);
+            }
+            return answer(request);
+        });
+        EXPECT_EQ(Exchange(server), 3);
+        const NXMLItem library = ReadLibrary();
+        EXPECT_EQ(Listing(library),
+                  (std::vector<std::string>{"Warm pad=0", "=0", "Stored meanwhile=-", "Shared A=6",
+                                            "Keys/Bright=0", "Keys/My PRESET 2=0", "Keys/Shared B=6",
+                                            "Drafts/Old/Default preset=0", "New/Shared C=6"}));
+        EXPECT_EQ(Utf8(library.GetAttributeOr("ExchangeIndex", "-")), c.indexAfter);
+        EXPECT_NE(library.FindAttribute("LastOnlineExchange"), nullptr);
+    }
 }
 
 TEST_F(PresetExchange, AParentThatGoesWhileTheProgressWindowRunsEndsTheExchangeWithoutSaving) {

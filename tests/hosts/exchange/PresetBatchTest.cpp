@@ -4,9 +4,11 @@
 #include "ExchangeTestSupport.h"
 
 #include "LoopbackServer.h"
+#include "data/streams/NStdFileStream.h"
 #include "foundation/NException.h"
 #include "gui/presets/NPresetExchange.h"
 #include "hosts/shell/NProcessAllPresets.h"
+#include "plugin/NGainCompensation.h"
 #include "support/NControlSearch.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,80 @@ TEST_F(PresetBatch, CorrectsEveryPresetByTheMeasuredGainAndNamesThoseItSkipped) 
     EXPECT_FALSE(plugin->IsGainCompensationRequested());
     EXPECT_FALSE(plugin->IsGainCompensationActive());
     EXPECT_EQ(plugin->GetGainCompensationWindow(), 0.4);
+}
+
+TEST_F(PresetBatch, APresetMeasuredWithoutAWindowOfAudioIsLeftAndNamed) {
+    // The host stops, or plays less than the gain compensation's window, while the second preset is
+    // measured: the gain it would apply is that of the first preset's audio.
+    for (const double played : {0.0, 1.0}) {
+        SCOPED_TRACE(played);
+        WriteLibrary({{"A", 6.0}, {"B", 6.0}, {"C", -6.0}});
+        boxes.clear();
+        waits_ = 0;
+        Script(Host(1, [this, played](NControl&) {
+            PlaySeconds(played);
+            Desktop().AdvanceClock(kWait);
+            return true;
+        }));
+        NProcessAllPresetsWithAGC(*plugin, editor);
+        const std::vector<double> levels = Levels();
+        ASSERT_EQ(levels.size(), 3u);
+        EXPECT_NEAR(levels[0], 0.0, kCorrected);
+        EXPECT_NEAR(levels[1], 6.0, 1e-9);
+        EXPECT_NEAR(levels[2], 0.0, kCorrected);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, "Error");
+        EXPECT_EQ(boxes[0].text, "The host played no audio while these presets were measured; they were left "
+                                 "as they were: B");
+    }
+}
+
+TEST_F(PresetBatch, ALibraryChangedDuringTheRunStopsItBeforeAnotherPresetIsWrittenOver) {
+    WriteLibrary({{"A", 6.0}, {"B", 6.0}, {"C", 6.0}});
+    Script(Host(1, [this](NControl&) {
+        // Another instance stores a preset at the top while B is measured: index 1 is now A.
+        NXMLItem before;
+        NLoadPresetLibraryFile(before, libraryPath);
+        NXMLItem library(before.GetName());
+        const double measured = OutputDb();
+        SetOutputDb(-12.0);
+        *library.AddSubItem("preset") = PresetOf("Stored meanwhile");
+        SetOutputDb(measured);
+        for (const NXMLItem* item : before.GetSubItems())
+            *library.AddSubItem(item->GetName()) = *item;
+        NSavePresetLibrary(library, libraryPath);
+        PlaySeconds(kWait / 1000.0);
+        Desktop().AdvanceClock(kWait);
+        return true;
+    }));
+    NProcessAllPresetsWithAGC(*plugin, editor);
+    const std::vector<double> levels = Levels();
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_NEAR(levels[0], -12.0, 1e-9);
+    EXPECT_NEAR(levels[1], 0.0, kCorrected);
+    EXPECT_NEAR(levels[2], 6.0, 1e-9);
+    EXPECT_NEAR(levels[3], 6.0, 1e-9);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The preset library was changed during the run, which stopped there.");
+    EXPECT_FALSE(plugin->IsGainCompensationRequested());
+}
+
+TEST_F(PresetBatch, ALibraryThatDoesNotReadShowsItsErrorAndRunsNothing) {
+    {
+        NStdFileStream file(libraryPath, NStdFileStream::kCreateForWriting);
+        file.Write("<NTessellapresets><preset", 25);
+    }
+    Script(Host());
+    NProcessAllPresetsWithAGC(*plugin, editor);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, "Error");
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(boxes[0].owner, editor);
+    EXPECT_EQ(waits_, 0);
+    EXPECT_FALSE(plugin->IsGainCompensationRequested());
+    EXPECT_EQ(plugin->GetGainCompensationWindow(), 0.4);
+    NStdFileStream file(libraryPath, NStdFileStream::kRead);
+    EXPECT_EQ(file.GetSize(), 25);
 }
 
 TEST_F(PresetBatch, AnEmptyLibraryShowsNothingAndKeepsAGainCompensationThatWasOn) {
@@ -231,8 +307,11 @@ TEST_F(PresetBatch, RunsWhileTheHostPlaysAndStoresState) {
                 return false;
             }
             if (Measuring(front)) {
-                // The host plays meanwhile, in real time or faster.
-                for (const int64_t start = audio.Blocks(); audio.Blocks() < start + 64;)
+                // The host plays meanwhile, faster than real time, a whole window of the gain
+                // compensation.
+                const NGainCompensation& compensation = plugin->GetGainCompensation();
+                for (const int64_t start = compensation.MeasuredFrames();
+                     compensation.MeasuredFrames() < start + compensation.WindowFrames();)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 Desktop().AdvanceClock(kWait);
                 ++waits_;

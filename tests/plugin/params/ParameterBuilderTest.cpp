@@ -103,9 +103,9 @@ TEST_F(ParameterBuilderFixture, GroupsNameTheirMembersAndEveryDeclarationCountsA
     EXPECT_EQ(table.Find(1), nullptr);
 }
 
-TEST_F(ParameterBuilderFixture, OnlyAnActiveReservedOrUnknownTypeIsRefused) {
+TEST_F(ParameterBuilderFixture, OnlyAnActiveButtonOrUnknownTypeIsRefused) {
     std::vector<NParameterDeclaration> declarations{Number("A"), NParameterDeclaration(), Number("B")};
-    declarations[1].type = NDeclarationType::Reserved;
+    declarations[1].type = NDeclarationType::Button;
     declarations[1].SetFlag(NParameterFlag::kActive, false);
     effect.Use(declarations);
     NBuildParameterWrappers(Target(), effect);

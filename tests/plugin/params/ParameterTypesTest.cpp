@@ -226,6 +226,7 @@ namespace {
 struct RecordingPanel : NParameterPanel {
     void RefreshParameterControl(int32_t declarationIndex) override { refreshed.push_back(declarationIndex); }
     void RepaintPanel() override { ++repaints; }
+    void ApplyRequests(NParameterPanelRequests&) override {}
     std::vector<int32_t> refreshed;
     int repaints = 0;
 };

@@ -18,7 +18,6 @@
 #include "gui/widgets/NStatic.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetNamePrompt.h"
-#include "standin/NExchangeStandIn.h"
 #include "support/NTestText.h"
 
 #include <utility>
@@ -86,11 +85,12 @@ template <class W> W* FindShown(const NWindows& manager) {
 
 PresetCommandsFixture::PresetCommandsFixture(const char* name) : libraryName(name) {
     NInstallDialogServices(Manager());
-    NSetExchangeStandIn({});
     NSetPresetExchangeClock(nullptr);
     manager = std::make_unique<InstrumentPresets>();
     manager->SetLibraryName(NString(name));
     manager->SetManagedObject(&instrument);
+    // No online exchange: opening the window never runs one.
+    manager->SetExchangeAddress(NString());
     path = manager->GetPresetFilePath();
     NCreatePath(NGetDirectoryFromPath(path));
     RemoveFile(path);

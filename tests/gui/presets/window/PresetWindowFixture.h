@@ -13,7 +13,6 @@
 #include "gui/presets/NShowPresetWindow.h"
 #include "gui/widgets/NStatic.h"
 #include "presets/NPresetManagerT.h"
-#include "standin/NExchangeStandIn.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestText.h"
 
@@ -57,17 +56,18 @@ inline std::string Preset(const std::string& name, const std::string& value = "v
 }
 
 /// The test bed of the preset window: a manager of a library of its own in the private data root, an
-/// owner window to open the preset window from, the dialog services, and the exchange stand-in doing
-/// nothing. The manager goes first, with its view and the window it owns.
+/// owner window to open the preset window from, and the dialog services. The manager takes part in no
+/// online exchange until a case gives it the address of a test server. The manager goes first, with its
+/// view and the window it owns.
 class PresetWindowFixture : public NGuiFixture {
 protected:
     explicit PresetWindowFixture(const char* library = "PresetWindowTest") {
         NInstallDialogServices(Manager());
-        NSetExchangeStandIn({});
         NSetPresetExchangeClock(nullptr);
         manager = std::make_unique<NamedManager>();
         manager->SetLibraryName(NString(library));
         manager->SetManagedObject(&settings);
+        manager->SetExchangeAddress(NString());
         path = manager->GetPresetFilePath();
         NCreatePath(NGetDirectoryFromPath(path));
         RemoveFile(path);
@@ -79,7 +79,6 @@ protected:
     ~PresetWindowFixture() override {
         manager.reset();
         gEventProcessor.ProcessEvents();
-        NSetExchangeStandIn({});
         NSetPresetExchangeClock(nullptr);
         RemoveFile(statePath);
     }

@@ -2,8 +2,10 @@
 #include "PresetWindowFixture.h"
 
 #include "foundation/NException.h"
+#include "foundation/time/NDateTime.h"
 #include "graphics/NBitmap.h"
 #include "gui/dialogs/NEditTextDialog.h"
+#include "gui/dialogs/NProgressWindow.h"
 #include "gui/presets/NPresetPreviews.h"
 #include "gui/widgets/NEdit.h"
 #include "gui/widgets/NMeasuringDrawer.h"
@@ -11,12 +13,19 @@
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetNamePrompt.h"
 
+#include "LoopbackServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::ExchangeService;
+using testsupport::LoopbackServer;
+using testsupport::Reply;
+using testsupport::Request;
 
 using FolderButton = NPresetWindow::FolderButton;
 using PresetButton = NPresetWindow::PresetButton;
@@ -480,11 +489,47 @@ TEST_F(PresetWindowTest, ReadsTheFileAgainWhenItChangedKeepingFolderAndPresetByP
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"saved"}));
 }
 
+/// A receive reply that adds nothing: its only preset has no index, which makes it old for every library.
+const char* const kNothingNew = "<presets><preset name=\"Ancient\" value=\"a\"/></presets>";
+
+/// The address of the exchange that `server` runs.
+NString ExchangeAddressOf(const LoopbackServer& server) {
+    return NString::FromNarrow(("http://" + server.Address() + "/nonlinepresetexchange.php").c_str());
+}
+
+/// An attribute's value, "-" when there is none.
+std::string AttributeOf(const NXMLItem& item, const char* name) {
+    const NAttribute* attribute = item.FindAttribute(NString(name));
+    return attribute != nullptr ? Utf8(attribute->value) : "-";
+}
+
+/// The first preset at the top of a library.
+const NXMLItem* FirstPreset(const NXMLItem& library) {
+    for (const NXMLItem* item : library.GetSubItems())
+        if (Utf8(item->GetName()) == "preset")
+            return item;
+    return nullptr;
+}
+
+/// The progress window on the screen, or null.
+NProgressWindow* ShownProgressWindow(const NWindows& windows) {
+    for (NControl* window : windows.GetTopLevelControls())
+        if (auto* progress = dynamic_cast<NProgressWindow*>(window);
+            progress != nullptr && progress->IsWindowVisible())
+            return progress;
+    return nullptr;
+}
+
 TEST_F(PresetWindowTest, RunsTheExchangeWhenDueAndShowsWhatTheFileHoldsAfterEveryAttempt) {
     static NDateTime now;
     now = NDateTime::FromText(NString("2027-03-10 12:00:00"));
     NSetPresetExchangeClock([] { return now; });
     manager->SetExchangeIntervalDays(7);
+    // The exchange has nothing new (a preset without index is old for every library): it only sends the
+    // user's preset and renews the time stamp.
+    ExchangeService service;
+    service.QueueReceive(Reply::Zlib(kNothingNew));
+    LoopbackServer server(service.GetResponder());
     struct Case {
         const char* last;
         bool runs;
@@ -500,50 +545,74 @@ TEST_F(PresetWindowTest, RunsTheExchangeWhenDueAndShowsWhatTheFileHoldsAfterEver
     for (const Case& c : cases) {
         const std::string attribute =
             std::string(c.last).empty() ? "" : " LastOnlineExchange=\"" + std::string(c.last) + "\"";
-        WriteFile(path, "<PresetWindowTestpresets" + attribute + ">" + Preset("old") +
-                            "</PresetWindowTestpresets>");
-        for (const char* address : {"", "http://127.0.0.1:1/exchange"}) {
-            manager->SetExchangeAddress(NString(address));
-            // The exchange only sends and renews the time stamp: nothing added, yet the window shows it.
-            NSetExchangeStandIn([this](NPresetManagerBase& exchanged, const NString&, NControl* parent) {
-                EXPECT_EQ(&exchanged, manager.get());
-                EXPECT_EQ(parent, owner);
-                WriteFile(path, "<PresetWindowTestpresets LastOnlineExchange=\"2027-03-10 12:00:00\">" +
-                                    Preset("old") + Preset("received") + "</PresetWindowTestpresets>");
-                return 0;
-            });
+        for (const bool takesPart : {false, true}) {
+            WriteFile(path, "<PresetWindowTestpresets" + attribute + ">" + Preset("old") +
+                                "</PresetWindowTestpresets>");
+            manager->SetExchangeAddress(takesPart ? ExchangeAddressOf(server) : NString());
+            const size_t requestsBefore = server.Requests().size();
             NPresetWindow* window = Open();
             ASSERT_NE(window, nullptr) << c.last;
-            const bool ran = std::string(address).empty() ? false : c.runs;
-            EXPECT_EQ(NGetExchangeStandInCalls(), ran ? 1 : 0) << c.last << " " << address;
-            EXPECT_EQ(Rows(*window).size(), ran ? 2u : 1u) << c.last << " " << address;
+            const bool ran = takesPart && c.runs;
+            const std::vector<Request> requests = server.Requests();
+            ASSERT_EQ(requests.size() - requestsBefore, ran ? 2u : 0u) << c.last << " " << takesPart;
+            if (ran) {
+                EXPECT_EQ(requests[requestsBefore].Field("cmd"), "receive");
+                EXPECT_EQ(requests[requestsBefore].Field("id"), "PresetWindowTest");
+                EXPECT_EQ(requests[requestsBefore + 1].Field("cmd"), "send");
+            }
+            // Nothing was added, yet the window's copy holds what the exchange wrote (the time stamp, the
+            // root's index, the sent mark), so that its next save keeps them.
+            NXMLItem file;
+            NLoadPresetLibraryFile(file, path);
+            const NXMLItem& copy = window->GetLibrary();
+            EXPECT_EQ(Rows(*window), std::vector<std::string>{"old"});
+            EXPECT_EQ(AttributeOf(copy, "LastOnlineExchange"), AttributeOf(file, "LastOnlineExchange"));
+            EXPECT_EQ(AttributeOf(copy, "LastOnlineExchange") != (c.last[0] != '\0' ? c.last : "-"), ran)
+                << c.last << " " << takesPart;
+            EXPECT_EQ(AttributeOf(copy, "ExchangeIndex"), AttributeOf(file, "ExchangeIndex"));
+            EXPECT_EQ(AttributeOf(copy, "ExchangeIndex") != "-", ran);
+            ASSERT_NE(FirstPreset(copy), nullptr);
+            EXPECT_EQ(AttributeOf(*FirstPreset(copy), "ExchangeIndex"), ran ? "0" : "-");
         }
     }
+    EXPECT_EQ(service.SentDocuments().size(), 4u);
 
-    // A failed exchange shows nothing and the window opens with the file as it is.
+    // A failed exchange shows nothing, and the window opens with the file as the attempt left it: the old
+    // presets and the time of the attempt.
     WriteLibrary(Preset("old"));
-    NSetExchangeStandIn([](NPresetManagerBase&, const NString&, NControl*) -> int32_t {
-        throw NException(NString(), NString("Could not access the preset exchange server."), 0);
-    });
+    LoopbackServer refusing({Reply::Status(500, "Internal Server Error", "")});
+    manager->SetExchangeAddress(ExchangeAddressOf(refusing));
     NPresetWindow* window = Open();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(refusing.Requests().size(), 1u);
     EXPECT_EQ(Rows(*window), (std::vector<std::string>{"old"}));
     EXPECT_EQ(FindBox(), nullptr);
+    NXMLItem file;
+    NLoadPresetLibraryFile(file, path);
+    EXPECT_NE(AttributeOf(file, "LastOnlineExchange"), "-");
+    EXPECT_EQ(AttributeOf(window->GetLibrary(), "LastOnlineExchange"),
+              AttributeOf(file, "LastOnlineExchange"));
 }
 
 TEST_F(PresetWindowTest, OpensNothingWhileAWindowOfTheManagerIsBeingBuilt) {
     WriteLibrary(Preset("p"));
-    manager->SetExchangeAddress(NString("http://127.0.0.1:1/exchange"));
+    ExchangeService service;
+    service.QueueReceive(Reply::Zlib(kNothingNew));
+    LoopbackServer server(service.GetResponder());
+    manager->SetExchangeAddress(ExchangeAddressOf(server));
     int32_t inner = -1;
+    NControl* progressOwner = nullptr;
     // The exchange's progress window runs messages: a second click on the presets button arrives there.
-    NSetExchangeStandIn([&](NPresetManagerBase&, const NString&, NControl*) {
+    Desktop().Post([&] {
+        if (NProgressWindow* progress = ShownProgressWindow(Manager()))
+            progressOwner = progress->GetOwner();
         inner = NShowPresetWindow(*manager, owner) ? 1 : 0;
-        return 0;
     });
     NPresetWindow* window = Open();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(progressOwner, owner) << "the click did not arrive during the exchange";
     EXPECT_EQ(inner, 0);
-    EXPECT_EQ(NGetExchangeStandInCalls(), 1);
+    EXPECT_EQ(service.Commands(), (std::vector<std::string>{"receive", "send"}));
     EXPECT_FALSE(View().IsBeingBuilt());
     int32_t windows = 0;
     for (NControl* control : Manager().GetTopLevelControls())
@@ -553,25 +622,30 @@ TEST_F(PresetWindowTest, OpensNothingWhileAWindowOfTheManagerIsBeingBuilt) {
 
 TEST_F(PresetWindowTest, StopsWhenTheManagerOrTheOwnerGoesDuringTheExchange) {
     WriteLibrary(Preset("p"));
-    manager->SetExchangeAddress(NString("http://127.0.0.1:1/exchange"));
-    NSetExchangeStandIn([this](NPresetManagerBase&, const NString&, NControl*) {
-        manager.reset();
-        return 0;
-    });
+    ExchangeService service;
+    service.QueueReceive(Reply::Zlib(kNothingNew));
+    LoopbackServer server(service.GetResponder());
+    manager->SetExchangeAddress(ExchangeAddressOf(server));
+    // The host drops the plug-in while the progress window lets messages through.
+    Desktop().Post([this] { manager.reset(); });
     EXPECT_FALSE(NShowPresetWindow(*manager, owner));
     EXPECT_EQ(manager, nullptr);
+    EXPECT_EQ(service.Commands(), (std::vector<std::string>{"receive", "send"}));
 
+    WriteLibrary(Preset("p"));
     manager = std::make_unique<NamedManager>();
     manager->SetLibraryName(NString("PresetWindowTest"));
-    manager->SetExchangeAddress(NString("http://127.0.0.1:1/exchange"));
+    manager->SetExchangeAddress(ExchangeAddressOf(server));
     NWindow& editor = MakeWindow({200, 100}, {50, 50}, "editor");
     Show(editor);
-    NSetExchangeStandIn([&](NPresetManagerBase&, const NString&, NControl*) {
-        DeleteWindow(editor);
-        return 0;
-    });
+    // The host closes the editor meanwhile.
+    Desktop().Post([&] { DeleteWindow(editor); });
     EXPECT_FALSE(NShowPresetWindow(*manager, &editor));
     EXPECT_EQ(View().GetPresetWindow(), nullptr);
+    // The cancelled exchange may have connected, but asked the server nothing.
+    const std::vector<Request> requests = server.Requests();
+    for (size_t i = 2; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].method, "");
 }
 
 TEST_F(PresetWindowTest, TheViewOwnsItsWindowsUnlessToldOtherwise) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "plugin/effect/NAudioEffectPlugin.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace paneltest {
+
+/// An effect that declares every kind the parameter panels show: numbers (linear, squared, with a text
+/// function), an integer as a number and as a switcher, lists as a switcher and as a selector, switches as
+/// a check box, as a button and in a group's caption, two groups (one bordered with an enable switch), a
+/// button, a text, a hidden number, and numbers for the advanced panel only and for both panels. It
+/// processes a gain from "Drive" so that a test can run it while the panels edit it.
+class PanelTestEffect : public NAudioEffectPlugin {
+public:
+    enum Index : int32_t {
+        kFilterGroup,
+        kFilterOn,
+        kCutoff,
+        kResonance,
+        kDrive,
+        kSlope,
+        kMode,
+        kShape,
+        kLink,
+        kCaptionSwitch,
+        kOutputGroup,
+        kVoices,
+        kStereo,
+        kResetButton,
+        kNote,
+        kHidden,
+        kAdvancedOnly,
+        kBothPanels,
+        kCount
+    };
+
+    PanelTestEffect();
+
+    int32_t InitProcessing(int32_t, double) override { return 0; }
+    void InitProcessingGUI() override {}
+    void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
+                 int32_t frames) override;
+    void ProcessUpdate() override {}
+    int32_t GetEffectStatus() override { return 0; }
+    int32_t GetLatency() override { return 0; }
+    int32_t GetTailSize() override { return 0; }
+    void ProcessSilence(int32_t) override {}
+    void OnParameterChanged(int32_t index) override {
+        lastChanged.store(index);
+        ++changes;
+    }
+    void CreateEditor(NPluginEditorParents* parents) override;
+
+    std::array<NParameterDeclaration, kCount> declarations;
+    bool filterOn = true;
+    std::atomic<int32_t> lastChanged{-1};
+    std::atomic<int32_t> changes{0};
+    int32_t buttonClicks = 0;
+    /// Makes the effect's own editor throw, as a failing build would.
+    static inline bool failEditor = false;
+    static inline PanelTestEffect* latest = nullptr;
+};
+
+/// The plug-in interface function of the effect.
+intptr_t PanelTestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args);
+
+} // namespace paneltest

@@ -1,0 +1,421 @@
+#include "PanelTestEffect.h"
+#include "editor/framework/NMainParameterPanel.h"
+#include "foundation/NException.h"
+#include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NCaptionButton.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NKnob.h"
+#include "gui/widgets/NSelector.h"
+#include "gui/widgets/NSwitcher.h"
+#include "gui/widgets/NTracker.h"
+#include "gui/widgets/NValueButton.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/host/NAudioEffectPluginHost.h"
+#include "plugin/params/NParameterBase.h"
+#include "support/NGuiFixture.h"
+#include "values/NValue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using paneltest::PanelTestEffect;
+using Adapter = NAudioEffectPluginToAudioPluginAdapter;
+
+std::string Narrow(const NString& text);
+
+/// The host's side: what the plug-in sent as automation.
+class HostRecorder : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
+    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
+    void ReportLatency() override {}
+
+    struct Change {
+        int32_t index;
+        double value;
+    };
+    std::vector<Change> automation;
+};
+
+/// An adapter over the test effect, its main panel in a window, in an editor mode.
+class ParameterPanel : public NGuiFixture {
+protected:
+    ParameterPanel() {
+        PanelTestEffect::failEditor = false;
+        adapter.Initialize("Panel Test", "Maker", paneltest::PanelTestEffectFunction, {550, 400});
+        adapter.SetHostAdapter(&host);
+        effect = PanelTestEffect::latest;
+        adapter.GetProcessingContext().editorMode = &editorMode;
+    }
+    ~ParameterPanel() override {
+        DeleteWindows();
+        PanelTestEffect::failEditor = false;
+    }
+
+    NMainParameterPanel& Build(int32_t mode = 0, NSize size = {900, 700}) {
+        editorMode = mode;
+        window = &MakeWindow(size);
+        panel = &NBuildMainParameterPanel(adapter, *window);
+        ShowSized(*window);
+        return *panel;
+    }
+    void DeleteWindows() {
+        if (window != nullptr)
+            DeleteWindow(*window);
+        window = nullptr;
+        panel = nullptr;
+    }
+    /// The global index of a declaration's parameter.
+    int32_t ParameterOf(int32_t declaration) const {
+        return adapter.GetParameterControlTable().Find(declaration)->GetFirstIndex();
+    }
+    NParameterDeclaration& Declaration(int32_t index) {
+        return effect->declarations[static_cast<size_t>(index)];
+    }
+    NControl* Control(int32_t index) const { return panel->GetControl(index); }
+    /// The ids of the children of a container, in order.
+    static std::vector<std::string> ChildIds(const NControl& container) {
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < container.GetChildren().GetCount(); ++i)
+            ids.push_back(Narrow(container.GetChildren()[i]->GetID()));
+        return ids;
+    }
+
+    Adapter adapter;
+    HostRecorder host;
+    PanelTestEffect* effect = nullptr;
+    int32_t editorMode = 0;
+    NWindow* window = nullptr;
+    NMainParameterPanel* panel = nullptr;
+};
+
+std::string Narrow(const NString& text) {
+    const NSharedBytes bytes = text.ToNarrow(true);
+    return reinterpret_cast<const char*>(bytes.Data());
+}
+
+template <class C> bool Is(const NControl* control) {
+    return control != nullptr && typeid(*control) == typeid(C);
+}
+
+struct ModeCase {
+    int32_t mode;
+    bool (*numberIs)(const NControl*);
+    bool numberLabelled;
+};
+
+TEST_F(ParameterPanel, EveryKindGetsItsControlInEachEditorMode) {
+    const ModeCase cases[] = {
+        {0, &Is<NTracker>, true},
+        {1, &Is<NKnob>, false},
+        {2, &Is<NValueButton>, true},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Build(c.mode);
+        EXPECT_TRUE(c.numberIs(Control(PanelTestEffect::kDrive)));
+        EXPECT_TRUE(c.numberIs(Control(PanelTestEffect::kVoices))) << "an integer follows the mode";
+        EXPECT_EQ(FindControl(*window, "driveLabel") != nullptr, c.numberLabelled);
+        EXPECT_TRUE(Is<NSwitcher>(Control(PanelTestEffect::kShape))) << "a switcher in every mode";
+        EXPECT_NE(FindControl(*window, "shapeLabel"), nullptr);
+        EXPECT_TRUE(Is<NSwitcher>(Control(PanelTestEffect::kSlope)));
+        EXPECT_TRUE(Is<NSelector>(Control(PanelTestEffect::kMode)));
+        EXPECT_TRUE(Is<NCheckBox>(Control(PanelTestEffect::kLink)));
+        EXPECT_TRUE(Is<NButton>(Control(PanelTestEffect::kStereo)));
+        EXPECT_EQ(FindControl(*window, "widestereoLabel"), nullptr) << "the button carries its name";
+        EXPECT_TRUE(Is<NEdit>(Control(PanelTestEffect::kNote)));
+        EXPECT_EQ(Control(PanelTestEffect::kHidden), nullptr);
+        EXPECT_EQ(Control(PanelTestEffect::kFilterOn), nullptr);
+        EXPECT_NE(panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch), nullptr);
+        EXPECT_EQ(Control(PanelTestEffect::kCaptionSwitch), nullptr);
+        if (c.mode == 1) {
+            EXPECT_EQ(Control(PanelTestEffect::kDrive)->GetColumnSpan(), 2)
+                << "a knob without label spans the pair";
+        }
+        DeleteWindows();
+    }
+}
+
+TEST_F(ParameterPanel, NumbersShowTheirTextsAndHelpWithTheRange) {
+    Build(0);
+    auto* cutoff = static_cast<NControlValue*>(Control(PanelTestEffect::kCutoff));
+    EXPECT_EQ(cutoff->GetValue()->GetText(), NString("1.00 kHz")) << "through the text function";
+    const std::string help = Narrow(cutoff->GetHelpTextMarkup());
+    EXPECT_NE(help.find("Range: 20 Hz to 20.00 kHz, default 1.00 kHz"), std::string::npos) << help;
+    EXPECT_EQ(Declaration(PanelTestEffect::kCutoff).number.value, 1000.0) << "making texts changes nothing";
+    EXPECT_TRUE(Control(PanelTestEffect::kResonance)->GetHelpTextMarkup().IsEmpty()) << "no help, no range";
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("0.0 dB"));
+}
+
+TEST_F(ParameterPanel, AnEditWritesTheDeclarationTellsTheEffectAndSendsAutomation) {
+    Build(1);
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    std::vector<int32_t> posted;
+    struct Listener : NEventTarget {
+        std::vector<int32_t>* out;
+        void OnChange(NOnPluginParameterChangeParams& params) { out->push_back(params.index); }
+    } listener;
+    listener.out = &posted;
+    panel->parameterChangeEvent.AddHandler(&listener, &Listener::OnChange);
+
+    drive->SetNormalizedValue(1.0, false);
+    Pump();
+
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 24.0);
+    EXPECT_EQ(effect->lastChanged.load(), PanelTestEffect::kDrive);
+    ASSERT_FALSE(host.automation.empty());
+    EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kDrive));
+    EXPECT_DOUBLE_EQ(host.automation.back().value, 1.0);
+    EXPECT_EQ(posted, std::vector<int32_t>{PanelTestEffect::kDrive});
+}
+
+TEST_F(ParameterPanel, HostAutomationShowsInTheControl) {
+    Build(2);
+    adapter.SetParameter(ParameterOf(PanelTestEffect::kSlope), 1.0, false);
+    adapter.SetParameter(ParameterOf(PanelTestEffect::kDrive), 0.0, false);
+    // The automation update thread's GUI half refreshes the queued parameters.
+    for (int32_t index : {PanelTestEffect::kSlope, PanelTestEffect::kDrive})
+        adapter.GetParameterControlTable().Find(index)->UpdateControl();
+    Pump();
+    auto* slope = static_cast<NControlValue*>(Control(PanelTestEffect::kSlope));
+    EXPECT_EQ(slope->GetValue()->GetText(), NString("24 dB"));
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("-24.0 dB"));
+    EXPECT_TRUE(host.automation.empty()) << "nothing echoes back to the host";
+}
+
+TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
+    Build(0);
+    NParameterPanelRequests& marks = adapter.GetEffectHost()->GetPanelRequests();
+    Declaration(PanelTestEffect::kDrive).number.value = 12.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("0.0 dB")) << "a request only marks";
+    EXPECT_TRUE(adapter.HasEditorRequests());
+
+    adapter.ApplyEditorRequests();
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("+12.0 dB"));
+    ASSERT_EQ(host.automation.size(), 1u) << "a change made by the effect reaches the host";
+    EXPECT_EQ(host.automation[0].index, ParameterOf(PanelTestEffect::kDrive));
+    EXPECT_FALSE(marks.HasPending());
+
+    // Two declarations changed before the GUI thread came: every control is refreshed, once.
+    Declaration(PanelTestEffect::kResonance).number.value = 50.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    const NParameterPanelRequests::Pending pending = marks.Take();
+    EXPECT_TRUE(pending.changed);
+    EXPECT_EQ(pending.changedIndex, -1);
+}
+
+TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
+    Build(0);
+    NCaptionButton* enable = nullptr;
+    NControl* group = Control(PanelTestEffect::kFilterGroup);
+    ASSERT_NE(group, nullptr);
+    for (int32_t i = 0; i < group->GetCaptionButtons().GetCount(); ++i)
+        if (group->GetCaptionButtons()[i]->GetID() == NString("enable"))
+            enable = group->GetCaptionButtons()[i];
+    ASSERT_NE(enable, nullptr);
+    EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
+
+    enable->SetSwitched(false);
+    NOnItemParams<NCaptionButton*> click;
+    click.item = enable;
+    enable->clickEvent.Call(click);
+    Pump();
+    EXPECT_FALSE(effect->filterOn) << "written through the effect";
+    EXPECT_FALSE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
+    EXPECT_FALSE(Control(PanelTestEffect::kSlope)->GetState().enabled);
+    EXPECT_FALSE(panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch)
+                     ->GetFlags()
+                     .GetFlag(NCaptionButton::kEnabled));
+    EXPECT_TRUE(Control(PanelTestEffect::kVoices)->GetState().enabled) << "another group is not touched";
+
+    effect->filterOn = true;
+    effect->NotifyHostParametersLoaded();
+    adapter.ApplyEditorRequests();
+    EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
+    EXPECT_TRUE(enable->IsSwitched());
+}
+
+TEST_F(ParameterPanel, ACaptionSwitchAndAButtonReachTheEffect) {
+    Build(0);
+    NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
+    solo->SetSwitched(true);
+    NOnItemParams<NCaptionButton*> click;
+    click.item = solo;
+    solo->clickEvent.Call(click);
+    EXPECT_TRUE(Declaration(PanelTestEffect::kCaptionSwitch).toggle.value);
+    EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kCaptionSwitch));
+
+    ClickMiddle(*Control(PanelTestEffect::kResetButton));
+    EXPECT_EQ(effect->buttonClicks, 1);
+}
+
+TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEachOther) {
+    Build(0);
+    EXPECT_EQ(Control(PanelTestEffect::kAdvancedOnly), nullptr);
+    EXPECT_NE(Control(PanelTestEffect::kBothPanels), nullptr);
+    NPluginParameters* advanced = panel->GetAdvancedPanel();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_NE(advanced->GetControl(PanelTestEffect::kAdvancedOnly), nullptr);
+    EXPECT_EQ(advanced->GetControl(PanelTestEffect::kDrive), nullptr) << "main-panel declarations stay there";
+    EXPECT_FALSE(advanced->IsWindowVisible());
+
+    ClickMiddle(*FindControl(*window, "AdvancedButton"));
+    EXPECT_TRUE(advanced->IsWindowVisible());
+
+    auto* twin = static_cast<NControlValue*>(advanced->GetControl(PanelTestEffect::kBothPanels));
+    twin->SetNormalizedValue(1.0, false);
+    Pump();
+    auto* main = static_cast<NControlValue*>(Control(PanelTestEffect::kBothPanels));
+    EXPECT_DOUBLE_EQ(main->GetValue()->GetNormalized(), 1.0);
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kBothPanels).number.value, 1.0);
+}
+
+TEST_F(ParameterPanel, MoveOffsetsReorderThePanelOnlyInTheirMode) {
+    // The first of the value declarations moves two places forward in the knobs mode.
+    Declaration(PanelTestEffect::kCutoff).panel.moveOffsets = {0, 2, 0};
+    Build(1);
+    const std::vector<std::string> knobs = ChildIds(*Control(PanelTestEffect::kFilterGroup));
+    ASSERT_GE(knobs.size(), 3u);
+    EXPECT_EQ(knobs[0], "resonance");
+    EXPECT_EQ(knobs[1], "drive");
+    EXPECT_EQ(knobs[2], "cutoff");
+    DeleteWindows();
+    Build(0);
+    EXPECT_EQ(ChildIds(*Control(PanelTestEffect::kFilterGroup))[0], "cutoff");
+}
+
+TEST_F(ParameterPanel, GroupsWithTheModesOptionShareTheMainContainerAndCollapseTogether) {
+    for (int32_t group : {PanelTestEffect::kFilterGroup, PanelTestEffect::kOutputGroup})
+        Declaration(group).SetFlag(NParameterFlag::kOption2, true);
+    Build(2);
+    NControl* main = FindControl(*window, "MainContainer");
+    ASSERT_NE(main, nullptr);
+    NControl* filter = Control(PanelTestEffect::kFilterGroup);
+    NControl* output = Control(PanelTestEffect::kOutputGroup);
+    output->SetCollapsed(true);
+    EXPECT_TRUE(filter->GetState().collapsed);
+    EXPECT_TRUE(main->GetState().collapsed);
+    DeleteWindows();
+    Build(0);
+    EXPECT_EQ(FindControl(*window, "MainContainer"), nullptr) << "the option is the mode's own";
+}
+
+struct ContainerCase {
+    uint8_t flags;
+    bool singleContainer;
+    std::vector<std::string> containers;
+    bool userIsParameterArea;
+    bool hasRight;
+};
+
+TEST_F(ParameterPanel, TheInformationFlagsChooseTheContainers) {
+    const ContainerCase cases[] = {
+        {NPluginInfo::kFlagBase, false, {}, true, false},
+        {NPluginInfo::kSideContainers, false, {"standard", "user", "right"}, false, true},
+        {NPluginInfo::kSideContainers | NPluginInfo::kSideLayoutVariant,
+         false,
+         {"standard", "user", "right"},
+         false,
+         true},
+        {NPluginInfo::kSideContainers | NPluginInfo::kTwoColumns, false, {"left", "right"}, false, true},
+        {NPluginInfo::kSideContainers, true, {"standard"}, false, false},
+    };
+    for (const ContainerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.flags) << " single " << c.singleContainer);
+        effect->GetInfo().flags = c.flags;
+        editorMode = 0;
+        window = &MakeWindow({900, 700});
+        panel = &window->AddChild<NMainParameterPanel>(adapter);
+        if (c.singleContainer) {
+            panel->SetPlugin(nullptr, false);
+            panel->SetSingleContainer(true);
+            panel->SetPlugin(adapter.GetEffectHost(), false);
+        }
+        NControl* area = panel->GetParameterContainer();
+        while (area->GetParent() != panel && area->GetParent()->GetID() != NString("fillcontainer"))
+            area = area->GetParent();
+        if (c.containers.empty()) {
+            EXPECT_EQ(panel->GetUserContainer(), panel->GetParameterContainer());
+        } else {
+            EXPECT_EQ(ChildIds(*area->GetParent()).size() >= c.containers.size(), true);
+            for (const std::string& id : c.containers)
+                EXPECT_NE(FindControl(*panel, id.c_str()), nullptr) << id;
+            EXPECT_EQ(panel->GetParameterContainer()->GetID(), NString("standard"));
+        }
+        EXPECT_EQ(panel->GetRightContainer() != nullptr, c.hasRight);
+        DeleteWindows();
+    }
+}
+
+TEST_F(ParameterPanel, SettingTheSameHostRebuildsNothingAndNoHostEmptiesThePanel) {
+    Build(0);
+    NControl* drive = Control(PanelTestEffect::kDrive);
+    panel->SetPlugin(adapter.GetEffectHost(), false);
+    EXPECT_EQ(Control(PanelTestEffect::kDrive), drive);
+    EXPECT_EQ(adapter.MainParameterPanel(), panel);
+    panel->SetPlugin(nullptr, false);
+    EXPECT_EQ(Control(PanelTestEffect::kDrive), nullptr);
+    EXPECT_EQ(panel->GetAdvancedPanel(), nullptr);
+    effect->NotifyHostPresetLoaded(-1);
+    EXPECT_FALSE(adapter.HasEditorRequests()) << "no handler is left on the host";
+    DeleteWindows();
+    EXPECT_EQ(adapter.MainParameterPanel(), nullptr);
+}
+
+TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
+    window = &MakeWindow({600, 400});
+    Show(*window);
+    ASSERT_TRUE(window->GetState().shown);
+    PanelTestEffect::failEditor = true;
+    auto& plain = window->AddChild<NPluginParameters>("plain", false, false);
+    EXPECT_THROW(plain.SetPlugin(adapter.GetEffectHost(), false), NException);
+    EXPECT_TRUE(window->GetState().shown);
+    DeleteWindows();
+    effect->NotifyHostPresetLoaded(-1);
+    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers when it went";
+}
+
+TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {
+    Build(1);
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.InitProcessing();
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.5f), right(64, 0.5f), outLeft(64), outRight(64);
+        const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+        while (!stop.load()) {
+            adapter.ProcessAudio(inputs, outputs, 64, true);
+            effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+        }
+    });
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    auto* cutoff = static_cast<NControlValue*>(Control(PanelTestEffect::kCutoff));
+    for (int32_t step = 0; step <= 200; ++step) {
+        drive->SetNormalizedValue(step / 200.0, false);
+        cutoff->SetNormalizedValue(1.0 - step / 200.0, false);
+        Pump();
+        adapter.ApplyEditorRequests();
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 24.0);
+}
+
+} // namespace
