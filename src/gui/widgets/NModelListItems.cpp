@@ -1,5 +1,6 @@
 #include "gui/widgets/NModelListItems.h"
 
+#include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/params/NParameterBase.h"
@@ -54,6 +55,17 @@ template <NControllerTable Table> void NControllerListBoxItemT<Table>::SetCheckS
 template <NControllerTable Table> NString NControllerListBoxItemT<Table>::GetText() const {
     if (!IsEntry(index))
         return NString();
+    NString parameter;
+    {
+        // A state load exchanges the names under this lock.
+        NSynchronizerLocker lock(adapter->GetPluginLock());
+        NMIDIControllerSet& set = adapter->GetControllers();
+        parameter = Table == NControllerTable::Controllers
+                        ? set.controllers[static_cast<size_t>(index)].parameterName
+                        : set.noteControllers[static_cast<size_t>(index)].parameterName;
+    }
+    if (!parameter.IsEmpty())
+        return NIntToString(index + 1) + ". " + parameter;
     if constexpr (Table == NControllerTable::Controllers)
         return NMIDIControllerSet::GetControllerName(index);
     else

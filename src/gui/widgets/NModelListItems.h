@@ -20,11 +20,12 @@ struct NParameterDeclaration;
 enum class NControllerTable : uint8_t { Controllers, NoteControllers };
 
 /// One row of the MIDI settings window: entry `index` of one of the adapter's controller tables, shown by
-/// the entry's name ("Controller 3"). The row keeps only its enabled, mark and check-box bits; its check
-/// state is the entry's "Enabled" switch, an automatable parameter: reading takes the adapter's plug-in
-/// lock, and a change goes through the adapter's parameter set for that parameter and is then sent to the
-/// host as automation, so that host, audio thread and editor hear of it as of any other parameter change.
-/// Only 1 (any state but 0) and 0 can be stored.
+/// its number and the identifier of the parameter it controls ("3. Gain"), or by the entry's name
+/// ("Controller 3") while it names none (read under the adapter's plug-in lock). The row keeps only its
+/// enabled, mark and check-box bits; its check state is the entry's "Enabled" switch, an automatable
+/// parameter: reading takes the adapter's plug-in lock, and a change goes through the adapter's parameter set
+/// for that parameter and is then sent to the host as automation, so that host, audio thread and editor hear
+/// of it as of any other parameter change. Only 1 (any state but 0) and 0 can be stored.
 ///
 /// The adapter must outlive the row. An index outside the table shows an empty name, reads unchecked and
 /// ignores check changes. GUI thread.
@@ -37,7 +38,7 @@ template <NControllerTable Table> struct NControllerListBoxItemT {
     uint8_t GetCheckState() const;
     /// Enables the entry for a state other than 0, else disables it; nothing when it already is so.
     void SetCheckState(uint8_t state) const;
-    /// The entry's name; empty for an index outside the table.
+    /// "3. Gain", or the entry's name while it names no parameter; empty for an index outside the table.
     NString GetText() const;
     /// A text content of the name.
     NContentRef GetContent() const;

@@ -1,9 +1,11 @@
 #include "hosts/entries/NPluginInstance.h"
 
 #include "editor/equalizer/NEqualizerEditor.h"
+#include "editor/framework/NControllerEditorBuilder.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "plugin/adapter/NAdapterEditorBuilder.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ constexpr NEditorSize kDefaultEditorSize{550, 400};
 
 std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
     NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
     NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
     auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
     // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,

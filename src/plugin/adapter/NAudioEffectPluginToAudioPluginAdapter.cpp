@@ -1,18 +1,20 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
-#include "plugin/params/NParameterPanel.h"
-
+#include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSemaphore.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
+#include "plugin/adapter/NAdapterEditorBuilder.h"
 #include "plugin/adapter/NPluginLocks.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/host/NPluginSystem.h"
 #include "plugin/params/NParameterBase.h"
+#include "plugin/params/NParameterPanel.h"
+#include "values/NStoreContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,12 +120,17 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     context_.editorMode = &editorMode_;
     processingGUIEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI);
     presetStepEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
+    learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
+    // The update thread reads the effect host's marks: it ends before the host goes.
+    StopUpdateThread();
+    SetEditorRequests(nullptr);
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter", [&] {
         worker_.reset();
+        controllerEditor_.reset();
         if (effectHost_ != nullptr)
             DestroyEditor();
         ClearAutomationAdapters();
@@ -183,6 +190,7 @@ void NAudioEffectPluginToAudioPluginAdapter::CreateEffect(NPluginInterfaceFuncti
         throw NException("Error creating plugin.");
     effectHost_ = std::move(host);
     effect_ = effect;
+    SetEditorRequests(&effectHost_->GetPanelRequests());
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::SetupBuses(int32_t inputBusCount) {
@@ -351,10 +359,6 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
-
-bool NAudioEffectPluginToAudioPluginAdapter::HasEditorRequests() const noexcept {
-    return effectHost_ != nullptr && effectHost_->GetPanelRequests().HasPending();
-}
 
 void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (effectHost_ == nullptr)
@@ -535,6 +539,93 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
 void NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open) {
     NAudioPlugin::SetEditorOpen(open);
     context_.editorOpen.store(open, std::memory_order_relaxed);
+    // The host may close the editor from inside one of the window's loops: it is closed here and deleted
+    // with the editor's contents or by the next one.
+    if (!open && controllerEditor_ != nullptr)
+        controllerEditor_->Close();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
+    DeleteControllerEditor();
+    NAudioPlugin::ReleaseEditor();
+}
+
+// The MIDI settings window.
+
+void NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
+                                                                  bool learn) {
+    NCatchAll("LFOEditor", [&] {
+        NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
+        if (builder == nullptr)
+            return;
+        DeleteControllerEditor();
+        controllerEditor_ = builder->ShowControllerEditor(*this, editorControl, controller, learn);
+    });
+}
+
+NAdapterToolWindow* NAudioEffectPluginToAudioPluginAdapter::GetOpenControllerEditor() const noexcept {
+    return controllerEditor_ != nullptr && controllerEditor_->IsOpen() ? controllerEditor_.get() : nullptr;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
+        if (controllerEditor_ == nullptr)
+            return;
+        controllerEditor_->Close();
+        controllerEditor_.reset();
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDeclaration& record,
+                                                                 double value) {
+    ParameterBaseCustom* parameter = record.customParameter;
+    if (parameter == nullptr) {
+        NSynchronizerLocker lock(GetPluginLock());
+        if (record.type == NDeclarationType::Switch)
+            record.toggle.value = value >= 0.5;
+        else
+            record.number.value = std::clamp(value, 0.0, 1.0);
+        return;
+    }
+    // The parameter set takes the plug-in lock; the host then hears of the change without it held.
+    SetParameter(parameter->GetFirstIndex(), value, false);
+    parameter->SendAutomation(0);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {
+    NMIDIControllerSet copy;
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        copy = controllers_;
+    }
+    NStoreContext context(NStoreContext::Direction::Store, item);
+    copy.StoreTables(context, *this);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::LoadControllerTables(NXMLItem& item) {
+    NMIDIControllerSet prepared;
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        prepared = controllers_;
+    }
+    NStoreContext context(NStoreContext::Direction::Load, item);
+    prepared.StoreTables(context, *this);
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        // Only the tables: the switches and the trigger are the live ones, whatever changed them meanwhile.
+        prepared.controllersEnabled = controllers_.controllersEnabled;
+        prepared.noteControllersEnabled = controllers_.noteControllersEnabled;
+        prepared.trigger = controllers_.trigger;
+        controllers_.ExchangeSettings(prepared);
+    }
+    SendAllParametersToHost();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PostControllersChanged() {
+    if (controllersChangedEvent_.GetHandlerCount() == 0 || !HasWindowSystem())
+        return;
+    controllersChangedEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+    RequestExecuteEvents();
 }
 
 // Presets.
@@ -576,8 +667,10 @@ template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSetti
             RequestInterpolationRestart();
         }
     }
-    if (changed)
+    if (changed) {
         SendAllParametersToHost();
+        PostControllersChanged();
+    }
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount) {
@@ -626,9 +719,11 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::FindControlledParameter(const NS
 
 namespace {
 
-/// A learned message in one word: bit 24 for a note, the channel (1 ... 16) from bit 16, the source or
-/// note below.
+/// A learned message in one word: bit 31 while it is marked, bit 24 for a note, the channel (1 ... 16) from
+/// bit 16, the source or note below.
 constexpr uint32_t kLearnedNote = 1u << 24;
+/// Set in a mark while its message waits, so that a marked word is never 0.
+constexpr uint32_t kLearnedMark = 1u << 31;
 
 uint32_t PackLearned(bool note, int32_t channel, int32_t value) noexcept {
     return (note ? kLearnedNote : 0u) | (static_cast<uint32_t>(channel & 0xFF) << 16) |
@@ -638,32 +733,44 @@ uint32_t PackLearned(bool note, int32_t channel, int32_t value) noexcept {
 } // namespace
 
 void NAudioEffectPluginToAudioPluginAdapter::KeepLearned(bool note, int32_t channel, int32_t value) noexcept {
-    // One writer at a time (the plug-in lock), one reader (the worker): the counters order the ring.
-    const uint32_t written = learnedWritten_.load(std::memory_order_relaxed);
-    if (written - learnedRead_.load(std::memory_order_acquire) >= kLearnRingSize)
-        return;
-    learned_[written % kLearnRingSize].store(PackLearned(note, channel, value), std::memory_order_relaxed);
-    learnedWritten_.store(written + 1, std::memory_order_release);
+    // One word per kind: a message overwrites the one before that nobody took yet.
+    learnMarks_[note ? 1 : 0].store(PackLearned(note, channel, value) | kLearnedMark,
+                                    std::memory_order_release);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::PostLearned() {
-    const uint32_t written = learnedWritten_.load(std::memory_order_acquire);
-    uint32_t read = learnedRead_.load(std::memory_order_relaxed);
-    const bool post = read != written && HasWindowSystem();
-    for (; read != written; ++read) {
-        const uint32_t packed = learned_[read % kLearnRingSize].load(std::memory_order_relaxed);
-        learnedRead_.store(read + 1, std::memory_order_release);
-        if (!post)
+    const bool marked = learnMarks_[0].load(std::memory_order_relaxed) != 0 ||
+                        learnMarks_[1].load(std::memory_order_relaxed) != 0;
+    if (!marked || learnPosted_.load(std::memory_order_acquire))
+        return;
+    const bool listened =
+        controllerLearnEvent_.GetHandlerCount() > 0 || noteLearnEvent_.GetHandlerCount() > 0;
+    if (!listened || !HasWindowSystem()) {
+        // Nobody learns: the marks are forgotten, so that a window opened later learns only what follows.
+        for (std::atomic<uint32_t>& mark : learnMarks_)
+            mark.store(0, std::memory_order_relaxed);
+        return;
+    }
+    learnPosted_.store(true, std::memory_order_release);
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PostLearned", [&] {
+        learnedEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+        RequestExecuteEvents();
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OnLearned(NOnNotifyParams&) {
+    // Cleared first: a message marked from now on gets a notice of its own.
+    learnPosted_.store(false, std::memory_order_release);
+    for (std::atomic<uint32_t>& mark : learnMarks_) {
+        const uint32_t packed = mark.exchange(0, std::memory_order_acquire);
+        if (packed == 0)
             continue;
         auto& event = (packed & kLearnedNote) != 0 ? noteLearnEvent_ : controllerLearnEvent_;
-        const NVector2DT<int> learned{static_cast<int>((packed >> 16) & 0xFF),
-                                      static_cast<int>(packed & 0xFFFF)};
-        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PostLearned", [&] {
-            event.Post(&gEventProcessor, NOnItemParams<NVector2DT<int>>{nullptr, this, learned});
-        });
+        NOnItemParams<NVector2DT<int>> params{
+            nullptr, this,
+            NVector2DT<int>{static_cast<int>((packed >> 16) & 0xFF), static_cast<int>(packed & 0xFFFF)}};
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::OnLearned", [&] { event.Call(params); });
     }
-    if (post)
-        RequestExecuteEvents();
 }
 
 bool NAudioEffectPluginToAudioPluginAdapter::ProcessMIDIController(int32_t offset, double position,

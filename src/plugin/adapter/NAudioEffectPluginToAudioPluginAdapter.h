@@ -4,6 +4,7 @@
 #include "foundation/events/NEventParams.h"
 #include "foundation/events/NEventTarget.h"
 #include "foundation/threads/NFairLock.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "plugin/adapter/NMIDIControllers.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class NAdapterToolWindow;
 class NAudioEffectPluginHost;
 class NObject;
 class NParameterPanel;
@@ -154,11 +156,10 @@ public:
     virtual void InitProcessing_LockedPart();
     /// Called after the set-up, with the locks released; nothing here.
     virtual void AfterInitProcessing();
-    /// The part of the effect's set-up that belongs on the GUI thread.
-    /// The effect's requests 2 and 3 left in its host's marks.
-    bool HasEditorRequests() const noexcept override;
-    /// Hands them to the main parameter panel; without one they are dropped.
+    /// Hands the effect's requests 2 and 3, left in its host's marks, to the main parameter panel; without
+    /// one they are dropped.
     void ApplyEditorRequests() override;
+    /// The part of the effect's set-up that belongs on the GUI thread.
     virtual void InitProcessingGUI();
     /// Takes the effect's largest block again (at least 1) and returns it.
     virtual int32_t UpdateMaxBlockSize();
@@ -211,14 +212,56 @@ public:
 
     NMIDIControllerSet& GetControllers() noexcept { return controllers_; }
     const NMIDIControllerSet& GetControllers() const noexcept { return controllers_; }
-    /// Posted to the global event processor by the adapter's worker, while the window system exists, with
-    /// (channel 1 ... 16, source 0 ... 131) for every controller, aftertouch, pitch-bend and note message;
-    /// a message is kept for the worker in a fixed ring, and those that find it full are not learned.
+    /// Called on the GUI thread, while the window system exists and the event has handlers, with (channel
+    /// 1 ... 16, source 0 ... 131) of the controller, aftertouch, pitch-bend and note messages. A block only
+    /// marks the latest message of each kind (one word, nothing posted); the adapter's worker posts one
+    /// notice for the marks, and no second one while that waits, and the notice calls the handlers with
+    /// what is marked when it arrives. So messages that come faster than the GUI takes them (a controller
+    /// swept while learning) are learned as their latest, and the event queue holds at most one notice.
     NEvent<NOnItemParams<NVector2DT<int>>>& GetControllerLearnEvent() noexcept {
         return controllerLearnEvent_;
     }
-    /// The same with (channel 1 ... 16, note 0 ... 127) for every note.
+    /// The same with (channel 1 ... 16, note 0 ... 127) of the notes.
     NEvent<NOnItemParams<NVector2DT<int>>>& GetNoteLearnEvent() noexcept { return noteLearnEvent_; }
+
+    // The MIDI settings window and what it edits. GUI thread.
+
+    /// Shows the MIDI settings window through the installed `NAdapterEditorBuilder` above `editorControl`,
+    /// with controller entry `controller` selected (-1: the first) and learning when `learn`; the window
+    /// held before is closed and deleted first, and the new one is held until the next, until the editor's
+    /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
+    /// "LFOEditor".
+    void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// The held MIDI settings window while the user has it open; null otherwise.
+    NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
+    /// Closes the held window and deletes it; nothing when none is held. Never from the window's handlers.
+    void DeleteControllerEditor() noexcept;
+    /// Posted to the GUI thread after a state, a preset or random settings replaced the controller tables,
+    /// so that what shows them reads them again; any thread posts it, and only while it has handlers.
+    NEvent<NOnNotifyParams>& GetControllersChangedEvent() noexcept { return controllersChangedEvent_; }
+    /// Runs `read(const NMIDIControllerSet&)` under the plug-in lock and returns its result: a copy of
+    /// what it needs, no more (a host thread loads states and the audio thread reads the tables).
+    template <class Read> auto ReadControllers(Read&& read) {
+        NSynchronizerLocker lock(GetPluginLock());
+        return read(static_cast<const NMIDIControllerSet&>(controllers_));
+    }
+    /// Runs `edit(NMIDIControllerSet&)` under the plug-in lock: for the settings that are no parameters
+    /// (an entry's parameter, range mode, mode, channel, source and note, the master switches, the trigger).
+    template <class Edit> void EditControllers(Edit&& edit) {
+        NSynchronizerLocker lock(GetPluginLock());
+        edit(controllers_);
+    }
+    /// Sets one of an entry's parameter records ("Enabled", "Value", "MaxValue", "Range", "Invert" of a
+    /// controller, the first three of a note controller) to `value` (0 ... 1) as a host would, then sends
+    /// it to the host as automation. A record that is not registered is set under the plug-in lock alone.
+    void SetControllerRecord(NParameterDeclaration& record, double value);
+    /// Writes the two controller tables ("Controllers", "NoteControllers") into `item`, a preset of the
+    /// MIDI settings window, from a copy taken under the plug-in lock.
+    void StoreControllerTables(NXMLItem& item);
+    /// Loads the two tables from such an item: read over a copy with no lock held, then taken over under
+    /// the plug-in lock, the master switches and the preset switch trigger staying as they are; then sends
+    /// every parameter to the host. An unreadable item throws and changes nothing.
+    void LoadControllerTables(NXMLItem& item);
     /// The interpolation threshold handed to the plug-in: while parameters glide, blocks are split into
     /// sub-blocks of at most this many frames. Stored with the state.
     int32_t GetMaxLFOBlockSize() const noexcept { return maxLFOBlockSize_.load(std::memory_order_relaxed); }
@@ -247,6 +290,7 @@ public:
     void UpdateFromParameters() override;
     void ProcessUpdate() override;
     void RefreshEditor() override;
+    /// Closing the editor closes the MIDI settings window too (it is deleted with the editor's contents).
     void SetEditorOpen(bool open) override;
     /// The plug-in's counts, but at least 1.
     int32_t GetEffectInputChannels() const override;
@@ -298,6 +342,8 @@ protected:
     void AddTemporaryAutomationAdapters() override;
     /// Every controller entry finds its parameter again.
     void OnParameterIndexRebuilt() override;
+    /// Deletes the MIDI settings window, which lives above the editor's contents, before they go.
+    void ReleaseEditor() override;
 
 private:
     class Worker;
@@ -323,12 +369,17 @@ private:
     /// The worker's round: a waiting preset step, the learned messages, `DoBackgroundWork`, then a changed
     /// latency.
     void DoPendingWork();
-    /// Posts what the ring of learned messages holds, when the window system exists; empties it either way.
+    /// Posts the notice of learned messages when some are marked, the window system exists, a learn event
+    /// has handlers and no notice waits; otherwise forgets the marks (unless a notice waits for them).
     void PostLearned();
+    /// The notice on the GUI thread: calls the learn events with the marked messages, which it takes.
+    void OnLearned(NOnNotifyParams& params);
+    /// Posts `GetControllersChangedEvent` while it has handlers and the window system exists.
+    void PostControllersChanged();
     void StepPreset(int32_t step);
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
-    /// Keeps a learned message for the worker: audio thread, under the plug-in lock.
+    /// Marks a learned message for the worker: audio thread, under the plug-in lock.
     void KeepLearned(bool note, int32_t channel, int32_t value) noexcept;
     struct PreparedSettings;
 
@@ -359,6 +410,10 @@ private:
     NEvent<NOnItemParams<NVector2DT<int>>> noteLearnEvent_;
     NEvent<NOnNotifyParams> processingGUIEvent_;
     NEvent<NOnItemParams<int32_t>> presetStepEvent_;
+    NEvent<NOnNotifyParams> learnedEvent_;
+    NEvent<NOnNotifyParams> controllersChangedEvent_;
+    /// The MIDI settings window last shown, until the next one, the editor's contents or the adapter go.
+    std::unique_ptr<NAdapterToolWindow> controllerEditor_;
 
     NParameterPanel* mainPanel_ = nullptr;
     NSpecialParameterWrapperFactory specialFactory_ = &NCreateSpecialParameterWrappers;
@@ -378,12 +433,12 @@ private:
     PresetTrigger nextTrigger_;
     /// The sum of the steps waiting for the worker; 0 for none.
     std::atomic<int32_t> pendingPresetStep_{0};
-    /// Learned messages waiting for the worker, packed by `KeepLearned`: written by the thread that holds
-    /// the plug-in lock, read by the worker.
-    static constexpr uint32_t kLearnRingSize = 64;
-    std::array<std::atomic<uint32_t>, kLearnRingSize> learned_{};
-    std::atomic<uint32_t> learnedWritten_{0};
-    std::atomic<uint32_t> learnedRead_{0};
+    /// The latest learned message of each kind (controller, note), packed by `KeepLearned` with its
+    /// marked bit; 0 when none waits. Written by the thread that holds the plug-in lock, taken by the GUI
+    /// thread (or forgotten by the worker).
+    std::array<std::atomic<uint32_t>, 2> learnMarks_{};
+    /// Set while the notice of learned messages waits for the GUI thread.
+    std::atomic<bool> learnPosted_{false};
     /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
     /// by the audio thread.
     mutable NFairLock presetLock_;

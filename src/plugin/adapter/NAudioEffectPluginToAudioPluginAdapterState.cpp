@@ -263,7 +263,10 @@ void NAudioEffectPluginToAudioPluginAdapter::ReadChannelMode(const NXMLItem& ite
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading() {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading", [&] { RefreshEditor(); });
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ActualiseAfterLoading", [&] {
+        RefreshEditor();
+        PostControllersChanged();
+    });
 }
 
 NString NAudioEffectPluginToAudioPluginAdapter::GetPresetName(const NXMLItem& item) const {

@@ -14,6 +14,7 @@
 #include "plugin/audio/NAudioPluginAutomation.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/audio/NChannelMode.h"
+#include "plugin/params/NParameterPanelRequests.h"
 
 #include <array>
 #include <atomic>
@@ -401,10 +402,14 @@ public:
     virtual void RefreshEditor();
     /// The periodic refresh on the GUI thread (the editor's timer, the host's idle); nothing in the base.
     virtual void ProcessUpdate();
-    /// Whether the editor has requests of the effect waiting (its parameter panel's marks); the automation
-    /// update thread asks every cycle and then has the GUI thread run `ApplyEditorRequests`. Any thread;
-    /// false in the base.
-    virtual bool HasEditorRequests() const noexcept { return false; }
+    /// Whether the editor has requests of the effect waiting (the marks handed to `SetEditorRequests`); the
+    /// automation update thread asks every cycle and then has the GUI thread run `ApplyEditorRequests`. Any
+    /// thread; false while no marks are set up. Not virtual: the thread asks while a derived plug-in may
+    /// be in its destructor.
+    bool HasEditorRequests() const noexcept {
+        const NParameterPanelRequests* requests = editorRequests_.load(std::memory_order_acquire);
+        return requests != nullptr && requests->HasPending();
+    }
     /// Applies them on the GUI thread; nothing in the base.
     virtual void ApplyEditorRequests() {}
 
@@ -456,6 +461,15 @@ public:
     NLock& GetEditorLock() noexcept { return editorLock_; }
 
 protected:
+    /// The marks `HasEditorRequests` reads; null for none. They must outlive the update thread or be taken
+    /// back (null) before they go: a derived plug-in that goes first calls `StopUpdateThread`.
+    void SetEditorRequests(const NParameterPanelRequests* requests) noexcept {
+        editorRequests_.store(requests, std::memory_order_release);
+    }
+    /// Stops the automation update thread for good; a derived plug-in calls it first in its destructor when
+    /// the thread reads something of its own.
+    void StopUpdateThread() noexcept;
+
     /// Latency of the processing in samples; 0 in the base.
     virtual int32_t GetEffectLatency() const;
     /// The largest latency the processing can come to have without a new set-up; the effect latency in the
@@ -600,6 +614,7 @@ private:
     std::vector<AutomationAdapter*> pendingUpdates_;
     /// The list's length, for the update thread's look without the lock.
     std::atomic<int32_t> pendingCount_{0};
+    std::atomic<const NParameterPanelRequests*> editorRequests_{nullptr};
     /// The room the list needs: one entry per adapter.
     std::atomic<int32_t> pendingRoom_{0};
     /// Set by a queueing that found the list's lock taken (the audio thread only tries it): the next

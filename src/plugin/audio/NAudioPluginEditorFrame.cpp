@@ -53,6 +53,13 @@ bool NAudioPlugin::CreateEditor() {
     });
 }
 
+void NAudioPlugin::StopUpdateThread() noexcept {
+    NCatchAll("NAudioPlugin::StopUpdateThread", [this] {
+        updateThread_->RequestStop();
+        updateThread_->WaitForEnd(-1);
+    });
+}
+
 void NAudioPlugin::StartUpdateThread() {
     // Runs from the first editor on until the plug-in goes; later editors find it running.
     if (updateThreadStarted_)

@@ -553,18 +553,55 @@ TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThrea
     // Learning goes on while the controllers are off; the worker posts what was learned.
     const uint8_t controller[4] = {0xB2, 21, 5, 0};
     const uint8_t note[4] = {0x93, 64, 100, 0};
+    const auto learn = [&](size_t count) {
+        for (int wait = 0; wait < 200 && (learner.learned.size() < count || presets.GetCurrentPreset() != 1);
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            gEventProcessor.ProcessEvents();
+        }
+    };
     adapter.ProcessMIDIEvent(0, controller);
+    learn(1);
     adapter.ProcessMIDIEvent(0, note);
-    for (int wait = 0; wait < 200 && (learner.learned.size() < 3 || presets.GetCurrentPreset() != 1);
-         ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        gEventProcessor.ProcessEvents();
-    }
+    learn(3);
     EXPECT_GT(windows.executeRequests.load(), 0);
     EXPECT_EQ(presets.GetCurrentPreset(), 1);
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
     const std::vector<std::array<int, 2>> expected = {{3, 21}, {4, NMIDISource::kVelocityOn}, {4, 64}};
     EXPECT_EQ(learner.learned, expected);
+}
+
+TEST_F(EffectAdapter, AControllerSweptWhileLearningWaitsAsOneNoticeAndIsLearnedAsItsLatestMessage) {
+    testsupport::WindowSystem windows;
+    Learner learner;
+    adapter.GetControllerLearnEvent().AddHandler(&learner, &Learner::OnLearn);
+    const auto sweep = [&](int first) {
+        for (int value = first; value < first + 1000; ++value) {
+            const uint8_t message[4] = {0xB0, 7, static_cast<uint8_t>(value & 0x7F), 0};
+            adapter.ProcessMIDIEvent(0, message);
+            if (value % 100 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    sweep(0);
+    const uint8_t last[4] = {0xB4, 11, 1, 0};
+    adapter.ProcessMIDIEvent(0, last);
+    // However many rounds the worker made meanwhile, one notice waits for the GUI thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(gEventProcessor.GetPendingCount(), 1);
+    gEventProcessor.ProcessEvents();
+    const std::vector<std::array<int, 2>> latest = {{5, 11}};
+    EXPECT_EQ(learner.learned, latest);
+
+    // Nothing is learned twice, and a message after the delivery gets a notice of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(gEventProcessor.GetPendingCount(), 0);
+    adapter.ProcessMIDIEvent(0, last);
+    for (int wait = 0; wait < 200 && learner.learned.size() < 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gEventProcessor.ProcessEvents();
+    }
+    EXPECT_EQ(learner.learned.size(), 2U);
 }
 
 TEST_F(EffectAdapter, MIDIMovesParametersThroughTheControllers) {

@@ -1,0 +1,406 @@
+#include "MIDITestEffect.h"
+#include "data/xml/NXMLItem.h"
+#include "editor/framework/NControllerEditor.h"
+#include "editor/framework/NControllerEditorBuilder.h"
+#include "editor/framework/NParameterSelector.h"
+#include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NCaptionButton.h"
+#include "gui/controls/NTopLevelWindow.h"
+#include "gui/system/NToolkitEditorLink.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NStringListBoxWithTree.h"
+#include "gui/widgets/NSwitcher.h"
+#include "gui/widgets/NTracker.h"
+#include "gui/widgets/NTreeControl.h"
+#include "plugin/adapter/NAdapterEditorBuilder.h"
+#include "presets/NPresetNamePrompt.h"
+#include "support/NGuiFixture.h"
+#include "support/NTestText.h"
+#include "values/NStoreContext.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Adapter = NAudioEffectPluginToAudioPluginAdapter;
+
+bool NameEveryPreset(const NString&, NString& text, NObject*) {
+    text = "Stored";
+    return true;
+}
+
+/// An adapter over the test effect with the editor layer installed, the host recording, and the MIDI
+/// settings window of the adapter made by the case.
+class ControllerEditorTest : public NGuiFixture {
+protected:
+    ControllerEditorTest() {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
+        adapter.Initialize("MIDI Test", "Maker", MIDITestEffectFunction, {550, 400});
+        adapter.SetHostAdapter(&host);
+    }
+    ~ControllerEditorTest() override {
+        window_.reset();
+        adapter.DestroyEditor();
+        Pump();
+        adapter.SetHostAdapter(nullptr);
+        NSetAdapterEditorBuilder(nullptr);
+    }
+
+    NControllerEditor& Open(int32_t controller = -1, bool learn = false) {
+        window_ = std::make_unique<NControllerEditor>(adapter, controller, learn);
+        window_->ShowAsToolWindow(nullptr);
+        Pump();
+        return *window_;
+    }
+
+    /// The host's index of the parameter with this identifier; an oracle apart from the declarations.
+    int32_t HostIndex(const std::string& identifier) const {
+        for (int32_t index = 0; index < adapter.GetParameterCount(); ++index)
+            if (Utf8(adapter.GetParameterID(index)) == identifier)
+                return index;
+        ADD_FAILURE() << "no parameter " << identifier;
+        return -1;
+    }
+
+    /// A click on a caption button as the caption panel delivers it.
+    void ClickCaption(NCaptionButton& button) {
+        if (button.IsSwitchable())
+            button.SetSwitched(!button.IsSwitched());
+        button.clickEvent.Post(&gEventProcessor, NOnItemParams<NCaptionButton*>{nullptr, nullptr, &button});
+        Pump();
+    }
+    /// The user sets a value control to a position (a switcher's item, a note) or a fraction of its
+    /// range, and the control posts its change.
+    void Change(NControlValue& control, int position) {
+        control.GetValue()->SetStep(position);
+        control.PostChange();
+        Pump();
+    }
+    void Change(NControlValue& control, double fraction) {
+        control.GetValue()->SetNormalized(fraction);
+        control.PostChange();
+        Pump();
+    }
+    /// The top-level window with `id`; null when none is shown.
+    NControl* FindWindow(const char* id) {
+        for (NControl* control : Manager().GetTopLevelControls())
+            if (control->GetID() == id && control->GetState().visible)
+                return control;
+        return nullptr;
+    }
+    /// Runs `during` inside the parameter selector's loop, once it is shown.
+    void DuringSelector(std::function<void(NStringListBoxWithTreeWindow&)> during) {
+        Desktop().Post([this, during] {
+            auto* selector = dynamic_cast<NStringListBoxWithTreeWindow*>(FindWindow("ParameterSelector"));
+            ASSERT_NE(selector, nullptr);
+            during(*selector);
+        });
+    }
+    NMIDIController& Controller(int32_t entry) { return adapter.GetControllers().controllers[entry]; }
+    NNoteController& Note(int32_t entry) { return adapter.GetControllers().noteControllers[entry]; }
+
+    MIDITestHost host;
+    Adapter adapter;
+    std::unique_ptr<NControllerEditor> window_;
+};
+
+TEST_F(ControllerEditorTest, TablesStandSideBySideAboveTheTriggerAndEntriesTakeTheirParametersName) {
+    NControllerEditor& window = Open();
+    EXPECT_EQ(window.GetID(), "MIDISettings");
+    EXPECT_GE(window.GetWidth(), 600);
+    const NControl& controllers = window.GetControllersPanel();
+    const NControl& notes = window.GetNotesPanel();
+    const NControl& trigger = window.GetTriggerPanel();
+    EXPECT_LE(controllers.GetX() + controllers.GetWidth(), notes.GetX());
+    EXPECT_EQ(controllers.GetY(), notes.GetY());
+    EXPECT_GE(trigger.GetY(), controllers.GetY() + controllers.GetHeight());
+    EXPECT_GE(trigger.GetY(), notes.GetY() + notes.GetHeight());
+
+    // Every entry without a parameter is named after the parameter its index points to.
+    const std::string first = Utf8(adapter.GetParameterID(0));
+    EXPECT_EQ(Utf8(Controller(31).parameterName), first);
+    EXPECT_EQ(Utf8(Note(0).parameterName), first);
+    EXPECT_EQ(Utf8(window.GetControllerList().GetItemText(2)), "3. " + first);
+    EXPECT_EQ(window.GetSelectedController(), 0);
+    EXPECT_FALSE(window.IsControllerLearning(0));
+    EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "1 - Modulation wheel");
+}
+
+TEST_F(ControllerEditorTest, SourceNamesNameTheStandardControllersAndTheFourOtherSources) {
+    const NStringList names = NControllerEditor::MakeSourceNames();
+    ASSERT_EQ(names.GetCount(), 132);
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "0 - Bank select"}, {3, "3"},
+        {7, "7 - Main volume"}, {71, "71 - Timbre/harmonic content"},
+        {127, "127 - Poly on"}, {128, "Aftertouch"},
+        {129, "Pitch-bend"},    {131, "Velocity (on)"}};
+    for (const auto& [source, text] : cases)
+        EXPECT_EQ(Utf8(names[source]), text) << source;
+}
+
+TEST_F(ControllerEditorTest, EditsGoThroughTheAdapterAndTheEntriesRecordsReachTheHost) {
+    NControllerEditor& window = Open(2);
+    ASSERT_EQ(window.GetSelectedController(), 2);
+    ClickCaption(window.GetControllersEnableButton());
+    EXPECT_TRUE(adapter.GetControllers().controllersEnabled);
+
+    Change(window.GetControllerChannel(), 5);
+    Change(window.GetControllerSource(), NMIDISource::kPitchBend);
+    Change(window.GetControllerRangeMode(), static_cast<int>(NRangeMode::UpOnly));
+    EXPECT_EQ(Controller(2).channel, 5);
+    EXPECT_EQ(Controller(2).source, NMIDISource::kPitchBend);
+    EXPECT_EQ(Controller(2).rangeMode, NRangeMode::UpOnly);
+    EXPECT_EQ(Controller(1).channel, kMIDIChannelAll);
+
+    // The records are parameters: the host hears of them.
+    Change(window.GetControllerValue(), 0.25);
+    Change(window.GetControllerDepth(), 0.5);
+    EXPECT_DOUBLE_EQ(Controller(2).value.number.value, 0.25);
+    EXPECT_DOUBLE_EQ(Controller(2).depth.number.value, 0.5);
+    EXPECT_DOUBLE_EQ(host.LastSent(HostIndex("MIDI controllers - Controller 3 Value")), 0.25);
+    EXPECT_DOUBLE_EQ(host.LastSent(HostIndex("MIDI controllers - Controller 3 Range")), 0.5);
+    window.GetControllerInvert().Toggle();
+    Pump();
+    EXPECT_TRUE(Controller(2).invert.toggle.value);
+
+    // The note table and the trigger.
+    ClickCaption(window.GetNotesEnableButton());
+    window.SelectNoteController(4);
+    Change(window.GetNoteNumber(), 60);
+    Change(window.GetNoteMode(), static_cast<int>(NNoteControllerMode::Switch));
+    Change(window.GetNoteMaxValue(), 0.75);
+    EXPECT_TRUE(adapter.GetControllers().noteControllersEnabled);
+    EXPECT_EQ(Note(4).note, 60);
+    EXPECT_EQ(Note(4).mode, NNoteControllerMode::Switch);
+    EXPECT_DOUBLE_EQ(host.LastSent(HostIndex("MIDI note controllers - Note controller 5 MaxValue")), 0.75);
+    ClickCaption(window.GetTriggerEnableButton());
+    Change(window.GetTriggerSource(), 64);
+    EXPECT_TRUE(adapter.GetControllers().trigger.enabled);
+    EXPECT_EQ(adapter.GetControllers().trigger.source, 64);
+
+    // A master switch turned off disables its table's controls but not its own button.
+    ClickCaption(window.GetControllersEnableButton());
+    EXPECT_FALSE(adapter.GetControllers().controllersEnabled);
+    EXPECT_FALSE(window.GetControllerList().GetState().enabled);
+    EXPECT_TRUE(window.GetNoteControllerList().GetState().enabled);
+}
+
+TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParameter) {
+    Controller(0).value.number.value = 0.75;
+    NControllerEditor& window = Open(0);
+    NValue& value = *window.GetControllerValue().GetValue();
+    // Entry 0 controls the gain, -24 ... 24 dB.
+    ASSERT_EQ(Controller(0).parameterIndex, 0);
+    EXPECT_EQ(value.GetText(), adapter.GetParameterValueNameFrom01(0, 0.75));
+    EXPECT_NE(Utf8(value.GetText()).find("12"), std::string::npos);
+    ASSERT_TRUE(value.SetText("-12"));
+    window.GetControllerValue().PostChange();
+    Pump();
+    EXPECT_NEAR(Controller(0).value.number.value, 0.25, 1e-9);
+    // Beyond the parameter's range the value stops at its end.
+    value.SetText("100");
+    window.GetControllerValue().PostChange();
+    Pump();
+    EXPECT_DOUBLE_EQ(Controller(0).value.number.value, 1.0);
+}
+
+TEST_F(ControllerEditorTest, TheWindowFollowsHostAutomationStatesAndPresetsOfTheAdapter) {
+    ASSERT_TRUE(adapter.CreateEditor());
+    NControllerEditor& window = Open(0);
+    // Host automation of an entry's record shows in the window and in its list's check.
+    adapter.SetParameter(HostIndex("MIDI controllers - Controller 1 Value"), 0.4, false);
+    adapter.SetParameter(HostIndex("MIDI controllers - Controller 1 Enabled"), 1.0, false);
+    for (int wait = 0; wait < 100 && window.GetControllerValue().GetValue()->GetNormalized() != 0.4; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Pump();
+    }
+    EXPECT_DOUBLE_EQ(window.GetControllerValue().GetValue()->GetNormalized(), 0.4);
+    EXPECT_EQ(window.GetControllerList().GetItemFlags(0) & NItemFlags::kCheckState, 1);
+
+    // A state that replaces the tables shows at once.
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        adapter.Store(store);
+    }
+    Controller(0).channel = 9;
+    state.GetOrCreateSubItem("Controllers")->GetOrCreateSubItem("Controller0")->SetAttributeInt("Channel", 7);
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    adapter.Store(load);
+    Pump();
+    EXPECT_EQ(Controller(0).channel, 7);
+    EXPECT_EQ(Utf8(window.GetControllerChannel().GetValue()->GetText()), "7");
+}
+
+TEST_F(ControllerEditorTest, LearningEntriesAndTheTriggerTakeEveryLearnedMessageUntilSwitchedOff) {
+    NControllerEditor& window = Open(1, true);
+    EXPECT_TRUE(window.IsControllerLearning(1));
+    EXPECT_TRUE(window.GetControllerLearnButton().IsSwitched());
+    window.SelectController(3);
+    ClickCaption(window.GetControllerLearnButton());
+    ClickCaption(window.GetTriggerLearnButton());
+    window.SelectNoteController(2);
+    ClickCaption(window.GetNoteLearnButton());
+    ASSERT_TRUE(window.IsControllerLearning(3));
+
+    const auto learnController = [&](int channel, int source) {
+        NOnItemParams<NVector2DT<int>> params{nullptr, &adapter, {channel, source}};
+        adapter.GetControllerLearnEvent().Call(params);
+    };
+    learnController(4, 74);
+    EXPECT_EQ(Controller(1).channel, 4);
+    EXPECT_EQ(Controller(1).source, 74);
+    EXPECT_EQ(Controller(3).source, 74);
+    EXPECT_EQ(adapter.GetControllers().trigger.source, 74);
+    EXPECT_EQ(Controller(0).source, 1);
+    // The selected entry shows it; the flags stay until the user clears them.
+    EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "74 - Brightness");
+    learnController(2, NMIDISource::kAftertouch);
+    EXPECT_EQ(Controller(1).source, NMIDISource::kAftertouch);
+    ClickCaption(window.GetControllerLearnButton());
+    EXPECT_FALSE(window.IsControllerLearning(3));
+    learnController(2, 11);
+    EXPECT_EQ(Controller(3).source, NMIDISource::kAftertouch);
+    EXPECT_EQ(Controller(1).source, 11);
+
+    NOnItemParams<NVector2DT<int>> note{nullptr, &adapter, {16, 67}};
+    adapter.GetNoteLearnEvent().Call(note);
+    EXPECT_EQ(Note(2).channel, 16);
+    EXPECT_EQ(Note(2).note, 67);
+    EXPECT_EQ(Note(0).note, 48);
+
+    // From MIDI through the adapter's notice, as the audio thread delivers it.
+    const uint8_t message[4] = {0xB0, 20, 64, 0};
+    adapter.ProcessMIDIEvent(0, message);
+    for (int wait = 0; wait < 200 && Controller(1).source != 20; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pump();
+    }
+    EXPECT_EQ(Controller(1).source, 20);
+    EXPECT_EQ(Controller(1).channel, 1);
+}
+
+TEST_F(ControllerEditorTest, TheParameterSelectorGroupsIdentifiersAndCancelLeavesTheEntry) {
+    {
+        NStringListBoxWithTreeWindow selector("ParameterSelector", "Select parameter", "Global");
+        NFillParameterSelector(selector, adapter);
+        EXPECT_EQ(selector.GetEntryCount(), adapter.GetParameterCount());
+        // "Gain" has no group; the MIDI parameters lie under theirs, made once.
+        EXPECT_EQ(selector.GetEntryGroup(0), selector.FindGroup(NStringList()));
+        NStringList midi;
+        midi.Add("midi controllers");
+        ASSERT_NE(selector.FindGroup(midi), nullptr);
+        EXPECT_EQ(selector.GetEntryGroup(HostIndex("MIDI controllers - Controller 1 Enabled")),
+                  selector.FindGroup(midi));
+        EXPECT_EQ(selector.GetEntryGroup(HostIndex("MIDI controllers - Controller 32 Invert")),
+                  selector.FindGroup(midi));
+    }
+
+    NControllerEditor& window = Open(0);
+    const int32_t resonance = HostIndex("Filter - Resonance");
+    DuringSelector([&](NStringListBoxWithTreeWindow& selector) {
+        int32_t chosen = -1;
+        ASSERT_TRUE(selector.GetChosenId(chosen));
+        EXPECT_EQ(chosen, 0);
+        selector.SetSelectedId(resonance);
+        selector.CloseWindow(kModalAccepted);
+    });
+    window.ChooseControllerParameter();
+    EXPECT_EQ(Controller(0).parameterIndex, resonance);
+    EXPECT_EQ(Utf8(Controller(0).parameterName), "Filter - Resonance");
+    EXPECT_EQ(Utf8(window.GetControllerList().GetItemText(0)), "1. Filter - Resonance");
+
+    DuringSelector([&](NStringListBoxWithTreeWindow& selector) {
+        selector.SetSelectedId(0);
+        selector.CloseWindow(kModalCancelled);
+    });
+    window.ChooseControllerParameter();
+    EXPECT_EQ(Controller(0).parameterIndex, resonance);
+}
+
+TEST_F(ControllerEditorTest, PresetsRestoreTheTablesButNotTheSwitchesOrTheTrigger) {
+    NSetPresetNameDialog(NameEveryPreset);
+    NControllerEditor& window = Open(0);
+    // Presets hold the enabled entries.
+    Controller(0).enabled.toggle.value = true;
+    Note(0).enabled.toggle.value = true;
+    Controller(0).source = 33;
+    Note(0).note = 70;
+    ASSERT_TRUE(window.GetPresetManager().AddPreset());
+    EXPECT_EQ(window.GetPresetManager().GetLibraryName(),
+              adapter.GetPresetManager().GetLibraryName() + "Controllers");
+
+    Controller(0).source = 44;
+    Note(0).note = 71;
+    adapter.GetControllers().controllersEnabled = true;
+    adapter.GetControllers().trigger.source = 5;
+    ASSERT_TRUE(window.GetPresetManager().LoadPresetByIndex(nullptr, 0));
+    Pump();
+    EXPECT_EQ(Controller(0).source, 33);
+    EXPECT_EQ(Note(0).note, 70);
+    EXPECT_TRUE(adapter.GetControllers().controllersEnabled);
+    EXPECT_EQ(adapter.GetControllers().trigger.source, 5);
+    EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "33");
+}
+
+TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelectorCancelled) {
+    ASSERT_TRUE(adapter.CreateEditor());
+    adapter.SetEditorOpen(true);
+    auto* editor = dynamic_cast<NControl*>(adapter.GetEditor());
+    ASSERT_NE(editor, nullptr);
+    adapter.ShowControllerEditor(editor, 5, true);
+    Pump();
+    auto* window = dynamic_cast<NControllerEditor*>(adapter.GetOpenControllerEditor());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetSelectedController(), 5);
+    EXPECT_TRUE(window->IsControllerLearning(5));
+    EXPECT_EQ(Desktop().GetOwnerWindow(*window), editor);
+    const NControlWatch watch = window->Watch();
+
+    // The host closes the editor while the selector is open: the selector ends cancelled, the window
+    // closes and stays alive until the editor's contents go.
+    const int32_t before = Controller(5).parameterIndex;
+    DuringSelector([&](NStringListBoxWithTreeWindow& selector) {
+        selector.SetSelectedId(2);
+        adapter.SetEditorOpen(false);
+    });
+    window->ChooseControllerParameter();
+    EXPECT_EQ(Controller(5).parameterIndex, before);
+    EXPECT_EQ(adapter.GetOpenControllerEditor(), nullptr);
+    EXPECT_TRUE(watch.IsAlive());
+    EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
+
+    // A new window replaces the held one; the editor's end deletes it.
+    adapter.ShowControllerEditor(nullptr, -1, false);
+    Pump();
+    EXPECT_FALSE(watch.IsAlive());
+    const NControlWatch second = dynamic_cast<NControl*>(adapter.GetOpenControllerEditor())->Watch();
+    adapter.DestroyEditor();
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_EQ(adapter.GetOpenControllerEditor(), nullptr);
+}
+
+TEST_F(ControllerEditorTest, TheWindowsStateKeepsItsPlacementButNoValue) {
+    NControllerEditor& window = Open(0);
+    Change(window.GetControllerChannel(), 3);
+    NXMLItem state("state");
+    window.SaveState(state);
+    for (const char* value : {"Channel", "Controller", "Value", "Controllers"})
+        EXPECT_EQ(state.FindSubItem(value), nullptr) << value;
+    // A state with a value in it changes no entry.
+    Controller(0).channel = 9;
+    window.LoadState(state);
+    window.Actualise();
+    EXPECT_EQ(Controller(0).channel, 9);
+}
+
+} // namespace
