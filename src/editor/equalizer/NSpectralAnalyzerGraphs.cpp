@@ -153,9 +153,10 @@ void NSpectralAnalyzerGraphs::Interpolator::SetPointsPerPixel(double pointsPerPi
 
 namespace {
 
-/// The integer part of 1023 x, within 0 … 1022; 0 for a NaN.
+/// The integer part of 1023 x, within 0 … 1022, and the fraction beyond it; x is limited to 0 … 1 (a NaN
+/// reads as 0), so that nothing is extrapolated past the end points.
 int32_t PointBelow(double x, double& fraction) noexcept {
-    const double a = (kPoints - 1) * (std::isfinite(x) ? x : 0.0);
+    const double a = (kPoints - 1) * (std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0);
     const double k = std::clamp(std::floor(a), 0.0, static_cast<double>(kPoints - 2));
     fraction = a - k;
     return static_cast<int32_t>(k);

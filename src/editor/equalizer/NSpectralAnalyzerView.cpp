@@ -69,7 +69,12 @@ std::optional<Graphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& 
     }
     Graphs::Values values{};
     NStoreContext context(NStoreContext::Direction::Load, item);
-    NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
+    try {
+        NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
+    } catch (const NException&) {
+        // A text of the right length that is not hexadecimal.
+        return std::nullopt;
+    }
     return values;
 }
 
@@ -158,6 +163,17 @@ NSpectralAnalyzerView::~NSpectralAnalyzerView() {
 
 void NSpectralAnalyzerView::Detach() noexcept {
     sonogram_.StopListeningAll();
+    // An editor that stays (the view goes first) keeps no renderer of the view's; the graphs leave it
+    // by themselves.
+    if (NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor()) {
+        NCatchAll("NSpectralAnalyzerView::Detach", [&] {
+            for (const auto& [axis, renderer] :
+                 {std::pair<NGraphEditor::Axis, NAxisRenderer*>{NGraphEditor::Axis::X, &frequencyAxis_},
+                  std::pair<NGraphEditor::Axis, NAxisRenderer*>{NGraphEditor::Axis::Y2, &levelAxis_}})
+                if (editor->GetBaseAxisRenderer(axis) == renderer)
+                    editor->SetAxisRenderer(axis, nullptr);
+        });
+    }
     OnEditorGone();
 }
 
@@ -328,8 +344,14 @@ void NSpectralAnalyzerView::UpdateNormalization() {
 
 // ---- Operations.
 
+double NSpectralAnalyzerView::HostSampleRate() const {
+    // A state load on the host's thread configures the analyser too.
+    NSynchronizerLocker locker(analyzer_.GetLock());
+    return analyzer_.GetSampleRate();
+}
+
 void NSpectralAnalyzerView::OnEnable() {
-    NCatchAll("OnEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+    NCatchAll("OnEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
 }
 
 void NSpectralAnalyzerView::OnEnableMicroSonogram() {
@@ -338,12 +360,12 @@ void NSpectralAnalyzerView::OnEnableMicroSonogram() {
             NSynchronizerLocker locker(analyzer_.GetLock());
             analyzer_.Settings().enabled = true;
         }
-        analyzer_.Configure(analyzer_.GetSampleRate(), true);
+        analyzer_.Configure(HostSampleRate(), true);
     });
 }
 
 void NSpectralAnalyzerView::OnSonogramEnable() {
-    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(analyzer_.GetSampleRate(), true); });
+    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
 }
 
 void NSpectralAnalyzerView::OnReset() {
@@ -396,7 +418,7 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
         s.comparisonSpectrum = *values;
         s.comparisonEnable = true;
     }
-    analyzer_.Configure(analyzer_.GetSampleRate(), false);
+    analyzer_.Configure(HostSampleRate(), false);
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {

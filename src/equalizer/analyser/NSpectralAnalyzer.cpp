@@ -347,6 +347,68 @@ void NSpectralAnalyzerT<float, 1024>::SetupAnalysis(double sampleRate, int32_t f
     }
 }
 
+namespace {
+
+/// Whether a processor already running can stay in place of a fresh one of the same kind: it keeps what
+/// it holds (and `Configure` allocates nothing) when its size and, for an average, its ring length stay.
+bool CanKeep(const NSpectralBlockProcessor& running, const NSpectralBlockProcessor& fresh,
+             int32_t kind) noexcept {
+    if (running.Bins() != fresh.Bins())
+        return false;
+    if (kind != static_cast<int32_t>(NSpectralProcessorKind::Average))
+        return true;
+    return static_cast<const NSpectralAverageProcessor&>(running).RingLength() ==
+           static_cast<const NSpectralAverageProcessor&>(fresh).RingLength();
+}
+
+} // namespace
+
+void NSpectralAnalyzerT<float, 1024>::TakeSetUp(NSpectralAnalyzerT& staging, uint32_t chains) noexcept {
+    ScopedLock locker(lock_);
+    std::swap(sampleRate_, staging.sampleRate_);
+    std::swap(decimation_, staging.decimation_);
+    std::swap(effectiveRate_, staging.effectiveRate_);
+    std::swap(fft_, staging.fft_);
+    std::swap(window_, staging.window_);
+    std::swap(magnitudeScale_, staging.magnitudeScale_);
+    frame_.swap(staging.frame_);
+    magnitudes_.swap(staging.magnitudes_);
+    std::swap(peakDetection_, staging.peakDetection_);
+    std::swap(peakThresholdDb_, staging.peakThresholdDb_);
+    std::swap(mainMap_, staging.mainMap_);
+    std::swap(levelMaps_, staging.levelMaps_);
+    std::swap(decimationFilter_, staging.decimationFilter_);
+    std::swap(halfBandFilter_, staging.halfBandFilter_);
+    std::swap(passDownScratch_, staging.passDownScratch_);
+    for (int32_t index = 0; index < kChains; ++index) {
+        AnalysisChain& chain = chains_[index];
+        AnalysisChain& prepared = staging.chains_[index];
+        ScopedLock chainLocker(&chain.lock);
+        // The decimation's new design, with states made for it.
+        std::swap(chain.decimationStates, prepared.decimationStates);
+        chain.decimationPhase = 0;
+        if ((chains & (1u << index)) == 0)
+            continue;
+        for (int32_t level = 0; level < kLevels; ++level) {
+            AnalysisChain::Level& fresh = prepared.levels[level];
+            for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
+                auto& running = chain.levels[level].processors[kind];
+                auto& made = fresh.processors[kind];
+                if (running != nullptr && made != nullptr && CanKeep(*running, *made, kind)) {
+                    running->Configure(fresh.averagingFrames, fresh.fftSize, fresh.frameRate);
+                    std::swap(running, made);
+                }
+            }
+            std::swap(chain.levels[level], fresh);
+        }
+        std::swap(chain.averagingTime, prepared.averagingTime);
+        std::swap(chain.keep, prepared.keep);
+        std::swap(chain.superResolution, prepared.superResolution);
+        chain.readMagnitudes.swap(prepared.readMagnitudes);
+        chain.readScratch.swap(prepared.readScratch);
+    }
+}
+
 void NSpectralAnalyzerT<float, 1024>::SetWindowType(NSignalWindowType type) {
     NSynchronizerLocker locker(lock_);
     if (type == window_.type && static_cast<int32_t>(window_.values.size()) == window_.length)

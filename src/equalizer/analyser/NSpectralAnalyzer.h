@@ -129,6 +129,13 @@ public:
     /// they accumulated unless their size or averaging length changed. Nothing before the first
     /// `SetupAnalysis`, or for a chain other than A and B.
     void ConfigureChain(int32_t chain, const ChainSettings& settings);
+    /// Takes the set-up of `staging`, an analyser without a lock that was set up the same way: the rate,
+    /// decimation, FFT, window, maps, filters and scratch, and for chain k with bit k of `chains` the
+    /// chain's set-up from its `ConfigureChain` (levels, processors, keep, averaging). A processor of a
+    /// kind that stays keeps what it accumulated when its size and averaging length are unchanged, as
+    /// `ConfigureChain` keeps it. What this analyser had goes to `staging`, to be freed with it. So other
+    /// threads prepare a set-up without the lock and hold it only for this swap, which allocates nothing.
+    void TakeSetUp(NSpectralAnalyzerT& staging, uint32_t chains) noexcept;
     /// The analysis window's kind; it keeps its length.
     void SetWindowType(NSignalWindowType type);
     /// Peak detection: `amount` 0 … 1 lowers everything but separate peaks by 120 × amount dB; a peak must

@@ -34,80 +34,102 @@ bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
+    NAdvancedSettings settings;
+    {
+        NSynchronizerLocker locker(lock_);
+        settings = settings_;
+        if (!(std::isfinite(sampleRate) && sampleRate > 0.0))
+            sampleRate = GetSampleRate();
+    }
+    // The set-up, made without the lock: the audio thread goes on meanwhile.
+    const bool running = settings.enabled || settings.sonogramEnabled;
+    NSpectralAnalyzerT<float, 1024> staging;
+    staging.SetWindowType(settings.AppliedWindowType());
+    staging.SetupAnalysis(sampleRate, settings.AppliedFftSize(), kMaxFrequency,
+                          settings.AppliedTimeResolution());
+    staging.SetPeakDetection(settings.AppliedPeakDetection(), settings.AppliedPeakDetectionThreshold());
+    std::array<float, kPoints> factors{};
+    const bool prefilterInUse = running && BuildPrefilter(settings, factors);
+    const NSpectralAnalyzerChannelMode mode = settings.AppliedChannelMode();
+    const bool both = mode == NSpectralAnalyzerChannelMode::LeftAndRight;
+    uint32_t chains = 0;
+    if (rebuildChains && running) {
+        const ChainSettings chain = MakeChainSettings(settings);
+        staging.ConfigureChain(kChainA, chain);
+        chains |= 1u << kChainA;
+        if (both) {
+            staging.ConfigureChain(kChainB, chain);
+            chains |= 1u << kChainB;
+        }
+    }
+
     NSynchronizerLocker locker(lock_);
     ++configureCount_;
-    const bool running = settings_.enabled || settings_.sonogramEnabled;
-    SetWindowType(settings_.AppliedWindowType());
-    SetupAnalysis(sampleRate, settings_.AppliedFftSize(), kMaxFrequency, settings_.AppliedTimeResolution());
-    SetPeakDetection(settings_.AppliedPeakDetection(), settings_.AppliedPeakDetectionThreshold());
-    if (running)
-        BuildPrefilter();
-
+    TakeSetUp(staging, chains);
+    if (running) {
+        prefilterInUse_ = prefilterInUse;
+        prefilterFactors_ = factors;
+    }
     if (rebuildChains) {
-        const ChainSettings chain = MakeChainSettings();
-        activeProcessors_ = ShownProcessors();
-        const NSpectralAnalyzerChannelMode mode = settings_.AppliedChannelMode();
-        const bool both = mode == NSpectralAnalyzerChannelMode::LeftAndRight;
+        activeProcessors_ = ShownProcessors(settings);
         SetAppliedChannelMode(static_cast<int32_t>(mode));
-        if (running) {
-            ConfigureChain(kChainA, chain);
-            if (both)
-                ConfigureChain(kChainB, chain);
-        }
         for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
-            const bool shown = settings_.enabled && settings_.processors[kind].enabled;
+            const bool shown = settings.enabled && settings.processors[kind].enabled;
             visibility_.processors[kind] = {shown, shown && both};
         }
-        visibility_.sonogram = settings_.sonogramEnabled;
+        visibility_.sonogram = settings.sonogramEnabled;
     }
-    analyzerRunning_ = settings_.enabled;
-    sonogramRunning_ = settings_.sonogramEnabled;
-    visibility_.comparison = settings_.comparisonEnable;
+    analyzerRunning_ = settings.enabled;
+    sonogramRunning_ = settings.sonogramEnabled;
+    visibility_.comparison = settings.comparisonEnable;
     UpdateGraphAppearance();
+    // The old set-up, now in `staging`, is freed after the lock is released: the locker was made last.
 }
 
-NSpectralAnalyzer::ChainSettings NSpectralAnalyzerAdvancedT<float, 1024>::MakeChainSettings() const noexcept {
+NSpectralAnalyzer::ChainSettings
+NSpectralAnalyzerAdvancedT<float, 1024>::MakeChainSettings(const NAdvancedSettings& settings) noexcept {
     ChainSettings chain;
-    chain.averagingTime = settings_.AppliedAverageLength();
-    chain.overlapFraction = 1.0 - 1.0 / static_cast<double>(1 << settings_.AppliedOverlapPow());
-    chain.superResolution = settings_.superResolution;
-    chain.wantedKinds = ShownProcessors();
+    chain.averagingTime = settings.AppliedAverageLength();
+    chain.overlapFraction = 1.0 - 1.0 / static_cast<double>(1 << settings.AppliedOverlapPow());
+    chain.superResolution = settings.superResolution;
+    chain.wantedKinds = ShownProcessors(settings);
     // The sonogram draws the average of chain A.
-    if (settings_.sonogramEnabled)
+    if (settings.sonogramEnabled)
         chain.wantedKinds |= 1u << static_cast<int32_t>(NSpectralProcessorKind::Average);
     return chain;
 }
 
-uint32_t NSpectralAnalyzerAdvancedT<float, 1024>::ShownProcessors() const noexcept {
+uint32_t
+NSpectralAnalyzerAdvancedT<float, 1024>::ShownProcessors(const NAdvancedSettings& settings) noexcept {
     uint32_t kinds = 0;
-    if (settings_.enabled)
+    if (settings.enabled)
         for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
-            if (settings_.processors[kind].enabled)
+            if (settings.processors[kind].enabled)
                 kinds |= 1u << kind;
     return kinds;
 }
 
-void NSpectralAnalyzerAdvancedT<float, 1024>::BuildPrefilter() {
-    const NEnvelope& curve = settings_.prefilter;
-    const double depth = settings_.AppliedPrefilterDepth();
-    prefilterInUse_ = !(depth <= 1e-20 || curve.IsFlatAt(0.0));
-    if (!prefilterInUse_)
-        return;
+bool NSpectralAnalyzerAdvancedT<float, 1024>::BuildPrefilter(const NAdvancedSettings& settings,
+                                                             std::array<float, kPoints>& factors) {
+    const NEnvelope& curve = settings.prefilter;
+    const double depth = settings.AppliedPrefilterDepth();
+    if (depth <= 1e-20 || curve.IsFlatAt(0.0))
+        return false;
     // factor = 10^(−depth × dB / 20) at each display point, the curve read across its whole x range.
     try {
         NEnvelopeComputer computer(curve);
         const double first = curve.GetMinX();
-        computer.FillFloat(prefilterFactors_.data(), first, (curve.GetMaxX() - first) / kPoints, kPoints);
+        computer.FillFloat(factors.data(), first, (curve.GetMaxX() - first) / kPoints, kPoints);
     } catch (...) {
-        prefilterInUse_ = false;
-        return;
+        return false;
     }
-    for (float& value : prefilterFactors_) {
+    for (float& value : factors) {
         const double db =
             std::isfinite(value) ? std::clamp<double>(value, kPrefilterMinDb, kPrefilterMaxDb) : 0.0;
         value = static_cast<float>(-db * depth * kLnPerDb);
     }
-    vkExp(prefilterFactors_.data(), prefilterFactors_.data(), kPoints);
+    vkExp(factors.data(), factors.data(), kPoints);
+    return true;
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::ApplyPrefilter(float* values) {

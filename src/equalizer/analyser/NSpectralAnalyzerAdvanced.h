@@ -49,10 +49,13 @@ public:
     void SetControlKind(const int32_t* controlKind) noexcept { controlKind_ = controlKind; }
     int32_t GetControlKind() const noexcept { return controlKind_ != nullptr ? *controlKind_ : 0; }
 
-    /// Applies the settings for `sampleRate` Hz, under the analyser's lock: FFT size, window, time
-    /// resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains` also
-    /// the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts their
-    /// sample buffers. Ends by telling the display. Allocates: not for the audio thread.
+    /// Applies the settings for `sampleRate` Hz (an invalid rate keeps the current one): FFT size, window,
+    /// time resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains`
+    /// also the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts
+    /// their sample buffers. The new set-up is made from a copy of the settings without the analyser's
+    /// lock and swapped in under it (`TakeSetUp`), so the audio thread never waits for the allocation; the
+    /// old set-up is freed after the lock is released. Ends by telling the display. Allocates: not for the
+    /// audio thread.
     void Configure(double sampleRate, bool rebuildChains);
     /// How many times `Configure` has run, under the analyser's lock: a state load that finds it unchanged
     /// knows that the set-up still matches the settings it read.
@@ -100,11 +103,12 @@ protected:
     bool IsListening() const noexcept override;
 
 private:
-    void BuildPrefilter();
-    ChainSettings MakeChainSettings() const noexcept;
+    /// The 1024 factors of the prefilter of `settings`; whether it is in use (not flat at 0 dB).
+    static bool BuildPrefilter(const NAdvancedSettings& settings, std::array<float, kPoints>& factors);
+    static ChainSettings MakeChainSettings(const NAdvancedSettings& settings) noexcept;
     /// Bit k set: the analyser is on and processor k's graphs show. The sonogram's own need of the average
     /// is not among them.
-    uint32_t ShownProcessors() const noexcept;
+    static uint32_t ShownProcessors(const NAdvancedSettings& settings) noexcept;
 
     NAdvancedSettings settings_;
     const int32_t* controlKind_ = nullptr;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 using namespace analysertest;
@@ -65,4 +68,51 @@ TEST(AnalyserThreads, FeedingRunsBesideSetUpStoringAndReadOut) {
     audio.join();
     EXPECT_TRUE(finite);
     rig.analyser.SetLock(nullptr);
+}
+
+// The largest set-up (262144 points at 4096x) is prepared without the plug-in lock: the audio thread,
+// taking the lock as the equalizer's processing does, waits for a swap, never for the allocation.
+TEST(AnalyserThreads, ConfigureKeepsTheAudioThreadWaitingOnlyForTheSwap) {
+    NLock pluginLock;
+    NSpectralAnalyzerAdvanced analyser;
+    analyser.SetLock(&pluginLock);
+    NSpectralAnalyzerSettings& settings = analyser.Settings();
+    settings.processors[1].enabled = true;
+    analyser.Configure(48000.0, true);
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> longestWait{0};
+
+    std::thread audio([&] {
+        while (!done.load()) {
+            const auto start = std::chrono::steady_clock::now();
+            pluginLock.Lock(NSynchronizer::kWaitForever);
+            const auto waited = std::chrono::steady_clock::now() - start;
+            pluginLock.Unlock();
+            const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count();
+            if (ns > longestWait.load())
+                longestWait = ns;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    int64_t longestConfigure = 0;
+    for (int round = 0; round < 6; ++round) {
+        {
+            NSynchronizerLocker locker(&pluginLock);
+            const bool large = round % 2 == 0;
+            settings.fftSizePow = large ? 18 : 12;
+            settings.overlapPow = large ? 12 : 2;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        analyser.Configure(48000.0, true);
+        const int64_t ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        longestConfigure = std::max(longestConfigure, ns);
+    }
+    done = true;
+    audio.join();
+    std::printf("longest Configure %.3f ms, longest wait of the audio thread %.3f ms\n",
+                longestConfigure * 1e-6, longestWait.load() * 1e-6);
+    EXPECT_EQ(analyser.GetFftSize(), 4096);
+    EXPECT_LT(longestWait.load() * 4, longestConfigure);
 }

@@ -1,0 +1,350 @@
+// The analyser view on the windowless desktop: the appearance it copies onto its graphs, the colour strips
+// it paints, the sonogram's ring, the comparison's clipboard exchange with bad input, and its lifetime
+// beside the editor.
+
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+
+#include "foundation/threads/NLock.h"
+#include "gui/system/NClipboard.h"
+#include "support/NGuiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+using Graphs = NSpectralAnalyzerGraphs;
+using Values = Graphs::Values;
+constexpr double kRate = 48000.0;
+
+class AnalyzerView : public NGuiFixture {
+protected:
+    AnalyzerView() { analyzer_.SetLock(&lock_); }
+    NSpectralAnalyzerSettings& Settings() { return analyzer_.Settings(); }
+    /// The view's editor filling a window of `size`, shown and painted.
+    NSpectralAnalyzerCustomGraphEditor& ShowEditor(NSize size = {500, 300}) {
+        window_ = &MakeWindow(size);
+        NSpectralAnalyzerCustomGraphEditor& editor = view_->CreateGraphEditor(window_);
+        window_->SetLinkedControl(&editor);
+        Show(*window_);
+        return editor;
+    }
+    void MakeView() { view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_); }
+    void TearDown() override {
+        view_.reset();
+        NGuiFixture::TearDown();
+    }
+
+    NLock lock_;
+    NSpectralAnalyzerAdvanced analyzer_;
+    std::unique_ptr<NSpectralAnalyzerView> view_;
+    NWindow* window_ = nullptr;
+};
+
+/// A sonogram whose frames count up: frame n is n at every point.
+class CountingSonogram : public Graphs::GraphSonogramBase {
+public:
+    float next = 1.0f;
+    void FillData(float* values) override { std::fill(values, values + Graphs::kPoints, next++); }
+};
+
+std::vector<uint8_t> Block(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::string HexOf(const std::vector<float>& values) {
+    std::string hex;
+    static const char* digits = "0123456789ABCDEF";
+    for (float value : values) {
+        uint8_t bytes[4];
+        std::memcpy(bytes, &value, 4);
+        for (uint8_t b : bytes) {
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+    }
+    return hex;
+}
+
+} // namespace
+
+TEST_F(AnalyzerView, AppearanceNumbersTheStripsAndShadesChainB) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+    s.alpha = 0.5;
+    s.sonogramAlpha = 0.5;
+    s.processors[1].enabled = true;
+    s.processors[1].showColorValues = true;
+    s.processors[1].showColorValuesFill = true;
+    s.processors[2].enabled = true;
+    s.processors[2].showColorValues = true;
+    s.processors[2].overrideColor = true;
+    s.processors[2].color = NColor{50, 50, 200, 255};
+    s.comparisonEnable = true;
+    s.comparison.showColorValues = true;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+
+    struct Row {
+        int32_t kind;
+        int32_t chain;
+        bool visible;
+        int32_t strip;
+    };
+    // Chain A, then B, for each kind; the full-size strips of kind 1 take no number.
+    const Row rows[] = {{0, 0, true, 0}, {0, 1, true, 1}, {1, 0, true, -1},  {1, 1, true, -1},
+                        {2, 0, true, 2}, {2, 1, true, 3}, {3, 0, false, -1}, {3, 1, false, -1}};
+    for (const Row& row : rows) {
+        Graphs::ProcessorGraph& graph = view_->GetProcessorGraph(row.kind, row.chain);
+        EXPECT_EQ(graph.GetFlag(NGraph::Visible), row.visible) << row.kind << "/" << row.chain;
+        if (row.strip >= 0)
+            EXPECT_EQ(graph.stripNumber, row.strip) << row.kind << "/" << row.chain;
+        EXPECT_FLOAT_EQ(graph.GetOpacity(), 0.5f);
+    }
+    EXPECT_EQ(view_->GetComparisonGraph().stripNumber, 4);
+    EXPECT_TRUE(view_->GetComparisonGraph().GetFlag(NGraph::Visible));
+    EXPECT_FALSE(view_->GetSonogramGraph().GetFlag(NGraph::Visible));
+    EXPECT_FLOAT_EQ(view_->GetSonogramGraph().GetOpacity(), 0.25f);
+
+    // The style's colour for processor 0, the own colour for 2, shaded for chain B.
+    EXPECT_EQ(view_->GetProcessorGraph(0, 0).GetOwnColor().alpha, 0);
+    EXPECT_EQ(view_->GetProcessorGraph(0, 0).GetColorIndex(), static_cast<int32_t>(NStdColor::Shape));
+    EXPECT_EQ(view_->GetProcessorGraph(2, 0).GetOwnColor().red, 200);
+    EXPECT_EQ(NColorToHSV(view_->GetProcessorGraph(2, 1).GetOwnColor()).value, 136);
+    EXPECT_TRUE(view_->GetProcessorGraph(0, 0).GetFlag(Graphs::GraphBase::Fill));
+    EXPECT_FALSE(view_->GetProcessorGraph(2, 0).GetFlag(Graphs::GraphBase::Fill));
+}
+
+TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    EXPECT_EQ(editor.GetMinY2(), -60.0);
+    EXPECT_EQ(editor.GetMaxY2(), 0.0);
+    EXPECT_EQ(editor.GetAxisRenderer(NGraphEditor::Axis::Y2), &view_->GetLevelAxis());
+
+    // A configuration from elsewhere (a state load, the settings window) only marks the editor.
+    Settings().resolutionDb = -90;
+    analyzer_.Configure(kRate, false);
+    EXPECT_EQ(editor.GetMinY2(), -60.0);
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(editor.GetMinY2(), -90.0);
+    EXPECT_EQ(view_->GetContext().displayFloor, -90.0);
+}
+
+TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.alpha = 1.0;
+    for (NColor& color : s.sonogramColors.colors)
+        color = NColor{0, 0, 255, 255};
+    s.processors[0].fill = false;
+    s.comparisonEnable = true;
+    s.comparison.showColorValues = true;
+    // Far below the floor: no curve shows, only the strips.
+    s.comparisonSpectrum.fill(1e-9f);
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    ASSERT_EQ(view_->GetProcessorGraph(0, 0).stripNumber, 0);
+    ASSERT_EQ(view_->GetComparisonGraph().stripNumber, 1);
+    const NRect plot = editor.GetPlotRectangle();
+    const int32_t u = NStyleConvertSizeY(&editor, 10);
+    const int32_t x = editor.GetX() + (plot.left + plot.right) / 2;
+    const auto red = [&](int32_t y) { return PixelAt(*window_, x, editor.GetY() + y).red > 240; };
+    const auto blue = [&](int32_t y) { return PixelAt(*window_, x, editor.GetY() + y).blue; };
+    for (int32_t y = plot.bottom - 2 * u + 1; y < plot.bottom; ++y)
+        EXPECT_TRUE(red(y) && blue(y) < 16) << y;
+    EXPECT_FALSE(red(plot.bottom - 2 * u - 1));
+}
+
+TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
+    NWindow& window = MakeWindow({400, 200});
+    auto& editor = window.AddChild<NGraphEditor>("graph");
+    window.SetLinkedControl(&editor);
+    Graphs::Context context;
+    CountingSonogram sonogram;
+    sonogram.context = &context;
+    editor.AddGraph(sonogram);
+    Show(window);
+    NSpectralAnalysisChain chain;
+
+    // Without pending rows (the sonogram off) nothing is recorded.
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 0);
+    sonogram.PreparePending();
+    window.InvalidateInWindow();
+    Pump();
+    const int32_t height = sonogram.GetRingSize();
+    ASSERT_GT(height, 10);
+    ASSERT_LT(height, 256);
+
+    // 300 frames between two paints: the first 256 are kept, the ring shows the newest of them.
+    for (int32_t i = 0; i < 300; ++i)
+        sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), Graphs::GraphSonogramBase::kPendingRows);
+    window.InvalidateInWindow();
+    Pump();
+    std::vector<Values> ring = sonogram.RingInOrder();
+    ASSERT_EQ(static_cast<int32_t>(ring.size()), height);
+    for (int32_t k = 0; k < height; ++k)
+        ASSERT_EQ(ring[k][0], static_cast<float>(256 - height + 1 + k)) << k;
+
+    // A few more (frames 257 to 259: the refused ones were never read): only those rows are rendered; a
+    // slope change renders them all.
+    const int64_t rendered = sonogram.GetRenderedRows();
+    for (int32_t i = 0; i < 3; ++i)
+        sonogram.OnFrame(chain);
+    window.InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(sonogram.GetRenderedRows() - rendered, 3);
+    EXPECT_EQ(sonogram.RingInOrder().back()[0], 259.0f);
+    const double slope = 3.0;
+    sonogram.slope = &slope;
+    window.InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(sonogram.GetRenderedRows() - rendered, 3 + height);
+
+    // A lower plot keeps the newest rows, a taller one adds empty rows above them.
+    const std::vector<Values> before = sonogram.RingInOrder();
+    window.SetWindowRectangle({0, 0, 399, 149});
+    Pump();
+    const int32_t lower = sonogram.GetRingSize();
+    ASSERT_LT(lower, height);
+    ring = sonogram.RingInOrder();
+    for (int32_t k = 0; k < lower; ++k)
+        ASSERT_EQ(ring[k][0], before[height - lower + k][0]) << k;
+    window.SetWindowRectangle({0, 0, 399, 199});
+    Pump();
+    ring = sonogram.RingInOrder();
+    ASSERT_EQ(static_cast<int32_t>(ring.size()), height);
+    EXPECT_EQ(ring[height - lower - 1][0], 0.0f);
+    EXPECT_EQ(ring.back()[0], 259.0f);
+
+    // Hidden, the images go and the rows stay; switched off, everything goes.
+    EXPECT_GT(sonogram.GetImageBytes(), 0);
+    sonogram.ReleaseImages();
+    EXPECT_EQ(sonogram.GetImageBytes(), 0);
+    EXPECT_EQ(sonogram.RingInOrder().back()[0], 259.0f);
+    sonogram.ClearRows();
+    EXPECT_EQ(sonogram.GetRingSize(), 0);
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 0);
+}
+
+TEST(AnalyzerResults, ClipboardBlocksReadSafely) {
+    std::vector<float> spectrum(1024, 0.5f);
+    spectrum[1] = std::numeric_limits<float>::quiet_NaN();
+    spectrum[2] = std::numeric_limits<float>::infinity();
+    spectrum[3] = -1.0f;
+    spectrum[4] = 1e30f;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        bool read;
+        float first;
+    };
+    const std::string good = HexOf(spectrum);
+    const Case cases[] = {
+        {"our own form", Block("<NAnalyzerSpectrum>" + good + "</NAnalyzerSpectrum>"), true, 0.5f},
+        {"another root is read the same", Block("<Other>" + good + "</Other>"), true, 0.5f},
+        {"a short text gives zeros", Block("<NAnalyzerSpectrum>" + good.substr(2) + "</NAnalyzerSpectrum>"),
+         true, 0.0f},
+        {"an empty element gives zeros", Block("<NAnalyzerSpectrum/>"), true, 0.0f},
+        {"not XML", Block("0.5 0.5 0.5"), false, 0.0f},
+        {"the right length but not hexadecimal", Block("<x>" + good.substr(0, 8190) + "G0</x>"), false, 0.0f},
+        {"empty", Block(""), false, 0.0f},
+        {"no zero byte at the end", std::vector<uint8_t>{'<', 'a', '/', '>'}, true, 0.0f},
+        {"larger than a state", std::vector<uint8_t>((size_t{64} << 20) + 1, ' '), false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Values> values = NParseAnalyzerResults(c.block);
+        ASSERT_EQ(values.has_value(), c.read) << c.what;
+        if (values)
+            EXPECT_EQ((*values)[0], c.first) << c.what;
+    }
+    const std::optional<Values> bad =
+        NParseAnalyzerResults(Block("<NAnalyzerSpectrum>" + good + "</NAnalyzerSpectrum>"));
+    ASSERT_TRUE(bad);
+    EXPECT_EQ((*bad)[1], 0.0f);
+    EXPECT_EQ((*bad)[2], 0.0f);
+    EXPECT_EQ((*bad)[3], 0.0f);
+    EXPECT_EQ((*bad)[4], 1e30f);
+
+    Values round{};
+    for (int32_t i = 0; i < 1024; ++i)
+        round[i] = static_cast<float>(i) * 0.001f;
+    const std::vector<uint8_t> block = NFormatAnalyzerResults(round);
+    EXPECT_EQ(block.back(), 0);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + 19), "<NAnalyzerSpectrum>");
+    EXPECT_EQ(NParseAnalyzerResults(block), round);
+}
+
+TEST_F(AnalyzerView, PasteShowsTheComparisonAndBadDataChangesNothing) {
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    const uint32_t format = NRegisterClipboardFormat(kAnalyzerResultsFormat);
+    for (const std::string& junk : {std::string("not xml"), std::string("")}) {
+        NSetClipboardData(format, Block(junk));
+        view_->OnComparePaste();
+        EXPECT_FALSE(Settings().comparisonEnable) << junk;
+    }
+    NSetClipboardData(format, std::vector<uint8_t>((size_t{64} << 20) + 16, '<'));
+    view_->OnComparePaste();
+    EXPECT_FALSE(Settings().comparisonEnable);
+
+    Values copied{};
+    copied.fill(0.25f);
+    NSpectralAnalyzerView::CopySpectrumToClipboard(copied);
+    view_->OnComparePaste();
+    EXPECT_TRUE(Settings().comparisonEnable);
+    EXPECT_EQ(Settings().comparisonSpectrum, copied);
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_TRUE(view_->GetComparisonGraph().GetFlag(NGraph::Visible));
+}
+
+TEST_F(AnalyzerView, CopyTakesTheFirstEnabledProcessorOrNothing) {
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    const uint32_t format = NRegisterClipboardFormat(kAnalyzerResultsFormat);
+    NSetClipboardData(format, Block("marker"));
+    for (auto& processor : Settings().processors)
+        processor.enabled = false;
+    view_->OnCompareCopy();
+    EXPECT_EQ(NGetClipboardData(format)[0], 'm');
+    view_->OnCompareCopy(2);
+    EXPECT_EQ(NGetClipboardData(format)[0], 'm');
+    Settings().processors[2].enabled = true;
+    view_->OnCompareCopy();
+    EXPECT_TRUE(NParseAnalyzerResults(NGetClipboardData(format)).has_value());
+}
+
+TEST_F(AnalyzerView, ViewAndEditorGoInEitherOrder) {
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    EXPECT_NE(analyzer_.GetDisplay(), nullptr);
+    EXPECT_EQ(analyzer_.GetChain(0).listeners.size(), 1u);
+    view_.reset();
+    EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
+    EXPECT_TRUE(analyzer_.GetChain(0).listeners.empty());
+    window_->InvalidateInWindow();
+    Pump();
+
+    MakeView();
+    ShowEditor();
+    DeleteWindow(*window_);
+    EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
+    EXPECT_EQ(view_->GetGraphEditor(), nullptr);
+    view_->UpdateGraphAppearance();
+}

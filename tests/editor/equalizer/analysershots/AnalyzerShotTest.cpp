@@ -1,0 +1,159 @@
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+
+#include "foundation/threads/NLock.h"
+#include "graphics/NBitmap.h"
+#include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 512;
+
+/// Pink noise (Kellet's filter over white noise) and three tones; the right channel's tones sit elsewhere.
+class TestSignal {
+public:
+    void Render(float* left, float* right, int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i, ++n_) {
+            const double white = noise_(random_);
+            b0_ = 0.99886 * b0_ + white * 0.0555179;
+            b1_ = 0.99332 * b1_ + white * 0.0750759;
+            b2_ = 0.96900 * b2_ + white * 0.1538520;
+            b3_ = 0.86650 * b3_ + white * 0.3104856;
+            b4_ = 0.55000 * b4_ + white * 0.5329522;
+            b5_ = -0.7616 * b5_ - white * 0.0168980;
+            const double pink = 0.02 * (b0_ + b1_ + b2_ + b3_ + b4_ + b5_ + b6_ + white * 0.5362);
+            b6_ = white * 0.115926;
+            const double t = static_cast<double>(n_) / kRate;
+            const auto tone = [t](double hertz, double level) {
+                return level * std::sin(6.283185307179586 * hertz * t);
+            };
+            left[i] = static_cast<float>(pink + tone(110.0, 0.3) + tone(1000.0, 0.2) + tone(6000.0, 0.1));
+            right[i] = static_cast<float>(pink + tone(220.0, 0.25) + tone(2500.0, 0.15) + tone(9000.0, 0.08));
+        }
+    }
+
+private:
+    std::mt19937 random_{7};
+    std::uniform_real_distribution<double> noise_{-1.0, 1.0};
+    double b0_ = 0, b1_ = 0, b2_ = 0, b3_ = 0, b4_ = 0, b5_ = 0, b6_ = 0;
+    int64_t n_ = 0;
+};
+
+class AnalyzerShot : public GalleryDesktopTest {
+protected:
+    AnalyzerShot() : GalleryDesktopTest("analyser shot") {
+        analyzer_.SetLock(&lock_);
+        // As the equalizer sets its analyser up.
+        analyzer_.Settings().alpha = 0.5;
+        analyzer_.Settings().processors[0].overrideColor = true;
+    }
+    void DeleteWindows() override {
+        window_.reset();
+        view_.reset();
+    }
+    NSpectralAnalyzerSettings& Settings() { return analyzer_.Settings(); }
+    void Open() {
+        analyzer_.Configure(kRate, true);
+        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+        window_ = std::make_unique<NWindow>(nullptr, "analyser", "Analyzer", false);
+        NControlState& state = window_->EditState();
+        state.autoSaveState = false;
+        state.moveToScreenCenter = false;
+        editor_ = &view_->CreateGraphEditor(window_.get());
+        editor_->SetOption(NGraphEditor::LeftLabels, false);
+        window_->SetLinkedControl(editor_);
+        window_->ShowWindow();
+        NStyle& style = *manager_->GetDefaultStyle();
+        window_->SetWindowRectangle(
+            {40, 40, 40 + style.ConvertSizeX(640) - 1, 40 + style.ConvertSizeY(340) - 1});
+        Pump();
+    }
+    /// Feeds `seconds` of the signal, painting every 50 ms as the editor's tick would.
+    void Feed(double seconds) {
+        std::array<float, kBlock> left{};
+        std::array<float, kBlock> right{};
+        const float* channels[2] = {left.data(), right.data()};
+        const auto blocks = static_cast<int32_t>(seconds * kRate / kBlock);
+        for (int32_t b = 0; b < blocks; ++b) {
+            signal_.Render(left.data(), right.data(), kBlock);
+            analyzer_.FeedTap(NSpectralAnalyzerTap::Output, channels, kBlock, 2, true);
+            if (b % 5 == 4) {
+                editor_->InvalidateInWindow();
+                Pump();
+            }
+        }
+        editor_->InvalidateInWindow();
+        Pump();
+    }
+    void Save(const std::string& name) {
+        const NBitmap& image = desktop_->GetWindowImage(*window_);
+        ASSERT_TRUE(image.HasPixels());
+        std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
+    }
+
+    NLock lock_;
+    NSpectralAnalyzerAdvanced analyzer_;
+    std::unique_ptr<NSpectralAnalyzerView> view_;
+    NSpectralAnalyzerCustomGraphEditor* editor_ = nullptr;
+    TestSignal signal_;
+};
+
+} // namespace
+
+TEST_P(AnalyzerShot, AveragesWithFillPeaksAndStrip) {
+    Open();
+    Feed(1.5);
+    Save("analyser-average");
+}
+
+TEST_P(AnalyzerShot, SonogramAndFullMicroSonogram) {
+    Settings().sonogramEnabled = true;
+    Open();
+    Feed(3.0);
+    Save("analyser-sonogram");
+    Settings().sonogramEnabled = false;
+    Settings().processors[0].showColorValuesFill = true;
+    analyzer_.Configure(kRate, true);
+    Feed(0.5);
+    Save("analyser-microsonogram");
+}
+
+TEST_P(AnalyzerShot, LeftAndRightWithFourProcessorsAndTheComparison) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+    for (auto& processor : s.processors) {
+        processor.enabled = true;
+        processor.showColorValues = true;
+    }
+    s.processors[2].peaks = true;
+    s.comparisonEnable = true;
+    s.comparison.showColorValues = true;
+    for (int32_t i = 0; i < NSpectralAnalyzerGraphs::kPoints; ++i) {
+        const double position = i / 1023.0;
+        s.comparisonSpectrum[i] =
+            static_cast<float>(0.02 * std::pow(10.0, -1.5 * position) *
+                               (1.0 + 0.8 * std::exp(-std::pow((position - 0.45) * 25.0, 2.0))));
+    }
+    Open();
+    Feed(1.5);
+    Save("analyser-leftright");
+}
+
+TEST_P(AnalyzerShot, ThirdOctaveBands) {
+    Settings().viewType = 1;
+    Open();
+    Feed(1.5);
+    Save("analyser-bands");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, AnalyzerShot, testing::ValuesIn(kGalleryLooks), TestNameOf);

@@ -1,0 +1,124 @@
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/threads/NLock.h"
+#include "support/NGuiFixture.h"
+#include "values/NStoreContext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 64;
+
+class AnalyzerThreads : public NGuiFixture {
+protected:
+    AnalyzerThreads() { analyzer_.SetLock(&lock_); }
+
+    /// Feeds 64-frame blocks of two tones and noise until told to stop.
+    void RunAudio() {
+        std::vector<float> left(kBlock);
+        std::vector<float> right(kBlock);
+        const float* channels[2] = {left.data(), right.data()};
+        uint32_t noise = 1;
+        int64_t n = 0;
+        while (!stop_.load()) {
+            for (int32_t i = 0; i < kBlock; ++i, ++n) {
+                noise = noise * 1664525u + 1013904223u;
+                const float white = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+                left[i] = 0.3f * std::sin(0.0144f * static_cast<float>(n % 100000)) + 0.05f * white;
+                right[i] = 0.2f * std::sin(0.131f * static_cast<float>(n % 100000)) + 0.05f * white;
+            }
+            analyzer_.FeedTap(NSpectralAnalyzerTap::Output, channels, kBlock, 2, true);
+            blocks_.fetch_add(1);
+        }
+    }
+
+    /// Loads the analyser's own state back and re-applies it, as a host's state load does.
+    void RunHost() {
+        NXMLItem stored(u"Analyzer");
+        {
+            NStoreContext context(NStoreContext::Direction::Store, stored);
+            analyzer_.Store(context);
+        }
+        while (!stop_.load()) {
+            NXMLItem item = stored;
+            NStoreContext context(NStoreContext::Direction::Load, item);
+            analyzer_.Store(context);
+            analyzer_.Configure(kRate, loads_.fetch_add(1) % 4 == 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    NLock lock_;
+    NSpectralAnalyzerAdvanced analyzer_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> blocks_{0};
+    std::atomic<int64_t> loads_{0};
+};
+
+} // namespace
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
+    NSpectralAnalyzerSettings& s = analyzer_.Settings();
+    s.sonogramEnabled = true;
+    s.processors[2].enabled = true;
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({500, 300});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.SetLinkedControl(&editor);
+        Show(window);
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        for (int32_t step = 0; step < 80; ++step) {
+            editor.InvalidateInWindow();
+            Pump();
+            switch (step % 6) {
+            case 0: {
+                NSynchronizerLocker locker(analyzer_.GetLock());
+                s.channelMode = step % 12 == 0 ? NSpectralAnalyzerChannelMode::LeftAndRight
+                                               : NSpectralAnalyzerChannelMode::Mix;
+                s.viewType = (step / 6) % 3;
+                s.resolutionDb = step % 12 == 0 ? -90 : -60;
+            }
+                view.OnEnable();
+                break;
+            case 1: {
+                NSynchronizerLocker locker(analyzer_.GetLock());
+                s.sonogramEnabled = !s.sonogramEnabled;
+            }
+                view.OnSonogramEnable();
+                break;
+            case 2:
+                view.OnReset();
+                break;
+            case 3:
+                view.OnCompareCopy();
+                view.OnComparePaste();
+                break;
+            case 4:
+                view.UpdateGraphAppearance();
+                break;
+            default:
+                view.ReleaseImages();
+                break;
+            }
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
+    EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
+    EXPECT_TRUE(analyzer_.GetChain(0).listeners.empty());
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
