@@ -20,6 +20,8 @@ using Effect = NPlotShaperAudioEffectPlugin;
 constexpr const char* kAreasWindowId = "NBandsmithAreasEditor";
 /// dB between the gain labels.
 constexpr int32_t kGainStep = 6;
+/// The curve's line width at the style's size 1, in tenths of a pixel.
+constexpr int32_t kLineWidthTenths = 20;
 
 /// The hover text of the pointer over the curve editor: its frequency and the gain there, the editor's
 /// y mapped onto the curve's −1 ... +1.
@@ -62,6 +64,7 @@ NEqualizerCurveGraph::NEqualizerCurveGraph(Effect& effect)
       appliedRange_(std::numeric_limits<double>::quiet_NaN()) {
     SetFlag(Foreground, true);
     SetFlag(FillArea, true);
+    SetFlag(PointsUnderPointer, true);
     SetFillBase(0.0);
     SetColorIndex(NStdColor::Highlight);
 }
@@ -69,6 +72,8 @@ NEqualizerCurveGraph::NEqualizerCurveGraph(Effect& effect)
 void NEqualizerCurveGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     // A range changed on another thread only invalidated: the labels follow with this paint's repaint.
     ApplyGainAxis(editor);
+    // About 2 pixels at the style's size 1, growing with it.
+    SetLineWidth(NStyleConvertSizeY(&editor, kLineWidthTenths) / 10.0);
     NEnvelopeGraph::Paint(editor, drawer);
 }
 
@@ -109,6 +114,10 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
     curve_.ApplyGainAxis(graphs);
     graphs.SetPointToText(&CurveHoverText);
     graphs.SetOption(NGraphEditor::HoverValue, true);
+    // The whole band, always: the curve editor shows 20 Hz ... 20 kHz and ±Range, with no zoomers, and the
+    // wheel and the digit keys do not zoom it.
+    graphs.SetOption(NGraphEditor::ZoomX, false);
+    graphs.SetOption(NGraphEditor::ZoomY, false);
     graphs.SetHelpText(NTranslate(
         "<name>Equalizer shape graph</name> defines the desired frequency response. By default the editor is "
         "in "

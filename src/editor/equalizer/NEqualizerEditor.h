@@ -17,8 +17,9 @@ struct NOnNotifyParams;
 
 /// The equalizer's curve, as the curve editor shows it: the envelope graph over the effect's curve model,
 /// which before it paints brings the editor's dB axis to ±Range (the effect's gain axis, which any thread
-/// may change). The curve is drawn as a smooth line in the style's accent with a light fill down to 0 dB,
-/// so that the analyser shows through; its points show only in editing mode and under the pointer.
+/// may change). The curve is drawn as a smooth antialiased line about 2 pixels wide (growing with the
+/// style's size) in the style's accent with a light fill down to 0 dB, so that the analyser shows through;
+/// its points show in editing mode, and in drawing mode those near the pointer; the nearest is larger.
 class NEqualizerCurveGraph : public NEnvelopeGraph {
 public:
     explicit NEqualizerCurveGraph(NPlotShaperAudioEffectPlugin& effect);
@@ -40,6 +41,7 @@ private:
 /// The equalizer's editor: a row of buttons at the top (Reset, Areas, then the analyser's toolbar, which
 /// the analyser's view adds into `GetButtonRow`) over the curve editor, the analyser's graph editor
 /// ("Graph") in which the user draws the frequency response over 20 Hz ... 20 kHz and a dB axis of ±Range.
+/// The curve editor has no zoom and no zoomers: the whole band and ±Range are always in view.
 ///
 /// Drawing order, back to front: the analyser's graphs (which its view adds), the frequency areas, the
 /// curve. The areas and the curve carry the graph editor's `Foreground` flag.

@@ -8,6 +8,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
+#include "gui/widgets/NZoomer.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
@@ -17,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +124,9 @@ TEST_F(CurveEditorTest, OpensPublishedWithTheDbAxisOfRange) {
     EXPECT_EQ(graphs.GetAxisRenderer(NGraphEditor::Axis::Y), &Editor().GetCurveGraph().GetGainAxis());
     EXPECT_DOUBLE_EQ(graphs.GetMinX(), Effect::kMinX);
     EXPECT_DOUBLE_EQ(graphs.GetMaxX(), Effect::kMaxX);
+    // The whole band and ±Range always: no zoomer takes room from the plot.
+    EXPECT_FALSE(graphs.GetZoomerX().IsShownOnScreen());
+    EXPECT_FALSE(graphs.GetZoomerY().IsShownOnScreen());
 
     // Range set by the host: the axis follows at the next paint.
     plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 12.0 / 64.0, false);
@@ -278,6 +286,43 @@ TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {
     plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 0.5, false);
     plugin_.SetParameter(FirstCurveIndex() + 1, 0.25, false);
     open_ = false;
+}
+
+TEST_F(CurveEditorTest, TheCurveIsAboutTwoPixelsWideAndItsPointShowsUnderThePointer) {
+    Editor().OnResetShape();
+    const NPoint middle = At(2.65, 0.0);
+    // Off every grid line, and far from the points at both ends.
+    const int32_t column = Graphs().GetWindowX() + middle.x;
+    const auto ink = [&](int32_t row) {
+        const NColor c = PixelAt(*window_, column, Graphs().GetWindowY() + row);
+        const NColor far = PixelAt(*window_, column, Graphs().GetWindowY() + middle.y - 8);
+        return std::abs(int32_t{c.red} - far.red) + std::abs(int32_t{c.green} - far.green) +
+               std::abs(int32_t{c.blue} - far.blue);
+    };
+    Graphs().InvalidateInWindow();
+    Pump();
+    int32_t total = 0;
+    int32_t strongest = 0;
+    for (int32_t row = middle.y - 4; row <= middle.y + 4; ++row) {
+        total += ink(row);
+        strongest = std::max(strongest, ink(row));
+    }
+    ASSERT_GT(strongest, 0) << "the flat curve crosses the column at 0 dB";
+    EXPECT_GT(total, strongest * 17 / 10) << "at least 1.7 rows' worth of line";
+    EXPECT_LT(total, strongest * 27 / 10) << "at most 2.7 rows' worth";
+
+    // Drawing mode shows no point until the pointer comes near one (the one at 20 Hz).
+    const NPoint end = At(Effect::kMinX, 0.0);
+    const NPoint above{Graphs().GetWindowX() + end.x + 1, Graphs().GetWindowY() + end.y - 3};
+    // Hover reaches an active window (the user clicked into the editor).
+    Desktop().ActivateWindow(*window_);
+    MoveTo(Graphs(), middle.x, middle.y + 40);
+    Pump();
+    const NColor without = PixelAt(*window_, above.x, above.y);
+    MoveTo(Graphs(), end.x + 6, end.y + 6);
+    Pump();
+    const NColor with = PixelAt(*window_, above.x, above.y);
+    EXPECT_NE(with, without) << "the point near the pointer is drawn";
 }
 
 } // namespace

@@ -95,6 +95,31 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     const NBitmap& image = desktop_->GetWindowImage(*window_);
     ASSERT_TRUE(image.HasPixels());
     std::printf("%s\n", SaveScreenshot(image, "curve-" + NameOf(GetParam())).c_str());
+
+    // The pointer a few pixels beside the dip's point at 1 kHz: the point shows, the label beside it.
+    NEqualizerCurveGraph& curve = dynamic_cast<NEqualizerEditor&>(*graphs.GetParent()).GetCurveGraph();
+    const NRect place = desktop_->GetWindowRect(*window_);
+    const auto pointTo = [&](double x, double y) {
+        desktop_->MovePointer(
+            place.left + graphs.GetWindowX() + static_cast<int32_t>(curve.ValueToPixelX(x)) + 4,
+            place.top + graphs.GetWindowY() + static_cast<int32_t>(curve.ValueToPixelY(y)) - 3);
+        Pump();
+        graphs.InvalidateInWindow();
+        Pump();
+    };
+    pointTo(3.0, -0.25);
+    std::printf(
+        "%s\n",
+        SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-hover-" + NameOf(GetParam())).c_str());
+    // Editing mode (after the right click's switch): every point, the one under the pointer larger.
+    {
+        NSynchronizerLocker lock(&effect->GetLock());
+        effect->GetShapeEnvelope().SetDrawingMode(0);
+    }
+    pointTo(3.5, 0.0);
+    std::printf(
+        "%s\n",
+        SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-editing-" + NameOf(GetParam())).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
