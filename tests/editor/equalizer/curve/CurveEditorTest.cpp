@@ -325,4 +325,61 @@ TEST_F(CurveEditorTest, TheCurveIsAboutTwoPixelsWideAndItsPointShowsUnderThePoin
     EXPECT_NE(with, without) << "the point near the pointer is drawn";
 }
 
+TEST_F(CurveEditorTest, AudioRunsWhileTheGuiDrawsAndTheHostAutomatesPoints) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    plugin_.SetChannelCounts(2, 2);
+    plugin_.InitProcessing();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> blocks{0};
+    std::atomic<int64_t> automated{0};
+    std::thread audio([&] {
+        std::vector<float> left(64), right(64), outLeft(64), outRight(64);
+        for (int32_t i = 0; i < 64; ++i)
+            left[i] = right[i] = 0.25f * static_cast<float>((i * 37) % 64 - 32) / 32.0f;
+        const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+        while (!stop.load()) {
+            plugin_.ProcessAudio(inputs, outputs, 64, true);
+            blocks.fetch_add(1);
+        }
+    });
+    // The host moves the y of the first four points, as automation lanes played back do.
+    std::thread host([&] {
+        for (int64_t n = 0; !stop.load(); ++n) {
+            plugin_.SetParameter(first + 1 + 2 * static_cast<int32_t>(n % 4),
+                                 0.5 + 0.4 * ((n % 7) / 7.0 - 0.5), false);
+            automated.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    // Strokes up and down across the band, each with its repaints.
+    for (int32_t stroke = 0; stroke < 4; ++stroke) {
+        const double y = stroke % 2 == 0 ? 0.5 : -0.5;
+        const NPoint from = At(1.5, y);
+        const NPoint to = At(4.0, -y);
+        MoveTo(Graphs(), from.x, from.y);
+        Desktop().PressButton(kModLeftButton);
+        Pump();
+        for (int32_t step = 1; step <= 12; ++step) {
+            MoveTo(Graphs(), from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
+            Pump();
+        }
+        Desktop().ReleaseButton(kModLeftButton);
+        NGetControlInvalidatorThread().ProcessAll();
+        Pump();
+    }
+    stop.store(true);
+    audio.join();
+    host.join();
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_GT(automated.load(), 0);
+    const auto points = Points();
+    EXPECT_GE(points.size(), 2u);
+    for (const auto& [x, y] : points) {
+        EXPECT_TRUE(x >= Effect::kMinX && x <= Effect::kMaxX) << x;
+        EXPECT_TRUE(y >= -1.0 && y <= 1.0) << y;
+    }
+}
+
 } // namespace
