@@ -6,6 +6,7 @@
 // window's copy, and the tree and the list show that copy with the root selected.
 
 #include "../GuiFuzz.h"
+#include "../PresetWindowFuzz.h"
 #include "data/files/NFileSystem.h"
 #include "data/streams/NStdFileStream.h"
 #include "data/xml/NXMLItem.h"
@@ -17,6 +18,7 @@
 #include "gui/presets/NPresetWindow.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
+#include "support/NTestPresetLibrary.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,24 +28,6 @@
 namespace {
 
 using guifuzz::Check;
-
-struct Unused {
-    bool LoadPreset(NXMLItem&, NObject*) { return true; }
-    bool StoreNewPreset(NXMLItem&, int32_t, NObject*, bool) { return false; }
-};
-
-NXMLItem* AddFolder(NXMLItem& parent, const char* name) {
-    NXMLItem* folder = parent.AddSubItem(NString("Directory"));
-    folder->SetAttribute(NString("Name"), NString(name));
-    return folder;
-}
-
-void AddPreset(NXMLItem& folder, const char* name) {
-    NXMLItem* preset = folder.AddSubItem(NString("preset"));
-    if (name != nullptr)
-        preset->SetAttribute(NString("name"), NString(name));
-    preset->SetAttribute(NString("value"), NString("1"));
-}
 
 void Append(std::u16string& text, const NString& part) {
     for (int32_t i = 0; i < part.GetLength(); ++i)
@@ -87,15 +71,15 @@ struct Fixture {
     Fixture() : desktop("preset import fuzz") {
         desktop.system->SetWorkAreas({{0, 0, 319, 239}});
         manager.SetLibraryName(NString("FuzzImport"));
-        AddPreset(library, "top");
-        AddPreset(library, "");
-        AddPreset(library, nullptr);
-        NXMLItem* a = AddFolder(library, "A");
-        AddPreset(*a, "a1");
-        NXMLItem* b = AddFolder(*a, "B");
-        AddPreset(*b, "b1");
-        AddPreset(*AddFolder(*b, "Deep"), "d1");
-        AddFolder(library, "a");
+        NAddTestPreset(library, "top", "1");
+        NAddTestPreset(library, "", "1");
+        NAddTestPreset(library, nullptr, "1");
+        NXMLItem* a = NAddTestFolder(library, "A");
+        NAddTestPreset(*a, "a1", "1");
+        NXMLItem* b = NAddTestFolder(*a, "B");
+        NAddTestPreset(*b, "b1", "1");
+        NAddTestPreset(*NAddTestFolder(*b, "Deep"), "d1", "1");
+        NAddTestFolder(library, "a");
         path = manager.GetPresetFilePath();
         input = NJoinPath(NGetDirectoryFromPath(path), NString("FuzzImport.npresets"));
         NCreatePath(NGetDirectoryFromPath(path));
@@ -105,14 +89,11 @@ struct Fixture {
     std::unique_ptr<NPresetWindow> MakeWindow() {
         NXMLItem fresh = library;
         NSavePresetLibrary(fresh, path);
-        auto window = std::make_unique<NPresetWindow>(manager, nullptr);
-        window->EditState().autoSaveState = false;
-        window->SetWindowRectangle({0, 0, 299, 219});
-        return window;
+        return guifuzz::MakePresetWindow(manager);
     }
 
     guifuzz::FuzzDesktop desktop;
-    NPresetManagerT<Unused> manager;
+    NPresetManagerT<NInertPresetObject> manager;
     NXMLItem library{NString("FuzzImportpresets")};
     NString path;
     NString input;

@@ -5,6 +5,7 @@
 // states follow the selection, and the state saved then applies to another window alike.
 
 #include "../GuiFuzz.h"
+#include "../PresetWindowFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
@@ -14,6 +15,7 @@
 #include "gui/presets/NPresetWindow.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
+#include "support/NTestPresetLibrary.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,23 +24,6 @@ namespace {
 
 using guifuzz::Check;
 
-struct Unused {
-    bool LoadPreset(NXMLItem&, NObject*) { return true; }
-    bool StoreNewPreset(NXMLItem&, int32_t, NObject*, bool) { return false; }
-};
-
-NXMLItem* AddFolder(NXMLItem& parent, const char* name) {
-    NXMLItem* folder = parent.AddSubItem(NString("Directory"));
-    folder->SetAttribute(NString("Name"), NString(name));
-    return folder;
-}
-
-void AddPreset(NXMLItem& folder, const char* name) {
-    NXMLItem* preset = folder.AddSubItem(NString("preset"));
-    if (name != nullptr)
-        preset->SetAttribute(NString("name"), NString(name));
-}
-
 /// The library, written once.
 struct Fixture {
     Fixture() : desktop("preset window state fuzz") {
@@ -46,31 +31,26 @@ struct Fixture {
         desktop.system->SetWorkAreas({{0, 0, 319, 239}});
         manager.SetLibraryName(NString("FuzzWindowState"));
         NXMLItem root("FuzzWindowStatepresets");
-        AddPreset(root, "top");
-        AddPreset(root, "");
-        NXMLItem* a = AddFolder(root, "A");
-        AddPreset(*a, "a1");
-        AddPreset(*a, nullptr);
-        AddPreset(*a, "a2");
-        NXMLItem* b = AddFolder(*a, "B");
-        AddPreset(*b, "b1");
-        AddPreset(*AddFolder(*b, "Deep"), "d1");
-        AddFolder(root, "a");
-        AddFolder(root, "Empty");
+        NAddTestPreset(root, "top");
+        NAddTestPreset(root, "");
+        NXMLItem* a = NAddTestFolder(root, "A");
+        NAddTestPreset(*a, "a1");
+        NAddTestPreset(*a, nullptr);
+        NAddTestPreset(*a, "a2");
+        NXMLItem* b = NAddTestFolder(*a, "B");
+        NAddTestPreset(*b, "b1");
+        NAddTestPreset(*NAddTestFolder(*b, "Deep"), "d1");
+        NAddTestFolder(root, "a");
+        NAddTestFolder(root, "Empty");
         const NString path = manager.GetPresetFilePath();
         NCreatePath(NGetDirectoryFromPath(path));
         NSavePresetLibrary(root, path);
     }
 
-    std::unique_ptr<NPresetWindow> MakeWindow() {
-        auto window = std::make_unique<NPresetWindow>(manager, nullptr);
-        window->EditState().autoSaveState = false;
-        window->SetWindowRectangle({0, 0, 299, 219});
-        return window;
-    }
+    std::unique_ptr<NPresetWindow> MakeWindow() { return guifuzz::MakePresetWindow(manager); }
 
     guifuzz::FuzzDesktop desktop;
-    NPresetManagerT<Unused> manager;
+    NPresetManagerT<NInertPresetObject> manager;
 };
 
 Fixture& TheFixture() {

@@ -224,7 +224,8 @@ NString NAudioPluginConfiguration::GetDefaultSizeName() const {
     return kDefaultSizePrefix + productKey_;
 }
 
-NEditorSize NAudioPluginConfiguration::GetDefaultSize(std::optional<int32_t> workAreaWidth) const {
+NEditorSize NAudioPluginConfiguration::GetDefaultSize(std::optional<int32_t> workAreaWidth,
+                                                      std::optional<int32_t> workAreaHeight) const {
     NXMLItem item;
     LoadGlobalConfiguration(item);
     const NAttribute* attribute = item.FindAttribute(GetDefaultSizeName());
@@ -233,6 +234,8 @@ NEditorSize NAudioPluginConfiguration::GetDefaultSize(std::optional<int32_t> wor
     NEditorSize size = ParseSize(attribute->value);
     if (size.width > 0 && workAreaWidth)
         size.width = std::min(size.width, *workAreaWidth - kWorkAreaMargin);
+    if (size.height > 0 && workAreaHeight)
+        size.height = std::min(size.height, *workAreaHeight - kWorkAreaMargin);
     return size;
 }
 

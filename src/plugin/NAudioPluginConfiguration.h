@@ -87,8 +87,10 @@ public:
     void SetEditorMode(NEditorMode mode) const;
 
     /// The stored default size, {0, 0} when none is stored (or not as two positive numbers, "{0},{1}" or
-    /// "{0};{1}"). With the primary monitor's work-area width, the width is limited to it minus 32.
-    NEditorSize GetDefaultSize(std::optional<int32_t> workAreaWidth) const;
+    /// "{0};{1}"). With the primary monitor's work-area width, the width is limited to it minus 32; with
+    /// its height, the height likewise, so that an edited file never opens an editor beyond the screen.
+    NEditorSize GetDefaultSize(std::optional<int32_t> workAreaWidth,
+                               std::optional<int32_t> workAreaHeight = std::nullopt) const;
     /// Writes the size as "{0},{1}". Throws when the file cannot be opened or written.
     void SetDefaultSize(NEditorSize size) const;
     /// Removes the stored size, so that the editor opens at its own default size.

@@ -74,6 +74,7 @@ public:
     void SetCurrentPreset(int32_t index) noexcept { currentPreset_.store(index, std::memory_order_relaxed); }
     /// Repainted after every successful load; null for none. Borrowed.
     void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
+    NPresetDisplay* GetDisplay() const noexcept { return display_; }
     /// The window layer's object kept with this manager; null until one is set. Setting one deletes the
     /// one before.
     NPresetManagerAttachment* GetAttachment() const noexcept { return attachment_.get(); }

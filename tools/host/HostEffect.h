@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,12 +20,21 @@ enum class Entry { Vst2, Vst3, Interface };
 const char* EntryName(Entry entry) noexcept;
 bool ParseEntry(const std::string& name, Entry& entry) noexcept;
 
+/// An editor's width and height in pixels.
+struct EditorSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const EditorSize&, const EditorSize&) = default;
+};
+
 /// What a plug-in asked of its host besides processing, for the tests.
 struct HostRecord {
     /// Automation reports: parameter index and normalised value, in order.
     std::vector<std::pair<int, double>> automation;
     /// Latency-change reports (VST 2.4: input/output changed; VST 3: restart with the latency flag).
     int latencyReports = 0;
+    /// The editor's resize requests, in order.
+    std::vector<EditorSize> editorResizes;
 };
 
 /// One instance of the plug-in, made through one entry, presented the same way whatever the entry.
@@ -56,6 +66,32 @@ public:
     /// One block; `outputs` may be `inputs` (in place).
     virtual void Process(float* const* inputs, float* const* outputs, int frames) = 0;
     virtual void Stop() = 0;
+
+    // The editor, inside a window of the host's (an HWND on Windows). Entries without one throw.
+
+    /// Whether the plug-in offers an editor through this entry.
+    virtual bool HasEditor() = 0;
+    /// The editor's size as the plug-in reports it, in pixels (made first when needed); throws when it
+    /// reports none. VST 3: the view is made when there is none.
+    virtual EditorSize GetEditorSize() = 0;
+    /// Embeds the editor into `window`: VST 2.4 open; VST 3 `createView("editor")` when there is no view,
+    /// `setFrame` and `attached(window, "HWND")`. False when the plug-in refused.
+    virtual bool OpenEditor(void* window) = 0;
+    /// VST 2.4 close; VST 3 `removed`, `setFrame(null)` and the view's release. With `told` false the host
+    /// forgets the editor without a word: VST 2.4 calls nothing, VST 3 releases the view without `removed`.
+    virtual void CloseEditor(bool told = true) = 0;
+    /// VST 2.4 idle; nothing for VST 3.
+    virtual void IdleEditor() = 0;
+    /// A key forwarded as the host does (VST 2.4 key requests, VST 3 `onKeyDown`/`onKeyUp`): a UTF-16
+    /// character or 0, a virtual key of the interfaces' table or 0, and Shift. True when the editor used it.
+    virtual bool ForwardKey(bool down, char16_t character, int virtualKey, bool shift) = 0;
+    /// VST 3: `checkSizeConstraint` for `wanted`, then `onSize` with what it gave; the size the editor
+    /// took. VST 2.4 hosts cannot size an editor: throws.
+    virtual EditorSize ResizeEditor(EditorSize wanted) = 0;
+
+    /// Answers the plug-in's own resize requests (VST 2.4 `sizeWindow`, VST 3 `resizeView`): resizes the
+    /// host's window and says whether it did. Unset: refused. After the host's resize, VST 3 calls `onSize`.
+    std::function<bool(EditorSize)> onEditorResize;
 
     /// What this instance asked of the host so far. Host callbacks write it on the caller's thread.
     const HostRecord& Record() const noexcept { return record_; }

@@ -195,11 +195,15 @@ struct NSpectralAnalyzerGraphs {
     /// A spectrum drawn as a curve over the display values, with its fill, peak labels and colour strip.
     class GraphFunctionBase : public GraphBaseWithRelease {
     public:
-        /// Normalises, makes the display values for the plot's view and width, and draws the curve, then
-        /// the peak labels and the strip.
+        /// Normalises, makes the display values for the plot's view and width, and draws the curve with its
+        /// colour strip (a full-size strip behind the curve, a bottom strip over it), then the peak labels.
         void Paint(NGraphEditor& editor, NDrawer& drawer) override;
         /// The curve's look; `drawFill` follows the `Fill` flag.
         NFunctionCurveLook look;
+
+        /// The drawing colour; an own colour too dark for a dark style's plot is lifted halfway toward the
+        /// style's text colour.
+        NColor ReadableColor(NColor color, NDrawer& drawer) const;
 
     protected:
         void PaintPeaks(NGraphEditor& editor, NDrawer& drawer, NColor color);

@@ -227,6 +227,7 @@ NSpectralAnalyzerCustomGraphEditor& NSpectralAnalyzerView::CreateGraphEditor(NCo
     editor->SetXValueToText(&NLog10FrequencyValueToText);
     editor->SetOption(NGraphEditor::RightLabels, true);
     editor->SetY2ValueToText(&NDBValueToText);
+    editor->SetOption(NGraphEditor::CacheStaticLayers, true);
     appliedFloor_ = 0;
     UpdateGraphAppearance();
     analyzer_.SetDisplay(editor);

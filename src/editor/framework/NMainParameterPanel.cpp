@@ -1,7 +1,6 @@
 #include "editor/framework/NMainParameterPanel.h"
 
 #include "foundation/NException.h"
-#include "gui/layout/NLayoutSide.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/params/NParameterBase.h"
 #include "plugin/params/NParameterBuilder.h"
@@ -25,7 +24,8 @@ void NMainParameterPanel::OnParameterValueChanged(int32_t declarationIndex) {
 
 NMainParameterPanel& NBuildMainParameterPanel(NAudioEffectPluginToAudioPluginAdapter& adapter,
                                               NControl& container) {
+    // It fills the container, so that an effect's own editor inside it grows with the window.
     auto& panel = container.AddChild<NMainParameterPanel>(adapter);
-    container.MakeLayout<NLayoutTop>().AddControl(panel);
+    container.SetLinkedControl(&panel);
     return panel;
 }

@@ -23,8 +23,8 @@ private:
     NAudioEffectPluginToAudioPluginAdapter& adapter_;
 };
 
-/// The entry point of the editor frame: builds the adapter's main parameter panel into `container` (held
-/// there by a top layout) and answers it; the container owns it. Call it on the GUI thread with the
+/// The entry point of the editor frame: builds the adapter's main parameter panel into `container` (its
+/// linked control, which fills it) and answers it; the container owns it. Call it on the GUI thread with the
 /// adapter's editor built; the panel leaves the adapter's pointer when the container deletes it.
 NMainParameterPanel& NBuildMainParameterPanel(NAudioEffectPluginToAudioPluginAdapter& adapter,
                                               NControl& container);

@@ -7,6 +7,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/layout/NLayoutSwitch.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NScroller.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
@@ -51,6 +52,15 @@ void RequestEvents() {
 }
 
 } // namespace
+
+NPluginParameters::GroupPresetDisplay::~GroupPresetDisplay() {
+    if (manager_.GetDisplay() == this)
+        manager_.SetDisplay(nullptr);
+    NCatchAll("NPluginParameters::GroupPresetDisplay", [this] {
+        if (NPresetView* view = NPresetView::Find(manager_))
+            view->SetPresetWindow(nullptr);
+    });
+}
 
 NPluginParameters::NPluginParameters(NControl* parent, NString id, bool frame, bool scrollable)
     : NPanel(parent, std::move(id), frame), scrollable_(scrollable) {
@@ -373,4 +383,23 @@ void NPluginParameters::OnAdvancedButton(NOnClickParams&) {
         advanced_->ShowWindow();
 }
 
-void NPluginParameters::OnParameterValueChanged(int32_t) {}
+void NPluginParameters::OnGroupPresetLoaded(int32_t groupIndex) {
+    NPluginInfo* info = Info();
+    if (info == nullptr || groupIndex < 0)
+        return;
+    const auto count = static_cast<int32_t>(info->GetDeclarations().size());
+    for (int32_t index = groupIndex; index < count; ++index) {
+        if (index > groupIndex && Declaration(index)->type == NDeclarationType::GroupStart)
+            break;
+        RefreshParameterControl(index);
+        if (isAdvanced_ && owner_ != nullptr)
+            owner_->RefreshParameterControl(index);
+        OnParameterValueChanged(index);
+    }
+}
+
+void NPluginParameters::OnParameterValueChanged(int32_t declarationIndex) {
+    // The main panel tells the host; the advanced panel's edits go the same way.
+    if (isAdvanced_ && owner_ != nullptr)
+        owner_->OnParameterValueChanged(declarationIndex);
+}

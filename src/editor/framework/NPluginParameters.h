@@ -26,7 +26,9 @@ struct NPluginInfo;
 /// value buttons by the editor mode; switchers, selectors, check boxes, switch buttons, edits), groups with
 /// captions, borders, enable switches, icons and preset buttons, plain buttons, and containers for the
 /// effect's own editor. Declarations marked advanced go to a second, scrollable panel in its own window
-/// ("Advanced settings"), which a button of this panel opens.
+/// ("Advanced settings"), which a button of this panel opens. A group with presets of its own shows the
+/// compact preset bar with "Random" in its caption; a preset loaded there is written into the effect under
+/// its lock and reported to the host as an edit is.
 ///
 /// The user turns, drags, types and clicks as each control allows. Every edit is written into the
 /// declaration under the effect's lock (the plug-in lock the audio thread processes under), reported to
@@ -67,7 +69,7 @@ public:
     void ApplyRequests(NParameterPanelRequests& requests) override;
 
     /// Called after a value changed through this panel or through the effect (request 3 with an index);
-    /// nothing here.
+    /// an advanced panel passes it on to its main panel, the base of a main panel does nothing.
     virtual void OnParameterValueChanged(int32_t declarationIndex);
 
     /// The control made for a declaration (value control, group or button); null when none was.
@@ -88,6 +90,7 @@ public:
 private:
     struct Entry;
     class Builder;
+    class GroupPresetDisplay;
     friend class Builder;
 
     NPluginInfo* Info() const noexcept;
@@ -102,6 +105,9 @@ private:
     void ApplyGroupSwitch(const Entry& group);
     void OnPluginNotify(int32_t index);
     void OnParametersLoaded();
+    /// After a preset of the group that starts at `groupIndex` was loaded into the effect: every
+    /// declaration of the group shown again and reported to the host.
+    void OnGroupPresetLoaded(int32_t groupIndex);
     /// Writes the control's value into the declaration through the effect's lock, then tells the effect.
     void CommitEdit(Entry& entry);
     void AfterEdit(const Entry& entry, NObject* sender);

@@ -11,12 +11,15 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/presets/NPresetBar.h"
+#include "gui/presets/NPresetView.h"
 #include "gui/widgets/NButton.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "plugin/effect/NParameterDeclaration.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -258,8 +261,14 @@ private:
     void MakeCaptionSwitch(const NParameterDeclaration& declaration, int32_t index) {
         Entry& entry = NewEntry(index);
         *entry.switchState = declaration.toggle.value;
+        // A check mark beside the name tells on from off, as the switch's check box would outside a caption.
         auto button = std::make_unique<NCaptionButton>(
-            declaration.identifier, NMakeTextContent(declaration.name), true, entry.switchState.get());
+            declaration.identifier,
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOff, NContentLayout::ImageLeft), true,
+            entry.switchState.get());
+        button->GetSwitchedContent() =
+            NMakeTextIconContent(declaration.name, NStdIcon::CheckBoxOn, NContentLayout::ImageLeft);
+        button->GetFlags().SetFlag(NCaptionButton::kHasSwitchedContent, true);
         button->GetFlags().SetFlag(NCaptionButton::kMaySwitchOff, true);
         button->GetFlags().SetFlag(NCaptionButton::kEnabled, entry.declaredEnabled);
         button->SetText(declaration.help);
@@ -302,6 +311,8 @@ private:
         }
         const int32_t columns = declaration.panel.ColumnsFor(mode_);
         grid_ = &group.MakeLayout<NLayoutGrid>(columns > 0 ? 2 * columns : baseColumns_);
+        if (NPresetManagerBase* presets = declaration.GetPresetManager())
+            MakePresetButtons(*presets, group, entry);
         if (declaration.group.enable != nullptr) {
             *entry.switchState = *declaration.group.enable;
             auto button = std::make_unique<NCaptionButton>("enable", NMakeStdIconContent(NStdIcon::Enable),
@@ -319,6 +330,18 @@ private:
         Register(entry, group);
         group_ = &entry;
         current_ = &group;
+    }
+
+    /// The group's compact preset bar with "Random"; the main panel answers for a group that both panels
+    /// show.
+    void MakePresetButtons(NPresetManagerBase& presets, NControl& group, Entry& entry) {
+        NPresetView::Of(presets).ShowByName();
+        NAddRandomButton(presets, group);
+        NAddPresetButtons(presets, group, false, false);
+        const bool mainShowsIt =
+            panel_.isAdvanced_ && panel_.owner_ != nullptr && panel_.owner_->entries_.count(entry.index) != 0;
+        if (!mainShowsIt)
+            entry.presetDisplay = std::make_unique<GroupPresetDisplay>(panel_, presets, entry.index, group);
     }
 
     /// Collapsing any member of a ring collapses the others: `group` joins the ring that ends with
@@ -377,12 +400,17 @@ void NPluginParameters::BuildControls(int32_t editorMode) {
     NControlWriteLock lock(*this);
     ClearEntries();
     std::vector<NParameterDeclaration> copies;
+    // A group's switch is a flag of the effect: its copy points at the state read under the lock.
+    std::deque<bool> groupSwitches;
     {
         // The values are copied under the effect's lock; the controls are made with it released.
         NAudioEffectPlugin* effect = host_->GetEffectObject();
         NSynchronizerLocker effectLock(effect != nullptr ? &effect->GetLock() : nullptr);
-        for (const NParameterDeclaration& declaration : Info()->GetDeclarations())
+        for (const NParameterDeclaration& declaration : Info()->GetDeclarations()) {
             copies.push_back(declaration);
+            if (declaration.group.enable != nullptr)
+                copies.back().group.enable = &groupSwitches.emplace_back(*declaration.group.enable);
+        }
     }
     Builder(*this, std::move(copies), editorMode).Run();
     ApplyEnabledStates();

@@ -533,6 +533,18 @@ void NControl::AddCaptionButton(std::unique_ptr<NCaptionButton> button) {
     button.release();
 }
 
+void NControl::DeleteCaptionButtons() {
+    NControlWriteLock lock(*this);
+    if (captionButtons_.IsEmpty())
+        return;
+    // The caption's button controls refer to the records: they go first.
+    ReleaseStyleData(*this);
+    for (NCaptionButton* button : captionButtons_)
+        delete button;
+    captionButtons_.Clear();
+    InvalidateLayout();
+}
+
 // ---- Events.
 
 bool NControl::PostChange() {

@@ -457,6 +457,9 @@ public:
     /// The caption buttons the style shows for this control, in order; owned.
     const NList<NCaptionButton*>& GetCaptionButtons() const noexcept { return captionButtons_; }
     void AddCaptionButton(std::unique_ptr<NCaptionButton> button);
+    /// Deletes every caption button with what the style made for the caption, which it makes anew for the
+    /// buttons added later. (write)
+    void DeleteCaptionButtons();
 
     // ---- Focus, hover, capture (NControlInput.cpp).
 
@@ -518,6 +521,12 @@ public:
                               NSize size);
     /// Embeds the window in a host's window (a system window handle), or frees it with null.
     void AttachToHostWindow(void* hostWindow);
+    /// Whether the system destroyed the window's system window behind its back (a host destroyed its own
+    /// window with this one embedded as a child). (read)
+    bool HasLostSystemWindow() const;
+    /// After such a loss, gives the window a new, hidden system window of its size at (0, 0), free of any
+    /// host window; nothing otherwise. The control tree, its state and its place in the window manager stay.
+    void RenewLostSystemWindow();
     void CenterWindow();
     void MoveWithinWorkArea(NPoint point);
     void SetWindowPosition(NPoint point);

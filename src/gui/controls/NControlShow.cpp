@@ -5,6 +5,7 @@
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/NSystemEvent.h"
@@ -104,8 +105,10 @@ int32_t NControl::ShowModal(NWindowOwner owner) {
     // The loop runs without the window lock, so that handlers and posted work go on meanwhile. A host may
     // close the editor or delete the plug-in in between: then the window is gone and nothing of it is
     // touched again.
-    if (NWindowSystem* system = NControlWindowSystem(); system != nullptr && present())
+    if (NWindowSystem* system = NControlWindowSystem(); system != nullptr && present()) {
+        const NModalLoopScope loop(window);
         system->RunModalLoop(window);
+    }
     if (!present())
         return kModalCancelled;
     {

@@ -139,6 +139,26 @@ void NControl::AttachToHostWindow(void* hostWindow) {
     window_->state_.embedded = hostWindow != nullptr;
 }
 
+bool NControl::HasLostSystemWindow() const {
+    NWindowSystem* system = NControlWindowSystem();
+    return system != nullptr && IsWindow() && state_.hasSystemWindow &&
+           system->GetWindowHandle(*this) == nullptr;
+}
+
+void NControl::RenewLostSystemWindow() {
+    if (!HasLostSystemWindow())
+        return;
+    NWindowSystem& system = *NControlWindowSystem();
+    NControlWriteLock lock(*this);
+    // The descriptor of the dead window goes first; the new window starts hidden and free.
+    system.DestroySystemWindow(*this);
+    state_.embedded = false;
+    state_.visible = false;
+    x_ = 0;
+    y_ = 0;
+    system.CreateSystemWindow(*this, caption_, false, {0, 0}, {std::max(1, width_), std::max(1, height_)});
+}
+
 void NControl::CenterWindow() {
     NControlReadLock lock(*this);
     const NControl* owner = GetOwner();

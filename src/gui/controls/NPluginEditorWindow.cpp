@@ -1,5 +1,6 @@
 #include "gui/controls/NPluginEditorWindow.h"
 
+#include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -30,7 +31,9 @@ void NPluginEditorWindow::Repaint() {
 }
 
 void NPluginEditorWindow::ClearContents() {
-    // Children go with their layouts and the root's own.
+    // The caption's buttons belong to the contents as well; children go with their layouts and the root's
+    // own.
+    DeleteCaptionButtons();
     DeleteChildren();
     DeleteOwnedObjects();
     FindInitialFocus();
@@ -46,9 +49,13 @@ void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
     state.moveToScreenCenter = false;
     SetCaptionFlags(kCaptionHelp);
     SetMinimalClientSize(minimalClientSize.width, minimalClientSize.height);
+    SetMaximalSize(kMaxExtent, kMaxExtent);
 }
 
 void NPluginEditorWindow::ResetSize() {
+    if (!sizesHeld_)
+        sizeBeforeReset_ = NSize{GetWidth(), GetHeight()};
+    sizesHeld_ = true;
     StoreMinimalSize(0, 0);
     NControl::SetSize(0, 0);
     ComputeMinimalSizes();
@@ -61,8 +68,40 @@ NEditorSize NPluginEditorWindow::ComputeMinimalSize() {
 }
 
 void NPluginEditorWindow::FocusInitialControl() {
+    if (sizesHeld_) {
+        sizesHeld_ = false;
+        const NSize size{GetWidth(), GetHeight()};
+        if (size.width != sizeBeforeReset_.width || size.height != sizeBeforeReset_.height)
+            OnSizeChanged(sizeBeforeReset_, size);
+    }
     FindInitialFocus();
     NControl::Repaint();
+}
+
+uint8_t NPluginEditorWindow::GetPlasticDirections() {
+    return kPlasticWidth | kPlasticHeight;
+}
+
+bool NPluginEditorWindow::IsOnGrip(int32_t x, int32_t y) const {
+    const NControlState& state = GetState();
+    if (state.collapsed || !state.embedded)
+        return false;
+    // The square that the toolkit gives a window's corners.
+    const int32_t side = 4 * GetTopLevel()->resizeBorder;
+    return x >= GetWidth() - side && x < GetWidth() && y >= GetHeight() - side && y < GetHeight();
+}
+
+uint8_t NPluginEditorWindow::GetResizeBorders(int32_t x, int32_t y) {
+    if (IsOnGrip(x, y))
+        return kEdgeRight | kEdgeBottom;
+    return NWindow::GetResizeBorders(x, y);
+}
+
+bool NPluginEditorWindow::ProcessSystemEvent(NControl* child, const NSystemEvent& event) {
+    if (event.type == NSystemEventType::LeftButtonDown && IsOnGrip(event.x, event.y) &&
+        OnMouseDownMoveResize(event))
+        return true;
+    return NWindow::ProcessSystemEvent(child, event);
 }
 
 void NPluginEditorWindow::OnPlacementChanged() {
@@ -70,9 +109,20 @@ void NPluginEditorWindow::OnPlacementChanged() {
     StartTimer(kUpdateInterval);
 }
 
-void NPluginEditorWindow::OnSizeChanged(NSize, NSize newSize) {
-    if (NAudioPluginAdapter* adapter = plugin_.GetHostAdapter())
-        adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+void NPluginEditorWindow::OnSizeChanged(NSize oldSize, NSize newSize) {
+    NAudioPluginAdapter* adapter = plugin_.GetHostAdapter();
+    if (adapter == nullptr || askingHost_ || sizesHeld_)
+        return;
+    askingHost_ = true;
+    const struct Lower {
+        bool& flag;
+        ~Lower() { flag = false; }
+    } lower{askingHost_};
+    const bool granted = adapter->ChangeEditorSize(NEditorSize{newSize.width, newSize.height});
+    // A drag of the grip or a border that the host's window does not follow ends at the old size.
+    const NControlState& state = GetState();
+    if (!granted && state.embedded && state.moveResizeTracking)
+        NControl::SetSize(oldSize.width, oldSize.height);
 }
 
 void NPluginEditorWindow::OnTimer() {

@@ -112,6 +112,7 @@ void NAxisMarks::Free() noexcept {
 }
 
 NAxisMark& NAxisRendererList::AddMark(double position, NContentRef label) {
+    MarksChanged();
     NAxisMark& mark = marks_.emplace_back();
     mark.position = position;
     mark.label = std::move(label);
@@ -120,6 +121,7 @@ NAxisMark& NAxisRendererList::AddMark(double position, NContentRef label) {
 
 void NAxisRendererList::ClearMarks() noexcept {
     marks_.clear();
+    MarksChanged();
 }
 
 void NAxisRendererList::Layout(NDrawer& drawer, const NRect& band, NAxisDirection direction, NAxisMarks& out,

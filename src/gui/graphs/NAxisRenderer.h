@@ -71,6 +71,15 @@ public:
     /// Allocates nothing but the two output lists.
     virtual void Layout(NDrawer& drawer, const NRect& band, NAxisDirection direction, NAxisMarks& marks,
                         const NAxisLayoutParameters& parameters, double viewStart, double viewEnd) = 0;
+    /// Changes whenever the marks may have changed, so that an editor that caches what it drew from them
+    /// knows to draw again.
+    uint64_t GetGeneration() const noexcept { return generation_; }
+
+protected:
+    void MarksChanged() noexcept { ++generation_; }
+
+private:
+    uint64_t generation_ = 0;
 };
 
 /// An axis renderer over a list of marks in increasing position; the concrete renderers below only fill

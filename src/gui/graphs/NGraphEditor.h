@@ -3,6 +3,7 @@
 #include "foundation/containers/NList.h"
 #include "foundation/events/NEvent.h"
 #include "foundation/text/NString.h"
+#include "graphics/NBitmap.h"
 #include "graphics/NColor.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NGraph.h"
@@ -73,6 +74,11 @@ public:
         PanDrag = 1 << 7,
         /// The right label band (41 pixels, else 5) with second-y labels.
         RightLabels = 1 << 8,
+        /// What lies under the graphs (the background below the editor, axis lines, grid and labels) is
+        /// painted once into a cache and copied from it at later paints, until the size, the plot, the
+        /// view, a range, an option, a renderer (or its marks), the style or `InvalidateStaticLayers`
+        /// changes it. For editors whose graphs repaint often (analysers).
+        CacheStaticLayers = 1 << 9,
     };
     static constexpr uint16_t kDefaultOptions = ZoomX | ZoomY | BottomLabels | LeftLabels | AxisLines;
 
@@ -249,6 +255,11 @@ public:
     NSynchronizer* GetDataLock() const noexcept { return dataLock_; }
     void SetDataLock(NSynchronizer* lock) noexcept { dataLock_ = lock; }
     NControlInvalidator& GetInvalidator() noexcept { return invalidator_; }
+    /// With `CacheStaticLayers`: the next paint draws the static layers anew (what they show changed in a
+    /// way the editor cannot see). GUI thread.
+    void InvalidateStaticLayers() noexcept { ++staticGeneration_; }
+    /// Paints that drew the static layers anew, for tests and benchmarks.
+    int64_t GetStaticLayerPaints() const noexcept { return staticLayerPaints_; }
 
     // ---- NControl.
 
@@ -349,6 +360,32 @@ private:
     NColor hoverColor_{};
     uint16_t options_ = kDefaultOptions;
     NEvent<NOnSpecialEditorChangeParams> specialChangeEvent_;
+
+    /// What the static layers' cache was drawn for (`CacheStaticLayers`).
+    struct StaticKey {
+        int32_t width = 0;
+        int32_t height = 0;
+        NRect plot = kEmptyRect;
+        std::array<double, 4> view{};
+        std::array<double, 6> ranges{};
+        std::array<const NAxisRenderer*, 3> renderers{};
+        std::array<uint64_t, 3> rendererGenerations{};
+        const void* style = nullptr;
+        std::array<uint8_t, 4> shape{};
+        uint16_t options = 0;
+        uint64_t generation = 0;
+        bool operator==(const StaticKey&) const = default;
+    };
+    StaticKey CurrentStaticKey(NColor shape) const noexcept;
+    /// Paints the axis lines, the axes' grid and labels; refills the snap grids.
+    void PaintStaticLayers(NDrawer& drawer, const PaintColors& colors);
+    /// Copies the static layers from the cache, or paints them and takes them into it.
+    void PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape);
+    NBitmap staticCache_;
+    StaticKey staticKey_;
+    bool staticCacheValid_ = false;
+    uint64_t staticGeneration_ = 0;
+    int64_t staticLayerPaints_ = 0;
 };
 
 /// "{+0.2} dB" of the value: a label function for level axes.

@@ -131,20 +131,71 @@ void NGraphEditor::Paint(NDrawer& drawer) {
         colors.major = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMajorGridAlpha));
         colors.minor = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMinorGridAlpha));
         colors.font = drawer.GetStdFont(kLabelFont);
-        PaintAxisLines(drawer, colors);
-        xGrid_.Clear();
-        yGrid_.Clear();
-        xGridSorted_ = false;
-        yGridSorted_ = false;
         NSynchronizerLocker data(dataLock_);
-        PaintBottomAxis(drawer, colors);
-        PaintLeftAxis(drawer, colors);
-        PaintRightAxis(drawer, colors);
+        if (GetOption(CacheStaticLayers))
+            PaintCachedStaticLayers(drawer, colors, shape);
+        else
+            PaintStaticLayers(drawer, colors);
         hoverText_ = NString();
         PaintGraphs(drawer);
         PaintHover(drawer);
         PaintZoomRectangle(drawer);
     });
+}
+
+void NGraphEditor::PaintStaticLayers(NDrawer& drawer, const PaintColors& colors) {
+    PaintAxisLines(drawer, colors);
+    xGrid_.Clear();
+    yGrid_.Clear();
+    xGridSorted_ = false;
+    yGridSorted_ = false;
+    PaintBottomAxis(drawer, colors);
+    PaintLeftAxis(drawer, colors);
+    PaintRightAxis(drawer, colors);
+}
+
+NGraphEditor::StaticKey NGraphEditor::CurrentStaticKey(NColor shape) const noexcept {
+    StaticKey key;
+    key.width = GetWidth();
+    key.height = GetHeight();
+    key.plot = plot_;
+    key.view = {viewX_[0], viewX_[1], viewY_[0], viewY_[1]};
+    key.ranges = {minX_, maxX_, minY_, maxY_, minY2_, maxY2_};
+    for (size_t i = 0; i < key.renderers.size(); ++i) {
+        const NAxisRenderer* renderer = GetAxisRenderer(static_cast<Axis>(i));
+        key.renderers[i] = renderer;
+        key.rendererGenerations[i] = renderer != nullptr ? renderer->GetGeneration() : 0;
+    }
+    key.style = GetStyle();
+    key.shape = {shape.blue, shape.green, shape.red, shape.alpha};
+    key.options = options_;
+    key.generation = staticGeneration_;
+    return key;
+}
+
+void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape) {
+    const StaticKey key = CurrentStaticKey(shape);
+    const int32_t width = key.width;
+    const int32_t height = key.height;
+    if (staticCacheValid_ && key == staticKey_) {
+        drawer.BitBlt(0, 0, width - 1, height - 1, &staticCache_, 0, 0, 255, NColorOp::Copy);
+        return;
+    }
+    staticCacheValid_ = false;
+    PaintStaticLayers(drawer, colors);
+    ++staticLayerPaints_;
+    // Only a paint of the whole editor can be taken: a partial one left the rest as it was.
+    const NRect clip = drawer.GetClipRect();
+    if (width <= 0 || height <= 0 || clip.left > 0 || clip.top > 0 || clip.right < width - 1 ||
+        clip.bottom < height - 1)
+        return;
+    staticCache_.Create(width, height);
+    NColor* pixels = staticCache_.Pixels();
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            pixels[x + static_cast<int64_t>(y) * width] = drawer.GetPixel(x, y);
+    staticKey_ = key;
+    staticCacheValid_ = true;
 }
 
 void NGraphEditor::PaintAxisLines(NDrawer& drawer, const PaintColors& colors) {

@@ -539,14 +539,19 @@ NPresetWindow::ChangeTarget NPresetWindow::Reload() {
 
 void NPresetWindow::InstallLibrary(std::unique_ptr<NXMLItem> library, std::unique_ptr<NPresetTree> root) {
     NControlWriteLock lock(*this);
-    // Nothing may point into the old copy once it goes: the rows, the pending preset, the tree's nodes.
+    ReplaceTreeLocked(std::move(root));
+    library_ = std::move(library);
+}
+
+void NPresetWindow::ReplaceTreeLocked(std::unique_ptr<NPresetTree> root) {
+    // Nothing may point into the old nodes or the copy they show once they go: the rows, the pending
+    // preset, the tree's nodes.
     list_->EnsureItemList().Clear();
     shownFolder_ = nullptr;
     shownPresets_.clear();
     pendingPreset_ = nullptr;
     tree_->SetRoot(root.get());
     root_ = std::move(root);
-    library_ = std::move(library);
 }
 
 void NPresetWindow::SaveLibrary() {
@@ -588,12 +593,7 @@ void NPresetWindow::RebuildTree() {
     }
     {
         NControlWriteLock lock(*this);
-        list_->EnsureItemList().Clear();
-        shownFolder_ = nullptr;
-        shownPresets_.clear();
-        pendingPreset_ = nullptr;
-        tree_->SetRoot(root.get());
-        root_ = std::move(root);
+        ReplaceTreeLocked(std::move(root));
     }
     tree_->LoadState(treeState);
     NPresetTree* folder = FindPath(*root_, folderPath);

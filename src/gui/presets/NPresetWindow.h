@@ -187,6 +187,8 @@ private:
     ChangeTarget Reload();
     /// Installs a library read anew with its folder nodes, keeping the tree's open and selected folders.
     void InstallLibrary(std::unique_ptr<NXMLItem> library, std::unique_ptr<NPresetTree> root);
+    /// Shows `root` in the tree in place of the nodes it shows; under the window's write lock.
+    void ReplaceTreeLocked(std::unique_ptr<NPresetTree> root);
 
     void OnTreeSelection(NOnNotifyParams& params);
     void OnButtonClick(NOnClickParams& params);

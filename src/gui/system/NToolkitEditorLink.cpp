@@ -105,6 +105,16 @@ std::optional<int32_t> NToolkitEditorLink::GetWorkAreaWidth() const {
     return area.right - area.left + 1;
 }
 
+std::optional<int32_t> NToolkitEditorLink::GetWorkAreaHeight() const {
+    NWindows* windows = NGetWindowManager();
+    if (windows == nullptr)
+        return std::nullopt;
+    const NRect area = windows->GetWindowSystem().GetWorkArea(nullptr);
+    if (area.bottom < area.top)
+        return std::nullopt;
+    return area.bottom - area.top + 1;
+}
+
 void NToolkitEditorLink::Shutdown() noexcept {
     if (NWindows* windows = NGetWindowManager())
         windows->StopThreads();

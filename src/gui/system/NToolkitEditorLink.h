@@ -30,6 +30,7 @@ public:
     bool GetTabletMode() const override;
     void SetTabletMode(bool tabletMode) override;
     std::optional<int32_t> GetWorkAreaWidth() const override;
+    std::optional<int32_t> GetWorkAreaHeight() const override;
 
     /// Stops the window manager's threads; the next editor starts them again.
     void Shutdown() noexcept;

@@ -106,6 +106,9 @@ public:
     virtual void ActivateWindow(NControl& control) = 0;
     /// The control of the foreground window when it is one of ours.
     virtual NControl* GetForegroundControl() = 0;
+    /// Whether the window's own system window has the keyboard focus now, so that the system delivers key
+    /// presses to it (a host then forwards none it should pass on).
+    virtual bool HasKeyboardFocus(const NControl& control) = 0;
     /// Shows a warning box without owner.
     virtual void ShowWarningMessage(const NString& text) = 0;
 

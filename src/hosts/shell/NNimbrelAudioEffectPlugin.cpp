@@ -4,6 +4,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
+#include "hosts/shell/NShellSettingsWindow.h"
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
 
@@ -33,11 +34,15 @@ NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
 NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
     // The worker switches slots through this class: it stops before the slots go.
     StopBackgroundWork();
+    // The settings window refers to the shell; it goes before the editor it stands over.
+    settingsWindow_.reset();
 }
 
 void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NString& makerName,
                                            NPluginInterfaceFunction function, NEditorSize defaultEditorSize) {
     NAudioEffectPluginToAudioPluginAdapter::Initialize(productName, makerName, function, defaultEditorSize);
+    effectFunction_ = function;
+    effectEditorSize_ = defaultEditorSize;
     NSynchronizerLocker lock(slotLock_);
     currentPreset_ = 0;
     requestedPreset_ = 0;
@@ -219,6 +224,27 @@ void NNimbrelAudioEffectPlugin::UpdateChannelModeButton() {
         return;
     channelModeButton_->SetCaption(shortName);
     RefreshEditor();
+}
+
+// The shell's windows.
+
+int32_t NNimbrelAudioEffectPlugin::RunModal(NControl& window, NControl* owner) {
+    const NControlWatch outer = modalWindow_;
+    modalWindow_ = window.Watch();
+    const int32_t result = window.ShowModal(owner);
+    modalWindow_ = outer;
+    return result;
+}
+
+void NNimbrelAudioEffectPlugin::SetEditorOpen(bool open) {
+    NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(open);
+    if (open)
+        return;
+    // The loop ends when its window does; its handler unwinds on its own.
+    if (NControl* modal = modalWindow_.Get())
+        modal->CloseWindow(kModalCancelled);
+    if (settingsWindow_ != nullptr && settingsWindow_->IsWindowVisible())
+        settingsWindow_->RequestClose();
 }
 
 // State.

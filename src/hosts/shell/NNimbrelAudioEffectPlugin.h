@@ -5,6 +5,7 @@
 #include "foundation/events/NEventParams.h"
 #include "foundation/threads/NFairLock.h"
 #include "foundation/threads/NSemaphore.h"
+#include "gui/controls/NControl.h"
 #include "hosts/shell/NChannelModeMenu.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
@@ -15,8 +16,6 @@
 
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
-class NControl;
-
 class NChannelModeButton {
 public:
     virtual ~NChannelModeButton() = default;
@@ -58,6 +57,11 @@ public:
 /// in before the worker's next program change.
 class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
 public:
+    /// The modeless "Settings" window (hosts/shell/NShellSettingsWindow.h).
+    class SettingsWindow;
+    /// The modal "ABCD morphing" window (hosts/shell/NABCDEditor.h).
+    class ABCDEditor;
+
     static constexpr int32_t kPresetSlotCount = 8;
     /// The longest an offline block waits for the worker's switch, in ms: far more than a switch takes.
     static constexpr int kOfflineSwitchWaitMs = 2000;
@@ -121,6 +125,37 @@ public:
     void UpdateChannelModeButton();
     /// Null removes it.
     void SetChannelModeButton(NChannelModeButton* button) noexcept { channelModeButton_ = button; }
+
+    // The shell's windows, opened by the editor's header and bar. GUI thread. `editor` is the editor's
+    // root control, the owner of each window; a host that closes the editor (`SetEditorOpen(false)`)
+    // ends every modal loop of these windows cancelled and closes the settings window.
+
+    /// The main menu's settings command: a new settings window, replacing the one opened before, shown
+    /// as a tool window over `editor` (it stays above the editor and blocks none of its input). Its
+    /// closing brings the channel-mode caption up to date.
+    void ShowSettingsWindow(NControl& editor);
+    /// The settings window while the shell holds one (shown or closed); null otherwise.
+    SettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }
+    /// The morph button: stores the live settings into the current slot, runs the A/B/C/D window
+    /// modally over `editor` and settles which slot keeps the result (Close accepts; Escape and the
+    /// close box restore the settings from before). Every parameter is sent to the host after restoring
+    /// and after accepting.
+    void OnPresetMorph(NControl& editor);
+    /// The AGC "Set" button: with gain compensation on, folds its current gain into the output gain at
+    /// once; otherwise switches it on, measures for 4 s (40 steps of 100 ms) in a modal progress window
+    /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
+    /// in and switches it off again. The new gain is sent to the host. Without audio during the
+    /// measurement the gain stays and an information box says so. The switch, processing and the cursor
+    /// are restored on every way out.
+    void OnSetAGC(NControl& editor);
+    /// The AGC switch's change handler: processing is set up again for the new switch.
+    void OnAGCChange();
+    /// The measurement's length, in steps of `kAGCStepMs`.
+    static constexpr int32_t kAGCSteps = 40;
+    static constexpr int32_t kAGCStepMs = 100;
+
+    /// The base's handling; closing also ends the windows above (see there).
+    void SetEditorOpen(bool open) override;
 
     // Online services, on the maker's web server (hosts/shell/NWebServer.h). GUI thread: each blocks it while
     // it talks to the server. Their message boxes are owned by the editor, or by the control the command
@@ -187,6 +222,10 @@ private:
     /// Loads slot `target`, stores the settings it replaced into the current slot and makes `target`
     /// current; under the slot lock. A load that fails changes nothing.
     void SwitchPresetLocked(int32_t target);
+    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
+    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's).
+    int32_t RunModal(NControl& window, NControl* owner);
+    void OnSettingsWindowClosed(NOnNotifyParams& params);
     void ApplyPendingProgram() noexcept;
 
     mutable NFairLock slotLock_;
@@ -196,6 +235,13 @@ private:
     std::array<NXMLItem, kPresetSlotCount> slots_;
     /// The slot a program change asks for; -1 for none.
     std::atomic<int32_t> pendingProgramSlot_{-1};
+    /// The effect library the shell was made with: the A/B/C/D window reads slots through a scratch
+    /// instance of it.
+    NPluginInterfaceFunction effectFunction_ = nullptr;
+    NEditorSize effectEditorSize_{};
+    /// The window that runs a modal loop of the shell now, for a host that closes the editor.
+    NControlWatch modalWindow_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     /// Offline: a block carried a program change (audio thread only), a block waits for its switch (the
     /// worker makes no offline switch without it), and the switches the worker made, with their signal.
     bool offlineSwitchDue_ = false;

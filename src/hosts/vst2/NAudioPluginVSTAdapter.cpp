@@ -66,8 +66,10 @@ NAudioPluginVSTAdapter::NAudioPluginVSTAdapter(HostCallback host, std::unique_pt
         SetUpRecord();
         ReportLatency();
         resume();
-        // No editor until the plug-in has one: the record says so, and editor requests answer 0.
-        effect_.flags &= ~kFlagHasEditor;
+        if (NHostOffersEditor() && NGetAudioPluginEditorLink() != nullptr)
+            effect_.flags |= kFlagHasEditor;
+        else
+            effect_.flags &= ~kFlagHasEditor;
         plugin_->InitProcessing();
     } catch (...) {
         // The plug-in goes with the half-built adapter and must not call it on its way.
@@ -158,7 +160,10 @@ intptr_t NAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
     char* const text = static_cast<char*>(pointer);
     switch (static_cast<EffectOpcode>(opcode)) {
     case EffectOpcode::Close:
-        delete this;
+        // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
+        if (!NCatchAllResult("NAudioPluginVSTAdapter::close", false,
+                             [this] { return editor_.DeferDestruction([this] { delete this; }); }))
+            delete this;
         return 1;
     case EffectOpcode::GetProgramName:
         NCopyHostText(text, kProgramNameSize, NString());
@@ -183,10 +188,19 @@ intptr_t NAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
             resume();
         return 0;
     case EffectOpcode::EditorGetRect:
-        // No editor: no rectangle.
-        if (pointer != nullptr)
-            *static_cast<void**>(pointer) = nullptr;
+        return editorGetRect(static_cast<EditorRect**>(pointer)) ? 1 : 0;
+    case EffectOpcode::EditorOpen:
+        return editorOpen(pointer) ? 1 : 0;
+    case EffectOpcode::EditorClose:
+        editorClose();
         return 0;
+    case EffectOpcode::EditorIdle:
+        editorIdle();
+        return 0;
+    case EffectOpcode::EditorKeyDown:
+        return editorKey(true, index, value) ? 1 : 0;
+    case EffectOpcode::EditorKeyUp:
+        return editorKey(false, index, value) ? 1 : 0;
     case EffectOpcode::Identify:
         return kIdentifyAnswer;
     case EffectOpcode::GetChunk:
@@ -230,7 +244,7 @@ intptr_t NAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
     case EffectOpcode::SetTotalSamplesToProcess:
         return value;
     default:
-        // Open, programs, the editor, bypass, offline and variable processing, MIDI programs and key names,
+        // Open, programs, bypass, offline and variable processing, MIDI programs and key names,
         // shell plug-ins, process start and stop, pan law, bank loading, precision, MIDI channel counts and
         // everything unknown.
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosts/common/NHostEditor.h"
 #include "hosts/common/NHostEventQueue.h"
 #include "hosts/common/NHostParameters.h"
 #include "hosts/common/NHostTimeInfo.h"
@@ -29,8 +30,12 @@ class NAudioPlugin;
 ///
 /// Threads: processing and events on the host's audio thread; parameters, state and the other requests
 /// on any thread. Parameter sets and event delivery take the plug-in lock; processing takes the plug-in's
-/// locks inside `NAudioPlugin::ProcessAudio`. The plug-in has no editor yet, so the record says so and
-/// the editor requests answer 0.
+/// locks inside `NAudioPlugin::ProcessAudio`.
+///
+/// The editor: the record says "has editor" where editors live in host windows (`NHostOffersEditor`); the
+/// editor requests (rectangle, open, close, idle, key down and up) run on the host's GUI thread and work
+/// wherever the plug-in can make an editor, so that tests reach them on every system. Closing keeps the
+/// editor for the next opening; the editor goes with the plug-in.
 class NAudioPluginVSTAdapter final : public NAudioPluginAdapter {
 public:
     /// "NTqZ".
@@ -124,6 +129,20 @@ public:
     /// 1, -1 or 0 for a capability text, compared exactly.
     intptr_t canDo(const char* text) noexcept;
 
+    // The editor requests.
+
+    /// The editor's rectangle (made first when needed) into `*rectangle`, which stays valid until the next
+    /// call; false, with a null rectangle, without an editor. Nothing for a null pointer.
+    bool editorGetRect(nt::vst2::EditorRect** rectangle) noexcept;
+    /// Shows the editor inside `hostWindow`; false for a null window or without an editor.
+    bool editorOpen(void* hostWindow) noexcept;
+    /// Hides the editor and frees it from the host's window; it stays for the next opening.
+    void editorClose() noexcept;
+    /// The plug-in's periodic refresh and the events posted to the GUI thread.
+    void editorIdle() noexcept;
+    /// A key the host forwards (`ProcessVSTKeyDown`): true when the editor used it.
+    bool editorKey(bool down, int32_t character, intptr_t vstKey) noexcept;
+
     // Processing.
 
     /// One block: the host's process level (asked with every block, as a host may start an offline render
@@ -145,7 +164,8 @@ public:
     void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override;
     /// Tells the host the plug-in's latency.
     void ReportLatency() override;
-    /// Asks the host to size the editor window; false without an open editor.
+    /// Asks the host to size the editor window (`sizeWindow`); when the host refuses, resizes the host's
+    /// windows directly. False without an open editor, and when neither way resized the host's window.
     bool ChangeEditorSize(const NEditorSize& size) override;
 
 private:
@@ -185,6 +205,9 @@ private:
     std::array<std::atomic<uint32_t>, kKeptMIDIEvents> keptMIDI_{};
     std::atomic<uint32_t> keptMIDIWritten_{0};
     std::atomic<uint32_t> keptMIDIRead_{0};
+    nt::vst2::EditorRect editorRect_{};
     /// Last, so that the plug-in goes first: its destruction may still reach the members above.
     NHostedPlugin plugin_;
+    /// After the plug-in, so that an editor still embedded leaves the host's window before it goes.
+    NHostEditor editor_{plugin_};
 };

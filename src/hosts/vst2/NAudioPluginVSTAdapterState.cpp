@@ -1,4 +1,4 @@
-// The state chunk, and the plug-in's calls back to the host: automation, latency and editor size.
+// The state chunk, and the plug-in's calls back to the host: automation and latency.
 
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
 
@@ -49,14 +49,5 @@ void NAudioPluginVSTAdapter::ReportLatency() {
         // Threads that load settings and the worker may report at the same time.
         std::atomic_ref<int32_t>(effect_.initialDelay).store(latency, std::memory_order_relaxed);
         host_.IOChanged();
-    });
-}
-
-bool NAudioPluginVSTAdapter::ChangeEditorSize(const NEditorSize& size) {
-    return NCatchAllResult("NAudioPluginVSTAdapter::ChangeEditorSize", false, [this, &size] {
-        if (!plugin_->HasEditor() || !plugin_->IsEditorOpen())
-            return false;
-        // Without the window system's host windows only the host can resize.
-        return host_.SizeWindow(size.width, size.height);
     });
 }

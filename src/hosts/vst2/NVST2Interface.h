@@ -181,6 +181,15 @@ inline constexpr int32_t kPinLabelSize = 64;
 inline constexpr int32_t kPinShortLabelSize = 8;
 
 /// The host's transport for one block (`HostOpcode::GetTime`).
+/// The editor's rectangle: four 16-bit values, top, left, bottom, right, in pixels.
+struct EditorRect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+};
+static_assert(sizeof(EditorRect) == 8);
+
 struct TimeInfo {
     /// Samples since the project start.
     double samplePosition;

@@ -92,7 +92,9 @@ uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::addRef() {
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::release() {
     const uint32_t count = --references_;
-    if (count == 0)
+    // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
+    if (count == 0 && !NCatchAllResult("NAudioPluginVST3Adapter::release", false,
+                                       [this] { return editor_.DeferDestruction([this] { delete this; }); }))
         delete this;
     return count;
 }
@@ -160,6 +162,11 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::terminate() {
         if (handler != nullptr)
             handler->release();
         ReleasePeer();
+        // A host that terminates with a view still attached has closed the editor.
+        if (attachedView_ != nullptr) {
+            attachedView_ = nullptr;
+            editor_.Detach();
+        }
         initialized_ = false;
         return vst3::kResultOk;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/threads/NLock.h"
+#include "hosts/common/NHostEditor.h"
 #include "hosts/common/NHostEventQueue.h"
 #include "hosts/common/NHostParameters.h"
 #include "hosts/common/NHostTimeInfo.h"
@@ -81,8 +82,10 @@ public:
     /// The host's process mode from `setupProcessing`; -1 before.
     int32_t GetProcessMode() const noexcept { return processMode_; }
 
-    /// Set by the editor view while it is attached to a frame of the host's (null, null when it goes), for
-    /// editor resize requests. Neither is counted: the view holds the frame and releases it on removal.
+    class NEditor;
+
+    /// The view whose frame editor resize requests go to, and that frame (null, null when it goes). Neither
+    /// is counted: the view counts the adapter, and the host keeps its frame while the view has it.
     void SetEditorFrame(vst3::IPlugView* view, vst3::IPlugFrame* frame) noexcept;
 
     // FUnknown. `FUnknown` and `IPluginBase` are answered with the component interface.
@@ -173,7 +176,10 @@ public:
     vst3::tresult NT_VST3_CALL setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     /// Holds a reference to the handler until it is replaced or the object terminates.
     vst3::tresult NT_VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
-    /// No editor: null.
+    /// A new editor view for exactly "editor" (its one reference is the caller's); null for any other name
+    /// or none, and while no editor link is installed. The view embeds into "HWND" windows only, so a
+    /// host of the native build finds no window type it can offer. Views of one instance share the plug-in's
+    /// editor: the one attached last holds it.
     vst3::IPlugView* NT_VST3_CALL createView(vst3::FIDString name) override;
 
     // IEditController2.
@@ -232,7 +238,8 @@ public:
     void GenerateMIDIEvent(int32_t offset, const uint8_t message[4]) override;
     /// Asks the host to read the latency again; held back while `setActive` runs.
     void ReportLatency() override;
-    /// Asks the host's frame to resize the view; true at once while a resize is under way.
+    /// Asks the host's frame to resize the attached view: true when the host did, and at once while a
+    /// resize of the host's is under way (its `onSize` reaches the editor, whose new size comes back here).
     bool ChangeEditorSize(const NEditorSize& size) override;
 
 private:
@@ -328,4 +335,8 @@ private:
     bool resizing_ = false;
     vst3::IPlugView* view_ = nullptr;
     vst3::IPlugFrame* frame_ = nullptr;
+    /// The view that holds the editor in its host window; null while none is attached.
+    NEditor* attachedView_ = nullptr;
+    /// After the plug-in, so that an editor still embedded leaves the host's window before it goes.
+    NHostEditor editor_{plugin_};
 };

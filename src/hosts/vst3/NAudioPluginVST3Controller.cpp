@@ -193,10 +193,6 @@ vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setComponentHandler(vst3::IC
     return vst3::kResultTrue;
 }
 
-vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDString) {
-    return nullptr;
-}
-
 // IEditController2.
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::setKnobMode(int32_t mode) {
@@ -293,27 +289,5 @@ void NAudioPluginVST3Adapter::ReportLatency() {
             return;
         handler->restartComponent(vst3::IComponentHandler::kLatencyChanged);
         handler->release();
-    });
-}
-
-void NAudioPluginVST3Adapter::SetEditorFrame(vst3::IPlugView* view, vst3::IPlugFrame* frame) noexcept {
-    view_ = view;
-    frame_ = frame;
-}
-
-bool NAudioPluginVST3Adapter::ChangeEditorSize(const NEditorSize& size) {
-    if (resizing_)
-        return true;
-    return NCatchAllResult("NAudioPluginVST3Adapter::ChangeEditorSize", false, [&] {
-        if (!plugin_->HasEditor() || frame_ == nullptr)
-            return false;
-        vst3::ViewRect rect{0, 0, size.width, size.height};
-        resizing_ = true;
-        struct Lower {
-            bool& flag;
-            ~Lower() { flag = false; }
-        } lower{resizing_};
-        frame_->resizeView(view_, &rect);
-        return true;
     });
 }

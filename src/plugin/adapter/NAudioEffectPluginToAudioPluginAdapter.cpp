@@ -8,6 +8,7 @@
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/threads/NThread.h"
 #include "plugin/adapter/NAdapterEditorBuilder.h"
+#include "plugin/adapter/NAdapterFrameBuilder.h"
 #include "plugin/adapter/NPluginLocks.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
@@ -112,7 +113,36 @@ private:
     NSemaphore wakeUp_{0, 1};
 };
 
-NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter() {
+/// The editor as other threads and the preset manager reach it: a host thread's state load, the worker's
+/// preset step and `RefreshEditor` repaint it through here. The GUI thread enters the editor when it builds
+/// it and leaves it before deleting it, under the display's own lock, which a repaint holds only while it
+/// posts its request; so a request never meets an editor that is gone. The lock is the innermost of all.
+class NAudioEffectPluginToAudioPluginAdapter::EditorDisplay final : public NPresetDisplay {
+public:
+    void Enter(NAudioPluginEditor* editor, NObject* parent) noexcept {
+        NSynchronizerLocker lock(lock_);
+        editor_ = editor;
+        parent_ = parent;
+    }
+    void Repaint() {
+        NSynchronizerLocker lock(lock_);
+        if (editor_ != nullptr)
+            editor_->Repaint();
+    }
+    NObject* GetPresetParent() noexcept override {
+        NSynchronizerLocker lock(lock_);
+        return parent_;
+    }
+    void RepaintAfterPreset() override { Repaint(); }
+
+private:
+    NLock lock_;
+    NAudioPluginEditor* editor_ = nullptr;
+    NObject* parent_ = nullptr;
+};
+
+NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
+    : editorDisplay_(std::make_unique<EditorDisplay>()) {
     SetAcceptsMIDIInput(true);
     DeclareTrigger(previousTrigger_.declaration, "Preset trigger - previous");
     DeclareTrigger(nextTrigger_.declaration, "Preset trigger - next");
@@ -161,7 +191,8 @@ void NAudioEffectPluginToAudioPluginAdapter::Initialize(const NString& productNa
 
     // The library's root element is named after the library, and element names hold no blanks.
     presetManager_.SetLibraryName(GetProductKey());
-    presetManager_.SetDisplay(nullptr);
+    // Loads repaint the editor while there is one, whatever thread runs them.
+    presetManager_.SetDisplay(editorDisplay_.get());
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Initialize",
               [&] { LoadFactoryPresets(presetManager_.GetPresetFilePath()); });
 
@@ -504,7 +535,11 @@ void NAudioEffectPluginToAudioPluginAdapter::UpdateFromParameters() {
 
 void NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ProcessUpdate", [&] {
-        if (effect_ != nullptr && HasEditor())
+        if (!HasEditor())
+            return;
+        if (frame_ != nullptr)
+            frame_->Update();
+        if (effect_ != nullptr)
             effect_->ProcessUpdate();
     });
 }
@@ -532,8 +567,34 @@ bool NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection(double factor) {
 // Editor.
 
 void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
-    if (NAudioPluginEditor* editor = GetEditor())
-        editor->Repaint();
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshEditor", [&] { editorDisplay_->Repaint(); });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::CreateEditor", [&] {
+        NAudioPluginEditor* editor = GetEditor();
+        if (editor == nullptr)
+            return;
+        editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
+        // The panels are built in the stored editor mode, which the user may have changed since the last.
+        const NEditorMode mode = GetEditorMode();
+        SetCurrentEditorMode(mode);
+        editorMode_ = static_cast<int32_t>(mode);
+        NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
+        if (builder == nullptr)
+            return;
+        frame_ = builder->BuildFrame(*this, *editor);
+        // The special parameters' editors exist now (the effect built its own inside the main panel).
+        ConnectAutomationEvents();
+    });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::Panic() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Panic", [&] {
+        NPluginLocks locks(*this);
+        InitProcessing();
+        RequestInterpolationRestart();
+    });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open) {
@@ -546,6 +607,13 @@ void NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(bool open) {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
+    // Nothing that outlives the editor's contents may point into them: the main panel (requests 2 and 3,
+    // refreshes), the frame's buttons, the preset manager's display, the MIDI settings window.
+    if (frame_ != nullptr)
+        frame_->Release();
+    frame_.reset();
+    mainPanel_ = nullptr;
+    editorDisplay_->Enter(nullptr, nullptr);
     DeleteControllerEditor();
     NAudioPlugin::ReleaseEditor();
 }
@@ -651,7 +719,7 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
         // The library is read and the preset loaded aside; the load takes the plug-in lock only to move
         // the result in. The preset lock keeps the index from a host that stores the state meanwhile.
         NSynchronizerLocker presets(presetLock_);
-        presetManager_.StepPreset(nullptr, step);
+        presetManager_.StepPreset(editorDisplay_->GetPresetParent(), step);
     });
 }
 

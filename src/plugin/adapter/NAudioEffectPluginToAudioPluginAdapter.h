@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class NAdapterEditorFrame;
 class NAdapterToolWindow;
 class NAudioEffectPluginHost;
 class NObject;
@@ -224,6 +225,16 @@ public:
     /// The same with (channel 1 ... 16, note 0 ... 127) of the notes.
     NEvent<NOnItemParams<NVector2DT<int>>>& GetNoteLearnEvent() noexcept { return noteLearnEvent_; }
 
+    // The editor's frame. GUI thread.
+
+    /// The frame that the installed `NAdapterFrameBuilder` built into the editor, from `BuildEditor` until
+    /// `ReleaseEditor`; null otherwise.
+    NAdapterEditorFrame* GetEditorFrame() const noexcept { return frame_.get(); }
+    /// The panic action ("!"): sets processing up again under the processing, editor and plug-in lock, so
+    /// that the filters start afresh and the latency is computed and reported again, and has the parameter
+    /// glide start from the current values. Waits for the block that runs.
+    void Panic();
+
     // The MIDI settings window and what it edits. GUI thread.
 
     /// Shows the MIDI settings window through the installed `NAdapterEditorBuilder` above `editorControl`,
@@ -288,7 +299,10 @@ public:
     /// has `InitProcessingGUI` run on the GUI thread once the editor was shown in a host window.
     void InitProcessing() override;
     void UpdateFromParameters() override;
+    /// The effect's periodic refresh and the frame's, while the editor exists.
     void ProcessUpdate() override;
+    /// Asks the editor for a repaint, when there is one. Any thread: a request that meets no editor, or one
+    /// being deleted, paints nothing.
     void RefreshEditor() override;
     /// Closing the editor closes the MIDI settings window too (it is deleted with the editor's contents).
     void SetEditorOpen(bool open) override;
@@ -342,11 +356,18 @@ protected:
     void AddTemporaryAutomationAdapters() override;
     /// Every controller entry finds its parameter again.
     void OnParameterIndexRebuilt() override;
-    /// Deletes the MIDI settings window, which lives above the editor's contents, before they go.
+    /// The frame of the installed `NAdapterFrameBuilder` (nothing without one), and the editor as the
+    /// display of preset loads and repaints. A derived class that builds a header of its own builds it
+    /// first and then calls this.
+    void BuildEditor() override;
+    /// Before the editor's contents go: releases the frame (the main parameter panel leaves the effect
+    /// host), forgets the editor for repaints and preset loads, and deletes the MIDI settings window, which
+    /// lives above the editor. A derived class forgets its own controls and then calls this.
     void ReleaseEditor() override;
 
 private:
     class Worker;
+    class EditorDisplay;
 
     /// A trigger parameter with the value it had at the previous block.
     struct PresetTrigger {
@@ -414,6 +435,8 @@ private:
     NEvent<NOnNotifyParams> controllersChangedEvent_;
     /// The MIDI settings window last shown, until the next one, the editor's contents or the adapter go.
     std::unique_ptr<NAdapterToolWindow> controllerEditor_;
+    /// The editor's frame while the editor exists.
+    std::unique_ptr<NAdapterEditorFrame> frame_;
 
     NParameterPanel* mainPanel_ = nullptr;
     NSpecialParameterWrapperFactory specialFactory_ = &NCreateSpecialParameterWrappers;
@@ -451,5 +474,8 @@ private:
     NProcessingContext context_;
     std::unique_ptr<NAudioEffectPluginHost> effectHost_;
     NAudioEffectPlugin* effect_ = nullptr;
+    /// The editor as preset loads and other threads reach it; outlives the preset manager, which shows
+    /// its loads there.
+    std::unique_ptr<EditorDisplay> editorDisplay_;
     PresetManager presetManager_;
 };

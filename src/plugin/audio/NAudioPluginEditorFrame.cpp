@@ -47,7 +47,14 @@ bool NAudioPlugin::CreateEditor() {
         editor_ = CreateEditorWindow();
         if (editor_ == nullptr)
             return false;
-        BuildEditor();
+        try {
+            BuildEditor();
+        } catch (...) {
+            // A half-built editor would make every later creation answer false: it goes.
+            ReleaseEditor();
+            editor_.reset();
+            throw;
+        }
         StartUpdateThread();
         return true;
     });
@@ -96,7 +103,9 @@ void NAudioPlugin::ApplyDefaultSize() {
         // Without a readable configuration the editor keeps the size its contents give it.
         NEditorSize size = NCatchAllResult("NAudioPlugin::ApplyDefaultSize", NEditorSize{}, [this] {
             const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
-            return Configuration().GetDefaultSize(link != nullptr ? link->GetWorkAreaWidth() : std::nullopt);
+            if (link == nullptr)
+                return Configuration().GetDefaultSize(std::nullopt);
+            return Configuration().GetDefaultSize(link->GetWorkAreaWidth(), link->GetWorkAreaHeight());
         });
         if (size.width > 0) {
             const NEditorSize minimal = editor_->ComputeMinimalSize();

@@ -56,6 +56,8 @@ public:
     virtual void SetTabletMode(bool tabletMode) = 0;
     /// The width of the primary monitor's work area in pixels, when known.
     virtual std::optional<int32_t> GetWorkAreaWidth() const = 0;
+    /// Its height in pixels, when known; unknown unless a link tells.
+    virtual std::optional<int32_t> GetWorkAreaHeight() const { return std::nullopt; }
 
 protected:
     ~NAudioPluginEditorLink() = default;

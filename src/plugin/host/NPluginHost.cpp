@@ -18,11 +18,12 @@ intptr_t NPluginHost::Dispatch(intptr_t request, NPluginCallArgs* args) {
     if (request < kFirstRequest || request > kLastRequest)
         return -1;
     if (request == static_cast<intptr_t>(NPluginRequest::PresetLoaded)) {
-        if (presetLoadedHandler_ != nullptr)
-            presetLoadedHandler_(*this, args != nullptr ? args->GetValue(0) : 0);
+        if (NPluginHostPresetHandler handler = presetLoadedHandler_.load(std::memory_order_acquire))
+            handler(*this, args != nullptr ? args->GetValue(0) : 0);
         return 0;
     }
-    if (NPluginHostRequestHandler handler = handlers_[static_cast<size_t>(request - 1)])
+    if (NPluginHostRequestHandler handler =
+            handlers_[static_cast<size_t>(request - 1)].load(std::memory_order_acquire))
         handler(*this);
     return 0;
 }
@@ -59,7 +60,7 @@ void NPluginHost::SetRequestHandler(int32_t request, NPluginHostRequestHandler h
     if (request < kFirstRequest || request > kLastRequest ||
         request == static_cast<int32_t>(NPluginRequest::PresetLoaded))
         return;
-    handlers_[static_cast<size_t>(request - 1)] = handler;
+    handlers_[static_cast<size_t>(request - 1)].store(handler, std::memory_order_release);
 }
 
 void NPluginHost::SetLibrary(std::unique_ptr<NDynamicLibrary> library) {

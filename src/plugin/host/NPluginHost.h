@@ -8,6 +8,7 @@
 #include "plugin/params/NParameterPanelRequests.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -56,10 +57,12 @@ public:
     intptr_t CloseEditor(NPluginEditorParents* parents);
 
     /// Installs (or, with null, removes) the handler of request 1, 2, 4, 5, 6 or 7; other numbers are
-    /// ignored.
+    /// ignored. Any thread: the effect may send its requests from another one meanwhile.
     void SetRequestHandler(int32_t request, NPluginHostRequestHandler handler) noexcept;
-    /// Installs or removes the handler of request 3.
-    void SetPresetLoadedHandler(NPluginHostPresetHandler handler) noexcept { presetLoadedHandler_ = handler; }
+    /// Installs or removes the handler of request 3; any thread.
+    void SetPresetLoadedHandler(NPluginHostPresetHandler handler) noexcept {
+        presetLoadedHandler_.store(handler, std::memory_order_release);
+    }
 
     NPluginInterfaceFunction GetPluginFunction() const noexcept { return function_; }
     void SetPluginFunction(NPluginInterfaceFunction function) noexcept { function_ = function; }
@@ -102,8 +105,8 @@ private:
     std::unique_ptr<NDynamicLibrary> library_;
     bool editorOpen_ = false;
     /// Requests 1 to 7 by request − 1; entry 2 stays null (request 3 has its own handler).
-    std::array<NPluginHostRequestHandler, kLastRequest> handlers_{};
-    NPluginHostPresetHandler presetLoadedHandler_ = nullptr;
+    std::array<std::atomic<NPluginHostRequestHandler>, kLastRequest> handlers_{};
+    std::atomic<NPluginHostPresetHandler> presetLoadedHandler_{nullptr};
     NPluginInfo* info_ = nullptr;
     NString name_;
     bool createdPlugin_ = false;

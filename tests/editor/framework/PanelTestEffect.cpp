@@ -2,6 +2,7 @@
 
 #include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
+#include "plugin/effect/NPluginGroupPresets.h"
 
 #include <cmath>
 
@@ -51,6 +52,8 @@ PanelTestEffect::PanelTestEffect() {
     auto& d = declarations;
     Group(d[kFilterGroup], "Filter", "filter").group = {&filterOn, true};
     d[kFilterGroup].panel.columns = {2, 4, 4};
+    d[kFilterGroup].SetOwnPresetManager(
+        std::make_unique<NPluginGroupPresetManager>(*this, kFilterGroup, kFilterPresetLibrary));
     NDeclareBoolParameter(d[kFilterOn], "Filter on", "filteron", "", true, false);
     d[kFilterOn].SetFlag(NParameterFlag::kHidden, true);
     NDeclareNumberParameter(d[kCutoff], "Cutoff", "cutoff", "The corner frequency of the filter.", 20.0,

@@ -8,11 +8,14 @@
 
 namespace paneltest {
 
+/// The library of the "Filter" group's presets.
+inline constexpr const char* kFilterPresetLibrary = "PanelTestFilter";
+
 /// An effect that declares every kind the parameter panels show: numbers (linear, squared, with a text
 /// function), an integer as a number and as a switcher, lists as a switcher and as a selector, switches as
 /// a check box, as a button and in a group's caption, two groups (one bordered with an enable switch), a
-/// button, a text, a hidden number, and numbers for the advanced panel only and for both panels. It
-/// processes a gain from "Drive" so that a test can run it while the panels edit it.
+/// button, a text, a hidden number, presets of the first group, and numbers for the advanced panel only and
+/// for both panels. It processes a gain from "Drive" so that a test can run it while the panels edit it.
 class PanelTestEffect : public NAudioEffectPlugin {
 public:
     enum Index : int32_t {
@@ -39,8 +42,11 @@ public:
 
     PanelTestEffect();
 
-    int32_t InitProcessing(int32_t, double) override { return 0; }
-    void InitProcessingGUI() override {}
+    int32_t InitProcessing(int32_t, double) override {
+        ++initCount;
+        return 0;
+    }
+    void InitProcessingGUI() override { ++guiInitCount; }
     void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
                  int32_t frames) override;
     void ProcessUpdate() override {}
@@ -58,6 +64,10 @@ public:
     bool filterOn = true;
     std::atomic<int32_t> lastChanged{-1};
     std::atomic<int32_t> changes{0};
+    /// Set-ups of processing so far.
+    std::atomic<int32_t> initCount{0};
+    /// Runs of the GUI part of the set-up.
+    std::atomic<int32_t> guiInitCount{0};
     int32_t buttonClicks = 0;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;

@@ -33,6 +33,9 @@ TEST_P(ParameterPanelShot, EveryEditorMode) {
         adapter_->Initialize("Panel Test", "Maker", paneltest::PanelTestEffectFunction, {550, 400});
         editorMode_ = mode;
         adapter_->GetProcessingContext().editorMode = &editorMode_;
+        // The caption switch in both of its looks: off in the sliders mode, on in the others.
+        paneltest::PanelTestEffect::latest->declarations[paneltest::PanelTestEffect::kCaptionSwitch]
+            .toggle.value = mode != 0;
         window_ = std::make_unique<NWindow>(nullptr, "parameters", "Parameters", false);
         NControlState& state = window_->EditState();
         state.autoSaveState = false;

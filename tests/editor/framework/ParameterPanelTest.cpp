@@ -1,8 +1,11 @@
 #include "PanelTestEffect.h"
+#include "data/files/NFileSystem.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NCaptionButton.h"
+#include "gui/presets/NPresetView.h"
+#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NEdit.h"
@@ -13,14 +16,18 @@
 #include "gui/widgets/NValueButton.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "plugin/params/NParameterBase.h"
+#include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
 #include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -195,6 +202,39 @@ TEST_F(ParameterPanel, HostAutomationShowsInTheControl) {
     EXPECT_TRUE(host.automation.empty()) << "nothing echoes back to the host";
 }
 
+TEST_F(ParameterPanel, HostAutomationFromAnotherThreadReachesTheControlThroughTheUpdateThread) {
+    NAudioPluginEditorLink* before = NGetAudioPluginEditorLink();
+    NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    // The first editor starts the automation update thread; the panel is built as the frame builds it.
+    ASSERT_TRUE(adapter.CreateEditor());
+    Build(1);
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    auto* slope = static_cast<NControlValue*>(Control(PanelTestEffect::kSlope));
+    std::thread hostThread([&] {
+        adapter.SetParameter(ParameterOf(PanelTestEffect::kSlope), 1.0, false);
+        adapter.SetParameter(ParameterOf(PanelTestEffect::kDrive), 1.0, false);
+    });
+    hostThread.join();
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("0.0 dB")) << "the host's thread touches no control";
+
+    // Only pumping the GUI thread's events: the update thread posts the refresh.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((drive->GetValue()->GetText() != NString("+24.0 dB") ||
+            slope->GetValue()->GetText() != NString("24 dB")) &&
+           std::chrono::steady_clock::now() < deadline) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("+24.0 dB"));
+    EXPECT_EQ(slope->GetValue()->GetText(), NString("24 dB"));
+    EXPECT_TRUE(host.automation.empty()) << "nothing echoes back to the host";
+
+    DeleteWindows();
+    adapter.DestroyEditor();
+    Pump();
+    NSetAudioPluginEditorLink(before);
+}
+
 TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
     Build(0);
     NParameterPanelRequests& marks = adapter.GetEffectHost()->GetPanelRequests();
@@ -283,6 +323,97 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     auto* main = static_cast<NControlValue*>(Control(PanelTestEffect::kBothPanels));
     EXPECT_DOUBLE_EQ(main->GetValue()->GetNormalized(), 1.0);
     EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kBothPanels).number.value, 1.0);
+    ASSERT_FALSE(host.automation.empty()) << "an edit in the advanced window reaches the host";
+    EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
+}
+
+/// The ids of a control's caption buttons, in order.
+std::vector<std::string> CaptionIds(const NControl& control) {
+    std::vector<std::string> ids;
+    for (const NCaptionButton* button : control.GetCaptionButtons())
+        ids.push_back(Narrow(button->GetID()));
+    return ids;
+}
+
+NCaptionButton* CaptionButton(const NControl& control, const char* id) {
+    for (NCaptionButton* button : control.GetCaptionButtons())
+        if (Narrow(button->GetID()) == id)
+            return button;
+    return nullptr;
+}
+
+void RemoveFile(const NString& file) {
+    if (NPathExists(file))
+        NDeleteFile(file);
+}
+
+bool NameEveryPreset(const NString&, NString& text, NObject*) {
+    text = "Stored";
+    return true;
+}
+
+TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
+    NSetPresetNameDialog(&NameEveryPreset);
+    NPresetManagerBase& presets = *Declaration(PanelTestEffect::kFilterGroup).GetPresetManager();
+    const NString library = presets.GetPresetFilePath();
+    RemoveFile(library);
+    Build(0);
+    NControl& filter = *Control(PanelTestEffect::kFilterGroup);
+    EXPECT_EQ(CaptionIds(filter), (std::vector<std::string>{"Random", "presetbutton", "enable", "solo"}))
+        << "the compact bar with Random, then the group's switch and its caption switches";
+    EXPECT_TRUE(CaptionIds(*Control(PanelTestEffect::kOutputGroup)).empty()) << "no presets, no bar";
+    EXPECT_FALSE(NPresetView::Of(presets).IsShownByPicture());
+
+    Declaration(PanelTestEffect::kDrive).number.value = 9.0;
+    Declaration(PanelTestEffect::kSlope).list.index = 2;
+    ASSERT_TRUE(presets.AddPreset());
+    Declaration(PanelTestEffect::kDrive).number.value = -3.0;
+    Declaration(PanelTestEffect::kSlope).list.index = 0;
+    Declaration(PanelTestEffect::kVoices).integer.value = 7;
+    panel->RepaintPanel();
+    host.automation.clear();
+
+    // Ctrl and the presets button load a whole preset of the library, here its only one.
+    NCaptionButton* button = CaptionButton(filter, "presetbutton");
+    ASSERT_NE(button, nullptr);
+    Desktop().SetHeldKeys(kModCtrl);
+    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &filter, button});
+    Desktop().SetHeldKeys(0);
+    Pump();
+
+    EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kDrive).number.value, 9.0);
+    EXPECT_EQ(Declaration(PanelTestEffect::kSlope).list.index, 2);
+    EXPECT_EQ(Declaration(PanelTestEffect::kVoices).integer.value, 7) << "another group keeps its values";
+    auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
+    EXPECT_EQ(drive->GetValue()->GetText(), NString("+9.0 dB"));
+    std::vector<int32_t> told;
+    for (const HostRecorder::Change& change : host.automation)
+        told.push_back(change.index);
+    for (int32_t index : {PanelTestEffect::kDrive, PanelTestEffect::kSlope})
+        EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;
+    EXPECT_EQ(std::find(told.begin(), told.end(), ParameterOf(PanelTestEffect::kVoices)), told.end());
+
+    // Without Ctrl it opens the preset window, which closes with the panel; the manager stays.
+    button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &filter, button});
+    Pump();
+    EXPECT_NE(NPresetView::Of(presets).GetPresetWindow(), nullptr);
+    DeleteWindows();
+    EXPECT_EQ(NPresetView::Of(presets).GetPresetWindow(), nullptr);
+    EXPECT_EQ(presets.GetDisplay(), nullptr) << "the panel leaves the manager with its controls";
+    NSetPresetNameDialog(nullptr);
+    RemoveFile(library);
+}
+
+TEST_F(ParameterPanel, ACaptionSwitchShowsItsStateInItsContent) {
+    Build(0);
+    NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
+    ASSERT_NE(solo, nullptr);
+    EXPECT_TRUE(solo->IsSwitchable());
+    EXPECT_TRUE(solo->GetFlags().GetFlag(NCaptionButton::kHasSwitchedContent));
+    EXPECT_NE(solo->GetContent().GetBlock(), solo->GetSwitchedContent().GetBlock());
+    Declaration(PanelTestEffect::kCaptionSwitch).toggle.value = true;
+    panel->RefreshParameterControl(PanelTestEffect::kCaptionSwitch);
+    EXPECT_TRUE(solo->IsSwitched()) << "the host's value is shown";
 }
 
 TEST_F(ParameterPanel, MoveOffsetsReorderThePanelOnlyInTheirMode) {

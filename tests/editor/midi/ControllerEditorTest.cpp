@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -352,6 +354,34 @@ TEST_F(ControllerEditorTest, PresetsRestoreTheTablesButNotTheSwitchesOrTheTrigge
     EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "33");
 }
 
+// Random settings mixed from presets replace the tables: the host hears the entries' records as it hears
+// every other parameter, and the window shows the new tables.
+TEST_F(ControllerEditorTest, RandomSettingsFromPresetsReachTheHostAndTheWindow) {
+    NSetPresetNameDialog(NameEveryPreset);
+    std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
+    const int32_t value = HostIndex("MIDI controllers - Controller 1 Value");
+    const int32_t enabled = HostIndex("MIDI controllers - Controller 1 Enabled");
+    for (const double stored : {0.2, 0.4, 0.6}) {
+        adapter.SetParameter(value, stored, false);
+        adapter.SetParameter(enabled, 1.0, false);
+        ASSERT_TRUE(adapter.GetPresetManager().AddPreset());
+    }
+    adapter.SetParameter(value, 0.9, false);
+    adapter.SetParameter(enabled, 0.0, false);
+    NControllerEditor& window = Open(0);
+    host.automation.clear();
+    ASSERT_GT(adapter.GenerateRandomSettingsSmart(), 0);
+    Pump();
+    const double mixed = Controller(0).value.number.value;
+    EXPECT_TRUE(mixed == 0.2 || mixed == 0.4 || mixed == 0.6) << mixed;
+    EXPECT_DOUBLE_EQ(host.LastSent(value), mixed);
+    EXPECT_DOUBLE_EQ(host.LastSent(enabled), 1.0);
+    EXPECT_DOUBLE_EQ(window.GetControllerValue().GetValue()->GetNormalized(), mixed);
+    EXPECT_EQ(window.GetControllerList().GetItemFlags(0) & NItemFlags::kCheckState, 1);
+    NSetPresetNameDialog(nullptr);
+    std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
+}
+
 TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelectorCancelled) {
     ASSERT_TRUE(adapter.CreateEditor());
     adapter.SetEditorOpen(true);
@@ -387,6 +417,101 @@ TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelec
     adapter.DestroyEditor();
     EXPECT_FALSE(second.IsAlive());
     EXPECT_EQ(adapter.GetOpenControllerEditor(), nullptr);
+}
+
+// Under TSan: the audio thread plays controllers, notes and pitch bend through entries that move a
+// parameter and one of the entries' own records, and learns, while the user edits entries, switches
+// tables, selects and learns in the window, which follows every change.
+TEST_F(ControllerEditorTest, TheAudioThreadProcessesMIDIWhileTheWindowEditsAndLearns) {
+    constexpr int32_t kFrames = 64;
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.InitProcessing();
+    const int32_t record = HostIndex("MIDI controllers - Controller 1 Value");
+    adapter.EditControllers([&](NMIDIControllerSet& set) {
+        set.controllersEnabled = true;
+        set.noteControllersEnabled = true;
+        for (int32_t entry = 0; entry < 4; ++entry) {
+            set.controllers[entry].enabled.toggle.value = true;
+            set.controllers[entry].source = 20 + entry % 2;
+            set.noteControllers[entry].enabled.toggle.value = true;
+        }
+        set.controllers[1].parameterIndex = record;
+        set.noteControllers[1].mode = NNoteControllerMode::Switch;
+        set.noteControllers[1].note = 60;
+    });
+    NControllerEditor& window = Open(0, true);
+    ClickCaption(window.GetTriggerLearnButton());
+    window.SelectNoteController(0);
+    ClickCaption(window.GetNoteLearnButton());
+
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> blocks{0};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        std::vector<float> in(kFrames, 0.25f), left(kFrames), right(kFrames);
+        const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        for (int32_t block = 0; !done.load() || block < 200; ++block) {
+            const auto step = static_cast<uint8_t>(block % 128);
+            const uint8_t controller[4] = {static_cast<uint8_t>(0xB0 | block % 3),
+                                           static_cast<uint8_t>(20 + block % 2), step, 0};
+            const uint8_t note[4] = {static_cast<uint8_t>(block % 2 == 0 ? 0x90 : 0x80), 60, 100, 0};
+            const uint8_t bend[4] = {0xE0, 0, step, 0};
+            adapter.ProcessMIDIEvent(0, controller);
+            adapter.ProcessMIDIEvent(0, note);
+            adapter.ProcessMIDIEvent(0, bend);
+            adapter.ProcessAudio(inputs, outputs, kFrames, true);
+            for (const float sample : left)
+                if (!std::isfinite(sample))
+                    finite = false;
+            blocks.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+
+    for (int32_t round = 0; round < 12; ++round) {
+        window.SelectController(round % 4);
+        Change(window.GetControllerChannel(), round % 17);
+        Change(window.GetControllerValue(), (round % 10) / 10.0);
+        Change(window.GetControllerRangeMode(), round % 5);
+        window.SelectNoteController(round % 3);
+        Change(window.GetNoteMode(), round % 6);
+        Change(window.GetNoteMaxValue(), (round % 4) / 4.0);
+        if (round % 6 == 0) {
+            ClickCaption(window.GetControllerLearnButton());
+            ClickCaption(window.GetNotesEnableButton());
+        }
+        if (round == 3) {
+            DuringSelector([](NStringListBoxWithTreeWindow& selector) {
+                selector.SetSelectedId(1);
+                selector.CloseWindow(kModalAccepted);
+            });
+            window.ChooseControllerParameter();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Pump();
+    }
+    done = true;
+    audio.join();
+    Pump();
+
+    EXPECT_TRUE(finite.load());
+    EXPECT_GE(blocks.load(), 200);
+    // The learning entries took what the audio thread played, and the window shows the live tables.
+    for (const int32_t entry : {0, 2}) {
+        const int32_t source = Controller(entry).source;
+        EXPECT_TRUE(source == 20 || source == 21 || source == NMIDISource::kPitchBend ||
+                    source == NMIDISource::kVelocityOn)
+            << entry << ": " << source;
+    }
+    EXPECT_EQ(Note(0).note, 60);
+    EXPECT_EQ(Note(0).channel, 1);
+    window.SelectController(2);
+    EXPECT_EQ(Utf8(window.GetControllerChannel().GetValue()->GetText()),
+              std::to_string(Controller(2).channel));
+    EXPECT_DOUBLE_EQ(window.GetControllerValue().GetValue()->GetNormalized(),
+                     Controller(2).value.number.value);
 }
 
 TEST_F(ControllerEditorTest, TheWindowsStateKeepsItsPlacementButNoValue) {

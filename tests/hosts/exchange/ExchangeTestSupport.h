@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OutputEffect.h"
+#include "hosts/shell/ShellEditorFixture.h"
 
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
@@ -31,31 +32,17 @@
 
 namespace exchangetest {
 
-/// A modal box the script met: its caption ("Information", "Error", "Question"), its message and the
-/// window that owns it.
-struct Box {
-    std::string kind;
-    std::string text;
-    const NControl* owner = nullptr;
-};
+/// A modal box the script met: its caption, its message and the window that owns it.
+using Box = shelltest::MetWindow;
 
 /// The effect shell of "NTessella" around the output effect, its editor open on the windowless desktop,
 /// its preset library empty, and a script that plays the user and the host while a command runs.
-class ExchangeFixture : public NGuiFixture {
+class ExchangeFixture : public shelltest::ShellEditorFixture {
 protected:
     /// What the script does when it gets its turn, with the window in front; false ends the script.
     using Act = std::function<bool(NControl& front)>;
 
-    ExchangeFixture() {
-        NInstallDialogServices(Manager());
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
-        plugin = std::make_unique<NNimbrelAudioEffectPlugin>();
-        plugin->Initialize("NTessella", "Nimbrel", &OutputEffectInterface, {550, 400});
-        plugin->InitProcessing();
-        EXPECT_TRUE(plugin->CreateEditor());
-        plugin->ApplyDefaultSize();
-        editor = dynamic_cast<NPluginEditorWindow*>(plugin->GetEditor());
-        Show(*editor);
+    ExchangeFixture() : ShellEditorFixture(&OutputEffectInterface) {
         libraryPath = plugin->GetPresetManager().GetPresetFilePath();
         NCreatePath(NGetDirectoryFromPath(libraryPath));
         if (NPathExists(libraryPath))
@@ -63,9 +50,7 @@ protected:
     }
     ~ExchangeFixture() override {
         acting_ = false;
-        plugin.reset();
-        NSetWebServerForTesting(NString());
-        NSetAudioPluginEditorLink(nullptr);
+        CloseShell();
     }
 
     /// From the next turn of the message loops on, `act` runs at every turn until it answers false.
@@ -118,8 +103,6 @@ protected:
             PlayBlock();
     }
 
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin;
-    NPluginEditorWindow* editor = nullptr;
     NString libraryPath;
     std::vector<Box> boxes;
 

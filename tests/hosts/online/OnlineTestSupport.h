@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellEditorFixture.h"
 #include "ShellTestSupport.h"
 
 #include "data/crypto/NMD5Stream.h"
@@ -53,44 +54,27 @@ struct Shell {
     }
 };
 
-/// A modal window the user met: a box by its caption ("Information", "Error", "Question") with its
-/// message, any other window by its id; and the window that owns it.
-struct Met {
-    std::string kind;
-    std::string text;
-    const NControl* owner = nullptr;
-};
+using Met = shelltest::MetWindow;
 
 /// The effect shell of product "NTessella" with its editor open on the windowless desktop, the browser and
 /// the mail program recorded, and the web server a test server while one is used. `Answer` plays the user
 /// in the modal windows that open one after another.
-class OnlineFixture : public NGuiFixture {
+class OnlineFixture : public shelltest::ShellEditorFixture {
 protected:
     using Step = std::function<void(NControl& window)>;
 
-    OnlineFixture() {
-        NInstallDialogServices(Manager());
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    OnlineFixture() : ShellEditorFixture(&shelltest::GainEffectInterface) {
         NSetBrowserHook(&Shell::Browser);
         NSetMailHook(&Shell::Mail);
         Shell::opened.clear();
         Shell::mails.clear();
         Shell::refuse = false;
-        plugin = std::make_unique<NNimbrelAudioEffectPlugin>();
-        plugin->Initialize("NTessella", "Nimbrel", &shelltest::GainEffectInterface, {550, 400});
-        plugin->InitProcessing();
-        EXPECT_TRUE(plugin->CreateEditor());
-        plugin->ApplyDefaultSize();
-        editor = dynamic_cast<NPluginEditorWindow*>(plugin->GetEditor());
-        Show(*editor);
     }
     ~OnlineFixture() override {
         answering_ = false;
-        plugin.reset();
-        NSetWebServerForTesting(NString());
+        CloseShell();
         NSetBrowserHook(nullptr);
         NSetMailHook(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
     }
 
     /// The services talk to `server` from now on.
@@ -141,8 +125,6 @@ protected:
         return Utf8(digest.GetDigestText());
     }
 
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin;
-    NPluginEditorWindow* editor = nullptr;
     /// The modal windows the steps met, in order.
     std::vector<Met> met;
 

@@ -81,6 +81,14 @@ public:
     void SendMidi(const std::array<uint8_t, 3>&) override { throw Unavailable("MIDI"); }
     std::vector<uint8_t> GetState() override { throw Unavailable("state"); }
     bool SetState(std::span<const uint8_t>) override { throw Unavailable("state"); }
+    // Its editor goes into containers of the maker's own hosts, not into a host's window.
+    bool HasEditor() override { return false; }
+    EditorSize GetEditorSize() override { throw Unavailable("a host window editor"); }
+    bool OpenEditor(void*) override { throw Unavailable("a host window editor"); }
+    void CloseEditor(bool) override { throw Unavailable("a host window editor"); }
+    void IdleEditor() override { throw Unavailable("a host window editor"); }
+    bool ForwardKey(bool, char16_t, int, bool) override { throw Unavailable("a host window editor"); }
+    EditorSize ResizeEditor(EditorSize) override { throw Unavailable("a host window editor"); }
 
     void Start(double rate, int) override {
         rate_ = rate;

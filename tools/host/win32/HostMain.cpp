@@ -4,7 +4,9 @@
 #include "HostEntries.h"
 #include "HostResponse.h"
 #include "HostSettings.h"
+#include "HostWindow.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,11 @@ constexpr const char* kUsage =
     "      latency; --compare prints the measured response against the drawn one. LIBRARY is the .dll or a\n"
     "      VST 3 bundle folder NAME.vst3, whose library for this host's architecture is loaded\n"
     "  ntessella-host compare [--state SETTINGS.xml] --latency N INPUT.wav OUTPUT.wav\n"
-    "      the same comparison for files filtered before\n";
+    "      the same comparison for files filtered before\n"
+    "  ntessella-host editor LIBRARY --entry vst2|vst3 [--seconds S] [--cycles N]\n"
+    "      opens the plug-in's editor in a window of the host's for S seconds (idle every 20 ms, keys\n"
+    "      forwarded, the editor's resize requests honoured), then closes and opens it N times and prints\n"
+    "      the process's resources before and after\n";
 
 struct Arguments {
     std::vector<std::string> files;
@@ -38,6 +44,7 @@ struct Arguments {
     int rate = 44100;
     int block = 512;
     int latency = -1;
+    int cycles = 0;
     bool compare = false;
 };
 
@@ -70,6 +77,8 @@ Arguments Parse(int argc, char** argv) {
             arguments.latency = ToInt(value(), "latency");
         else if (option == "--seconds")
             arguments.seconds = ToInt(value(), "duration");
+        else if (option == "--cycles")
+            arguments.cycles = ToInt(value(), "cycle count");
         else if (option == "--compare")
             arguments.compare = true;
         else if (option.starts_with("--"))
@@ -165,6 +174,61 @@ int CompareFiles(const Arguments& arguments) {
     return 0;
 }
 
+void PrintResources(const char* when, const ResourceCounts& counts) {
+    std::printf("%s: %u GDI objects, %u user objects, %u kernel handles, %u threads, %.1f MB private\n", when,
+                counts.gdiObjects, counts.userObjects, counts.kernelHandles, counts.threads,
+                double(counts.privateBytes) / (1024.0 * 1024.0));
+}
+
+int OpenEditorWindow(const Arguments& arguments) {
+    if (arguments.files.size() != 1)
+        throw std::invalid_argument("editor takes the library");
+    Entry entry;
+    if (!arguments.entry || !ParseEntry(*arguments.entry, entry) || entry == Entry::Interface)
+        throw std::invalid_argument("editor needs --entry vst2 or vst3");
+    const Library library(arguments.files[0]);
+    const std::unique_ptr<Effect> effect = OpenEffect(library, entry);
+    std::printf("Entry %s: %s\n", EntryName(entry), effect->Describe().c_str());
+    if (!effect->HasEditor())
+        throw std::runtime_error("the plug-in offers no editor through this entry");
+    HostWindow window(*effect);
+    const auto opening = std::chrono::steady_clock::now();
+    if (!window.OpenEditor())
+        throw std::runtime_error("the plug-in refused to open its editor");
+    std::printf(
+        "First opening: %.1f ms\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count());
+    const EditorSize size = window.GetClientSize();
+    std::printf("Editor open at %d x %d\n", size.width, size.height);
+    window.Pump(int(arguments.seconds * 1000));
+    window.CloseEditor();
+    if (arguments.cycles > 0) {
+        const ResourceCounts before = MeasureResources();
+        double openTotal = 0.0;
+        double closeTotal = 0.0;
+        for (int cycle = 0; cycle < arguments.cycles; ++cycle) {
+            const auto opening = std::chrono::steady_clock::now();
+            if (!window.OpenEditor())
+                throw std::runtime_error("the editor did not open again in cycle " + std::to_string(cycle));
+            const auto opened = std::chrono::steady_clock::now();
+            window.Pump(20);
+            const auto closing = std::chrono::steady_clock::now();
+            window.CloseEditor();
+            const auto closed = std::chrono::steady_clock::now();
+            openTotal += std::chrono::duration<double, std::milli>(opened - opening).count();
+            closeTotal += std::chrono::duration<double, std::milli>(closed - closing).count();
+        }
+        std::printf("Opening again: %.1f ms, closing: %.1f ms on average over %d cycles\n",
+                    openTotal / arguments.cycles, closeTotal / arguments.cycles, arguments.cycles);
+        window.Pump(100);
+        PrintResources("Before the cycles", before);
+        PrintResources("After the cycles", MeasureResources());
+    }
+    std::printf("Keys forwarded: %d; resize requests: %zu\n", window.ForwardedKeys(),
+                effect->Record().editorResizes.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +245,8 @@ int main(int argc, char** argv) {
             return FilterFile(arguments);
         if (command == "compare")
             return CompareFiles(arguments);
+        if (command == "editor")
+            return OpenEditorWindow(arguments);
         throw std::invalid_argument("unknown command " + command);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "ntessella-host: %s\n%s", error.what(), kUsage);

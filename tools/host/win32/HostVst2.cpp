@@ -142,6 +142,39 @@ public:
         started_ = false;
     }
 
+    bool HasEditor() override { return (effect_->flags & kFlagHasEditor) != 0; }
+
+    EditorSize GetEditorSize() override {
+        EditorRect* rect = nullptr;
+        if (Dispatch(kEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+            throw std::runtime_error("the VST 2.4 effect reports no editor rectangle");
+        return {rect->right - rect->left, rect->bottom - rect->top};
+    }
+
+    bool OpenEditor(void* window) override { return Dispatch(kEditOpen, 0, 0, window) != 0; }
+
+    void CloseEditor(bool told) override {
+        if (told)
+            Dispatch(kEditClose);
+    }
+
+    void IdleEditor() override { Dispatch(kEditIdle); }
+
+    bool ForwardKey(bool down, char16_t character, int virtualKey, bool shift) override {
+        return Dispatch(down ? kEditKeyDown : kEditKeyUp, character, virtualKey, nullptr,
+                        shift ? float(kModifierShift) : 0.0f) != 0;
+    }
+
+    EditorSize ResizeEditor(EditorSize) override {
+        throw std::runtime_error("a VST 2.4 host cannot size the editor; the editor asks the host");
+    }
+
+    /// The effect's `sizeWindow`.
+    bool EditorWantsSize(EditorSize size) {
+        record_.editorResizes.push_back(size);
+        return onEditorResize && onEditorResize(size);
+    }
+
     void RecordAutomation(int32_t index, float value) { record_.automation.emplace_back(index, value); }
     void RecordLatencyReport() { ++record_.latencyReports; }
     double Rate() const noexcept { return rate_; }
@@ -166,8 +199,8 @@ private:
     bool started_ = false;
 };
 
-intptr_t __cdecl HostDispatch(EffectRecord* record, int32_t opcode, int32_t index, intptr_t, void* pointer,
-                              float option) {
+intptr_t __cdecl HostDispatch(EffectRecord* record, int32_t opcode, int32_t index, intptr_t value,
+                              void* pointer, float option) {
     Vst2Effect* effect = Registry::Get().Find(record);
     switch (opcode) {
     case kHostAutomate:
@@ -192,8 +225,10 @@ intptr_t __cdecl HostDispatch(EffectRecord* record, int32_t opcode, int32_t inde
         return 1;
     case kHostGetVendorVersion:
         return 1;
+    case kHostSizeWindow:
+        return effect != nullptr && effect->EditorWantsSize({index, int(value)}) ? 1 : 0;
     default:
-        // No time information, no events, no windows: this host has none of them.
+        // No time information and no events: this host has neither.
         return 0;
     }
 }

@@ -96,6 +96,18 @@ inline constexpr int32_t kFlagCanReplace = 0x10;
 inline constexpr int32_t kFlagProgramChunks = 0x20;
 inline constexpr int32_t kFlagIsSynth = 0x100;
 
+/// The editor's rectangle as the effect reports it: four 16-bit values on both architectures.
+struct EditorRect {
+    int16_t top, left, bottom, right;
+};
+static_assert(sizeof(EditorRect) == 8 && offsetof(EditorRect, bottom) == 4);
+
+/// The virtual keys of the key requests that the tests forward.
+inline constexpr intptr_t kKeyLeft = 11;
+inline constexpr intptr_t kKeySpace = 7;
+/// The modifier bit of Shift in the key requests' option.
+inline constexpr int32_t kModifierShift = 1;
+
 /// What the host asks of the effect.
 enum Opcode : int32_t {
     kOpen = 0,
@@ -106,6 +118,10 @@ enum Opcode : int32_t {
     kSetSampleRate = 10,
     kSetBlockSize = 11,
     kMainsChanged = 12,
+    kEditGetRect = 13,
+    kEditOpen = 14,
+    kEditClose = 15,
+    kEditIdle = 19,
     kGetChunk = 23,
     kSetChunk = 24,
     kProcessEvents = 25,
@@ -114,6 +130,8 @@ enum Opcode : int32_t {
     kGetProductString = 48,
     kCanDo = 51,
     kGetVstVersion = 58,
+    kEditKeyDown = 59,
+    kEditKeyUp = 60,
     kStartProcess = 71,
     kStopProcess = 72,
 };

@@ -227,9 +227,32 @@ constexpr const char* kAudioCategory = "Audio Module Class";
 /// (0x7FFF) are parameters for hosts only.
 constexpr uint32_t kFirstHostOnlyId = 10000;
 
+/// The host's frame around a view: the plug-in's resize requests go to the host's window, then back to the
+/// view as `onSize`.
+class FrameObject final : public HostObject<PlugFrame> {
+public:
+    explicit FrameObject(Effect& effect, HostRecord& record) noexcept
+        : HostObject(kPlugFrameId), effect_(effect), record_(record) {}
+    Result __stdcall resizeView(PlugView* view, ViewRect* size) override {
+        if (view == nullptr || size == nullptr)
+            return kInvalidArgument;
+        const EditorSize wanted{size->right - size->left, size->bottom - size->top};
+        record_.editorResizes.push_back(wanted);
+        if (!effect_.onEditorResize || !effect_.onEditorResize(wanted))
+            return kFalse;
+        ViewRect given = {0, 0, wanted.width, wanted.height};
+        return view->onSize(&given);
+    }
+
+private:
+    Effect& effect_;
+    HostRecord& record_;
+};
+
 class Vst3Effect final : public Effect {
 public:
-    explicit Vst3Effect(const Library& library) : Effect(Entry::Vst3), handler_(record_) {
+    explicit Vst3Effect(const Library& library)
+        : Effect(Entry::Vst3), handler_(record_), frame_(*this, record_) {
         const auto getFactory = library.Require<GetFactoryFunction>("GetPluginFactory", "the VST 3 entry");
         factory_ = getFactory();
         if (factory_ == nullptr)
@@ -243,6 +266,8 @@ public:
     }
 
     ~Vst3Effect() override {
+        if (view_ != nullptr)
+            CloseEditor(true);
         if (started_)
             Stop();
         component_->terminate();
@@ -355,7 +380,69 @@ public:
         started_ = false;
     }
 
+    bool HasEditor() override {
+        if (view_ != nullptr)
+            return true;
+        PlugView* view = MakeView();
+        if (view == nullptr)
+            return false;
+        view->release();
+        return true;
+    }
+
+    EditorSize GetEditorSize() override {
+        if (view_ == nullptr)
+            view_ = MakeView();
+        ViewRect rect = {};
+        if (view_ == nullptr || view_->getSize(&rect) != kOk)
+            throw std::runtime_error("the VST 3 view reports no size");
+        return {rect.right - rect.left, rect.bottom - rect.top};
+    }
+
+    bool OpenEditor(void* window) override {
+        if (view_ == nullptr)
+            view_ = MakeView();
+        if (view_ == nullptr || view_->isPlatformTypeSupported("HWND") != kOk)
+            return false;
+        view_->setFrame(&frame_);
+        return view_->attached(window, "HWND") == kOk;
+    }
+
+    void CloseEditor(bool told) override {
+        if (view_ == nullptr)
+            return;
+        if (told) {
+            view_->removed();
+            view_->setFrame(nullptr);
+        }
+        view_->release();
+        view_ = nullptr;
+    }
+
+    void IdleEditor() override {}
+
+    bool ForwardKey(bool down, char16_t character, int virtualKey, bool shift) override {
+        if (view_ == nullptr)
+            return false;
+        const int16_t modifiers = shift ? 1 : 0;
+        return (down ? view_->onKeyDown(character, int16_t(virtualKey), modifiers)
+                     : view_->onKeyUp(character, int16_t(virtualKey), modifiers)) == kOk;
+    }
+
+    EditorSize ResizeEditor(EditorSize wanted) override {
+        if (view_ == nullptr)
+            throw std::runtime_error("no VST 3 view to size");
+        ViewRect rect = {0, 0, wanted.width, wanted.height};
+        if (view_->checkSizeConstraint(&rect) != kOk)
+            throw std::runtime_error("checkSizeConstraint refused");
+        if (view_->onSize(&rect) != kOk)
+            throw std::runtime_error("onSize refused");
+        return {rect.right - rect.left, rect.bottom - rect.top};
+    }
+
 private:
+    PlugView* MakeView() { return static_cast<PlugView*>(controller_->createView("editor")); }
+
     static void Check(Result result, const char* operation) {
         if (result != kOk)
             throw std::runtime_error(std::string(operation) + " answered " + Hex(result));
@@ -407,6 +494,8 @@ private:
     }
 
     HandlerObject handler_;
+    FrameObject frame_;
+    PlugView* view_ = nullptr;
     ChangesObject changes_;
     EventsObject events_;
     Factory* factory_ = nullptr;

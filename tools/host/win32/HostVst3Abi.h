@@ -42,6 +42,8 @@ inline constexpr Id kHostApplicationId = MakeId(0x58E595CC, 0xDB2D4969, 0x8B6AAF
 inline constexpr Id kParameterChangesId = MakeId(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
 inline constexpr Id kEventListId = MakeId(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr Id kParamValueQueueId = MakeId(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
+inline constexpr Id kPlugViewId = MakeId(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
+inline constexpr Id kPlugFrameId = MakeId(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
 
 /// UTF-16 text of 128 units, zero-terminated.
 using Text128 = char16_t[128];
@@ -297,6 +299,38 @@ public:
     virtual Result __stdcall getEvent(int32_t index, Event& event) = 0;
     virtual Result __stdcall addEvent(Event& event) = 0;
 };
+
+/// A view's rectangle in pixels: four 32-bit values on both architectures.
+struct ViewRect {
+    int32_t left, top, right, bottom;
+};
+static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, right) == 8);
+
+class PlugFrame;
+
+class PlugView : public Unknown {
+public:
+    virtual Result __stdcall isPlatformTypeSupported(const char* type) = 0;
+    virtual Result __stdcall attached(void* parent, const char* type) = 0;
+    virtual Result __stdcall removed() = 0;
+    virtual Result __stdcall onWheel(float distance) = 0;
+    virtual Result __stdcall onKeyDown(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual Result __stdcall onKeyUp(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual Result __stdcall getSize(ViewRect* size) = 0;
+    virtual Result __stdcall onSize(ViewRect* size) = 0;
+    virtual Result __stdcall onFocus(uint8_t state) = 0;
+    virtual Result __stdcall setFrame(PlugFrame* frame) = 0;
+    virtual Result __stdcall canResize() = 0;
+    virtual Result __stdcall checkSizeConstraint(ViewRect* rect) = 0;
+};
+
+class PlugFrame : public Unknown {
+public:
+    virtual Result __stdcall resizeView(PlugView* view, ViewRect* size) = 0;
+};
+
+/// The interfaces are tables of pointers; their methods' order is what the two sides must share.
+static_assert(sizeof(PlugView) == sizeof(void*) && sizeof(PlugFrame) == sizeof(void*));
 
 /// The library's entry: the factory, with one reference for the caller.
 using GetFactoryFunction = Factory*(__stdcall*)();

@@ -471,6 +471,11 @@ NControl* NWindowSystemMSWindows::GetForegroundControl() {
     return ControlOfWindow(::GetForegroundWindow());
 }
 
+bool NWindowSystemMSWindows::HasKeyboardFocus(const NControl& control) {
+    HWND window = WindowOf(control);
+    return window != nullptr && ::GetFocus() == window;
+}
+
 void NWindowSystemMSWindows::ShowWarningMessage(const NString& text) {
     NShowSystemWarning(text);
 }
@@ -717,6 +722,15 @@ LRESULT CALLBACK NWindowSystemMSWindows::WindowProc(HWND window, UINT message, W
 LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam, bool& returnAtOnce) {
     switch (message) {
+    case WM_NCDESTROY:
+        // Not ours to destroy (ours clears the control first): a host destroyed its window with this one
+        // inside. The control keeps its tree and learns of the loss through the missing handle.
+        if (Descriptor* descriptor = DescriptorOf(control);
+            descriptor != nullptr && descriptor->window == window) {
+            descriptor->window = nullptr;
+            descriptor->hostWindow = nullptr;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DESTROY:
     case WM_ERASEBKGND:
         returnAtOnce = true;

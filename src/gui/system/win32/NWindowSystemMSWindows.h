@@ -57,6 +57,7 @@ public:
     void HideWindow(NControl& control) override;
     void ActivateWindow(NControl& control) override;
     NControl* GetForegroundControl() override;
+    bool HasKeyboardFocus(const NControl& control) override;
     void ShowWarningMessage(const NString& text) override;
     int32_t ProcessPendingMessages() override;
     void RunModalLoop(NControl& control) override;

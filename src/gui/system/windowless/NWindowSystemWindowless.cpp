@@ -637,6 +637,28 @@ NControl* NWindowSystemWindowless::GetForegroundControl() {
     return activeWindow_ != nullptr && FindWindow(*activeWindow_) != nullptr ? activeWindow_ : nullptr;
 }
 
+bool NWindowSystemWindowless::HasKeyboardFocus(const NControl& control) {
+    // Key events of the script go to the active window.
+    return GetForegroundControl() == &control;
+}
+
+void NWindowSystemWindowless::DestroyHostWindow(const void* hostWindow) {
+    if (hostWindow == nullptr)
+        return;
+    NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
+    // The controls keep their descriptors: only the system's side goes, as when a real system destroys a
+    // child window with its parent.
+    std::erase_if(windows_, [this, hostWindow](const std::unique_ptr<Window>& window) {
+        if (window->hostWindow != hostWindow)
+            return false;
+        for (NControl** reference : {&activeWindow_, &captureWindow_, &pointerWindow_}) {
+            if (*reference == window->control)
+                *reference = nullptr;
+        }
+        return true;
+    });
+}
+
 void NWindowSystemWindowless::ShowWarningMessage(const NString& text) {
     warnings_.push_back(text);
 }

@@ -56,6 +56,9 @@ public:
     void CloseBySystem(NControl& window);
     /// Another application takes the focus (the active window loses it).
     void ActivateOtherApplication();
+    /// A host destroys one of its windows (an opaque handle it gave `SetHostWindow`): the system destroys
+    /// the windows embedded in it along with it, behind their controls' backs, as a real system does.
+    void DestroyHostWindow(const void* hostWindow);
     /// Advances the clock, firing due timers in time order and painting invalidated windows.
     void AdvanceClock(int64_t milliseconds);
     /// Paints every window with pending invalidation now.
@@ -93,6 +96,7 @@ public:
     void HideWindow(NControl& control) override;
     void ActivateWindow(NControl& control) override;
     NControl* GetForegroundControl() override;
+    bool HasKeyboardFocus(const NControl& control) override;
     void ShowWarningMessage(const NString& text) override;
     int32_t ProcessPendingMessages() override;
     void RunModalLoop(NControl& control) override;

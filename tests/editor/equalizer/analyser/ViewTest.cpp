@@ -348,3 +348,68 @@ TEST_F(AnalyzerView, ViewAndEditorGoInEitherOrder) {
     EXPECT_EQ(view_->GetGraphEditor(), nullptr);
     view_->UpdateGraphAppearance();
 }
+
+TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.comparisonEnable = true;
+    s.comparison.peaks = true;
+    s.processors[0].enabled = false;
+    // Four peaks a few pixels apart, whose labels would all want the same place.
+    s.smoothness = 0.0;
+    s.slope = 0.0;
+    s.comparisonSpectrum.fill(0.001f);
+    for (int32_t index : {500, 520, 540, 560})
+        s.comparisonSpectrum[index] = 1.0f - 0.001f * (index - 500);
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
+    ASSERT_EQ(boxes.size(), 4u);
+    const NRect& plot = editor.GetPlotRectangle();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const NRect& box = boxes[i];
+        EXPECT_TRUE(box.left >= plot.left && box.right <= plot.right && box.top > plot.top &&
+                    box.bottom < plot.bottom)
+            << i;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const NRect& other = boxes[j];
+            EXPECT_TRUE(box.right < other.left || other.right < box.left || box.bottom < other.top ||
+                        other.bottom < box.top)
+                << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(AnalyzerView, CachedStaticLayersPaintWhatAFullPaintPaints) {
+    Settings().processors[0].peaks = false;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    const auto image = [&] {
+        window_->InvalidateInWindow();
+        Pump();
+        return Desktop().GetWindowImage(*window_);
+    };
+    const NBitmap cached = image();
+    const int64_t paints = editor.GetStaticLayerPaints();
+    image();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, false);
+    const NBitmap full = image();
+    ASSERT_EQ(full.Width(), cached.Width());
+    EXPECT_EQ(std::memcmp(full.Pixels(), cached.Pixels(), sizeof(NColor) * full.Width() * full.Height()), 0);
+
+    // New level labels are drawn anew: the renderer's marks changed.
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    image();
+    const int64_t before = editor.GetStaticLayerPaints();
+    Settings().resolutionDb = -120;
+    analyzer_.Configure(kRate, false);
+    const NBitmap relabelled = image();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), before + 1);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, false);
+    const NBitmap relabelledFull = image();
+    EXPECT_EQ(std::memcmp(relabelled.Pixels(), relabelledFull.Pixels(),
+                          sizeof(NColor) * relabelled.Width() * relabelled.Height()),
+              0);
+}

@@ -3,12 +3,8 @@
 // where they were.
 #include "../EveryElement.h"
 
-#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NControl.h"
 #include "gui/description/NGuiDescriptionLoader.h"
-#include "gui/system/NWindows.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
-#include "support/NTestStyle.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -22,32 +18,16 @@ namespace {
 
 TEST(EveryElementInARealWindow, ThreeHundredWindowsLeaveNothingBehind) {
     NRegisterGuiDescriptionElements();
-    HWND host = NMakeTestHostWindow(200, 100);
-    ASSERT_NE(host, nullptr);
-    NWindows* manager = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
-                                             std::make_unique<NWindowSystemMSWindows>());
-    ASSERT_NE(manager, nullptr);
+    const NTestHostDesktop desktop;
+    ASSERT_TRUE(desktop.IsReady());
     const auto rounds = [&](int32_t count) {
-        for (int32_t round = 0; round < count; ++round) {
-            auto window = std::make_unique<NWindow>(nullptr, "everyelement", "Every element", false);
-            window->SetCaptionType(NCaptionType::None);
-            window->EditState().autoSaveState = false;
-            LoadEveryElement(*window);
-            NEmbedInTestHost(*window, host);
-            const auto shown = static_cast<HWND>(manager->GetWindowSystem().GetWindowHandle(*window));
-            ASSERT_TRUE(shown != nullptr && ::IsWindowVisible(shown)) << "round " << round;
-            ::InvalidateRect(shown, nullptr, FALSE);
-            ::UpdateWindow(shown);
-            window.reset();
-            NPumpTestMessages();
-            gEventProcessor.ProcessEvents();
-        }
+        for (int32_t round = 0; round < count; ++round)
+            ASSERT_TRUE(
+                NShowPaintAndDeleteInTestHost(desktop, "everyelement", "Every element", LoadEveryElement))
+                << "round " << round;
     };
     // The window is some hundreds of pixels each way: a back buffer left behind a round is well over 1 MB.
     NExpectNoLeaks("every-element windows", 300, 2 * 1024 * 1024, rounds);
-    NDestroyWindowManager();
-    ::DestroyWindow(host);
-    NPumpTestMessages();
 }
 
 } // namespace

@@ -160,8 +160,7 @@ NPresetWindow& PresetCommandsFixture::Open() {
     return *window;
 }
 
-NPresetTree* PresetCommandsFixture::Folder(const NPresetWindow& window,
-                                           const std::vector<std::string>& names) {
+NPresetTree* PresetFolderAt(const NPresetWindow& window, const std::vector<std::string>& names) {
     NPresetTree* node = &window.GetRootNode();
     for (const std::string& name : names) {
         NPresetTree* next = nullptr;

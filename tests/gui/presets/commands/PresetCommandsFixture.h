@@ -37,6 +37,8 @@ inline std::string Preset(const std::string& name, const std::string& value) {
 /// preset named b1 with value v in folder A ("(unnamed)" for a preset without name), compressed presets
 /// expanded ("(damaged)" for one that does not expand).
 std::vector<std::string> PresetOutline(const NXMLItem& library);
+/// The folder node of a preset window at a path of names below its root, or null.
+NPresetTree* PresetFolderAt(const NPresetWindow& window, const std::vector<std::string>& names);
 
 /// Presets at the top and in folders A, A/B and C, and their outline (`PresetCommandsFixture::Outline`).
 inline const std::string kLibrary = Preset("top", "t") + "<Directory Name=\"A\">" + Preset("a1", "1") +
@@ -73,7 +75,9 @@ protected:
     /// Opens the manager's preset window from the owner window; fails the test when none opens.
     NPresetWindow& Open();
     /// The folder node at a path of names below the root, or null.
-    static NPresetTree* Folder(const NPresetWindow& window, const std::vector<std::string>& names);
+    static NPresetTree* Folder(const NPresetWindow& window, const std::vector<std::string>& names) {
+        return PresetFolderAt(window, names);
+    }
     /// Selects a folder as the user's click does and runs what that posted.
     void SelectFolder(NPresetWindow& window, const std::vector<std::string>& names);
     /// The texts of the list's rows.

@@ -3,31 +3,23 @@
 // clicks, a damaged preset's error box, folder "Add", "Rename" and "Delete", "Export" through the file
 // dialog into the prefix and "Import" of that file into another folder; the library file on disk is read
 // back after each command.
-#include "RealWindowTest.h"
+#include "PresetRealWindowTest.h"
 #include "commands/PresetCommandsFixture.h"
 
 #include "data/files/NFileSystem.h"
-#include "data/module/NModule.h"
 #include "data/streams/NStdFileStream.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NPathText.h"
-#include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/files/NFileListBox.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/presets/NPresetView.h"
 #include "gui/presets/NPresetWindow.h"
-#include "gui/presets/NShowPresetWindow.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
-#include "gui/widgets/NStatic.h"
 #include "presets/NPresetLibrary.h"
-#include "support/NTestStyle.h"
 #include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
 
@@ -56,18 +48,10 @@ const char* const kLibraryText =
     "<Directory Name=\"C\"><preset name=\"c1\" value=\"5\"/></Directory>"
     "</PresetCommandsRealpresets>";
 
-class PresetCommandsWin32 : public RealWindowTest {
+class PresetCommandsWin32 : public PresetRealWindowTest {
 protected:
     void SetUp() override {
-        module_.SetName("preset commands real");
-        manager_ = NCreateWindowManager(&module_, std::make_unique<NTestStyle>(),
-                                        std::make_unique<NWindowSystemMSWindows>());
-        ASSERT_NE(manager_, nullptr);
-        NInstallDialogServices(*manager_);
-        ShowWindowWith([this](NWindow& window) {
-            editor_ = &window.AddChild<NStatic>("editor", NMakeTextContent(NString("Editor")));
-            window.MakeLayout<NLayoutTop>().AddControl(*editor_);
-        });
+        ASSERT_NO_FATAL_FAILURE(StartEditor("preset commands real"));
         presets_ = std::make_unique<InstrumentPresets>();
         presets_->SetLibraryName(NString("PresetCommandsReal"));
         presets_->SetManagedObject(&instrument_);
@@ -96,12 +80,7 @@ protected:
         stream.Close();
     }
 
-    NPresetWindow* Open() {
-        if (!NShowPresetWindow(*presets_, editor_))
-            return nullptr;
-        Settle(200);
-        return NPresetView::Of(*presets_).GetPresetWindow();
-    }
+    NPresetWindow* Open() { return OpenPresetWindow(*presets_); }
     Lines OnDisk() const {
         NXMLItem library;
         NLoadPresetLibraryFile(library, path_);
@@ -118,7 +97,6 @@ protected:
                 return found;
         return nullptr;
     }
-    static NPoint MiddleOf(const NRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     void ClickFolder(NPresetWindow& window, NPresetTree* folder) {
         ASSERT_NE(folder, nullptr);
         NRect row{};
@@ -133,63 +111,9 @@ protected:
         Click(list, MiddleOf(list.GetItemRectangle(index)));
         ASSERT_EQ(list.GetCurrentIndex(), index) << name;
     }
-    static NPresetTree* Folder(NPresetWindow& window, std::initializer_list<const char*> names) {
-        NPresetTree* node = &window.GetRootNode();
-        for (const char* name : names) {
-            NPresetTree* next = nullptr;
-            for (NPresetTree* child : node->children)
-                if (next == nullptr && Utf8(child->name) == name)
-                    next = child;
-            if (next == nullptr)
-                return nullptr;
-            node = next;
-        }
-        return node;
-    }
 
     // ---- Script steps.
 
-    /// Points at the middle of a control, then clicks in a step that works off no messages: the modal
-    /// loop the click opens runs outside the step, so that the next steps reach it.
-    void Press(ModalScript& script, const char* what, std::function<const NControl&()> control) {
-        script.Pause(600);
-        script.Do(what, [this, control] {
-            const NControl& target = control();
-            PointAt(target, {target.GetWidth() / 2, target.GetHeight() / 2});
-        });
-        script.Do(what, [] {
-            NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-        });
-    }
-    static void PressKey(ModalScript& script, const char* what, WORD key) {
-        script.Do(what, [key] { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); });
-    }
-    /// The open text dialog's text replaced by `text` as typed, then Enter.
-    void AnswerText(ModalScript& script, const char* what, const std::u16string& text) {
-        script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() != nullptr; });
-        script.Do(what, [this, text] {
-            prompts_.push_back(Utf8(FindShown<NEditTextDialog>()->GetEditor().GetText()));
-            Key('A', {VK_CONTROL});
-            NTypeTestText(text);
-        });
-        PressKey(script, what, VK_RETURN);
-        script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
-    }
-    /// The open message box answered by a click on the button of `modalValue` (its first for 0).
-    void AnswerBox(ModalScript& script, const char* what, int32_t modalValue) {
-        script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() != nullptr; });
-        script.Do(what, [this] {
-            boxes_.push_back(Utf8(FindShown<NMessageDialogWindow>()->GetInfo().GetContent()->GetText()));
-        });
-        Press(script, what, [this, modalValue]() -> const NControl& {
-            NMessageDialogWindow& box = *FindShown<NMessageDialogWindow>();
-            for (int32_t i = 0; i < box.GetButtonCount(); ++i)
-                if (modalValue == 0 || box.GetButton(i)->GetModalValue() == modalValue)
-                    return *box.GetButton(i);
-            return box;
-        });
-        script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
-    }
     /// Types the folder of the files into the file dialog's path field, then Enter.
     void GoToFiles(ModalScript& script) {
         script.WaitFor("the file dialog shows", [this] { return FindShown<NFileDialog>() != nullptr; });
@@ -220,10 +144,8 @@ protected:
         Settle(200);
     }
 
-    NModule module_;
     Instrument instrument_;
     std::unique_ptr<InstrumentPresets> presets_;
-    NControl* editor_ = nullptr;
     NString path_;
     NString files_;
     std::vector<std::string> prompts_;
@@ -235,14 +157,14 @@ protected:
 TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClicks) {
     NPresetWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    ClickFolder(*window, Folder(*window, {"A"}));
+    ClickFolder(*window, PresetFolderAt(*window, {"A"}));
 
     // "Add": the name typed into the real prompt; the window closes, the preset is on disk and current.
     instrument_.value = NString("typed");
     {
         ModalScript script;
         Press(script, "Add", [&]() -> const NControl& { return window->GetPresetButton(PresetButton::Add); });
-        AnswerText(script, "the preset's name", u"Bass \u00fc");
+        AnswerText(script, "the preset's name", u"Bass \u00fc", &prompts_);
         script.WaitFor("the window closes", [&] { return !window->IsWindowVisible(); });
         Play(script);
     }
@@ -253,14 +175,14 @@ TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClick
     // "Replace", Yes clicked: a1 holds the instrument's settings now, under its name and at its place.
     window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetSelectedFolder(), Folder(*window, {"A"})) << "opened on the current preset";
+    EXPECT_EQ(window->GetSelectedFolder(), PresetFolderAt(*window, {"A"})) << "opened on the current preset";
     ClickRow(*window, "a1");
     instrument_.value = NString("replaced");
     {
         ModalScript script;
         Press(script, "Replace",
               [&]() -> const NControl& { return window->GetPresetButton(PresetButton::Replace); });
-        AnswerBox(script, "the replace question", kModalYes);
+        AnswerBoxWith(script, "the replace question", kModalYes, boxes_);
         script.WaitFor("the window closes", [&] { return !window->IsWindowVisible(); });
         Play(script);
     }
@@ -287,7 +209,7 @@ TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClick
         ModalScript script;
         Press(script, "Delete",
               [&]() -> const NControl& { return window->GetPresetButton(PresetButton::Delete); });
-        AnswerBox(script, "the delete question, No", kModalNo);
+        AnswerBoxWith(script, "the delete question, No", kModalNo, boxes_);
         Play(script);
     }
     EXPECT_EQ(OnDisk(), expected);
@@ -295,7 +217,7 @@ TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClick
         ModalScript script;
         Press(script, "Delete",
               [&]() -> const NControl& { return window->GetPresetButton(PresetButton::Delete); });
-        AnswerBox(script, "the delete question, Yes", kModalYes);
+        AnswerBoxWith(script, "the delete question, Yes", kModalYes, boxes_);
         Play(script);
     }
     expected.erase(std::find(expected.begin(), expected.end(), "A/a2=2"));
@@ -312,7 +234,7 @@ TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClick
         ModalScript script;
         Press(script, "Load",
               [&]() -> const NControl& { return window->GetPresetButton(PresetButton::Load); });
-        AnswerBox(script, "the error box", 0);
+        AnswerBoxWith(script, "the error box", 0, boxes_);
         Play(script);
     }
     EXPECT_EQ(boxes_.back(), "The preset could not be read.");
@@ -322,30 +244,30 @@ TEST_F(PresetCommandsWin32, AddTypedIntoThePromptReplaceAndDeleteAnsweredByClick
 TEST_F(PresetCommandsWin32, FolderCommandsAndExportIntoThePrefixImportedIntoAnotherFolder) {
     NPresetWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    ClickFolder(*window, Folder(*window, {"A", "B"}));
+    ClickFolder(*window, PresetFolderAt(*window, {"A", "B"}));
     {
         ModalScript script;
         Press(script, "folder Add",
               [&]() -> const NControl& { return window->GetFolderButton(FolderButton::Add); });
-        AnswerText(script, "the folder's name", u"Strings");
+        AnswerText(script, "the folder's name", u"Strings", &prompts_);
         script.WaitFor("Strings on disk", [&] { return OnDiskHas("A/B/Strings/"); });
         Press(script, "Rename",
               [&]() -> const NControl& { return window->GetFolderButton(FolderButton::Rename); });
-        AnswerText(script, "the folder's new name", u"Pads");
+        AnswerText(script, "the folder's new name", u"Pads", &prompts_);
         script.WaitFor("renamed on disk",
                        [&] { return OnDiskHas("A/B/Pads/") && !OnDiskHas("A/B/Strings/"); });
         Press(script, "folder Delete",
               [&]() -> const NControl& { return window->GetFolderButton(FolderButton::Delete); });
-        AnswerBox(script, "the folder delete question", kModalYes);
+        AnswerBoxWith(script, "the folder delete question", kModalYes, boxes_);
         script.WaitFor("deleted on disk", [&] { return !OnDiskHas("A/B/Pads/"); });
         Play(script);
     }
     EXPECT_EQ(prompts_, (Lines{"New folder ", "Strings"}));
-    EXPECT_EQ(window->GetSelectedFolder(), Folder(*window, {"A", "B"}));
+    EXPECT_EQ(window->GetSelectedFolder(), PresetFolderAt(*window, {"A", "B"}));
     const Lines before = OnDisk();
 
     // Export of A through the file dialog: the folder typed into its path field, the name into its name.
-    ClickFolder(*window, Folder(*window, {"A"}));
+    ClickFolder(*window, PresetFolderAt(*window, {"A"}));
     const NString exported = NJoinPath(files_, NString("Folder A.npresets"));
     {
         ModalScript script;
@@ -372,7 +294,7 @@ TEST_F(PresetCommandsWin32, FolderCommandsAndExportIntoThePrefixImportedIntoAnot
     EXPECT_EQ(OnDisk(), before) << "the export writes no library";
 
     // Import of that file into C: chosen by a double click in the file dialog, Yes clicked.
-    ClickFolder(*window, Folder(*window, {"C"}));
+    ClickFolder(*window, PresetFolderAt(*window, {"C"}));
     {
         ModalScript script;
         Press(script, "Import",
@@ -387,7 +309,7 @@ TEST_F(PresetCommandsWin32, FolderCommandsAndExportIntoThePrefixImportedIntoAnot
             const NRect row = list.GetItemRectangle(index);
             DoubleClick(list, {row.left + 12, (row.top + row.bottom) / 2});
         });
-        AnswerBox(script, "the import question", kModalYes);
+        AnswerBoxWith(script, "the import question", kModalYes, boxes_);
         script.WaitFor("imported on disk", [&] { return OnDiskHas("C/B/Deep/d1=4"); });
         Play(script);
     }
@@ -397,5 +319,5 @@ TEST_F(PresetCommandsWin32, FolderCommandsAndExportIntoThePrefixImportedIntoAnot
         expected.push_back(line);
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(window->GetSelectedFolder(), &window->GetRootNode());
-    EXPECT_NE(Folder(*window, {"C", "B", "Deep"}), nullptr);
+    EXPECT_NE(PresetFolderAt(*window, {"C", "B", "Deep"}), nullptr);
 }

@@ -3,25 +3,18 @@
 // closed and opened again with its size, splitter, open folders and current preset back; and preset
 // windows opened and closed again and again on a library of 10,000 presets, leaving the process's system
 // objects, handles, threads and memory where they were.
-#include "RealWindowTest.h"
+#include "PresetRealWindowTest.h"
 
 #include "data/files/NFileSystem.h"
-#include "data/module/NModule.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/text/NPathText.h"
-#include "gui/dialogs/NDialogServices.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/presets/NPresetView.h"
 #include "gui/presets/NPresetWindow.h"
-#include "gui/presets/NShowPresetWindow.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
 #include "gui/widgets/NSplitter.h"
-#include "gui/widgets/NStatic.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
-#include "support/NTestStyle.h"
+#include "support/NTestPresetLibrary.h"
 #include "support/NTestText.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestInput.h"
@@ -46,32 +39,9 @@ struct Settings {
     bool StoreNewPreset(NXMLItem&, int32_t, NObject*, bool) { return false; }
 };
 
-NXMLItem* AddFolder(NXMLItem& parent, const char* name) {
-    NXMLItem* folder = parent.AddSubItem(NString("Directory"));
-    folder->SetAttribute(NString("Name"), NString(name));
-    return folder;
-}
-
-void AddPreset(NXMLItem& folder, const char* name, const char* value) {
-    NXMLItem* preset = folder.AddSubItem(NString("preset"));
-    if (name != nullptr)
-        preset->SetAttribute(NString("name"), NString(name));
-    preset->SetAttribute(NString("value"), NString(value));
-}
-
-class PresetWindowWin32 : public RealWindowTest {
+class PresetWindowWin32 : public PresetRealWindowTest {
 protected:
-    void SetUp() override {
-        module_.SetName("preset window real");
-        manager_ = NCreateWindowManager(&module_, std::make_unique<NTestStyle>(),
-                                        std::make_unique<NWindowSystemMSWindows>());
-        ASSERT_NE(manager_, nullptr);
-        NInstallDialogServices(*manager_);
-        ShowWindowWith([this](NWindow& window) {
-            editor_ = &window.AddChild<NStatic>("editor", NMakeTextContent(NString("Editor")));
-            window.MakeLayout<NLayoutTop>().AddControl(*editor_);
-        });
-    }
+    void SetUp() override { StartEditor("preset window real"); }
     void TearDown() override {
         presets_.reset();
         gEventProcessor.ProcessEvents();
@@ -92,12 +62,7 @@ protected:
         if (NPathExists(statePath_))
             NDeleteFile(statePath_);
     }
-    NPresetWindow* Open() {
-        if (!NShowPresetWindow(*presets_, editor_))
-            return nullptr;
-        Settle(200);
-        return NPresetView::Of(*presets_).GetPresetWindow();
-    }
+    NPresetWindow* Open() { return OpenPresetWindow(*presets_); }
     /// The folder of that name anywhere in the window's tree.
     static NPresetTree* Find(NPresetTree& node, const NString& name) {
         if (node.name == name)
@@ -110,36 +75,30 @@ protected:
     static NPresetTree* Folder(NPresetWindow& window, const char* name) {
         return Find(window.GetRootNode(), NString(name));
     }
-    /// The middle of a tree row or of a list row.
-    static NPoint MiddleOf(const NRect& rectangle) {
-        return {(rectangle.left + rectangle.right) / 2, (rectangle.top + rectangle.bottom) / 2};
-    }
     NPoint RowOf(NPresetWindow& window, NPresetTree* folder) {
         NRect rectangle{};
         EXPECT_GE(window.GetFolderTree().GetItemRectangle(folder, rectangle), 0);
         return MiddleOf(rectangle);
     }
 
-    NModule module_;
     Settings settings_;
     std::unique_ptr<NPresetManagerT<Settings>> presets_;
-    NControl* editor_ = nullptr;
     NString statePath_;
 };
 
 TEST_F(PresetWindowWin32, FoldersByClickAndKeysPresetsByDoubleClickAndEnterAndTheWindowComesBackAsItWas) {
     NXMLItem root("PresetRealpresets");
-    AddPreset(root, "Init", "0");
-    AddPreset(root, nullptr, "nameless");
-    NXMLItem* a = AddFolder(root, "A");
-    AddPreset(*a, "a1", "1");
-    AddPreset(*a, "a2", "2");
-    NXMLItem* b = AddFolder(*a, "B");
-    AddPreset(*b, "b1", "3");
-    AddPreset(*AddFolder(*b, "Deep"), "d1", "4");
-    NXMLItem* c = AddFolder(root, "C");
-    AddPreset(*c, "c1", "5");
-    AddPreset(*c, "c2", "6");
+    NAddTestPreset(root, "Init", "0");
+    NAddTestPreset(root, nullptr, "nameless");
+    NXMLItem* a = NAddTestFolder(root, "A");
+    NAddTestPreset(*a, "a1", "1");
+    NAddTestPreset(*a, "a2", "2");
+    NXMLItem* b = NAddTestFolder(*a, "B");
+    NAddTestPreset(*b, "b1", "3");
+    NAddTestPreset(*NAddTestFolder(*b, "Deep"), "d1", "4");
+    NXMLItem* c = NAddTestFolder(root, "C");
+    NAddTestPreset(*c, "c1", "5");
+    NAddTestPreset(*c, "c2", "6");
     MakeLibrary("PresetReal", root);
     presets_->SetCurrentPreset(-1);
 
@@ -204,10 +163,10 @@ TEST_F(PresetWindowWin32, FoldersByClickAndKeysPresetsByDoubleClickAndEnterAndTh
 TEST_F(PresetWindowWin32, PresetWindowsOnTenThousandPresetsLeaveNothingBehind) {
     NXMLItem root("PresetLeakpresets");
     for (int32_t f = 0; f < 100; ++f) {
-        NXMLItem* folder = AddFolder(root, "Folder");
+        NXMLItem* folder = NAddTestFolder(root, "Folder");
         folder->SetAttribute(NString("Name"), NString("Folder ") + NIntegerToString(f));
         for (int32_t p = 0; p < 100; ++p)
-            AddPreset(*folder, "Preset", "1");
+            NAddTestPreset(*folder, "Preset", "1");
     }
     int32_t index = 0;
     NXMLItem::RecursiveIterator walk(&root);

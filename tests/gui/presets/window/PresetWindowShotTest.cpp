@@ -17,6 +17,7 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
+#include "support/NTestPresetLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@
 #include <string>
 
 namespace {
-
-struct Unused {
-    bool LoadPreset(NXMLItem&, NObject*) { return true; }
-    bool StoreNewPreset(NXMLItem&, int32_t, NObject*, bool) { return false; }
-};
 
 class PresetWindowShot : public GalleryDesktopTest {
 protected:
@@ -42,7 +38,7 @@ protected:
 
     /// A manager of `library` whose file holds `root`'s presets and folders.
     void MakeLibrary(const char* library, NXMLItem& root) {
-        presets_ = std::make_unique<NPresetManagerT<Unused>>();
+        presets_ = std::make_unique<NPresetManagerT<NInertPresetObject>>();
         presets_->SetLibraryName(NString(library));
         const NString path = presets_->GetPresetFilePath();
         NCreatePath(NGetDirectoryFromPath(path));
@@ -73,37 +69,25 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, "presetwindow-" + name + "-" + NameOf(GetParam())).c_str());
     }
 
-    std::unique_ptr<NPresetManagerT<Unused>> presets_;
+    std::unique_ptr<NPresetManagerT<NInertPresetObject>> presets_;
 };
-
-NXMLItem* AddFolder(NXMLItem& parent, const char* name) {
-    NXMLItem* folder = parent.AddSubItem(NString("Directory"));
-    folder->SetAttribute(NString("Name"), NString(name));
-    return folder;
-}
-
-void AddNamed(NXMLItem& folder, const char* name) {
-    NXMLItem* preset = folder.AddSubItem(NString("preset"));
-    preset->SetAttribute(NString("name"), NString(name));
-    preset->SetAttribute(NString("value"), NString("1"));
-}
 
 } // namespace
 
 TEST_P(PresetWindowShot, FoldersWithNamedPresets) {
     NXMLItem root("PresetShotNamedpresets");
     for (const char* name : {"Init", "Warm Master", "Air Lift"})
-        AddNamed(root, name);
-    NXMLItem* mixing = AddFolder(root, "Mixing");
+        NAddTestPreset(root, name, "1");
+    NXMLItem* mixing = NAddTestFolder(root, "Mixing");
     for (const char* name : {"Vocal Presence", "Kick Tighten", "Snare Crack", "Bass Clarity", "Guitar Bite",
                              "Piano Sparkle", "Overhead Smooth", "Room Tame", "De-Mud", "Telephone"})
-        AddNamed(*mixing, name);
-    NXMLItem* vocals = AddFolder(*mixing, "Vocals");
-    AddNamed(*vocals, "Breathy");
-    AddFolder(*vocals, "Spoken word");
-    NXMLItem* mastering = AddFolder(root, "Mastering");
-    AddNamed(*mastering, "Loud and clear");
-    AddFolder(root, "Restoration");
+        NAddTestPreset(*mixing, name, "1");
+    NXMLItem* vocals = NAddTestFolder(*mixing, "Vocals");
+    NAddTestPreset(*vocals, "Breathy", "1");
+    NAddTestFolder(*vocals, "Spoken word");
+    NXMLItem* mastering = NAddTestFolder(root, "Mastering");
+    NAddTestPreset(*mastering, "Loud and clear", "1");
+    NAddTestFolder(root, "Restoration");
     MakeLibrary("PresetShotNamed", root);
     Shoot("named", {"Mixing"}, 2);
 }
@@ -111,8 +95,8 @@ TEST_P(PresetWindowShot, FoldersWithNamedPresets) {
 TEST_P(PresetWindowShot, EnvelopePreviews) {
     NEnvelopeModel model;
     NXMLItem root("nenvelopepresets");
-    NXMLItem* folder = AddFolder(root, "Curves");
-    AddFolder(root, "Steps");
+    NXMLItem* folder = NAddTestFolder(root, "Curves");
+    NAddTestFolder(root, "Steps");
     for (int32_t shape = 0; shape < 14; ++shape) {
         auto envelope = std::make_unique<NEnvelope>();
         envelope->SetRangeX(0.0, 1.0);
@@ -150,7 +134,7 @@ TEST_P(PresetWindowShot, ColourSetPreviews) {
         for (int32_t i = 0; i < 5; ++i)
             preset->SetAttribute(NString("Color") + NIntegerToString(i), NString(set[i]));
     }
-    AddFolder(root, "Analyser");
+    NAddTestFolder(root, "Analyser");
     MakeLibrary("PresetShotColours", root);
     NPresetView::Of(*presets_).ShowByPicture(&NValueToColorEditor::MakePresetPreview);
     Shoot("coloursets", {}, 1);

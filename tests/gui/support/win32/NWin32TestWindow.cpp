@@ -1,9 +1,15 @@
 #include "support/win32/NWin32TestWindow.h"
 
+#include "foundation/events/NEventProcessor.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
+#include "gui/system/NWindowSystem.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "support/NTestStyle.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -101,6 +107,39 @@ NSize NEmbedInTestHost(NControl& window, HWND host) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     NPumpTestMessages();
     return size;
+}
+
+NTestHostDesktop::NTestHostDesktop() : host_(NMakeTestHostWindow(200, 100)) {
+    if (host_ != nullptr)
+        manager_ = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
+                                        std::make_unique<NWindowSystemMSWindows>());
+}
+
+NTestHostDesktop::~NTestHostDesktop() {
+    if (manager_ != nullptr)
+        NDestroyWindowManager();
+    if (host_ != nullptr)
+        ::DestroyWindow(host_);
+    NPumpTestMessages();
+}
+
+bool NShowPaintAndDeleteInTestHost(const NTestHostDesktop& desktop, const char* id, const char* caption,
+                                   const std::function<void(NWindow&)>& fill) {
+    auto window = std::make_unique<NWindow>(nullptr, NString(id), NString(caption), false);
+    window->SetCaptionType(NCaptionType::None);
+    window->EditState().autoSaveState = false;
+    fill(*window);
+    NEmbedInTestHost(*window, desktop.Host());
+    const auto shown = static_cast<HWND>(desktop.Manager().GetWindowSystem().GetWindowHandle(*window));
+    const bool visible = shown != nullptr && ::IsWindowVisible(shown);
+    if (visible) {
+        ::InvalidateRect(shown, nullptr, FALSE);
+        ::UpdateWindow(shown);
+    }
+    window.reset();
+    NPumpTestMessages();
+    gEventProcessor.ProcessEvents();
+    return visible;
 }
 
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place) {

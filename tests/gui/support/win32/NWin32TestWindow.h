@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 /// A visible top-level window that only draws its grey background, `width` × `height` pixels outside.
 HWND NMakeTestHostWindow(int32_t width, int32_t height);
@@ -28,6 +29,8 @@ uint32_t NRgbOf(NColor color);
 NString NSaveWindowScreenshot(HWND window, const char* name);
 
 class NControl;
+class NWindow;
+class NWindows;
 
 /// Embeds `window` (a top-level control without a system window of its own yet) in `host` at the host's
 /// client origin, shows it at its minimal size, makes the host's client area that size and works off
@@ -39,6 +42,31 @@ NSize NEmbedInTestHost(NControl& window, HWND host);
 /// keeps the host above all other windows (the caller puts it back) and activates the window: an inactive
 /// window takes presses only, and a user has clicked into the editor before. The window's size.
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place);
+
+/// For a case without a fixture: a plain host window of 200 × 100 pixels and the window manager with the
+/// test style over the system's windows, both gone with it.
+class NTestHostDesktop {
+public:
+    NTestHostDesktop();
+    ~NTestHostDesktop();
+    NTestHostDesktop(const NTestHostDesktop&) = delete;
+    NTestHostDesktop& operator=(const NTestHostDesktop&) = delete;
+
+    /// Whether the system made the host and the manager started.
+    bool IsReady() const noexcept { return host_ != nullptr && manager_ != nullptr; }
+    HWND Host() const noexcept { return host_; }
+    NWindows& Manager() const noexcept { return *manager_; }
+
+private:
+    HWND host_ = nullptr;
+    NWindows* manager_ = nullptr;
+};
+
+/// One round of a leak loop over windows in `desktop`'s host: a top-level window `id` without caption or
+/// saved state, filled by `fill`, embedded in the host and painted by the system, then deleted, its
+/// messages and events worked off. Whether the system showed it.
+bool NShowPaintAndDeleteInTestHost(const NTestHostDesktop& desktop, const char* id, const char* caption,
+                                   const std::function<void(NWindow&)>& fill);
 
 /// The size of a window's client area.
 NSize NClientSizeOf(HWND window);

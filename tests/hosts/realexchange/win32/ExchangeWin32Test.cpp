@@ -1,7 +1,7 @@
 // "Exchange now!" and the batch over all presets in real windows, answered through the system's input
 // queue, against the test HTTP server over Winsock, while a thread plays the host's audio; and the
 // batch's progress window in both built-in styles.
-#include "RealWindowTest.h"
+#include "../../shell/win32/ShellRealWindowTest.h"
 
 #include "../../../gui/styles/gallery/GalleryLooks.h"
 #include "OutputEffect.h"
@@ -9,14 +9,9 @@
 #include "data/files/NFileSystem.h"
 #include "foundation/NException.h"
 #include "foundation/text/NPathText.h"
-#include "gui/controls/NPluginEditorWindow.h"
-#include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/dialogs/NProgressWindow.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
-#include "gui/widgets/NStatic.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "hosts/shell/NProcessAllPresets.h"
 #include "hosts/shell/NWebServer.h"
@@ -79,38 +74,19 @@ private:
     std::thread thread_;
 };
 
-class ExchangeWin32Base : public RealWindowTest {
+class ExchangeWin32Base : public ShellRealWindowTest {
 protected:
     void Start(std::unique_ptr<NStyle> style) {
-        StartWindowManager(std::move(style));
-        NInstallDialogServices(*manager_);
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetPresetBatchWaitForTesting(kWait);
-        plugin_ = std::make_unique<NNimbrelAudioEffectPlugin>();
-        plugin_->Initialize("NTessella", "Nimbrel", &exchangetest::OutputEffectInterface, {550, 400});
-        plugin_->InitProcessing();
-        ASSERT_TRUE(plugin_->CreateEditor());
-        editor_ = dynamic_cast<NPluginEditorWindow*>(plugin_->GetEditor());
-        ASSERT_NE(editor_, nullptr);
-        editor_->SetCaptionType(NCaptionType::None);
-        editor_->EditState().autoSaveState = false;
-        auto& area = editor_->AddChild<NStatic>("area", NString::FromNarrow("Editor"));
-        area.SetMinimalClientSize(400, 200);
-        editor_->MakeLayout<NLayoutVertical>().AddControl(area);
-        editor_->ComputeMinimalSizes();
-        NShowActiveInTestHost(*editor_, host_, {4, 4});
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(StartShell(std::move(style), &exchangetest::OutputEffectInterface));
         library_ = plugin_->GetPresetManager().GetPresetFilePath();
         NCreatePath(NGetDirectoryFromPath(library_));
         if (NPathExists(library_))
             NDeleteFile(library_);
     }
     void TearDown() override {
-        plugin_.reset();
+        ShellRealWindowTest::TearDown();
         NSetPresetBatchWaitForTesting(0);
-        NSetWebServerForTesting(NString());
-        NSetAudioPluginEditorLink(nullptr);
-        RealWindowTest::TearDown();
     }
 
     double OutputDb() const { return plugin_->GetParameter(0) * 48.0 - 24.0; }
@@ -136,41 +112,6 @@ protected:
         return levels;
     }
 
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-    NMessageDialogWindow* FindBox(const std::string& text) const {
-        NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
-        return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
-    }
-    void ClickOn(const NControl& control) const {
-        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
-                                        control.GetHeight() / 2);
-        ::SetCursorPos(at.x, at.y);
-        NPumpTestMessagesFor(30);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-    }
-    void AnswerBox(ModalScript& script, const std::string& text, int32_t index,
-                   const NControl** owner = nullptr) const {
-        script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
-        script.Pause(150);
-        script.Do("click its button", [this, text, index, owner] {
-            NMessageDialogWindow* box = FindBox(text);
-            if (owner != nullptr)
-                *owner = box->GetOwner();
-            ClickOn(*box->GetButton(index));
-        });
-        script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
-    }
-    static bool Finished(const ModalScript& script) {
-        return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
-    }
     /// Script steps: wait until preset `index` is being measured under the batch's progress window.
     void WaitForMeasure(ModalScript& script, int32_t index) const {
         script.WaitFor("the preset is measured", [this, index] {
@@ -179,8 +120,6 @@ protected:
         });
     }
 
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin_;
-    NPluginEditorWindow* editor_ = nullptr;
     NString library_;
 };
 

@@ -1,21 +1,16 @@
 // The shell's online services in real windows, answered through the system's input queue, against the
 // test HTTP server over Winsock; and the looks of their forms and boxes in both built-in styles.
-#include "RealWindowTest.h"
+#include "../../shell/win32/ShellRealWindowTest.h"
 
 #include "../../../gui/styles/gallery/GalleryLooks.h"
 #include "ShellTestSupport.h"
 
 #include "foundation/events/NEventProcessor.h"
-#include "gui/controls/NPluginEditorWindow.h"
-#include "gui/dialogs/NDialogServices.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/dialogs/NNoteWindow.h"
 #include "gui/help/NBrowser.h"
-#include "gui/layout/NLayoutSide.h"
-#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NEdit.h"
-#include "gui/widgets/NStatic.h"
 #include "hosts/shell/NSendPreset.h"
 #include "hosts/shell/NWebServer.h"
 #include "support/NControlSearch.h"
@@ -46,34 +41,16 @@ void RecordBrowser(const NString& address) {
 
 /// The effect shell with its editor embedded in the host window, as a host shows it; the services talk to
 /// the test's server.
-class OnlineWin32Base : public RealWindowTest {
+class OnlineWin32Base : public ShellRealWindowTest {
 protected:
     void Start(std::unique_ptr<NStyle> style) {
-        StartWindowManager(std::move(style));
-        NInstallDialogServices(*manager_);
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetBrowserHook(&RecordBrowser);
         gOpened.clear();
-        plugin_ = std::make_unique<NNimbrelAudioEffectPlugin>();
-        plugin_->Initialize("NTessella", "Nimbrel", &shelltest::GainEffectInterface, {550, 400});
-        ASSERT_TRUE(plugin_->CreateEditor());
-        editor_ = dynamic_cast<NPluginEditorWindow*>(plugin_->GetEditor());
-        ASSERT_NE(editor_, nullptr);
-        editor_->SetCaptionType(NCaptionType::None);
-        editor_->EditState().autoSaveState = false;
-        auto& area = editor_->AddChild<NStatic>("area", NString::FromNarrow("Editor"));
-        area.SetMinimalClientSize(400, 200);
-        editor_->MakeLayout<NLayoutVertical>().AddControl(area);
-        editor_->ComputeMinimalSizes();
-        NShowActiveInTestHost(*editor_, host_, {4, 4});
-        Settle();
+        StartShell(std::move(style), &shelltest::GainEffectInterface);
     }
     void TearDown() override {
-        plugin_.reset();
-        NSetWebServerForTesting(NString());
+        ShellRealWindowTest::TearDown();
         NSetBrowserHook(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
-        RealWindowTest::TearDown();
     }
 
     static void Use(const LoopbackServer& server) {
@@ -85,48 +62,11 @@ protected:
         return params;
     }
 
-    /// The shown top-level window of class `W`, or null.
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-    /// The shown message box whose message is `text`, or null.
-    NMessageDialogWindow* FindBox(const std::string& text) const {
-        NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
-        return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
-    }
-    void ClickOn(const NControl& control) const {
-        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
-                                        control.GetHeight() / 2);
-        ::SetCursorPos(at.x, at.y);
-        NPumpTestMessagesFor(30);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-    }
-    /// Script steps: wait for the box with `text`, then click its button `index`.
-    void AnswerBox(ModalScript& script, const std::string& text, int32_t index) const {
-        script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
-        script.Pause(150);
-        script.Do("click its button", [this, text, index] { ClickOn(*FindBox(text)->GetButton(index)); });
-        script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
-    }
-    /// Works off messages until the script's last steps (which may wait for a window to close after the
-    /// modal loop ended) are done; whether they are.
-    static bool Finished(const ModalScript& script) {
-        return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
-    }
     /// Script steps: wait for the form of class `W` to show.
     template <class W> void WaitForForm(ModalScript& script) const {
         script.WaitFor("the form shows", [this] { return FindShown<W>() != nullptr; });
         script.Pause(150);
     }
-
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin_;
-    NPluginEditorWindow* editor_ = nullptr;
 };
 
 class OnlineWin32 : public OnlineWin32Base {

@@ -47,24 +47,6 @@ protected:
         ShowWindowWith(BuildOwner);
     }
 
-    /// The shown top-level window of class `W` other than the owner, or null.
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-    /// A click in the middle of a control of a shown window.
-    void ClickOn(const NControl& control) const {
-        const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
-                                        control.GetHeight() / 2);
-        ::SetCursorPos(at.x, at.y);
-        NPumpTestMessagesFor(30);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-    }
     static void SendKey(WORD key) { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); }
     static void TypeKeys(const char* keys) {
         for (const char* key = keys; *key != 0; ++key)

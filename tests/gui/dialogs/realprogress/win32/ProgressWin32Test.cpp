@@ -48,19 +48,7 @@ constexpr int32_t kWorkSteps = 3000;
 constexpr int32_t kNoClickAt = 800;
 constexpr int32_t kYesClickAt = 2200;
 
-class ProgressWin32 : public RealWindowTest {
-protected:
-    /// The shown top-level window of class `W`, or null.
-    template <class W> W* FindShown() const {
-        for (NControl* control : manager_->GetTopLevelControls()) {
-            auto* window = dynamic_cast<W*>(control);
-            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
-            if (handle != nullptr && ::IsWindowVisible(handle))
-                return window;
-        }
-        return nullptr;
-    }
-};
+using ProgressWin32 = RealWindowTest;
 
 TEST_F(ProgressWin32, CancelClickedDuringRealWorkAsksAndStopsOnlyOnYes) {
     StartWindowManager(MakeGalleryStyle(kGalleryLooks[0]));

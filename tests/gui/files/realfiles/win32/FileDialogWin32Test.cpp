@@ -149,54 +149,10 @@ protected:
     void ClickMiddle(const NControl& control) const {
         Click(control, {control.GetWidth() / 2, control.GetHeight() / 2});
     }
-    /// Points at the middle of a control, then, in a step of its own that works off no messages, clicks:
-    /// what the click opens (a text dialog, a box) runs its loop outside the script's step, so that the
-    /// script's next steps reach it.
-    void Press(ModalScript& script, const char* what, std::function<const NControl&()> control) {
-        // A window hidden just before blocks clicks for a moment.
-        script.Pause(600);
-        script.Do(what, [this, control] {
-            const NControl& target = control();
-            PointAt(target, {target.GetWidth() / 2, target.GetHeight() / 2});
-        });
-        script.Do(what, [] {
-            NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
-        });
-    }
-    /// A key pressed and released without working off messages (see `Press`).
-    static void PressKey(ModalScript& script, const char* what, WORD key) {
-        script.Do(what, [key] { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); });
-    }
     NPoint RowMiddle(NFileListBox& list, const char* name) const {
         const NRect row = list.GetItemRectangle(list.FindItem(NString(name)));
         return {row.left + 12, (row.top + row.bottom) / 2};
     }
-    /// Answers the open text dialog: all of its text replaced by `text`, then Enter.
-    void AnswerText(ModalScript& script, const char* what, const std::u16string& text) {
-        script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() != nullptr; });
-        script.Do(what, [text] {
-            Key('A', {VK_CONTROL});
-            NTypeTestText(text);
-        });
-        PressKey(script, what, VK_RETURN);
-        script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
-    }
-    /// Answers the open message box with the button of `modalValue`.
-    void AnswerBox(ModalScript& script, const char* what, int32_t modalValue) {
-        script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() != nullptr; });
-        script.Do(what, [this] {
-            boxTexts_.push_back(Utf8(FindShown<NMessageDialogWindow>()->GetInfo().GetContent()->GetText()));
-        });
-        Press(script, what, [this, modalValue]() -> const NControl& {
-            NMessageDialogWindow& box = *FindShown<NMessageDialogWindow>();
-            for (int32_t i = 0; i < box.GetButtonCount(); ++i)
-                if (box.GetButton(i)->GetModalValue() == modalValue)
-                    return *box.GetButton(i);
-            return box;
-        });
-        script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
-    }
-
     NModule module_;
     NFileFilterList filters_;
     std::vector<std::string> boxTexts_;
@@ -223,7 +179,7 @@ TEST_F(FileDialogWin32, FolderAndFileCommandsChangeTheDiskAndTheViewsTogether) {
                dialog->GetPathField().GetText() == NString(u"Work/R\u00e9sum\u00e9");
     });
     Press(script, "Delete", [&]() -> const NControl& { return *FindChild(tree, "delete"); });
-    AnswerBox(script, "the delete question", kModalYes);
+    AnswerBoxWith(script, "the delete question", kModalYes, boxTexts_);
     script.WaitFor("deleted, Work selected again", [&] {
         return !fs::exists(work / u"R\u00e9sum\u00e9") && dialog->GetPath() == NString("Work");
     });
@@ -244,10 +200,10 @@ TEST_F(FileDialogWin32, FolderAndFileCommandsChangeTheDiskAndTheViewsTogether) {
                dialog->GetSelector().GetSelectedFileName() == NString("Take 2.wav");
     });
     Press(script, "Delete the file", [&]() -> const NControl& { return *FindChild(list, "delete"); });
-    AnswerBox(script, "the file's delete question", kModalNo);
+    AnswerBoxWith(script, "the file's delete question", kModalNo, boxTexts_);
     script.Do("the file stays", [&] { EXPECT_TRUE(fs::exists(work / "Take 2.wav")); });
     Press(script, "Delete the file again", [&]() -> const NControl& { return *FindChild(list, "delete"); });
-    AnswerBox(script, "the file's delete question again", kModalYes);
+    AnswerBoxWith(script, "the file's delete question again", kModalYes, boxTexts_);
     script.WaitFor("the file deleted", [&] {
         return !fs::exists(work / "Take 2.wav") && list.FindItem(NString("Take 2.wav")) < 0;
     });
@@ -282,10 +238,10 @@ TEST_F(FileDialogWin32, TheFilterMenuAndSavingOverAFileWithItsQuestion) {
     script.WaitFor("the name taken without its extension",
                    [&] { return dialog->GetFileNameField()->GetText() == NString("Notes"); });
     PressKey(script, "Enter", VK_RETURN);
-    AnswerBox(script, "the rewrite question", kModalNo);
+    AnswerBoxWith(script, "the rewrite question", kModalNo, boxTexts_);
     script.Do("still open", [&] { EXPECT_TRUE(dialog->IsWindowVisible()); });
     PressKey(script, "Enter again", VK_RETURN);
-    AnswerBox(script, "the rewrite question again", kModalYes);
+    AnswerBoxWith(script, "the rewrite question again", kModalYes, boxTexts_);
     script.Start();
     EXPECT_EQ(dialog->ShowModal(window_.get()), kModalAccepted);
     // The last step sees the box gone after the dialog's loop ended.

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -103,6 +104,26 @@ protected:
         Settle(250);
     }
 
+    /// A leak loop of envelope menus: `page` in the test window with three envelope points, then rounds
+    /// that each open the menu with a right click, wait for it to show, run the steps that `close` adds
+    /// and wait until the menu has closed.
+    void ExpectNoEnvelopeMenuLeaks(GraphPage& page, const char* what,
+                                   const std::function<void(ModalScript&)>& close) {
+        NGraphEditor* editor = nullptr;
+        ShowWindowWith([&](NWindow& window) { editor = &page.Build(window, 400, 240); });
+        page.SetPoints({{0.0, 0.0}, {0.4, 6.0}, {1.0, 0.0}});
+        Settle();
+        // 300 for the full count.
+        NExpectNoLeaks(what, kUsualRounds, 2 * 1024 * 1024, [&](int32_t count) {
+            for (int32_t round = 0; round < count; ++round) {
+                ModalScript script;
+                script.WaitFor("the menu shows", [this] { return Shown<NEnvelopeGraphMenu>() != nullptr; });
+                close(script);
+                ASSERT_NO_FATAL_FAILURE(RunEnvelopeMenu(*editor, script, round));
+            }
+        });
+    }
+
     // ---- The signal-generator editor and what it opens.
 
     /// The signal-generator editor of `signals_` in the test window, in `mode`.
@@ -140,49 +161,28 @@ protected:
 
 TEST_F(GraphsLeakWin32, EnvelopeMenusOpenedAndClosedLeaveNothingBehind) {
     GraphPage page;
-    NGraphEditor* editor = nullptr;
-    ShowWindowWith([&](NWindow& window) { editor = &page.Build(window, 400, 240); });
-    page.SetPoints({{0.0, 0.0}, {0.4, 6.0}, {1.0, 0.0}});
-    Settle();
-    // 300 for the full count.
-    NExpectNoLeaks("envelope menus", kUsualRounds, 2 * 1024 * 1024, [&](int32_t count) {
-        for (int32_t round = 0; round < count; ++round) {
-            ModalScript script;
-            script.WaitFor("the menu shows", [this] { return Shown<NEnvelopeGraphMenu>() != nullptr; });
-            script.Do("Escape", PressEscape);
-            ASSERT_NO_FATAL_FAILURE(RunEnvelopeMenu(*editor, script, round));
-        }
-    });
+    ExpectNoEnvelopeMenuLeaks(page, "envelope menus",
+                              [](ModalScript& script) { script.Do("Escape", PressEscape); });
     EXPECT_EQ(page.Envelope().GetPointCount(), 3);
 }
 
 TEST_F(GraphsLeakWin32, GridUnitsMenusOpenedAndClosedLeaveNothingBehind) {
     GraphPage page;
-    NGraphEditor* editor = nullptr;
-    ShowWindowWith([&](NWindow& window) { editor = &page.Build(window, 400, 240); });
-    page.SetPoints({{0.0, 0.0}, {0.4, 6.0}, {1.0, 0.0}});
-    Settle();
-    // 300 for the full count.
-    NExpectNoLeaks("grid-units menus", kUsualRounds, 2 * 1024 * 1024, [&](int32_t count) {
-        for (int32_t round = 0; round < count; ++round) {
-            ModalScript script;
-            script.WaitFor("the menu shows", [this] { return Shown<NEnvelopeGraphMenu>() != nullptr; });
-            script.Pause(100);
-            script.Do("its Menu button", [this] {
-                NEnvelopeGraphMenu* menu = Shown<NEnvelopeGraphMenu>();
-                ASSERT_TRUE(menu != nullptr && menu->GetSnapXBox() != nullptr);
-                NControl* button = FindControl(*menu->GetSnapXBox(), "Menu");
-                ASSERT_NE(button, nullptr);
-                ClickStep(Handle(*menu), *button, MiddleOf(*button))();
-            });
-            // The units menu is the only plain menu there is.
-            script.WaitFor("the units menu shows", [this] { return Shown<NMenu>() != nullptr; });
-            script.Do("Escape on the units menu", PressEscape);
-            script.WaitFor("the units menu closes", [this] { return Shown<NMenu>() == nullptr; });
-            script.Pause(100);
-            script.Do("Escape on the menu", PressEscape);
-            ASSERT_NO_FATAL_FAILURE(RunEnvelopeMenu(*editor, script, round));
-        }
+    ExpectNoEnvelopeMenuLeaks(page, "grid-units menus", [this](ModalScript& script) {
+        script.Pause(100);
+        script.Do("its Menu button", [this] {
+            NEnvelopeGraphMenu* menu = Shown<NEnvelopeGraphMenu>();
+            ASSERT_TRUE(menu != nullptr && menu->GetSnapXBox() != nullptr);
+            NControl* button = FindControl(*menu->GetSnapXBox(), "Menu");
+            ASSERT_NE(button, nullptr);
+            ClickStep(Handle(*menu), *button, MiddleOf(*button))();
+        });
+        // The units menu is the only plain menu there is.
+        script.WaitFor("the units menu shows", [this] { return Shown<NMenu>() != nullptr; });
+        script.Do("Escape on the units menu", PressEscape);
+        script.WaitFor("the units menu closes", [this] { return Shown<NMenu>() == nullptr; });
+        script.Pause(100);
+        script.Do("Escape on the menu", PressEscape);
     });
     EXPECT_EQ(page.Envelope().GetOverrideUnitsX(), 0) << "Escape chose nothing";
 }

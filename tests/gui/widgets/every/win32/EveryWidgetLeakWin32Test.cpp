@@ -2,11 +2,7 @@
 // again, leaves the system objects, handles, threads and memory of the process where they were.
 #include "../EveryWidget.h"
 
-#include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NControl.h"
-#include "gui/system/NWindows.h"
-#include "gui/system/win32/NWindowSystemMSWindows.h"
-#include "support/NTestStyle.h"
 #include "support/win32/NProcessResources.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -16,30 +12,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
 TEST(EveryWidgetInARealWindow, BuildingAndDeletingThreeHundredTimesLeavesNothingBehind) {
-    HWND host = NMakeTestHostWindow(200, 100);
-    ASSERT_NE(host, nullptr);
-    NWindows* manager = NCreateWindowManager(nullptr, std::make_unique<NTestStyle>(),
-                                             std::make_unique<NWindowSystemMSWindows>());
-    ASSERT_NE(manager, nullptr);
+    const NTestHostDesktop desktop;
+    ASSERT_TRUE(desktop.IsReady());
     const auto rounds = [&](int32_t count) {
         for (int32_t round = 0; round < count; ++round) {
-            auto window = std::make_unique<NWindow>(nullptr, "every", "Every widget", false);
-            window->SetCaptionType(NCaptionType::None);
-            window->EditState().autoSaveState = false;
-            const EveryWidget widgets(*window);
-            NEmbedInTestHost(*window, host);
-            const auto editor = static_cast<HWND>(manager->GetWindowSystem().GetWindowHandle(*window));
-            ASSERT_TRUE(editor != nullptr && ::IsWindowVisible(editor)) << "round " << round;
-            ::InvalidateRect(editor, nullptr, FALSE);
-            ::UpdateWindow(editor);
-            window.reset();
-            EXPECT_EQ(widgets.Root(), nullptr);
-            NPumpTestMessages();
-            gEventProcessor.ProcessEvents();
+            std::optional<EveryWidget> widgets;
+            ASSERT_TRUE(NShowPaintAndDeleteInTestHost(desktop, "every", "Every widget",
+                                                      [&](NWindow& window) { widgets.emplace(window); }))
+                << "round " << round;
+            EXPECT_EQ(widgets->Root(), nullptr);
         }
     };
     // The first rounds make what stays for good: the style's fonts and caches, the heap's first blocks.
@@ -55,10 +41,6 @@ TEST(EveryWidgetInARealWindow, BuildingAndDeletingThreeHundredTimesLeavesNothing
     // A back buffer left a round (the window is some hundreds of pixels each way: well over 1 MB) shows at
     // once; the heap may take a new segment of its own once.
     EXPECT_LT(after.privateBytes, before.privateBytes + 2 * 1024 * 1024);
-
-    NDestroyWindowManager();
-    ::DestroyWindow(host);
-    NPumpTestMessages();
 }
 
 } // namespace

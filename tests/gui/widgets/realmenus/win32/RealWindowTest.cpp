@@ -1,8 +1,14 @@
 #include "RealWindowTest.h"
 
 #include "foundation/events/NEventProcessor.h"
+#include "gui/dialogs/NEditTextDialog.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NStatic.h"
+#include "support/NTestText.h"
 #include "support/win32/NWin32TestInput.h"
 #include "support/win32/NWin32TestWindow.h"
 
@@ -78,6 +84,82 @@ NWindow& RealWindowTest::ShowWindowWith(const std::function<void(NWindow&)>& bui
 
 HWND RealWindowTest::HandleOf(const NControl& window) const {
     return static_cast<HWND>(manager_->GetWindowSystem().GetWindowHandle(window));
+}
+
+void RealWindowTest::ClickOn(const NControl& control) const {
+    const POINT at = NScreenPointIn(HandleOf(*control.GetWindow()), control, control.GetWidth() / 2,
+                                    control.GetHeight() / 2);
+    ::SetCursorPos(at.x, at.y);
+    NPumpTestMessagesFor(30);
+    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+NMessageDialogWindow* RealWindowTest::FindBox(const std::string& text) const {
+    NMessageDialogWindow* box = FindShown<NMessageDialogWindow>();
+    return box != nullptr && Utf8(box->GetInfo().GetContent()->GetText()) == text ? box : nullptr;
+}
+
+void RealWindowTest::AnswerBox(ModalScript& script, const std::string& text, int32_t index,
+                               const NControl** owner) const {
+    script.WaitFor("the box shows", [this, text] { return FindBox(text) != nullptr; });
+    script.Pause(150);
+    script.Do("click its button", [this, text, index, owner] {
+        NMessageDialogWindow* box = FindBox(text);
+        if (owner != nullptr)
+            *owner = box->GetOwner();
+        ClickOn(*box->GetButton(index));
+    });
+    script.WaitFor("the box closes", [this, text] { return FindBox(text) == nullptr; });
+}
+
+void RealWindowTest::Press(ModalScript& script, const char* what,
+                           std::function<const NControl&()> control) const {
+    // A window hidden just before blocks clicks for a moment.
+    script.Pause(600);
+    script.Do(what, [this, control] {
+        const NControl& target = control();
+        PointAt(target, {target.GetWidth() / 2, target.GetHeight() / 2});
+    });
+    script.Do(what, [] {
+        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    });
+}
+
+void RealWindowTest::PressKey(ModalScript& script, const char* what, WORD key) {
+    script.Do(what, [key] { NSendTestInput({NKeyInput(key), NKeyInput(key, KEYEVENTF_KEYUP)}); });
+}
+
+void RealWindowTest::AnswerText(ModalScript& script, const char* what, const std::u16string& text,
+                                std::vector<std::string>* prompts) const {
+    script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() != nullptr; });
+    script.Do(what, [this, text, prompts] {
+        if (prompts != nullptr)
+            prompts->push_back(Utf8(FindShown<NEditTextDialog>()->GetEditor().GetText()));
+        Key('A', {VK_CONTROL});
+        NTypeTestText(text);
+    });
+    PressKey(script, what, VK_RETURN);
+    script.WaitFor(what, [this] { return FindShown<NEditTextDialog>() == nullptr; });
+}
+
+void RealWindowTest::AnswerBoxWith(ModalScript& script, const char* what, int32_t modalValue,
+                                   std::vector<std::string>& texts) const {
+    script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() != nullptr; });
+    script.Do(what, [this, &texts] {
+        texts.push_back(Utf8(FindShown<NMessageDialogWindow>()->GetInfo().GetContent()->GetText()));
+    });
+    Press(script, what, [this, modalValue]() -> const NControl& {
+        NMessageDialogWindow& box = *FindShown<NMessageDialogWindow>();
+        for (int32_t i = 0; i < box.GetButtonCount(); ++i)
+            if (modalValue == 0 || box.GetButton(i)->GetModalValue() == modalValue)
+                return *box.GetButton(i);
+        return box;
+    });
+    script.WaitFor(what, [this] { return FindShown<NMessageDialogWindow>() == nullptr; });
+}
+
+bool RealWindowTest::Finished(const ModalScript& script) {
+    return NPumpTestMessagesUntil([&] { return script.IsFinished(); }, 5000);
 }
 
 void RealWindowTest::PointAt(const NControl& control, NPoint at) const {

@@ -17,7 +17,10 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
+class ModalScript;
+class NMessageDialogWindow;
 class NStyle;
 
 /// A window made for each case inside one host window for all: the system takes seconds to destroy a
@@ -36,6 +39,16 @@ protected:
 
     /// The system window of a window control.
     HWND HandleOf(const NControl& window) const;
+    /// The first top-level window of class `W` that the system shows; null when none does.
+    template <class W> W* FindShown() const {
+        for (NControl* control : manager_->GetTopLevelControls()) {
+            auto* window = dynamic_cast<W*>(control);
+            HWND handle = window != nullptr ? HandleOf(*window) : nullptr;
+            if (handle != nullptr && ::IsWindowVisible(handle))
+                return window;
+        }
+        return nullptr;
+    }
 
     // ---- The user's hand: pointer moves put the pointer there; buttons, wheel and keys go through the
     // system's input queue. Each waits until the system has delivered it and the events are worked off.
@@ -55,6 +68,35 @@ protected:
 
     /// The colour the system shows at a point of a control, as red, green and blue.
     uint32_t ShownAt(const NControl& control, int32_t x, int32_t y) const;
+
+    // ---- Message boxes answered from a modal script.
+
+    /// A left click in the middle of a control of a shown window, sent without waiting for it to arrive:
+    /// for a script step, whose click may end the modal loop that runs the script.
+    void ClickOn(const NControl& control) const;
+    /// The shown message box whose message is `text`, or null.
+    NMessageDialogWindow* FindBox(const std::string& text) const;
+    /// Script steps: wait for the box with `text`, click its button `index` (its owner into `owner` where
+    /// given), wait for the box to close.
+    void AnswerBox(ModalScript& script, const std::string& text, int32_t index,
+                   const NControl** owner = nullptr) const;
+    /// Script steps: point at the middle of the control that `control` finds, then, in a step of its own
+    /// that works off no messages, click: what the click opens (a text dialog, a box) runs its loop outside
+    /// the script's step, so that the script's next steps reach it.
+    void Press(ModalScript& script, const char* what, std::function<const NControl&()> control) const;
+    /// Script step: a key pressed and released without working off messages (see `Press`).
+    static void PressKey(ModalScript& script, const char* what, WORD key);
+    /// Script steps: the shown text dialog's text replaced by `text` as typed (what it held first appended
+    /// to `prompts` where given), then Enter, then the wait until it has closed.
+    void AnswerText(ModalScript& script, const char* what, const std::u16string& text,
+                    std::vector<std::string>* prompts = nullptr) const;
+    /// Script steps: the shown message box's message appended to `texts`, a press on its button of
+    /// `modalValue` (its first for 0), then the wait until it has closed.
+    void AnswerBoxWith(ModalScript& script, const char* what, int32_t modalValue,
+                       std::vector<std::string>& texts) const;
+    /// Works off messages until the script's last steps (which may wait for a window to close after the
+    /// modal loop ended) are done; whether they are.
+    static bool Finished(const ModalScript& script);
 
     static inline HWND host_ = nullptr;
     NWindows* manager_ = nullptr;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+class NControl;
+
+/// The modal loops on the GUI thread's stack, each counted for the window at the root of its dialog's
+/// owner chain: the window that the dialog blocks in the end, such as a plug-in editor's root. A host may
+/// destroy the plug-in while one of its editor's dialogs runs a loop; the windows under that loop must not
+/// go before the handler that started it has unwound, so the deletion waits here (`NRunAfterModalLoops`).
+///
+/// GUI thread only.
+class NModalLoopScope {
+public:
+    /// The loop of `dialog`, whose owner is set, starts.
+    explicit NModalLoopScope(const NControl& dialog);
+    /// The loop has ended; after the outermost loop of its root, the actions waiting for that root are
+    /// posted to the GUI thread.
+    ~NModalLoopScope();
+    NModalLoopScope(const NModalLoopScope&) = delete;
+    NModalLoopScope& operator=(const NModalLoopScope&) = delete;
+
+private:
+    const NControl* root_;
+};
+
+/// The root of `window`'s owner chain (`window`'s own window when it has no owner).
+const NControl& NOwnerRoot(const NControl& window) noexcept;
+
+/// Whether a modal loop of `root` or of a window it owns, directly or through others, is on the stack.
+bool NIsInModalLoop(const NControl& root) noexcept;
+
+/// Runs `action` on the GUI thread once no modal loop of `root`'s windows is on the stack: it is posted
+/// when the outermost of them ends, so that it runs after the handler that started that loop has
+/// returned. False, with nothing kept, when no such loop runs.
+bool NRunAfterModalLoops(const NControl& root, std::function<void()> action);

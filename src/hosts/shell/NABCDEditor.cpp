@@ -1,0 +1,336 @@
+#include "hosts/shell/NABCDEditor.h"
+
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
+#include "graphics/NDrawer.h"
+#include "graphics/NTextLayout.h"
+#include "gui/controls/NContentData.h"
+#include "gui/dialogs/NMessageBoxes.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/richtext/NSTML.h"
+#include "gui/widgets/NButton.h"
+#include "values/NStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+double Clamp01(double value) noexcept {
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.5;
+}
+
+NColor WithAlpha(NColor color, int32_t alpha) noexcept {
+    color.alpha = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+    return color;
+}
+
+/// The style's colours that the pad is drawn in.
+constexpr int32_t kPadColor = 7;
+constexpr int32_t kHandleColor = 1;
+
+} // namespace
+
+/// The square on which the handle moves: paints the corners, the guides and the handle, and turns presses
+/// and drags into handle moves of its editor.
+class NNimbrelAudioEffectPlugin::ABCDEditor::Pad : public NControl {
+public:
+    Pad(NControl* parent, ABCDEditor& editor) : NControl(parent, "ABCDPad"), editor_(editor) {
+        StoreMinimalSize(300, 300);
+    }
+
+    NRect Own() const noexcept { return {0, 0, GetWidth(), GetHeight()}; }
+
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override {
+        width = NStyleConvertSizeX(this, 240);
+        height = NStyleConvertSizeY(this, 240);
+    }
+
+    void Paint(NDrawer& drawer) override {
+        const NRect r = Own();
+        const int32_t l = r.left;
+        const int32_t t = r.top;
+        const int32_t right = r.right - 1;
+        const int32_t b = r.bottom - 1;
+        const int32_t cx = (l + right) / 2;
+        const int32_t cy = (t + b) / 2;
+        const NColor padColor = drawer.GetStyleColor(kPadColor);
+        const NColor line = WithAlpha(padColor, ((padColor.alpha + 1) * 5) / 16);
+        const std::array<std::array<int32_t, 4>, 4> guides{
+            {{l, t, right, b}, {right, t, l, b}, {cx, t, cx, b}, {right, cy, l, cy}}};
+        for (const auto& g : guides) {
+            drawer.MoveTo(g[0], g[1]);
+            drawer.LineTo(g[2], g[3], line, NColorOp::Alphablend);
+        }
+        drawer.FillCircle(cx, cy, 3, padColor, NColorOp::Alphablend);
+
+        const int32_t s = kHandleSize;
+        const std::array<NRect, 4> corners{{{l, t, l + s, t + s},
+                                            {right - s, t, right, t + s},
+                                            {l, b - s, l + s, b},
+                                            {right - s, b - s, right, b}}};
+        const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Light));
+        NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Bold));
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const NRect& c = corners[i];
+            drawer.FillRoundRectangle(c.left, c.top, c.right, c.bottom, 3, padColor, NColorOp::Alphablend);
+            const char16_t letter[2] = {static_cast<char16_t>(u'A' + i), 0};
+            drawer.AlignedTextOut(font, c.left, c.top, c.right, c.bottom, NString(letter),
+                                  NTextAlign::kCenter | NTextAlign::kVerticalCenter | NTextAlign::kSingleLine,
+                                  text, NColorOp::Alphablend);
+        }
+
+        const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+        const NColor handle = drawer.GetStyleColor(kHandleColor);
+        drawer.FillCircle(h.x, h.y, 8, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
+                          NColorOp::Alphablend);
+        drawer.Circle(h.x, h.y, 8, handle, NColorOp::Alphablend);
+        drawer.FillCircle(h.x, h.y, 2, handle, NColorOp::Alphablend);
+    }
+
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override {
+        const int32_t px = event.x - GetWindowX();
+        const int32_t py = event.y - GetWindowY();
+        switch (event.type) {
+        case NSystemEventType::LeftButtonDown:
+        case NSystemEventType::LeftDoubleClick: {
+            const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+            const bool onHandle =
+                px >= handle.left && px < handle.right && py >= handle.top && py < handle.bottom;
+            if (!onHandle) {
+                const auto p = PositionAt(Own(), px, py, 0, 0);
+                editor_.MoveHandle(p[0], p[1]);
+            }
+            const NPoint centre = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+            offsetX_ = px - centre.x;
+            offsetY_ = py - centre.y;
+            dragging_ = true;
+            CaptureMouse();
+            return true;
+        }
+        case NSystemEventType::MouseMove:
+            if (!dragging_)
+                break;
+            {
+                const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_);
+                editor_.MoveHandle(p[0], p[1]);
+            }
+            return true;
+        case NSystemEventType::LeftButtonUp:
+            if (!dragging_)
+                break;
+            dragging_ = false;
+            ReleaseMouse();
+            return true;
+        default:
+            break;
+        }
+        return NControl::ProcessKeyboardEvent(event);
+    }
+
+    NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override {
+        if (dragging_)
+            return NStdCursor::Hollow;
+        const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+        if (x >= handle.left && x < handle.right && y >= handle.top && y < handle.bottom)
+            return NStdCursor::Move;
+        return NControl::GetCursorAt(x, y, cursor);
+    }
+
+private:
+    ABCDEditor& editor_;
+    bool dragging_ = false;
+    int32_t offsetX_ = 0;
+    int32_t offsetY_ = 0;
+};
+
+double NNimbrelAudioEffectPlugin::ABCDEditor::Blend(const Corners& v, double x, double y) noexcept {
+    return ((1.0 - y) * v[0] + y * v[2]) * (1.0 - x) + x * ((1.0 - y) * v[1] + y * v[3]);
+}
+
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y) noexcept {
+    const int32_t left = c.left + static_cast<int32_t>((c.right - c.left - 15) * x);
+    const int32_t top = c.top + static_cast<int32_t>((c.bottom - c.top - 15) * y);
+    return {left, top, left + kHandleSize, top + kHandleSize};
+}
+
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c) noexcept {
+    return {c.left + kPadInset, c.top + kPadInset, c.right - kPadInset, c.bottom - kPadInset};
+}
+
+NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y) noexcept {
+    const NRect pad = PadRect(c);
+    return {pad.left + static_cast<int32_t>((pad.right - pad.left + 1) * x),
+            pad.top + static_cast<int32_t>((pad.bottom - pad.top + 1) * y)};
+}
+
+std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px,
+                                                                        int32_t py, int32_t offsetX,
+                                                                        int32_t offsetY) noexcept {
+    const NRect pad = PadRect(c);
+    const double width = std::max(1, pad.right - pad.left + 1);
+    const double height = std::max(1, pad.bottom - pad.top + 1);
+    return {Clamp01((px - offsetX - pad.left) / width), Clamp01((py - offsetY - pad.top) / height)};
+}
+
+NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudioEffectPlugin& shell)
+    : NWindow(owner, "ABCDEditor", NTranslate("ABCD morphing"), false), shell_(shell) {
+    EditState().saveSubcontrolState = false;
+    const NCloseButtonBar bar = NMakeCloseButtonBar(*this);
+    close_ = bar.close;
+    // Close keeps the morph; Escape and the close box cancel it.
+    close_->SetModalValue(kModalAccepted);
+    auto& column = MakeLayout<NLayoutTop>();
+    pad_ = &AddChild<Pad>(*this);
+    pad_->SetLayoutRatio(100, 100);
+    column.AddControl(*pad_);
+
+    switch (shell_.GetCurrentPresetIndex()) {
+    case 0:
+        x_ = 0.0, y_ = 0.0;
+        break;
+    case 1:
+        x_ = 1.0, y_ = 0.0;
+        break;
+    case 2:
+        x_ = 0.0, y_ = 1.0;
+        break;
+    case 3:
+        x_ = 1.0, y_ = 1.0;
+        break;
+    default:
+        break;
+    }
+    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
+    shell_.StoreSettings(store);
+    ReadSlots();
+}
+
+NNimbrelAudioEffectPlugin::ABCDEditor::~ABCDEditor() = default;
+
+NControl& NNimbrelAudioEffectPlugin::ABCDEditor::GetPad() const noexcept {
+    return *pad_;
+}
+
+void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
+    const int32_t count = shell_.GetParameterCount();
+    values_.assign(static_cast<size_t>(count), Corners{});
+    for (int32_t i = 0; i < count; ++i)
+        values_[static_cast<size_t>(i)].fill(shell_.GetParameter(i));
+    if (shell_.effectFunction_ == nullptr)
+        return;
+    // A scratch instance, never prepared for audio, reads each slot: the live one plays on untouched.
+    NNimbrelAudioEffectPlugin scratch;
+    scratch.Initialize(shell_.GetProductName(), shell_.GetMakerName(), shell_.effectFunction_,
+                       shell_.effectEditorSize_);
+    std::vector<NString> ids;
+    ids.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        ids.push_back(shell_.GetParameterID(i));
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        NXMLItem item = slot == shell_.GetCurrentPresetIndex() ? savedSettings_ : shell_.GetPresetSlot(slot);
+        NStoreContext load(NStoreContext::Direction::Load, item);
+        scratch.StoreSettings(load);
+        // Parameters are matched by their identifiers: a slot may hold a curve of other points.
+        const int32_t scratchCount = scratch.GetParameterCount();
+        for (int32_t i = 0, j = 0; i < count; ++i) {
+            // Both list the same effect's parameters in order: look ahead from where the last one matched.
+            for (int32_t probe = 0; probe < scratchCount; ++probe) {
+                const int32_t k = (j + probe) % scratchCount;
+                if (scratch.GetParameterID(k) == ids[static_cast<size_t>(i)]) {
+                    values_[static_cast<size_t>(i)][static_cast<size_t>(slot)] = scratch.GetParameter(k);
+                    j = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
+    x_ = Clamp01(x);
+    y_ = Clamp01(y);
+    pad_->InvalidateAll();
+    ApplyMorph();
+}
+
+void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
+    std::vector<std::pair<int32_t, double>> changed;
+    {
+        NSynchronizerLocker lock(shell_.GetPluginLock());
+        const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetParameterCount()));
+        for (size_t i = 0; i < count; ++i) {
+            const auto index = static_cast<int32_t>(i);
+            const double v = Blend(values_[i], x_, y_);
+            if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
+                continue;
+            shell_.SetParameter(index, v, true);
+            changed.emplace_back(index, shell_.GetParameter(index));
+        }
+        if (!changed.empty())
+            shell_.UpdateFromParameters();
+    }
+    for (const auto& [index, value] : changed)
+        shell_.SendAutomationToHost(index, value);
+    if (!changed.empty())
+        shell_.RefreshEditor();
+}
+
+void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
+    NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
+    shell_.StoreSettings(load);
+    shell_.SendAllParametersToHost();
+    shell_.RefreshEditor();
+}
+
+void NNimbrelAudioEffectPlugin::OnPresetMorph(NControl& editor) {
+    NCatchAll("OnPresetMorph", [&] {
+        const std::weak_ptr<const void> life = WatchLife();
+        const NControlWatch editorWatch = editor.Watch();
+        {
+            NSynchronizerLocker lock(slotLock_);
+            NXMLItem& slot = slots_[static_cast<size_t>(currentPreset_.load())];
+            slot = NXMLItem();
+            NStoreContext store(NStoreContext::Direction::Store, slot);
+            StoreSettings(store);
+        }
+        auto morph = std::make_unique<ABCDEditor>(&editor, *this);
+        morph->SetSize(NStyleConvertSizeX(&editor, 300), NStyleConvertSizeY(&editor, 300));
+        const int32_t result = RunModal(*morph, &editor);
+        if (life.expired())
+            return;
+        if (result != kModalAccepted) {
+            morph->RestoreSettings();
+            return;
+        }
+        SendAllParametersToHost();
+        const int32_t current = currentPreset_;
+        if (current >= 4 || !editorWatch.IsAlive())
+            return;
+        const NString letter = GetPresetSlotName(current);
+        const NString question =
+            NFormatter(
+                NTranslate(
+                    "Preset {0} is currently selected, which means that the changes you have made using ABCD "
+                    "morphing will replace it. ABCD morphing uses presets A,B,C and D, so next time you use "
+                    "it "
+                    "you would be morphing different presets, because you are going to change one of them."
+                    "<p><p><b>Would you like to select preset E, so that the ABCD settings will be "
+                    "preseved?"))
+                .Arg(letter)
+                .GetText();
+        auto document = std::make_unique<NSTML>();
+        document->SetText(question);
+        const bool yes = NShowQuestionMessage(NMakeContentFromSTML(std::move(document)), &editor, true);
+        if (life.expired() || !yes)
+            return;
+        NSynchronizerLocker lock(slotLock_);
+        previousPreset_ = current;
+        currentPreset_ = 4;
+        requestedPreset_ = 4;
+        presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, 4});
+    });
+}

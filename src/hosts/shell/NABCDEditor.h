@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/xml/NXMLItem.h"
+#include "foundation/NRect.h"
+#include "gui/controls/NControl.h"
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class NButton;
+
+/// "ABCD morphing": blends preset slots A to D on a square pad, A top left, B top right, C bottom left and
+/// D bottom right. The user drags the 16-pixel handle (or clicks the pad to move it there); every move sets
+/// each parameter to the bilinear blend of its four values, at once and audibly, and reports the changed
+/// ones to the host.
+///
+/// The four slots are read when the window is built, through a scratch instance of the same effect, so
+/// that opening the window changes nothing the audio thread plays. A move sets the values under the
+/// plug-in lock as host automation does, with one update of the effect, and never takes the processing
+/// lock.
+///
+/// Close ends the window with `kModalAccepted` (the morph is kept); Escape and the close box end it
+/// cancelled. The handle starts in the corner of the current slot (the centre for E to H). The state file
+/// keeps only the placement.
+///
+/// Modal, on the stack of `OnPresetMorph`. GUI thread only.
+class NNimbrelAudioEffectPlugin::ABCDEditor : public NWindow {
+public:
+    /// The four normalised values (0 ... 1) of one parameter in slots A, B, C and D.
+    using Corners = std::array<double, 4>;
+    /// Changes smaller than this are no move of a parameter.
+    static constexpr double kChangeThreshold = 0.00001;
+    /// The handle's side and the pad's inset, in pixels.
+    static constexpr int32_t kHandleSize = 16;
+    static constexpr int32_t kPadInset = 8;
+
+    /// Builds the window over `owner` and reads slots A to D (see the class comment).
+    ABCDEditor(NControl* owner, NNimbrelAudioEffectPlugin& shell);
+    ~ABCDEditor() override;
+
+    /// ((1 - y)·A + y·C)·(1 - x) + x·((1 - y)·B + y·D).
+    static double Blend(const Corners& values, double x, double y) noexcept;
+    /// The handle's square in a pad control's rectangle `control` for the position (x, y).
+    static NRect HandleRect(const NRect& control, double x, double y) noexcept;
+    /// `control` inset by `kPadInset`.
+    static NRect PadRect(const NRect& control) noexcept;
+    /// The handle's position when the pointer is at (px, py) of `control` and the handle's centre is
+    /// `offset` pixels from the pointer: each coordinate within 0 ... 1.
+    static std::array<double, 2> PositionAt(const NRect& control, int32_t px, int32_t py, int32_t offsetX,
+                                            int32_t offsetY) noexcept;
+    /// The handle centre for the position (x, y).
+    static NPoint HandleCentre(const NRect& control, double x, double y) noexcept;
+
+    double GetX() const noexcept { return x_; }
+    double GetY() const noexcept { return y_; }
+    /// Moves the handle (each coordinate clamped to 0 ... 1) and applies the blend.
+    void MoveHandle(double x, double y);
+    /// Sets every parameter whose blend differs from its value by more than `kChangeThreshold`, under the
+    /// plug-in lock, updates the effect once and reports those parameters to the host afterwards.
+    void ApplyMorph();
+    /// Loads the settings from before the window opened and sends every parameter to the host.
+    void RestoreSettings();
+    /// The value table: one entry per host parameter.
+    const std::vector<Corners>& GetValueTable() const noexcept { return values_; }
+    /// The pad.
+    NControl& GetPad() const noexcept;
+    NButton& GetCloseButton() const noexcept { return *close_; }
+
+private:
+    class Pad;
+    void ReadSlots();
+    void OnClose(NOnClickParams& params);
+
+    NNimbrelAudioEffectPlugin& shell_;
+    double x_ = 0.5;
+    double y_ = 0.5;
+    std::vector<Corners> values_;
+    NXMLItem savedSettings_;
+    Pad* pad_ = nullptr;
+    NButton* close_ = nullptr;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gui/dialogs/NProgressWindow.h"
+
+#include <cstdint>
+#include <functional>
+
+/// The progress window of the AGC measurement: "Computing optimal output gain using AGC" with a bar of
+/// `steps` steps, run modally (so that the editor under it takes no input while messages go on being
+/// processed). A timer of `stepMs` advances the bar; after the last step the window ends with
+/// `kModalAccepted`. It has no Cancel button; its owner's destruction or `CloseWindow` ends it cancelled.
+///
+/// GUI thread only.
+class NAGCMeasurementWindow : public NProgressWindow {
+public:
+    NAGCMeasurementWindow(NControl* owner, int32_t steps, int32_t stepMs);
+
+    int32_t GetStepsDone() const noexcept { return done_; }
+
+    // NControl.
+
+    void OnPlacementChanged() override;
+    /// One step; every tenth also refreshes the time texts.
+    void OnTimer() override;
+
+private:
+    int32_t steps_;
+    int32_t stepMs_;
+    int32_t done_ = 0;
+};

@@ -1,0 +1,288 @@
+#include "hosts/shell/NShellSettingsWindow.h"
+
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "foundation/text/NFormatter.h"
+#include "gui/controls/NContentData.h"
+#include "gui/dialogs/NMessageBoxes.h"
+#include "gui/layout/NLayoutGrid.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/richtext/NSTML.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NStatic.h"
+#include "hosts/shell/NSurroundSettingsWindow.h"
+#include "plugin/audio/NAudioPluginEditorLink.h"
+
+namespace {
+
+/// A left-aligned rich-text content of STML `markup`.
+NContentRef MarkupContent(const NString& markup) {
+    auto document = std::make_unique<NSTML>();
+    document->SetText(NString("<left>") + markup);
+    return NMakeContentFromSTML(std::move(document));
+}
+
+NCheckBoxState StateOf(bool on) noexcept {
+    return on ? NCheckBoxState::On : NCheckBoxState::Off;
+}
+
+bool IsTicked(const NCheckBox& box) {
+    return box.GetCheck() != NCheckBoxState::Off;
+}
+
+/// Sets the box only where it differs, so that a still window repaints nothing.
+void ShowTicked(NCheckBox& box, bool on) {
+    if (IsTicked(box) != on)
+        box.SetCheck(StateOf(on));
+}
+
+/// A panel with a caption and its controls stacked from the top.
+NPanel& AddPanel(NControl& window, NLayoutGrid& grid, const char* id, const char* caption) {
+    auto& panel = window.AddChild<NPanel>(NString(id), true);
+    panel.SetCaption(NTranslate(NString(caption)), NCaptionType::Normal);
+    panel.MakeLayout<NLayoutTop>();
+    grid.AddControl(panel);
+    return panel;
+}
+
+NLayout& Column(NControl& panel) {
+    return *panel.GetLayouts()[0];
+}
+
+} // namespace
+
+void NNimbrelAudioEffectPlugin::ShowSettingsWindow(NControl& editor) {
+    NCatchAll("NNimbrelAudioEffectPlugin::ShowSettingsWindow", [&] {
+        // The previous window goes here, never from its own close handler.
+        settingsWindow_.reset();
+        settingsWindow_ = std::make_unique<SettingsWindow>(*this);
+        settingsWindow_->closeEvent.AddHandler(this, &NNimbrelAudioEffectPlugin::OnSettingsWindowClosed);
+        settingsWindow_->ShowAsToolWindow(&editor);
+    });
+}
+
+void NNimbrelAudioEffectPlugin::OnSettingsWindowClosed(NOnNotifyParams&) {
+    UpdateChannelModeButton();
+}
+
+int32_t NFindAutomationProtection(int32_t blockSize) noexcept {
+    for (size_t i = 0; i < kAutomationProtection.size(); ++i)
+        if (kAutomationProtection[i].blockSize == blockSize)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+NNimbrelAudioEffectPlugin::SettingsWindow::SettingsWindow(NNimbrelAudioEffectPlugin& shell)
+    : NWindow(nullptr, "Settings", NTranslate("Settings"), false), shell_(shell),
+      channelGroup_(std::make_unique<NCheckBoxGroup>()),
+      protectionGroup_(std::make_unique<NCheckBoxGroup>()) {
+    // The state file keeps where the window was, never a value: the values are the instance's own.
+    EditState().saveSubcontrolState = false;
+    MakeLayout<NLayoutGrid>(1);
+    BuildGeneral();
+    BuildChannelModes();
+    BuildProtection();
+}
+
+NNimbrelAudioEffectPlugin::SettingsWindow::~SettingsWindow() {
+    StopTimer();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
+    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
+    NPanel& panel = AddPanel(*this, grid, "general", "General settings");
+    NLayout& column = Column(panel);
+
+    onlineExchange_ = &panel.AddChild<NCheckBox>(
+        "enableonlinepresetexchange",
+        MarkupContent(NTranslate("<p><b>Enable online preset exchange</b><p>This feature shares your presets "
+                                 "and receives presets from other users.")),
+        NValueOrReference<char>(
+            static_cast<char>(!shell_.GetPresetManager().GetExchangeAddress().IsEmpty())));
+    column.AddControl(*onlineExchange_);
+    onlineExchange_->changeEvent.AddHandler(this, &SettingsWindow::OnOnlinePresetExchangeChange);
+    auto& exchangeNow =
+        panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
+                                this, &SettingsWindow::OnExchangeNow);
+    column.AddControl(exchangeNow);
+
+    confirmations_ = &panel.AddChild<NCheckBox>(
+        "showconfirmations",
+        MarkupContent(
+            NTranslate("<p><b>Show confirmations for destructive actions</b><p>Should a confirmation "
+                       "window be shown when reseting settings etc.?")),
+        NValueOrReference<char>(static_cast<char>(shell_.GetConfirmationEnabled())));
+    column.AddControl(*confirmations_);
+    confirmations_->changeEvent.AddHandler(this, &SettingsWindow::OnShowConfirmations);
+
+    const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+    tabletMode_ = &panel.AddChild<NCheckBox>(
+        "TabletMode",
+        MarkupContent(
+            NTranslate("<p><b>Tablet mode</b><p>Enables better support for tablets at the expense of "
+                       "worse support for mouse.")),
+        NValueOrReference<char>(static_cast<char>(link != nullptr && link->GetTabletMode())));
+    column.AddControl(*tabletMode_);
+    tabletMode_->changeEvent.AddHandler(this, &SettingsWindow::OnTabletModeChange);
+
+    surround_ = &panel.AddChild<NCheckBox>(
+        "SurroundActivated",
+        MarkupContent(
+            NTranslate("<p><b>Activate surround</b><p>You may disable surround for some older hosts, "
+                       "which do not support surround compliant plugins.")),
+        NValueOrReference<char>(static_cast<char>(shell_.GetSurround())));
+    column.AddControl(*surround_);
+    surround_->changeEvent.AddHandler(this, &SettingsWindow::OnSurroundActivatedChange);
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
+    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
+    NPanel& panel = AddPanel(*this, grid, "Channel", "Channel mode");
+    NLayout& column = Column(panel);
+    const auto current = static_cast<int32_t>(shell_.GetChannelMode());
+    for (int32_t mode = 0; mode < kChannelModeCount; ++mode) {
+        auto& box = panel.AddChild<NCheckBox>(NString(), MarkupContent(NChannelModeHelpText(mode)),
+                                              NValueOrReference<char>(static_cast<char>(mode == current)));
+        channelGroup_->Add(box);
+        column.AddControl(box);
+        box.changeEvent.AddHandler(this, &SettingsWindow::OnChannelModeCheck);
+        channelBoxes_[static_cast<size_t>(mode)] = &box;
+    }
+    if (shell_.GetSurround()) {
+        surroundSettings_ =
+            &panel.AddChild<NButton>("SurroundSettings", NMakeTextContent(NTranslate("Surround settings")),
+                                     this, &SettingsWindow::OnSurroundSettings);
+        column.AddControl(*surroundSettings_);
+    } else {
+        channelBoxes_.back()->SetEnabled(false);
+    }
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection() {
+    auto& grid = static_cast<NLayoutGrid&>(*GetLayouts()[0]);
+    NPanel& panel = AddPanel(*this, grid, "Modulator", "Automation protection");
+    NLayout& column = Column(panel);
+    const int32_t current = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
+    for (size_t level = 0; level < kAutomationProtection.size(); ++level) {
+        const NAutomationProtectionLevel& row = kAutomationProtection[level];
+        const NString markup =
+            NFormatter("<p><b>{0}</b><p>{1}").Arg(NString(row.name)).Arg(NString(row.description)).GetText();
+        auto& box = panel.AddChild<NCheckBox>(
+            NString(), MarkupContent(markup),
+            NValueOrReference<char>(static_cast<char>(static_cast<int32_t>(level) == current)));
+        protectionGroup_->Add(box);
+        column.AddControl(box);
+        box.changeEvent.AddHandler(this, &SettingsWindow::OnAutomationProtectionChange);
+        protectionBoxes_[level] = &box;
+    }
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
+    const auto mode = static_cast<size_t>(shell_.GetChannelMode());
+    for (size_t i = 0; i < channelBoxes_.size(); ++i)
+        if (i == mode && !IsTicked(*channelBoxes_[i]))
+            channelGroup_->OnBoxChanged(*channelBoxes_[i]);
+    const int32_t level = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
+    if (level < 0) {
+        // A grouped box that is set becomes the group's choice: each is cleared outside the group.
+        for (NCheckBox* box : protectionBoxes_) {
+            if (!IsTicked(*box))
+                continue;
+            protectionGroup_->Remove(*box);
+            box->SetCheck(NCheckBoxState::Off);
+            protectionGroup_->Add(*box);
+        }
+    } else if (!IsTicked(*protectionBoxes_[static_cast<size_t>(level)])) {
+        protectionGroup_->OnBoxChanged(*protectionBoxes_[static_cast<size_t>(level)]);
+    }
+    if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
+        ShowTicked(*tabletMode_, link->GetTabletMode());
+    ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOnNotifyParams&) {
+    try {
+        shell_.SetOnlinePresetExchange(IsTicked(*onlineExchange_));
+    } catch (const NException& error) {
+        // The switch stays as the configuration has it.
+        ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
+        NShowErrorMessage(NMakeTextContent(error.Message()), this);
+    }
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnShowConfirmations(NOnNotifyParams&) {
+    if (!shell_.SetConfirmationEnabled(IsTicked(*confirmations_))) {
+        ShowTicked(*confirmations_, shell_.GetConfirmationEnabled());
+        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+    }
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnTabletModeChange(NOnNotifyParams&) {
+    NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
+    if (link == nullptr)
+        return;
+    link->SetTabletMode(IsTicked(*tabletMode_));
+    if (!shell_.SaveTabletMode())
+        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnSurroundActivatedChange(NOnNotifyParams&) {
+    if (!shell_.SetSurround(IsTicked(*surround_))) {
+        ShowTicked(*surround_, shell_.GetSurround());
+        NShowErrorMessage(NMakeTextContent(NTranslate("The settings could not be saved.")), this);
+        return;
+    }
+    // Running instances keep their buses: the host learns of them only when it loads the plug-in anew.
+    NShowInformationMessage(NMakeTextContent(NTranslate("Please restart your host for the settings to take "
+                                                        "effect. You may also need to make your host rescan "
+                                                        "the plugins.")),
+                            nullptr);
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnChannelModeCheck(NOnNotifyParams&) {
+    NCheckBox* ticked = channelGroup_->GetChecked();
+    for (size_t mode = 0; mode < channelBoxes_.size(); ++mode) {
+        if (channelBoxes_[mode] != ticked || ticked == nullptr)
+            continue;
+        shell_.SetChannelMode(static_cast<NChannelMode>(mode));
+        shell_.InitProcessing();
+        shell_.UpdateChannelModeButton();
+        return;
+    }
+}
+
+int32_t NNimbrelAudioEffectPlugin::SettingsWindow::OnAutomationProtection() {
+    NCheckBox* ticked = protectionGroup_->GetChecked();
+    for (size_t level = 0; level < protectionBoxes_.size(); ++level) {
+        if (protectionBoxes_[level] == ticked && ticked != nullptr) {
+            shell_.SetMaxLFOBlockSize(kAutomationProtection[level].blockSize);
+            return static_cast<int32_t>(level);
+        }
+    }
+    return -1;
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnAutomationProtectionChange(NOnNotifyParams&) {
+    OnAutomationProtection();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnSurroundSettings(NOnClickParams&) {
+    NCatchAll("SettingsWindow::OnSurroundSettings", [&] {
+        SurroundSettingsWindow window(shell_);
+        shell_.RunModal(window, this);
+    });
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnExchangeNow(NOnClickParams&) {
+    shell_.OnExchangeNow(this);
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnTimer() {
+    Refresh();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::OnPlacementChanged() {
+    NWindow::OnPlacementChanged();
+    StartTimer(kRefreshMs);
+}

@@ -1,0 +1,278 @@
+// The real library's editor in a window of the test host's, through both families' editor calls: many
+// openings without growing resources, sizes, windows that a host throws away, and keys the host forwards.
+
+#include "HostEntries.h"
+#include "HostWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using nthost::EditorSize;
+using nthost::Entry;
+using nthost::HostWindow;
+using nthost::ResourceCounts;
+
+std::string LibraryPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of("\\/") + 1);
+    return folder + NT_LIBRARY_FROM_TESTS;
+}
+
+/// One instance through one family, with its host window.
+class HostEditor : public testing::TestWithParam<Entry> {
+protected:
+    HostEditor() : library_(LibraryPath()), effect_(nthost::OpenEffect(library_, GetParam())) {}
+
+    nthost::Effect& Effect() { return *effect_; }
+
+    static void Print(const char* when, const ResourceCounts& counts) {
+        std::printf("  %s: %u GDI, %u user, %u handles, %u threads, %.2f MB private\n", when,
+                    counts.gdiObjects, counts.userObjects, counts.kernelHandles, counts.threads,
+                    double(counts.privateBytes) / (1024.0 * 1024.0));
+    }
+
+    static bool Visible(void* window) { return window != nullptr && IsWindowVisible(HWND(window)) != FALSE; }
+
+private:
+    nthost::Library library_;
+    std::unique_ptr<nthost::Effect> effect_;
+};
+
+TEST_P(HostEditor, TwoHundredOpeningsLeaveTheProcessAsTheyFoundIt) {
+    ASSERT_TRUE(Effect().HasEditor());
+    HostWindow window(Effect());
+    // The first opening makes the window system, the style and the fonts; they stay for the process.
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(60);
+    window.CloseEditor();
+    window.Pump(60);
+    const ResourceCounts before = nthost::MeasureResources();
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        ASSERT_TRUE(window.OpenEditor()) << cycle;
+        ASSERT_TRUE(Visible(window.EditorWindow())) << cycle;
+        window.Pump(5);
+        window.CloseEditor();
+    }
+    window.Pump(100);
+    const ResourceCounts after = nthost::MeasureResources();
+    Print("before", before);
+    Print("after", after);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_LE(after.kernelHandles, before.kernelHandles + 2);
+    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_LE(after.privateBytes, before.privateBytes + 2 * 1024 * 1024);
+}
+
+TEST_P(HostEditor, TheEditorFillsTheHostWindowAndResizesThroughTheHost) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    const EditorSize opening = window.GetClientSize();
+    EXPECT_GE(opening.width, 550);
+    EXPECT_GE(opening.height, 400);
+    RECT editor = {};
+    GetClientRect(HWND(window.EditorWindow()), &editor);
+    EXPECT_EQ(editor.right, opening.width);
+    EXPECT_EQ(editor.bottom, opening.height);
+    if (GetParam() == Entry::Vst3) {
+        // 20 sizes from the minimum to 1920 x 1200 and back, each held by checkSizeConstraint first.
+        for (int step = 0; step < 20; ++step) {
+            const int t = step < 10 ? step : 19 - step;
+            const EditorSize wanted{opening.width + t * (1920 - opening.width) / 9,
+                                    opening.height + t * (1200 - opening.height) / 9};
+            const EditorSize held = Effect().ResizeEditor(wanted);
+            EXPECT_EQ(held, wanted) << step;
+            window.SetClientSize(held);
+            window.Pump(5);
+            GetClientRect(HWND(window.EditorWindow()), &editor);
+            EXPECT_EQ(editor.right, held.width) << step;
+            EXPECT_EQ(editor.bottom, held.height) << step;
+        }
+        const EditorSize least = Effect().ResizeEditor({10, 10});
+        EXPECT_GE(least.width, 550);
+        EXPECT_GE(least.height, 400);
+        const EditorSize most = Effect().ResizeEditor({100000, 100000});
+        EXPECT_EQ(most, (EditorSize{16384, 16384}));
+    }
+    window.CloseEditor();
+}
+
+TEST_P(HostEditor, AHostThatThrowsItsWindowAwayWithoutClosingGetsTheEditorAgain) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    // VST 2.4: the window goes with the editor inside; VST 3: the view is released without `removed`.
+    if (GetParam() == Entry::Vst3)
+        window.CloseEditor(false);
+    window.Recreate();
+    window.Pump(30);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(window.OpenEditor()) << cycle;
+        window.Pump(30);
+        EXPECT_TRUE(Visible(window.EditorWindow())) << cycle;
+        window.CloseEditor();
+    }
+}
+
+TEST_P(HostEditor, AForwardedKeyIsUsedOnlyWhileTheEditorsWindowLacksTheFocus) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    // With the host's window focused the forwarded key is the only one the editor gets (the bare root uses
+    // the arrows for its focus walk); with the editor's window focused the system delivers the key there,
+    // so the forwarded copy must not be used a second time.
+    struct Key {
+        char16_t character;
+        int virtualKey;
+        bool shift;
+    };
+    const Key keys[] = {{u'a', 0, false}, {u'1', 0, true}, {0, 11, false}, {u' ', 7, false}};
+    SetFocus(HWND(window.Handle()));
+    for (const Key& key : keys) {
+        const bool down = Effect().ForwardKey(true, key.character, key.virtualKey, key.shift);
+        const bool up = Effect().ForwardKey(false, key.character, key.virtualKey, key.shift);
+        std::printf("  key %d/%d%s with the host focused: %s, %s\n", int(key.character), key.virtualKey,
+                    key.shift ? " +Shift" : "", down ? "used" : "passed on", up ? "used" : "passed on");
+    }
+    SetFocus(HWND(window.EditorWindow()));
+    window.Pump(10);
+    EXPECT_EQ(GetFocus(), HWND(window.EditorWindow()));
+    for (const Key& key : keys)
+        EXPECT_FALSE(Effect().ForwardKey(true, key.character, key.virtualKey, key.shift));
+    window.CloseEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, Entry::Vst3),
+                         [](const testing::TestParamInfo<Entry>& info) {
+                             return std::string(nthost::EntryName(info.param));
+                         });
+
+} // namespace
+
+namespace {
+
+/// The user drags the editor's bottom-right corner by (dx, dy) through the system's input queue.
+void DragCorner(HostWindow& window, int dx, int dy) {
+    HWND editor = HWND(window.EditorWindow());
+    RECT client = {};
+    GetClientRect(editor, &client);
+    POINT corner = {client.right - 2, client.bottom - 2};
+    ClientToScreen(editor, &corner);
+    SetForegroundWindow(HWND(window.Handle()));
+    const auto send = [](DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(corner.x, corner.y);
+    window.Pump(30);
+    send(MOUSEEVENTF_LEFTDOWN);
+    window.Pump(30);
+    for (int step = 1; step <= 4; ++step) {
+        SetCursorPos(corner.x + dx * step / 4, corner.y + dy * step / 4);
+        send(MOUSEEVENTF_MOVE);
+        window.Pump(30);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+    window.Pump(60);
+}
+
+class HostEditorGrip : public testing::TestWithParam<bool> {};
+
+TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWindowsDirectly) {
+    nthost::Library library(LibraryPath());
+    const std::unique_ptr<nthost::Effect> effect = nthost::OpenEffect(library, Entry::Vst2);
+    const bool hostGrants = GetParam();
+    HostWindow window(*effect, hostGrants);
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(60);
+    const EditorSize before = window.GetClientSize();
+    DragCorner(window, 100, 60);
+    RECT editor = {};
+    GetClientRect(HWND(window.EditorWindow()), &editor);
+    std::printf("  host %s: editor %d x %d -> %ld x %ld, host window %d x %d, %zu requests\n",
+                hostGrants ? "grants" : "refuses", before.width, before.height, editor.right, editor.bottom,
+                window.GetClientSize().width, window.GetClientSize().height,
+                effect->Record().editorResizes.size());
+    ASSERT_FALSE(effect->Record().editorResizes.empty());
+    EXPECT_GT(editor.right, before.width + 50);
+    EXPECT_GT(editor.bottom, before.height + 30);
+    // Whoever resized the host's window, the editor fills it and is no larger.
+    EXPECT_EQ(window.GetClientSize().width, editor.right);
+    EXPECT_EQ(window.GetClientSize().height, editor.bottom);
+    window.CloseEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(GrantedAndRefused, HostEditorGrip, testing::Bool());
+
+} // namespace
+
+namespace {
+
+TEST(HostEditorInstances, FiftyInstancesOfBothFamiliesMadeOpenedClosedAndDestroyedInTurn) {
+    nthost::Library library(LibraryPath());
+    const auto cycle = [&library](int index) {
+        const std::unique_ptr<nthost::Effect> effect =
+            nthost::OpenEffect(library, index % 2 == 0 ? Entry::Vst2 : Entry::Vst3);
+        HostWindow window(*effect);
+        ASSERT_TRUE(window.OpenEditor()) << index;
+        window.Pump(5);
+        window.CloseEditor();
+    };
+    cycle(0);
+    const ResourceCounts before = nthost::MeasureResources();
+    for (int index = 1; index <= 50; ++index)
+        cycle(index);
+    const ResourceCounts after = nthost::MeasureResources();
+    std::printf("  threads %u -> %u, GDI %u -> %u, user %u -> %u, handles %u -> %u\n", before.threads,
+                after.threads, before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
+                before.kernelHandles, after.kernelHandles);
+    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+}
+
+TEST(HostEditorInstances, FourEditorsOpenAtOnceWithProcessingStartedAfterwards) {
+    nthost::Library library(LibraryPath());
+    std::vector<std::unique_ptr<nthost::Effect>> effects;
+    std::vector<std::unique_ptr<HostWindow>> windows;
+    for (int index = 0; index < 4; ++index) {
+        effects.push_back(nthost::OpenEffect(library, index % 2 == 0 ? Entry::Vst2 : Entry::Vst3));
+        windows.push_back(std::make_unique<HostWindow>(*effects.back()));
+        ASSERT_TRUE(windows.back()->OpenEditor()) << index;
+    }
+    windows.front()->Pump(50);
+    constexpr int kBlock = 256;
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, -0.1f);
+    float* channels[] = {left.data(), right.data()};
+    for (auto& effect : effects) {
+        effect->Start(48000.0, kBlock);
+        for (int block = 0; block < 20; ++block)
+            effect->Process(channels, channels, kBlock);
+    }
+    // One closes while the others stay open and go on processing.
+    windows[1]->CloseEditor();
+    windows.front()->Pump(50);
+    for (auto& effect : effects)
+        effect->Process(channels, channels, kBlock);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(windows[size_t(index)]->EditorWindow() != nullptr && index != 1,
+                  index != 1 && IsWindowVisible(HWND(windows[size_t(index)]->EditorWindow())) != FALSE)
+            << index;
+    for (auto& effect : effects)
+        effect->Stop();
+    windows.clear();
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NFormatter.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NStatic.h"
+#include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "hosts/shell/NShellSettingsWindow.h"
+#include "hosts/shell/NSurroundSettingsWindow.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
+#include "support/NGuiFixture.h"
+#include "values/NStoreContext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// Two parameters: "Gain" (-24 ... 24 dB, the gain correction's target), which scales the signal, and
+/// "Tone" (0 ... 1), which does nothing.
+class TwoParameterEffect : public NAudioEffectPlugin {
+public:
+    TwoParameterEffect() {
+        NDeclareNumberParameter(declarations_[0], "Gain", "gain", "", -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
+        declarations_[0].flags |= NParameterFlag::kGain;
+        NDeclareNumberParameter(declarations_[1], "Tone", "tone", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
+        GetInfo().declarations = declarations_;
+        GetInfo().declarationCount = 2;
+    }
+    int32_t InitProcessing(int32_t, double) override { return 0; }
+    void InitProcessingGUI() override {}
+    void Process(const NEffectTransport*, const float* const* inputs, float* const* outputs,
+                 int32_t frames) override {
+        const float gain = static_cast<float>(std::pow(10.0, declarations_[0].number.value / 20.0));
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[c][i] = gain * inputs[c][i];
+    }
+    void ProcessUpdate() override {}
+    int32_t GetEffectStatus() override { return 1; }
+    int32_t GetLatency() override { return 0; }
+    int32_t GetTailSize() override { return 0; }
+    void ProcessSilence(int32_t) override {}
+
+private:
+    NParameterDeclaration declarations_[2];
+};
+
+intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new TwoParameterEffect));
+    if (command == 7)
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+class HostRecorder : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
+    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
+    void ReportLatency() override {}
+    struct Change {
+        int32_t index;
+        double value;
+    };
+    std::vector<Change> automation;
+};
+
+using Shell = NNimbrelAudioEffectPlugin;
+
+class ShellWindows : public NGuiFixture {
+protected:
+    ShellWindows() {
+        shell.Initialize("Shell Windows", "Maker", &TwoParameterInterface, {550, 400});
+        shell.SetHostAdapter(&host);
+        shell.SetSampleRate(48000.0);
+        shell.SetMaxBlockSize(512);
+        shell.InitProcessing();
+        editor = &MakeWindow({600, 400}, {100, 100}, "editor");
+        Show(*editor);
+    }
+    ~ShellWindows() override { shell.SetHostAdapter(nullptr); }
+
+    /// Processes `blocks` blocks of 512 frames of a 1 kHz sine at -12 dBFS.
+    void Process(int32_t blocks) {
+        std::vector<float> in(512), outL(512), outR(512);
+        for (int32_t b = 0; b < blocks; ++b) {
+            for (int32_t i = 0; i < 512; ++i)
+                in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase_ + i)));
+            phase_ += 512;
+            const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
+            float* outputs[NAudioPlugin::kChannelSlots] = {outL.data(), outR.data()};
+            shell.ProcessAudio(inputs, outputs, 512, true);
+        }
+    }
+    double Gain() { return shell.GetParameter(0); }
+
+    HostRecorder host;
+    Shell shell;
+    NWindow* editor = nullptr;
+
+private:
+    int64_t phase_ = 0;
+};
+
+bool Ticked(const NCheckBox& box) {
+    return box.GetCheck() != NCheckBoxState::Off;
+}
+
+TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
+    shell.ShowSettingsWindow(*editor);
+    Shell::SettingsWindow* window = shell.GetSettingsWindow();
+    ASSERT_NE(window, nullptr);
+    Pump();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(Ticked(window->GetChannelModeBox(0)));
+    EXPECT_TRUE(Ticked(window->GetProtectionBox(2))); // 32, set by the adapter
+    // Surround is not activated: its mode cannot be ticked and there is no surround button.
+    EXPECT_FALSE(window->GetChannelModeBox(7).GetState().enabled);
+    EXPECT_EQ(window->GetSurroundSettingsButton(), nullptr);
+
+    struct Case {
+        int32_t protectionBox;
+        int32_t blockSize;
+    };
+    for (const Case c : {Case{4, 1}, Case{0, 2048}, Case{3, 8}, Case{1, 256}}) {
+        ClickAt(window->GetProtectionBox(c.protectionBox), 4,
+                window->GetProtectionBox(c.protectionBox).GetHeight() / 2);
+        Pump();
+        EXPECT_EQ(shell.GetMaxLFOBlockSize(), c.blockSize) << c.protectionBox;
+        for (int32_t level = 0; level < 5; ++level)
+            EXPECT_EQ(Ticked(window->GetProtectionBox(level)), level == c.protectionBox);
+    }
+    NCheckBox& mid = window->GetChannelModeBox(3);
+    ClickAt(mid, 4, mid.GetHeight() / 2);
+    Pump();
+    EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Mid);
+    EXPECT_EQ(shell.GetActiveChannelMode(), NChannelMode::Mid);
+    EXPECT_FALSE(Ticked(window->GetChannelModeBox(0)));
+
+    // Changes made elsewhere show at the next refresh; a block size of no level ticks none.
+    shell.SetChannelMode(NChannelMode::MidSide);
+    shell.SetMaxLFOBlockSize(100);
+    Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
+    Pump();
+    for (int32_t mode = 0; mode < 8; ++mode)
+        EXPECT_EQ(Ticked(window->GetChannelModeBox(mode)), mode == 5) << mode;
+    for (int32_t level = 0; level < 5; ++level)
+        EXPECT_FALSE(Ticked(window->GetProtectionBox(level)));
+    EXPECT_EQ(shell.GetMaxLFOBlockSize(), 100);
+}
+
+TEST_F(ShellWindows, SettingsWindowClosesWithTheEditorAndIsReplacedByTheNextOpening) {
+    shell.ShowSettingsWindow(*editor);
+    Pump();
+    Shell::SettingsWindow* first = shell.GetSettingsWindow();
+    shell.SetEditorOpen(true);
+    shell.SetEditorOpen(false);
+    Pump();
+    EXPECT_FALSE(first->IsWindowVisible());
+    shell.ShowSettingsWindow(*editor);
+    Pump();
+    EXPECT_TRUE(shell.GetSettingsWindow()->IsWindowVisible());
+}
+
+TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {
+    auto window = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(shell);
+    auto& surround = Adopt(std::move(window));
+    ShowSized(surround);
+    struct Row {
+        int32_t channel;
+        const char* c51;
+        const char* c61;
+        const char* c71;
+    };
+    const Row rows[] = {{1, "L", "L", "L"},
+                        {4, "LFe", "LFe", "LFe"},
+                        {7, nullptr, "C surround", "L center"},
+                        {8, nullptr, nullptr, "R center"}};
+    for (const Row& row : rows) {
+        const NString n = NIntToString(row.channel);
+        EXPECT_TRUE(Ticked(surround.GetChannelBox(row.channel - 1)));
+        const std::pair<const char*, const char*> cells[] = {
+            {"51", row.c51}, {"61", row.c61}, {"71", row.c71}};
+        for (const auto& [prefix, text] : cells) {
+            const NSharedBytes id = (NString(prefix) + n).ToNarrow(true);
+            auto* cell =
+                dynamic_cast<NStatic*>(FindControl(surround, reinterpret_cast<const char*>(id.Data())));
+            if (text == nullptr) {
+                EXPECT_EQ(cell, nullptr) << prefix << row.channel;
+                continue;
+            }
+            EXPECT_NE(cell, nullptr) << prefix << row.channel;
+        }
+    }
+    shell.SetChannelMode(NChannelMode::Surround);
+    shell.InitProcessing();
+    NCheckBox& fourth = surround.GetChannelBox(3);
+    ClickAt(fourth, 4, fourth.GetHeight() / 2);
+    Pump();
+    EXPECT_FALSE(shell.IsSurroundChannelEnabled(3));
+    EXPECT_TRUE(shell.IsSurroundChannelEnabled(2));
+}
+
+TEST(ABCDMorph, BlendAndHandleGeometry) {
+    using E = Shell::ABCDEditor;
+    const E::Corners v{0.0, 1.0, 0.25, 0.5};
+    struct Case {
+        double x, y, blend;
+    };
+    for (const Case c : {Case{0, 0, 0.0}, Case{1, 0, 1.0}, Case{0, 1, 0.25}, Case{1, 1, 0.5},
+                         Case{0.5, 0.5, (0.0 + 1.0 + 0.25 + 0.5) / 4}, Case{0.5, 0, 0.5}})
+        EXPECT_DOUBLE_EQ(E::Blend(v, c.x, c.y), c.blend) << c.x << "," << c.y;
+    EXPECT_DOUBLE_EQ(E::Blend({0.3, 0.3, 0.3, 0.3}, 0.37, 0.81), 0.3);
+
+    const NRect pad{0, 0, 300, 300};
+    EXPECT_EQ(E::HandleRect(pad, 0, 0), (NRect{0, 0, 16, 16}));
+    EXPECT_EQ(E::HandleRect(pad, 1, 1), (NRect{285, 285, 301, 301}));
+    EXPECT_EQ(E::HandleRect(pad, 0.5, 0.25), (NRect{142, 71, 158, 87}));
+    // Positions are held to the pad, wherever the pointer goes.
+    EXPECT_EQ(E::PositionAt(pad, -500, 9000, 0, 0), (std::array<double, 2>{0.0, 1.0}));
+    const auto middle = E::PositionAt(pad, 150, 150, 0, 0);
+    EXPECT_NEAR(middle[0], 0.5, 0.01);
+    // A grabbed handle keeps its distance to the pointer.
+    const NPoint centre = E::HandleCentre(pad, middle[0], middle[1]);
+    const auto kept = E::PositionAt(pad, centre.x + 5, centre.y - 3, 5, -3);
+    EXPECT_NEAR(kept[0], middle[0], 0.004);
+    EXPECT_NEAR(kept[1], middle[1], 0.004);
+}
+
+class ABCD : public ShellWindows {
+protected:
+    /// Slots A to D with Tone 0, 1, 0.25 and 0.75 (normalised), A current.
+    void MakeSlots() {
+        const double tones[] = {0.0, 1.0, 0.25, 0.75};
+        for (int32_t slot = 3; slot >= 0; --slot) {
+            shell.SetRequestedPresetIndex(slot);
+            shell.OnChangePreset();
+            shell.SetParameter(1, tones[slot], false);
+        }
+        Process(1);
+        host.automation.clear();
+    }
+    /// The morph window while `OnPresetMorph` runs it.
+    Shell::ABCDEditor* Morph() {
+        for (NControl* window : Manager().GetTopLevelControls())
+            if (auto* morph = dynamic_cast<Shell::ABCDEditor*>(window))
+                return morph;
+        return nullptr;
+    }
+};
+
+TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
+    MakeSlots();
+    double toneAtOpening = -1.0;
+    Desktop().Post([&] {
+        Shell::ABCDEditor* morph = Morph();
+        ASSERT_NE(morph, nullptr);
+        toneAtOpening = shell.GetParameter(1);
+        EXPECT_EQ(morph->GetX(), 0.0);
+        EXPECT_EQ(morph->GetY(), 0.0);
+        ASSERT_EQ(morph->GetValueTable().size(), static_cast<size_t>(shell.GetParameterCount()));
+        const auto& tone = morph->GetValueTable()[1];
+        EXPECT_DOUBLE_EQ(tone[0], 0.0);
+        EXPECT_DOUBLE_EQ(tone[1], 1.0);
+        EXPECT_DOUBLE_EQ(tone[2], 0.25);
+        EXPECT_DOUBLE_EQ(tone[3], 0.75);
+        // Dragged to the bottom left corner: exactly slot C; Gain, equal everywhere, never moves.
+        morph->MoveHandle(0.0, 1.0);
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.25);
+        morph->MoveHandle(0.5, 0.5);
+        EXPECT_NEAR(shell.GetParameter(1), 0.5, 1e-9);
+        for (const auto& change : host.automation)
+            EXPECT_EQ(change.index, 1);
+        EXPECT_EQ(host.automation.size(), 2U);
+        Desktop().KeyDown(kKeyEscape);
+        Desktop().KeyUp(kKeyEscape);
+    });
+    shell.OnPresetMorph(*editor);
+    EXPECT_DOUBLE_EQ(toneAtOpening, 0.0);
+    EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.0);
+    // After restoring, the host hears every parameter once more.
+    ASSERT_GE(host.automation.size(), 4U);
+    EXPECT_DOUBLE_EQ(host.automation.back().value, shell.GetParameter(host.automation.back().index));
+    EXPECT_EQ(shell.GetCurrentPresetIndex(), 0);
+}
+
+TEST_F(ABCD, CloseAcceptsAndYesMovesToPresetE) {
+    MakeSlots();
+    Desktop().Post([&] {
+        Shell::ABCDEditor* morph = Morph();
+        ASSERT_NE(morph, nullptr);
+        morph->MoveHandle(1.0, 1.0);
+        morph->CloseWindow(kModalAccepted);
+    });
+    // The question that follows, answered Yes.
+    bool asked = false;
+    Desktop().Post([&] {});
+    Desktop().Post([&] {
+        for (NControl* window : Manager().GetTopLevelControls())
+            if (window != editor && window->IsWindowVisible() &&
+                dynamic_cast<Shell::ABCDEditor*>(window) == nullptr) {
+                asked = true;
+                window->CloseWindow(kModalYes);
+            }
+    });
+    shell.OnPresetMorph(*editor);
+    EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.75);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shell.GetCurrentPresetIndex(), 4);
+    // Slot A keeps what it had.
+    shell.SetRequestedPresetIndex(0);
+    shell.OnChangePreset();
+    EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.0);
+}
+
+TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSo) {
+    const double before = Gain();
+    int32_t windowsSeen = 0;
+    for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
+        Desktop().Post([&] { Desktop().AdvanceClock(Shell::kAGCStepMs); });
+    Desktop().Post([&] {
+        // The information box: the only window besides the editor.
+        windowsSeen = Manager().GetTopLevelControls().GetCount();
+        Desktop().KeyDown(kKeyEnter);
+        Desktop().KeyUp(kKeyEnter);
+    });
+    shell.OnSetAGC(*editor);
+    EXPECT_DOUBLE_EQ(Gain(), before);
+    EXPECT_GE(windowsSeen, 2);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
+    EXPECT_FALSE(shell.IsGainCompensationActive());
+    EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
+    // Gain +6 dB: the measurement brings the output back to the input's loudness.
+    shell.SetParameter(0, (6.0 + 24.0) / 48.0, false);
+    Process(1);
+    host.automation.clear();
+    for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
+        Desktop().Post([&] {
+            Process(10); // about 107 ms of audio per step
+            Desktop().AdvanceClock(Shell::kAGCStepMs);
+        });
+    shell.OnSetAGC(*editor);
+    const double db = Gain() * 48.0 - 24.0;
+    EXPECT_NEAR(db, 0.0, 1.0);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
+    EXPECT_FALSE(shell.IsGainCompensationActive());
+    ASSERT_FALSE(host.automation.empty());
+    bool gainSent = false;
+    for (const auto& change : host.automation)
+        gainSent = gainSent || (change.index == 0 && std::fabs(change.value - Gain()) < 1e-12);
+    EXPECT_TRUE(gainSent);
+}
+
+TEST_F(ShellWindows, AGCEndsCancelledWhenTheHostClosesTheEditor) {
+    const double before = Gain();
+    Desktop().Post([&] { Process(5); });
+    Desktop().Post([&] { shell.SetEditorOpen(false); });
+    Desktop().Post([&] { Desktop().AdvanceClock(Shell::kAGCStepMs); });
+    shell.OnSetAGC(*editor);
+    EXPECT_DOUBLE_EQ(Gain(), before);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
+    EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellWindows, AudioThreadRunsWhileTheGuiMorphsAndEditsSurround) {
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load())
+            Process(1);
+    });
+    auto morph = std::make_unique<Shell::ABCDEditor>(editor, shell);
+    for (int32_t i = 0; i <= 200; ++i)
+        morph->MoveHandle(i / 200.0, 1.0 - i / 200.0);
+    auto surround = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(shell);
+    for (int32_t i = 0; i < 16; ++i) {
+        shell.SetSurroundChannelEnabled(i % 8, i % 3 != 0);
+        shell.InitProcessing();
+    }
+    stop = true;
+    audio.join();
+    SUCCEED();
+}
+
+} // namespace
