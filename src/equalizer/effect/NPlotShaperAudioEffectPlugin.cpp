@@ -39,7 +39,17 @@ NString ShapeHoverText(const void* context, double x, double y) {
     return static_cast<const NPlotShaperAudioEffectPlugin*>(context)->ShapeTooltipText(x, y);
 }
 
+std::atomic<NEqualizerEditorBuilder*> gEditorBuilder{nullptr};
+
 } // namespace
+
+void NSetEqualizerEditorBuilder(NEqualizerEditorBuilder* builder) noexcept {
+    gEditorBuilder.store(builder);
+}
+
+NEqualizerEditorBuilder* NGetEqualizerEditorBuilder() noexcept {
+    return gEditorBuilder.load();
+}
 
 void NPlotShaperAudioEffectPlugin::FFTProcessorClass::ProcessSpectrum(int size, float* spectrum) {
     if (filter_ != nullptr)
@@ -287,6 +297,36 @@ NString NPlotShaperAudioEffectPlugin::ShapeTooltipText(double x, double y) const
         .Arg(NLog10FrequencyToText(x))
         .Arg(y * declarations_[kRange].number.value)
         .GetText();
+}
+
+void NPlotShaperAudioEffectPlugin::CreateEditor(NPluginEditorParents* parents) {
+    NEqualizerEditorBuilder* builder = NGetEqualizerEditorBuilder();
+    if (builder == nullptr || parents == nullptr || parents->userContainer == nullptr)
+        return;
+    bool built = false;
+    NCatchAll("NPlotShaperAudioEffectPlugin::CreateEditor", [&] {
+        builder->BuildEditor(*this, *parents);
+        built = true;
+    });
+    // The curve's parameters listen to the curve's edits only while an editor exists.
+    if (built)
+        SendHostRequest(NPluginRequest::ReconnectParameters, nullptr);
+}
+
+void NPlotShaperAudioEffectPlugin::PublishGraphEditor(NObject* editor) {
+    {
+        NPluginLockGuard lock(*this);
+        graphEditor_ = editor;
+    }
+    UpdateGainAxis();
+}
+
+void NPlotShaperAudioEffectPlugin::ForgetGraphEditor(const NObject* editor) noexcept {
+    NCatchAll("NPlotShaperAudioEffectPlugin::ForgetGraphEditor", [&] {
+        NPluginLockGuard lock(*this);
+        if (graphEditor_ == editor)
+            graphEditor_ = nullptr;
+    });
 }
 
 void NPlotShaperAudioEffectPlugin::DestroyEditor(NPluginEditorParents* parents) {

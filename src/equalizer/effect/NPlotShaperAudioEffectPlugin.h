@@ -15,6 +15,28 @@
 #include <cstdint>
 #include <memory>
 
+class NPlotShaperAudioEffectPlugin;
+
+/// Builds the equalizer's editor: the curve editor with its areas, axes, buttons and the analyser's view,
+/// into the containers that the effect's host passes with command 5. The editor layer provides it and the
+/// hosts' entry installs it for the process (`NSetEqualizerEditorBuilder`); without one the equalizer
+/// builds no editor. GUI thread.
+class NEqualizerEditorBuilder {
+public:
+    /// Builds the editor into `parents.userContainer` (an `NControl`) and, once it is complete, publishes
+    /// its graph editor (`NPlotShaperAudioEffectPlugin::PublishGraphEditor`). Throws on failure, leaving
+    /// nothing built and nothing published.
+    virtual void BuildEditor(NPlotShaperAudioEffectPlugin& effect, const NPluginEditorParents& parents) = 0;
+
+protected:
+    ~NEqualizerEditorBuilder() = default;
+};
+
+/// Installs the process's equalizer editor builder (null removes it); not owned.
+void NSetEqualizerEditorBuilder(NEqualizerEditorBuilder* builder) noexcept;
+/// The installed builder; null when there is none.
+NEqualizerEditorBuilder* NGetEqualizerEditorBuilder() noexcept;
+
 /// The equalizer: a free-form filter whose response the user draws as a curve over 20 Hz ... 20 kHz,
 /// applied to each channel by an overlap-add FFT processor, with a spectrum analyser fed before or after
 /// the filter, and an output gain.
@@ -94,6 +116,10 @@ public:
     void OnParameterChanged(int32_t index) override;
     /// `RebuildFilter`.
     void UpdateFromParameters() override;
+    /// Command 5: the installed builder's editor in the user container, then host request 6, so that the
+    /// curve's parameters connect to the editor's edits. Nothing without a builder or a user container.
+    /// Never throws: a build that fails leaves no editor (the failure goes to the error-report hook).
+    void CreateEditor(NPluginEditorParents* parents) override;
     /// Forgets the graph editor and the analyser's display, under the lock.
     void DestroyEditor(NPluginEditorParents* parents) override;
     /// The sub-items "Areas", "graph" and "Analyzer" (found without regard to case, made when missing). A
@@ -144,8 +170,15 @@ public:
     void UpdateGainAxis();
     NSpectralAnalyzerAdvanced& GetAnalyzer() noexcept { return analyser_; }
     NFrequencyAreas& GetAreas() noexcept { return areas_; }
-    /// The field in which the open editor keeps its graph editor (null while closed).
+    /// The field in which the open editor keeps its graph editor (null while closed). Read and written
+    /// under the plug-in lock.
     NObject*& GraphEditor() noexcept { return graphEditor_; }
+    /// Under the plug-in lock: `editor` (an `NSpecialParameterEditor`) becomes the open graph editor, and
+    /// the gain axis is applied to it. GUI thread, once the editor is complete.
+    void PublishGraphEditor(NObject* editor);
+    /// Under the plug-in lock: forgets `editor` when it is still the published one (an editor whose
+    /// controls go before `DestroyEditor`). Never throws.
+    void ForgetGraphEditor(const NObject* editor) noexcept;
 
     NParameterDeclaration& GetDeclaration(ParameterIndex index) noexcept {
         return declarations_[static_cast<size_t>(index)];

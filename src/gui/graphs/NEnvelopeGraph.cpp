@@ -9,6 +9,7 @@
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/system/NWindows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,6 +122,10 @@ void NEnvelopeGraph::EndInteraction() noexcept {
     index_ = -1;
     grabbed_ = nullptr;
     segmentB_ = nullptr;
+}
+
+void NEnvelopeGraph::SetLineWidth(double pixels) noexcept {
+    lineWidth_ = std::isfinite(pixels) ? std::clamp(pixels, 1.0, kMaxLineWidth) : 1.0;
 }
 
 void NEnvelopeGraph::PrepareStepSequence() noexcept {

@@ -125,10 +125,18 @@ public:
         Interacting = 0x10,
         /// The area between the curve and the fill base value is filled (on at construction).
         FillArea = 0x20,
+        /// In drawing mode too, the points within `kHoverPointRadius` of the pointer are shown while the
+        /// graph is `Enabled`; in editing mode the point nearest the pointer is drawn larger.
+        PointsUnderPointer = 0x40,
     };
 
     /// The hover text of a dragged point; `graph` reaches the owner's `UserObject`.
     using PointToTextFunction = NString (*)(NEnvelopeGraph& graph, const NEnvelopePoint& point);
+
+    /// How near the pointer (pixels, in both directions) a point must be for `PointsUnderPointer`.
+    static constexpr int32_t kHoverPointRadius = 12;
+    /// The widest curve line, in pixels.
+    static constexpr double kMaxLineWidth = 16.0;
 
     /// The step sequencer behind the menu: at most this many steps.
     static constexpr int32_t kMaxSteps = 32;
@@ -170,6 +178,11 @@ public:
     /// The value the area fill reaches to from the curve; also the level a first step sequence starts at.
     double GetFillBase() const noexcept { return fillBase_; }
     void SetFillBase(double value) noexcept { fillBase_ = value; }
+    /// The curve's line width in pixels: 1 (at construction) draws the thin sampled line; a wider one is
+    /// drawn column by column with antialiased edges, as wide across the curve wherever it runs. Held to
+    /// 1 ... `kMaxLineWidth`; a width that is not finite is 1.
+    double GetLineWidth() const noexcept { return lineWidth_; }
+    void SetLineWidth(double pixels) noexcept;
     PointToTextFunction GetPointToText() const noexcept { return pointToText_; }
     void SetPointToText(PointToTextFunction function) noexcept { pointToText_ = function; }
     /// Whatever the owner's `PointToText` needs; the graph never reads it. An owned object is deleted with
@@ -256,6 +269,8 @@ private:
     static void WriteFillRow(NColor* line, int32_t row, FillColumns& lanes, size_t count, NColor near,
                              NColor far) noexcept;
     void PaintCurve(NDrawer& drawer, const PaintState& state);
+    /// The curve at `lineWidth_` over the sampled columns, each column's rows blended once.
+    void PaintWideCurve(NDrawer& drawer, const PaintState& state);
     void PaintPoints(NDrawer& drawer, const PaintState& state);
     void PaintCurvatureCircles(NDrawer& drawer, const PaintState& state);
     void PaintHint(NGraphEditor& editor, NDrawer& drawer);
@@ -313,6 +328,7 @@ private:
     double y2_ = 0.0;
 
     PointToTextFunction pointToText_ = nullptr;
+    double lineWidth_ = 1.0;
     /// Built from the copy of the last paint; the segment hit test reads it.
     mutable NEnvelopeComputer evaluator_;
     /// Work buffers of the paint, kept with their capacity: the column samples, each column's fill rows and

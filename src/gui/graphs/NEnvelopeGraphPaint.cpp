@@ -169,6 +169,10 @@ struct NEnvelopeGraph::PaintState {
     NRect clip;
     /// The plot's right edge: a segment that starts there or further right has no column to show.
     int32_t plotRight;
+    /// The envelope is in drawing mode: no point is shown but those under the pointer.
+    bool drawing = false;
+    /// The pointer over the plot, while points under it are shown.
+    std::optional<NPoint> pointer;
 };
 
 void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
@@ -190,20 +194,35 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     }
 
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
-    PaintState state{envelope, DeriveColors(GetColor(editor, drawer)),
+    PaintState state{envelope,
+                     DeriveColors(GetColor(editor, drawer)),
                      NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()),
-                     frameClip.SavedClipRect(), editor.GetPlotRectangle().right};
+                     frameClip.SavedClipRect(),
+                     editor.GetPlotRectangle().right,
+                     false,
+                     std::nullopt};
+    state.drawing = envelope.GetDrawingMode() != 0;
+    if (GetFlag(PointsUnderPointer) && GetFlag(Enabled)) {
+        const NPoint cursor = editor.GetCursorPositionInControl();
+        if (NRectContainsPoint(editor.GetPlotRectangle(), cursor))
+            state.pointer = cursor;
+    }
     SampleColumns(state);
     if (GetFlag(FillArea))
         PaintFill(drawer, state);
-    PaintCurve(drawer, state);
-    if (!GetFlag(Enabled) || envelope.GetDrawingMode() != 0)
+    if (lineWidth_ > 1.0)
+        PaintWideCurve(drawer, state);
+    else
+        PaintCurve(drawer, state);
+    if (!GetFlag(Enabled) || (state.drawing && !state.pointer))
         return;
     {
         const NDrawerClipGuard overlayClip(drawer,
                                            NRectIntersection(editor.GetOverlayRectangle(), state.clip));
         PaintPoints(drawer, state);
     }
+    if (state.drawing)
+        return;
     PaintCurvatureCircles(drawer, state);
     PaintHint(editor, drawer);
 }
@@ -363,6 +382,60 @@ void NEnvelopeGraph::PaintCurve(NDrawer& drawer, const PaintState& state) {
     }
 }
 
+void NEnvelopeGraph::PaintWideCurve(NDrawer& drawer, const PaintState& state) {
+    const NEnvelope& envelope = state.envelope;
+    const NRect& columns = state.columns;
+    if (samples_.empty() || envelope.GetPointCount() < 2 || columns.bottom < columns.top)
+        return;
+    const std::optional<int32_t> from = NGraphPixelRounded(ValueToPixelX(envelope.GetPoint(0).x));
+    const std::optional<int32_t> to =
+        NGraphPixelRounded(ValueToPixelX(envelope.GetPoint(envelope.GetPointCount() - 1).x));
+    if (!from || !to || *to < columns.left || *from > columns.right)
+        return;
+    const int32_t first = std::max(*from, columns.left);
+    const int32_t last =
+        std::min({*to, columns.right, columns.left + static_cast<int32_t>(samples_.size()) - 1});
+    // Rows further outside the plot than the line is wide never show.
+    const double lowest = columns.top - lineWidth_ - 1.0;
+    const double highest = columns.bottom + lineWidth_ + 1.0;
+    const auto row = [&](int32_t column) {
+        return std::clamp(ValueToPixelY(samples_[static_cast<size_t>(column - columns.left)]), lowest,
+                          highest);
+    };
+    const NColor color = state.colors.line;
+    const auto blend = [&](int32_t column, int32_t top, int32_t bottom, double coverage) {
+        const auto alpha = static_cast<int32_t>(std::lround(coverage * color.alpha));
+        if (alpha > 0)
+            drawer.FillRectangle(column, top, column, bottom, WithAlpha(color, alpha), NColorOp::Alphablend);
+    };
+    double left = row(first);
+    double centre = left;
+    for (int32_t column = first; column <= last; ++column) {
+        // The curve crosses the column from its left edge to its right edge; `half` widens that run so
+        // that the line is `lineWidth_` across its direction, which for a run of slope s is
+        // (w sqrt(1 + s²) - |s|) / 2 above and below it (w/2 when flat, about (w - 1)|s| / 2 when steep).
+        const double right = column < last ? (centre + row(column + 1)) / 2.0 : centre;
+        const double slope = right - left;
+        const double half = (lineWidth_ * std::sqrt(1.0 + slope * slope) - std::abs(slope)) / 2.0;
+        const double top = std::min({left, centre, right}) - half;
+        const double bottom = std::max({left, centre, right}) + half;
+        // Pixel k covers the rows k - 0.5 ... k + 0.5: edge pixels get their share, the inside full cover.
+        const auto topPixel = static_cast<int32_t>(std::floor(top + 0.5));
+        const auto bottomPixel = static_cast<int32_t>(std::floor(bottom + 0.5));
+        if (topPixel == bottomPixel) {
+            blend(column, topPixel, topPixel, bottom - top);
+        } else {
+            blend(column, topPixel, topPixel, topPixel + 0.5 - top);
+            if (bottomPixel - topPixel > 1)
+                blend(column, topPixel + 1, bottomPixel - 1, 1.0);
+            blend(column, bottomPixel, bottomPixel, bottom - (bottomPixel - 0.5));
+        }
+        left = right;
+        if (column < last)
+            centre = row(column + 1);
+    }
+}
+
 void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
     const NEnvelope& envelope = state.envelope;
     const bool selecting = GetFlag(Interacting) && mode_ == NEnvelopeInteraction::Rectangle;
@@ -372,13 +445,35 @@ void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
     const double top = std::max(y1_, y2_);
     const NColor line = state.colors.line;
     const int32_t count = envelope.GetPointCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const NEnvelopePoint& point = envelope.GetPoint(i);
+    const auto pixelOf = [&](const NEnvelopePoint& point) -> std::optional<NPoint> {
         const std::optional<int32_t> px = NGraphPixelRounded(ValueToPixelX(point.x));
         const std::optional<int32_t> py = NGraphPixelRounded(ValueToPixelY(point.y));
         if (!px || !py)
+            return std::nullopt;
+        return NPoint{*px, *py};
+    };
+    // The distance (the larger of both directions) from the pointer; beyond the hover radius when none.
+    const auto distance = [&](NPoint p) {
+        if (!state.pointer)
+            return int64_t{INT32_MAX};
+        return std::max(std::abs(int64_t{p.x} - state.pointer->x), std::abs(int64_t{p.y} - state.pointer->y));
+    };
+    int32_t nearest = -1;
+    int64_t nearestDistance = kHoverPointRadius;
+    for (int32_t i = 0; i < count; ++i)
+        if (const std::optional<NPoint> p = pixelOf(envelope.GetPoint(i));
+            p && distance(*p) <= nearestDistance) {
+            nearest = i;
+            nearestDistance = distance(*p);
+        }
+    for (int32_t i = 0; i < count; ++i) {
+        const NEnvelopePoint& point = envelope.GetPoint(i);
+        const std::optional<NPoint> pixel = pixelOf(point);
+        if (!pixel || (state.drawing && distance(*pixel) > kHoverPointRadius))
             continue;
-        if (count > 1) {
+        const std::optional<int32_t> px = pixel->x;
+        const std::optional<int32_t> py = pixel->y;
+        if (count > 1 && !state.drawing) {
             const NEnvelopeSpan span = envelope.GetSmoothingRange(i);
             const int32_t barLeft = std::min(NGraphPixelRounded(ValueToPixelX(span.left)).value_or(*px),
                                              *px - kBarMinimumHalfWidth);
@@ -395,7 +490,9 @@ void NEnvelopeGraph::PaintPoints(NDrawer& drawer, const PaintState& state) {
             color = kSelectedColor;
         else if ((point.flags & NEnvelopePoint::kLocked) != 0)
             color = kLockedColor;
-        drawer.FillCircle(*px, *py, kPointRadius, color, NColorOp::Alphablend);
+        // The point the pointer is nearest stands out; in drawing mode it is the one a click would grab.
+        const int32_t radius = i == nearest ? kPointRadius + 2 : kPointRadius + (state.drawing ? 1 : 0);
+        drawer.FillCircle(*px, *py, radius, color, NColorOp::Alphablend);
     }
 }
 

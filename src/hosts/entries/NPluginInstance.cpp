@@ -1,5 +1,6 @@
 #include "hosts/entries/NPluginInstance.h"
 
+#include "editor/equalizer/NEqualizerEditor.h"
 #include "editor/framework/NControllerEditorBuilder.h"
 #include "editor/framework/NEditorFrame.h"
 #include "gui/system/NToolkitEditorLink.h"
@@ -19,6 +20,7 @@ std::unique_ptr<NAudioPlugin> CreatePluginInstance() {
     NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
     NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
     NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
+    NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
     auto shell = std::make_unique<NNimbrelAudioEffectPlugin>();
     // Creates the effect, its parameters and the preset manager (owner the shell, named after the product,
     // no parent window until an editor exists); throws when the effect cannot be made.

@@ -62,9 +62,10 @@ void RebuildParameters(Adapter& adapter) {
         adapter.RebuildTemporaryAutomationAdapters();
 }
 
+/// Also for an effect without dynamic parameters: an effect asks when its editor has appeared, so that the
+/// parameters that listen only while an editor exists (a drawn curve's) connect to its edits.
 void ReconnectParameters(Adapter& adapter) {
-    if (adapter.HasDynamicParameters())
-        adapter.ConnectAutomationEvents();
+    adapter.ConnectAutomationEvents();
 }
 
 void TakeMaxBlockSize(Adapter& adapter) {

@@ -1,0 +1,303 @@
+// The equalizer's curve editor while the user draws, on the windowless desktop in the light built-in style
+// at size 1.0: the equalizer inside its adapter, prepared at 48 kHz, its editor open at 760 x 460, the
+// filter at Quality High.
+//
+//   curve_drag_step   one pointer move of a drawing drag (routing, the curve's edit, the filter rebuild
+//                     with the computation of the bins it changed, which the next block would make, the
+//                     repaint it causes) against one whole filter rebuild plus one full repaint of the
+//                     curve editor; target 0.8.
+//   drag_audio_worst  the worst time of a 128-frame block (analyser on), fed in real time by an audio
+//                     thread, during 10 s of drags at 200 moves per second with their repaints, against the
+//                     worst block of 10 s of the same run without drags; target 0.5.
+//   drag_lock_wait    one whole filter rebuild against the longest wait of the audio thread for the plug-in
+//   lock
+//                     during those drags and repaints; target 0.5 (the audio thread waits at most two
+//                     rebuilds).
+
+#include "NBench.h"
+#include "NGuiBench.h"
+
+#include "data/module/NModule.h"
+#include "editor/equalizer/NEqualizerEditor.h"
+#include "equalizer/effect/NEqualizerFilter.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/styles/NTexturedStyle.h"
+#include "gui/system/NWindows.h"
+#include "gui/system/windowless/NWindowSystemWindowless.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/host/NAudioEffectPluginHost.h"
+#include "vectorkit/dispatch/vkCpu.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Effect = NPlotShaperAudioEffectPlugin;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kWidth = 760;
+constexpr int32_t kHeight = 460;
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 128;
+constexpr double kPhaseSeconds = 10.0;
+constexpr int32_t kMovesPerSecond = 200;
+
+intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
+    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+/// The equalizer with its editor open in a window of the desktop.
+class OpenEditor {
+public:
+    explicit OpenEditor(NWindowSystemWindowless& desktop) : desktop_(desktop) {
+        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
+        adapter_.Initialize("Editor Bench", "Maker", &EqualizerInterface, {550, 400});
+        adapter_.SetSampleRate(kRate);
+        adapter_.SetChannelCounts(2, 2);
+        adapter_.InitProcessing();
+        effect_ = dynamic_cast<Effect*>(adapter_.GetEffect());
+        window_ = nt::bench::MakePlainWindow(kWidth, kHeight);
+        auto& user = window_->AddChild<NContainer>("user");
+        window_->MakeLayout<NLayoutVertical>().AddControl(user);
+        parents_ = {&user, nullptr};
+        adapter_.GetEffectHost()->OpenEditor(&parents_);
+        window_->ShowWindow();
+        desktop_.ActivateWindow(*window_);
+        nt::bench::Settle(desktop_);
+    }
+    ~OpenEditor() {
+        adapter_.GetEffectHost()->CloseEditor(&parents_);
+        window_.reset();
+        NSetEqualizerEditorBuilder(nullptr);
+    }
+
+    bool IsOpen() const { return effect_ != nullptr && effect_->GraphEditor() != nullptr; }
+    Effect& GetEffect() const { return *effect_; }
+    NAudioEffectPluginToAudioPluginAdapter& Adapter() { return adapter_; }
+    NGraphEditor& Graphs() const {
+        return dynamic_cast<NGraphEditor&>(*dynamic_cast<NControl*>(effect_->GraphEditor()));
+    }
+
+    /// The analyser on at its defaults (Average with fill, peaks and strip), as its toolbar switches it.
+    void EnableAnalyzer() {
+        NSpectralAnalyzerAdvanced& analyzer = effect_->GetAnalyzer();
+        {
+            NSynchronizerLocker lock(&effect_->GetLock());
+            analyzer.Settings().enabled = true;
+        }
+        analyzer.Configure(kRate, true);
+        nt::bench::Settle(desktop_);
+    }
+
+    /// Presses the left button over the plot's left end: drawing mode draws from there.
+    void BeginDrag() {
+        column_ = 0;
+        direction_ = 1;
+        MovePointer();
+        desktop_.PressButton(kModLeftButton);
+        nt::bench::Settle(desktop_);
+    }
+    /// One move of the drag, across the plot and back along a wave, and what it causes.
+    void Move() {
+        const NRect plot = Graphs().GetPlotRectangle();
+        const int32_t width = plot.right - plot.left;
+        column_ += direction_ * 3;
+        if (column_ <= 0 || column_ >= width)
+            direction_ = -direction_;
+        column_ = std::clamp(column_, 0, width);
+        MovePointer();
+        nt::bench::Settle(desktop_);
+    }
+    void EndDrag() {
+        desktop_.ReleaseButton(kModLeftButton);
+        nt::bench::Settle(desktop_);
+    }
+    void RepaintCurveEditor() {
+        Graphs().InvalidateInWindow();
+        desktop_.PaintPending();
+    }
+
+private:
+    void MovePointer() {
+        NGraphEditor& graphs = Graphs();
+        const NRect plot = graphs.GetPlotRectangle();
+        const double phase = 6.283185307179586 * column_ / std::max(1, plot.right - plot.left);
+        const double height = plot.bottom - plot.top;
+        const auto row = static_cast<int32_t>(plot.top + height * (0.5 + 0.3 * std::sin(3.0 * phase)));
+        desktop_.MovePointer(graphs.GetWindowX() + plot.left + column_, graphs.GetWindowY() + row);
+    }
+
+    NWindowSystemWindowless& desktop_;
+    NAudioEffectPluginToAudioPluginAdapter adapter_;
+    Effect* effect_ = nullptr;
+    std::unique_ptr<NWindow> window_;
+    NPluginEditorParents parents_;
+    int32_t column_ = 0;
+    int32_t direction_ = 1;
+};
+
+/// The filter's computation for the newest curve, which the next block would otherwise complete.
+void CompleteFilter(Effect& effect) {
+    NSynchronizerLocker lock(&effect.GetLock());
+    nt::bench::KeepValue(effect.GetFilter().GetGain(0));
+}
+
+/// One whole filter rebuild at Quality High: a filter of the equalizer's curve whose Range alternates, so
+/// that every bin is computed each time.
+class FullRebuild {
+public:
+    explicit FullRebuild(Effect& effect) {
+        NSynchronizerLocker lock(&effect.GetLock());
+        curve_ = effect.GetShapeEnvelope();
+    }
+    void operator()() {
+        range_ = range_ == 24.0 ? 23.5 : 24.0;
+        filter_.Rebuild(curve_, kRate,
+                        NEqualizerFramingFor(static_cast<int32_t>(NEqualizerQuality::High)).size, range_,
+                        0.0);
+        nt::bench::KeepValue(filter_.GetGain(0));
+    }
+
+private:
+    NEnvelope curve_;
+    NEqualizerFilter filter_;
+    double range_ = 24.0;
+};
+
+/// What the audio thread saw during one phase.
+struct AudioFigures {
+    double worstBlock = 0.0;
+    double longestLockWait = 0.0;
+    int64_t blocks = 0;
+};
+
+/// Feeds 128-frame blocks of noise in real time for `seconds` while `gui` runs on this thread; each block
+/// first waits for the plug-in lock, as the processing does, which measures the wait.
+template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double seconds, Gui&& gui) {
+    AudioFigures figures;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
+        const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+        uint32_t noise = 1;
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kBlock / kRate));
+        auto due = Clock::now();
+        while (!stop.load()) {
+            for (int32_t i = 0; i < kBlock; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                left[i] = right[i] = 0.25f * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
+            }
+            const auto start = Clock::now();
+            { NSynchronizerLocker lock(&editor.GetEffect().GetLock()); }
+            const auto locked = Clock::now();
+            editor.Adapter().ProcessAudio(inputs, outputs, kBlock, true);
+            const auto end = Clock::now();
+            figures.longestLockWait = std::max(figures.longestLockWait, Seconds(locked - start));
+            figures.worstBlock = std::max(figures.worstBlock, Seconds(end - locked));
+            ++figures.blocks;
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+    });
+    const auto begin = Clock::now();
+    gui(begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    stop.store(true);
+    audio.join();
+    return figures;
+}
+
+} // namespace
+
+int main() {
+    vkInit();
+    NModule module;
+    module.SetName("editor bench");
+    NWindowSystemWindowless& desktop =
+        nt::bench::MakeDesktop(module, std::make_unique<NTexturedStyle>(), 1920, 1200);
+    int status = 0;
+    {
+        OpenEditor editor(desktop);
+        if (!editor.IsOpen()) {
+            std::fputs("editor bench: the equalizer built no editor\n", stderr);
+            return 1;
+        }
+        Effect& effect = editor.GetEffect();
+
+        editor.BeginDrag();
+        editor.Move();
+        FullRebuild rebuild(effect);
+        nt::bench::Compare(
+            "curve_drag_step", 0.8,
+            [&] {
+                editor.Move();
+                CompleteFilter(effect);
+            },
+            [&] {
+                rebuild();
+                editor.RepaintCurveEditor();
+            });
+        editor.EndDrag();
+
+        editor.EnableAnalyzer();
+        const auto moveEvery = std::chrono::microseconds(1000000 / kMovesPerSecond);
+        const AudioFigures quiet = RunInRealTime(editor, kPhaseSeconds, [&](Clock::time_point end) {
+            // The editor stays open, the analyser painting at the root's 50 ms tick.
+            while (Clock::now() < end) {
+                editor.RepaintCurveEditor();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const AudioFigures drawing = RunInRealTime(editor, kPhaseSeconds, [&](Clock::time_point end) {
+            editor.BeginDrag();
+            auto due = Clock::now();
+            while (Clock::now() < end) {
+                editor.Move();
+                due += moveEvery;
+                std::this_thread::sleep_until(due);
+            }
+            editor.EndDrag();
+        });
+        std::printf("drag_audio: %lld blocks quiet, worst %.3f ms, longest lock wait %.3f ms; %lld blocks "
+                    "drawing, worst %.3f ms, longest lock wait %.3f ms\n",
+                    static_cast<long long>(quiet.blocks), quiet.worstBlock * 1e3, quiet.longestLockWait * 1e3,
+                    static_cast<long long>(drawing.blocks), drawing.worstBlock * 1e3,
+                    drawing.longestLockWait * 1e3);
+        if (quiet.blocks == 0 || drawing.blocks == 0) {
+            std::fputs("editor bench: the audio thread processed no block\n", stderr);
+            status = 1;
+        }
+        nt::bench::Report("drag_audio_worst", quiet.worstBlock / std::max(drawing.worstBlock, 1e-9), 0.5);
+
+        // One whole rebuild at High, the best of several, against the longest wait.
+        double once = 1e300;
+        for (int32_t i = 0; i < 20; ++i) {
+            const auto start = Clock::now();
+            rebuild();
+            once = std::min(once, Seconds(Clock::now() - start));
+        }
+        std::printf("drag_lock_wait: one rebuild %.3f ms\n", once * 1e3);
+        nt::bench::Report("drag_lock_wait", once / std::max(drawing.longestLockWait, 1e-9), 0.5);
+    }
+    NDestroyWindowManager();
+    return status;
+}

@@ -1,0 +1,186 @@
+#include "editor/equalizer/NEqualizerEditor.h"
+
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "foundation/NException.h"
+#include "foundation/NTranslate.h"
+#include "gui/controls/NContentData.h"
+#include "gui/graphs/NAreasEditor.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Effect = NPlotShaperAudioEffectPlugin;
+
+/// The id of the area settings window, which also names its remembered placement and its presets.
+constexpr const char* kAreasWindowId = "NBandsmithAreasEditor";
+/// dB between the gain labels.
+constexpr int32_t kGainStep = 6;
+/// The curve's line width at the style's size 1, in tenths of a pixel.
+constexpr int32_t kLineWidthTenths = 20;
+
+/// The hover text of the pointer over the curve editor: its frequency and the gain there, the editor's
+/// y mapped onto the curve's −1 ... +1.
+NString CurveHoverText(NGraphEditor& editor, const NGraphPoint& point) {
+    const auto* owner = dynamic_cast<const NEqualizerEditor*>(editor.GetParent());
+    const double span = editor.GetMaxY() - editor.GetMinY();
+    if (owner == nullptr || !(span > 0.0) || !std::isfinite(span))
+        return NGraphEditor::DefaultPointToText(editor, point);
+    const double y = (point.y - editor.GetMinY()) / span * 2.0 - 1.0;
+    return owner->GetEffect().ShapeTooltipText(point.x, y);
+}
+
+class EditorBuilder final : public NEqualizerEditorBuilder {
+public:
+    void BuildEditor(Effect& effect, const NPluginEditorParents& parents) override {
+        auto* user = dynamic_cast<NControl*>(parents.userContainer);
+        if (user == nullptr)
+            throw NException("The equalizer's editor needs a container.");
+        auto editor = std::make_unique<NEqualizerEditor>(user, effect);
+        user->MakeLayout<NLayoutVertical>().AddControl(*editor);
+        NEqualizerEditor& built = *editor.release();
+        effect.PublishGraphEditor(&built.GetGraphEditor());
+        // The labels of the first paint already show ±Range.
+        built.GetCurveGraph().ApplyGainAxis(built.GetGraphEditor());
+    }
+};
+
+EditorBuilder gBuilder;
+
+} // namespace
+
+NEqualizerEditorBuilder& NGetEqualizerEditorBuilderOfEditor() noexcept {
+    return gBuilder;
+}
+
+// ---- The curve.
+
+NEqualizerCurveGraph::NEqualizerCurveGraph(Effect& effect)
+    : NEnvelopeGraph(effect.GetShapeGraph()), effect_(effect),
+      appliedRange_(std::numeric_limits<double>::quiet_NaN()) {
+    SetFlag(Foreground, true);
+    SetFlag(FillArea, true);
+    SetFlag(PointsUnderPointer, true);
+    SetFillBase(0.0);
+    SetColorIndex(NStdColor::Highlight);
+}
+
+void NEqualizerCurveGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
+    // A range changed on another thread only invalidated: the labels follow with this paint's repaint.
+    ApplyGainAxis(editor);
+    // About 2 pixels at the style's size 1, growing with it.
+    SetLineWidth(NStyleConvertSizeY(&editor, kLineWidthTenths) / 10.0);
+    NEnvelopeGraph::Paint(editor, drawer);
+}
+
+bool NEqualizerCurveGraph::ApplyGainAxis(NGraphEditor& editor) {
+    const double range = effect_.GetGainAxisMaximum();
+    if (!std::isfinite(range) || range == appliedRange_)
+        return false;
+    appliedRange_ = range;
+    gainAxis_.Build(-range, range, kGainStep, true);
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &gainAxis_);
+    // A Range of 0 dB still needs a non-empty axis.
+    const double half = range > 0.0 ? range : 1.0;
+    editor.SetYRange(-half, half);
+    return true;
+}
+
+// ---- The editor.
+
+NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
+    : NPanel(parent, u"EqualizerEditor", false), effect_(effect),
+      view_(std::make_unique<NSpectralAnalyzerView>(effect.GetAnalyzer())), curve_(effect),
+      areasGraph_(effect.GetAreas()), frequencyAxis_(Effect::kMinX, Effect::kMaxX) {
+    buttonRow_ = &AddChild<NContainer>(u"Buttons");
+    MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
+    buttonRow_->MakeLayout<NLayoutTop>();
+
+    NGraphEditor& graphs = view_->CreateGraphEditor(this);
+    graphEditor_ = &graphs;
+    MakeLayout<NLayoutVertical>().AddControl(graphs);
+    // In front of the analyser's graphs: the curve, then (behind it) the areas.
+    graphs.AddGraph(curve_, true);
+    areasGraph_.SetFlag(NGraph::Foreground, true);
+    graphs.AddGraph(areasGraph_, true);
+    graphs.SetXRange(Effect::kMinX, Effect::kMaxX);
+    graphs.SetXValueToText(&NLog10FrequencyValueToText);
+    graphs.SetAxisRenderer(NGraphEditor::Axis::X, &frequencyAxis_);
+    graphs.SetYValueToText(&NDBValueToText);
+    curve_.ApplyGainAxis(graphs);
+    graphs.SetPointToText(&CurveHoverText);
+    graphs.SetOption(NGraphEditor::HoverValue, true);
+    // The whole band, always: the curve editor shows 20 Hz ... 20 kHz and ±Range, with no zoomers, and the
+    // wheel and the digit keys do not zoom it.
+    graphs.SetOption(NGraphEditor::ZoomX, false);
+    graphs.SetOption(NGraphEditor::ZoomY, false);
+    graphs.SetHelpText(NTranslate(
+        "<name>Equalizer shape graph</name> defines the desired frequency response. By default the editor is "
+        "in "
+        "drawing mode which means you can just use your left mouse button to draw any frequency response you "
+        "want. Use right mouse button to disable the drawing mode and to tweak the graph more accurately."));
+    if (parent != nullptr)
+        parent->SetLinkedControl(&graphs);
+
+    resetButton_ = &NAddButton(*buttonRow_, u"Reset", NMakeTextContent(NTranslate("Reset")),
+                               NTranslate("<name>Reset button</name> restores the original settings (0dB "
+                                          "everywhere)."));
+    resetButton_->clickEvent.AddHandler(this, &NEqualizerEditor::OnReset);
+    areasButton_ =
+        &NAddButton(*buttonRow_, u"Areas", NMakeTextContent(NTranslate("Areas")),
+                    NTranslate("<name>Areas button</name> displays settings of visual areas, which "
+                               "are useful for better orientation if frequency spectrum."));
+    areasButton_->clickEvent.AddHandler(this, &NEqualizerEditor::OnAreas);
+    // The buttons keep their own width at the row's left; the room after them is the analyser's.
+    for (NButton* button : {resetButton_, areasButton_})
+        button->SetLayoutRatio(0, 0);
+}
+
+NEqualizerEditor::~NEqualizerEditor() {
+    // Before any control goes: the effect and the curve's parameters must not reach the graph editor.
+    effect_.ForgetGraphEditor(graphEditor_);
+    // The controls go while the graphs, the view and the axis renderers they point at still live.
+    NCatchAll("NEqualizerEditor::~NEqualizerEditor", [this] { DeleteChildren(); });
+    graphEditor_ = nullptr;
+}
+
+void NEqualizerEditor::OnReset(NOnClickParams&) {
+    NCatchAll("NEqualizerEditor::OnReset", [this] { OnResetShape(); });
+}
+
+void NEqualizerEditor::OnResetShape() {
+    effect_.OnResetShape();
+    InvalidateCurveEditor();
+}
+
+void NEqualizerEditor::OnAreas(NOnClickParams&) {
+    NCatchAll("NEqualizerEditor::OnAreas", [this] { OnAreasButton(); });
+}
+
+void NEqualizerEditor::OnAreasButton() {
+    if (areasEditor_ != nullptr)
+        return;
+    const NControlWatch self = Watch();
+    // Owned here: the loops below may outlive this panel (a host closing the editor meanwhile).
+    auto window = std::make_unique<NAreasEditor>(this, NString(kAreasWindowId), effect_.GetAreas());
+    window->changeEvent.AddHandler(this, &NEqualizerEditor::OnAreasChanged);
+    areasEditor_ = window.get();
+    window->ShowPresetMenu();
+    if (!self.IsAlive())
+        return;
+    areasEditor_ = nullptr;
+    InvalidateCurveEditor();
+}
+
+void NEqualizerEditor::OnAreasChanged(NOnNotifyParams&) {
+    InvalidateCurveEditor();
+}
+
+void NEqualizerEditor::InvalidateCurveEditor() {
+    if (graphEditor_ != nullptr)
+        graphEditor_->Invalidate();
+}

@@ -1,0 +1,385 @@
+#include "editor/equalizer/NEqualizerEditor.h"
+
+#include "dsp/envelope/NEnvelope.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/graphs/NAreasEditor.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/presets/NPresetMenu.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NMenu.h"
+#include "gui/widgets/NStatic.h"
+#include "gui/widgets/NZoomer.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginAdapter.h"
+#include "plugin/audio/NAudioPluginAutomationAdapter.h"
+#include "plugin/host/NAudioEffectPluginHost.h"
+#include "support/NGuiFixture.h"
+#include "support/NTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Effect = NPlotShaperAudioEffectPlugin;
+
+intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
+    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+class RecordingHost : public NAudioPluginAdapter {
+public:
+    void SendAutomation(int32_t index, double value) override { automation.emplace_back(index, value); }
+    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+    void ReportLatency() override {}
+    std::vector<std::pair<int32_t, double>> automation;
+};
+
+/// The equalizer inside its adapter, prepared at 48 kHz, with its editor built into a 720 x 460 window by
+/// command 5, as the parameter panel's host sends it.
+class CurveEditorTest : public NGuiFixture {
+protected:
+    void SetUp() override {
+        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
+        plugin_.Initialize("Curve Editor Test", "Maker", &EqualizerInterface, {550, 400});
+        plugin_.SetHostAdapter(&host_);
+        plugin_.SetSampleRate(48000.0);
+        plugin_.InitProcessing();
+        effect_ = dynamic_cast<Effect*>(plugin_.GetEffect());
+        ASSERT_NE(effect_, nullptr);
+        window_ = &MakeWindow({720, 460});
+        user_ = &window_->AddChild<NContainer>("user");
+        window_->MakeLayout<NLayoutVertical>().AddControl(*user_);
+        Open();
+        Show(*window_);
+    }
+    void TearDown() override {
+        if (open_)
+            plugin_.GetEffectHost()->CloseEditor(&parents_);
+        if (window_ != nullptr)
+            DeleteWindow(*window_);
+        plugin_.SetHostAdapter(nullptr);
+        NSetEqualizerEditorBuilder(nullptr);
+    }
+
+    void Open() {
+        parents_ = {user_, nullptr};
+        plugin_.GetEffectHost()->OpenEditor(&parents_);
+        open_ = true;
+    }
+    NEqualizerEditor& Editor() const {
+        auto* graphs = dynamic_cast<NControl*>(effect_->GraphEditor());
+        EXPECT_NE(graphs, nullptr);
+        return *dynamic_cast<NEqualizerEditor*>(graphs->GetParent());
+    }
+    NGraphEditor& Graphs() const { return Editor().GetGraphEditor(); }
+    /// The curve editor's pixel of a frequency (log10 Hz) and a curve value (−1 ... +1).
+    NPoint At(double x, double y) const {
+        NEqualizerCurveGraph& curve = Editor().GetCurveGraph();
+        return {static_cast<int32_t>(curve.ValueToPixelX(x)), static_cast<int32_t>(curve.ValueToPixelY(y))};
+    }
+    /// The global index of the curve's first parameter ("Point 1 X").
+    int32_t FirstCurveIndex() const {
+        for (int32_t i = 0; i < plugin_.GetAutomationAdapterCount(); ++i)
+            if (plugin_.GetAutomationAdapter(i)->GetParameterName(0) == NString("Point 1 X"))
+                return plugin_.GetAutomationAdapter(i)->GetFirstIndex();
+        return -1;
+    }
+    std::vector<std::pair<double, double>> Points() const {
+        NSynchronizerLocker lock(&effect_->GetLock());
+        std::vector<std::pair<double, double>> points;
+        const NEnvelope& envelope = effect_->GetShapeEnvelope();
+        for (int32_t i = 0; i < envelope.GetPointCount(); ++i)
+            points.emplace_back(envelope.GetPoint(i).x, envelope.GetPoint(i).y);
+        return points;
+    }
+
+    RecordingHost host_;
+    NAudioEffectPluginToAudioPluginAdapter plugin_;
+    Effect* effect_ = nullptr;
+    NWindow* window_ = nullptr;
+    NContainer* user_ = nullptr;
+    NPluginEditorParents parents_;
+    bool open_ = false;
+};
+
+TEST_F(CurveEditorTest, OpensPublishedWithTheDbAxisOfRange) {
+    NGraphEditor& graphs = Graphs();
+    EXPECT_EQ(effect_->GraphEditor(), static_cast<NObject*>(&graphs));
+    // The first analyser graph gave the editor its ranges; the dB axis is ±Range from the start.
+    EXPECT_DOUBLE_EQ(graphs.GetMinY(), -24.0);
+    EXPECT_DOUBLE_EQ(graphs.GetMaxY(), 24.0);
+    EXPECT_EQ(graphs.GetAxisRenderer(NGraphEditor::Axis::Y), &Editor().GetCurveGraph().GetGainAxis());
+    EXPECT_DOUBLE_EQ(graphs.GetMinX(), Effect::kMinX);
+    EXPECT_DOUBLE_EQ(graphs.GetMaxX(), Effect::kMaxX);
+    // The whole band and ±Range always: no zoomer takes room from the plot.
+    EXPECT_FALSE(graphs.GetZoomerX().IsShownOnScreen());
+    EXPECT_FALSE(graphs.GetZoomerY().IsShownOnScreen());
+
+    // Range set by the host: the axis follows at the next paint.
+    plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 12.0 / 64.0, false);
+    graphs.InvalidateInWindow();
+    Pump();
+    EXPECT_DOUBLE_EQ(graphs.GetMaxY(), 12.0);
+
+    // The hover text: the pointer's frequency and its gain, half the axis up being +Range / 2.
+    const std::string hover = Utf8(graphs.FormatPoint({3.0, 6.0}));
+    EXPECT_NE(hover.find("1000 Hz"), std::string::npos) << hover;
+    EXPECT_NE(hover.find("Gain : 6.0"), std::string::npos) << hover;
+}
+
+TEST_F(CurveEditorTest, CurveAndAreasAreInFrontOfTheAnalyser) {
+    const NList<NGraph*>& graphs = Graphs().GetGraphs();
+    ASSERT_GE(graphs.GetCount(), 3);
+    int32_t foreground = 0;
+    for (int32_t i = 0; i < graphs.GetCount(); ++i)
+        foreground += graphs[i]->GetFlag(NGraph::Foreground) ? 1 : 0;
+    EXPECT_EQ(foreground, 2);
+    EXPECT_TRUE(Editor().GetCurveGraph().GetFlag(NGraph::Foreground));
+    EXPECT_TRUE(Editor().GetAreasGraph().GetFlag(NGraph::Foreground));
+    // Later graphs are painted under earlier ones: the curve was added before the areas.
+    int32_t curve = -1;
+    int32_t areas = -1;
+    for (int32_t i = 0; i < graphs.GetCount(); ++i) {
+        if (graphs[i] == &Editor().GetCurveGraph())
+            curve = i;
+        if (graphs[i] == &Editor().GetAreasGraph())
+            areas = i;
+    }
+    EXPECT_LT(curve, areas);
+}
+
+TEST_F(CurveEditorTest, DrawnStrokeReachesTheCurveAndSendsItsAutomation) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    host_.automation.clear();
+    const NPoint from = At(2.0, 0.5);
+    const NPoint to = At(3.5, 0.5);
+    MoveTo(Graphs(), from.x, from.y);
+    Desktop().PressButton(kModLeftButton);
+    Pump();
+    for (int32_t step = 1; step <= 8; ++step) {
+        MoveTo(Graphs(), from.x + (to.x - from.x) * step / 8, from.y);
+        Pump();
+    }
+    Desktop().ReleaseButton(kModLeftButton);
+    Pump();
+
+    const auto points = Points();
+    ASSERT_GT(points.size(), 2u);
+    int32_t raised = 0;
+    for (const auto& [x, y] : points)
+        raised += x > 1.95 && x < 3.55 && y > 0.45 && y < 0.55 ? 1 : 0;
+    std::string drawn;
+    for (const auto& [x, y] : points)
+        drawn += std::to_string(x) + "," + std::to_string(y) + " ";
+    EXPECT_EQ(raised, 2) << "a straight stroke at +12 dB from 100 Hz to 3 kHz keeps its two ends: " << drawn;
+    bool sentCurve = false;
+    for (const auto& [index, value] : host_.automation)
+        sentCurve = sentCurve || (index >= first && index < first + 20);
+    EXPECT_TRUE(sentCurve) << "the drawn edit went to the host as automation of the curve's parameters";
+}
+
+TEST_F(CurveEditorTest, HostAutomationOfAPointMovesAndRepaintsTheCurve) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    Pump();
+    const int32_t paints = Desktop().GetPaintCount(*window_);
+    // "Point 1 Y" to 75 %: +12 dB at 20 Hz.
+    plugin_.SetParameter(first + 1, 0.75, false);
+    EXPECT_DOUBLE_EQ(Points().front().second, 0.5);
+    const int32_t position = plugin_.FindAutomationAdapter(first);
+    ASSERT_GE(position, 0);
+    plugin_.GetAutomationAdapter(position)->UpdateControl();
+    NGetControlInvalidatorThread().ProcessAll();
+    Pump();
+    EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
+}
+
+TEST_F(CurveEditorTest, ResetMakesTheCurveFlat) {
+    {
+        NSynchronizerLocker lock(&effect_->GetLock());
+        effect_->GetShapeEnvelope().AddPoint(3.0, 0.7, 0.0);
+    }
+    ClickMiddle(Editor().GetResetButton());
+    const auto points = Points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].second, 0.0);
+    EXPECT_DOUBLE_EQ(points[1].second, 0.0);
+    EXPECT_DOUBLE_EQ(points[0].first, Effect::kMinX);
+    EXPECT_DOUBLE_EQ(points[1].first, Effect::kMaxX);
+}
+
+/// Chooses `id` in the menu the next modal loop shows.
+void ChooseInMenu(NGuiFixture& fixture, NWindows& manager, NWindowSystemWindowless& desktop, int32_t id,
+                  std::function<void(NMenu&, int32_t)> click) {
+    (void)fixture;
+    desktop.Post([&manager, &desktop, id, click] {
+        desktop.AdvanceClock(1000);
+        for (NControl* window : manager.GetTopLevelControls())
+            if (auto* menu = dynamic_cast<NMenu*>(window); menu != nullptr && menu->IsWindowVisible()) {
+                for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+                    if (menu->GetItem(i)->id == id) {
+                        click(*menu, i);
+                        return;
+                    }
+                menu->Cancel();
+                return;
+            }
+    });
+}
+
+TEST_F(CurveEditorTest, AreasButtonShowsTheWindowOnlyForEditAndRepaintsAfter) {
+    const auto clickRow = [this](NMenu& menu, int32_t i) {
+        const NRect row = menu.GetItemRectangle(i);
+        ClickAt(menu, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    };
+    ChooseInMenu(*this, Manager(), Desktop(), kPresetMenuClose, clickRow);
+    Editor().OnAreasButton();
+    EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr);
+
+    Pump();
+    const int32_t paints = Desktop().GetPaintCount(*window_);
+    bool shown = false;
+    ChooseInMenu(*this, Manager(), Desktop(), kPresetMenuEdit, clickRow);
+    Desktop().Post([&] {
+        NAreasEditor* window = Editor().GetOpenAreasEditor();
+        ASSERT_NE(window, nullptr);
+        shown = window->IsWindowVisible();
+        window->AddArea();
+        window->CloseWindow(kModalAccepted);
+    });
+    Editor().OnAreasButton();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr) << "the window goes after its loop";
+    EXPECT_EQ(effect_->GetAreas().GetItems().GetCount(), 1);
+    NGetControlInvalidatorThread().ProcessAll();
+    Pump();
+    EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
+}
+
+TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {
+    plugin_.GetEffectHost()->CloseEditor(&parents_);
+    open_ = false;
+    EXPECT_EQ(effect_->GraphEditor(), nullptr);
+    user_->DeleteChildren();
+    user_->DeleteLayouts();
+
+    Open();
+    ASSERT_NE(effect_->GraphEditor(), nullptr);
+    // The controls go without DestroyEditor: the pointer goes with them.
+    DeleteWindow(*window_);
+    window_ = nullptr;
+    EXPECT_EQ(effect_->GraphEditor(), nullptr);
+    plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 0.5, false);
+    plugin_.SetParameter(FirstCurveIndex() + 1, 0.25, false);
+    open_ = false;
+}
+
+TEST_F(CurveEditorTest, TheCurveIsAboutTwoPixelsWideAndItsPointShowsUnderThePointer) {
+    Editor().OnResetShape();
+    const NPoint middle = At(2.65, 0.0);
+    // Off every grid line, and far from the points at both ends.
+    const int32_t column = Graphs().GetWindowX() + middle.x;
+    const auto ink = [&](int32_t row) {
+        const NColor c = PixelAt(*window_, column, Graphs().GetWindowY() + row);
+        const NColor far = PixelAt(*window_, column, Graphs().GetWindowY() + middle.y - 8);
+        return std::abs(int32_t{c.red} - far.red) + std::abs(int32_t{c.green} - far.green) +
+               std::abs(int32_t{c.blue} - far.blue);
+    };
+    Graphs().InvalidateInWindow();
+    Pump();
+    int32_t total = 0;
+    int32_t strongest = 0;
+    for (int32_t row = middle.y - 4; row <= middle.y + 4; ++row) {
+        total += ink(row);
+        strongest = std::max(strongest, ink(row));
+    }
+    ASSERT_GT(strongest, 0) << "the flat curve crosses the column at 0 dB";
+    EXPECT_GT(total, strongest * 17 / 10) << "at least 1.7 rows' worth of line";
+    EXPECT_LT(total, strongest * 27 / 10) << "at most 2.7 rows' worth";
+
+    // Drawing mode shows no point until the pointer comes near one (the one at 20 Hz).
+    const NPoint end = At(Effect::kMinX, 0.0);
+    const NPoint above{Graphs().GetWindowX() + end.x + 1, Graphs().GetWindowY() + end.y - 3};
+    // Hover reaches an active window (the user clicked into the editor).
+    Desktop().ActivateWindow(*window_);
+    MoveTo(Graphs(), middle.x, middle.y + 40);
+    Pump();
+    const NColor without = PixelAt(*window_, above.x, above.y);
+    MoveTo(Graphs(), end.x + 6, end.y + 6);
+    Pump();
+    const NColor with = PixelAt(*window_, above.x, above.y);
+    EXPECT_NE(with, without) << "the point near the pointer is drawn";
+}
+
+TEST_F(CurveEditorTest, AudioRunsWhileTheGuiDrawsAndTheHostAutomatesPoints) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    plugin_.SetChannelCounts(2, 2);
+    plugin_.InitProcessing();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> blocks{0};
+    std::atomic<int64_t> automated{0};
+    std::thread audio([&] {
+        std::vector<float> left(64), right(64), outLeft(64), outRight(64);
+        for (int32_t i = 0; i < 64; ++i)
+            left[i] = right[i] = 0.25f * static_cast<float>((i * 37) % 64 - 32) / 32.0f;
+        const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+        float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+        while (!stop.load()) {
+            plugin_.ProcessAudio(inputs, outputs, 64, true);
+            blocks.fetch_add(1);
+        }
+    });
+    // The host moves the y of the first four points, as automation lanes played back do.
+    std::thread host([&] {
+        for (int64_t n = 0; !stop.load(); ++n) {
+            plugin_.SetParameter(first + 1 + 2 * static_cast<int32_t>(n % 4),
+                                 0.5 + 0.4 * ((n % 7) / 7.0 - 0.5), false);
+            automated.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    // Strokes up and down across the band, each with its repaints.
+    for (int32_t stroke = 0; stroke < 4; ++stroke) {
+        const double y = stroke % 2 == 0 ? 0.5 : -0.5;
+        const NPoint from = At(1.5, y);
+        const NPoint to = At(4.0, -y);
+        MoveTo(Graphs(), from.x, from.y);
+        Desktop().PressButton(kModLeftButton);
+        Pump();
+        for (int32_t step = 1; step <= 12; ++step) {
+            MoveTo(Graphs(), from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
+            Pump();
+        }
+        Desktop().ReleaseButton(kModLeftButton);
+        NGetControlInvalidatorThread().ProcessAll();
+        Pump();
+    }
+    stop.store(true);
+    audio.join();
+    host.join();
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_GT(automated.load(), 0);
+    const auto points = Points();
+    EXPECT_GE(points.size(), 2u);
+    for (const auto& [x, y] : points) {
+        EXPECT_TRUE(x >= Effect::kMinX && x <= Effect::kMaxX) << x;
+        EXPECT_TRUE(y >= -1.0 && y <= 1.0) << y;
+    }
+}
+
+} // namespace

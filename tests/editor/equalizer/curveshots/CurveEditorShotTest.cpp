@@ -1,0 +1,127 @@
+#include "editor/equalizer/NEqualizerEditor.h"
+
+#include "dsp/envelope/NEnvelope.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NControlState.h"
+#include "gui/graphs/NGraphEditor.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NStatic.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/host/NAudioEffectPluginHost.h"
+#include "styles/gallery/GalleryLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Effect = NPlotShaperAudioEffectPlugin;
+
+intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
+    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+/// The curve editor at 760 x 420 with a drawn curve (a low shelf, a dip at 1 kHz, a lift at the top) and
+/// two areas.
+class CurveEditorShot : public GalleryDesktopTest {
+protected:
+    CurveEditorShot() : GalleryDesktopTest("curve editor shot") {}
+    void DeleteWindows() override {
+        if (adapter_ != nullptr && open_)
+            adapter_->GetEffectHost()->CloseEditor(&parents_);
+        window_.reset();
+        adapter_.reset();
+        NSetEqualizerEditorBuilder(nullptr);
+    }
+
+    std::unique_ptr<NAudioEffectPluginToAudioPluginAdapter> adapter_;
+    NPluginEditorParents parents_;
+    bool open_ = false;
+};
+
+TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
+    NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
+    adapter_ = std::make_unique<NAudioEffectPluginToAudioPluginAdapter>();
+    adapter_->Initialize("Curve Shot", "Maker", &EqualizerInterface, {550, 400});
+    auto* effect = dynamic_cast<Effect*>(adapter_->GetEffect());
+    ASSERT_NE(effect, nullptr);
+    {
+        NSynchronizerLocker lock(&effect->GetLock());
+        NEnvelope& curve = effect->GetShapeEnvelope();
+        curve.ClearPoints();
+        const double points[][2] = {{Effect::kMinX, 0.35}, {2.0, 0.375}, {2.5, 0.375},
+                                    {3.0, -0.25},          {3.5, 0.0},   {3.9, 0.25},
+                                    {Effect::kMaxX, 0.25}};
+        for (const auto& point : points)
+            curve.AddPoint(point[0], point[1], 0.0);
+    }
+    {
+        NFrequencyAreas& areas = effect->GetAreas();
+        NSynchronizerLocker lock(&areas.GetLock());
+        NFrequencyAreas::Item& bass = areas.AddItem();
+        bass.name = "Bass";
+        bass.minimum.Set(std::log10(60.0));
+        bass.maximum.Set(std::log10(250.0));
+        bass.color = NColor{200, 120, 40, 90};
+        NFrequencyAreas::Item& presence = areas.AddItem();
+        presence.name = "Presence";
+        presence.minimum.Set(std::log10(2000.0));
+        presence.maximum.Set(std::log10(5000.0));
+        presence.color = NColor{60, 160, 220, 90};
+    }
+    window_ = std::make_unique<NWindow>(nullptr, "curve", "Curve", false);
+    NControlState& state = window_->EditState();
+    state.autoSaveState = false;
+    state.moveToScreenCenter = false;
+    auto& user = window_->AddChild<NContainer>("user");
+    window_->MakeLayout<NLayoutVertical>().AddControl(user);
+    parents_ = {&user, nullptr};
+    adapter_->GetEffectHost()->OpenEditor(&parents_);
+    open_ = true;
+    ASSERT_NE(effect->GraphEditor(), nullptr);
+    window_->ShowWindow();
+    window_->SetSize(760, 420);
+    Pump();
+    auto& graphs = dynamic_cast<NGraphEditor&>(*dynamic_cast<NControl*>(effect->GraphEditor()));
+    graphs.InvalidateInWindow();
+    Pump();
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    ASSERT_TRUE(image.HasPixels());
+    std::printf("%s\n", SaveScreenshot(image, "curve-" + NameOf(GetParam())).c_str());
+
+    // The pointer a few pixels beside the dip's point at 1 kHz: the point shows, the label beside it.
+    NEqualizerCurveGraph& curve = dynamic_cast<NEqualizerEditor&>(*graphs.GetParent()).GetCurveGraph();
+    const NRect place = desktop_->GetWindowRect(*window_);
+    const auto pointTo = [&](double x, double y) {
+        desktop_->MovePointer(
+            place.left + graphs.GetWindowX() + static_cast<int32_t>(curve.ValueToPixelX(x)) + 4,
+            place.top + graphs.GetWindowY() + static_cast<int32_t>(curve.ValueToPixelY(y)) - 3);
+        Pump();
+        graphs.InvalidateInWindow();
+        Pump();
+    };
+    pointTo(3.0, -0.25);
+    std::printf(
+        "%s\n",
+        SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-hover-" + NameOf(GetParam())).c_str());
+    // Editing mode (after the right click's switch): every point, the one under the pointer larger.
+    {
+        NSynchronizerLocker lock(&effect->GetLock());
+        effect->GetShapeEnvelope().SetDrawingMode(0);
+    }
+    pointTo(3.5, 0.0);
+    std::printf(
+        "%s\n",
+        SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-editing-" + NameOf(GetParam())).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
+
+} // namespace
