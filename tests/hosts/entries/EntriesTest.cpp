@@ -2,6 +2,7 @@
 
 #include "data/module/NLibraryEntry.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+#include "hosts/common/NHostEditor.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
 #include "hosts/vst3/NAudioPluginVST3Factory.h"
@@ -40,7 +41,8 @@ TEST(VSTPluginMain, MakesAWholeInstanceThatProcessesAndClosesCleanly) {
     EXPECT_EQ(effect->inputCount, 2);
     EXPECT_EQ(effect->outputCount, 2);
     EXPECT_GT(effect->parameterCount, 0);
-    EXPECT_EQ(effect->flags & nt::vst2::kFlagHasEditor, 0) << "no editor yet";
+    // The editor is offered where it can live in a host's window (Windows), through the installed link.
+    EXPECT_EQ((effect->flags & nt::vst2::kFlagHasEditor) != 0, NHostOffersEditor());
     EXPECT_GT(effect->initialDelay, 0) << "the FFT filter's latency";
 
     char name[64] = {};
