@@ -10,6 +10,7 @@
 #include "graphics/NFont.h"
 #include "graphics/NTextLayout.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/graphs/NMeasureText.h"
 #include "values/NUnitTexts.h"
 #include "vectorkit/vmath/vkMath.h"
 
@@ -53,23 +54,6 @@ float Largest(const float* values) noexcept {
     for (int32_t i = 0; i < kPoints; ++i)
         largest = std::max(largest, values[i]);
     return largest;
-}
-
-NSize MeasureLines(NFont* font, const NString& text) {
-    if (font == nullptr)
-        return {};
-    int32_t width = 0;
-    int32_t lines = 0;
-    int32_t start = 0;
-    while (start <= text.GetLength()) {
-        int32_t end = text.Find(u'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        width = std::max(width, font->GetTextWidth(text.Mid(start, end - start)));
-        ++lines;
-        start = end + 1;
-    }
-    return {width, lines * font->GetLineHeight()};
 }
 
 bool Overlaps(const NRect& a, const NRect& b) noexcept {
@@ -409,7 +393,7 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor
         Label& label = labels[placed];
         label.peak = {*x, *y};
         label.text = PeakLabelText(hertz);
-        NSize size = MeasureLines(font, label.text);
+        NSize size = NMeasureTextLines(font, label.text);
         size.width += padding;
         size.height += padding;
         const NRect first = editor.GetLabelBox({*x, *y - rise}, size);

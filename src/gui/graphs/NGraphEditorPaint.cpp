@@ -10,6 +10,7 @@
 #include "gui/controls/NControlGuards.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/graphs/NMeasureText.h"
 #include "gui/styles/NDrawerSkin.h"
 #include "gui/styles/NStyle.h"
 
@@ -78,24 +79,6 @@ int64_t GridLineCount(int64_t labelIntervals, int64_t subdivisions, int64_t fact
     const double lines =
         static_cast<double>(labelIntervals) * static_cast<double>(subdivisions) * static_cast<double>(factor);
     return lines >= static_cast<double>(extent) ? extent : static_cast<int64_t>(lines);
-}
-
-/// The width of the widest line and the height of all lines of `text`.
-NSize MeasureText(NFont* font, const NString& text) {
-    if (font == nullptr)
-        return {};
-    int32_t width = 0;
-    int32_t lines = 0;
-    int32_t start = 0;
-    while (start <= text.GetLength()) {
-        int32_t end = text.Find(u'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        width = std::max(width, font->GetTextWidth(text.Mid(start, end - start)));
-        ++lines;
-        start = end + 1;
-    }
-    return {width, lines * font->GetLineHeight()};
 }
 
 /// The positions of one axis's renderer marks as pixels, skipping what maps to none.
@@ -453,7 +436,7 @@ void NGraphEditor::DrawHoverLabel(NDrawer& drawer, const NString& text, NColor c
     const NPoint cursor = GetCursorPositionInControl();
     NStyle* style = GetStyle();
     NFont* font = style != nullptr ? style->GetStdFont(GetFont(), this, GetDrawState()) : nullptr;
-    NSize size = MeasureText(font, text);
+    NSize size = NMeasureTextLines(font, text);
     size.width += kLabelBoxPadding;
     size.height += kLabelBoxPadding;
     const NRect box = GetLabelBox(cursor, size);
