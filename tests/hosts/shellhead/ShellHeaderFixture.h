@@ -1,0 +1,144 @@
+#pragma once
+
+// The effect shell with its real editor (the adapter's frame, the shell's header and bar) open on the
+// windowless desktop: the fixture of the header's tests.
+
+#include "../shellwin/ShellWindowsFixture.h"
+#include "data/module/NLibraryEntry.h"
+#include "editor/framework/NEditorFrame.h"
+#include "gui/controls/NCaptionButton.h"
+#include "gui/controls/NPluginEditorWindow.h"
+#include "gui/system/NToolkitEditorLink.h"
+#include "gui/widgets/NSelector.h"
+#include "hosts/shell/NShellEditorHeader.h"
+#include "plugin/adapter/NAdapterFrameBuilder.h"
+#include "support/NTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shellhead {
+
+using shellwin::HostRecorder;
+using Shell = NNimbrelAudioEffectPlugin;
+
+/// One parameter, "Level", which is no output gain: its shell has no "Set" button.
+class LevelEffect : public NAudioEffectPlugin {
+public:
+    LevelEffect() {
+        NDeclareNumberParameter(level_, "Level", "level", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
+        GetInfo().declarations = &level_;
+        GetInfo().declarationCount = 1;
+    }
+    int32_t InitProcessing(int32_t, double) override { return 0; }
+    void InitProcessingGUI() override {}
+    void Process(const NEffectTransport*, const float* const*, float* const*, int32_t) override {}
+    void ProcessUpdate() override {}
+    int32_t GetEffectStatus() override { return 1; }
+    int32_t GetLatency() override { return 0; }
+    int32_t GetTailSize() override { return 0; }
+    void ProcessSilence(int32_t) override {}
+
+private:
+    NParameterDeclaration level_;
+};
+
+inline intptr_t LevelInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    if (plugin == 0)
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new LevelEffect));
+    if (command == 7)
+        return plugin;
+    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+/// The ids of a control's children, in order.
+inline std::vector<std::string> ChildIds(const NControl& control) {
+    std::vector<std::string> ids;
+    for (const NControl* child : control.GetChildren())
+        ids.push_back(Utf8(child->GetID()));
+    return ids;
+}
+
+/// The ids of a control's caption buttons, in order.
+inline std::vector<std::string> CaptionButtonIds(const NControl& control) {
+    std::vector<std::string> ids;
+    const NList<NCaptionButton*>& buttons = control.GetCaptionButtons();
+    for (int32_t i = 0; i < buttons.GetCount(); ++i)
+        ids.push_back(Utf8(buttons[i]->GetID()));
+    return ids;
+}
+
+/// The shell around the two-parameter effect (gain and tone) unless told otherwise, processing at 48 kHz,
+/// with a host that records automation and its editor built, sized and shown.
+class ShellHeader : public NGuiFixture {
+protected:
+    explicit ShellHeader(NPluginInterfaceFunction effect = &shellwin::TwoParameterInterface) {
+        // The configuration (editor mode, online exchange) is the module's.
+        NEnsureModuleInitialized();
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
+        shell = std::make_unique<Shell>();
+        shell->Initialize("NTessella", "Nimbrel", effect, {550, 400});
+        shell->SetHostAdapter(&host);
+        shell->SetSampleRate(48000.0);
+        shell->SetMaxBlockSize(512);
+        shell->InitProcessing();
+        OpenEditor();
+    }
+    ~ShellHeader() override {
+        shell->SetHostAdapter(nullptr);
+        shell.reset();
+        NSetAdapterFrameBuilder(nullptr);
+        NSetAudioPluginEditorLink(nullptr);
+        NDestroyModuleInstance();
+    }
+
+    /// Processes `blocks` blocks of 512 frames of a 1 kHz sine at -12 dBFS.
+    void Process(int32_t blocks) {
+        std::vector<float> in(512), left(512), right(512);
+        for (int32_t b = 0; b < blocks; ++b) {
+            for (int32_t i = 0; i < 512; ++i)
+                in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase_ + i)));
+            phase_ += 512;
+            const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
+            float* outputs[NAudioPlugin::kChannelSlots] = {left.data(), right.data()};
+            shell->ProcessAudio(inputs, outputs, 512, true);
+        }
+    }
+
+    /// Creates and shows the editor as a host opens it.
+    void OpenEditor() {
+        ASSERT_TRUE(shell->CreateEditor());
+        shell->ApplyDefaultSize();
+        shell->SetEditorOpen(true);
+        Show(Editor());
+    }
+    NPluginEditorWindow& Editor() const { return *dynamic_cast<NPluginEditorWindow*>(shell->GetEditor()); }
+    NShellEditorHeader& Header() const { return *shell->GetEditorHeader(); }
+    NSelector& Presets() const { return *Header().GetPresetSelector(); }
+    NControl& Bar() const { return *Header().GetBar(); }
+    NControl& BarControl(const char* id) const { return *FindControl(Bar(), id); }
+
+    /// Clicks the selector's item of `slot`.
+    void PickPreset(int32_t slot) {
+        const NRect item = Presets().GetItemRect(slot);
+        ClickAt(Presets(), (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        Pump();
+    }
+    /// The editor's tick, as the host's idle runs it.
+    void Tick() {
+        shell->ProcessUpdate();
+        Pump();
+    }
+
+    HostRecorder host;
+    std::unique_ptr<Shell> shell;
+
+private:
+    int64_t phase_ = 0;
+};
+
+} // namespace shellhead
