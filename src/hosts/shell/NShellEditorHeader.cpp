@@ -6,6 +6,7 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
+#include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/styles/NStyle.h"
@@ -91,10 +92,13 @@ void NShellEditorHeader::BuildCaptionButtons(NControl& editor) {
 void NShellEditorHeader::BuildBar(NControl& editor) {
     auto& bar = editor.AddChild<NContainer>(NString("container"));
     editor.MakeLayout<NLayoutBottom>().AddControl(bar);
-    bar.MakeLayout<NLayoutTop>();
+    const int32_t marginX = NStyleConvertSizeX(&editor, kBarMargin);
+    const int32_t marginY = NStyleConvertSizeY(&editor, kBarMargin);
+    bar.MakeLayout<NLayoutOccupyBorder>(marginX, marginY, marginX, marginY);
+    NLayout& row = bar.MakeLayout<NLayoutTop>();
     bar_ = bar.Watch();
 
-    NButton& agc = AddBarButton("AGC", NMakeTextContent("AGC"), Documentation("FAGC"));
+    NButton& agc = AddBarButton(row, "AGC", NMakeTextContent("AGC"), Documentation("FAGC"));
     agc.SetSwitchable(true);
     agc.SetSwitched(shell_.IsGainCompensationRequested());
     NContentRef padded = agc.GetContent();
@@ -106,10 +110,15 @@ void NShellEditorHeader::BuildBar(NControl& editor) {
     agc.SetContent(padded);
     agc.clickEvent.AddHandler(this, &NShellEditorHeader::OnAGCClicked);
     agc_ = agc.Watch();
-
-    if (shell_.HasOutputGainParameter())
-        AddBarButton("SetAGC", NMakeTextContent(NTranslate("Set")), NTranslate(kSetHelp))
-            .clickEvent.AddHandler(this, &NShellEditorHeader::OnSetClicked);
+    NControl* lastOfGain = &agc;
+    if (shell_.HasOutputGainParameter()) {
+        NButton& set = AddBarButton(row, "SetAGC", NMakeTextContent(NTranslate("Set")), NTranslate(kSetHelp));
+        set.clickEvent.AddHandler(this, &NShellEditorHeader::OnSetClicked);
+        lastOfGain = &set;
+    }
+    // The gain's, the slots' and the clipboard's buttons stand apart.
+    const int32_t groupGap = NStyleConvertSizeX(&editor, kBarGroupGap);
+    lastOfGain->SetLayoutSpace(groupGap);
 
     auto& presets = bar.AddChild<NSelector>(NString("presets"));
     for (int32_t slot = 0; slot < NNimbrelAudioEffectPlugin::kPresetSlotCount; ++slot)
@@ -117,26 +126,37 @@ void NShellEditorHeader::BuildBar(NControl& editor) {
     presets.SetFont(NStdFont::Bold);
     presets.SetHelpText(Documentation("FAHPresets"));
     presets.changeEvent.AddHandler(this, &NShellEditorHeader::OnPresetPicked);
-    bar.GetLayouts()[0]->AddControl(presets);
+    PlaceInBar(row, presets);
     presets_ = presets.Watch();
     ShowPreset(shell_.GetCurrentPresetIndex());
 
-    AddBarButton("AH", NMakeTextContent("A/B"), NTranslate(kABHelp))
+    AddBarButton(row, "AH", NMakeTextContent("A/B"), NTranslate(kABHelp))
         .clickEvent.AddHandler(this, &NShellEditorHeader::OnABClicked);
-    AddBarButton("Morph", NMakeStdIconContent(NStdIcon::Arrow), Documentation("FAHMorphing"))
-        .clickEvent.AddHandler(this, &NShellEditorHeader::OnMorphClicked);
-    AddBarButton("copy", NMakeStdIconContent(NStdIcon::ClipboardCopy), NTranslate(kCopyHelp))
+    NButton& morph =
+        AddBarButton(row, "Morph", NMakeStdIconContent(NStdIcon::Arrow), Documentation("FAHMorphing"));
+    morph.clickEvent.AddHandler(this, &NShellEditorHeader::OnMorphClicked);
+    morph.SetLayoutSpace(groupGap);
+    AddBarButton(row, "copy", NMakeStdIconContent(NStdIcon::ClipboardCopy), NTranslate(kCopyHelp))
         .clickEvent.AddHandler(this, &NShellEditorHeader::OnCopyClicked);
-    AddBarButton("paste", NMakeStdIconContent(NStdIcon::ClipboardPaste), NTranslate(kPasteHelp))
+    AddBarButton(row, "paste", NMakeStdIconContent(NStdIcon::ClipboardPaste), NTranslate(kPasteHelp))
         .clickEvent.AddHandler(this, &NShellEditorHeader::OnPasteClicked);
 }
 
-NButton& NShellEditorHeader::AddBarButton(const char* id, NContentRef content, const NString& help) {
-    NControl& bar = *bar_.Get();
-    auto& button = bar.AddChild<NButton>(NString(id), std::move(content));
+NButton& NShellEditorHeader::AddBarButton(NLayout& row, const char* id, NContentRef content,
+                                          const NString& help) {
+    auto& button = bar_.Get()->AddChild<NButton>(NString(id), std::move(content));
     button.SetHelpText(help);
-    bar.GetLayouts()[0]->AddControl(button);
+    button.SetMinimalClientSize(kBarButtonMinimalWidth, 0);
+    PlaceInBar(row, button);
     return button;
+}
+
+void NShellEditorHeader::PlaceInBar(NLayout& row, NControl& control) {
+    // At the width of its content, from the left: the editor's width is the curve's, not the bar's.
+    control.EditState().takesDefaultSize = false;
+    control.StoreSize(0, 0);
+    control.SetLayoutRatio(0, control.GetLayoutRatioY());
+    row.AddControl(control);
 }
 
 NSelector* NShellEditorHeader::GetPresetSelector() const noexcept {

@@ -8,6 +8,7 @@
 
 class NButton;
 class NCaptionButton;
+class NLayout;
 class NChannelModeCaptionButton;
 class NNimbrelAudioEffectPlugin;
 class NSelector;
@@ -41,6 +42,11 @@ class NShellEditorHeader final : public NEventTarget {
 public:
     /// The AGC switch's room beside its text, style units.
     static constexpr int32_t kAGCPadding = 6;
+    /// The bar's margin on every side, the room between its groups of buttons (gain, slots, clipboard) and
+    /// the least width of its buttons' content; style units.
+    static constexpr int32_t kBarMargin = 3;
+    static constexpr int32_t kBarGroupGap = 12;
+    static constexpr int32_t kBarButtonMinimalWidth = 24;
 
     NShellEditorHeader(NNimbrelAudioEffectPlugin& shell, NControl& editor);
     ~NShellEditorHeader() override;
@@ -72,7 +78,9 @@ private:
     void BuildCaptionButtons(NControl& editor);
     void BuildBar(NControl& editor);
     /// A button of the bar, added to its row.
-    NButton& AddBarButton(const char* id, NContentRef content, const NString& help);
+    NButton& AddBarButton(NLayout& row, const char* id, NContentRef content, const NString& help);
+    /// Adds a control of the bar to its row at the width of its content.
+    static void PlaceInBar(NLayout& row, NControl& control);
     /// The selector shows `slot` without posting a change.
     void ShowPreset(int32_t slot);
 
