@@ -54,6 +54,13 @@ inline intptr_t LevelInterface(intptr_t plugin, intptr_t command, NPluginCallArg
     return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
 }
 
+/// The editor's caption buttons: the frame's, then the header's.
+inline const std::vector<std::string> kCaptionButtons = {
+    "presetbutton", "presetprevious", "presetnext", "Bypass", "Panic", "ChannelMode", "settings"};
+/// The bar's controls of a shell whose effect has an output gain.
+inline const std::vector<std::string> kBarControls = {"AGC",   "SetAGC", "presets", "AH",
+                                                      "Morph", "copy",   "paste"};
+
 /// The ids of a control's children, in order.
 inline std::vector<std::string> ChildIds(const NControl& control) {
     std::vector<std::string> ids;

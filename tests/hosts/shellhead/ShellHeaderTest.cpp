@@ -17,9 +17,6 @@ namespace {
 
 using namespace shellhead;
 
-const std::vector<std::string> kCaptionButtons = {"presetbutton", "presetprevious", "presetnext", "Bypass",
-                                                  "Panic",        "ChannelMode",    "settings"};
-
 /// The shell's live settings as a preset holds them.
 NXMLItem LiveSettings(Shell& shell) {
     NXMLItem settings("NAudioPluginSettings");
@@ -86,8 +83,7 @@ TEST_F(ShellHeader, TheCaptionAndTheBarAreWholeInEveryEditorMode) {
         EXPECT_FALSE(Header().GetChannelModeButton()->GetFlags().GetFlag(NCaptionButton::kOpensMenu));
 
         // The bar runs along the whole bottom, its controls left to right in their order.
-        EXPECT_EQ(ChildIds(Bar()),
-                  (std::vector<std::string>{"AGC", "SetAGC", "presets", "AH", "Morph", "copy", "paste"}));
+        EXPECT_EQ(ChildIds(Bar()), kBarControls);
         const NRect client = editor.GetFullClientRectangle();
         const NRect bar = Bar().GetRectangleInParent();
         EXPECT_EQ(bar.bottom, client.bottom);
