@@ -4,6 +4,7 @@
 // they were and tells the host nothing; taken, the settings copied again and pasted back are the same.
 // Then a block comes out finite, the state stores, and the editor paints.
 
+#include "../BlockFuzz.h"
 #include "../GuiFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "data/streams/NMemoryStream.h"
@@ -20,8 +21,6 @@
 #include "values/NStoreContext.h"
 #include "vectorkit/dispatch/vkCpu.h"
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,26 +101,6 @@ struct Instance : guifuzz::FuzzDesktop {
         shell->StoreSettings(context);
     }
 
-    /// A block of noise through the processing entry; every output sample must be finite.
-    void CheckBlock() {
-        constexpr int32_t kFrames = 256;
-        static const std::vector<float> input = [] {
-            std::vector<float> noise(kFrames);
-            uint32_t state = 1;
-            for (float& sample : noise) {
-                state = state * 1664525u + 1013904223u;
-                sample = static_cast<float>(static_cast<int32_t>(state)) * 2.3e-10f;
-            }
-            return noise;
-        }();
-        std::vector<float> left(kFrames), right(kFrames);
-        std::array<const float*, 8> inputs{input.data(), input.data()};
-        std::array<float*, 8> outputs{left.data(), right.data()};
-        shell->ProcessAudio(inputs.data(), outputs.data(), kFrames, true);
-        for (int32_t i = 0; i < kFrames; ++i)
-            Check(std::isfinite(left[size_t(i)]) && std::isfinite(right[size_t(i)]));
-    }
-
     NModuleUser module;
     CountingHost host;
     NNimbrelAudioEffectPlugin* shell = nullptr;
@@ -152,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(instance->host.automation == 0);
     }
     Check(OtherSlots(shell) == others);
-    instance->CheckBlock();
+    NFuzzCheckBlock(shell);
 
     NXMLItem state("settings");
     NStoreContext context(NStoreContext::Direction::Store, state);

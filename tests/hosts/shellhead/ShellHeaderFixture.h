@@ -25,35 +25,6 @@ namespace shellhead {
 using shellwin::HostRecorder;
 using Shell = NNimbrelAudioEffectPlugin;
 
-/// One parameter, "Level", which is no output gain: its shell has no "Set" button.
-class LevelEffect : public NAudioEffectPlugin {
-public:
-    LevelEffect() {
-        NDeclareNumberParameter(level_, "Level", "level", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
-        GetInfo().declarations = &level_;
-        GetInfo().declarationCount = 1;
-    }
-    int32_t InitProcessing(int32_t, double) override { return 0; }
-    void InitProcessingGUI() override {}
-    void Process(const NEffectTransport*, const float* const*, float* const*, int32_t) override {}
-    void ProcessUpdate() override {}
-    int32_t GetEffectStatus() override { return 1; }
-    int32_t GetLatency() override { return 0; }
-    int32_t GetTailSize() override { return 0; }
-    void ProcessSilence(int32_t) override {}
-
-private:
-    NParameterDeclaration level_;
-};
-
-inline intptr_t LevelInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new LevelEffect));
-    if (command == 7)
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
-
 /// The editor's caption buttons: the frame's, then the header's.
 inline const std::vector<std::string> kCaptionButtons = {
     "presetbutton", "presetprevious", "presetnext", "Bypass", "Panic", "ChannelMode", "settings"};
@@ -104,17 +75,7 @@ protected:
     }
 
     /// Processes `blocks` blocks of 512 frames of a 1 kHz sine at -12 dBFS.
-    void Process(int32_t blocks) {
-        std::vector<float> in(512), left(512), right(512);
-        for (int32_t b = 0; b < blocks; ++b) {
-            for (int32_t i = 0; i < 512; ++i)
-                in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase_ + i)));
-            phase_ += 512;
-            const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
-            float* outputs[NAudioPlugin::kChannelSlots] = {left.data(), right.data()};
-            shell->ProcessAudio(inputs, outputs, 512, true);
-        }
-    }
+    void Process(int32_t blocks) { shellwin::ProcessSine(*shell, blocks, phase_); }
 
     /// Creates and shows the editor as a host opens it.
     void OpenEditor() {

@@ -41,8 +41,14 @@ void PutOnClipboard(const std::string& bytes) {
                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-/// Processes blocks until the worker has made `slot` current, for up to two seconds.
-bool WaitForSlot(Shell& shell, int32_t slot) {
+/// A MIDI program change `program` in a block, then blocks until the worker has made `slot` current and,
+/// when there is an editor, has posted its selection event; for up to two seconds each. Whether it did.
+bool SwitchByProgramChange(Shell& shell, int32_t program, int32_t slot) {
+    {
+        // As in a host's process call, the change and its block hold the plug-in lock together.
+        NSynchronizerLocker lock(shell.GetPluginLock());
+        shell.ProcessProgramChange(0, 0.0, 0, program);
+    }
     std::vector<float> samples(64, 0.5F);
     const std::array<const float*, NAudioPlugin::kChannelSlots> inputs{samples.data(), samples.data()};
     std::vector<float> left(64), right(64);
@@ -51,14 +57,11 @@ bool WaitForSlot(Shell& shell, int32_t slot) {
         shell.ProcessAudio(inputs.data(), outputs.data(), 64, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return shell.GetCurrentPresetIndex() == slot;
-}
-
-/// Waits up to two seconds for the selection event that the worker posts after its switch.
-bool WaitForSelectionEvent(Shell& shell) {
+    if (!shell.HasEditor())
+        return shell.GetCurrentPresetIndex() == slot;
     for (int32_t i = 0; i < 400 && shell.GetPresetSelectionEvent().GetQueuedCount() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return shell.GetPresetSelectionEvent().GetQueuedCount() > 0;
+    return shell.GetCurrentPresetIndex() == slot && shell.GetPresetSelectionEvent().GetQueuedCount() > 0;
 }
 
 TEST_F(ShellHeader, TheCaptionAndTheBarAreWholeInEveryEditorMode) {
@@ -269,22 +272,13 @@ TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(ShellHeader, AProgramChangeMovesTheSelectorAlsoAfterTheEditorWasAway) {
-    {
-        NSynchronizerLocker lock(shell->GetPluginLock());
-        shell->ProcessProgramChange(0, 0.0, 0, 3);
-    }
-    ASSERT_TRUE(WaitForSlot(*shell, 3));
-    ASSERT_TRUE(WaitForSelectionEvent(*shell));
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 3, 3));
     Pump();
     EXPECT_EQ(Presets().GetSelected(), 3);
 
     // Without an editor the switch is made all the same; the next editor shows it.
     shell->DestroyEditor();
-    {
-        NSynchronizerLocker lock(shell->GetPluginLock());
-        shell->ProcessProgramChange(0, 0.0, 0, 13);
-    }
-    ASSERT_TRUE(WaitForSlot(*shell, 5));
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 13, 5));
     Pump();
     OpenEditor();
     EXPECT_EQ(Presets().GetSelected(), 5);
@@ -297,12 +291,7 @@ TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
     shell->SetChannelMode(NChannelMode::MidSide);
     shell->UpdateChannelModeButton();
     EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "M+S");
-    {
-        NSynchronizerLocker lock(shell->GetPluginLock());
-        shell->ProcessProgramChange(0, 0.0, 0, 2);
-    }
-    ASSERT_TRUE(WaitForSlot(*shell, 2));
-    ASSERT_TRUE(WaitForSelectionEvent(*shell));
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 2, 2));
     Pump();
     EXPECT_EQ(Presets().GetSelected(), 2);
 
@@ -312,11 +301,7 @@ TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
     shell->UpdateChannelModeButton();
     shell->ProcessUpdate();
     shell->OnABButton();
-    {
-        NSynchronizerLocker lock(shell->GetPluginLock());
-        shell->ProcessProgramChange(0, 0.0, 0, 4);
-    }
-    ASSERT_TRUE(WaitForSlot(*shell, 4));
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 4, 4));
     Pump();
     OpenEditor();
     EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "L");
