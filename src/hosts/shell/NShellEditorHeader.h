@@ -35,9 +35,9 @@ class NSelector;
 ///
 /// The controls belong to the editor; the header refers to them through watches, and to the channel-mode
 /// button (a caption button record of the editor) only until `Release`, which the shell runs before the
-/// editor's contents go. Its handlers run on the GUI thread with the shell as the plug-in; the modal ones
-/// (channel-mode menu, measurement, morphing) find the editor again afterwards, or nothing when the host
-/// closed or rebuilt it meanwhile.
+/// editor's contents go. Its handlers run on the GUI thread with the shell as the plug-in; those that run a
+/// modal loop (channel-mode menu, measurement, morphing) touch nothing of the header after it, since the
+/// host may close or rebuild the editor meanwhile.
 class NShellEditorHeader final : public NEventTarget {
 public:
     /// The AGC switch's room beside its text, style units.
