@@ -15,6 +15,7 @@
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "hosts/shell/NShellMainMenu.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 
 #include <memory>
@@ -85,6 +86,7 @@ void NShellEditorHeader::BuildCaptionButtons(NControl& editor) {
                                                      NMakeTextContent(NTranslate("Settings")), false);
     settings->GetFlags().SetFlag(NCaptionButton::kOpensMenu, true);
     settings->SetText(Documentation("FPluginSettings"));
+    settings->clickEvent.AddHandler(this, &NShellEditorHeader::OnSettingsClicked);
     settings_ = settings.get();
     editor.AddCaptionButton(std::move(settings));
 }
@@ -208,6 +210,11 @@ bool NShellEditorHeader::SelectPreset(int32_t slot, bool notify) {
 void NShellEditorHeader::OnChannelModeClicked(NOnItemParams<NCaptionButton*>&) {
     if (NControl* editor = editor_.Get())
         shell_.ShowChannelModeMenu(*editor);
+}
+
+void NShellEditorHeader::OnSettingsClicked(NOnItemParams<NCaptionButton*>&) {
+    if (NControl* editor = editor_.Get())
+        NShowShellMainMenu(shell_, *editor);
 }
 
 void NShellEditorHeader::OnAGCClicked(NOnClickParams&) {

@@ -85,6 +85,8 @@ private:
     void ShowPreset(int32_t slot);
 
     void OnChannelModeClicked(NOnItemParams<NCaptionButton*>& params);
+    /// Opens the main menu.
+    void OnSettingsClicked(NOnItemParams<NCaptionButton*>& params);
     void OnAGCClicked(NOnClickParams& params);
     void OnSetClicked(NOnClickParams& params);
     void OnPresetPicked(NOnNotifyParams& params);
