@@ -48,7 +48,7 @@ protected:
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
         adapter_ = std::make_unique<Adapter>();
-        adapter_->Initialize("MIDI Real", "Maker", MIDITestEffectFunction, {550, 400});
+        adapter_->Initialize("MIDI Real", "Maker", NTestEffectFunction<MIDITestEffect>, {550, 400});
         OpenEditor();
     }
     void TearDown() override {
