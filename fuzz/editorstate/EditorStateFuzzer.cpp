@@ -10,6 +10,7 @@
 #include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
 #include "../XmlSettingsFuzz.h"
+#include "EqualizerTestSupport.h"
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NAreasEditor.h"
@@ -30,16 +31,8 @@
 
 namespace {
 
-using Effect = NPlotShaperAudioEffectPlugin;
+using eqtest::Effect;
 using guifuzz::Check;
-
-intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
 
 /// The bytes after the state's markup, read one at a time; zeros once they run out.
 class Choices {
@@ -59,8 +52,8 @@ struct Instance : guifuzz::FuzzDesktop {
         // The image routines of this processor: the portable ones make every paint many times slower.
         vkInit();
         NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-        adapter.Initialize("EditorState", "Maker", &EqualizerInterface, {550, 400});
-        adapter.SetSampleRate(48000.0);
+        adapter.Initialize("EditorState", "Maker", &eqtest::EqualizerInterface, {550, 400});
+        adapter.SetSampleRate(eqtest::kRate);
         adapter.SetChannelCounts(2, 2);
         adapter.InitProcessing();
         effect = dynamic_cast<Effect*>(adapter.GetEffect());
@@ -78,9 +71,7 @@ struct Instance : guifuzz::FuzzDesktop {
     }
 
     NEqualizerEditor& Editor() const {
-        auto* graphs = dynamic_cast<NControl*>(effect->GraphEditor());
-        Check(graphs != nullptr);
-        auto* editor = dynamic_cast<NEqualizerEditor*>(graphs->GetParent());
+        NEqualizerEditor* editor = eqtest::FindEditor(*effect);
         Check(editor != nullptr);
         return *editor;
     }
