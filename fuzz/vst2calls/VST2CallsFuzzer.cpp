@@ -360,11 +360,18 @@ public:
             break;
         }
         default: {
-            // No editor: the rectangle is null. Vendor requests and variable processing get a zeroed record.
+            // The editor's rectangle comes with a positive answer, null with none: the request works wherever
+            // an editor can be made, also where the record offers none. Vendor requests and variable
+            // processing get a zeroed record.
             auto rectangle = std::make_unique<void*>(reinterpret_cast<void*>(1));
-            Dispatch(EffectOpcode::EditorGetRect, 0, 0, rectangle.get());
-            if ((effect_->flags & nt::vst2::kFlagHasEditor) == 0)
+            const intptr_t answer = Dispatch(EffectOpcode::EditorGetRect, 0, 0, rectangle.get());
+            if (answer == 0) {
                 Check(*rectangle == nullptr);
+            } else {
+                const auto* rect = static_cast<const nt::vst2::EditorRect*>(*rectangle);
+                Check(answer == 1 && rect != nullptr && rect->right >= rect->left &&
+                      rect->bottom >= rect->top);
+            }
             auto record = Block(kVariableIOSize);
             Dispatch(EffectOpcode::ProcessVariableIO, 0, 0, record.get());
             Dispatch(EffectOpcode::VendorSpecific, in.Read<int32_t>(), in.Read<int16_t>(), record.get(),
