@@ -9,6 +9,7 @@
 
 #include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
+#include "../PluginFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "EqualizerTestSupport.h"
 #include "editor/equalizer/NEqualizerEditor.h"
@@ -128,17 +129,13 @@ void CheckCurve(Effect& effect) {
 }
 
 void CheckBlockIsFinite(NAudioEffectPluginToAudioPluginAdapter& adapter) {
-    constexpr int32_t kFrames = 256;
-    std::vector<float> in(kFrames);
-    for (int32_t i = 0; i < kFrames; ++i)
-        in[static_cast<size_t>(i)] = 0.25f * static_cast<float>(std::sin(0.05 * i));
-    std::array<std::vector<float>, 2> out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
-    float* outputs[NAudioPlugin::kGroupStride] = {out[0].data(), out[1].data()};
-    adapter.ProcessAudio(inputs, outputs, kFrames, true);
-    for (const std::vector<float>& channel : out)
-        for (const float sample : channel)
-            Check(std::isfinite(sample));
+    static const std::vector<float> input = [] {
+        std::vector<float> sine(256);
+        for (size_t i = 0; i < sine.size(); ++i)
+            sine[i] = 0.25f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+        return sine;
+    }();
+    Check(NFuzzBlockIsFinite(adapter, input));
 }
 
 /// One drag over the plot from and to points of the input; a point byte of 255 lies outside the window.
