@@ -1,7 +1,6 @@
-#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "../EqualizerTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
-#include "foundation/threads/NLock.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
 
@@ -14,13 +13,11 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 constexpr int32_t kBlock = 64;
 
-class AnalyzerThreads : public NGuiFixture {
+class AnalyzerThreads : public NGuiFixture, protected eqtest::AnalyzerOwner {
 protected:
-    AnalyzerThreads() { analyzer_.SetLock(&lock_); }
-
     /// Feeds 64-frame blocks of two tones and noise until told to stop.
     void RunAudio() {
         std::vector<float> left(kBlock);
@@ -56,8 +53,6 @@ protected:
         }
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
     std::atomic<bool> stop_{false};
     std::atomic<int64_t> blocks_{0};
     std::atomic<int64_t> loads_{0};
