@@ -1,5 +1,7 @@
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+
 #include "data/streams/NMemoryStream.h"
 #include "data/streams/NTextWriter.h"
 #include "data/xml/NXMLEntities.h"
@@ -161,6 +163,13 @@ NSpectralAnalyzerView::~NSpectralAnalyzerView() {
     Detach();
 }
 
+NSpectralAnalyzerToolbar& NSpectralAnalyzerView::CreateToolbar(NControl& container, bool sideChainButton,
+                                                               bool preButton) {
+    if (toolbar_ == nullptr)
+        toolbar_ = std::make_unique<NSpectralAnalyzerToolbar>(*this, container, sideChainButton, preButton);
+    return *toolbar_;
+}
+
 void NSpectralAnalyzerView::Detach() noexcept {
     sonogram_.StopListeningAll();
     // An editor that stays (the view goes first) keeps no renderer of the view's; the graphs leave it
@@ -305,6 +314,9 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
         sonogram_.ClearRows();
 
     context_.displayFloor = floor;
+    // A configuration follows every change of the settings made elsewhere (a state load, a preset).
+    if (toolbar_ != nullptr)
+        toolbar_->Refresh();
     if (NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor()) {
         editor->SetY2Range(floor, 0.0);
         if (floor != appliedFloor_)

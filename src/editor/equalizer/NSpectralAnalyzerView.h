@@ -13,6 +13,7 @@
 #include <vector>
 
 class NControl;
+class NSpectralAnalyzerToolbar;
 class NSpectralAnalyzerView;
 
 /// The clipboard format of a spectrum for comparison.
@@ -94,6 +95,12 @@ public:
     /// and computes the common maximum with no lock held. The editor's paint runs it first.
     void UpdateNormalization();
 
+    /// Adds the analyser's buttons to the last layout of `container` (see `NSpectralAnalyzerToolbar`); once
+    /// only. The side-chain and "Pre" switches are added when asked for. The control tree owns the buttons.
+    NSpectralAnalyzerToolbar& CreateToolbar(NControl& container, bool sideChainButton, bool preButton);
+    /// The toolbar once made.
+    NSpectralAnalyzerToolbar* GetToolbar() const noexcept { return toolbar_.get(); }
+
     // The buttons' and the settings window's operations; each catches what it throws (an `NException`
     // quietly, anything else to the error-report hook).
     /// Re-applies the configuration, chains included ("Analyzer", "Sonogram").
@@ -168,4 +175,5 @@ private:
     int32_t appliedFloor_ = 0;
     NControlWatch editor_;
     NSpectralAnalyzerCustomGraphEditor* editorPointer_ = nullptr;
+    std::unique_ptr<NSpectralAnalyzerToolbar> toolbar_;
 };

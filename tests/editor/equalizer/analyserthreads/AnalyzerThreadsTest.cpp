@@ -1,7 +1,11 @@
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/threads/NLock.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
 
@@ -119,6 +123,40 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
     }
     EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
     EXPECT_TRUE(analyzer_.GetChain(0).listeners.empty());
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheToolbarSwitches) {
+    analyzer_.Settings().processors[2].enabled = true;
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({800, 420});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        auto& row = window.AddChild<NContainer>(u"Buttons");
+        window.MakeLayout<NLayoutTop>().AddControl(row);
+        row.MakeLayout<NLayoutTop>();
+        NSpectralAnalyzerToolbar& toolbar = view.CreateToolbar(row, true, true);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.MakeLayout<NLayoutVertical>().AddControl(editor);
+        window.ComputeMinimalSizes();
+        Show(window);
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"Analyzer",  u"Fill",  u"Sonogram", u"Side-chain", u"Pre",   u"Pause",
+                                 u"Normalize", u"Reset", u"Copy",     u"Paste",      u"Pause", u"Pre"};
+        for (int32_t step = 0; step < 48; ++step) {
+            NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(button, nullptr);
+            ClickMiddle(*button);
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
     EXPECT_GT(blocks_.load(), 0);
     EXPECT_GT(loads_.load(), 0);
 }
