@@ -56,7 +56,7 @@ bool NToggleAnalyzerFlag(NSpectralAnalyzerAdvanced& analyzer,
 }
 
 NSpectralAnalyzerToolbar::NSpectralAnalyzerToolbar(NSpectralAnalyzerView& view, NControl& container,
-                                                   bool sideChainButton, bool preButton)
+                                                   bool fullSettings, bool sideChainButton, bool preButton)
     : view_(view) {
     const auto text = [&](const char16_t* id, const NString& shown, const char* help) -> NButton& {
         return NAddButton(container, id, Text(shown), NTranslate(help));
@@ -74,6 +74,9 @@ NSpectralAnalyzerToolbar::NSpectralAnalyzerToolbar(NSpectralAnalyzerView& view, 
     Add(false, &SonogramFlag, Command::Sonogram,
         text(u"Sonogram", NTranslate("Sonogram"),
              "<name>Sonogram button</name> enables or disables the sonogram."));
+    Add(false, nullptr, fullSettings ? Command::SettingsFull : Command::Settings,
+        text(u"Settings", NString(u"Settings"),
+             "<name>Settingsbutton</name> shows settings of the analyzer and sonogram."));
     if (sideChainButton) {
         NButton& button = text(u"Side-chain", NString(u"Side-chain"),
                                "<name>Side-chain button</name> makes the analyzer & sonogram work with the "
@@ -183,6 +186,12 @@ void NSpectralAnalyzerToolbar::Run(Command command) {
         break;
     case Command::Sonogram:
         view_.OnSonogramEnable();
+        break;
+    case Command::Settings:
+        view_.OnShowSettings();
+        break;
+    case Command::SettingsFull:
+        view_.OnShowSettingsFull();
         break;
     case Command::Reset:
         view_.OnReset();

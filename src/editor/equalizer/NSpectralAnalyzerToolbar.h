@@ -22,8 +22,9 @@ bool NToggleAnalyzerFlag(NSpectralAnalyzerAdvanced& analyzer,
                          const std::function<bool&(NSpectralAnalyzerSettings&)>& flag);
 
 /// The analyser's buttons in a row of the editor: the switches "Analyzer", "Fill", "Sonogram", optionally
-/// "Side-chain" and "Pre", then "Pause" and "Normalize", and the commands "Reset", "Copy" and "Paste". Text
-/// buttons keep their text's width; the icon buttons are square and of one size.
+/// "Side-chain" and "Pre", then "Pause" and "Normalize", and the commands "Settings" (the settings window),
+/// "Reset", "Copy" and "Paste". Text buttons keep their text's width; the icon buttons are square and of one
+/// size.
 ///
 /// A switch shows an analyser flag and a click toggles it: the flag is read and written under the
 /// plug-in lock (the audio thread reads it at its next block), then the switch's action runs ("Analyzer",
@@ -39,9 +40,9 @@ public:
     using Flag = std::function<bool&(NSpectralAnalyzerSettings&)>;
 
     /// Adds the buttons to the last layout of `container`, with the side-chain and "Pre" switches when
-    /// asked for.
-    NSpectralAnalyzerToolbar(NSpectralAnalyzerView& view, NControl& container, bool sideChainButton,
-                             bool preButton);
+    /// asked for. `fullSettings` makes "Settings" open the full form of the settings window.
+    NSpectralAnalyzerToolbar(NSpectralAnalyzerView& view, NControl& container, bool fullSettings,
+                             bool sideChainButton, bool preButton);
     ~NSpectralAnalyzerToolbar() override;
 
     /// Every switch shows its flag, read under the plug-in lock; a switch that changes is repainted.
@@ -51,7 +52,7 @@ public:
 
 private:
     /// What a button does when clicked.
-    enum class Command { None, Enable, MicroSonogram, Sonogram, Reset, Copy, Paste };
+    enum class Command { None, Enable, MicroSonogram, Sonogram, Settings, SettingsFull, Reset, Copy, Paste };
     struct Entry {
         NControlWatch watch;
         NButton* button = nullptr;

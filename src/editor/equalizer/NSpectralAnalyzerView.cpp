@@ -1,5 +1,6 @@
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 
 #include "data/streams/NMemoryStream.h"
@@ -160,13 +161,15 @@ NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer
 }
 
 NSpectralAnalyzerView::~NSpectralAnalyzerView() {
+    settingsWindow_.reset();
     Detach();
 }
 
-NSpectralAnalyzerToolbar& NSpectralAnalyzerView::CreateToolbar(NControl& container, bool sideChainButton,
-                                                               bool preButton) {
+NSpectralAnalyzerToolbar& NSpectralAnalyzerView::CreateToolbar(NControl& container, bool fullSettings,
+                                                               bool sideChainButton, bool preButton) {
     if (toolbar_ == nullptr)
-        toolbar_ = std::make_unique<NSpectralAnalyzerToolbar>(*this, container, sideChainButton, preButton);
+        toolbar_ = std::make_unique<NSpectralAnalyzerToolbar>(*this, container, fullSettings, sideChainButton,
+                                                              preButton);
     return *toolbar_;
 }
 
@@ -379,6 +382,35 @@ void NSpectralAnalyzerView::OnEnableMicroSonogram() {
 
 void NSpectralAnalyzerView::OnSonogramEnable() {
     NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
+}
+
+void NSpectralAnalyzerView::OnShowSettings() {
+    NCatchAll("OnShowSettings", [&] { ShowSettings(); });
+}
+
+void NSpectralAnalyzerView::OnShowSettingsFull() {
+    NCatchAll("OnShowSettingsFull", [&] { ShowSettingsFull(); });
+}
+
+void NSpectralAnalyzerView::ShowSettings(NControl* owner) {
+    ShowSettingsWindow(owner, false);
+}
+
+void NSpectralAnalyzerView::ShowSettingsFull(NControl* owner) {
+    ShowSettingsWindow(owner, true);
+}
+
+void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
+    if (owner == nullptr)
+        owner = GetGraphEditor();
+    // The previous window goes here, never from its own handlers.
+    settingsWindow_.reset();
+    settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
+    settingsWindow_->ShowAsToolWindow(owner);
+}
+
+void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {
+    analyzer_.Configure(HostSampleRate(), rebuildChains);
 }
 
 void NSpectralAnalyzerView::OnReset() {

@@ -1,3 +1,4 @@
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
@@ -136,7 +137,7 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheToolbarSwitches) {
         auto& row = window.AddChild<NContainer>(u"Buttons");
         window.MakeLayout<NLayoutTop>().AddControl(row);
         row.MakeLayout<NLayoutTop>();
-        NSpectralAnalyzerToolbar& toolbar = view.CreateToolbar(row, true, true);
+        NSpectralAnalyzerToolbar& toolbar = view.CreateToolbar(row, true, true, true);
         NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
         window.MakeLayout<NLayoutVertical>().AddControl(editor);
         window.ComputeMinimalSizes();
@@ -150,6 +151,39 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheToolbarSwitches) {
             NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
             ASSERT_NE(button, nullptr);
             ClickMiddle(*button);
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({600, 320});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.SetLinkedControl(&editor);
+        Show(window);
+        view.ShowSettingsFull();
+        NSpectralAnalyzerSettingsWindow& settings = *view.GetSettingsWindow();
+        settings.EditState().autoSaveState = false;
+        Pump();
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"enabled",   u"freeze",       u"normalize",  u"SuperResolution", u"Maximum",
+                                 u"ShowPeaks", u"FillInterior", u"Comparison", u"EnableWhenHidden"};
+        for (int32_t step = 0; step < 36; ++step) {
+            NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(control, nullptr);
+            ClickMiddle(*control);
+            settings.OnTimer();
             editor.InvalidateInWindow();
             Pump();
         }

@@ -39,7 +39,7 @@ protected:
         auto& row = window_->AddChild<NContainer>(u"Buttons");
         window_->MakeLayout<NLayoutTop>().AddControl(row);
         row.MakeLayout<NLayoutTop>();
-        NSpectralAnalyzerToolbar& toolbar = view_->CreateToolbar(row, sideChain, pre);
+        NSpectralAnalyzerToolbar& toolbar = view_->CreateToolbar(row, true, sideChain, pre);
         NSpectralAnalyzerCustomGraphEditor& editor = view_->CreateGraphEditor(window_);
         window_->MakeLayout<NLayoutVertical>().AddControl(editor);
         window_->ComputeMinimalSizes();
