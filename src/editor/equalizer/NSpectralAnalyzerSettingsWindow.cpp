@@ -98,8 +98,6 @@ NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyz
       kind_(static_cast<NValueControlKind>(std::clamp(view.GetAnalyzer().GetControlKind(), 0, 2))),
       prefilterAxis_(kPrefilterMinDb, kPrefilterMaxDb, kDbStep, true),
       prefilterDisplay_(std::make_unique<PrefilterDisplay>(*this)) {
-    // The state file keeps where the window was and its tab, never a value: the values are the analyser's.
-    EditState().saveSubcontrolState = false;
     SetMinimalClientSize(kMinimalWidth, 0);
     {
         NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
@@ -116,6 +114,9 @@ NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyz
     // The bar takes its strip before the pages take the rest.
     NMakeOkCancelButtonBar(*this, false);
     BuildTabs();
+    // The state file keeps where the window was and its tab, never a value: the values are the analyser's.
+    for (NControl* child : GetChildren())
+        child->EditState().enableSaveState = child == tabs_;
     UpdateOptionPanels();
 }
 
@@ -197,6 +198,7 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
 void NSpectralAnalyzerSettingsWindow::BuildTabs() {
     MakeLayout<NLayoutOccupyBorder>(0, 6, 0, 0);
     auto& tabs = AddChild<NTabSet>(u"Header");
+    tabs_ = &tabs;
     tabs.SetFont(NStdFont::Large1);
     MakeLayout<NLayoutTop>().AddControl(tabs);
     tabs.SetHelpText(NTranslate(
@@ -655,7 +657,6 @@ void NSpectralAnalyzerSettingsWindow::UpdateOptionPanels() {
     {
         NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
         Settings& s = view_.GetAnalyzer().Settings();
-        NSynchronizer* lock = view_.GetAnalyzer().GetLock();
         for (int32_t row = 0; row < kComparisonRow; ++row)
             active[static_cast<size_t>(row)] = s.processors[static_cast<size_t>(row)].enabled;
         active[kComparisonRow] = s.comparisonEnable;

@@ -151,6 +151,7 @@ private:
     NValueToColor<5> sonogramColors_;
     NValueToColorEditor* colorsEditor_ = nullptr;
     NGraphEditor* prefilterEditor_ = nullptr;
+    NControl* tabs_ = nullptr;
     std::vector<FlagControl> flags_;
     std::vector<ColorControl> colors_;
     std::vector<ValueControl> values_;

@@ -4,11 +4,13 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/threads/NLock.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,12 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
             NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
             ASSERT_NE(control, nullptr);
             ClickMiddle(*control);
+            // A value control's edit, as a drag or a key makes it: through its locked value.
+            auto* value =
+                dynamic_cast<NControlValue*>(settings.FindControl(NString(step % 2 ? u"Slope" : u"FFTSize")));
+            ASSERT_NE(value, nullptr);
+            value->GetValue()->SetNormalized((step % 5) / 4.0);
+            value->PostChange();
             settings.OnTimer();
             editor.InvalidateInWindow();
             Pump();

@@ -169,6 +169,15 @@ TEST_F(AnalyzerSettingsWindow, FollowsAStateLoad) {
     EXPECT_TRUE(window.GetOptionsPanel(3).GetState().enabled);
 }
 
+TEST_F(AnalyzerSettingsWindow, StateKeepsThePlaceAndTheTabNeverAValue) {
+    NSpectralAnalyzerSettingsWindow& window = Open(true);
+    NXMLItem item(u"state");
+    window.SaveState(item);
+    EXPECT_NE(item.FindSubItem(NString(u"Header")), nullptr);
+    for (const char16_t* id : {u"Opacity", u"ViewType", u"Settings", u"Prefilter", u"freeze"})
+        EXPECT_EQ(item.FindSubItem(NString(id)), nullptr) << NString(id).ToUTF8(true).Data();
+}
+
 TEST_F(AnalyzerSettingsWindow, PresetLoadConfiguresAndStoreWritesTheSettings) {
     NSpectralAnalyzerSettingsWindow& window = Open(false);
     NXMLItem item(u"preset");
