@@ -548,10 +548,11 @@ void NSpectralAnalyzerSettingsWindow::ToggleFlag(const FlagControl& entry) {
     Apply(entry.actions);
 }
 
-void NSpectralAnalyzerSettingsWindow::OnFlagClick(NOnClickParams& params) {
-    NCatchAll("NSpectralAnalyzerSettingsWindow::OnFlagClick", [&] {
+void NSpectralAnalyzerSettingsWindow::ToggleFlagOf(const NObject* sender) {
+    NCatchAll("NSpectralAnalyzerSettingsWindow::ToggleFlagOf", [&] {
         for (const FlagControl& entry : flags_)
-            if (entry.control == params.sender) {
+            if (entry.control == sender) {
+                // The entry stays as it is while its changes run.
                 const FlagControl copy = entry;
                 ToggleFlag(copy);
                 return;
@@ -559,15 +560,12 @@ void NSpectralAnalyzerSettingsWindow::OnFlagClick(NOnClickParams& params) {
     });
 }
 
+void NSpectralAnalyzerSettingsWindow::OnFlagClick(NOnClickParams& params) {
+    ToggleFlagOf(params.sender);
+}
+
 void NSpectralAnalyzerSettingsWindow::OnFlagChange(NOnNotifyParams& params) {
-    NCatchAll("NSpectralAnalyzerSettingsWindow::OnFlagChange", [&] {
-        for (const FlagControl& entry : flags_)
-            if (entry.control == params.sender) {
-                const FlagControl copy = entry;
-                ToggleFlag(copy);
-                return;
-            }
-    });
+    ToggleFlagOf(params.sender);
 }
 
 void NSpectralAnalyzerSettingsWindow::OnValueChange(NOnNotifyParams& params) {

@@ -136,6 +136,8 @@ private:
     void UpdateOptionPanels();
     /// Writes a flag control's state: toggles the flag and shows the new state.
     void ToggleFlag(const FlagControl& entry);
+    /// `ToggleFlag` of the flag control that sent a click or a change.
+    void ToggleFlagOf(const NObject* sender);
 
     NSpectralAnalyzerView& view_;
     const bool full_;

@@ -8,8 +8,10 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NControlState.h"
+#include "gui/layout/NLayoutGrid.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NKnob.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
 
@@ -105,6 +107,31 @@ TEST_F(AnalyzerSettingsWindow, BothFormsAsBuilt) {
             EXPECT_EQ(window.FindControl(NString(id)) != nullptr, full);
         DeleteWindow(*editorWindow_);
         view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+    }
+}
+
+TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKind) {
+    struct Row {
+        int32_t kind;
+        bool full;
+        int32_t columns;
+        bool knobs;
+    };
+    const Row rows[] = {{0, true, 2, false}, {0, false, 2, false}, {1, true, 6, true}, {1, false, 2, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind * 2 + row.full);
+        const int32_t kind = row.kind;
+        analyzer_.SetControlKind(&kind);
+        NSpectralAnalyzerSettingsWindow& window = Open(row.full);
+        int32_t columns = 0;
+        for (NLayout* layout : window.GetLayouts())
+            if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && columns == 0)
+                columns = grid->GetColumnCount();
+        EXPECT_EQ(columns, row.columns);
+        EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
+        DeleteWindow(*editorWindow_);
+        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+        analyzer_.SetControlKind(nullptr);
     }
 }
 
