@@ -1,8 +1,17 @@
 #include "../EqualizerTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "foundation/threads/NLock.h"
+#include "gui/controls/NControlValue.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +123,79 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
     }
     EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
     EXPECT_TRUE(analyzer_.GetChain(0).listeners.empty());
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheToolbarSwitches) {
+    analyzer_.Settings().processors[2].enabled = true;
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({800, 420});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        auto& row = window.AddChild<NContainer>(u"Buttons");
+        window.MakeLayout<NLayoutTop>().AddControl(row);
+        row.MakeLayout<NLayoutTop>();
+        NSpectralAnalyzerToolbar& toolbar = view.CreateToolbar(row, true, true, true);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.MakeLayout<NLayoutVertical>().AddControl(editor);
+        window.ComputeMinimalSizes();
+        Show(window);
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"Analyzer",  u"Fill",  u"Sonogram", u"Side-chain", u"Pre",   u"Pause",
+                                 u"Normalize", u"Reset", u"Copy",     u"Paste",      u"Pause", u"Pre"};
+        for (int32_t step = 0; step < 48; ++step) {
+            NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(button, nullptr);
+            ClickMiddle(*button);
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({600, 320});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.SetLinkedControl(&editor);
+        Show(window);
+        view.ShowSettingsFull();
+        NSpectralAnalyzerSettingsWindow& settings = *view.GetSettingsWindow();
+        settings.EditState().autoSaveState = false;
+        Pump();
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"enabled",   u"freeze",       u"normalize",  u"SuperResolution", u"Maximum",
+                                 u"ShowPeaks", u"FillInterior", u"Comparison", u"EnableWhenHidden"};
+        for (int32_t step = 0; step < 36; ++step) {
+            NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(control, nullptr);
+            ClickMiddle(*control);
+            // A value control's edit, as a drag or a key makes it: through its locked value.
+            auto* value =
+                dynamic_cast<NControlValue*>(settings.FindControl(NString(step % 2 ? u"Slope" : u"FFTSize")));
+            ASSERT_NE(value, nullptr);
+            value->GetValue()->SetNormalized((step % 5) / 4.0);
+            value->PostChange();
+            settings.OnTimer();
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
     EXPECT_GT(blocks_.load(), 0);
     EXPECT_GT(loads_.load(), 0);
 }
