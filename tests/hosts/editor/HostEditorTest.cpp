@@ -1,6 +1,7 @@
 // The editor's life in both host families: made on the host's first question, embedded, closed and kept,
 // a host window destroyed under it, views in turn, sizes held, resizes refused by the host, and keys that
 // reach the editor once.
+#include "foundation/NRuntime.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/common/NHostEditor.h"
@@ -493,6 +494,50 @@ TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUI
     adapter = nullptr;
     EXPECT_EQ(EditorPlugin::destroyed, destroyed);
     Pump();
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    const int destroyed = EditorPlugin::destroyed;
+    std::unique_ptr<NWindow> dialog = MakeDialog();
+    int result = 0;
+    bool aliveAfterTheLoop = false;
+    Desktop().Post([&] {
+        result = dialog->ShowModal(root);
+        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+        dialog.reset();
+    });
+    // Inside the dialog's loop, a host thread closes the instance.
+    NAudioPluginVSTAdapter* closing = adapter;
+    Desktop().Post([closing] {
+        std::thread([closing] {
+            closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0);
+        }).join();
+    });
+    adapter = nullptr;
+    Pump();
+    EXPECT_EQ(result, kModalCancelled);
+    EXPECT_TRUE(aliveAfterTheLoop);
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst2Editor, ADestructionKeptForLaterDoesNotRunOnceTheLibraryUnloads) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    const int destroyed = EditorPlugin::destroyed;
+    std::thread([this] { Dispatch(EffectOpcode::Close); }).join();
+    NRuntime::Get().SetUnloading(true);
+    Pump();
+    NRuntime::Get().SetUnloading(false);
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed);
+    // Not unloaded after all (a test can take it back): the instance still goes when closed again.
+    Dispatch(EffectOpcode::Close);
+    adapter = nullptr;
     EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 
