@@ -80,6 +80,9 @@ public:
     virtual void SetParentWindow(NControl& child, NControl* owner, bool apply) = 0;
     /// Embeds the window into a host's window (a system handle), or frees it with null.
     virtual void SetHostWindow(NControl& control, void* hostWindow) = 0;
+    /// Whether a host's window (a system handle) exists, so that a window can be embedded into it; false
+    /// for null.
+    virtual bool IsHostWindowAlive(const void* hostWindow) = 0;
     virtual void* GetWindowHandle(const NControl& control) = 0;
     virtual bool IsWindowVisible(const NControl& control) = 0;
     virtual void SetWindowCaption(NControl& control) = 0;

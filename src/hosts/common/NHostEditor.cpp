@@ -73,6 +73,9 @@ std::optional<NEditorSize> NHostEditor::GetHostSize() {
 bool NHostEditor::Attach(void* hostWindow) {
     if (hostWindow == nullptr || !Prepare())
         return false;
+    // A window the host destroyed already cannot take the editor: the editor stays where it was.
+    if (!NGetWindowManager()->GetWindowSystem().IsHostWindowAlive(hostWindow))
+        return false;
     NControl& editor = *GetControl();
     // A host that destroyed its window without closing took the editor's system window along.
     editor.RenewLostSystemWindow();

@@ -198,6 +198,25 @@ TEST_F(Vst2Editor, AHostWindowDestroyedWithoutCloseLeavesAnEditorThatOpensAgain)
     EXPECT_FALSE(Desktop().GetWindowImage(*root).IsEmpty());
 }
 
+TEST_F(Vst2Editor, OpeningInADestroyedHostWindowAnswersNoAndLeavesTheEditorWhereItWas) {
+    NTestHostWindow dead(Desktop());
+    dead.Destroy();
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, dead.Handle()), 0);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, dead.Handle()), 0);
+    Pump();
+    EXPECT_TRUE(plugin->IsEditorOpen());
+    EXPECT_TRUE(Visible(*root));
+    // Still inside the live window: destroying that one takes the editor's system window along.
+    host.Destroy();
+    EXPECT_TRUE(root->HasLostSystemWindow());
+}
+
 TEST_F(Vst2Editor, AFailedBuildLeavesNoEditorBehind) {
     plugin->failBuild = true;
     EditorRect* rect = nullptr;
@@ -290,6 +309,24 @@ TEST_F(Vst3Editor, BadCallsChangeNothing) {
     EXPECT_FALSE(plugin->IsEditorOpen());
     EXPECT_EQ(view->onKeyDown(u'a', 0, 0), vst3::kResultFalse);
     view->release();
+}
+
+TEST_F(Vst3Editor, AttachingToADestroyedHostWindowAnswersFalseAndLeavesTheAttachedViewAlone) {
+    NTestHostWindow host(Desktop());
+    NTestHostWindow dead(Desktop());
+    dead.Destroy();
+    vst3::IPlugView* first = adapter->createView("editor");
+    vst3::IPlugView* second = adapter->createView("editor");
+    EXPECT_EQ(first->attached(dead.Handle(), "HWND"), vst3::kResultFalse);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    ASSERT_EQ(first->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    EXPECT_EQ(second->attached(dead.Handle(), "HWND"), vst3::kResultFalse);
+    // The first view still holds the editor: its `removed` closes it.
+    EXPECT_TRUE(plugin->IsEditorOpen());
+    first->removed();
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    second->release();
+    first->release();
 }
 
 TEST_F(Vst3Editor, SizesAreHeldToTheMinimumAndTheLargestExtent) {

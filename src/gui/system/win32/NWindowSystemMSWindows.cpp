@@ -283,6 +283,10 @@ void NWindowSystemMSWindows::SetParentWindow(NControl& child, NControl* owner, b
     ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWindow));
 }
 
+bool NWindowSystemMSWindows::IsHostWindowAlive(const void* hostWindow) {
+    return hostWindow != nullptr && ::IsWindow(static_cast<HWND>(const_cast<void*>(hostWindow))) != FALSE;
+}
+
 void NWindowSystemMSWindows::SetHostWindow(NControl& control, void* hostWindow) {
     const NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
     Descriptor* descriptor = DescriptorOf(control);
