@@ -3,6 +3,7 @@
 // reach the editor once.
 #include "foundation/NRuntime.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/system/NGUIThreadCall.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/common/NHostEditor.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
@@ -60,6 +61,8 @@ public:
     static inline int destroyed = 0;
     RecordingRoot* Root() const { return dynamic_cast<RecordingRoot*>(GetEditor()); }
     bool failBuild = false;
+    /// Builds one control, "content", into the root.
+    bool withContent = false;
 
 protected:
     std::unique_ptr<NAudioPluginEditor> CreateEditorWindow() override {
@@ -68,6 +71,8 @@ protected:
     void BuildEditor() override {
         if (failBuild)
             throw NException(NString("no contents"));
+        if (RecordingRoot* root = Root(); root != nullptr && withContent)
+            root->AddChild<NControl>(NString("content"));
     }
 };
 
@@ -226,6 +231,36 @@ TEST_F(Vst2Editor, AFailedBuildLeavesNoEditorBehind) {
     plugin->failBuild = false;
     EXPECT_EQ(Dispatch(EffectOpcode::EditorGetRect, 0, 0, &rect), 1);
     EXPECT_TRUE(plugin->HasEditor());
+}
+
+TEST_F(Vst2Editor, ARebuildFromAHandlerOfTheContentsWaitsUntilTheHandlerHasReturned) {
+    plugin->withContent = true;
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    const NControlWatch content = root->GetChildren()[0]->Watch();
+    std::unique_ptr<NWindow> dialog = MakeDialog();
+    bool aliveAfterTheRebuild = false;
+    bool aliveAfterTheQuestion = false;
+    // A handler of the content switches the editor mode from its menu, then asks a question.
+    NPostToGUIThread([&] {
+        EXPECT_TRUE(plugin->RebuildEditor());
+        aliveAfterTheRebuild = content.IsAlive();
+        Desktop().Post([&] { dialog->CloseWindow(kModalCancelled); });
+        dialog->ShowModal(root);
+        aliveAfterTheQuestion = content.IsAlive();
+    });
+    Pump();
+    EXPECT_TRUE(aliveAfterTheRebuild);
+    EXPECT_TRUE(aliveAfterTheQuestion);
+    EXPECT_FALSE(content.IsAlive());
+    ASSERT_EQ(root->GetChildren().GetCount(), 1);
+    EXPECT_EQ(root->GetChildren()[0]->GetID(), NString("content"));
+    // Outside any handler the rebuild is made at once.
+    const NControlWatch second = root->GetChildren()[0]->Watch();
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_FALSE(second.IsAlive());
 }
 
 TEST_F(Vst2Editor, ASizeTheHostRefusesIsRefusedWithoutHostWindows) {
