@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -257,6 +258,29 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
     const NParameterPanelRequests::Pending pending = marks.Take();
     EXPECT_TRUE(pending.changed);
     EXPECT_EQ(pending.changedIndex, -1);
+}
+
+TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
+    Build(0);
+    host.automation.clear();
+    Declaration(PanelTestEffect::kDrive).number.value = 12.0;
+    Declaration(PanelTestEffect::kResonance).number.value = 50.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    adapter.ApplyEditorRequests();
+    const auto sent = [&](int32_t declaration) {
+        std::optional<double> value;
+        for (const auto& automation : host.automation)
+            if (automation.index == ParameterOf(declaration))
+                value = automation.value;
+        return value;
+    };
+    ASSERT_TRUE(sent(PanelTestEffect::kDrive).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kDrive),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kDrive)));
+    ASSERT_TRUE(sent(PanelTestEffect::kResonance).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kResonance),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kResonance)));
 }
 
 TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
