@@ -897,6 +897,12 @@ LRESULT NWindowSystemMSWindows::HandleKey(NControl& control, HWND window, NSyste
     case KeyDelivery::Unhandled:
         break;
     }
+    // A window embedded in a host's window gives the keys it does not use to the host, so that the host's
+    // shortcuts work while the editor has the focus.
+    if ((::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0) {
+        if (HWND host = ::GetParent(window))
+            return ::SendMessageW(host, message, wParam, lParam);
+    }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -152,6 +152,28 @@ TEST_P(HostEditor, AForwardedKeyIsUsedOnlyWhileTheEditorsWindowLacksTheFocus) {
     window.CloseEditor();
 }
 
+TEST_P(HostEditor, AKeyTheFocusedEditorDoesNotUseGoesToTheHostsWindow) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    SetForegroundWindow(HWND(window.Handle()));
+    SetFocus(HWND(window.EditorWindow()));
+    window.Pump(10);
+    ASSERT_EQ(GetFocus(), HWND(window.EditorWindow()));
+    const int before = window.ForwardedKeys();
+    // "Q" is no key of the editor's: the system delivers it to the editor's window, which hands it on.
+    INPUT presses[2] = {};
+    for (INPUT& press : presses) {
+        press.type = INPUT_KEYBOARD;
+        press.ki.wVk = 'Q';
+    }
+    presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, presses, sizeof(INPUT));
+    window.Pump(60);
+    EXPECT_EQ(window.ForwardedKeys() - before, 2);
+    window.CloseEditor();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, Entry::Vst3),
                          [](const testing::TestParamInfo<Entry>& info) {
                              return std::string(nthost::EntryName(info.param));
