@@ -1,5 +1,6 @@
 #include "PanelTestEffect.h"
 #include "data/files/NFileSystem.h"
+#include "data/xml/NXMLItem.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
@@ -349,6 +350,20 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kBothPanels).number.value, 1.0);
     ASSERT_FALSE(host.automation.empty()) << "an edit in the advanced window reaches the host";
     EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
+}
+
+TEST_F(ParameterPanel, TheAdvancedWindowsStateKeepsItsPlacementAndNoValue) {
+    Build(0);
+    NPluginParameters* advanced = panel->GetAdvancedPanel();
+    ASSERT_NE(advanced, nullptr);
+    advanced->ShowWindow();
+    auto* twin = static_cast<NControlValue*>(advanced->GetControl(PanelTestEffect::kBothPanels));
+    twin->SetNormalizedValue(1.0, false);
+    Pump();
+    NXMLItem saved(NString("state"));
+    advanced->SaveState(saved);
+    EXPECT_TRUE(saved.HasAttribute(NString("windowsizex")));
+    EXPECT_EQ(saved.GetSubItemCount(), 0) << "no control of the window writes its value";
 }
 
 /// The ids of a control's caption buttons, in order.
