@@ -12,7 +12,10 @@
 #include <limits>
 
 NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
-    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {}
+    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {
+    // The host's window has the focus while the user points at the editor: hover labels show all the same.
+    EditState().hoverWithoutActivation = true;
+}
 
 NPluginEditorWindow::~NPluginEditorWindow() = default;
 

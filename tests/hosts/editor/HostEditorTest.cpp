@@ -263,6 +263,19 @@ TEST_F(Vst2Editor, ARebuildFromAHandlerOfTheContentsWaitsUntilTheHandlerHasRetur
     EXPECT_FALSE(second.IsAlive());
 }
 
+TEST_F(Vst2Editor, PointerMovesHoverOverTheEditorWithoutActivatingIt) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot& root = *plugin->Root();
+    Pump();
+    Desktop().ActivateOtherApplication();
+    ASSERT_FALSE(root.GetState().windowActive);
+    MoveTo(root, root.GetWidth() / 2, root.GetHeight() / 2);
+    Pump();
+    EXPECT_TRUE(root.GetState().hovered) << "a hover label can show";
+    EXPECT_FALSE(root.GetState().windowActive) << "the host keeps the focus";
+}
+
 TEST_F(Vst2Editor, ASizeTheHostRefusesIsRefusedWithoutHostWindows) {
     NTestHostWindow host(Desktop());
     EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
