@@ -121,9 +121,7 @@ protected:
     Vst2Editor() {
         Vst2Host::grantsSize = true;
         Vst2Host::sizes.clear();
-        auto made = std::make_unique<EditorPlugin>();
-        plugin = made.get();
-        adapter = new NAudioPluginVSTAdapter(&Vst2Host::Callback, std::move(made));
+        MakeInstance();
     }
     ~Vst2Editor() override {
         if (adapter != nullptr)
@@ -132,6 +130,13 @@ protected:
 
     intptr_t Dispatch(EffectOpcode opcode, int32_t index = 0, intptr_t value = 0, void* pointer = nullptr) {
         return adapter->Dispatch(static_cast<int32_t>(opcode), index, value, pointer, 0.0f);
+    }
+
+    /// A new instance, as the host makes one.
+    void MakeInstance() {
+        auto made = std::make_unique<EditorPlugin>();
+        plugin = made.get();
+        adapter = new NAudioPluginVSTAdapter(&Vst2Host::Callback, std::move(made));
     }
 
     EditorPlugin* plugin = nullptr;
@@ -539,34 +544,48 @@ TEST_F(Vst3Editor, TheGripResizesThroughTheHostsFrame) {
 }
 
 TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
-    NTestHostWindow host(Desktop());
-    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
-    RecordingRoot* root = plugin->Root();
-    Pump();
-    const int destroyed = EditorPlugin::destroyed;
-    std::unique_ptr<NWindow> dialog = MakeDialog();
-    int result = 0;
-    bool aliveAfterTheLoop = false;
-    bool aliveWhenTheHostsCallReturned = false;
-    // A handler of the editor asks a question; the host closes the instance meanwhile.
-    Desktop().Post([&] {
-        result = dialog->ShowModal(root);
-        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
-        dialog.reset();
-    });
-    NAudioPluginVSTAdapter* closing = adapter;
-    Desktop().Post([&] {
-        EXPECT_EQ(closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0.0f), 1);
-        aliveWhenTheHostsCallReturned = EditorPlugin::destroyed == destroyed;
-        EXPECT_FALSE(plugin->IsEditorOpen());
-        EXPECT_FALSE(Visible(*root));
-    });
-    adapter = nullptr;
-    Pump();
-    EXPECT_EQ(result, kModalCancelled);
-    EXPECT_TRUE(aliveWhenTheHostsCallReturned);
-    EXPECT_TRUE(aliveAfterTheLoop);
-    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+    // On the GUI thread the host's call returns at once with the editor closed; from a host thread the
+    // closing waits on the GUI thread for the loop in the same way.
+    for (const bool onAnotherThread : {false, true}) {
+        SCOPED_TRACE(onAnotherThread ? "closed on a host thread" : "closed on the GUI thread");
+        if (adapter == nullptr)
+            MakeInstance();
+        NTestHostWindow host(Desktop());
+        ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+        RecordingRoot* root = plugin->Root();
+        Pump();
+        const int destroyed = EditorPlugin::destroyed;
+        std::unique_ptr<NWindow> dialog = MakeDialog();
+        int result = 0;
+        bool aliveAfterTheLoop = false;
+        bool aliveWhenTheHostsCallReturned = false;
+        // A handler of the editor asks a question; the host closes the instance meanwhile.
+        Desktop().Post([&] {
+            result = dialog->ShowModal(root);
+            aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+            dialog.reset();
+        });
+        NAudioPluginVSTAdapter* closing = adapter;
+        Desktop().Post([&] {
+            const auto close = [closing] {
+                return closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0.0f);
+            };
+            if (onAnotherThread) {
+                std::thread(close).join();
+                return;
+            }
+            EXPECT_EQ(close(), 1);
+            aliveWhenTheHostsCallReturned = EditorPlugin::destroyed == destroyed;
+            EXPECT_FALSE(plugin->IsEditorOpen());
+            EXPECT_FALSE(Visible(*root));
+        });
+        adapter = nullptr;
+        Pump();
+        EXPECT_EQ(result, kModalCancelled);
+        EXPECT_TRUE(aliveWhenTheHostsCallReturned || onAnotherThread);
+        EXPECT_TRUE(aliveAfterTheLoop);
+        EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+    }
 }
 
 TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUIThread) {
@@ -579,34 +598,6 @@ TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUI
     adapter = nullptr;
     EXPECT_EQ(EditorPlugin::destroyed, destroyed);
     Pump();
-    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
-}
-
-TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
-    NTestHostWindow host(Desktop());
-    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
-    RecordingRoot* root = plugin->Root();
-    Pump();
-    const int destroyed = EditorPlugin::destroyed;
-    std::unique_ptr<NWindow> dialog = MakeDialog();
-    int result = 0;
-    bool aliveAfterTheLoop = false;
-    Desktop().Post([&] {
-        result = dialog->ShowModal(root);
-        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
-        dialog.reset();
-    });
-    // Inside the dialog's loop, a host thread closes the instance.
-    NAudioPluginVSTAdapter* closing = adapter;
-    Desktop().Post([closing] {
-        std::thread([closing] {
-            closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0);
-        }).join();
-    });
-    adapter = nullptr;
-    Pump();
-    EXPECT_EQ(result, kModalCancelled);
-    EXPECT_TRUE(aliveAfterTheLoop);
     EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 
