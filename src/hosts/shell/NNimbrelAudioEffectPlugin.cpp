@@ -244,10 +244,13 @@ void NNimbrelAudioEffectPlugin::UpdateChannelModeButton() {
 // The shell's windows.
 
 int32_t NNimbrelAudioEffectPlugin::RunModal(NControl& window, NControl* owner) {
+    const std::weak_ptr<const void> life = WatchLife();
     const NControlWatch outer = modalWindow_;
     modalWindow_ = window.Watch();
     const int32_t result = window.ShowModal(owner);
-    modalWindow_ = outer;
+    // A host that deleted the plug-in during the loop left nothing to restore.
+    if (!life.expired())
+        modalWindow_ = outer;
     return result;
 }
 

@@ -160,6 +160,11 @@ public:
     static constexpr int32_t kAGCSteps = 40;
     static constexpr int32_t kAGCStepMs = 100;
 
+    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
+    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
+    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it.
+    int32_t RunModal(NControl& window, NControl* owner);
+
     /// The base's handling; closing also ends the windows above (see there).
     void SetEditorOpen(bool open) override;
 
@@ -228,9 +233,6 @@ private:
     /// Loads slot `target`, stores the settings it replaced into the current slot and makes `target`
     /// current; under the slot lock. A load that fails changes nothing.
     void SwitchPresetLocked(int32_t target);
-    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
-    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's).
-    int32_t RunModal(NControl& window, NControl* owner);
     void OnSettingsWindowClosed(NOnNotifyParams& params);
     void ApplyPendingProgram() noexcept;
 
