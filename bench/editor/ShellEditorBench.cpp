@@ -317,9 +317,9 @@ int CpuOnRealClock(bool busy) {
     stop.store(true);
     audio.join();
     const int32_t paints = desktop.GetPaintCount(*instance.Root()->GetWindow()) - paintsBefore;
-    std::printf("%s: %.1f s wall, %.3f s GUI CPU, %d paints, %lld audio blocks\n",
-                busy ? "editor_cpu_analyser_busy" : "editor_cpu_analyser", wall, cpu, paints,
-                static_cast<long long>(blocks.load()));
+    std::printf("%s: editor %d x %d, %.1f s wall, %.3f s GUI CPU, %d paints, %lld audio blocks\n",
+                busy ? "editor_cpu_analyser_busy" : "editor_cpu_analyser", instance.Root()->GetWidth(),
+                instance.Root()->GetHeight(), wall, cpu, paints, static_cast<long long>(blocks.load()));
     if (paints < static_cast<int32_t>(kAnalyserSeconds * 1000 / kTick / 2)) {
         std::fputs("editor bench: the analyser did not repaint at the tick\n", stderr);
         return 1;
