@@ -23,6 +23,7 @@
 //                             several processes; target 0.02.
 
 #include "NBench.h"
+#include "NGuiBench.h"
 
 #include "data/module/NLibraryEntry.h"
 #include "data/module/NModule.h"
@@ -137,12 +138,6 @@ NWindowSystemWindowless* Desktop() {
     return windows == nullptr ? nullptr : dynamic_cast<NWindowSystemWindowless*>(&windows->GetWindowSystem());
 }
 
-void Settle(NWindowSystemWindowless& desktop) {
-    desktop.ProcessPendingMessages();
-    gEventProcessor.ProcessEvents();
-    desktop.PaintPending();
-}
-
 /// One plug-in instance as a VST 2.4 host makes and drives it, processing at 48 kHz, with a host window
 /// for its editor.
 class HostedInstance {
@@ -173,7 +168,7 @@ public:
         NWindowSystemWindowless* desktop = Desktop();
         if (desktop == nullptr || Root() == nullptr)
             return false;
-        Settle(*desktop);
+        nt::bench::Settle(*desktop);
         return desktop->GetPaintCount(*Root()->GetWindow()) > 0;
     }
     void CloseEditor() { Dispatch(EffectOpcode::EditorClose); }
@@ -185,7 +180,7 @@ public:
     /// The host's window takes `width` x `height` and tells the editor.
     void Resize(int32_t width, int32_t height) {
         Root()->SetSize(width, height);
-        Settle(*Desktop());
+        nt::bench::Settle(*Desktop());
     }
 
     Effect& GetEffect() const {
@@ -224,7 +219,7 @@ public:
             change(effect.GetAnalyzer().Settings());
         }
         effect.GetAnalyzer().Configure(kRate, true);
-        Settle(*Desktop());
+        nt::bench::Settle(*Desktop());
     }
 
     template <class T> static T* Find(NControl& control) {
@@ -414,7 +409,7 @@ int CpuOverAnHour() {
         desktop.AdvanceClock(kTick);
         // The invalidators' round, which their thread makes on the real clock, once for each tick.
         NGetControlInvalidatorThread().ProcessAll();
-        Settle(desktop);
+        nt::bench::Settle(desktop);
         return ThreadSeconds() - start;
     };
     double first = 0.0;
@@ -441,7 +436,7 @@ int CpuOverAnHour() {
     }
 
     instance.CloseEditor();
-    Settle(desktop);
+    nt::bench::Settle(desktop);
     const int32_t closedPaints = desktop.GetPaintCount(*instance.Root()->GetWindow());
     for (int32_t i = 0; i < kMinuteTicks; ++i)
         tick();
