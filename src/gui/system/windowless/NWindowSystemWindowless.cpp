@@ -375,6 +375,13 @@ int32_t NWindowSystemWindowless::GetPaintCount(const NControl& control) const {
     return window == nullptr ? 0 : window->paintCount;
 }
 
+int32_t NWindowSystemWindowless::GetTimerCount() const {
+    size_t count = 0;
+    for (const auto& window : windows_)
+        count += window->timers.size();
+    return static_cast<int32_t>(count);
+}
+
 NControl* NWindowSystemWindowless::GetOwnerWindow(const NControl& control) const {
     const Window* window = FindWindow(control);
     return window == nullptr ? nullptr : window->owner;

@@ -72,6 +72,8 @@ public:
     int32_t GetPaintCount(const NControl& control) const;
     /// The window that owns the window's system window (it stays above that one), or null.
     NControl* GetOwnerWindow(const NControl& control) const;
+    /// The timers running in all windows.
+    int32_t GetTimerCount() const;
 
     // NWindowSystem.
     uint32_t GetCapabilities() const override;
