@@ -258,10 +258,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnSurroundActivatedChange(NOnNot
         return;
     }
     // Running instances keep their buses: the host learns of them only when it loads the plug-in anew.
+    // The box belongs to this window, so that it stays above it; its loop may outlive the window (the
+    // editor closing, the next opening), so nothing of the window is touched after it.
     NShowInformationMessage(NMakeTextContent(NTranslate("Please restart your host for the settings to take "
                                                         "effect. You may also need to make your host rescan "
                                                         "the plugins.")),
-                            nullptr);
+                            this);
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnChannelModeCheck(NOnNotifyParams&) {
