@@ -69,6 +69,13 @@ NEditorMode ModeOf(const Look& look) {
     Fail("unknown editor mode '" + look.mode + "' (sliders, knobs, buttons)");
 }
 
+const char* TagOf(NEditorMode mode) {
+    for (const ModeName& name : kModes)
+        if (name.mode == mode)
+            return name.tag;
+    return "unknown";
+}
+
 const NControl* FindByPath(const NControl& root, const NControl& at, const std::string& path) {
     for (const NControl* child : at.GetChildren()) {
         if (IdPathBelow(root, *child) == path)
@@ -167,9 +174,12 @@ std::string DumpRealEditor(const Request& request) {
     // over this desktop.
     const NModuleUser user;
     Desktop desktop(request.look);
-    const NEditorMode mode = ModeOf(request.look);
     std::unique_ptr<NAudioPlugin> plugin = CreatePluginInstance();
-    plugin->SetDefaultEditorMode(mode);
+    Look look = request.look;
+    if (look.mode.empty())
+        look.mode = TagOf(plugin->GetEditorMode());
+    else
+        plugin->SetDefaultEditorMode(ModeOf(look));
     plugin->InitProcessing();
     if (!plugin->CreateEditor())
         Fail("the editor could not be made");
@@ -187,7 +197,7 @@ std::string DumpRealEditor(const Request& request) {
     desktop.System().ActivateWindow(*editor);
     desktop.Settle();
 
-    std::string out = DumpControls(*editor, request.look);
+    std::string out = DumpControls(*editor, look);
     auto* adapter = dynamic_cast<NAudioEffectPluginToAudioPluginAdapter*>(plugin.get());
     auto* effect =
         adapter != nullptr ? dynamic_cast<NPlotShaperAudioEffectPlugin*>(adapter->GetEffect()) : nullptr;

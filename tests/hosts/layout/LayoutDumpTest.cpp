@@ -74,7 +74,11 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
     }
     EXPECT_EQ(editor->fields[2], c.style);
     EXPECT_EQ(editor->fields[3], c.factor);
-    EXPECT_EQ(editor->fields[4], c.mode);
+    if (*c.mode != 0)
+        EXPECT_EQ(editor->fields[4], c.mode);
+    else // the plug-in's own default, named
+        EXPECT_TRUE(editor->fields[4] == "sliders" || editor->fields[4] == "knobs" ||
+                    editor->fields[4] == "buttons");
 
     // Every path once, every shown control inside the editor.
     std::map<std::string, int> paths;
@@ -130,11 +134,12 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, LayoutDump,
-                         testing::Values(Case{"light", "1", "sliders", 0, 0},
+                         testing::Values(Case{"light", "1", "", 0, 0}, Case{"light", "1", "sliders", 0, 0},
                                          Case{"dark", "1.5", "knobs", 0, 0},
                                          Case{"light", "1", "buttons", 900, 600}),
                          [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.style) + "_" + info.param.mode;
+                             return std::string(info.param.style) + "_" +
+                                    (*info.param.mode != 0 ? info.param.mode : "default");
                          });
 
 TEST(LayoutDumpWindows, APressDumpsTheWindowItOpensWithItsControls) {
