@@ -14,7 +14,8 @@ namespace nthost {
 ///   click X Y                    move, press, release
 ///   drag X1 Y1 X2 Y2 [STEPS]     press at the first point, move in STEPS steps (default 20), release
 ///   wheel N                      N notches (negative towards the user)
-///   key KEY [shift]              a virtual key: a letter, a digit or a number
+///   key KEY [shift]              a virtual key: a capital letter, a digit, a name (space, escape,
+///                                return, left, right, up, down, f1) or a number
 ///   size W H                     fails unless the editor's client area is W x H
 ///   shot NAME                    the editor's client area as OUT/NAME.png; fails when it shows fewer
 ///                                than 8 colours (nothing painted)

@@ -18,23 +18,21 @@ namespace {
 
 constexpr int kWindowWaitMs = 3000;
 
+/// The named keys a script may press besides letters, digits and numbers.
+struct NamedKey {
+    const char* name;
+    int key;
+};
+constexpr NamedKey kNamedKeys[] = {{"space", VK_SPACE}, {"escape", VK_ESCAPE}, {"return", VK_RETURN},
+                                   {"left", VK_LEFT},   {"right", VK_RIGHT},   {"up", VK_UP},
+                                   {"down", VK_DOWN},   {"f1", VK_F1}};
+
 int VirtualKeyOf(const std::string& name) {
     if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
         return name[0];
-    if (name == "space")
-        return VK_SPACE;
-    if (name == "escape")
-        return VK_ESCAPE;
-    if (name == "return")
-        return VK_RETURN;
-    if (name == "left")
-        return VK_LEFT;
-    if (name == "right")
-        return VK_RIGHT;
-    if (name == "up")
-        return VK_UP;
-    if (name == "down")
-        return VK_DOWN;
+    for (const NamedKey& named : kNamedKeys)
+        if (name == named.name)
+            return named.key;
     char* end = nullptr;
     const long value = std::strtol(name.c_str(), &end, 10);
     if (name.empty() || *end != 0 || value <= 0 || value > 254)
