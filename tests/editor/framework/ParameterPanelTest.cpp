@@ -1,5 +1,6 @@
 #include "PanelTestEffect.h"
 #include "data/files/NFileSystem.h"
+#include "data/xml/NXMLItem.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
@@ -21,6 +22,7 @@
 #include "plugin/params/NParameterBase.h"
 #include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestEffect.h"
 #include "values/NValue.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -39,20 +42,6 @@ using paneltest::PanelTestEffect;
 using Adapter = NAudioEffectPluginToAudioPluginAdapter;
 
 std::string Narrow(const NString& text);
-
-/// The host's side: what the plug-in sent as automation.
-class HostRecorder : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
-    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
-    void ReportLatency() override {}
-
-    struct Change {
-        int32_t index;
-        double value;
-    };
-    std::vector<Change> automation;
-};
 
 /// An adapter over the test effect, its main panel in a window, in an editor mode.
 class ParameterPanel : public NGuiFixture {
@@ -99,7 +88,7 @@ protected:
     }
 
     Adapter adapter;
-    HostRecorder host;
+    NTestAutomationHost host;
     PanelTestEffect* effect = nullptr;
     int32_t editorMode = 0;
     NWindow* window = nullptr;
@@ -259,6 +248,29 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
     EXPECT_EQ(pending.changedIndex, -1);
 }
 
+TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
+    Build(0);
+    host.automation.clear();
+    Declaration(PanelTestEffect::kDrive).number.value = 12.0;
+    Declaration(PanelTestEffect::kResonance).number.value = 50.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    adapter.ApplyEditorRequests();
+    const auto sent = [&](int32_t declaration) {
+        std::optional<double> value;
+        for (const auto& automation : host.automation)
+            if (automation.index == ParameterOf(declaration))
+                value = automation.value;
+        return value;
+    };
+    ASSERT_TRUE(sent(PanelTestEffect::kDrive).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kDrive),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kDrive)));
+    ASSERT_TRUE(sent(PanelTestEffect::kResonance).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kResonance),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kResonance)));
+}
+
 TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     Build(0);
     NCaptionButton* enable = nullptr;
@@ -327,6 +339,20 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
 }
 
+TEST_F(ParameterPanel, TheAdvancedWindowsStateKeepsItsPlacementAndNoValue) {
+    Build(0);
+    NPluginParameters* advanced = panel->GetAdvancedPanel();
+    ASSERT_NE(advanced, nullptr);
+    advanced->ShowWindow();
+    auto* twin = static_cast<NControlValue*>(advanced->GetControl(PanelTestEffect::kBothPanels));
+    twin->SetNormalizedValue(1.0, false);
+    Pump();
+    NXMLItem saved(NString("state"));
+    advanced->SaveState(saved);
+    EXPECT_TRUE(saved.HasAttribute(NString("windowsizex")));
+    EXPECT_EQ(saved.GetSubItemCount(), 0) << "no control of the window writes its value";
+}
+
 /// The ids of a control's caption buttons, in order.
 std::vector<std::string> CaptionIds(const NControl& control) {
     std::vector<std::string> ids;
@@ -387,7 +413,7 @@ TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
     auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
     EXPECT_EQ(drive->GetValue()->GetText(), NString("+9.0 dB"));
     std::vector<int32_t> told;
-    for (const HostRecorder::Change& change : host.automation)
+    for (const NTestAutomationHost::Change& change : host.automation)
         told.push_back(change.index);
     for (int32_t index : {PanelTestEffect::kDrive, PanelTestEffect::kSlope})
         EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;

@@ -5,8 +5,10 @@
 
 #include "data/files/NFileSystem.h"
 #include "data/module/NLibraryEntry.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/widgets/NStatic.h"
+#include "hosts/shell/NShellEditorHeader.h"
 #include "hosts/shell/NShellMainMenu.h"
 #include "hosts/shell/NShellSettingsWindow.h"
 #include "plugin/NAudioPluginConfiguration.h"
@@ -276,6 +278,22 @@ TEST_F(MainMenu, TheMenuOverTheEditorShowsTheRowsForItsResizeFlagsAndMode) {
     EXPECT_TRUE(Shell::opened.empty());
     EXPECT_EQ(plugin->GetSettingsWindow(), nullptr);
     EXPECT_TRUE(builder.calls.empty());
+}
+
+TEST_F(MainMenu, TheHeadersSettingsButtonOpensTheMenuOverTheEditor) {
+    NShellEditorHeader* header = plugin->GetEditorHeader();
+    ASSERT_NE(header, nullptr);
+    NCaptionButton* settings = header->GetSettingsButton();
+    ASSERT_NE(settings, nullptr);
+    // The caption panel's click on the button; the user meets the menu and closes it.
+    Answer({Escape()});
+    NOnItemParams<NCaptionButton*> click{nullptr, editor, settings};
+    settings->clickEvent.Call(click);
+    Pump();
+    EXPECT_TRUE(Answered());
+    ASSERT_EQ(met.size(), 1U);
+    EXPECT_EQ(met[0].kind, "MixerModeMenu");
+    EXPECT_EQ(met[0].owner, editor);
 }
 
 TEST_F(MainMenu, WebPagesAndMailGoToTheBrowserAndTheMailProgram) {
