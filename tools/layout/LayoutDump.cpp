@@ -48,17 +48,25 @@ void AppendControls(std::string& out, const NControl& root, const NControl& cont
     }
 }
 
+/// The control's id; a later sibling of the same id gets "~2", "~3" after it, and a control without id is
+/// "#N" by its place among its parent's children, so that every path names one control.
 std::string NameAmongSiblings(const NControl& control) {
-    if (!control.GetID().IsEmpty())
-        return Utf8(control.GetID());
     int32_t index = 0;
+    int32_t sameId = 1;
     if (const NControl* parent = control.GetParent())
         for (const NControl* sibling : parent->GetChildren()) {
             if (sibling == &control)
                 break;
             ++index;
+            if (!control.GetID().IsEmpty() && sibling->GetID() == control.GetID())
+                ++sameId;
         }
-    return "#" + std::to_string(index);
+    if (control.GetID().IsEmpty())
+        return "#" + std::to_string(index);
+    std::string name = Utf8(control.GetID());
+    if (sameId > 1)
+        name += "~" + std::to_string(sameId);
+    return name;
 }
 
 } // namespace

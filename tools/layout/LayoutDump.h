@@ -39,7 +39,7 @@ struct Look {
 };
 
 /// A control's id path below the editor root: the ids joined with "/", a child without id named "#N" by
-/// its place among its parent's children.
+/// its place among its parent's children, a later sibling with an id already used "ID~2", "ID~3".
 std::string IdPathBelow(const NControl& root, const NControl& control);
 
 /// The "editor" line, then a "control" line for every control below `root`, depth first.
