@@ -79,6 +79,35 @@ void ShareGroupWidths(Columns& columns, int32_t count, int32_t period) {
     }
 }
 
+/// Shares `free` pixels among the weighted columns by weight, no column below its width: a column whose
+/// share falls short keeps its width, and the others share what is left, until every share holds.
+void ShareFreeWidth(Columns& columns, int32_t count, int32_t free) {
+    std::array<bool, NLayoutGrid::kMaxColumns> held{};
+    int32_t weights = 0;
+    for (int32_t j = 0; j < count; ++j)
+        weights += columns.weight[j];
+    for (bool changed = true; changed && weights > 0;) {
+        changed = false;
+        for (int32_t j = 0; j < count; ++j) {
+            if (columns.weight[j] <= 0 || held[j] ||
+                NShare(free, columns.weight[j], weights) >= columns.width[j])
+                continue;
+            held[j] = true;
+            free -= columns.width[j];
+            weights -= columns.weight[j];
+            changed = true;
+        }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        if (columns.weight[j] <= 0 || held[j])
+            continue;
+        const int32_t width = std::max(NShare(free, columns.weight[j], weights), columns.width[j]);
+        columns.width[j] = width;
+        free -= width;
+        weights -= columns.weight[j];
+    }
+}
+
 } // namespace
 
 NLayoutGrid::NLayoutGrid(int32_t columns, int32_t rows) : columns_(ClampColumns(columns)) {
@@ -282,6 +311,22 @@ void NLayoutGrid::ComputePlasticRowHeights(const int32_t* widths, int32_t sp) {
     }
 }
 
+void NLayoutGrid::HoldMinimalWidths(int32_t* widths) const {
+    const MinimalSizeComputer computer;
+    for (int32_t i = 0; i < rows_.GetCount(); ++i) {
+        const Row& row = rows_[i];
+        if (row.allPlastic)
+            continue;
+        for (int32_t j = 0; j < columns_; ++j) {
+            const NControl* control = row.cells[static_cast<size_t>(j)];
+            if (control == nullptr || NWeightX(*control) == 0 || !control->GetState().visible ||
+                control->GetState().plastic || ColumnSpanAt(*control, j) > 1)
+                continue;
+            widths[j] = std::max(widths[j], computer.GetWidth(*control));
+        }
+    }
+}
+
 NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
     const int32_t sp = GetSpacing();
     const int32_t rowCount = rows_.GetCount();
@@ -354,6 +399,7 @@ NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
             columns.weight[j] = shares ? 100 : 0;
         }
     }
+    HoldMinimalWidths(columns.width.data());
 
     for (int32_t j = 0; j < columns_; ++j) {
         for (int32_t i = 0; i < rowCount; ++i) {
@@ -373,20 +419,11 @@ NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
     ShareGroupWidths(columns, columns_, columnSpanCount_);
 
     int32_t free = (rectangle.right - rectangle.left + 1) - (columns_ - 1) * sp;
-    int32_t weights = 0;
     for (int32_t j = 0; j < columns_; ++j) {
         if (columns.weight[j] == 0)
             free -= columns.width[j];
-        weights += columns.weight[j];
     }
-    for (int32_t j = 0; j < columns_; ++j) {
-        if (columns.weight[j] <= 0)
-            continue;
-        const int32_t width = std::max(NShare(free, columns.weight[j], weights), columns.width[j]);
-        columns.width[j] = width;
-        free -= width;
-        weights -= columns.weight[j];
-    }
+    ShareFreeWidth(columns, columns_, free);
 
     ComputePlasticRowHeights(columns.width.data(), sp);
 

@@ -69,6 +69,9 @@ private:
     int32_t GetSpannedWidth(const int32_t* widths, int32_t column, int32_t span, int32_t sp) const noexcept;
     /// The height a control counts for in its row while the grid is measured with `computer`.
     int32_t RowHeightOf(const NControl& control, const SizeComputer& computer) const;
+    /// Raises each column to the minimal width of every visible growing control that it holds alone, so
+    /// that neither spanning controls nor the free width share out what such a control needs.
+    void HoldMinimalWidths(int32_t* widths) const;
     /// The heights of the rows that hold only plastic controls, from the column widths.
     void ComputePlasticRowHeights(const int32_t* widths, int32_t sp);
 
