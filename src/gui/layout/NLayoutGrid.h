@@ -7,9 +7,9 @@
 
 /// Rows and columns. Controls are added cell by cell, left to right and row by row, from an insertion
 /// cursor, and may span columns and rows. Column widths come from the controls, widened for spanning
-/// controls, and share the free width by weight; rows take their controls' heights and, with vertical
-/// fill, share the free height by weight. The grid takes a band at the top of its rectangle and returns
-/// the rectangle below its last row.
+/// controls, and share the free width by weight, no growing control getting less than its minimal width;
+/// rows take their controls' heights and, with vertical fill, share the free height by weight. The grid
+/// takes a band at the top of its rectangle and returns the rectangle below its last row.
 class NLayoutGrid : public NLayout {
 public:
     /// A row holds this many cells; column counts are kept within 1 to it.
