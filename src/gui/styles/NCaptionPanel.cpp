@@ -12,6 +12,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -155,8 +156,9 @@ void NTexturedStyle::ControlCaptionInstance::UpdateButtons(NTexturedStyle& style
         return;
     }
     panel.StorePosition(caption->contentLeftBorder, caption->contentTopBorder);
-    panel.StoreSize(control.GetEffectiveSize().width - caption->contentRightBorder -
-                        caption->contentLeftBorder,
+    // Measuring may update a control that was never placed and so has no width yet.
+    panel.StoreSize(std::max(0, control.GetEffectiveSize().width - caption->contentRightBorder -
+                                    caption->contentLeftBorder),
                     caption->captionImageHeight - caption->contentBottomBorder - caption->contentTopBorder);
     panel.DeleteLayouts();
     shownCount_ = 0;
