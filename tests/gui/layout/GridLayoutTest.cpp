@@ -117,6 +117,11 @@ TEST_F(Grid, AGrowingControlKeepsItsMinimalWidthBesideASpanningOne) {
     grid.Arrange(window, {0, 0, 399, 99});
     EXPECT_EQ(growing.GetWidth(), 174);
     EXPECT_EQ(spanning.GetWidth(), 174 + kSp) << "the empty last column has no share";
+
+    // Without room for the minimal width they share what there is rather than reach past the rectangle.
+    grid.Arrange(window, {0, 0, 149, 99});
+    EXPECT_EQ(growing.GetWidth(), 49);
+    EXPECT_EQ(spanning.GetRectangleInParent().right, 149);
 }
 
 TEST_F(Grid, ColumnGroupsOfMixedColumnsTakeTheWidestWidth) {
