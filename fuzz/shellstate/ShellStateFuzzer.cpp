@@ -3,6 +3,7 @@
 // come out finite, a switch to the next slot and back leaves a working plug-in, and the state stored then
 // loads again into the same slot.
 
+#include "../BlockFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "data/streams/NMemoryStream.h"
@@ -12,12 +13,9 @@
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "values/NStoreContext.h"
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -62,30 +60,10 @@ bool Load(NNimbrelAudioEffectPlugin& shell, NXMLItem& state) {
     }
 }
 
-/// A block of noise through the processing entry; every output sample must be finite.
-void CheckBlock(NNimbrelAudioEffectPlugin& shell) {
-    constexpr int32_t kFrames = 256;
-    static std::vector<float> input = [] {
-        std::vector<float> noise(kFrames);
-        uint32_t state = 1;
-        for (float& sample : noise) {
-            state = state * 1664525u + 1013904223u;
-            sample = static_cast<float>(static_cast<int32_t>(state)) * 2.3e-10f;
-        }
-        return noise;
-    }();
-    std::vector<float> left(kFrames), right(kFrames);
-    std::array<const float*, 8> inputs{input.data(), input.data()};
-    std::array<float*, 8> outputs{left.data(), right.data()};
-    shell.ProcessAudio(inputs.data(), outputs.data(), kFrames, true);
-    for (int32_t i = 0; i < kFrames; ++i)
-        Check(std::isfinite(left[size_t(i)]) && std::isfinite(right[size_t(i)]));
-}
-
 void Switch(NNimbrelAudioEffectPlugin& shell, int32_t slot) {
     shell.SetRequestedPresetIndex(slot);
     shell.OnChangePreset();
-    CheckBlock(shell);
+    NFuzzCheckBlock(shell);
 }
 
 } // namespace
@@ -101,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t current = shell.GetCurrentPresetIndex();
     Check(current >= 0 && current < NNimbrelAudioEffectPlugin::kPresetSlotCount);
     Check(shell.GetRequestedPresetIndex() == current);
-    CheckBlock(shell);
+    NFuzzCheckBlock(shell);
 
     Switch(shell, (current + 1) % NNimbrelAudioEffectPlugin::kPresetSlotCount);
     Switch(shell, current);

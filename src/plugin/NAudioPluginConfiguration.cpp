@@ -251,14 +251,7 @@ void NAudioPluginConfiguration::ResetDefaultSize() const {
     SaveGlobal(item);
 }
 
-bool NAudioPluginConfiguration::SetDefaultSettingsToCurrent(NPluginState& plugin) const noexcept {
-    return NCatchAllResult("NAudioPlugin::SetDefaultSettingsToCurrent", false, [&] {
-        StoreDefaultSettings(plugin);
-        return true;
-    });
-}
-
-void NAudioPluginConfiguration::StoreDefaultSettings(NPluginState& plugin) const {
+void NAudioPluginConfiguration::SetDefaultSettingsToCurrent(NPluginState& plugin) const {
     NXMLItem item;
     LoadGlobalForChange(item);
     NStoreContext context(kSettings);

@@ -97,8 +97,9 @@ public:
     void ResetDefaultSize() const;
 
     /// Stores the plug-in's whole state as "Settings" and keeps it, compressed, as the default settings.
-    /// False when anything failed; the file then stays as it was.
-    bool SetDefaultSettingsToCurrent(NPluginState& plugin) const noexcept;
+    /// Throws when the state cannot be stored or the file cannot be opened or written; the file then stays
+    /// as it was.
+    void SetDefaultSettingsToCurrent(NPluginState& plugin) const;
     /// Loads the default settings into the plug-in: false when there are none or they cannot be decoded
     /// (the state stays as it was), and false when the load fails part-way, after processing has been set
     /// up again for what was loaded.
@@ -112,7 +113,6 @@ private:
     void SetGlobalAttribute(const NString& name, const NString& value) const;
     /// Decodes the default settings and hands them to `plugin`; false when there are none.
     bool ApplyDefaultSettings(NPluginState& plugin) const;
-    void StoreDefaultSettings(NPluginState& plugin) const;
 
     const NModule& module_;
     NString productKey_;

@@ -122,7 +122,7 @@ TEST_F(ConfigurationTest, DefaultSettingsComeBackIntoANewInstance) {
     State current;
     current.first = 11;
     current.second = 22;
-    ASSERT_TRUE(configuration_.SetDefaultSettingsToCurrent(current));
+    ASSERT_NO_THROW(configuration_.SetDefaultSettingsToCurrent(current));
 
     // Compressed, as hexadecimal digits, beside the other keys.
     const NXMLItem file = ReadFile(GlobalPath());
@@ -142,7 +142,7 @@ TEST_F(ConfigurationTest, ALoadThatFailsHalfWayReportsFailureAfterSettingProcess
     State current;
     current.first = 5;
     current.second = 6;
-    ASSERT_TRUE(configuration_.SetDefaultSettingsToCurrent(current));
+    ASSERT_NO_THROW(configuration_.SetDefaultSettingsToCurrent(current));
     State fresh;
     fresh.failHalfWay = true;
     EXPECT_FALSE(configuration_.LoadDefaultSettings(fresh));

@@ -162,13 +162,33 @@ NString NModule::GetGlobalDataPath() const {
 }
 
 NString NModule::LoadDocumentation(const NString& name) const {
+    NString text = LoadDocumentationFile(name);
+    return text.IsEmpty() ? LoadEmbeddedDocumentation(name) : text;
+}
+
+NString NModule::LoadDocumentationFile(const NString& name) const {
     NString text;
     NCatchAll("NModule::LoadDocumentation", [&] {
         const NString path = NJoinPath(NJoinPath(GetGlobalDataPath(), documentationFolder_), name + ".txt");
         if (!NPathExists(path))
             return;
         NStdFileStream file(path, NStdFileStream::kRead);
-        text = file.ReadAllText(true);
+        text = file.ReadAllText(true, kMaxDocumentationBytes);
+    });
+    return text;
+}
+
+NString NModule::LoadEmbeddedDocumentation(const NString& name) const {
+    NString text;
+    NCatchAll("NModule::LoadDocumentation", [&] {
+        const NResourcePack::Resource* resource = resources_.FindStoredResource("doc/" + name);
+        if (resource == nullptr || resource->IsCompressed())
+            return;
+        const std::span<const uint8_t> bytes = resource->GetStoredBytes();
+        NMemoryStream memory;
+        memory.AttachData(
+            NSharedBytes::Borrow(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())));
+        text = memory.ReadAllText(true, kMaxDocumentationBytes);
     });
     return text;
 }

@@ -75,9 +75,13 @@ public:
     NString GetOwnDataPath() const;
     /// The folder "Data" inside the maker's per-user data folder, created when missing.
     NString GetGlobalDataPath() const;
-    /// The 8-bit text of the file `name`.txt in the documentation folder below the global data folder;
-    /// empty when there is no such file. Lets no exception out.
+    /// The documentation text `name`: the 8-bit text of the file `name`.txt in the documentation folder
+    /// below the global data folder, read up to `kMaxDocumentationBytes`; when there is no such file or it
+    /// reads empty, the text of the resource "doc/`name`" of the module's pack, so that a text the library
+    /// carries is never missing. Empty when neither exists. Lets no exception out.
     NString LoadDocumentation(const NString& name) const;
+    /// Where a documentation file is cut: a binary or huge file is read only this far.
+    static constexpr int32_t kMaxDocumentationBytes = 256 * 1024;
 
     // Named services.
 
@@ -119,6 +123,8 @@ private:
     };
 
     NString DataPath(const NString& name, const char* context) const;
+    NString LoadDocumentationFile(const NString& name) const;
+    NString LoadEmbeddedDocumentation(const NString& name) const;
     void LoadPackBesideLibrary();
 
     NString path_;

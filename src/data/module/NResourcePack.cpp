@@ -149,7 +149,7 @@ void CheckIndexReadsBack(const NXMLItem& index, NMemoryStream& written) {
 
 NResourcePack::Resource::Resource(const NString& name, const uint8_t* bytes, int32_t size, bool compressed,
                                   NXMLItem* item)
-    : name_(name), compressed_(compressed), item_(item) {
+    : name_(name), stored_(bytes, static_cast<size_t>(size)), compressed_(compressed), item_(item) {
     AttachReadOnly(stream_, bytes, size);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/text/NString.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ public:
         const NString& GetName() const noexcept { return name_; }
         /// Whether the bytes are a zlib stream.
         bool IsCompressed() const noexcept { return compressed_; }
+        /// The resource's bytes as they are stored (compressed or not), in the pack's data block.
+        std::span<const uint8_t> GetStoredBytes() const noexcept { return stored_; }
         /// The resource's bytes as they are stored (compressed or not), at the position last left. The
         /// stream reads the pack's data in place; writing to it changes only a private copy.
         NMemoryStream& GetStream() noexcept { return stream_; }
@@ -50,6 +53,7 @@ public:
         Resource(const NString& name, const uint8_t* bytes, int32_t size, bool compressed, NXMLItem* item);
 
         NString name_;
+        std::span<const uint8_t> stored_;
         NMemoryStream stream_;
         /// After the stream it reads: destroyed first.
         NZLibStream inflater_;
@@ -90,6 +94,9 @@ public:
     /// The first resource of that name (without regard to case), its stream rewound. Throws "Cannot find
     /// requested resource ({0})." with the name when there is none.
     Resource& GetResource(const NString& name);
+    /// The first resource of that name (without regard to case), for reading its stored bytes; null when
+    /// there is none.
+    const Resource* FindStoredResource(const NString& name) const noexcept { return FindResource(name); }
 
     /// The index document; callers read their own elements of it.
     NXMLItem& GetIndex() noexcept { return index_; }

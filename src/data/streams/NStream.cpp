@@ -172,15 +172,16 @@ NString NStream::ReadRequiredLine() {
     return line;
 }
 
-NString NStream::ReadAllText(bool fromStart) {
+NString NStream::ReadAllText(bool fromStart, int32_t maximumBytes) {
     if (fromStart)
         Seek(0, NSeekOrigin::Start);
     NString text;
     char piece[kTextPiece + 1];
-    for (;;) {
-        const int32_t got = Read(piece, kTextPiece);
+    for (int32_t left = std::max(maximumBytes, 0); left > 0;) {
+        const int32_t got = Read(piece, std::min(left, kTextPiece));
         if (got <= 0)
             break;
+        left -= got;
         std::replace(piece, piece + got, '\0', '\n');
         piece[got] = 0;
         text += piece;

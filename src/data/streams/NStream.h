@@ -80,8 +80,9 @@ public:
     /// `ReadLine`; throws "Could not load a line from stream." (code 256) at the end of the stream.
     NString ReadRequiredLine();
     /// The rest of the stream (all of it after `Seek(0, Start)` when `fromStart` is set) as 8-bit text: zero
-    /// bytes become line feeds, then the characters 1-8 and 11-31 are removed (tab and line feed stay).
-    NString ReadAllText(bool fromStart);
+    /// bytes become line feeds, then the characters 1-8 and 11-31 are removed (tab and line feed stay). At
+    /// most `maximumBytes` bytes are read; the text ends there.
+    NString ReadAllText(bool fromStart, int32_t maximumBytes = INT32_MAX);
     /// The rest of the stream (all of it when `fromStart` is set) as upper-case hexadecimal text, two digits
     /// a byte, high digit first.
     NString ReadAllAsHexText(bool fromStart);

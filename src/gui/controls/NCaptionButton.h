@@ -15,7 +15,8 @@
 /// minimise, collapse, help): a record, not a control. The style's caption panel makes a button control
 /// for it, shows its content (its switched content while it is switched on) and posts its click event.
 /// A switchable button keeps its switched state either in itself or in an outside flag it is bound to;
-/// the state belongs to the control's saved state under the button's id.
+/// the state belongs to the control's saved state under the button's id. A button that opens a menu
+/// (`kOpensMenu`) shows the style's "down" icon to the right of its content, as a drop-down mark.
 class NCaptionButton : public NEventTarget {
 public:
     /// The flag word's bits, read by the caption panel.
@@ -27,6 +28,8 @@ public:
         kHasSwitchedContent = 8,
         kSeparatorBefore = 16,
         kEnabled = 32,
+        /// A click opens a menu: the caption panel shows a small drop-down mark after the content.
+        kOpensMenu = 64,
     };
     using ClickEvent = NEvent<NOnItemParams<NCaptionButton*>, NHandlerNoAdditionals>;
 

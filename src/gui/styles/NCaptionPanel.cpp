@@ -72,6 +72,18 @@ NCaptionButton* RecordOf(NControl& button) noexcept {
         button.GetWindowData().FindObject(NTexturedStyle::kCaptionButtonRecordTag));
 }
 
+/// A copy of `content` with the drop-down mark of a button that opens a menu: the "down" icon at the right
+/// of its text. A content that shows an image of its own keeps it and gets no mark.
+NContentRef WithMenuMark(const NContentRef& content) {
+    if (content && content->HasImage())
+        return content;
+    NContentRef marked = content;
+    NContentData& data = marked.MakePrivate();
+    data.SetStdIcon(NStdIcon::Down);
+    data.SetLayout(NContentLayout::ImageRight);
+    return marked;
+}
+
 } // namespace
 
 // ---- The caption instance.
@@ -197,7 +209,10 @@ void NTexturedStyle::ControlCaptionInstance::ShowCustomButtons(NControl& control
         }
         const NFlagManager<16>& flags = record.GetFlags();
         const bool separator = shownCount_ != 0 && flags.GetFlag(NCaptionButton::kSeparatorBefore);
-        ShowButton(tag->button, true, control, NString::Format("Button%d", i), record.GetContent(),
+        NContentRef content = record.GetContent();
+        if (flags.GetFlag(NCaptionButton::kOpensMenu))
+            content = WithMenuMark(content);
+        ShowButton(tag->button, true, control, NString::Format("Button%d", i), std::move(content),
                    &NControl::OnCaptionButtonClick, &NControl::OnCaptionButtonClick, separator,
                    record.GetMinimalSize());
         NButton& button = *tag->GetButton();

@@ -19,10 +19,14 @@ void NRunStyleCommand(NAudioPlugin& plugin, NControl& editor) noexcept {
         if (style == nullptr || module == nullptr)
             return;
         // The window's answer does not matter: a cancelled configuration is written as it stands.
+        const NControlWatch watch = editor.Watch();
         style->Configure(&editor);
         NXMLItem settings(NString("StyleConfiguration"));
         style->StoreSettings(settings);
         NWriteStyleConfiguration(*module, settings);
+        // A host that deleted the editor during the window, and the plug-in with it, left nothing to size.
+        if (!watch.IsAlive())
+            return;
         const NSize size = editor.GetEffectiveSize();
         plugin.ResizeEditor({size.width, size.height});
     });

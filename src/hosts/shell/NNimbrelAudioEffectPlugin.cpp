@@ -5,6 +5,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
+#include "hosts/shell/NShellEditorHeader.h"
 #include "hosts/shell/NShellSettingsWindow.h"
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
@@ -37,6 +38,9 @@ NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
     StopBackgroundWork();
     // The settings window refers to the shell; it goes before the editor it stands over.
     settingsWindow_.reset();
+    // The editor outlives the shell's part (the base deletes it), its header and buttons do not.
+    SetChannelModeButton(nullptr);
+    header_.reset();
 }
 
 void NNimbrelAudioEffectPlugin::Initialize(const NString& productName, const NString& makerName,
@@ -244,10 +248,13 @@ void NNimbrelAudioEffectPlugin::UpdateChannelModeButton() {
 // The shell's windows.
 
 int32_t NNimbrelAudioEffectPlugin::RunModal(NControl& window, NControl* owner) {
+    const std::weak_ptr<const void> life = WatchLife();
     const NControlWatch outer = modalWindow_;
     modalWindow_ = window.Watch();
     const int32_t result = window.ShowModal(owner);
-    modalWindow_ = outer;
+    // A host that deleted the plug-in during the loop left nothing to restore.
+    if (!life.expired())
+        modalWindow_ = outer;
     return result;
 }
 

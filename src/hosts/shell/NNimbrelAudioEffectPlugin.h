@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+class NShellEditorHeader;
+
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
 class NChannelModeButton {
@@ -160,6 +162,11 @@ public:
     static constexpr int32_t kAGCSteps = 40;
     static constexpr int32_t kAGCStepMs = 100;
 
+    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
+    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
+    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it.
+    int32_t RunModal(NControl& window, NControl* owner);
+
     /// The base's handling; closing also ends the windows above (see there).
     void SetEditorOpen(bool open) override;
 
@@ -209,6 +216,33 @@ public:
     /// may delete the plug-in. Expires before the editor goes. GUI thread.
     std::weak_ptr<const void> WatchLife() const noexcept { return life_; }
 
+    // The editor's header and bar (hosts/shell/NShellEditorHeader.h) and what they run. GUI thread.
+
+    /// The version the caption shows and the update check compares.
+    static constexpr const char* kProductVersion = "7.10";
+    /// The format under which the clipboard holds the settings, and the element that holds them there.
+    static constexpr const char* kSettingsClipboardFormat = "NAudioPluginSettings";
+    /// The header while the editor exists; null otherwise.
+    NShellEditorHeader* GetEditorHeader() const noexcept { return header_.get(); }
+    /// The A/B button: selects, through the header's preset selector, the slot that was current before
+    /// (slot B before the first switch); the selector's change then switches to it. Nothing without an
+    /// editor, nor when the selector shows that slot already.
+    void OnABButton();
+    /// The copy button: the live settings (those of the current slot, as a preset holds them) on the
+    /// clipboard as the element "NAudioPluginSettings" under the format of that name, UTF-8 without
+    /// declaration. False, with nothing reported, when they could not be stored or put there.
+    bool CopySettings();
+    /// The paste button: loads such settings from the clipboard into the live plug-in (the current slot;
+    /// the other slots stay) and sends every parameter to the host. A clipboard without that format, or
+    /// holding anything but one whole "NAudioPluginSettings" element of XML within the state's size limit
+    /// (hosts/common/NHostState.h), or settings that cannot be loaded, change nothing: false, with nothing
+    /// reported.
+    bool PasteSettings();
+    /// Whether the effect declares an output gain, which the AGC measurement sets; reads, changes nothing.
+    bool HasOutputGainParameter();
+    /// The base's refresh, then the header's.
+    void ProcessUpdate() override;
+
     // Plug-in operations.
 
     /// "AGC", "PresetIndex" and the other slots, then the adapter's keys. A stored "PresetIndex" outside
@@ -218,6 +252,12 @@ public:
     void BeforeProcessing() noexcept override;
 
 protected:
+    /// The adapter's frame, the online exchange's switch (`ApplyOnlinePresetExchangeSetting`), then the
+    /// header (`NShellEditorHeader`). Reports nothing of an `NException`: what was built stays.
+    void BuildEditor() override;
+    /// Before the editor's contents go (closing, rebuilding, destruction): the header and the channel-mode
+    /// button are forgotten first, so that no later program change, mode change or tick reaches them.
+    void ReleaseEditor() override;
     /// A switch that a program change left waiting, made on the adapter's worker.
     void DoBackgroundWork() override;
     /// While the host renders offline, a block that carried a program change marks its switch as due.
@@ -228,9 +268,6 @@ private:
     /// Loads slot `target`, stores the settings it replaced into the current slot and makes `target`
     /// current; under the slot lock. A load that fails changes nothing.
     void SwitchPresetLocked(int32_t target);
-    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
-    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's).
-    int32_t RunModal(NControl& window, NControl* owner);
     void OnSettingsWindowClosed(NOnNotifyParams& params);
     void ApplyPendingProgram() noexcept;
 
@@ -258,6 +295,9 @@ private:
 
     NChannelModeButton* channelModeButton_ = nullptr;
     std::unique_ptr<NChannelModeMenu> channelModeMenu_;
+    // The editor's header and bar, from `BuildEditor` to `ReleaseEditor`.
+    std::unique_ptr<NShellEditorHeader> header_;
+
     /// Last member: gone as soon as the shell's own part is destroyed, before the base's editor.
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };

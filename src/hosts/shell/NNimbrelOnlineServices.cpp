@@ -19,8 +19,6 @@
 
 namespace {
 
-/// The version this build is; the update check compares the server's answer with it.
-constexpr const char* kProductVersion = "7.10";
 /// The most of the update check's reply that is read: its two lines are short.
 constexpr int32_t kMaxUpdateReplyBytes = 4096;
 /// The note form's introduction: wrapped text beside its picture.
@@ -75,7 +73,7 @@ std::optional<NString> AskForNewerVersion(const NString& product) {
     const NString version = reply.ReadRequiredLine();
     if (version.Trimmed().IsEmpty())
         throw NException(NTranslate(kConnectionError));
-    if (NCompareNoCase(version, kProductVersion) == 0)
+    if (NCompareNoCase(version, NNimbrelAudioEffectPlugin::kProductVersion) == 0)
         return std::nullopt;
     return version;
 }

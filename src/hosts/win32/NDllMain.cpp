@@ -1,5 +1,6 @@
 #include "data/module/NLibraryEntry.h"
 #include "gui/help/NDocumentationFiles.h"
+#include "hosts/entries/NEnglishTexts.h"
 
 #include <windows.h>
 
@@ -9,6 +10,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         NAddDocumentationModuleHook();
+        NAddEnglishTextsModuleHook();
         if (!NLibraryProcessAttach(instance)) {
             MessageBoxA(nullptr, kFatalStartupMessage, nullptr, MB_ICONWARNING);
             return FALSE;

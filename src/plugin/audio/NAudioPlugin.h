@@ -419,7 +419,7 @@ public:
 
     /// The stored editor mode, or the default editor mode.
     NEditorMode GetEditorMode() const;
-    bool SetEditorMode(NEditorMode mode);
+    bool SetEditorMode(NEditorMode mode, NString* failure = nullptr);
     NEditorMode GetDefaultEditorMode() const noexcept { return defaultEditorMode_; }
     void SetDefaultEditorMode(NEditorMode mode) noexcept { defaultEditorMode_ = mode; }
     /// The mode the editor's panels are built in; whoever builds the editor stores `GetEditorMode` here.
@@ -440,11 +440,11 @@ public:
     bool SaveTabletMode(NString* failure = nullptr);
     /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read.
     void LoadConfiguration(NXMLItem& item) const;
-    /// Stores the editor's current size as the default editor size; nothing without editor.
-    bool SaveDefaultEditorSize();
-    bool ResetDefaultEditorSize();
+    /// Stores the editor's current size as the default editor size; false without editor.
+    bool SaveDefaultEditorSize(NString* failure = nullptr);
+    bool ResetDefaultEditorSize(NString* failure = nullptr);
     /// Keeps the current state as the default settings.
-    bool SetDefaultSettingsToCurrent();
+    bool SetDefaultSettingsToCurrent(NString* failure = nullptr);
     /// Loads the default settings; false when there are none or they cannot be loaded.
     bool LoadDefaultSettings();
 

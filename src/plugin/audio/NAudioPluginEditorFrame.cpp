@@ -171,8 +171,9 @@ NEditorMode NAudioPlugin::GetEditorMode() const {
                            [this] { return Configuration().GetEditorMode(); });
 }
 
-bool NAudioPlugin::SetEditorMode(NEditorMode mode) {
-    return Written("NAudioPlugin::SetEditorMode", [this, mode] { Configuration().SetEditorMode(mode); });
+bool NAudioPlugin::SetEditorMode(NEditorMode mode, NString* failure) {
+    return Written(
+        "NAudioPlugin::SetEditorMode", [this, mode] { Configuration().SetEditorMode(mode); }, failure);
 }
 
 bool NAudioPlugin::GetSurround() const {
@@ -231,22 +232,27 @@ void NAudioPlugin::LoadConfiguration(NXMLItem& item) const {
     });
 }
 
-bool NAudioPlugin::SaveDefaultEditorSize() {
-    return Written("NAudioPlugin::SaveDefaultEditorSize", [this] {
-        NSynchronizerLocker lock(editorLock_);
-        if (editor_ == nullptr)
-            throw NException("There is no editor.");
-        Configuration().SetDefaultSize(editor_->GetSize());
-    });
+bool NAudioPlugin::SaveDefaultEditorSize(NString* failure) {
+    return Written(
+        "NAudioPlugin::SaveDefaultEditorSize",
+        [this] {
+            NSynchronizerLocker lock(editorLock_);
+            if (editor_ == nullptr)
+                throw NException("There is no editor.");
+            Configuration().SetDefaultSize(editor_->GetSize());
+        },
+        failure);
 }
 
-bool NAudioPlugin::ResetDefaultEditorSize() {
-    return Written("NAudioPlugin::ResetDefaultEditorSize", [this] { Configuration().ResetDefaultSize(); });
+bool NAudioPlugin::ResetDefaultEditorSize(NString* failure) {
+    return Written(
+        "NAudioPlugin::ResetDefaultEditorSize", [this] { Configuration().ResetDefaultSize(); }, failure);
 }
 
-bool NAudioPlugin::SetDefaultSettingsToCurrent() {
-    return NCatchAllResult("NAudioPlugin::SetDefaultSettingsToCurrent", false,
-                           [this] { return Configuration().SetDefaultSettingsToCurrent(*this); });
+bool NAudioPlugin::SetDefaultSettingsToCurrent(NString* failure) {
+    return Written(
+        "NAudioPlugin::SetDefaultSettingsToCurrent",
+        [this] { Configuration().SetDefaultSettingsToCurrent(*this); }, failure);
 }
 
 bool NAudioPlugin::LoadDefaultSettings() {

@@ -84,6 +84,38 @@ TEST(Module, DocumentationTextsComeFromTheDocumentationFolder) {
     EXPECT_EQ(Utf8(module.LoadDocumentation("Knob")), "");
 }
 
+TEST(Module, DocumentationFileWinsOverTheEmbeddedTextAndIsReadOnlyUpToItsLimit) {
+    RecordingModule module;
+    NResetGlobalResources();
+    NLoadGlobalResources(module);
+    module.SetDocumentationFolder("Fallback");
+    const std::string embedded = Utf8(module.LoadDocumentation("FAGC"));
+    EXPECT_EQ(embedded.rfind("<name>AGC button</name>", 0), 0U) << embedded;
+    EXPECT_EQ(Utf8(module.LoadDocumentation("fagc")), embedded) << "resource names ignore case";
+
+    const std::filesystem::path folder = Native(module.GetGlobalDataPath()) / "Fallback";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string& bytes) {
+        std::ofstream file(folder / "FAGC.txt", std::ios::binary | std::ios::trunc);
+        file << bytes;
+    };
+    write("");
+    EXPECT_EQ(Utf8(module.LoadDocumentation("FAGC")), embedded) << "an empty file leaves no help empty";
+    write("<name>AGC</name> of my own.");
+    EXPECT_EQ(Utf8(module.LoadDocumentation("FAGC")), "<name>AGC</name> of my own.");
+
+    // A binary file far beyond the limit: control bytes go, the text ends at the limit.
+    std::string huge = std::string("\x01\x02<b>", 5) + std::string(400 * 1024, 'z');
+    write(huge);
+    const std::string capped = Utf8(module.LoadDocumentation("FAGC"));
+    EXPECT_EQ(capped.size(), static_cast<size_t>(NModule::kMaxDocumentationBytes) - 2);
+    EXPECT_EQ(capped.rfind("<b>zzz", 0), 0U);
+
+    std::filesystem::remove(folder / "FAGC.txt");
+    std::filesystem::create_directories(folder / "FAGC.txt");
+    EXPECT_EQ(Utf8(module.LoadDocumentation("FAGC")), embedded) << "a folder in the file's place";
+}
+
 TEST(Module, TeardownDeletesTheTranslationsAndReleasesTheCodeTables) {
     auto table = std::make_unique<NTranslationTable>();
     table->Add("Documentation", "", "Dokumentation");

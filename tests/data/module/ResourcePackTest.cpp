@@ -53,7 +53,10 @@ void LoadEmbeddedPack(NResourcePack& pack) {
 TEST(ResourcePack, TheEmbeddedPackHoldsTheLogo) {
     NResourcePack pack;
     LoadEmbeddedPack(pack);
-    ASSERT_EQ(pack.GetResources().GetCount(), 3) << "the logo and the two built-in styles";
+    ASSERT_EQ(pack.GetResources().GetCount(), 10)
+        << "the logo, the two built-in styles, seven documentation texts";
+    EXPECT_TRUE(pack.HasResource("doc/FPresets"));
+    EXPECT_FALSE(pack.GetResource("doc/FPresets").IsCompressed()) << "read in place";
     EXPECT_EQ(Utf8(pack.GetIndex().Name()), "solution");
     EXPECT_TRUE(pack.HasResource("Logo"));
     NResourcePack::Resource& logo = pack.GetResource("LOGO");

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 /// Installs, for as long as it lives, a translation table in which each of `texts` translates to itself
@@ -12,7 +13,9 @@
 /// with a slip in it (it finds no entry) from the one meant. Removes the table again when it goes.
 class NMarkedTranslations {
 public:
-    NMarkedTranslations(std::initializer_list<const char*> texts) {
+    NMarkedTranslations(std::initializer_list<const char*> texts)
+        : NMarkedTranslations(std::span<const char* const>(texts.begin(), texts.size())) {}
+    explicit NMarkedTranslations(std::span<const char* const> texts) {
         auto table = std::make_unique<NTranslationTable>();
         for (const char* text : texts)
             table->Add(NString::FromNarrow(text), NString(), NString::FromNarrow(Marked(text).c_str()));

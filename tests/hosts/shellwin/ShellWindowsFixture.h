@@ -77,6 +77,20 @@ public:
 
 using Shell = NNimbrelAudioEffectPlugin;
 
+/// Processes `blocks` stereo blocks of 512 frames of a 1 kHz sine (at 48 kHz) at -12 dBFS, continuing at
+/// sample `phase`, which it advances.
+inline void ProcessSine(NAudioPlugin& plugin, int32_t blocks, int64_t& phase) {
+    std::vector<float> in(512), outL(512), outR(512);
+    for (int32_t b = 0; b < blocks; ++b) {
+        for (int32_t i = 0; i < 512; ++i)
+            in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase + i)));
+        phase += 512;
+        const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
+        float* outputs[NAudioPlugin::kChannelSlots] = {outL.data(), outR.data()};
+        plugin.ProcessAudio(inputs, outputs, 512, true);
+    }
+}
+
 class ShellWindows : public NGuiFixture {
 protected:
     ShellWindows() {
@@ -91,17 +105,7 @@ protected:
     ~ShellWindows() override { shell.SetHostAdapter(nullptr); }
 
     /// Processes `blocks` blocks of 512 frames of a 1 kHz sine at -12 dBFS.
-    void Process(int32_t blocks) {
-        std::vector<float> in(512), outL(512), outR(512);
-        for (int32_t b = 0; b < blocks; ++b) {
-            for (int32_t i = 0; i < 512; ++i)
-                in[static_cast<size_t>(i)] = 0.25F * static_cast<float>(std::sin(0.1309 * (phase_ + i)));
-            phase_ += 512;
-            const float* inputs[NAudioPlugin::kChannelSlots] = {in.data(), in.data()};
-            float* outputs[NAudioPlugin::kChannelSlots] = {outL.data(), outR.data()};
-            shell.ProcessAudio(inputs, outputs, 512, true);
-        }
-    }
+    void Process(int32_t blocks) { ProcessSine(shell, blocks, phase_); }
     double Gain() { return shell.GetParameter(0); }
 
     HostRecorder host;

@@ -60,7 +60,7 @@ TEST_F(ConfigurationTest, AGlobalFileThatCannotBeOpenedReadsAsDefaultsAndRefuses
     EXPECT_THROW(configuration_.SetDefaultSize({300, 200}), NException);
     EXPECT_THROW(configuration_.ResetDefaultSize(), NException);
     State state;
-    EXPECT_FALSE(configuration_.SetDefaultSettingsToCurrent(state));
+    EXPECT_THROW(configuration_.SetDefaultSettingsToCurrent(state), NException);
     EXPECT_FALSE(configuration_.LoadDefaultSettings(state));
     EXPECT_TRUE(locked.Untouched());
 }

@@ -3,6 +3,7 @@
 
 #include "data/module/NLibraryEntry.h"
 #include "gui/help/NDocumentationFiles.h"
+#include "hosts/entries/NEnglishTexts.h"
 #include "platform/NPlatformLibrary.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 /// Windows; a host that calls `ModuleEntry` as well finds it started.
 __attribute__((constructor)) void LoadSharedObject() {
     NAddDocumentationModuleHook();
+    NAddEnglishTextsModuleHook();
     NLibraryProcessAttach(nt::platform::OwnModule());
 }
 

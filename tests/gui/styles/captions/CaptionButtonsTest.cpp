@@ -114,6 +114,31 @@ TEST_F(CaptionFixture, CaptionButtons_DisabledRecordShowsADisabledButton) {
     EXPECT_FALSE(ButtonOf(window, "Button0")->GetState().enabled);
 }
 
+TEST_F(CaptionFixture, CaptionButtons_ARecordThatOpensAMenuShowsTheDownMarkAfterItsText) {
+    NWindow& window = MakeCaptionedWindow({300, 100}, 0);
+    auto record = std::make_unique<NCaptionButton>(NString("settings"), NMakeTextContent("Settings"), false);
+    record->GetFlags().SetFlag(NCaptionButton::kOpensMenu, true);
+    NCaptionButton& menu = *record;
+    window.AddCaptionButton(std::move(record));
+    NCaptionButton& plain = AddRecord(window, "plain", false);
+    Show(window);
+
+    const NContentRef shown = static_cast<NButton*>(captionStyle.GetCaptionButtonControl(menu))->GetContent();
+    EXPECT_EQ(Utf8(shown->GetText()), "Settings");
+    EXPECT_EQ(std::get<NStdIcon>(shown->GetImageSource()), NStdIcon::Down);
+    EXPECT_EQ(shown->GetLayout(), NContentLayout::ImageRight);
+    EXPECT_FALSE(menu.GetContent()->HasImage()) << "the record keeps its own content";
+    // A record with an image of its own, and one that opens nothing, show their content as it is.
+    const NContentRef icon = static_cast<NButton*>(captionStyle.GetCaptionButtonControl(plain))->GetContent();
+    EXPECT_EQ(std::get<NStdIcon>(icon->GetImageSource()), NStdIcon::Ok);
+    plain.GetFlags().SetFlag(NCaptionButton::kOpensMenu, true);
+    Replace(window);
+    EXPECT_EQ(std::get<NStdIcon>(static_cast<NButton*>(captionStyle.GetCaptionButtonControl(plain))
+                                     ->GetContent()
+                                     ->GetImageSource()),
+              NStdIcon::Ok);
+}
+
 TEST_F(CaptionFixture, CaptionButtons_WindowButtonsGiveNoHelpOfTheirOwn) {
     NWindow& window = MakeCaptionedWindow({200, 100}, kCaptionClose);
     Show(window);

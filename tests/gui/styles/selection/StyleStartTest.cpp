@@ -284,6 +284,34 @@ TEST_F(StyleStart, TheStyleCommandWritesTheConfigurationAndAsksForTheEditorsSize
     editor.reset();
 }
 
+/// A default style whose configuration window ends because the host deleted the editor meanwhile.
+class EditorDeletingStyle : public NTestStyle {
+public:
+    explicit EditorDeletingStyle(std::unique_ptr<NWindow>& editor) : editor_(editor) {}
+    bool Configure(NControl*) override {
+        editor_.reset();
+        return false;
+    }
+
+private:
+    std::unique_ptr<NWindow>& editor_;
+};
+
+TEST_F(StyleStart, TheStyleCommandLeavesAnEditorDeletedDuringItsWindowAlone) {
+    std::unique_ptr<NWindow> editor = MakeEditor();
+    ASSERT_NE(NCreateWindowManager(NGetModule(), std::make_unique<EditorDeletingStyle>(editor)), nullptr);
+    NAudioPlugin plugin;
+    NSizeRecordingAdapter adapter;
+    plugin.SetHostAdapter(&adapter);
+    NControl& shown = *editor;
+    NRunStyleCommand(plugin, shown);
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_TRUE(NPathExists(ConfigurationPath())) << "the configuration is written as it stands";
+    EXPECT_TRUE(adapter.sizes.empty());
+    EXPECT_TRUE(gReports.empty());
+    NDestroyWindowManager();
+}
+
 /// A default style whose configuration window fails.
 class FailingStyle : public NTestStyle {
 public:

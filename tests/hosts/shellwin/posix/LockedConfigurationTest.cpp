@@ -1,43 +1,13 @@
 #include "../ShellWindowsFixture.h"
+#include "LockedFile.h"
 #include "data/module/NConfiguration.h"
 #include "gui/controls/NControlContent.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace shellwin;
-
-/// Something at the plug-in configuration's path that exists but cannot be opened as a file, for root
-/// too: a bound local socket, standing for a file that another program holds locked.
-class LockedFile {
-public:
-    explicit LockedFile(const std::string& path) : path_(path) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::remove(path);
-        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    }
-    ~LockedFile() {
-        close(socket_);
-        std::filesystem::remove(path_);
-    }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
-
-private:
-    std::string path_;
-    int socket_ = -1;
-};
 
 /// Whether some content control of `root`'s tree shows `text`.
 bool Shows(const NControl& root, const NString& text) {

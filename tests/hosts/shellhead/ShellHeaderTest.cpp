@@ -1,0 +1,310 @@
+#include "../shell/ShellTestSupport.h"
+#include "ShellHeaderFixture.h"
+#include "data/streams/NMemoryStream.h"
+#include "foundation/threads/NSynchronizer.h"
+#include "gui/system/NClipboard.h"
+#include "gui/widgets/NButton.h"
+#include "hosts/shell/NChannelModeCaptionButton.h"
+#include "values/NStoreContext.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace shellhead;
+
+/// The shell's live settings as a preset holds them.
+NXMLItem LiveSettings(Shell& shell) {
+    NXMLItem settings("NAudioPluginSettings");
+    NStoreContext store(NStoreContext::Direction::Store, settings);
+    shell.StoreSettings(store);
+    return settings;
+}
+
+/// The item as compact XML, under the name "item" when it has none (a slot's).
+std::string Text(NXMLItem item) {
+    if (item.Name().IsEmpty())
+        item.SetName("item");
+    NMemoryStream stream;
+    item.WriteDocument(stream, true, "utf-8");
+    const NSharedBytes data = stream.GetData();
+    return std::string(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(stream.GetSize()));
+}
+
+/// Puts `bytes` on the clipboard under the settings' format.
+void PutOnClipboard(const std::string& bytes) {
+    NSetClipboardData(NRegisterClipboardFormat(Shell::kSettingsClipboardFormat),
+                      std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+/// A MIDI program change `program` in a block, then blocks until the worker has made `slot` current and,
+/// when there is an editor, has posted its selection event; for up to two seconds each. Whether it did.
+bool SwitchByProgramChange(Shell& shell, int32_t program, int32_t slot) {
+    {
+        // As in a host's process call, the change and its block hold the plug-in lock together.
+        NSynchronizerLocker lock(shell.GetPluginLock());
+        shell.ProcessProgramChange(0, 0.0, 0, program);
+    }
+    std::vector<float> samples(64, 0.5F);
+    const std::array<const float*, NAudioPlugin::kChannelSlots> inputs{samples.data(), samples.data()};
+    std::vector<float> left(64), right(64);
+    const std::array<float*, NAudioPlugin::kChannelSlots> outputs{left.data(), right.data()};
+    for (int32_t i = 0; i < 400 && shell.GetCurrentPresetIndex() != slot; ++i) {
+        shell.ProcessAudio(inputs.data(), outputs.data(), 64, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!shell.HasEditor())
+        return shell.GetCurrentPresetIndex() == slot;
+    for (int32_t i = 0; i < 400 && shell.GetPresetSelectionEvent().GetQueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return shell.GetCurrentPresetIndex() == slot && shell.GetPresetSelectionEvent().GetQueuedCount() > 0;
+}
+
+TEST_F(ShellHeader, TheCaptionAndTheBarAreWholeInEveryEditorMode) {
+    for (const NEditorMode mode : {NEditorMode::Sliders, NEditorMode::Knobs, NEditorMode::Buttons}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_TRUE(shell->SetEditorMode(mode));
+        ASSERT_TRUE(shell->RebuildEditor());
+        Pump();
+        EXPECT_EQ(shell->GetCurrentEditorMode(), mode);
+        NPluginEditorWindow& editor = Editor();
+        EXPECT_EQ(CaptionButtonIds(editor), kCaptionButtons);
+        const NContentRef caption = editor.GetCaptionContent();
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->HasRichText());
+
+        // The mode's short name replaced the placeholder; Settings shows that it opens a menu.
+        NChannelModeCaptionButton* mode = Header().GetChannelModeButton();
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(Utf8(mode->GetCaption()), "L+R");
+        EXPECT_EQ(mode->GetMinimalSize().width, NChannelModeCaptionButton::kMinimalWidth);
+        EXPECT_TRUE(Header().GetSettingsButton()->GetFlags().GetFlag(NCaptionButton::kOpensMenu));
+        EXPECT_FALSE(Header().GetChannelModeButton()->GetFlags().GetFlag(NCaptionButton::kOpensMenu));
+
+        // The bar runs along the whole bottom, its controls left to right in their order.
+        EXPECT_EQ(ChildIds(Bar()), kBarControls);
+        const NRect client = editor.GetFullClientRectangle();
+        const NRect bar = Bar().GetRectangleInParent();
+        EXPECT_EQ(bar.bottom, client.bottom);
+        EXPECT_EQ(bar.left, client.left);
+        EXPECT_EQ(bar.right, client.right);
+        int32_t left = -1;
+        for (const NControl* control : Bar().GetChildren()) {
+            EXPECT_GT(control->GetX(), left) << Utf8(control->GetID());
+            EXPECT_GT(control->GetWidth(), 0) << Utf8(control->GetID());
+            left = control->GetX();
+        }
+        EXPECT_EQ(Presets().GetItemCount(), Shell::kPresetSlotCount);
+        EXPECT_EQ(Presets().GetSelected(), 0);
+    }
+    ASSERT_TRUE(shell->SetEditorMode(NEditorMode::Knobs));
+}
+
+class ShellHeaderWithoutOutputGain : public ShellHeader {
+protected:
+    ShellHeaderWithoutOutputGain() : ShellHeader(&shelltest::GainEffectInterface) {}
+};
+
+TEST_F(ShellHeaderWithoutOutputGain, HasNoSetButtonAndBuildingChangesNoParameter) {
+    shell->SetParameter(0, 0.75, false);
+    host.automation.clear();
+    ASSERT_TRUE(shell->RebuildEditor());
+    Pump();
+    EXPECT_EQ(ChildIds(Bar()), (std::vector<std::string>{"AGC", "presets", "AH", "Morph", "copy", "paste"}));
+    EXPECT_DOUBLE_EQ(shell->GetParameter(0), 0.75);
+    EXPECT_TRUE(host.automation.empty());
+}
+
+TEST_F(ShellHeader, TheSelectorAndABSwitchSlots) {
+    shell->SetParameter(1, 0.9, false); // Tone of A
+    // Before any switch A/B goes to B, then back to A.
+    ClickMiddle(BarControl("AH"));
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 1);
+    EXPECT_EQ(Presets().GetSelected(), 1);
+    EXPECT_DOUBLE_EQ(shell->GetParameter(1), 0.5);
+    ClickMiddle(BarControl("AH"));
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 0);
+    EXPECT_DOUBLE_EQ(shell->GetParameter(1), 0.9);
+
+    host.automation.clear();
+    PickPreset(3);
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 3);
+    EXPECT_EQ(shell->GetPreviousPresetIndex(), 0);
+    EXPECT_EQ(static_cast<int32_t>(host.automation.size()), shell->GetParameterCount());
+    ClickMiddle(BarControl("AH"));
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 0);
+    ClickMiddle(BarControl("AH"));
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 3);
+    EXPECT_EQ(Presets().GetSelected(), 3);
+
+    // The current slot again switches nothing.
+    host.automation.clear();
+    PickPreset(3);
+    EXPECT_TRUE(host.automation.empty());
+}
+
+TEST_F(ShellHeader, ABBeforeAnySwitchWithBCurrentChangesNothing) {
+    // A state that names B current: the selector shows it at the next tick, and no switch was made.
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    state.SetAttributeInt("PresetIndex", 1);
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    shell->Store(load);
+    Tick();
+    EXPECT_EQ(Presets().GetSelected(), 1);
+    host.automation.clear();
+    ClickMiddle(BarControl("AH"));
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 1);
+    EXPECT_EQ(shell->GetPreviousPresetIndex(), -1);
+    EXPECT_TRUE(host.automation.empty());
+}
+
+TEST_F(ShellHeaderWithoutOutputGain, ASwitchThatFailsShowsTheSlotThatStayed) {
+    // Slot D is damaged by a stored state; its load fails.
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    state.GetOrCreateSubItem("Preset3")->SetAttribute("custom", "broken");
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    shell->Store(load);
+    PickPreset(3);
+    EXPECT_EQ(shell->GetCurrentPresetIndex(), 0);
+    EXPECT_EQ(Presets().GetSelected(), 0);
+}
+
+TEST_F(ShellHeader, TheAGCSwitchSwitchesTheShellAndFollowsIt) {
+    auto& agc = dynamic_cast<NButton&>(BarControl("AGC"));
+    EXPECT_FALSE(agc.IsSwitched());
+    ClickMiddle(agc);
+    EXPECT_TRUE(shell->IsGainCompensationRequested());
+    EXPECT_TRUE(shell->IsGainCompensationActive());
+    EXPECT_TRUE(agc.IsSwitched());
+
+    // With the compensation on, Set folds its gain in at once and tells the host.
+    Process(20);
+    host.automation.clear();
+    ClickMiddle(BarControl("SetAGC"));
+    EXPECT_EQ(static_cast<int32_t>(host.automation.size()), shell->GetParameterCount());
+
+    // A state that switches it off shows at the next tick.
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    state.SetAttributeInt("AGC", 0);
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    shell->Store(load);
+    Tick();
+    EXPECT_FALSE(agc.IsSwitched());
+    ClickMiddle(agc);
+    ClickMiddle(agc);
+    EXPECT_FALSE(shell->IsGainCompensationRequested());
+    EXPECT_FALSE(agc.IsSwitched());
+}
+
+TEST_F(ShellHeader, CopyThenPasteBringsTheSettingsBackAndTellsTheHost) {
+    shell->SetParameter(1, 0.8, false);
+    const NXMLItem copied = LiveSettings(*shell);
+    EXPECT_TRUE(shell->CopySettings());
+    ClickMiddle(BarControl("copy"));
+    const std::vector<uint8_t> block =
+        NGetClipboardData(NRegisterClipboardFormat(Shell::kSettingsClipboardFormat));
+    const std::string text(block.begin(), block.end());
+    EXPECT_EQ(text.rfind("<NAudioPluginSettings", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(block.back(), 0);
+
+    shell->SetParameter(0, 0.7, false);
+    shell->SetParameter(1, 0.2, false);
+    const NXMLItem slotB = shell->GetPresetSlot(1);
+    host.automation.clear();
+    ClickMiddle(BarControl("paste"));
+    EXPECT_DOUBLE_EQ(shell->GetParameter(0), 0.5);
+    EXPECT_DOUBLE_EQ(shell->GetParameter(1), 0.8);
+    EXPECT_EQ(Text(LiveSettings(*shell)), Text(copied));
+    EXPECT_EQ(Text(shell->GetPresetSlot(1)), Text(slotB));
+    ASSERT_EQ(static_cast<int32_t>(host.automation.size()), shell->GetParameterCount());
+    EXPECT_DOUBLE_EQ(host.automation[1].value, 0.8);
+
+    // Another instance takes them too.
+    Shell other;
+    other.Initialize("NTessella", "Nimbrel", &shellwin::TwoParameterInterface, {550, 400});
+    EXPECT_TRUE(other.PasteSettings());
+    EXPECT_DOUBLE_EQ(other.GetParameter(1), 0.8);
+}
+
+TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
+    shell->SetParameter(0, 0.75, false);
+    const std::string before = Text(LiveSettings(*shell));
+    const std::string kHuge = "<NAudioPluginSettings x=\"" + std::string(size_t{64} << 20, 'a') + "\"/>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", std::string(1, '\0')},
+        {"not XML", "settings of another program"},
+        {"another root", "<settings parametergain=\"0.1\"/>"},
+        {"cut short", "<NAudioPluginSettings parametergain=\"0.1\"><Controllers>"},
+        {"beyond the state's limit", kHuge},
+        {"refused by the effect", "<NAudioPluginSettings custom=\"broken\"/>"},
+    };
+    // Nothing of the format on the clipboard yet.
+    host.automation.clear();
+    EXPECT_FALSE(shell->PasteSettings());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutOnClipboard(c.bytes);
+        EXPECT_FALSE(shell->PasteSettings());
+        ClickMiddle(BarControl("paste"));
+        EXPECT_EQ(Text(LiveSettings(*shell)), before);
+    }
+    EXPECT_TRUE(host.automation.empty());
+}
+
+TEST_F(ShellHeader, AProgramChangeMovesTheSelectorAlsoAfterTheEditorWasAway) {
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 3, 3));
+    Pump();
+    EXPECT_EQ(Presets().GetSelected(), 3);
+
+    // Without an editor the switch is made all the same; the next editor shows it.
+    shell->DestroyEditor();
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 13, 5));
+    Pump();
+    OpenEditor();
+    EXPECT_EQ(Presets().GetSelected(), 5);
+}
+
+TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
+    ASSERT_TRUE(shell->RebuildEditor());
+    Pump();
+    // Whatever reaches the buttons now reaches the new ones.
+    shell->SetChannelMode(NChannelMode::MidSide);
+    shell->UpdateChannelModeButton();
+    EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "M+S");
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 2, 2));
+    Pump();
+    EXPECT_EQ(Presets().GetSelected(), 2);
+
+    shell->DestroyEditor();
+    EXPECT_EQ(shell->GetEditorHeader(), nullptr);
+    shell->SetChannelMode(NChannelMode::Left);
+    shell->UpdateChannelModeButton();
+    shell->ProcessUpdate();
+    shell->OnABButton();
+    ASSERT_TRUE(SwitchByProgramChange(*shell, 4, 4));
+    Pump();
+    OpenEditor();
+    EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "L");
+}
+
+} // namespace
