@@ -3,6 +3,7 @@
 // setting lies in its range, blocks come out finite, and a state stored after the load loads back to the
 // same stored state.
 
+#include "../PluginFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
@@ -10,7 +11,6 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "values/NStoreContext.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -74,16 +74,6 @@ NAudioEffectPluginToAudioPluginAdapter& Adapter() {
     return *adapter;
 }
 
-std::string Stored(NAudioEffectPluginToAudioPluginAdapter& adapter) {
-    NXMLItem item("settings");
-    NStoreContext context(NStoreContext::Direction::Store, item);
-    adapter.Store(context);
-    NMemoryStream stream;
-    item.WriteDocument(stream, true, "utf-8");
-    const NSharedBytes bytes = stream.GetData();
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(stream.GetSize()));
-}
-
 /// Loads `item`; false when the load failed.
 bool Load(NAudioEffectPluginToAudioPluginAdapter& adapter, NXMLItem& item) {
     NStoreContext context(NStoreContext::Direction::Load, item);
@@ -124,15 +114,8 @@ void CheckRanges(const NAudioEffectPluginToAudioPluginAdapter& adapter) {
 }
 
 void CheckBlockIsFinite(NAudioEffectPluginToAudioPluginAdapter& adapter) {
-    constexpr int32_t kFrames = 300;
-    std::vector<float> in(kFrames, 0.25f);
-    std::array<std::vector<float>, 2> out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
-    float* outputs[NAudioPlugin::kGroupStride] = {out[0].data(), out[1].data()};
-    adapter.ProcessAudio(inputs, outputs, kFrames, true);
-    for (const std::vector<float>& channel : out)
-        for (const float sample : channel)
-            Check(std::isfinite(sample));
+    static const std::vector<float> input(300, 0.25f);
+    Check(NFuzzBlockIsFinite(adapter, input));
 }
 
 } // namespace
@@ -142,20 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!NFuzzReadSettingsXml(data, size, item))
         return 0;
     NAudioEffectPluginToAudioPluginAdapter& adapter = Adapter();
-    const std::string before = Stored(adapter);
+    const std::string before = NFuzzStoredSettings(adapter);
     if (!Load(adapter, item)) {
         // All or nothing.
-        Check(Stored(adapter) == before);
+        Check(NFuzzStoredSettings(adapter) == before);
         return 0;
     }
     CheckRanges(adapter);
     CheckBlockIsFinite(adapter);
-    const std::string after = Stored(adapter);
+    const std::string after = NFuzzStoredSettings(adapter);
     NXMLItem again("settings");
     NMemoryStream stream;
     stream.AttachBuffer(const_cast<char*>(after.data()), static_cast<int32_t>(after.size()));
     Check(again.LoadFromStream(stream));
     Check(Load(adapter, again));
-    Check(Stored(adapter) == after);
+    Check(NFuzzStoredSettings(adapter) == after);
     return 0;
 }

@@ -10,6 +10,7 @@
 // Input: each operation is one byte and what it reads. Reads past the end give zeros.
 
 #include "../GuiFuzz.h"
+#include "../HostCallsFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/entries/NPluginInstance.h"
@@ -18,7 +19,6 @@
 #include "plugin/audio/NAudioPlugin.h"
 #include "support/NTestHostWindow.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -28,44 +28,15 @@
 
 namespace {
 
-using guifuzz::Check;
+using hostfuzz::Check;
+using hostfuzz::Input;
+using hostfuzz::Stream;
 using nt::vst2::EffectOpcode;
 
 constexpr size_t kMaxInput = 1 << 12;
 constexpr int32_t kMaxFrames = 2048;
 constexpr size_t kHostWindows = 3;
 constexpr size_t kViews = 3;
-
-/// The input, read from the front; reads past the end give zeros.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) noexcept : data_(data), size_(size) {}
-
-    bool Empty() const noexcept { return position_ >= size_; }
-    uint8_t Byte() noexcept { return position_ < size_ ? data_[position_++] : 0; }
-    template <class Value> Value Read() noexcept {
-        uint8_t bytes[sizeof(Value)] = {};
-        for (uint8_t& byte : bytes)
-            byte = Byte();
-        Value value;
-        std::memcpy(&value, bytes, sizeof(Value));
-        return value;
-    }
-    template <class Value, size_t N> Value Choose(const Value (&values)[N]) noexcept {
-        return values[Byte() % N];
-    }
-    std::vector<uint8_t> Bytes(size_t count) {
-        std::vector<uint8_t> bytes(count);
-        for (uint8_t& byte : bytes)
-            byte = Byte();
-        return bytes;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
 
 /// A side or corner: plausible, at the edges of the editor's limits, or any bits.
 int32_t ReadCoordinate(Input& in) {
@@ -116,37 +87,6 @@ public:
         return view->onSize(&size);
     }
     bool grants = true;
-};
-
-class Stream final : public vst3::IBStream {
-public:
-    vst3::tresult NT_VST3_CALL queryInterface(const vst3::TUID, void** object) override {
-        *object = nullptr;
-        return vst3::kNoInterface;
-    }
-    uint32_t NT_VST3_CALL addRef() override { return 1; }
-    uint32_t NT_VST3_CALL release() override { return 1; }
-    vst3::tresult NT_VST3_CALL read(void* buffer, int32_t count, int32_t* done) override {
-        const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), bytes.size() - position);
-        if (n > 0)
-            std::memcpy(buffer, bytes.data() + position, n);
-        position += n;
-        if (done != nullptr)
-            *done = static_cast<int32_t>(n);
-        return vst3::kResultOk;
-    }
-    vst3::tresult NT_VST3_CALL write(void* buffer, int32_t count, int32_t* done) override {
-        const auto* from = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), from, from + std::max(count, 0));
-        if (done != nullptr)
-            *done = count;
-        return vst3::kResultOk;
-    }
-    vst3::tresult NT_VST3_CALL seek(int64_t, int32_t, int64_t*) override { return vst3::kNotImplemented; }
-    vst3::tresult NT_VST3_CALL tell(int64_t*) override { return vst3::kNotImplemented; }
-
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
 };
 
 /// The hosts' windows, of which any may be destroyed (without closing the editor first) and made anew.

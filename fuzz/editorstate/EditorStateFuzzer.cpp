@@ -9,7 +9,9 @@
 
 #include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
+#include "../PluginFuzz.h"
 #include "../XmlSettingsFuzz.h"
+#include "EqualizerTestSupport.h"
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NAreasEditor.h"
@@ -30,16 +32,8 @@
 
 namespace {
 
-using Effect = NPlotShaperAudioEffectPlugin;
+using eqtest::Effect;
 using guifuzz::Check;
-
-intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
 
 /// The bytes after the state's markup, read one at a time; zeros once they run out.
 class Choices {
@@ -59,8 +53,8 @@ struct Instance : guifuzz::FuzzDesktop {
         // The image routines of this processor: the portable ones make every paint many times slower.
         vkInit();
         NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-        adapter.Initialize("EditorState", "Maker", &EqualizerInterface, {550, 400});
-        adapter.SetSampleRate(48000.0);
+        adapter.Initialize("EditorState", "Maker", &eqtest::EqualizerInterface, {550, 400});
+        adapter.SetSampleRate(eqtest::kRate);
         adapter.SetChannelCounts(2, 2);
         adapter.InitProcessing();
         effect = dynamic_cast<Effect*>(adapter.GetEffect());
@@ -78,9 +72,7 @@ struct Instance : guifuzz::FuzzDesktop {
     }
 
     NEqualizerEditor& Editor() const {
-        auto* graphs = dynamic_cast<NControl*>(effect->GraphEditor());
-        Check(graphs != nullptr);
-        auto* editor = dynamic_cast<NEqualizerEditor*>(graphs->GetParent());
+        NEqualizerEditor* editor = eqtest::FindEditor(*effect);
         Check(editor != nullptr);
         return *editor;
     }
@@ -137,17 +129,13 @@ void CheckCurve(Effect& effect) {
 }
 
 void CheckBlockIsFinite(NAudioEffectPluginToAudioPluginAdapter& adapter) {
-    constexpr int32_t kFrames = 256;
-    std::vector<float> in(kFrames);
-    for (int32_t i = 0; i < kFrames; ++i)
-        in[static_cast<size_t>(i)] = 0.25f * static_cast<float>(std::sin(0.05 * i));
-    std::array<std::vector<float>, 2> out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
-    float* outputs[NAudioPlugin::kGroupStride] = {out[0].data(), out[1].data()};
-    adapter.ProcessAudio(inputs, outputs, kFrames, true);
-    for (const std::vector<float>& channel : out)
-        for (const float sample : channel)
-            Check(std::isfinite(sample));
+    static const std::vector<float> input = [] {
+        std::vector<float> sine(256);
+        for (size_t i = 0; i < sine.size(); ++i)
+            sine[i] = 0.25f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+        return sine;
+    }();
+    Check(NFuzzBlockIsFinite(adapter, input));
 }
 
 /// One drag over the plot from and to points of the input; a point byte of 255 lies outside the window.

@@ -4,8 +4,8 @@
 // they were and tells the host nothing; taken, the settings copied again and pasted back are the same.
 // Then a block comes out finite, the state stores, and the editor paints.
 
-#include "../BlockFuzz.h"
 #include "../GuiFuzz.h"
+#include "../PluginFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"

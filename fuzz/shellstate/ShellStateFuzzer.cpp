@@ -3,10 +3,9 @@
 // come out finite, a switch to the next slot and back leaves a working plug-in, and the state stored then
 // loads again into the same slot.
 
-#include "../BlockFuzz.h"
+#include "../PluginFuzz.h"
 #include "../XmlSettingsFuzz.h"
 #include "data/module/NLibraryEntry.h"
-#include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "hosts/entries/NPluginEntries.h"
@@ -22,16 +21,6 @@ namespace {
 void Check(bool condition) {
     if (!condition)
         std::abort();
-}
-
-std::string StoredState(NNimbrelAudioEffectPlugin& shell) {
-    NXMLItem state("settings");
-    NStoreContext context(NStoreContext::Direction::Store, state);
-    shell.Store(context);
-    NMemoryStream stream;
-    state.WriteDocument(stream, true, "utf-8");
-    const NSharedBytes bytes = stream.GetData();
-    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(stream.GetSize()));
 }
 
 /// One shell for the whole run, as a host would keep it: making the equalizer costs more than a load. The
@@ -73,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NXMLItem state;
     if (!NFuzzReadSettingsXml(data, size, state))
         return 0;
-    const std::string before = StoredState(shell);
+    const std::string before = NFuzzStoredSettings(shell);
     if (!Load(shell, state))
-        Check(StoredState(shell) == before);
+        Check(NFuzzStoredSettings(shell) == before);
     const int32_t current = shell.GetCurrentPresetIndex();
     Check(current >= 0 && current < NNimbrelAudioEffectPlugin::kPresetSlotCount);
     Check(shell.GetRequestedPresetIndex() == current);

@@ -13,6 +13,7 @@
 // Input: the first byte chooses the host (its version, whether it echoes automation); then each operation
 // is one byte and what it reads. Reads past the end give zeros.
 
+#include "../HostCallsFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/vst2/NVST2Interface.h"
@@ -22,7 +23,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -30,6 +30,8 @@
 
 namespace {
 
+using hostfuzz::Check;
+using hostfuzz::Input;
 using nt::vst2::EffectOpcode;
 using nt::vst2::HostOpcode;
 
@@ -37,36 +39,6 @@ constexpr size_t kMaxInput = 1 << 13;
 /// The longest block, and the most frames of one input, so that every input runs in well under a second.
 constexpr int32_t kMaxFrames = 16384;
 constexpr int64_t kMaxFramesPerInput = 1 << 17;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-/// The input, read from the front; reads past the end give zeros.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) noexcept : data_(data), size_(size) {}
-
-    bool Empty() const noexcept { return position_ >= size_; }
-    uint8_t Byte() noexcept { return position_ < size_ ? data_[position_++] : 0; }
-    template <class Value> Value Read() noexcept {
-        uint8_t bytes[sizeof(Value)] = {};
-        for (uint8_t& byte : bytes)
-            byte = Byte();
-        Value value;
-        std::memcpy(&value, bytes, sizeof(Value));
-        return value;
-    }
-    template <class Value, size_t N> Value Choose(const Value (&values)[N]) noexcept {
-        return values[Byte() % N];
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
 
 /// A float as a host may send it: mostly within 0 ... 1, else a value just outside, an odd one, or any bits
 /// (NaN and infinities included).
@@ -388,11 +360,18 @@ public:
             break;
         }
         default: {
-            // No editor: the rectangle is null. Vendor requests and variable processing get a zeroed record.
+            // The editor's rectangle comes with a positive answer, null with none: the request works wherever
+            // an editor can be made, also where the record offers none. Vendor requests and variable
+            // processing get a zeroed record.
             auto rectangle = std::make_unique<void*>(reinterpret_cast<void*>(1));
-            Dispatch(EffectOpcode::EditorGetRect, 0, 0, rectangle.get());
-            if ((effect_->flags & nt::vst2::kFlagHasEditor) == 0)
+            const intptr_t answer = Dispatch(EffectOpcode::EditorGetRect, 0, 0, rectangle.get());
+            if (answer == 0) {
                 Check(*rectangle == nullptr);
+            } else {
+                const auto* rect = static_cast<const nt::vst2::EditorRect*>(*rectangle);
+                Check(answer == 1 && rect != nullptr && rect->right >= rect->left &&
+                      rect->bottom >= rect->top);
+            }
             auto record = Block(kVariableIOSize);
             Dispatch(EffectOpcode::ProcessVariableIO, 0, 0, record.get());
             Dispatch(EffectOpcode::VendorSpecific, in.Read<int32_t>(), in.Read<int16_t>(), record.get(),

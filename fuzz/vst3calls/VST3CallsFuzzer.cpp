@@ -3,6 +3,7 @@
 // value, stored states, value texts and controller mappings. Whatever the calls carry, the instance must
 // neither crash nor put out a sample that is not finite.
 
+#include "../HostCallsFuzz.h"
 #include "data/module/NLibraryEntry.h"
 #include "hosts/entries/NPluginInstance.h"
 #include "hosts/vst3/NAudioPluginVST3Adapter.h"
@@ -12,46 +13,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-/// The input, read from the front; reads past the end give zeros.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) noexcept : data_(data), size_(size) {}
-
-    bool Empty() const noexcept { return position_ >= size_; }
-    uint8_t Byte() noexcept { return position_ < size_ ? data_[position_++] : 0; }
-    template <class Value> Value Read() noexcept {
-        Value value{};
-        uint8_t bytes[sizeof(Value)] = {};
-        for (uint8_t& byte : bytes)
-            byte = Byte();
-        std::memcpy(&value, bytes, sizeof(Value));
-        return value;
-    }
-    /// Up to `count` bytes, fewer at the end.
-    std::vector<uint8_t> Bytes(size_t count) {
-        const size_t n = std::min(count, size_ - std::min(position_, size_));
-        std::vector<uint8_t> bytes(data_ + position_, data_ + position_ + n);
-        position_ += n;
-        return bytes;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
+using hostfuzz::Check;
+using hostfuzz::Input;
+using hostfuzz::Stream;
 
 /// A parameter id: mostly one the controller lists, sometimes any.
 vst3::ParamID ReadId(Input& in, int32_t parameters) {
@@ -71,37 +40,6 @@ vst3::ParamID ReadId(Input& in, int32_t parameters) {
 double ReadValue(Input& in) {
     return in.Byte() % 4 != 0 ? in.Read<uint16_t>() / 65535.0 : in.Read<double>();
 }
-
-class Stream final : public vst3::IBStream {
-public:
-    vst3::tresult NT_VST3_CALL queryInterface(const vst3::TUID, void** object) override {
-        *object = nullptr;
-        return vst3::kNoInterface;
-    }
-    uint32_t NT_VST3_CALL addRef() override { return 1; }
-    uint32_t NT_VST3_CALL release() override { return 1; }
-    vst3::tresult NT_VST3_CALL read(void* buffer, int32_t count, int32_t* done) override {
-        const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), bytes.size() - position);
-        if (n > 0)
-            std::memcpy(buffer, bytes.data() + position, n);
-        position += n;
-        if (done != nullptr)
-            *done = static_cast<int32_t>(n);
-        return vst3::kResultOk;
-    }
-    vst3::tresult NT_VST3_CALL write(void* buffer, int32_t count, int32_t* done) override {
-        const auto* from = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), from, from + std::max(count, 0));
-        if (done != nullptr)
-            *done = count;
-        return vst3::kResultOk;
-    }
-    vst3::tresult NT_VST3_CALL seek(int64_t, int32_t, int64_t*) override { return vst3::kNotImplemented; }
-    vst3::tresult NT_VST3_CALL tell(int64_t*) override { return vst3::kNotImplemented; }
-
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
 
 class Queue final : public vst3::IParamValueQueue {
 public:

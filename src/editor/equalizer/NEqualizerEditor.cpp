@@ -1,5 +1,6 @@
 #include "editor/equalizer/NEqualizerEditor.h"
 
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
@@ -138,6 +139,7 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
     // The buttons keep their own width at the row's left; the room after them is the analyser's.
     for (NButton* button : {resetButton_, areasButton_})
         button->SetLayoutRatio(0, 0);
+    view_->CreateToolbar(*buttonRow_, true, false, true);
 }
 
 NEqualizerEditor::~NEqualizerEditor() {

@@ -1,5 +1,8 @@
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+
 #include "data/streams/NMemoryStream.h"
 #include "data/streams/NTextWriter.h"
 #include "data/xml/NXMLEntities.h"
@@ -158,7 +161,16 @@ NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer
 }
 
 NSpectralAnalyzerView::~NSpectralAnalyzerView() {
+    settingsWindow_.reset();
     Detach();
+}
+
+NSpectralAnalyzerToolbar& NSpectralAnalyzerView::CreateToolbar(NControl& container, bool fullSettings,
+                                                               bool sideChainButton, bool preButton) {
+    if (toolbar_ == nullptr)
+        toolbar_ = std::make_unique<NSpectralAnalyzerToolbar>(*this, container, fullSettings, sideChainButton,
+                                                              preButton);
+    return *toolbar_;
 }
 
 void NSpectralAnalyzerView::Detach() noexcept {
@@ -305,6 +317,9 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
         sonogram_.ClearRows();
 
     context_.displayFloor = floor;
+    // A configuration follows every change of the settings made elsewhere (a state load, a preset).
+    if (toolbar_ != nullptr)
+        toolbar_->Refresh();
     if (NSpectralAnalyzerCustomGraphEditor* editor = GetGraphEditor()) {
         editor->SetY2Range(floor, 0.0);
         if (floor != appliedFloor_)
@@ -367,6 +382,35 @@ void NSpectralAnalyzerView::OnEnableMicroSonogram() {
 
 void NSpectralAnalyzerView::OnSonogramEnable() {
     NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
+}
+
+void NSpectralAnalyzerView::OnShowSettings() {
+    NCatchAll("OnShowSettings", [&] { ShowSettings(); });
+}
+
+void NSpectralAnalyzerView::OnShowSettingsFull() {
+    NCatchAll("OnShowSettingsFull", [&] { ShowSettingsFull(); });
+}
+
+void NSpectralAnalyzerView::ShowSettings(NControl* owner) {
+    ShowSettingsWindow(owner, false);
+}
+
+void NSpectralAnalyzerView::ShowSettingsFull(NControl* owner) {
+    ShowSettingsWindow(owner, true);
+}
+
+void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
+    if (owner == nullptr)
+        owner = GetGraphEditor();
+    // The previous window goes here, never from its own handlers.
+    settingsWindow_.reset();
+    settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
+    settingsWindow_->ShowAsToolWindow(owner);
+}
+
+void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {
+    analyzer_.Configure(HostSampleRate(), rebuildChains);
 }
 
 void NSpectralAnalyzerView::OnReset() {

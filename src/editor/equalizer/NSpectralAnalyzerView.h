@@ -13,6 +13,8 @@
 #include <vector>
 
 class NControl;
+class NSpectralAnalyzerSettingsWindow;
+class NSpectralAnalyzerToolbar;
 class NSpectralAnalyzerView;
 
 /// The clipboard format of a spectrum for comparison.
@@ -94,6 +96,14 @@ public:
     /// and computes the common maximum with no lock held. The editor's paint runs it first.
     void UpdateNormalization();
 
+    /// Adds the analyser's buttons to the last layout of `container` (see `NSpectralAnalyzerToolbar`); once
+    /// only. `fullSettings` makes "Settings" open the full form of the settings window; the side-chain and
+    /// "Pre" switches are added when asked for. The control tree owns the buttons.
+    NSpectralAnalyzerToolbar& CreateToolbar(NControl& container, bool fullSettings, bool sideChainButton,
+                                            bool preButton);
+    /// The toolbar once made.
+    NSpectralAnalyzerToolbar* GetToolbar() const noexcept { return toolbar_.get(); }
+
     // The buttons' and the settings window's operations; each catches what it throws (an `NException`
     // quietly, anything else to the error-report hook).
     /// Re-applies the configuration, chains included ("Analyzer", "Sonogram").
@@ -101,6 +111,9 @@ public:
     /// Switches the analyser on, then as `OnEnable` ("Fill").
     void OnEnableMicroSonogram();
     void OnSonogramEnable();
+    /// `ShowSettings` / `ShowSettingsFull` over the graph editor ("Settings").
+    void OnShowSettings();
+    void OnShowSettingsFull();
     /// `ResetAnalysis`.
     void OnReset();
     /// Forgets every processor's frames in both chains, under the plug-in lock.
@@ -111,6 +124,14 @@ public:
     void OnCompareCopy(std::optional<int32_t> processor = std::nullopt);
     /// `PasteSpectrumFromClipboard`; a clipboard without a readable spectrum changes nothing.
     void OnComparePaste();
+    /// Shows the settings window in its compact or full form as a tool window over `owner` (the graph
+    /// editor when none is given); a window shown before is closed first. The view owns the window.
+    void ShowSettings(NControl* owner = nullptr);
+    void ShowSettingsFull(NControl* owner = nullptr);
+    /// The settings window while the view holds one (shown or closed).
+    NSpectralAnalyzerSettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }
+    /// `Configure` with the host sample rate, with or without new chains.
+    void ConfigureAnalyzer(bool rebuildChains);
     /// Puts 1024 values on the clipboard as "NAnalyzerResults".
     static void CopySpectrumToClipboard(const Graphs::Values& values);
     /// Takes the clipboard's spectrum as the comparison, switches the comparison on and re-applies the
@@ -168,4 +189,7 @@ private:
     int32_t appliedFloor_ = 0;
     NControlWatch editor_;
     NSpectralAnalyzerCustomGraphEditor* editorPointer_ = nullptr;
+    std::unique_ptr<NSpectralAnalyzerToolbar> toolbar_;
+    std::unique_ptr<NSpectralAnalyzerSettingsWindow> settingsWindow_;
+    void ShowSettingsWindow(NControl* owner, bool full);
 };

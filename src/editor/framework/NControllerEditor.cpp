@@ -199,8 +199,8 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
     BuildNotes();
     MakeLayout<NLayoutBottom>().AddControl(*triggerPanel_);
     auto& tables = MakeLayout<NLayoutHorizontal>();
-    tables.AddControl(*controllersPanel_);
-    tables.AddControl(*notesPanel_);
+    tables.AddControl(*controllerTable_.panel);
+    tables.AddControl(*noteTable_.panel);
 
     // While the window lives, a change of any parameter of the entries (the host's automation, MIDI) shows.
     for (int32_t position = 0; position < adapter_.GetAutomationAdapterCount(); ++position) {
@@ -265,11 +265,11 @@ NPanel& NControllerEditor::AddSubPanel(NPanel& parent, const char* id, const cha
     return panel;
 }
 
-void NControllerEditor::StackTable(NPanel& panel, NControl& list, NControl& parameter, NControl& midi,
-                                   NControl& values) {
+void NControllerEditor::StackTable(const Table& table, NControl& list) {
     // Top to bottom; the list takes the height the window gives beyond what the others need.
-    auto& column = panel.MakeLayout<NLayoutVertical>();
-    for (NControl* control : {&list, &parameter, &midi, &values}) {
+    auto& column = table.panel->MakeLayout<NLayoutVertical>();
+    for (NControl* control : {&list, static_cast<NControl*>(table.parameter),
+                              static_cast<NControl*>(table.midi), static_cast<NControl*>(table.values)}) {
         if (control != &list)
             control->SetLayoutRatio(100, 0);
         column.AddControl(*control);
@@ -316,115 +316,113 @@ void NControllerEditor::ShowInParameterUnits(NValueDouble& value, const int32_t&
     });
 }
 
-void NControllerEditor::BuildControllers() {
-    controllersPanel_ = &AddChild<NPanel>(NString("Controllers"), true);
-    NPanel& panel = *controllersPanel_;
-    panel.SetCaption(NTranslate("Controllers"), NCaptionType::Large);
-    panel.SetHelpText(NTranslate("<name>Controllers panel</name> contains settings of MIDI controllers."));
-    controllersEnable_ = &AddCaptionSwitch(panel, "Enable", "Enable",
-                                           "<name>Enable</name> switches the MIDI controllers on or off.");
-    controllersEnable_->clickEvent.AddHandler(this, &NControllerEditor::OnEnable);
+template <class Item>
+NListBoxT<NList<Item, NOwnership::Owned>>& NControllerEditor::BuildTable(const TableDescription& description,
+                                                                         Table& table) {
+    table.panel = &AddChild<NPanel>(NString(description.id), true);
+    NPanel& panel = *table.panel;
+    panel.SetCaption(NTranslate(description.caption), NCaptionType::Large);
+    panel.SetHelpText(NTranslate(description.help));
+    table.enable = &AddCaptionSwitch(panel, "Enable", "Enable", description.enableHelp);
+    table.enable->clickEvent.AddHandler(this, &NControllerEditor::OnEnable);
 
-    controllerList_ = &panel.AddChild<NControllerListBox>(NString("Controllers"));
-    controllerList_->SetOption(NListBoxCore::kItemChecks, true);
-    controllerList_->SetMinimalClientSize(NStyleConvertSizeX(this, kListMinimalWidth),
-                                          NStyleConvertSizeY(this, kListMinimalHeight));
+    auto& list = panel.AddChild<NListBoxT<NList<Item, NOwnership::Owned>>>(NString(description.listId));
+    list.SetOption(NListBoxCore::kItemChecks, true);
+    list.SetMinimalClientSize(NStyleConvertSizeX(this, kListMinimalWidth),
+                              NStyleConvertSizeY(this, kListMinimalHeight));
     for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
-        controllerList_->AddItem(std::make_unique<NControllerListBoxItem>(adapter_, i));
-    controllerList_->OnSelect.AddHandler(this, &NControllerEditor::OnControllerSelect);
+        list.AddItem(std::make_unique<Item>(adapter_, i));
+    list.OnSelect.AddHandler(this, description.onSelect);
 
-    controllerParameter_ = &panel.AddChild<NButton>(NString("Parameter"), NMakeTextContent(NString("-")));
-    controllerParameter_->SetHelpText(
+    table.parameter = &panel.AddChild<NButton>(NString("Parameter"), NMakeTextContent(NString("-")));
+    table.parameter->SetHelpText(
         NTranslate("<name>Parameter button</name> lets you choose the parameter being controlled. The set "
                    "contains all automatable parameters."));
-    controllerParameter_->clickEvent.AddHandler(this, &NControllerEditor::OnParameterButton);
+    table.parameter->clickEvent.AddHandler(this, &NControllerEditor::OnParameterButton);
 
-    controllerMIDI_ = &AddSubPanel(panel, "MIDI", "MIDI");
-    controllerLearn_ = &AddCaptionSwitch(*controllerMIDI_, "Learn", "Learn",
-                                         "<name>Learn</name> enables or disables MIDI learn.");
-    controllerLearn_->clickEvent.AddHandler(this, &NControllerEditor::OnLearn);
-    controllerChannel_ =
-        &AddSwitcher(*controllerMIDI_, "Channel", "Channel", controllerChannelValue_,
-                     Setting::ControllerChannel, "<name>Channel</name> defines controller MIDI channel.");
+    table.midi = &AddSubPanel(panel, "MIDI", "MIDI");
+    table.learn = &AddCaptionSwitch(*table.midi, "Learn", "Learn",
+                                    "<name>Learn</name> enables or disables MIDI learn.");
+    table.learn->clickEvent.AddHandler(this, &NControllerEditor::OnLearn);
+    table.channel =
+        &AddSwitcher(*table.midi, "Channel", "Channel", this->*description.channelValue,
+                     description.channelSetting, "<name>Channel</name> defines controller MIDI channel.");
+
+    table.values = &AddSubPanel(panel, "Values", "Values");
+    ShowInParameterUnits(this->*description.lowValue, edited_.*description.parameter);
+    ShowInParameterUnits(this->*description.highValue, edited_.*description.parameter);
+    return list;
+}
+
+void NControllerEditor::BuildControllers() {
+    static constexpr TableDescription kControllers{
+        "Controllers",
+        "Controllers",
+        "<name>Controllers panel</name> contains settings of MIDI controllers.",
+        "<name>Enable</name> switches the MIDI controllers on or off.",
+        "Controllers",
+        &NControllerEditor::controllerChannelValue_,
+        Setting::ControllerChannel,
+        &NControllerEditor::controllerValueValue_,
+        &NControllerEditor::controllerMaxValueValue_,
+        &Edited::controllerParameter,
+        &NControllerEditor::OnControllerSelect,
+    };
+    controllerList_ = &BuildTable<NControllerListBoxItem>(kControllers, controllerTable_);
     controllerSource_ =
-        &AddSwitcher(*controllerMIDI_, "Controller", "Controller", controllerSourceValue_,
+        &AddSwitcher(*controllerTable_.midi, "Controller", "Controller", controllerSourceValue_,
                      Setting::ControllerSource, "<name>Controller</name> defines source controller.");
 
-    controllerValues_ = &AddSubPanel(panel, "Values", "Values");
-    ShowInParameterUnits(controllerValueValue_, edited_.controllerParameter);
-    ShowInParameterUnits(controllerMaxValueValue_, edited_.controllerParameter);
-    controllerValue_ =
-        &AddTracker(*controllerValues_, "Value", "Value", controllerValueValue_, Setting::ControllerValue,
-                    "<name>Value</name> defines center value (or minimum in case <reference>"
-                    "interval mode</reference> is used).");
-    controllerMaxValue_ = &AddTracker(
-        *controllerValues_, "Max value", "MaxValue", controllerMaxValueValue_, Setting::ControllerMaxValue,
-        "<name>Max value</name> defines maximum value in case <reference>interval "
-        "mode</reference> is used.");
-    controllerDepth_ =
-        &AddTracker(*controllerValues_, "Depth", "Depth", controllerDepthValue_, Setting::ControllerDepth,
-                    "<name>Depth</name> defines the value range, size of the interval from which "
-                    "the values are used.");
-    controllerRangeMode_ =
-        &AddSwitcher(*controllerValues_, "Range mode", "RangeMode", controllerRangeModeValue_,
-                     Setting::ControllerRangeMode, kRangeModeHelp);
-    controllerInvert_ =
-        &controllerValues_->AddChild<NCheckBox>(NString("Invert"), NMakeTextContent(NTranslate("Invert")),
-                                                NValueOrReference<char>::Bind(edited_.controllerInvert));
+    NPanel& values = *controllerTable_.values;
+    controllerValue_ = &AddTracker(values, "Value", "Value", controllerValueValue_, Setting::ControllerValue,
+                                   "<name>Value</name> defines center value (or minimum in case <reference>"
+                                   "interval mode</reference> is used).");
+    controllerMaxValue_ =
+        &AddTracker(values, "Max value", "MaxValue", controllerMaxValueValue_, Setting::ControllerMaxValue,
+                    "<name>Max value</name> defines maximum value in case <reference>interval "
+                    "mode</reference> is used.");
+    controllerDepth_ = &AddTracker(values, "Depth", "Depth", controllerDepthValue_, Setting::ControllerDepth,
+                                   "<name>Depth</name> defines the value range, size of the interval from "
+                                   "which the values are used.");
+    controllerRangeMode_ = &AddSwitcher(values, "Range mode", "RangeMode", controllerRangeModeValue_,
+                                        Setting::ControllerRangeMode, kRangeModeHelp);
+    controllerInvert_ = &values.AddChild<NCheckBox>(NString("Invert"), NMakeTextContent(NTranslate("Invert")),
+                                                    NValueOrReference<char>::Bind(edited_.controllerInvert));
     controllerInvert_->SetHelpText(NTranslate(
         "<name>Invert</name> checkbox inverts the controller shape, so minimum becomes maximum etc."));
     settings_.emplace_back(controllerInvert_, Setting::ControllerInvert);
     controllerInvert_->changeEvent.AddHandler(this, &NControllerEditor::OnSettingChange);
-    controllerValues_->AddLabeledControl(NString(), controllerInvert_);
-    StackTable(panel, *controllerList_, *controllerParameter_, *controllerMIDI_, *controllerValues_);
+    values.AddLabeledControl(NString(), controllerInvert_);
+    StackTable(controllerTable_, *controllerList_);
 }
 
 void NControllerEditor::BuildNotes() {
-    notesPanel_ = &AddChild<NPanel>(NString("Notes"), true);
-    NPanel& panel = *notesPanel_;
-    panel.SetCaption(NTranslate("Notes"), NCaptionType::Large);
-    panel.SetHelpText(
-        NTranslate("<name>Notes panel</name> contains settings of MIDI note controllers, thus if "
-                   "you want to control parameters using MIDI keys."));
-    notesEnable_ = &AddCaptionSwitch(panel, "Enable", "Enable",
-                                     "<name>Enable</name> switches the note controllers on or off.");
-    notesEnable_->clickEvent.AddHandler(this, &NControllerEditor::OnEnable);
-
-    noteList_ = &panel.AddChild<NNoteControllerListBox>(NString("NoteControllers"));
-    noteList_->SetOption(NListBoxCore::kItemChecks, true);
-    noteList_->SetMinimalClientSize(NStyleConvertSizeX(this, kListMinimalWidth),
-                                    NStyleConvertSizeY(this, kListMinimalHeight));
-    for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
-        noteList_->AddItem(std::make_unique<NNoteControllerListBoxItem>(adapter_, i));
-    noteList_->OnSelect.AddHandler(this, &NControllerEditor::OnNoteSelect);
-
-    noteParameter_ = &panel.AddChild<NButton>(NString("Parameter"), NMakeTextContent(NString("-")));
-    noteParameter_->SetHelpText(
-        NTranslate("<name>Parameter button</name> lets you choose the parameter being controlled. The set "
-                   "contains all automatable parameters."));
-    noteParameter_->clickEvent.AddHandler(this, &NControllerEditor::OnParameterButton);
-
-    noteMIDI_ = &AddSubPanel(panel, "MIDI", "MIDI");
-    noteLearn_ =
-        &AddCaptionSwitch(*noteMIDI_, "Learn", "Learn", "<name>Learn</name> enables or disables MIDI learn.");
-    noteLearn_->clickEvent.AddHandler(this, &NControllerEditor::OnLearn);
-    noteChannel_ = &AddSwitcher(*noteMIDI_, "Channel", "Channel", noteChannelValue_, Setting::NoteChannel,
-                                "<name>Channel</name> defines controller MIDI channel.");
-    noteNumber_ = &AddTracker(*noteMIDI_, "Note", "Note", noteNumberValue_, Setting::NoteNumber,
+    static constexpr TableDescription kNotes{
+        "Notes",
+        "Notes",
+        "<name>Notes panel</name> contains settings of MIDI note controllers, thus if you want to control "
+        "parameters using MIDI keys.",
+        "<name>Enable</name> switches the note controllers on or off.",
+        "NoteControllers",
+        &NControllerEditor::noteChannelValue_,
+        Setting::NoteChannel,
+        &NControllerEditor::noteMinValueValue_,
+        &NControllerEditor::noteMaxValueValue_,
+        &Edited::noteParameter,
+        &NControllerEditor::OnNoteSelect,
+    };
+    noteList_ = &BuildTable<NNoteControllerListBoxItem>(kNotes, noteTable_);
+    noteNumber_ = &AddTracker(*noteTable_.midi, "Note", "Note", noteNumberValue_, Setting::NoteNumber,
                               "<name>Note</name> defines controller's target MIDI note. It is used only in "
                               "On/off mode.");
 
-    noteValues_ = &AddSubPanel(panel, "Values", "Values");
-    ShowInParameterUnits(noteMinValueValue_, edited_.noteParameter);
-    ShowInParameterUnits(noteMaxValueValue_, edited_.noteParameter);
-    noteMode_ = &AddSwitcher(*noteValues_, "Mode", "Mode", noteModeValue_, Setting::NoteMode, kNoteModeHelp);
-    noteMinValue_ =
-        &AddTracker(*noteValues_, "Min value", "MinValue", noteMinValueValue_, Setting::NoteMinValue,
-                    "<name>Min value</name> defines minimum value for the target parameter.");
-    noteMaxValue_ =
-        &AddTracker(*noteValues_, "Max value", "MaxValue", noteMaxValueValue_, Setting::NoteMaxValue,
-                    "<name>Max value</name> defines maximum value for the target parameter.");
-    StackTable(panel, *noteList_, *noteParameter_, *noteMIDI_, *noteValues_);
+    NPanel& values = *noteTable_.values;
+    noteMode_ = &AddSwitcher(values, "Mode", "Mode", noteModeValue_, Setting::NoteMode, kNoteModeHelp);
+    noteMinValue_ = &AddTracker(values, "Min value", "MinValue", noteMinValueValue_, Setting::NoteMinValue,
+                                "<name>Min value</name> defines minimum value for the target parameter.");
+    noteMaxValue_ = &AddTracker(values, "Max value", "MaxValue", noteMaxValueValue_, Setting::NoteMaxValue,
+                                "<name>Max value</name> defines maximum value for the target parameter.");
+    StackTable(noteTable_, *noteList_);
 }
 
 void NControllerEditor::BuildTrigger() {
@@ -509,16 +507,16 @@ void NControllerEditor::Actualise() {
         }
         return 0;
     });
-    controllersEnable_->SetSwitched(edited_.controllersEnabled);
-    notesEnable_->SetSwitched(edited_.notesEnabled);
+    controllerTable_.enable->SetSwitched(edited_.controllersEnabled);
+    noteTable_.enable->SetSwitched(edited_.notesEnabled);
     triggerEnable_->SetSwitched(edited_.triggerEnabled);
-    controllerParameter_->SetContent(NMakeTextContent(ParameterText(edited_.controllerParameterName)));
-    noteParameter_->SetContent(NMakeTextContent(ParameterText(edited_.noteParameterName)));
+    controllerTable_.parameter->SetContent(NMakeTextContent(ParameterText(edited_.controllerParameterName)));
+    noteTable_.parameter->SetContent(NMakeTextContent(ParameterText(edited_.noteParameterName)));
     for (NControl* control :
-         {static_cast<NControl*>(controllerChannel_), static_cast<NControl*>(controllerSource_),
+         {static_cast<NControl*>(controllerTable_.channel), static_cast<NControl*>(controllerSource_),
           static_cast<NControl*>(controllerValue_), static_cast<NControl*>(controllerMaxValue_),
           static_cast<NControl*>(controllerDepth_), static_cast<NControl*>(controllerRangeMode_),
-          static_cast<NControl*>(controllerInvert_), static_cast<NControl*>(noteChannel_),
+          static_cast<NControl*>(controllerInvert_), static_cast<NControl*>(noteTable_.channel),
           static_cast<NControl*>(noteNumber_), static_cast<NControl*>(noteMode_),
           static_cast<NControl*>(noteMinValue_), static_cast<NControl*>(noteMaxValue_),
           static_cast<NControl*>(triggerChannel_), static_cast<NControl*>(triggerSource_),
@@ -537,20 +535,20 @@ void NControllerEditor::ShowEnabledStates() {
     const bool hasController = IsEntry(controller_);
     const bool hasNote = IsEntry(note_);
     controllerList_->SetEnabled(edited_.controllersEnabled);
-    controllerParameter_->SetEnabled(edited_.controllersEnabled && hasController);
-    controllerMIDI_->SetEnabled(edited_.controllersEnabled && hasController);
-    controllerValues_->SetEnabled(edited_.controllersEnabled && hasController);
+    controllerTable_.parameter->SetEnabled(edited_.controllersEnabled && hasController);
+    controllerTable_.midi->SetEnabled(edited_.controllersEnabled && hasController);
+    controllerTable_.values->SetEnabled(edited_.controllersEnabled && hasController);
     noteList_->SetEnabled(edited_.notesEnabled);
-    noteParameter_->SetEnabled(edited_.notesEnabled && hasNote);
-    noteMIDI_->SetEnabled(edited_.notesEnabled && hasNote);
-    noteValues_->SetEnabled(edited_.notesEnabled && hasNote);
+    noteTable_.parameter->SetEnabled(edited_.notesEnabled && hasNote);
+    noteTable_.midi->SetEnabled(edited_.notesEnabled && hasNote);
+    noteTable_.values->SetEnabled(edited_.notesEnabled && hasNote);
     triggerChannel_->SetEnabled(edited_.triggerEnabled);
     triggerSource_->SetEnabled(edited_.triggerEnabled);
 }
 
 void NControllerEditor::ShowLearnButtons() {
-    controllerLearn_->SetSwitched(IsControllerLearning(controller_));
-    noteLearn_->SetSwitched(IsNoteControllerLearning(note_));
+    controllerTable_.learn->SetSwitched(IsControllerLearning(controller_));
+    noteTable_.learn->SetSwitched(IsNoteControllerLearning(note_));
     triggerLearn_->SetSwitched(triggerLearning_);
 }
 
@@ -718,9 +716,9 @@ void NControllerEditor::OnEnable(NOnItemParams<NCaptionButton*>& params) {
     NCaptionButton* button = params.item;
     const bool on = button->IsSwitched();
     adapter_.EditControllers([&](NMIDIControllerSet& set) {
-        if (button == controllersEnable_)
+        if (button == controllerTable_.enable)
             set.controllersEnabled = on;
-        else if (button == notesEnable_)
+        else if (button == noteTable_.enable)
             set.noteControllersEnabled = on;
         else if (button == triggerEnable_)
             set.trigger.enabled = on;
@@ -731,9 +729,9 @@ void NControllerEditor::OnEnable(NOnItemParams<NCaptionButton*>& params) {
 void NControllerEditor::OnLearn(NOnItemParams<NCaptionButton*>& params) {
     NCaptionButton* button = params.item;
     const bool on = button->IsSwitched();
-    if (button == controllerLearn_)
+    if (button == controllerTable_.learn)
         SetControllerLearning(controller_, on);
-    else if (button == noteLearn_)
+    else if (button == noteTable_.learn)
         SetNoteControllerLearning(note_, on);
     else if (button == triggerLearn_)
         SetTriggerLearning(on);
@@ -754,7 +752,7 @@ void NControllerEditor::OnTablesChanged(NOnNotifyParams&) {
 // ---- The parameter selector.
 
 void NControllerEditor::OnParameterButton(NOnClickParams& params) {
-    ChooseParameter(params.sender == noteParameter_);
+    ChooseParameter(params.sender == noteTable_.parameter);
 }
 
 void NControllerEditor::ChooseControllerParameter() {
@@ -770,7 +768,7 @@ void NControllerEditor::ChooseParameter(bool notes) {
     if (!IsEntry(entry))
         return;
     const int32_t current = notes ? edited_.noteParameter : edited_.controllerParameter;
-    NButton& button = notes ? *noteParameter_ : *controllerParameter_;
+    NButton& button = notes ? *noteTable_.parameter : *controllerTable_.parameter;
     const NControlWatch alive = Watch();
     // The modal loop runs posted events: the host may close the editor, and with it this window, meanwhile.
     const int32_t chosen = NSelectParameter(button, adapter_, current, &selector_);

@@ -118,27 +118,27 @@ public:
 
     // The parts, for layouts, help and tests.
     NAudioEffectPluginToAudioPluginAdapter& GetAdapter() const noexcept { return adapter_; }
-    NPanel& GetControllersPanel() const noexcept { return *controllersPanel_; }
-    NPanel& GetNotesPanel() const noexcept { return *notesPanel_; }
+    NPanel& GetControllersPanel() const noexcept { return *controllerTable_.panel; }
+    NPanel& GetNotesPanel() const noexcept { return *noteTable_.panel; }
     NPanel& GetTriggerPanel() const noexcept { return *triggerPanel_; }
     NControllerListBox& GetControllerList() const noexcept { return *controllerList_; }
     NNoteControllerListBox& GetNoteControllerList() const noexcept { return *noteList_; }
-    NButton& GetControllerParameterButton() const noexcept { return *controllerParameter_; }
-    NButton& GetNoteParameterButton() const noexcept { return *noteParameter_; }
-    NCaptionButton& GetControllersEnableButton() const noexcept { return *controllersEnable_; }
-    NCaptionButton& GetNotesEnableButton() const noexcept { return *notesEnable_; }
+    NButton& GetControllerParameterButton() const noexcept { return *controllerTable_.parameter; }
+    NButton& GetNoteParameterButton() const noexcept { return *noteTable_.parameter; }
+    NCaptionButton& GetControllersEnableButton() const noexcept { return *controllerTable_.enable; }
+    NCaptionButton& GetNotesEnableButton() const noexcept { return *noteTable_.enable; }
     NCaptionButton& GetTriggerEnableButton() const noexcept { return *triggerEnable_; }
-    NCaptionButton& GetControllerLearnButton() const noexcept { return *controllerLearn_; }
-    NCaptionButton& GetNoteLearnButton() const noexcept { return *noteLearn_; }
+    NCaptionButton& GetControllerLearnButton() const noexcept { return *controllerTable_.learn; }
+    NCaptionButton& GetNoteLearnButton() const noexcept { return *noteTable_.learn; }
     NCaptionButton& GetTriggerLearnButton() const noexcept { return *triggerLearn_; }
-    NSwitcher& GetControllerChannel() const noexcept { return *controllerChannel_; }
+    NSwitcher& GetControllerChannel() const noexcept { return *controllerTable_.channel; }
     NSwitcher& GetControllerSource() const noexcept { return *controllerSource_; }
     NTracker& GetControllerValue() const noexcept { return *controllerValue_; }
     NTracker& GetControllerMaxValue() const noexcept { return *controllerMaxValue_; }
     NTracker& GetControllerDepth() const noexcept { return *controllerDepth_; }
     NSwitcher& GetControllerRangeMode() const noexcept { return *controllerRangeMode_; }
     NCheckBox& GetControllerInvert() const noexcept { return *controllerInvert_; }
-    NSwitcher& GetNoteChannel() const noexcept { return *noteChannel_; }
+    NSwitcher& GetNoteChannel() const noexcept { return *noteTable_.channel; }
     NTracker& GetNoteNumber() const noexcept { return *noteNumber_; }
     NSwitcher& GetNoteMode() const noexcept { return *noteMode_; }
     NTracker& GetNoteMinValue() const noexcept { return *noteMinValue_; }
@@ -189,13 +189,45 @@ private:
         int32_t triggerSource = 0;
     };
 
+    /// The controls that both tables have.
+    struct Table {
+        NPanel* panel = nullptr;
+        NCaptionButton* enable = nullptr;
+        NButton* parameter = nullptr;
+        /// The sub-panel "MIDI", with "Learn" and "Channel".
+        NPanel* midi = nullptr;
+        NCaptionButton* learn = nullptr;
+        NSwitcher* channel = nullptr;
+        /// The sub-panel "Values", whose value controls show in the units of the entry's parameter.
+        NPanel* values = nullptr;
+    };
+    /// What tells the two tables' shared controls apart: their ids, texts, the values they edit and the
+    /// handler of the list's selection.
+    struct TableDescription {
+        const char* id;
+        const char* caption;
+        const char* help;
+        const char* enableHelp;
+        const char* listId;
+        NValueList<NString> NControllerEditor::*channelValue;
+        Setting channelSetting;
+        /// The two values shown in the units of the parameter that `Edited::*parameter` indexes.
+        NValueDouble NControllerEditor::*lowValue;
+        NValueDouble NControllerEditor::*highValue;
+        int32_t Edited::*parameter;
+        void (NControllerEditor::*onSelect)(NOnNotifyParams&);
+    };
+
     void NameUnnamedEntries();
     void BuildControllers();
     void BuildNotes();
     void BuildTrigger();
+    /// Builds a table's panel with its shared controls into `table` and its list of rows of `Item`, which it
+    /// returns; the table's own value controls go into `table.midi` and `table.values` afterwards.
+    template <class Item>
+    NListBoxT<NList<Item, NOwnership::Owned>>& BuildTable(const TableDescription& description, Table& table);
     NPanel& AddSubPanel(NPanel& parent, const char* id, const char* caption);
-    static void StackTable(NPanel& panel, NControl& list, NControl& parameter, NControl& midi,
-                           NControl& values);
+    static void StackTable(const Table& table, NControl& list);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
                            const char* help);
@@ -252,31 +284,19 @@ private:
     NValueList<NString> triggerChannelValue_;
     NValueList<NString> triggerSourceValue_;
 
-    NPanel* controllersPanel_ = nullptr;
-    NPanel* notesPanel_ = nullptr;
+    Table controllerTable_;
+    Table noteTable_;
     NPanel* triggerPanel_ = nullptr;
     NControllerListBox* controllerList_ = nullptr;
     NNoteControllerListBox* noteList_ = nullptr;
-    NButton* controllerParameter_ = nullptr;
-    NButton* noteParameter_ = nullptr;
-    NPanel* controllerMIDI_ = nullptr;
-    NPanel* controllerValues_ = nullptr;
-    NPanel* noteMIDI_ = nullptr;
-    NPanel* noteValues_ = nullptr;
-    NCaptionButton* controllersEnable_ = nullptr;
-    NCaptionButton* notesEnable_ = nullptr;
     NCaptionButton* triggerEnable_ = nullptr;
-    NCaptionButton* controllerLearn_ = nullptr;
-    NCaptionButton* noteLearn_ = nullptr;
     NCaptionButton* triggerLearn_ = nullptr;
-    NSwitcher* controllerChannel_ = nullptr;
     NSwitcher* controllerSource_ = nullptr;
     NTracker* controllerValue_ = nullptr;
     NTracker* controllerMaxValue_ = nullptr;
     NTracker* controllerDepth_ = nullptr;
     NSwitcher* controllerRangeMode_ = nullptr;
     NCheckBox* controllerInvert_ = nullptr;
-    NSwitcher* noteChannel_ = nullptr;
     NTracker* noteNumber_ = nullptr;
     NSwitcher* noteMode_ = nullptr;
     NTracker* noteMinValue_ = nullptr;

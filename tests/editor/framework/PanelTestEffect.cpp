@@ -113,12 +113,4 @@ void PanelTestEffect::CreateEditor(NPluginEditorParents* parents) {
     NAudioEffectPlugin::CreateEditor(parents);
 }
 
-intptr_t PanelTestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
-    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new PanelTestEffect;
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return reinterpret_cast<intptr_t>(
-            static_cast<NAudioEffectPlugin*>(static_cast<PanelTestEffect*>(plugin)));
-    return plugin->Dispatch(command, args);
-}
-
 } // namespace paneltest

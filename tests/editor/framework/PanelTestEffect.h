@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/effect/NAudioEffectPlugin.h"
+#include "support/NTestEffect.h"
 
 #include <array>
 #include <atomic>
@@ -75,6 +76,6 @@ public:
 };
 
 /// The plug-in interface function of the effect.
-intptr_t PanelTestEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args);
+inline constexpr NPluginInterfaceFunction PanelTestEffectFunction = &NTestEffectFunction<PanelTestEffect>;
 
 } // namespace paneltest

@@ -21,6 +21,7 @@
 #include "plugin/params/NParameterBase.h"
 #include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestEffect.h"
 #include "values/NValue.h"
 
 #include <gtest/gtest.h>
@@ -39,20 +40,6 @@ using paneltest::PanelTestEffect;
 using Adapter = NAudioEffectPluginToAudioPluginAdapter;
 
 std::string Narrow(const NString& text);
-
-/// The host's side: what the plug-in sent as automation.
-class HostRecorder : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
-    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
-    void ReportLatency() override {}
-
-    struct Change {
-        int32_t index;
-        double value;
-    };
-    std::vector<Change> automation;
-};
 
 /// An adapter over the test effect, its main panel in a window, in an editor mode.
 class ParameterPanel : public NGuiFixture {
@@ -99,7 +86,7 @@ protected:
     }
 
     Adapter adapter;
-    HostRecorder host;
+    NTestAutomationHost host;
     PanelTestEffect* effect = nullptr;
     int32_t editorMode = 0;
     NWindow* window = nullptr;
@@ -387,7 +374,7 @@ TEST_F(ParameterPanel, AGroupsPresetsLoadThroughTheEffectAndReachTheHost) {
     auto* drive = static_cast<NControlValue*>(Control(PanelTestEffect::kDrive));
     EXPECT_EQ(drive->GetValue()->GetText(), NString("+9.0 dB"));
     std::vector<int32_t> told;
-    for (const HostRecorder::Change& change : host.automation)
+    for (const NTestAutomationHost::Change& change : host.automation)
         told.push_back(change.index);
     for (int32_t index : {PanelTestEffect::kDrive, PanelTestEffect::kSlope})
         EXPECT_NE(std::find(told.begin(), told.end(), ParameterOf(index)), told.end()) << index;

@@ -40,7 +40,7 @@ protected:
 
 TEST_P(ControllerEditorShot, WindowAndSelector) {
     adapter_ = std::make_unique<NAudioEffectPluginToAudioPluginAdapter>();
-    adapter_->Initialize("MIDI Shot", "Maker", MIDITestEffectFunction, {550, 400});
+    adapter_->Initialize("MIDI Shot", "Maker", NTestEffectFunction<MIDITestEffect>, {550, 400});
     NMIDIControllerSet& set = adapter_->GetControllers();
     set.controllersEnabled = true;
     set.controllers[0].enabled.toggle.value = true;

@@ -46,7 +46,7 @@ protected:
     ControllerEditorTest() {
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
-        adapter.Initialize("MIDI Test", "Maker", MIDITestEffectFunction, {550, 400});
+        adapter.Initialize("MIDI Test", "Maker", NTestEffectFunction<MIDITestEffect>, {550, 400});
         adapter.SetHostAdapter(&host);
     }
     ~ControllerEditorTest() override {
@@ -110,7 +110,7 @@ protected:
     NMIDIController& Controller(int32_t entry) { return adapter.GetControllers().controllers[entry]; }
     NNoteController& Note(int32_t entry) { return adapter.GetControllers().noteControllers[entry]; }
 
-    MIDITestHost host;
+    NTestAutomationHost host;
     Adapter adapter;
     std::unique_ptr<NControllerEditor> window_;
 };

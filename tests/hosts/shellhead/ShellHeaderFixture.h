@@ -22,7 +22,6 @@
 
 namespace shellhead {
 
-using shellwin::HostRecorder;
 using Shell = NNimbrelAudioEffectPlugin;
 
 /// The editor's caption buttons: the frame's, then the header's.
@@ -102,7 +101,7 @@ protected:
         Pump();
     }
 
-    HostRecorder host;
+    NTestAutomationHost host;
     std::unique_ptr<Shell> shell;
 
 private:

@@ -11,6 +11,7 @@
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -63,18 +64,6 @@ inline intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPlugin
     return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
 }
 
-class HostRecorder : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
-    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
-    void ReportLatency() override {}
-    struct Change {
-        int32_t index;
-        double value;
-    };
-    std::vector<Change> automation;
-};
-
 using Shell = NNimbrelAudioEffectPlugin;
 
 /// Processes `blocks` stereo blocks of 512 frames of a 1 kHz sine (at 48 kHz) at -12 dBFS, continuing at
@@ -108,7 +97,7 @@ protected:
     void Process(int32_t blocks) { ProcessSine(shell, blocks, phase_); }
     double Gain() { return shell.GetParameter(0); }
 
-    HostRecorder host;
+    NTestAutomationHost host;
     Shell shell;
     NWindow* editor = nullptr;
 

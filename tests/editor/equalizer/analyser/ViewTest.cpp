@@ -2,9 +2,8 @@
 // it paints, the sonogram's ring, the comparison's clipboard exchange with bad input, and its lifetime
 // beside the editor.
 
-#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "../EqualizerTestSupport.h"
 
-#include "foundation/threads/NLock.h"
 #include "gui/system/NClipboard.h"
 #include "support/NGuiFixture.h"
 
@@ -19,12 +18,10 @@ namespace {
 
 using Graphs = NSpectralAnalyzerGraphs;
 using Values = Graphs::Values;
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 
-class AnalyzerView : public NGuiFixture {
+class AnalyzerView : public NGuiFixture, protected eqtest::AnalyzerOwner {
 protected:
-    AnalyzerView() { analyzer_.SetLock(&lock_); }
-    NSpectralAnalyzerSettings& Settings() { return analyzer_.Settings(); }
     /// The view's editor filling a window of `size`, shown and painted.
     NSpectralAnalyzerCustomGraphEditor& ShowEditor(NSize size = {500, 300}) {
         window_ = &MakeWindow(size);
@@ -39,8 +36,6 @@ protected:
         NGuiFixture::TearDown();
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
     std::unique_ptr<NSpectralAnalyzerView> view_;
     NWindow* window_ = nullptr;
 };

@@ -1,6 +1,5 @@
-#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "../EqualizerTestSupport.h"
 
-#include "foundation/threads/NLock.h"
 #include "graphics/NBitmap.h"
 #include "gui/styles/NStyle.h"
 #include "gui/styles/gallery/GalleryLooks.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 constexpr int32_t kBlock = 512;
 
 /// Pink noise (Kellet's filter over white noise) and three tones; the right channel's tones sit elsewhere.
@@ -49,10 +48,9 @@ private:
     int64_t n_ = 0;
 };
 
-class AnalyzerShot : public GalleryDesktopTest {
+class AnalyzerShot : public GalleryDesktopTest, protected eqtest::AnalyzerOwner {
 protected:
     AnalyzerShot() : GalleryDesktopTest("analyser shot") {
-        analyzer_.SetLock(&lock_);
         // As the equalizer sets its analyser up.
         analyzer_.Settings().alpha = 0.5;
         analyzer_.Settings().processors[0].overrideColor = true;
@@ -61,7 +59,6 @@ protected:
         window_.reset();
         view_.reset();
     }
-    NSpectralAnalyzerSettings& Settings() { return analyzer_.Settings(); }
     void Open() {
         analyzer_.Configure(kRate, true);
         view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
@@ -101,8 +98,6 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
     std::unique_ptr<NSpectralAnalyzerView> view_;
     NSpectralAnalyzerCustomGraphEditor* editor_ = nullptr;
     TestSignal signal_;

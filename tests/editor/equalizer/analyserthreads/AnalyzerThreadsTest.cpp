@@ -1,9 +1,17 @@
-#include "editor/equalizer/NSpectralAnalyzerView.h"
+#include "../EqualizerTestSupport.h"
 
 #include "data/xml/NXMLItem.h"
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+#include "editor/equalizer/NSpectralAnalyzerView.h"
 #include "foundation/threads/NLock.h"
+#include "gui/controls/NControlValue.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +22,11 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 constexpr int32_t kBlock = 64;
 
-class AnalyzerThreads : public NGuiFixture {
+class AnalyzerThreads : public NGuiFixture, protected eqtest::AnalyzerOwner {
 protected:
-    AnalyzerThreads() { analyzer_.SetLock(&lock_); }
-
     /// Feeds 64-frame blocks of two tones and noise until told to stop.
     void RunAudio() {
         std::vector<float> left(kBlock);
@@ -56,8 +62,6 @@ protected:
         }
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
     std::atomic<bool> stop_{false};
     std::atomic<int64_t> blocks_{0};
     std::atomic<int64_t> loads_{0};
@@ -119,6 +123,79 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
     }
     EXPECT_EQ(analyzer_.GetDisplay(), nullptr);
     EXPECT_TRUE(analyzer_.GetChain(0).listeners.empty());
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheToolbarSwitches) {
+    analyzer_.Settings().processors[2].enabled = true;
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({800, 420});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        auto& row = window.AddChild<NContainer>(u"Buttons");
+        window.MakeLayout<NLayoutTop>().AddControl(row);
+        row.MakeLayout<NLayoutTop>();
+        NSpectralAnalyzerToolbar& toolbar = view.CreateToolbar(row, true, true, true);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.MakeLayout<NLayoutVertical>().AddControl(editor);
+        window.ComputeMinimalSizes();
+        Show(window);
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"Analyzer",  u"Fill",  u"Sonogram", u"Side-chain", u"Pre",   u"Pause",
+                                 u"Normalize", u"Reset", u"Copy",     u"Paste",      u"Pause", u"Pre"};
+        for (int32_t step = 0; step < 48; ++step) {
+            NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(button, nullptr);
+            ClickMiddle(*button);
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
+    EXPECT_GT(blocks_.load(), 0);
+    EXPECT_GT(loads_.load(), 0);
+}
+
+TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
+    analyzer_.Configure(kRate, true);
+    NWindow& window = MakeWindow({600, 320});
+    {
+        NSpectralAnalyzerView view(analyzer_);
+        NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
+        window.SetLinkedControl(&editor);
+        Show(window);
+        view.ShowSettingsFull();
+        NSpectralAnalyzerSettingsWindow& settings = *view.GetSettingsWindow();
+        settings.EditState().autoSaveState = false;
+        Pump();
+
+        std::thread audio([this] { RunAudio(); });
+        std::thread host([this] { RunHost(); });
+        const char16_t* ids[] = {u"enabled",   u"freeze",       u"normalize",  u"SuperResolution", u"Maximum",
+                                 u"ShowPeaks", u"FillInterior", u"Comparison", u"EnableWhenHidden"};
+        for (int32_t step = 0; step < 36; ++step) {
+            NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
+            ASSERT_NE(control, nullptr);
+            ClickMiddle(*control);
+            // A value control's edit, as a drag or a key makes it: through its locked value.
+            auto* value =
+                dynamic_cast<NControlValue*>(settings.FindControl(NString(step % 2 ? u"Slope" : u"FFTSize")));
+            ASSERT_NE(value, nullptr);
+            value->GetValue()->SetNormalized((step % 5) / 4.0);
+            value->PostChange();
+            settings.OnTimer();
+            editor.InvalidateInWindow();
+            Pump();
+        }
+        stop_ = true;
+        audio.join();
+        host.join();
+    }
     EXPECT_GT(blocks_.load(), 0);
     EXPECT_GT(loads_.load(), 0);
 }

@@ -1,4 +1,4 @@
-#include "editor/equalizer/NEqualizerEditor.h"
+#include "../EqualizerTestSupport.h"
 
 #include "dsp/envelope/NEnvelope.h"
 #include "foundation/threads/NSynchronizer.h"
@@ -14,6 +14,7 @@
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestEffect.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -29,60 +30,33 @@
 
 namespace {
 
-using Effect = NPlotShaperAudioEffectPlugin;
-
-intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
-
-class RecordingHost : public NAudioPluginAdapter {
-public:
-    void SendAutomation(int32_t index, double value) override { automation.emplace_back(index, value); }
-    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-    void ReportLatency() override {}
-    std::vector<std::pair<int32_t, double>> automation;
-};
+using eqtest::Effect;
 
 /// The equalizer inside its adapter, prepared at 48 kHz, with its editor built into a 720 x 460 window by
 /// command 5, as the parameter panel's host sends it.
 class CurveEditorTest : public NGuiFixture {
 protected:
     void SetUp() override {
-        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-        plugin_.Initialize("Curve Editor Test", "Maker", &EqualizerInterface, {550, 400});
         plugin_.SetHostAdapter(&host_);
-        plugin_.SetSampleRate(48000.0);
+        plugin_.SetSampleRate(eqtest::kRate);
         plugin_.InitProcessing();
-        effect_ = dynamic_cast<Effect*>(plugin_.GetEffect());
+        effect_ = equalizer_.effect;
         ASSERT_NE(effect_, nullptr);
         window_ = &MakeWindow({720, 460});
-        user_ = &window_->AddChild<NContainer>("user");
-        window_->MakeLayout<NLayoutVertical>().AddControl(*user_);
-        Open();
+        equalizer_.OpenEditorIn(*window_);
         Show(*window_);
     }
     void TearDown() override {
-        if (open_)
-            plugin_.GetEffectHost()->CloseEditor(&parents_);
+        equalizer_.CloseEditor();
         if (window_ != nullptr)
             DeleteWindow(*window_);
         plugin_.SetHostAdapter(nullptr);
-        NSetEqualizerEditorBuilder(nullptr);
     }
 
-    void Open() {
-        parents_ = {user_, nullptr};
-        plugin_.GetEffectHost()->OpenEditor(&parents_);
-        open_ = true;
-    }
     NEqualizerEditor& Editor() const {
-        auto* graphs = dynamic_cast<NControl*>(effect_->GraphEditor());
-        EXPECT_NE(graphs, nullptr);
-        return *dynamic_cast<NEqualizerEditor*>(graphs->GetParent());
+        NEqualizerEditor* editor = eqtest::FindEditor(*effect_);
+        EXPECT_NE(editor, nullptr);
+        return *editor;
     }
     NGraphEditor& Graphs() const { return Editor().GetGraphEditor(); }
     /// The curve editor's pixel of a frequency (log10 Hz) and a curve value (−1 ... +1).
@@ -106,13 +80,11 @@ protected:
         return points;
     }
 
-    RecordingHost host_;
-    NAudioEffectPluginToAudioPluginAdapter plugin_;
+    NTestAutomationHost host_;
+    eqtest::EqualizerInstance equalizer_{"Curve Editor Test"};
+    NAudioEffectPluginToAudioPluginAdapter& plugin_ = equalizer_.adapter;
     Effect* effect_ = nullptr;
     NWindow* window_ = nullptr;
-    NContainer* user_ = nullptr;
-    NPluginEditorParents parents_;
-    bool open_ = false;
 };
 
 TEST_F(CurveEditorTest, OpensPublishedWithTheDbAxisOfRange) {
@@ -271,13 +243,12 @@ TEST_F(CurveEditorTest, AreasButtonShowsTheWindowOnlyForEditAndRepaintsAfter) {
 }
 
 TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {
-    plugin_.GetEffectHost()->CloseEditor(&parents_);
-    open_ = false;
+    equalizer_.CloseEditor();
     EXPECT_EQ(effect_->GraphEditor(), nullptr);
-    user_->DeleteChildren();
-    user_->DeleteLayouts();
+    equalizer_.User().DeleteChildren();
+    equalizer_.User().DeleteLayouts();
 
-    Open();
+    equalizer_.OpenEditor();
     ASSERT_NE(effect_->GraphEditor(), nullptr);
     // The controls go without DestroyEditor: the pointer goes with them.
     DeleteWindow(*window_);
@@ -285,7 +256,7 @@ TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {
     EXPECT_EQ(effect_->GraphEditor(), nullptr);
     plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 0.5, false);
     plugin_.SetParameter(FirstCurveIndex() + 1, 0.25, false);
-    open_ = false;
+    equalizer_.ForgetEditor();
 }
 
 TEST_F(CurveEditorTest, TheCurveIsAboutTwoPixelsWideAndItsPointShowsUnderThePointer) {

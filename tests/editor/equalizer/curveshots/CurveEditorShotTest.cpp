@@ -1,4 +1,4 @@
-#include "editor/equalizer/NEqualizerEditor.h"
+#include "../EqualizerTestSupport.h"
 
 #include "dsp/envelope/NEnvelope.h"
 #include "foundation/threads/NSynchronizer.h"
@@ -14,19 +14,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
-using Effect = NPlotShaperAudioEffectPlugin;
-
-intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
-}
+using eqtest::Effect;
 
 /// The curve editor at 760 x 420 with a drawn curve (a low shelf, a dip at 1 kHz, a lift at the top) and
 /// two areas.
@@ -34,23 +27,18 @@ class CurveEditorShot : public GalleryDesktopTest {
 protected:
     CurveEditorShot() : GalleryDesktopTest("curve editor shot") {}
     void DeleteWindows() override {
-        if (adapter_ != nullptr && open_)
-            adapter_->GetEffectHost()->CloseEditor(&parents_);
+        if (equalizer_ != nullptr)
+            equalizer_->CloseEditor();
         window_.reset();
-        adapter_.reset();
-        NSetEqualizerEditorBuilder(nullptr);
+        equalizer_.reset();
     }
 
-    std::unique_ptr<NAudioEffectPluginToAudioPluginAdapter> adapter_;
-    NPluginEditorParents parents_;
-    bool open_ = false;
+    std::unique_ptr<eqtest::EqualizerInstance> equalizer_;
 };
 
 TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
-    NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-    adapter_ = std::make_unique<NAudioEffectPluginToAudioPluginAdapter>();
-    adapter_->Initialize("Curve Shot", "Maker", &EqualizerInterface, {550, 400});
-    auto* effect = dynamic_cast<Effect*>(adapter_->GetEffect());
+    equalizer_ = std::make_unique<eqtest::EqualizerInstance>("Curve Shot");
+    Effect* effect = equalizer_->effect;
     ASSERT_NE(effect, nullptr);
     {
         NSynchronizerLocker lock(&effect->GetLock());
@@ -80,11 +68,7 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     NControlState& state = window_->EditState();
     state.autoSaveState = false;
     state.moveToScreenCenter = false;
-    auto& user = window_->AddChild<NContainer>("user");
-    window_->MakeLayout<NLayoutVertical>().AddControl(user);
-    parents_ = {&user, nullptr};
-    adapter_->GetEffectHost()->OpenEditor(&parents_);
-    open_ = true;
+    equalizer_->OpenEditorIn(*window_);
     ASSERT_NE(effect->GraphEditor(), nullptr);
     window_->ShowWindow();
     window_->SetSize(760, 420);

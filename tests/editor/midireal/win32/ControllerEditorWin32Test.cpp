@@ -11,12 +11,10 @@
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NPluginEditorWindow.h"
-#include "gui/layout/NLayoutSide.h"
 #include "gui/styles/NStyle.h"
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NButton.h"
-#include "gui/widgets/NStatic.h"
 #include "gui/widgets/NStringListBoxWithTree.h"
 #include "plugin/adapter/NAdapterEditorBuilder.h"
 #include "support/NControlSearch.h"
@@ -48,7 +46,7 @@ protected:
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         NSetAdapterEditorBuilder(&NGetControllerEditorBuilder());
         adapter_ = std::make_unique<Adapter>();
-        adapter_->Initialize("MIDI Real", "Maker", MIDITestEffectFunction, {550, 400});
+        adapter_->Initialize("MIDI Real", "Maker", NTestEffectFunction<MIDITestEffect>, {550, 400});
         OpenEditor();
     }
     void TearDown() override {
@@ -62,13 +60,7 @@ protected:
         ASSERT_TRUE(adapter_->CreateEditor());
         editor_ = dynamic_cast<NPluginEditorWindow*>(adapter_->GetEditor());
         ASSERT_NE(editor_, nullptr);
-        editor_->SetCaptionType(NCaptionType::None);
-        editor_->EditState().autoSaveState = false;
-        auto& area = editor_->AddChild<NStatic>("area", NString::FromNarrow("Editor"));
-        area.SetMinimalClientSize(400, 200);
-        editor_->MakeLayout<NLayoutVertical>().AddControl(area);
-        editor_->ComputeMinimalSizes();
-        NShowActiveInTestHost(*editor_, host_, {4, 4});
+        NShowStandInEditorInTestHost(*editor_, host_);
         adapter_->SetEditorOpen(true);
         Settle();
     }

@@ -3,9 +3,12 @@
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NPNGFile.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NPluginEditorWindow.h"
+#include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/win32/NWindowSystemMSWindows.h"
+#include "gui/widgets/NStatic.h"
 #include "support/NTestStyle.h"
 
 #include <cstdlib>
@@ -156,6 +159,16 @@ NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place) {
     window.ActivateWindow();
     NPumpTestMessages();
     return size;
+}
+
+NSize NShowStandInEditorInTestHost(NPluginEditorWindow& editor, HWND host) {
+    editor.SetCaptionType(NCaptionType::None);
+    editor.EditState().autoSaveState = false;
+    auto& area = editor.AddChild<NStatic>("area", NString::FromNarrow("Editor"));
+    area.SetMinimalClientSize(400, 200);
+    editor.MakeLayout<NLayoutVertical>().AddControl(area);
+    editor.ComputeMinimalSizes();
+    return NShowActiveInTestHost(editor, host, {4, 4});
 }
 
 NSize NClientSizeOf(HWND window) {

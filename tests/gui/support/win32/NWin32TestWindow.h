@@ -29,6 +29,7 @@ uint32_t NRgbOf(NColor color);
 NString NSaveWindowScreenshot(HWND window, const char* name);
 
 class NControl;
+class NPluginEditorWindow;
 class NWindow;
 class NWindows;
 
@@ -42,6 +43,11 @@ NSize NEmbedInTestHost(NControl& window, HWND host);
 /// keeps the host above all other windows (the caller puts it back) and activates the window: an inactive
 /// window takes presses only, and a user has clicked into the editor before. The window's size.
 NSize NShowActiveInTestHost(NControl& window, HWND host, NPoint place);
+
+/// Fills `editor`, a plug-in's editor root just made (no system window yet), with a plain area "area" of
+/// 400 × 200 pixels standing for an effect's editor, without caption and saving no state, and shows it
+/// active in `host` at (4, 4) as `NShowActiveInTestHost` does. The editor's size.
+NSize NShowStandInEditorInTestHost(NPluginEditorWindow& editor, HWND host);
 
 /// For a case without a fixture: a plain host window of 200 × 100 pixels and the window manager with the
 /// test style over the system's windows, both gone with it.

@@ -2,6 +2,7 @@
 #include "gui/widgets/NModelListItems.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "support/NGuiFixture.h"
+#include "support/NTestEffect.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -13,42 +14,6 @@
 namespace {
 
 using Adapter = NAudioEffectPluginToAudioPluginAdapter;
-
-/// An effect without parameters: the adapter's controller parameters are all there is.
-class QuietEffect : public NAudioEffectPlugin {
-public:
-    int32_t InitProcessing(int32_t, double) override { return 0; }
-    void UpdateFromParameters() override {}
-    void InitProcessingGUI() override {}
-    void Process(const NEffectTransport*, const float* const*, float* const*, int32_t) override {}
-    void ProcessUpdate() override {}
-    int32_t GetEffectStatus() override { return 0; }
-    int32_t GetLatency() override { return 0; }
-    int32_t GetTailSize() override { return 0; }
-    void ProcessSilence(int32_t) override {}
-    void StoreCustomState(NStoreContext&) override {}
-};
-
-intptr_t QuietEffectFunction(intptr_t handle, intptr_t command, NPluginCallArgs* args) {
-    NPlugin* plugin = handle != 0 ? reinterpret_cast<NPlugin*>(handle) : new QuietEffect;
-    if (command == static_cast<intptr_t>(NPluginCommand::GetEffectObject))
-        return reinterpret_cast<intptr_t>(
-            static_cast<NAudioEffectPlugin*>(static_cast<QuietEffect*>(plugin)));
-    return plugin->Dispatch(command, args);
-}
-
-/// What the host hears.
-class HostRecorder : public NAudioPluginAdapter {
-public:
-    struct Change {
-        int32_t index;
-        double value;
-        bool operator==(const Change&) const = default;
-    };
-    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
-    void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
-    std::vector<Change> automation;
-};
 
 /// Counts the controller list's check events.
 class ItemChecks : public NEventTarget {
@@ -63,7 +28,7 @@ public:
 class ControllerLists : public NGuiFixture {
 protected:
     ControllerLists() {
-        adapter.Initialize("List Test", "Maker", QuietEffectFunction, {550, 400});
+        adapter.Initialize("List Test", "Maker", NTestEffectFunction<NTestEffect>, {550, 400});
         adapter.SetHostAdapter(&host);
         Place(controllers, 0);
         Place(notes, 110);
@@ -103,7 +68,7 @@ protected:
         return marked;
     }
 
-    HostRecorder host;
+    NTestAutomationHost host;
     Adapter adapter;
     NWindow& window = MakeWindow({220, 140});
     NControllerListBox& controllers = window.AddChild<NControllerListBox>("controllers");
@@ -129,7 +94,7 @@ TEST_F(ControllerLists, ACheckIsWrittenAsOneOrZeroThroughTheParameterAndTheHostH
     struct Step {
         uint8_t state;
         bool enabled;
-        std::vector<HostRecorder::Change> heard;
+        std::vector<NTestAutomationHost::Change> heard;
     };
     const Step steps[] = {
         {2, true, {{controller2, 1.0}}}, // the third state cannot be stored
@@ -153,7 +118,7 @@ TEST_F(ControllerLists, ACheckIsWrittenAsOneOrZeroThroughTheParameterAndTheHostH
     notes.ToggleItemCheck(2, true);
     EXPECT_TRUE(adapter.GetControllers().noteControllers[2].IsEnabled());
     EXPECT_FALSE(IsEnabled(2));
-    EXPECT_EQ(host.automation, (std::vector<HostRecorder::Change>{{note3, 1.0}}));
+    EXPECT_EQ(host.automation, (std::vector<NTestAutomationHost::Change>{{note3, 1.0}}));
 }
 
 TEST_F(ControllerLists, AClickOnACheckBoxEnablesTheEntry) {
@@ -162,7 +127,7 @@ TEST_F(ControllerLists, AClickOnACheckBoxEnablesTheEntry) {
     ClickAt(controllers, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     Pump();
     EXPECT_TRUE(IsEnabled(3));
-    EXPECT_EQ(host.automation, (std::vector<HostRecorder::Change>{
+    EXPECT_EQ(host.automation, (std::vector<NTestAutomationHost::Change>{
                                    {HostIndex("MIDI controllers - Controller 4 Enabled"), 1.0}}));
 }
 

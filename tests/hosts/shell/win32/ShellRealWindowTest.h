@@ -32,13 +32,7 @@ protected:
         ASSERT_TRUE(plugin_->CreateEditor());
         editor_ = dynamic_cast<NPluginEditorWindow*>(plugin_->GetEditor());
         ASSERT_NE(editor_, nullptr);
-        editor_->SetCaptionType(NCaptionType::None);
-        editor_->EditState().autoSaveState = false;
-        auto& area = editor_->AddChild<NStatic>("area", NString::FromNarrow("Editor"));
-        area.SetMinimalClientSize(400, 200);
-        editor_->MakeLayout<NLayoutVertical>().AddControl(area);
-        editor_->ComputeMinimalSizes();
-        NShowActiveInTestHost(*editor_, host_, {4, 4});
+        NShowStandInEditorInTestHost(*editor_, host_);
         Settle();
     }
     void TearDown() override {

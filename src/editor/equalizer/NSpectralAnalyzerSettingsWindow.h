@@ -1,0 +1,161 @@
+#pragma once
+
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+#include "equalizer/NEnvelopeModel.h"
+#include "gui/controls/NControl.h"
+#include "gui/graphs/NAxisRenderer.h"
+#include "gui/graphs/NEnvelopeEditor.h"
+#include "gui/graphs/NEnvelopeGraph.h"
+#include "presets/NPresetManagerT.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class NButton;
+class NCheckBox;
+class NGraphEditor;
+class NSpectralAnalyzerView;
+class NValueToColorEditor;
+struct NOnClickParams;
+struct NOnNotifyParams;
+
+/// "Analyzer settings": every setting of the analyser, applied at once (there is no Cancel).
+///
+/// At the top the switches "Enable" (full form only), "Freeze" and "Normalize", then the display values
+/// (opacity, and in the full form averaging and smoothness) in the editor's control kind, and the view
+/// type. Two tabs: "Settings" with the basic settings (super-resolution, analytical smoothing, enable when
+/// hidden, slope, deharmonize, decay, gain, resolution, time resolution, peak detection and threshold,
+/// channel mode, overlap, FFT size, window type), the appearance of each of the four processors' graphs
+/// and of the comparison (each with its options panel; copy and paste of a spectrum) and the sonogram's
+/// colours and opacity; "Prefiltering" with the depth and the weighting curve, drawn over 20 Hz ... 20 kHz
+/// and −90 ... +20 dB. Presets of all settings ("NSpectralAnalyzer") sit in the caption, presets of the
+/// weighting curve ("NSpectralAnalyzerPrefilter") in the curve's.
+///
+/// Every control edits its setting under the plug-in lock, which is held for that one write: value
+/// controls through locked values, switches and check boxes by toggling the flag itself, colours by
+/// writing the one colour. Then the change is applied: the graphs' appearance, a configuration with or
+/// without new chains, the smoothing kernel. An options panel whose processor is off is drawn inactive,
+/// at the style's disabled opacity, and stays editable.
+///
+/// The window is modeless, a tool window over the editor. It follows the live settings (a preset, a state
+/// load, the toolbar) on a 250 ms timer, and its state file keeps its placement and selected tab only,
+/// never a value.
+///
+/// GUI thread only. The analyser's view owns the window (`NSpectralAnalyzerView::ShowSettings`).
+class NSpectralAnalyzerSettingsWindow : public NWindow, public NPresetDisplay {
+public:
+    static constexpr int32_t kRefreshMs = 250;
+    /// Names the window's placement file.
+    static constexpr const char* kWindowId = "AnalyzerSettings";
+    static constexpr const char* kPresetLibrary = "NSpectralAnalyzer";
+    static constexpr const char* kPrefilterPresetLibrary = "NSpectralAnalyzerPrefilter";
+
+    /// Builds the full form or, without `full`, the compact one (no "Enable", averaging or smoothness).
+    NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full);
+    ~NSpectralAnalyzerSettingsWindow() override;
+
+    bool IsFull() const noexcept { return full_; }
+    /// Every control takes the value it stands for, quietly; the options panels follow their switches.
+    void Refresh();
+    /// The control with `id` anywhere in the window (the first one found, depth first); null when none.
+    NControl* FindControl(const NString& id) const;
+    /// The options panel of processor `kind` (0 … 3), or with 4 of the comparison.
+    NControl& GetOptionsPanel(int32_t index) const { return *optionsPanels_.at(static_cast<size_t>(index)); }
+    NPresetManagerT<NSpectralAnalyzerSettingsWindow>& GetPresetManager() noexcept { return presets_; }
+    NEnvelopeGraphPresetManager& GetPrefilterPresetManager() noexcept { return prefilterPresets_; }
+    NEnvelopeModel& GetPrefilterModel() noexcept { return prefilterModel_; }
+
+    // Presets of all settings.
+
+    /// Loads the analyser's settings from the preset, configures it with new chains and refreshes.
+    bool LoadPreset(NXMLItem& item, NObject* parent);
+    /// Asks for a name, then stores the analyser's settings.
+    bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
+    NObject* GetPresetParent() noexcept override { return this; }
+    void RepaintAfterPreset() override;
+
+    // NControl.
+
+    void OnTimer() override;
+    void OnPlacementChanged() override;
+
+private:
+    /// What a change applies, as bits.
+    enum Action : uint32_t {
+        kAppearance = 1,
+        kRebuild = 2,
+        kConfigure = 4,
+        kPanels = 8,
+        kSmoothness = 16,
+        kToolbar = 32,
+    };
+    struct FlagControl {
+        NControl* control = nullptr;
+        NSpectralAnalyzerToolbar::Flag flag;
+        uint32_t actions = 0;
+    };
+    struct ColorControl {
+        NControl* control = nullptr;
+        int32_t index = 0;
+        uint32_t actions = 0;
+    };
+    struct ValueControl {
+        NControl* control = nullptr;
+        uint32_t actions = 0;
+    };
+    class PrefilterDisplay;
+
+    void BuildSwitches();
+    void BuildDisplayValues();
+    void BuildTabs();
+    void BuildBasic(NControl& page);
+    void BuildAppearance(NControl& page);
+    void BuildAppearanceRow(NControl& panel, NLayout& buttons, NLayout& options, int32_t index);
+    void BuildSonogram(NControl& page);
+    void BuildPrefilter(NControl& page);
+
+    NButton& AddSwitch(NControl& parent, NLayout& layout, const char* id, NContentRef content,
+                       NSpectralAnalyzerToolbar::Flag flag, uint32_t actions, const NString& help);
+    NCheckBox& AddCheckBox(NControl& parent, NLayout& layout, const char* id, const char* caption,
+                           NSpectralAnalyzerToolbar::Flag flag, uint32_t actions, const char* help);
+    /// A value control of the editor's kind over a value bound to a setting, through the plug-in lock.
+    void AddValue(NControl& parent, std::unique_ptr<NValue> value, const char* id, const char* label,
+                  uint32_t actions, const char* help);
+
+    void OnFlagClick(NOnClickParams& params);
+    void OnFlagChange(NOnNotifyParams& params);
+    void OnValueChange(NOnNotifyParams& params);
+    void OnColorChange(NOnNotifyParams& params);
+    void OnSonogramColorsChange(NOnNotifyParams& params);
+    void OnPrefilterChange(NOnNotifyParams& params);
+    void OnCompareCopy(NOnClickParams& params);
+    void OnComparePaste(NOnClickParams& params);
+    void Apply(uint32_t actions);
+    void UpdateOptionPanels();
+    /// Writes a flag control's state: toggles the flag and shows the new state.
+    void ToggleFlag(const FlagControl& entry);
+    /// `ToggleFlag` of the flag control that sent a click or a change.
+    void ToggleFlagOf(const NObject* sender);
+
+    NSpectralAnalyzerView& view_;
+    const bool full_;
+    const NValueControlKind kind_;
+    NEnvelopeModel prefilterModel_;
+    NEnvelopeGraph prefilterGraph_;
+    NAxisRendererVolumedBValues prefilterAxis_;
+    NPresetManagerT<NSpectralAnalyzerSettingsWindow> presets_;
+    NEnvelopeGraphPresetManager prefilterPresets_;
+    std::unique_ptr<PrefilterDisplay> prefilterDisplay_;
+    /// The window's copy of the sonogram's colours, which its editor edits; written to the settings under
+    /// the lock after each change.
+    NValueToColor<5> sonogramColors_;
+    NValueToColorEditor* colorsEditor_ = nullptr;
+    NGraphEditor* prefilterEditor_ = nullptr;
+    NControl* tabs_ = nullptr;
+    std::vector<FlagControl> flags_;
+    std::vector<ColorControl> colors_;
+    std::vector<ValueControl> values_;
+    std::array<NControl*, 5> optionsPanels_{};
+};

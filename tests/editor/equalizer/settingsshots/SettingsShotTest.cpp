@@ -1,0 +1,92 @@
+// The analyser's button row over its graph editor, and both tabs of "Analyzer settings" (full form, two
+// processors on, a drawn weighting curve), in both built-in styles at sizes 1 and 1.5. Written as PNGs
+// for looking at.
+
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerToolbar.h"
+#include "editor/equalizer/NSpectralAnalyzerView.h"
+
+#include "foundation/threads/NLock.h"
+#include "graphics/NBitmap.h"
+#include "gui/layout/NLayoutSide.h"
+#include "gui/styles/NStyle.h"
+#include "gui/styles/gallery/GalleryLooks.h"
+#include "gui/widgets/NStatic.h"
+#include "gui/widgets/NTabSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+class SettingsShot : public GalleryDesktopTest {
+protected:
+    SettingsShot() : GalleryDesktopTest("analyser settings shot") { analyzer_.SetLock(&lock_); }
+    void DeleteWindows() override {
+        window_.reset();
+        view_.reset();
+    }
+
+    NLock lock_;
+    NSpectralAnalyzerAdvanced analyzer_;
+    std::unique_ptr<NSpectralAnalyzerView> view_;
+};
+
+} // namespace
+
+TEST_P(SettingsShot, ToolbarAndBothTabs) {
+    {
+        NSpectralAnalyzerSettings& s = analyzer_.Settings();
+        s.processors[2].enabled = true;
+        s.processors[0].showColorValuesFill = true;
+        s.prefilter.ClearPoints();
+        s.prefilter.AddPoint(kAnalyzerLog10MinFrequency, -30.0, 0.0);
+        s.prefilter.AddPoint(2.3, -6.0, 0.0);
+        s.prefilter.AddPoint(3.4, 2.0, 0.0);
+        s.prefilter.AddPoint(kAnalyzerLog10MaxFrequency, -10.0, 0.0);
+    }
+    analyzer_.Configure(kRate, true);
+    view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+    window_ = std::make_unique<NWindow>(nullptr, "analyser", "Analyzer", false);
+    NControlState& state = window_->EditState();
+    state.autoSaveState = false;
+    state.moveToScreenCenter = false;
+    auto& row = window_->AddChild<NContainer>(u"Buttons");
+    window_->MakeLayout<NLayoutTop>().AddControl(row);
+    row.MakeLayout<NLayoutTop>();
+    view_->CreateToolbar(row, true, false, true);
+    NSpectralAnalyzerCustomGraphEditor& editor = view_->CreateGraphEditor(window_.get());
+    window_->MakeLayout<NLayoutVertical>().AddControl(editor);
+    window_->ShowWindow();
+    NStyle& style = *manager_->GetDefaultStyle();
+    window_->SetWindowRectangle({20, 20, 20 + style.ConvertSizeX(640) - 1, 20 + style.ConvertSizeY(240) - 1});
+    Pump();
+    editor.InvalidateInWindow();
+    Pump();
+    std::printf("%s\n",
+                SaveScreenshot(desktop_->GetWindowImage(*window_), "toolbar-" + NameOf(GetParam())).c_str());
+
+    view_->ShowSettingsFull(window_.get());
+    NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
+    settings.EditState().autoSaveState = false;
+    Pump();
+    settings.RepaintWindow();
+    Pump();
+    std::printf("%s\n",
+                SaveScreenshot(desktop_->GetWindowImage(settings), "settings-" + NameOf(GetParam())).c_str());
+    auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
+    tabs.SetSelected(NValueOrReference<int32_t>(1), false);
+    tabs.Actualise();
+    Pump();
+    settings.RepaintWindow();
+    Pump();
+    std::printf(
+        "%s\n",
+        SaveScreenshot(desktop_->GetWindowImage(settings), "prefilter-" + NameOf(GetParam())).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SettingsShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
