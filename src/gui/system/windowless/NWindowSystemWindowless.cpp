@@ -447,6 +447,11 @@ void NWindowSystemWindowless::SetHostWindow(NControl& control, void* hostWindow)
         window->hostWindow = hostWindow;
 }
 
+bool NWindowSystemWindowless::IsHostWindowAlive(const void* hostWindow) {
+    return hostWindow != nullptr && std::find(destroyedHostWindows_.begin(), destroyedHostWindows_.end(),
+                                              hostWindow) == destroyedHostWindows_.end();
+}
+
 void* NWindowSystemWindowless::GetWindowHandle(const NControl& control) {
     return FindWindow(control);
 }
@@ -646,6 +651,8 @@ void NWindowSystemWindowless::DestroyHostWindow(const void* hostWindow) {
     if (hostWindow == nullptr)
         return;
     NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
+    if (IsHostWindowAlive(hostWindow))
+        destroyedHostWindows_.push_back(hostWindow);
     // The controls keep their descriptors: only the system's side goes, as when a real system destroys a
     // child window with its parent.
     std::erase_if(windows_, [this, hostWindow](const std::unique_ptr<Window>& window) {
@@ -657,6 +664,10 @@ void NWindowSystemWindowless::DestroyHostWindow(const void* hostWindow) {
         }
         return true;
     });
+}
+
+void NWindowSystemWindowless::CreateHostWindow(const void* hostWindow) {
+    std::erase(destroyedHostWindows_, hostWindow);
 }
 
 void NWindowSystemWindowless::ShowWarningMessage(const NString& text) {
