@@ -141,6 +141,8 @@ NSize ComputeMinimalSize(NControl& control, SizeBasis basis) {
     need = Max(need, typeMinimum);
     NSize minimal;
     style->ClientToOuterSize(control, need.width, need.height, minimal.width, minimal.height);
+    // The caption's title and buttons are not children that the layouts count.
+    minimal.width = std::max(minimal.width, style->GetCaptionMinimalWidth(control));
     return minimal;
 }
 

@@ -378,12 +378,14 @@ void NControl::RepaintWindow() {
         state_.adaptiveSizesComputed = true;
     }
     if (state_.autoDetectMinimalSize && !state_.minimalSizeDetected) {
-        ApplyDefaultSizes();
-        ComputeMinimalSizes();
-        state_.minimalSizeDetected = true;
+        // The resizable flags come first: they decide whether the caption shows a Maximize button, which
+        // the caption's minimal width counts.
         const uint8_t directions = GetPlasticDirections();
         state_.resizableX = (directions & kPlasticWidth) != 0;
         state_.resizableY = (directions & kPlasticHeight) != 0;
+        ApplyDefaultSizes();
+        ComputeMinimalSizes();
+        state_.minimalSizeDetected = true;
     }
     state_.shown = true;
     if (style != nullptr && system != nullptr) {

@@ -17,6 +17,8 @@ int32_t ClampColumns(int32_t columns) noexcept {
 struct Columns {
     std::array<int32_t, NLayoutGrid::kMaxColumns> width{};
     std::array<int32_t, NLayoutGrid::kMaxColumns> weight{};
+    /// The minimal width of the growing controls a column holds alone.
+    std::array<int32_t, NLayoutGrid::kMaxColumns> floor{};
 };
 
 /// Widens the columns a control of `span` columns from `first` covers until they hold `need`: the
@@ -76,6 +78,46 @@ void ShareGroupWidths(Columns& columns, int32_t count, int32_t period) {
                 columns.width[k] = widest;
             }
         }
+    }
+}
+
+/// Shares `free` pixels among the weighted columns by weight, no column below its width. Where the free
+/// width holds every weighted column's floor as well, no column gets less than its floor either: a column
+/// whose share falls short keeps its floor and the others share what is left, until every share holds.
+/// Where it does not, the columns take their shares one after the other, as narrow as the room leaves them.
+void ShareFreeWidth(Columns& columns, int32_t count, int32_t free) {
+    std::array<int32_t, NLayoutGrid::kMaxColumns> least = columns.width;
+    int64_t floors = 0;
+    int32_t weights = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        if (columns.weight[j] <= 0)
+            continue;
+        least[j] = std::max(least[j], columns.floor[j]);
+        floors += least[j];
+        weights += columns.weight[j];
+    }
+    std::array<bool, NLayoutGrid::kMaxColumns> held{};
+    if (floors <= free) {
+        for (bool changed = true; changed && weights > 0;) {
+            changed = false;
+            for (int32_t j = 0; j < count; ++j) {
+                if (columns.weight[j] <= 0 || held[j] || NShare(free, columns.weight[j], weights) >= least[j])
+                    continue;
+                held[j] = true;
+                columns.width[j] = least[j];
+                free -= least[j];
+                weights -= columns.weight[j];
+                changed = true;
+            }
+        }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        if (columns.weight[j] <= 0 || held[j])
+            continue;
+        const int32_t width = std::max(NShare(free, columns.weight[j], weights), columns.width[j]);
+        columns.width[j] = width;
+        free -= width;
+        weights -= columns.weight[j];
     }
 }
 
@@ -282,6 +324,22 @@ void NLayoutGrid::ComputePlasticRowHeights(const int32_t* widths, int32_t sp) {
     }
 }
 
+void NLayoutGrid::CollectMinimalWidths(int32_t* floors) const {
+    const MinimalSizeComputer computer;
+    for (int32_t i = 0; i < rows_.GetCount(); ++i) {
+        const Row& row = rows_[i];
+        if (row.allPlastic)
+            continue;
+        for (int32_t j = 0; j < columns_; ++j) {
+            const NControl* control = row.cells[static_cast<size_t>(j)];
+            if (control == nullptr || NWeightX(*control) == 0 || !control->GetState().visible ||
+                control->GetState().plastic || ColumnSpanAt(*control, j) > 1)
+                continue;
+            floors[j] = std::max(floors[j], computer.GetWidth(*control));
+        }
+    }
+}
+
 NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
     const int32_t sp = GetSpacing();
     const int32_t rowCount = rows_.GetCount();
@@ -354,6 +412,7 @@ NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
             columns.weight[j] = shares ? 100 : 0;
         }
     }
+    CollectMinimalWidths(columns.floor.data());
 
     for (int32_t j = 0; j < columns_; ++j) {
         for (int32_t i = 0; i < rowCount; ++i) {
@@ -373,20 +432,11 @@ NRect NLayoutGrid::Arrange(NControl&, const NRect& rectangle) {
     ShareGroupWidths(columns, columns_, columnSpanCount_);
 
     int32_t free = (rectangle.right - rectangle.left + 1) - (columns_ - 1) * sp;
-    int32_t weights = 0;
     for (int32_t j = 0; j < columns_; ++j) {
         if (columns.weight[j] == 0)
             free -= columns.width[j];
-        weights += columns.weight[j];
     }
-    for (int32_t j = 0; j < columns_; ++j) {
-        if (columns.weight[j] <= 0)
-            continue;
-        const int32_t width = std::max(NShare(free, columns.weight[j], weights), columns.width[j]);
-        columns.width[j] = width;
-        free -= width;
-        weights -= columns.weight[j];
-    }
+    ShareFreeWidth(columns, columns_, free);
 
     ComputePlasticRowHeights(columns.width.data(), sp);
 

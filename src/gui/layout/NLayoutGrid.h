@@ -7,9 +7,10 @@
 
 /// Rows and columns. Controls are added cell by cell, left to right and row by row, from an insertion
 /// cursor, and may span columns and rows. Column widths come from the controls, widened for spanning
-/// controls, and share the free width by weight; rows take their controls' heights and, with vertical
-/// fill, share the free height by weight. The grid takes a band at the top of its rectangle and returns
-/// the rectangle below its last row.
+/// controls, and share the free width by weight, no growing control getting less than its minimal width
+/// where the width holds them all; rows take their controls' heights and, with vertical fill, share the
+/// free height by weight. The grid takes a band at the top of its rectangle and returns the rectangle
+/// below its last row.
 class NLayoutGrid : public NLayout {
 public:
     /// A row holds this many cells; column counts are kept within 1 to it.
@@ -69,6 +70,9 @@ private:
     int32_t GetSpannedWidth(const int32_t* widths, int32_t column, int32_t span, int32_t sp) const noexcept;
     /// The height a control counts for in its row while the grid is measured with `computer`.
     int32_t RowHeightOf(const NControl& control, const SizeComputer& computer) const;
+    /// Raises each column's floor to the minimal width of every visible growing control that it holds
+    /// alone, so that the free width is not shared out below what such a control needs.
+    void CollectMinimalWidths(int32_t* floors) const;
     /// The heights of the rows that hold only plastic controls, from the column widths.
     void ComputePlasticRowHeights(const int32_t* widths, int32_t sp);
 

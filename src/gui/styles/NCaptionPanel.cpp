@@ -12,6 +12,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -99,6 +100,31 @@ NTexturedStyle::ControlCaptionInstance::Find(const NControl& control) noexcept {
         const_cast<NControl&>(control).GetWindowData().FindObject(kCaptionInstanceTag));
 }
 
+NTexturedStyle::ControlCaptionInstance* NTexturedStyle::ControlCaptionInstance::Update(NTexturedStyle& style,
+                                                                                       NControl& control) {
+    ControlCaptionInstance* instance = Find(control);
+    if (instance == nullptr) {
+        if (style.GetCaptionElement(control.GetControlType(), control.GetCaptionType()) == nullptr)
+            return nullptr;
+        auto made = std::make_unique<ControlCaptionInstance>(control);
+        instance = made.get();
+        if (!control.GetWindowData().InsertOwned(kCaptionInstanceTag, std::move(made)))
+            return nullptr;
+    }
+    instance->UpdateButtons(style, control);
+    return instance;
+}
+
+int32_t NTexturedStyle::ControlCaptionInstance::GetButtonsWidth() const {
+    NPanel* panel = GetPanel();
+    if (panel == nullptr || !panel->GetState().visible)
+        return 0;
+    NLayoutSizes sizes;
+    for (NLayout* layout : panel->GetLayouts())
+        layout->ComputeCurrentSize(*panel, sizes);
+    return sizes.needWidth;
+}
+
 NPanel* NTexturedStyle::ControlCaptionInstance::GetPanel() const noexcept {
     return static_cast<NPanel*>(panel_.Get());
 }
@@ -142,8 +168,9 @@ void NTexturedStyle::ControlCaptionInstance::UpdateButtons(NTexturedStyle& style
         return;
     }
     panel.StorePosition(caption->contentLeftBorder, caption->contentTopBorder);
-    panel.StoreSize(control.GetEffectiveSize().width - caption->contentRightBorder -
-                        caption->contentLeftBorder,
+    // Measuring may update a control that was never placed and so has no width yet.
+    panel.StoreSize(std::max(0, control.GetEffectiveSize().width - caption->contentRightBorder -
+                                    caption->contentLeftBorder),
                     caption->captionImageHeight - caption->contentBottomBorder - caption->contentTopBorder);
     panel.DeleteLayouts();
     shownCount_ = 0;
@@ -261,16 +288,7 @@ NButton* NTexturedStyle::SpecialCaptionButtonTag::GetButton() const noexcept {
 
 void NTexturedStyle::UpdateControl(NControl& control) {
     NBaseStyle::UpdateControl(control);
-    ControlCaptionInstance* instance = ControlCaptionInstance::Find(control);
-    if (instance == nullptr) {
-        if (GetCaptionElement(control.GetControlType(), control.GetCaptionType()) == nullptr)
-            return;
-        auto made = std::make_unique<ControlCaptionInstance>(control);
-        instance = made.get();
-        if (!control.GetWindowData().InsertOwned(kCaptionInstanceTag, std::move(made)))
-            return;
-    }
-    instance->UpdateButtons(*this, control);
+    ControlCaptionInstance::Update(*this, control);
 }
 
 void NTexturedStyle::ReleaseControl(NControl& control) {

@@ -48,6 +48,9 @@ public:
 
     /// The instance a style keeps for `control`, or null.
     static ControlCaptionInstance* Find(const NControl& control) noexcept;
+    /// The instance of `control`, made and kept in its tagged data when there is none yet and `style` has
+    /// a caption element for it, then updated (`UpdateButtons`); null when none is kept.
+    static ControlCaptionInstance* Update(NTexturedStyle& style, NControl& control);
 
     /// Hides the panel while the control has no caption element for its kind and caption type; otherwise
     /// places it in the band of `style`'s caption element and rebuilds its buttons.
@@ -59,6 +62,9 @@ public:
     NButton* GetSpecialButton(Special button) const noexcept;
     /// The buttons the last update showed, hidden custom records included.
     int32_t GetShownCount() const noexcept { return shownCount_; }
+    /// The width, in pixels, that the visible buttons take from the panel with their spacing and
+    /// separator gaps, so that the caption text keeps the rest; 0 without a visible panel.
+    int32_t GetButtonsWidth() const;
 
     /// The panel's double click: collapses or expands the panel's parent when it is collapsable, else
     /// maximises or restores it when it is a window with the maximize caption flag.

@@ -30,6 +30,10 @@ uint8_t NStyle::GetTextShadowAlpha(const NControl&) {
     return 255;
 }
 
+int32_t NStyle::GetCaptionMinimalWidth(NControl&) {
+    return 0;
+}
+
 int32_t NStyle::ConvertSizeX(int32_t size) {
     return size;
 }

@@ -97,6 +97,9 @@ public:
     /// A pixel size scaled by the style's size factors; unchanged here.
     virtual int32_t ConvertSizeX(int32_t size);
     virtual int32_t ConvertSizeY(int32_t size);
+    /// The narrowest outer width at which the control's caption shows its whole title beside its caption
+    /// buttons and their spacing; 0 (no need) here and for a control without a caption.
+    virtual int32_t GetCaptionMinimalWidth(NControl& control);
     /// A control's outer size from its client size: borders and caption band added.
     virtual void ClientToOuterSize(const NControl& control, int32_t clientWidth, int32_t clientHeight,
                                    int32_t& width, int32_t& height) = 0;

@@ -10,6 +10,7 @@
 #include "gui/styles/NTexturedPaint.h"
 #include "gui/styles/NTexturedPainters.h"
 #include "gui/styles/NTexturedStyle.h"
+#include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NStatic.h"
 
 #include <algorithm>
@@ -108,6 +109,36 @@ NRect CentredTextRectangle(const CaptionTextRectangles& place, int32_t textWidth
     return {area.left + margin, area.top, area.right - margin, area.bottom};
 }
 
+/// A copy of a rich caption dressed in the caption's font and `color`, so that painting and measuring leave
+/// the control's content as it was.
+NContentData DressedCaption(const NContentData& content, const NTexturedCaptionElement& caption,
+                            NColor color) {
+    NContentData rich(content);
+    rich.SetFontId(static_cast<int32_t>(caption.captionFont));
+    rich.SetColorId(-1);
+    rich.SetExplicitColor(color);
+    return rich;
+}
+
+/// The width of the control's caption text as `PaintCaptionText` draws it; 0 without a text.
+int32_t CaptionTextWidth(NTexturedStyle& style, NControl& control, const NTexturedCaptionElement& caption) {
+    const NContentRef content = control.GetCaptionContent();
+    if (!content)
+        return 0;
+    if (content->HasRichText()) {
+        const NMeasuringDrawer drawer(control);
+        if (drawer.Get() == nullptr)
+            return 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        DressedCaption(*content, caption, caption.captionTextColor).GetSize(*drawer.Get(), width, height);
+        return width;
+    }
+    const NString text = content->GetText();
+    NFont* font = style.GetStdFont(caption.captionFont, &control, control.GetDrawState());
+    return font != nullptr && !text.IsEmpty() ? font->GetTextWidth(text) : 0;
+}
+
 void PaintCaptionText(NTexturedStyle& style, NControl& control, NDrawer& drawer,
                       const NTexturedCaptionElement& caption, uint8_t drawState, int32_t width) {
     const NContentRef content = control.GetCaptionContent();
@@ -119,11 +150,7 @@ void PaintCaptionText(NTexturedStyle& style, NControl& control, NDrawer& drawer,
                                              : caption.captionTextColor;
     color.alpha = NBaseStyle::ScaleAlpha(color.alpha, style.GetDrawStateFactor(drawState));
     if (content->HasRichText()) {
-        // A copy dressed for the caption, so that painting leaves the control's content as it was.
-        NContentData rich(*content);
-        rich.SetFontId(static_cast<int32_t>(caption.captionFont));
-        rich.SetColorId(-1);
-        rich.SetExplicitColor(color);
+        NContentData rich = DressedCaption(*content, caption, color);
         NRect target = place.area;
         if (caption.centerText) {
             int32_t textWidth = 0;
@@ -235,6 +262,16 @@ void NTexturedStyle::ComputeClientRectangles(const NControl& control, NRect& cli
     const NKindBorders& borders = GetElements().kindBorders[static_cast<size_t>(KindIndex(kind))];
     clientRectangle = NRectMoved(clientRectangle, borders.contentOffsetX, borders.contentOffsetY);
     contentRectangle = NRectMoved(contentRectangle, borders.contentOffsetX, borders.contentOffsetY);
+}
+
+int32_t NTexturedStyle::GetCaptionMinimalWidth(NControl& control) {
+    const CaptionElement* caption = GetCaptionElement(control.GetControlType(), control.GetCaptionType());
+    if (caption == nullptr)
+        return 0;
+    const ControlCaptionInstance* instance = ControlCaptionInstance::Update(*this, control);
+    const int32_t buttons = instance != nullptr ? instance->GetButtonsWidth() : 0;
+    return caption->contentLeftBorder + CaptionTextWidth(*this, control, *caption) + buttons +
+           caption->contentRightBorder;
 }
 
 void NTexturedStyle::GetCollapsedSize(const NControl& control, int32_t& width, int32_t& height) {

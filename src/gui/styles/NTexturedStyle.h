@@ -82,6 +82,9 @@ public:
     void ComputeClientRectangles(const NControl& control, NRect& clientRectangle,
                                  NRect& contentRectangle) override;
     void GetCollapsedSize(const NControl& control, int32_t& width, int32_t& height) override;
+    /// The caption element's side borders, the title in its caption font and the buttons of the caption
+    /// panel, which is made or refreshed for it so that the buttons measured are those the control shows.
+    int32_t GetCaptionMinimalWidth(NControl& control) override;
     void AdjustClientRectangle(const NControl& control, NRect& rectangle) override;
     NControl* GetCaptionButtonControl(const NCaptionButton& button) override;
 

@@ -94,6 +94,36 @@ TEST_F(Grid, ASpanningControlWidensTheColumnsItCrosses) {
     EXPECT_EQ(sizes.gapTop, 4);
 }
 
+TEST_F(Grid, AGrowingControlKeepsItsMinimalWidthBesideASpanningOne) {
+    // A label, a growing control, and a growing control over the last two columns: the column where the
+    // spanning control starts shares the free width, but not what the control beside it needs.
+    NLayoutGrid& grid = MakeGrid(4);
+    Add(grid, 40, 10);
+    NControl& growing = Add(grid, 10, 10, 100);
+    growing.StoreMinimalSize(100, 10);
+    NControl& spanning = Add(grid, 10, 10, 100);
+    spanning.StoreMinimalSize(60, 10);
+    spanning.SetSpans(2, 1);
+    grid.SkipCell();
+
+    NLayoutSizes sizes;
+    grid.ComputeMinimalSize(window, sizes);
+    ASSERT_EQ(sizes.extentWidth, 40 + 100 + 60 + 3 * kSp);
+    grid.Arrange(window, {0, 0, sizes.extentWidth - 1, 99});
+    EXPECT_EQ(growing.GetRectangleInParent(), (NRect{44, 0, 143, 9}));
+    EXPECT_EQ(spanning.GetRectangleInParent(), (NRect{148, 0, 211, 9}));
+
+    // With room to spare the two weighted columns share it evenly again.
+    grid.Arrange(window, {0, 0, 399, 99});
+    EXPECT_EQ(growing.GetWidth(), 174);
+    EXPECT_EQ(spanning.GetWidth(), 174 + kSp) << "the empty last column has no share";
+
+    // Without room for the minimal width they share what there is rather than reach past the rectangle.
+    grid.Arrange(window, {0, 0, 149, 99});
+    EXPECT_EQ(growing.GetWidth(), 49);
+    EXPECT_EQ(spanning.GetRectangleInParent().right, 149);
+}
+
 TEST_F(Grid, ColumnGroupsOfMixedColumnsTakeTheWidestWidth) {
     NLayoutGrid& grid = MakeGrid(4);
     grid.SetColumnSpanCount(2);
