@@ -130,6 +130,9 @@ protected:
     void CheckCloseAndReopen(const std::function<void()>& open, const std::function<void()>& close,
                              const std::function<void()>& tick) {
         open();
+        // A large editor, whose buffers alone are well over what a closed one may keep.
+        Root().SetSize(NEditorSize{1600, 1000});
+        Pump();
         PlayAndTick(tick);
         ASSERT_GT(Sonogram().GetImageBytes(), 0) << "the open editor rendered its sonogram";
         const std::vector<NSpectralAnalyzerGraphs::Values> history = Sonogram().RingInOrder();
