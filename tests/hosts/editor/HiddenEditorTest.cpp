@@ -122,7 +122,8 @@ protected:
     int64_t ImageBytes() const {
         const NWindowDescriptor* descriptor = NWindowDescriptor::Find(Root());
         const int64_t window =
-            descriptor == nullptr ? 0 : BitmapBytes(&const_cast<NWindowDescriptor*>(descriptor)->GetBackBuffer());
+            descriptor == nullptr ? 0
+                                  : BitmapBytes(&const_cast<NWindowDescriptor*>(descriptor)->GetBackBuffer());
         return window + BackBufferBytes(Root()) + Sonogram().GetImageBytes();
     }
 
