@@ -179,8 +179,8 @@ void Drag(Instance& instance, Choices& choices) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The last 13 bytes steer the editor; the rest is the state.
-    constexpr size_t kSteering = 13;
+    // The last 12 bytes steer the editor; the rest is the state.
+    constexpr size_t kSteering = 12;
     const size_t stateSize = size > kSteering ? size - kSteering : 0;
     Choices choices(data + stateSize, size - stateSize);
     NXMLItem item;
