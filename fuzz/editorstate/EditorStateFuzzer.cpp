@@ -3,9 +3,10 @@
 // loads). The editor is then laid out at a size taken from the input, painted, given one curve drag (left
 // or right button, with or without Ctrl or Shift, from and to points taken from the input, leaving the
 // plot when they say so) and made to open and close each of its windows: the areas' quick menu, the area
-// settings window through its "Edit", and the curve's menu. Whatever the state holds, a load either
-// succeeds or is refused, the curve keeps a valid envelope with at least two points, the published graph
-// editor stays the one shown, blocks come out finite, and no window outlives its loop.
+// settings window through its "Edit", the curve's menu, and the analyser's settings window in the form the
+// input picks, refreshed from the loaded state and closed by the user. Whatever the state holds, a load
+// either succeeds or is refused, the curve keeps a valid envelope with at least two points, the published
+// graph editor stays the one shown, blocks come out finite, and no window outlives its loop.
 
 #include "../EnvelopeFuzz.h"
 #include "../GuiFuzz.h"
@@ -13,6 +14,8 @@
 #include "../XmlSettingsFuzz.h"
 #include "EqualizerTestSupport.h"
 #include "editor/equalizer/NEqualizerEditor.h"
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerView.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -219,6 +222,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     instance.PostClosing(false, 64);
     editor.OnAreasButton();
     Check(editor.GetOpenAreasEditor() == nullptr);
+
+    // The analyser's settings window in the form the input picks, taking up the loaded state as its tick
+    // does, then closed as the user closes it; the view keeps it for the next showing.
+    NSpectralAnalyzerView& view = editor.GetAnalyzerView();
+    if ((choices.Next() & 1) != 0)
+        view.ShowSettingsFull();
+    else
+        view.ShowSettings();
+    NSpectralAnalyzerSettingsWindow* settings = view.GetSettingsWindow();
+    Check(settings != nullptr && settings->IsWindowVisible());
+    instance.Pump();
+    settings->Refresh();
+    instance.Pump();
+    settings->CloseWindow(kModalCancelled);
+    instance.Pump();
+    Check(!settings->IsWindowVisible());
 
     instance.Pump();
     CheckBlockIsFinite(instance.adapter);

@@ -135,6 +135,11 @@ void NSpectralAnalyzerCustomGraphEditor::InvalidateAnalyzer() {
     GetInvalidator().InvalidateAll();
 }
 
+void NSpectralAnalyzerCustomGraphEditor::ReleaseImagesWhileHidden() noexcept {
+    if (view_ != nullptr)
+        view_->ReleaseImages();
+}
+
 // ---- The view.
 
 NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer)

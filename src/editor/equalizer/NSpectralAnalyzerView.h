@@ -2,6 +2,7 @@
 
 #include "editor/equalizer/NSpectralAnalyzerGraphs.h"
 #include "equalizer/analyser/NSpectralAnalyzerAdvanced.h"
+#include "gui/controls/NHiddenImageRelease.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NGraphEditor.h"
 
@@ -33,8 +34,12 @@ std::vector<uint8_t> NFormatAnalyzerResults(const NSpectralAnalyzerGraphs::Value
 /// The analyser's graph editor: an `NGraphEditor` that brings every analyser graph up to date before it
 /// paints, and the display the analyser tells of new spectra and of a new configuration. The analyser may
 /// call it from any thread (a state load configures it on the host's thread): both calls only mark and
-/// ask for a repaint, and the GUI thread picks the new appearance up at that paint.
-class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor, public NSpectralAnalyzerDisplay {
+/// ask for a repaint, and the GUI thread picks the new appearance up at that paint. While the editor is
+/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images are given back
+/// meanwhile and rendered again from the kept rows at that first paint.
+class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor,
+                                           public NSpectralAnalyzerDisplay,
+                                           public NHiddenImageRelease {
 public:
     NSpectralAnalyzerCustomGraphEditor(NControl* owner, NString id, NSpectralAnalyzerView& view);
     ~NSpectralAnalyzerCustomGraphEditor() override;
@@ -43,6 +48,8 @@ public:
 
     void OnAnalyzerConfigured() override;
     void InvalidateAnalyzer() override;
+    /// The view's `ReleaseImages`.
+    void ReleaseImagesWhileHidden() noexcept override;
 
     /// True once until the appearance has been taken over.
     bool TakeAppearanceRequest() noexcept { return appearanceRequested_.exchange(false); }

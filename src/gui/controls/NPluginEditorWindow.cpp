@@ -1,9 +1,14 @@
 #include "gui/controls/NPluginEditorWindow.h"
 
+#include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NHiddenImageRelease.h"
 #include "gui/controls/NModalLoops.h"
+#include "gui/styles/NRenderer.h"
+#include "gui/styles/NStyle.h"
 #include "gui/system/NGUIThreadCall.h"
 #include "gui/system/NSystemEvent.h"
+#include "gui/system/NWindowDescriptor.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -158,4 +163,28 @@ void NPluginEditorWindow::OnSizeChanged(NSize oldSize, NSize newSize) {
 void NPluginEditorWindow::OnTimer() {
     if (plugin_.IsEditorOpen())
         plugin_.ProcessUpdate();
+}
+
+namespace {
+
+/// Frees the renderer's back buffer of `control` and of every control below it, and the images of those
+/// that keep their own.
+void ReleaseTreeImages(NControl& control) {
+    if (NStyle* style = control.GetStyle())
+        if (NRenderer* renderer = style->GetRenderer())
+            renderer->ReleaseControl(control);
+    if (auto* owner = dynamic_cast<NHiddenImageRelease*>(&control))
+        owner->ReleaseImagesWhileHidden();
+    for (NControl* child : control.GetChildren())
+        ReleaseTreeImages(*child);
+}
+
+} // namespace
+
+void NPluginEditorWindow::ReleaseHiddenImages() noexcept {
+    NCatchAll("NPluginEditorWindow::ReleaseHiddenImages", [this] {
+        ReleaseTreeImages(*this);
+        if (NWindowDescriptor* descriptor = NWindowDescriptor::Find(*this))
+            descriptor->GetBackBuffer().FreeImage();
+    });
 }

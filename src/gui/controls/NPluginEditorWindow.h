@@ -10,7 +10,8 @@ class NAudioPlugin;
 /// one of its dialogs runs a modal loop unwinds that loop.
 ///
 /// Once placed it ticks every 50 ms and hands the tick to the plug-in's `ProcessUpdate` while the host
-/// shows the editor; a size the system gives its window goes on to the host adapter.
+/// shows the editor; a size the system gives its window goes on to the host adapter. A hidden editor gives
+/// its images back (`ReleaseHiddenImages`), so that a closed editor costs its instance little memory.
 ///
 /// The user resizes it in both directions by the grip in its bottom-right corner (and its right and
 /// bottom borders), from its minimal size up to `kMaxExtent` a side. Each new size is asked of the host
@@ -58,6 +59,10 @@ public:
     void OnSizeChanged(NSize oldSize, NSize newSize) override;
     /// The plug-in's `ProcessUpdate`, while the host shows the editor.
     void OnTimer() override;
+    /// The host hid the editor: its window's back buffer and every control's are freed, and each control
+    /// that is an `NHiddenImageRelease` gives back its own images. A hidden window paints nothing; the
+    /// first paint after it is shown again makes the buffers anew and paints the whole editor.
+    void ReleaseHiddenImages() noexcept;
 
     NAudioPlugin& GetPlugin() const noexcept { return plugin_; }
 

@@ -99,6 +99,9 @@ void NHostEditor::Detach() {
     if (!editor->HasLostSystemWindow())
         editor->HideWindow();
     editor->AttachToHostWindow(nullptr);
+    // Kept for the next opening, the hidden editor holds only what it cannot paint again.
+    if (auto* root = dynamic_cast<NPluginEditorWindow*>(editor))
+        root->ReleaseHiddenImages();
 }
 
 std::optional<NEditorSize> NHostEditor::Constrain(NEditorSize size) const {

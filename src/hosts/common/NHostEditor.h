@@ -42,7 +42,8 @@ public:
     /// editor is open and shows it; false without an editor. A second call re-parents the same editor.
     bool Attach(void* hostWindow);
     /// Tells the plug-in that its editor is closed, hides the editor with the windows it owns (their loops
-    /// end cancelled) and frees it from the host's window. Nothing while not attached.
+    /// end cancelled) and frees it from the host's window; the hidden editor then gives back its images
+    /// (`NPluginEditorWindow::ReleaseHiddenImages`). Nothing while not attached.
     void Detach();
     bool IsAttached() const noexcept { return hostWindow_ != nullptr; }
     /// `size` held to the editor's minimal size and `kMaxExtent` (negative sides count as 0); none without
