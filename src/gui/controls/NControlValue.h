@@ -50,6 +50,9 @@ public:
     /// the control owns from then on (a missing sub-element keeps the value as it is). (write)
     void LoadFromXml(const NXMLItem& element) override;
     void OnPlacementChanged() override;
+    /// Wide enough for the widest text the value's format gives anywhere in its range, not only for the
+    /// text shown now, so that the box neither clips nor grows as the value changes.
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// The value bar (when its opacity is not 0 and there is a value), then the content.
     void Paint(NDrawer& drawer) override;
     /// Shows the value's text, or "<low> .. <high>" for a range, exchanging the ends when they crossed.
@@ -123,6 +126,8 @@ private:
     /// The texts of the steps of a discrete value of at most `kMaxMenuSteps` steps, in order; empty for any
     /// other. (read)
     std::vector<NString> GetStepTexts() const;
+    /// The widest of the texts `value` shows at its ends, at tenths of its range and at its steps.
+    NString WidestText(const NValue& value);
     /// The value's step index; 0 without a value. (read)
     int32_t GetCurrentStep() const;
     /// The modal grid of step buttons for `texts` grouped by `keys` (one per step); sets the chosen step.
