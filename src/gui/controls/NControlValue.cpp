@@ -102,6 +102,7 @@ void NControlValue::GetMinimalContentSize(int32_t& width, int32_t& height) {
         widest += WidestText(*second_.Get());
     }
     const NSize size = MeasureTextContent(widest, kValueTextFormat);
+    widestTextWidth_ = size.width;
     width = std::max(width, size.width);
     height = std::max(height, size.height);
 }

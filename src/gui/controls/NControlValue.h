@@ -71,6 +71,9 @@ public:
     void SetValue(NValue* value);
     NValue* GetSecondValue() const noexcept { return second_.Get(); }
     uint8_t GetOptions() const noexcept { return options_; }
+    /// The width in pixels of the widest text the value's format gives, as the last minimal-size
+    /// computation measured it; 0 before the first. Painters size a value box within the control by it.
+    int32_t GetWidestTextWidth() const noexcept { return widestTextWidth_; }
     void SetOptions(uint8_t options) noexcept { options_ = options; }
     /// 0 draws no bar; 1 to 255 its opacity.
     void SetValueBarOpacity(uint8_t opacity) noexcept { valueBarOpacity_ = opacity; }
@@ -139,6 +142,7 @@ private:
     NOwnedPointer<NValue> second_;
     std::unique_ptr<NControl> stepMenu_;
     uint8_t valueBarOpacity_ = 0;
+    int32_t widestTextWidth_ = 0;
     /// The open text-entry dialog; replaced by the next prompt once that one is open.
     std::unique_ptr<NControl> editDialog_;
     uint8_t options_ = kStepMenu | kTextEntry;
