@@ -2,8 +2,8 @@
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "editor/framework/NEditorFrame.h"
 #include "editor/framework/NPluginParameters.h"
-#include "gui/graphs/NGraphEditor.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/graphs/NGraphEditor.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
@@ -125,8 +125,9 @@ TEST_P(ShellEditorShot, EachModeGivesTheCurveEditorTwoThirdsAndFitsTheScreen) {
         const char* name;
         size_t rows;
     };
-    const ModeCase cases[] = {
-        {NEditorMode::Knobs, "knobs", 1}, {NEditorMode::Sliders, "sliders", 2}, {NEditorMode::Buttons, "buttons", 1}};
+    const ModeCase cases[] = {{NEditorMode::Knobs, "knobs", 1},
+                              {NEditorMode::Sliders, "sliders", 2},
+                              {NEditorMode::Buttons, "buttons", 1}};
     const bool unitSize = std::strcmp(GetParam().factor, "1") == 0;
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);

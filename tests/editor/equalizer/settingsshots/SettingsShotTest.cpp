@@ -54,8 +54,7 @@ void ExpectFitsTheScreen(const NControl& settings, const GalleryLook& look) {
 }
 
 /// Calls `visit` with every tracker below `root`.
-template <typename Visit>
-void ForEachTracker(NControl& root, const Visit& visit) {
+template <typename Visit> void ForEachTracker(NControl& root, const Visit& visit) {
     for (NControl* child : root.GetChildren()) {
         if (auto* tracker = dynamic_cast<NTracker*>(child))
             visit(*tracker);
