@@ -1,6 +1,7 @@
 #include "HostAudio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,67 @@ Audio MakeNoise(int rate, std::size_t frames, int channelCount, float amplitude,
         seed = seed * 747796405u + 2891336453u;
     }
     return audio;
+}
+
+namespace {
+
+/// White noise, uniform in -1..1, from a 32-bit xorshift.
+double NextWhite(uint32_t& state) noexcept {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return int32_t(state) / 2147483648.0;
+}
+
+/// One step of the pink filter over `white`.
+double PinkStep(double (&b)[7], double white) noexcept {
+    b[0] = 0.99886 * b[0] + white * 0.0555179;
+    b[1] = 0.99332 * b[1] + white * 0.0750759;
+    b[2] = 0.96900 * b[2] + white * 0.1538520;
+    b[3] = 0.86650 * b[3] + white * 0.3104856;
+    b[4] = 0.55000 * b[4] + white * 0.5329522;
+    b[5] = -0.7616 * b[5] - white * 0.0168980;
+    const double pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362;
+    b[6] = white * 0.115926;
+    return pink;
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+} // namespace
+
+TestSignal::TestSignal(double rate) noexcept : rate_(rate) {
+    // The filter's RMS for this seed, measured over ten seconds after it settled, scales the noise to its
+    // level; the run then starts from the settled state.
+    uint32_t state = noise_;
+    for (int i = 0; i < int(rate); ++i)
+        PinkStep(pink_, NextWhite(state));
+    double sum = 0.0;
+    const int count = int(rate * 10.0);
+    double probe[7];
+    std::copy(std::begin(pink_), std::end(pink_), probe);
+    uint32_t probeState = state;
+    for (int i = 0; i < count; ++i) {
+        const double pink = PinkStep(probe, NextWhite(probeState));
+        sum += pink * pink;
+    }
+    noise_ = state;
+    pinkGain_ = std::pow(10.0, kNoiseDb / 20.0) / std::sqrt(sum / count);
+}
+
+void TestSignal::Next(float* left, float* right, int frames) noexcept {
+    const double toneAmplitude = std::pow(10.0, kToneDb / 20.0);
+    for (int i = 0; i < frames; ++i) {
+        double sample = pinkGain_ * PinkStep(pink_, NextWhite(noise_));
+        for (int t = 0; t < 3; ++t) {
+            sample += toneAmplitude * std::sin(phases_[t]);
+            phases_[t] += kTwoPi * kToneFrequencies[t] / rate_;
+            if (phases_[t] >= kTwoPi)
+                phases_[t] -= kTwoPi;
+        }
+        left[i] = float(sample);
+        right[i] = float(sample);
+    }
 }
 
 } // namespace nthost

@@ -29,4 +29,26 @@ void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
 /// one independent sequence per channel.
 Audio MakeNoise(int rate, std::size_t frames, int channelCount, float amplitude, uint32_t seed = 1);
 
+/// The signal a host plays into an open editor: pink noise at -18 dBFS (RMS) plus sines at 100 Hz, 1 kHz and
+/// 5 kHz at -12 dBFS (peak) each, the same in both channels and in every run. Made block by block without
+/// allocating, so that an audio thread can call `Next`.
+class TestSignal {
+public:
+    static constexpr double kNoiseDb = -18.0;
+    static constexpr double kToneDb = -12.0;
+    static constexpr double kToneFrequencies[3] = {100.0, 1000.0, 5000.0};
+
+    explicit TestSignal(double rate) noexcept;
+    /// Writes the next `frames` samples into `left` and `right`.
+    void Next(float* left, float* right, int frames) noexcept;
+
+private:
+    double rate_;
+    uint32_t noise_ = 1;
+    // Paul Kellet's economy filter turns white noise pink within 0.05 dB above 10 Hz.
+    double pink_[7] = {};
+    double pinkGain_ = 1.0;
+    double phases_[3] = {};
+};
+
 } // namespace nthost

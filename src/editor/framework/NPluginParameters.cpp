@@ -249,6 +249,10 @@ void NPluginParameters::OnPluginNotify(int32_t index) {
         RefreshAll();
         if (advanced_ != nullptr)
             advanced_->RefreshAll();
+        // "All changed" may stand for several single changes: the host hears of every value.
+        if (const NPluginInfo* info = Info())
+            for (size_t each = 0; each < info->GetDeclarations().size(); ++each)
+                OnParameterValueChanged(static_cast<int32_t>(each));
         return;
     }
     RefreshParameterControl(index);

@@ -372,6 +372,8 @@ private:
             std::make_unique<NPluginParameters>(nullptr, panel_.host_->GetName() + "Advanced", false, true);
         advanced->owner_ = &panel_;
         advanced->SetControlType(NControlType::Window);
+        // Its window state keeps the placement only: the values are the effect's, never a former window's.
+        advanced->EditState().saveSubcontrolState = false;
         advanced->CreateTopLevelWindow(panel_.GetWindow(), "Advanced settings", false, {0, 0}, {1, 1});
         panel_.advanced_ = std::move(advanced);
         panel_.advanced_->SetPlugin(panel_.host_, true);

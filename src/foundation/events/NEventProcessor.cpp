@@ -34,6 +34,11 @@ void NEventProcessor::ProcessEvents() {
             event = pending_[0];
             pending_.RemoveAt(0);
         }
+        struct Delivering {
+            std::atomic<int32_t>& count;
+            explicit Delivering(std::atomic<int32_t>& counter) : count(counter) { ++count; }
+            ~Delivering() { --count; }
+        } delivering(delivering_);
         event->ProcessQueued();
     }
 }

@@ -3,6 +3,9 @@
 #include "foundation/NObject.h"
 #include "foundation/containers/NList.h"
 
+#include <atomic>
+#include <cstdint>
+
 class NEventBase;
 
 /// The queue of posted events that the GUI thread works off: one pending entry per posted record, in
@@ -36,9 +39,13 @@ public:
 
     /// Pending entries.
     int32_t GetPendingCount() const;
+    /// Whether a handler of a delivered entry is running (on the thread that processes the events).
+    bool IsDelivering() const noexcept { return delivering_.load(std::memory_order_relaxed) > 0; }
 
 private:
     NList<NEventBase*> pending_;
+    /// Handlers on the stack.
+    std::atomic<int32_t> delivering_{0};
 };
 
 /// The global event processor.

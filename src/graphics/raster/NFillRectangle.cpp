@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+
+/// The narrowest run that goes through the row fill: below it the run's set-up costs more than its pixels.
+constexpr int32_t kLeastRun = 4;
+
+} // namespace
+
 namespace NRaster {
 
 template <NColorOp Op>
@@ -21,6 +28,16 @@ void FillRectangleT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t
     const NPixelBlendColor<Op> step{color};
     // Inside the clip rectangle, so the count fits and no row leaves the image.
     const int32_t count = right - left + 1;
+    if (count < kLeastRun) {
+        // Narrow columns (a graph's fill, one column a pixel): the run's set-up would cost more than the
+        // pixels, which take the scalar step as the run's tail would.
+        for (int32_t y = top; y <= bottom; ++y) {
+            NColor* row = target.Row(y) + left;
+            for (int32_t i = 0; i < count; ++i)
+                step.Apply(row[i], 255);
+        }
+        return;
+    }
     for (int32_t y = top; y <= bottom; ++y)
         NPixelBlendRows::Fill(target.Row(y) + left, count, step);
 }

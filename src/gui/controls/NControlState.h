@@ -97,6 +97,9 @@ struct NControlState {
     bool minimalSizeDetected : 1 = false;
     /// Window only: moves and releases reach it while it is not active (menus).
     bool hoverWhileInactive : 1 = false;
+    /// Window only: pointer moves reach its controls while it is not active, for their hover, and leave it
+    /// inactive (a plug-in editor inside a host's window); presses activate it as usual.
+    bool hoverWithoutActivation : 1 = false;
     /// Window only: the state file gave a position or the maximised state.
     bool positionRestored : 1 = false;
     /// Mouse input over the control reaches it without activating its window (menu bars).

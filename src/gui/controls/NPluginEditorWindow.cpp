@@ -1,5 +1,8 @@
 #include "gui/controls/NPluginEditorWindow.h"
 
+#include "foundation/events/NEventProcessor.h"
+#include "gui/controls/NModalLoops.h"
+#include "gui/system/NGUIThreadCall.h"
 #include "gui/system/NSystemEvent.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/system/NWindows.h"
@@ -9,9 +12,36 @@
 #include <limits>
 
 NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
-    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {}
+    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {
+    // The host's window has the focus while the user points at the editor: hover labels show all the same.
+    EditState().hoverWithoutActivation = true;
+}
 
 NPluginEditorWindow::~NPluginEditorWindow() = default;
+
+namespace {
+
+/// Runs `call` once no modal loop of `root`'s windows is on the stack, while `root` lives.
+void RunOnceUnwound(const NControlWatch& root, std::function<void()> call) {
+    const NControl* window = root.Get();
+    if (window == nullptr)
+        return;
+    if (!NRunAfterModalLoops(*window, [root, call]() mutable { RunOnceUnwound(root, std::move(call)); }))
+        call();
+}
+
+} // namespace
+
+bool NPluginEditorWindow::RunAfterHandlers(std::function<void()> call) {
+    NWindows* windows = NGetWindowManager();
+    if (windows == nullptr || !windows->GetWindowSystem().IsGUIThread())
+        return false;
+    if (!gEventProcessor.IsDelivering() && !NIsInModalLoop(*this))
+        return false;
+    NPostToGUIThread(
+        [root = Watch(), call = std::move(call)]() mutable { RunOnceUnwound(root, std::move(call)); });
+    return true;
+}
 
 NEditorSize NPluginEditorWindow::GetSize() const {
     return NEditorSize{GetWidth(), GetHeight()};

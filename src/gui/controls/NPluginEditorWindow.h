@@ -42,6 +42,8 @@ public:
     NEditorSize ComputeMinimalSize() override;
     /// Also ends a reset's hold on the sizes told to the host.
     void FocusInitialControl() override;
+    /// Posted, then waiting for the modal loops of this window's dialogs; dropped once this root is gone.
+    bool RunAfterHandlers(std::function<void()> call) override;
 
     /// Both: the editor grows with its host's window whatever its contents, which take the added room as
     /// their layouts say.

@@ -65,7 +65,9 @@ bool NWindowSystem::DeliverMouseEvent(NControl& window, NSystemEvent event) {
             if (!window.GetState().windowActive) {
                 const NControl* under = window.FindDeepestChildAt(event.x, event.y);
                 const bool throughInactive = under != nullptr && under->GetState().inputWhileInactive;
-                if (!throughInactive) {
+                const bool hoverOnly =
+                    event.type == NSystemEventType::MouseMove && window.GetState().hoverWithoutActivation;
+                if (!throughInactive && !hoverOnly) {
                     if (!event.IsPress() && !window.GetState().hoverWhileInactive) {
                         window.UpdateCursor(event.x, event.y);
                         return false;

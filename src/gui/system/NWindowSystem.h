@@ -80,6 +80,9 @@ public:
     virtual void SetParentWindow(NControl& child, NControl* owner, bool apply) = 0;
     /// Embeds the window into a host's window (a system handle), or frees it with null.
     virtual void SetHostWindow(NControl& control, void* hostWindow) = 0;
+    /// Whether a host's window (a system handle) exists, so that a window can be embedded into it; false
+    /// for null.
+    virtual bool IsHostWindowAlive(const void* hostWindow) = 0;
     virtual void* GetWindowHandle(const NControl& control) = 0;
     virtual bool IsWindowVisible(const NControl& control) = 0;
     virtual void SetWindowCaption(NControl& control) = 0;
@@ -168,8 +171,8 @@ public:
     // Shared by both backends.
     /// The gating and routing of one mouse event of a window: nothing while mouse input is off or a dialog
     /// blocks the window; an inactive window activates on a press (unless the control under the pointer
-    /// takes input while inactive) and drops other events (unless it hovers while inactive); presses wait
-    /// out the click block. True when a control handled it.
+    /// takes input while inactive) and drops other events (unless it hovers while inactive, or takes moves
+    /// without activation); presses wait out the click block. True when a control handled it.
     bool DeliverMouseEvent(NControl& window, NSystemEvent event);
     /// What became of a key or character event.
     enum class KeyDelivery {

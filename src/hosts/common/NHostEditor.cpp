@@ -1,6 +1,7 @@
 #include "hosts/common/NHostEditor.h"
 
 #include "foundation/NException.h"
+#include "foundation/NRuntime.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/controls/NModalLoops.h"
@@ -72,6 +73,9 @@ std::optional<NEditorSize> NHostEditor::GetHostSize() {
 bool NHostEditor::Attach(void* hostWindow) {
     if (hostWindow == nullptr || !Prepare())
         return false;
+    // A window the host destroyed already cannot take the editor: the editor stays where it was.
+    if (!NGetWindowManager()->GetWindowSystem().IsHostWindowAlive(hostWindow))
+        return false;
     NControl& editor = *GetControl();
     // A host that destroyed its window without closing took the editor's system window along.
     editor.RenewLostSystemWindow();
@@ -124,10 +128,27 @@ bool NHostEditor::DeferDestruction(std::function<void()> destroy) {
     NWindows* windows = NGetWindowManager();
     if (editor == nullptr || windows == nullptr)
         return false;
+    // A destruction kept for later is dropped once the library unloads: nothing of the instance runs then.
+    auto unlessUnloading = [destroy = std::move(destroy)] {
+        if (!NRuntime::Get().IsUnloading())
+            destroy();
+    };
     if (!windows->GetWindowSystem().IsGUIThread()) {
-        NPostToGUIThread(std::move(destroy));
+        // The windows are the GUI thread's: there the instance ends them and goes, and a modal loop that
+        // runs there when the call arrives is waited out as for a destruction on that thread.
+        NPostToGUIThread([this, destroy = std::move(unlessUnloading)]() mutable {
+            if (!NRuntime::Get().IsUnloading() && !EndEditorForDestruction(destroy))
+                destroy();
+        });
         return true;
     }
+    return EndEditorForDestruction(std::move(unlessUnloading));
+}
+
+bool NHostEditor::EndEditorForDestruction(std::function<void()> destroy) {
+    NControl* editor = GetControl();
+    if (editor == nullptr)
+        return false;
     CloseOwnedWindows(*editor);
     Detach();
     return NRunAfterModalLoops(*editor->GetWindow(), std::move(destroy));

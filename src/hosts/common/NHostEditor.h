@@ -57,12 +57,16 @@ public:
     /// the editor's loops and windows end cancelled and the editor is hidden and detached at once; while a
     /// modal loop of the editor is still on the stack, `destroy` waits until the handler that started the
     /// outermost one has unwound. On another thread, while an editor exists, `destroy` is handed to the GUI
-    /// thread, where the windows are. True when `destroy` was kept for later; false when the caller
-    /// destroys now.
+    /// thread, where the windows are, and waits there as well for the modal loops on that thread's stack.
+    /// A destruction kept for later does not run once the library unloads. True when `destroy` was kept
+    /// for later; false when the caller destroys now.
     bool DeferDestruction(std::function<void()> destroy);
 
 private:
     NAudioPlugin& Plugin() const noexcept;
+    /// On the GUI thread: ends the editor's windows and detaches it; true when `destroy` waits for the
+    /// modal loops of the editor's windows, false (nothing kept) when none runs or there is no editor.
+    bool EndEditorForDestruction(std::function<void()> destroy);
 
     const NHostedPlugin& plugin_;
     void* hostWindow_ = nullptr;

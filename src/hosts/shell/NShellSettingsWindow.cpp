@@ -16,10 +16,16 @@
 
 namespace {
 
-/// A left-aligned rich-text content of STML `markup`.
+/// A left-aligned rich-text content of STML `markup`. The alignment tag opens a paragraph of its own, so
+/// a leading paragraph tag of `markup` is taken as that one: kept, it would stand as an empty line above
+/// every row.
 NContentRef MarkupContent(const NString& markup) {
+    static const NString kParagraph("<p>");
+    const bool leading = markup.Mid(0, kParagraph.GetLength()) == kParagraph;
     auto document = std::make_unique<NSTML>();
-    document->SetText(NString("<left>") + markup);
+    document->SetText(
+        NString("<left>") +
+        (leading ? markup.Mid(kParagraph.GetLength(), markup.GetLength() - kParagraph.GetLength()) : markup));
     return NMakeContentFromSTML(std::move(document));
 }
 
@@ -40,13 +46,21 @@ void ShowTicked(NCheckBox& box, bool on) {
 /// The least width of a panel's text, in style units: longer descriptions wrap.
 constexpr int32_t kPanelTextWidth = 300;
 
-/// A panel with a caption, placed by `placement`, with its controls stacked in a column.
-NPanel& AddPanel(NControl& window, NLayout& placement, const char* id, const char* caption) {
-    auto& panel = window.AddChild<NPanel>(NString(id), true);
+/// A panel with a caption at the foot of `column`, with its controls stacked in a column.
+NPanel& AddPanel(NControl& column, const char* id, const char* caption) {
+    auto& panel = column.AddChild<NPanel>(NString(id), true);
     panel.SetCaption(NTranslate(NString(caption)), NCaptionType::Normal);
     panel.MakeLayout<NLayoutVertical>();
-    placement.AddControl(panel);
+    column.GetLayouts()[0]->AddControl(panel);
     return panel;
+}
+
+/// A column of the window, whose panels stack from the top at their own heights.
+NControl& AddColumn(NControl& window, const char* id) {
+    auto& column = window.AddChild<NContainer>(NString(id));
+    column.MakeLayout<NLayoutVertical>();
+    window.GetLayouts()[0]->AddControl(column);
+    return column;
 }
 
 NLayout& Column(NControl& panel) {
@@ -95,21 +109,23 @@ NNimbrelAudioEffectPlugin::SettingsWindow::SettingsWindow(NNimbrelAudioEffectPlu
       protectionGroup_(std::make_unique<NCheckBoxGroup>()) {
     // The state file keeps where the window was, never a value: the values are the instance's own.
     EditState().saveSubcontrolState = false;
-    // Two columns of wrapped descriptions: general settings above automation protection, beside the
-    // channel modes.
+    // Two columns of wrapped descriptions, so that the window fits a small screen: general settings
+    // above automation protection, each at its own height, beside the channel modes.
     MakeLayout<NLayoutGrid>(2);
-    BuildGeneral();
-    BuildChannelModes();
-    BuildProtection();
+    NControl& left = AddColumn(*this, "left");
+    NControl& right = AddColumn(*this, "right");
+    BuildGeneral(left);
+    BuildChannelModes(right);
+    BuildProtection(left);
 }
 
 NNimbrelAudioEffectPlugin::SettingsWindow::~SettingsWindow() {
     StopTimer();
 }
 
-void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
-    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "general", "General settings");
-    NLayout& column = Column(panel);
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral(NControl& column) {
+    NPanel& panel = AddPanel(column, "general", "General settings");
+    NLayout& rows = Column(panel);
 
     onlineExchange_ = &panel.AddChild<NCheckBox>(
         "enableonlinepresetexchange",
@@ -117,12 +133,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
                                  "and receives presets from other users.")),
         NValueOrReference<char>(
             static_cast<char>(!shell_.GetPresetManager().GetExchangeAddress().IsEmpty())));
-    AddRow(column, *onlineExchange_);
+    AddRow(rows, *onlineExchange_);
     onlineExchange_->changeEvent.AddHandler(this, &SettingsWindow::OnOnlinePresetExchangeChange);
     auto& exchangeNow =
         panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
                                 this, &SettingsWindow::OnExchangeNow);
-    AddRow(column, exchangeNow);
+    AddRow(rows, exchangeNow);
 
     confirmations_ = &panel.AddChild<NCheckBox>(
         "showconfirmations",
@@ -130,7 +146,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Show confirmations for destructive actions</b><p>Should a confirmation "
                        "window be shown when reseting settings etc.?")),
         NValueOrReference<char>(static_cast<char>(shell_.GetConfirmationEnabled())));
-    AddRow(column, *confirmations_);
+    AddRow(rows, *confirmations_);
     confirmations_->changeEvent.AddHandler(this, &SettingsWindow::OnShowConfirmations);
 
     const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink();
@@ -140,7 +156,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Tablet mode</b><p>Enables better support for tablets at the expense of "
                        "worse support for mouse.")),
         NValueOrReference<char>(static_cast<char>(link != nullptr && link->GetTabletMode())));
-    AddRow(column, *tabletMode_);
+    AddRow(rows, *tabletMode_);
     tabletMode_->changeEvent.AddHandler(this, &SettingsWindow::OnTabletModeChange);
 
     surround_ = &panel.AddChild<NCheckBox>(
@@ -149,19 +165,19 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral() {
             NTranslate("<p><b>Activate surround</b><p>You may disable surround for some older hosts, "
                        "which do not support surround compliant plugins.")),
         NValueOrReference<char>(static_cast<char>(shell_.GetSurround())));
-    AddRow(column, *surround_);
+    AddRow(rows, *surround_);
     surround_->changeEvent.AddHandler(this, &SettingsWindow::OnSurroundActivatedChange);
 }
 
-void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
-    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "Channel", "Channel mode");
-    NLayout& column = Column(panel);
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes(NControl& column) {
+    NPanel& panel = AddPanel(column, "Channel", "Channel mode");
+    NLayout& rows = Column(panel);
     const auto current = static_cast<int32_t>(shell_.GetChannelMode());
     for (int32_t mode = 0; mode < kChannelModeCount; ++mode) {
         auto& box = panel.AddChild<NCheckBox>(NString(), MarkupContent(NChannelModeHelpText(mode)),
                                               NValueOrReference<char>(static_cast<char>(mode == current)));
         channelGroup_->Add(box);
-        AddRow(column, box);
+        AddRow(rows, box);
         box.changeEvent.AddHandler(this, &SettingsWindow::OnChannelModeCheck);
         channelBoxes_[static_cast<size_t>(mode)] = &box;
     }
@@ -169,15 +185,15 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes() {
         surroundSettings_ =
             &panel.AddChild<NButton>("SurroundSettings", NMakeTextContent(NTranslate("Surround settings")),
                                      this, &SettingsWindow::OnSurroundSettings);
-        AddRow(column, *surroundSettings_);
+        AddRow(rows, *surroundSettings_);
     } else {
         channelBoxes_.back()->SetEnabled(false);
     }
 }
 
-void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection() {
-    NPanel& panel = AddPanel(*this, *GetLayouts()[0], "Modulator", "Automation protection");
-    NLayout& column = Column(panel);
+void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection(NControl& column) {
+    NPanel& panel = AddPanel(column, "Modulator", "Automation protection");
+    NLayout& rows = Column(panel);
     const int32_t current = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
     for (size_t level = 0; level < kAutomationProtection.size(); ++level) {
         const NAutomationProtectionLevel& row = kAutomationProtection[level];
@@ -187,7 +203,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection() {
             NString(), MarkupContent(markup),
             NValueOrReference<char>(static_cast<char>(static_cast<int32_t>(level) == current)));
         protectionGroup_->Add(box);
-        AddRow(column, box);
+        AddRow(rows, box);
         box.changeEvent.AddHandler(this, &SettingsWindow::OnAutomationProtectionChange);
         protectionBoxes_[level] = &box;
     }
@@ -258,10 +274,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnSurroundActivatedChange(NOnNot
         return;
     }
     // Running instances keep their buses: the host learns of them only when it loads the plug-in anew.
+    // The box belongs to this window, so that it stays above it; its loop may outlive the window (the
+    // editor closing, the next opening), so nothing of the window is touched after it.
     NShowInformationMessage(NMakeTextContent(NTranslate("Please restart your host for the settings to take "
                                                         "effect. You may also need to make your host rescan "
                                                         "the plugins.")),
-                            nullptr);
+                            this);
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnChannelModeCheck(NOnNotifyParams&) {

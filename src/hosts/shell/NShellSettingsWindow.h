@@ -95,9 +95,11 @@ public:
     void OnPlacementChanged() override;
 
 private:
-    void BuildGeneral();
-    void BuildChannelModes();
-    void BuildProtection();
+    // Each builds one panel at the foot of `column`.
+
+    void BuildGeneral(NControl& column);
+    void BuildChannelModes(NControl& column);
+    void BuildProtection(NControl& column);
     void OnAutomationProtectionChange(NOnNotifyParams& params);
 
     NNimbrelAudioEffectPlugin& shell_;

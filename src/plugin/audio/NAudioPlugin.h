@@ -379,7 +379,9 @@ public:
     /// Creates, builds and starts the editor when there is none: false when it exists already, when there
     /// is no editor link or window system, or when creation fails. Takes the editor lock.
     virtual bool CreateEditor();
-    /// Builds the editor's contents anew (or creates it when there is none) and sizes it again.
+    /// Builds the editor's contents anew (or creates it when there is none) and sizes it again. Called from
+    /// a handler of the editor, the old contents go (and the new ones come) once that handler has
+    /// returned. True when the editor exists or was made.
     bool RebuildEditor();
     /// Sizes a new editor for its host window: its stored default size, never below what its contents
     /// need; marks the editor initialised. Nothing without an editor.
@@ -519,6 +521,8 @@ private:
     struct Processing;
 
     NAudioPluginConfiguration Configuration() const;
+    /// Releases, clears, builds and sizes the editor's contents now; nothing without an editor.
+    void RebuildEditorContents();
     void InitProcessingLocked();
     void PrepareOversamplers(int32_t chunk);
     void PrepareQueues(int32_t effectLatency, int32_t hostLatency, bool reserve);

@@ -82,15 +82,27 @@ bool NAudioPlugin::RebuildEditor() {
         {
             NSynchronizerLocker lock(editorLock_);
             if (editor_ != nullptr) {
-                ReleaseEditor();
-                editor_->ClearContents();
-                BuildEditor();
-                editor_->ResetSize();
-                ApplyDefaultSize();
+                // From a handler of the editor (a menu of a control being rebuilt), the contents go once
+                // that handler has returned.
+                if (!editor_->RunAfterHandlers([this] { RebuildEditorContents(); }))
+                    RebuildEditorContents();
                 return true;
             }
         }
         return CreateEditor();
+    });
+}
+
+void NAudioPlugin::RebuildEditorContents() {
+    NCatchAll("NAudioPlugin::CreateEditor", [this] {
+        NSynchronizerLocker lock(editorLock_);
+        if (editor_ == nullptr)
+            return;
+        ReleaseEditor();
+        editor_->ClearContents();
+        BuildEditor();
+        editor_->ResetSize();
+        ApplyDefaultSize();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "plugin/NAudioPluginConfiguration.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,11 @@ public:
     virtual NEditorSize ComputeMinimalSize() = 0;
     /// Gives the keyboard focus to its initial control, if any, and repaints.
     virtual void FocusInitialControl() = 0;
+    /// While a handler runs on the GUI thread (a posted event being delivered, or a modal loop of the
+    /// editor's windows on the stack), keeps `call` until that handler has returned and no such loop is
+    /// left, so that `call` may delete the controls whose handlers they are; it never runs once the editor
+    /// is gone. True when kept; false, with nothing kept, when no handler runs and the caller goes on now.
+    virtual bool RunAfterHandlers(std::function<void()> call) = 0;
 
 protected:
     NAudioPluginEditor() = default;

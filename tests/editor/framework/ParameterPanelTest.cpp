@@ -1,5 +1,6 @@
 #include "PanelTestEffect.h"
 #include "data/files/NFileSystem.h"
+#include "data/xml/NXMLItem.h"
 #include "editor/framework/NMainParameterPanel.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -246,6 +248,29 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
     EXPECT_EQ(pending.changedIndex, -1);
 }
 
+TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
+    Build(0);
+    host.automation.clear();
+    Declaration(PanelTestEffect::kDrive).number.value = 12.0;
+    Declaration(PanelTestEffect::kResonance).number.value = 50.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    adapter.ApplyEditorRequests();
+    const auto sent = [&](int32_t declaration) {
+        std::optional<double> value;
+        for (const auto& automation : host.automation)
+            if (automation.index == ParameterOf(declaration))
+                value = automation.value;
+        return value;
+    };
+    ASSERT_TRUE(sent(PanelTestEffect::kDrive).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kDrive),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kDrive)));
+    ASSERT_TRUE(sent(PanelTestEffect::kResonance).has_value());
+    EXPECT_DOUBLE_EQ(*sent(PanelTestEffect::kResonance),
+                     adapter.GetParameter(ParameterOf(PanelTestEffect::kResonance)));
+}
+
 TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     Build(0);
     NCaptionButton* enable = nullptr;
@@ -312,6 +337,20 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     EXPECT_DOUBLE_EQ(Declaration(PanelTestEffect::kBothPanels).number.value, 1.0);
     ASSERT_FALSE(host.automation.empty()) << "an edit in the advanced window reaches the host";
     EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
+}
+
+TEST_F(ParameterPanel, TheAdvancedWindowsStateKeepsItsPlacementAndNoValue) {
+    Build(0);
+    NPluginParameters* advanced = panel->GetAdvancedPanel();
+    ASSERT_NE(advanced, nullptr);
+    advanced->ShowWindow();
+    auto* twin = static_cast<NControlValue*>(advanced->GetControl(PanelTestEffect::kBothPanels));
+    twin->SetNormalizedValue(1.0, false);
+    Pump();
+    NXMLItem saved(NString("state"));
+    advanced->SaveState(saved);
+    EXPECT_TRUE(saved.HasAttribute(NString("windowsizex")));
+    EXPECT_EQ(saved.GetSubItemCount(), 0) << "no control of the window writes its value";
 }
 
 /// The ids of a control's caption buttons, in order.

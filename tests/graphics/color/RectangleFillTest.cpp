@@ -76,22 +76,25 @@ TEST(FillRectangle, TouchesExactlyTheRectangleInsideTheClip) {
 }
 
 TEST(FillRectangle, EveryOperationBlendsTheColourAtFullCoverage) {
-    const NRect rectangle{3, 2, 27, 17}; // widths that leave vector tails
+    // Widths that leave vector tails, and columns narrower than a vector run.
+    const NRect rectangles[] = {{3, 2, 27, 17}, {5, 1, 5, 18}, {7, 2, 9, 17}};
     for (int value = 1; value <= 16; ++value) {
         const auto op = static_cast<NColorOp>(value);
         SCOPED_TRACE("op " + std::to_string(value));
-        for (const NColor color : {kColor, NColor{255, 255, 255, 255}, NColor{9, 8, 7, 0}}) {
-            GuardedBitmap guarded(30, 20, 1, static_cast<uint32_t>(value));
-            Fill(op, guarded.bitmap, rectangle, color);
-            for (int32_t y = 0; y < 20; ++y)
-                for (int32_t x = 0; x < 30; ++x) {
-                    NColor expected = guarded.before.PixelAt(x, y);
-                    if (NRectContainsPoint(rectangle, NPoint{x, y}))
-                        NWithColorOp(op,
-                                     [&](auto o) { NPixelBlendColor<o.value>{color}.Apply(expected, 255); });
-                    ASSERT_EQ(guarded.bitmap.PixelAt(x, y), expected) << x << "," << y;
-                }
-        }
+        for (const NRect& rectangle : rectangles)
+            for (const NColor color : {kColor, NColor{255, 255, 255, 255}, NColor{9, 8, 7, 0}}) {
+                GuardedBitmap guarded(30, 20, 1, static_cast<uint32_t>(value));
+                Fill(op, guarded.bitmap, rectangle, color);
+                for (int32_t y = 0; y < 20; ++y)
+                    for (int32_t x = 0; x < 30; ++x) {
+                        NColor expected = guarded.before.PixelAt(x, y);
+                        if (NRectContainsPoint(rectangle, NPoint{x, y}))
+                            NWithColorOp(
+                                op, [&](auto o) { NPixelBlendColor<o.value>{color}.Apply(expected, 255); });
+                        ASSERT_EQ(guarded.bitmap.PixelAt(x, y), expected)
+                            << rectangle.left << "-" << rectangle.right << " at " << x << "," << y;
+                    }
+            }
     }
 }
 

@@ -7,7 +7,9 @@
 /// along, as a real system does with child windows.
 class NTestHostWindow {
 public:
-    explicit NTestHostWindow(NWindowSystemWindowless& desktop) noexcept : desktop_(desktop) {}
+    explicit NTestHostWindow(NWindowSystemWindowless& desktop) : desktop_(desktop) {
+        desktop_.CreateHostWindow(this);
+    }
     ~NTestHostWindow() { Destroy(); }
     NTestHostWindow(const NTestHostWindow&) = delete;
     NTestHostWindow& operator=(const NTestHostWindow&) = delete;

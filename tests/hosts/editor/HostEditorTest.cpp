@@ -1,7 +1,9 @@
 // The editor's life in both host families: made on the host's first question, embedded, closed and kept,
 // a host window destroyed under it, views in turn, sizes held, resizes refused by the host, and keys that
 // reach the editor once.
+#include "foundation/NRuntime.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/system/NGUIThreadCall.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "hosts/common/NHostEditor.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
@@ -59,6 +61,8 @@ public:
     static inline int destroyed = 0;
     RecordingRoot* Root() const { return dynamic_cast<RecordingRoot*>(GetEditor()); }
     bool failBuild = false;
+    /// Builds one control, "content", into the root.
+    bool withContent = false;
 
 protected:
     std::unique_ptr<NAudioPluginEditor> CreateEditorWindow() override {
@@ -67,6 +71,8 @@ protected:
     void BuildEditor() override {
         if (failBuild)
             throw NException(NString("no contents"));
+        if (RecordingRoot* root = Root(); root != nullptr && withContent)
+            root->AddChild<NControl>(NString("content"));
     }
 };
 
@@ -115,9 +121,7 @@ protected:
     Vst2Editor() {
         Vst2Host::grantsSize = true;
         Vst2Host::sizes.clear();
-        auto made = std::make_unique<EditorPlugin>();
-        plugin = made.get();
-        adapter = new NAudioPluginVSTAdapter(&Vst2Host::Callback, std::move(made));
+        MakeInstance();
     }
     ~Vst2Editor() override {
         if (adapter != nullptr)
@@ -126,6 +130,13 @@ protected:
 
     intptr_t Dispatch(EffectOpcode opcode, int32_t index = 0, intptr_t value = 0, void* pointer = nullptr) {
         return adapter->Dispatch(static_cast<int32_t>(opcode), index, value, pointer, 0.0f);
+    }
+
+    /// A new instance, as the host makes one.
+    void MakeInstance() {
+        auto made = std::make_unique<EditorPlugin>();
+        plugin = made.get();
+        adapter = new NAudioPluginVSTAdapter(&Vst2Host::Callback, std::move(made));
     }
 
     EditorPlugin* plugin = nullptr;
@@ -197,6 +208,25 @@ TEST_F(Vst2Editor, AHostWindowDestroyedWithoutCloseLeavesAnEditorThatOpensAgain)
     EXPECT_FALSE(Desktop().GetWindowImage(*root).IsEmpty());
 }
 
+TEST_F(Vst2Editor, OpeningInADestroyedHostWindowAnswersNoAndLeavesTheEditorWhereItWas) {
+    NTestHostWindow dead(Desktop());
+    dead.Destroy();
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, dead.Handle()), 0);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, dead.Handle()), 0);
+    Pump();
+    EXPECT_TRUE(plugin->IsEditorOpen());
+    EXPECT_TRUE(Visible(*root));
+    // Still inside the live window: destroying that one takes the editor's system window along.
+    host.Destroy();
+    EXPECT_TRUE(root->HasLostSystemWindow());
+}
+
 TEST_F(Vst2Editor, AFailedBuildLeavesNoEditorBehind) {
     plugin->failBuild = true;
     EditorRect* rect = nullptr;
@@ -206,6 +236,49 @@ TEST_F(Vst2Editor, AFailedBuildLeavesNoEditorBehind) {
     plugin->failBuild = false;
     EXPECT_EQ(Dispatch(EffectOpcode::EditorGetRect, 0, 0, &rect), 1);
     EXPECT_TRUE(plugin->HasEditor());
+}
+
+TEST_F(Vst2Editor, ARebuildFromAHandlerOfTheContentsWaitsUntilTheHandlerHasReturned) {
+    plugin->withContent = true;
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    const NControlWatch content = root->GetChildren()[0]->Watch();
+    std::unique_ptr<NWindow> dialog = MakeDialog();
+    bool aliveAfterTheRebuild = false;
+    bool aliveAfterTheQuestion = false;
+    // A handler of the content switches the editor mode from its menu, then asks a question.
+    NPostToGUIThread([&] {
+        EXPECT_TRUE(plugin->RebuildEditor());
+        aliveAfterTheRebuild = content.IsAlive();
+        Desktop().Post([&] { dialog->CloseWindow(kModalCancelled); });
+        dialog->ShowModal(root);
+        aliveAfterTheQuestion = content.IsAlive();
+    });
+    Pump();
+    EXPECT_TRUE(aliveAfterTheRebuild);
+    EXPECT_TRUE(aliveAfterTheQuestion);
+    EXPECT_FALSE(content.IsAlive());
+    ASSERT_EQ(root->GetChildren().GetCount(), 1);
+    EXPECT_EQ(root->GetChildren()[0]->GetID(), NString("content"));
+    // Outside any handler the rebuild is made at once.
+    const NControlWatch second = root->GetChildren()[0]->Watch();
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_FALSE(second.IsAlive());
+}
+
+TEST_F(Vst2Editor, PointerMovesHoverOverTheEditorWithoutActivatingIt) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot& root = *plugin->Root();
+    Pump();
+    Desktop().ActivateOtherApplication();
+    ASSERT_FALSE(root.GetState().windowActive);
+    MoveTo(root, root.GetWidth() / 2, root.GetHeight() / 2);
+    Pump();
+    EXPECT_TRUE(root.GetState().hovered) << "a hover label can show";
+    EXPECT_FALSE(root.GetState().windowActive) << "the host keeps the focus";
 }
 
 TEST_F(Vst2Editor, ASizeTheHostRefusesIsRefusedWithoutHostWindows) {
@@ -289,6 +362,24 @@ TEST_F(Vst3Editor, BadCallsChangeNothing) {
     EXPECT_FALSE(plugin->IsEditorOpen());
     EXPECT_EQ(view->onKeyDown(u'a', 0, 0), vst3::kResultFalse);
     view->release();
+}
+
+TEST_F(Vst3Editor, AttachingToADestroyedHostWindowAnswersFalseAndLeavesTheAttachedViewAlone) {
+    NTestHostWindow host(Desktop());
+    NTestHostWindow dead(Desktop());
+    dead.Destroy();
+    vst3::IPlugView* first = adapter->createView("editor");
+    vst3::IPlugView* second = adapter->createView("editor");
+    EXPECT_EQ(first->attached(dead.Handle(), "HWND"), vst3::kResultFalse);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    ASSERT_EQ(first->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    EXPECT_EQ(second->attached(dead.Handle(), "HWND"), vst3::kResultFalse);
+    // The first view still holds the editor: its `removed` closes it.
+    EXPECT_TRUE(plugin->IsEditorOpen());
+    first->removed();
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    second->release();
+    first->release();
 }
 
 TEST_F(Vst3Editor, SizesAreHeldToTheMinimumAndTheLargestExtent) {
@@ -453,34 +544,48 @@ TEST_F(Vst3Editor, TheGripResizesThroughTheHostsFrame) {
 }
 
 TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnwound) {
-    NTestHostWindow host(Desktop());
-    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
-    RecordingRoot* root = plugin->Root();
-    Pump();
-    const int destroyed = EditorPlugin::destroyed;
-    std::unique_ptr<NWindow> dialog = MakeDialog();
-    int result = 0;
-    bool aliveAfterTheLoop = false;
-    bool aliveWhenTheHostsCallReturned = false;
-    // A handler of the editor asks a question; the host closes the instance meanwhile.
-    Desktop().Post([&] {
-        result = dialog->ShowModal(root);
-        aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
-        dialog.reset();
-    });
-    NAudioPluginVSTAdapter* closing = adapter;
-    Desktop().Post([&] {
-        EXPECT_EQ(closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0.0f), 1);
-        aliveWhenTheHostsCallReturned = EditorPlugin::destroyed == destroyed;
-        EXPECT_FALSE(plugin->IsEditorOpen());
-        EXPECT_FALSE(Visible(*root));
-    });
-    adapter = nullptr;
-    Pump();
-    EXPECT_EQ(result, kModalCancelled);
-    EXPECT_TRUE(aliveWhenTheHostsCallReturned);
-    EXPECT_TRUE(aliveAfterTheLoop);
-    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+    // On the GUI thread the host's call returns at once with the editor closed; from a host thread the
+    // closing waits on the GUI thread for the loop in the same way.
+    for (const bool onAnotherThread : {false, true}) {
+        SCOPED_TRACE(onAnotherThread ? "closed on a host thread" : "closed on the GUI thread");
+        if (adapter == nullptr)
+            MakeInstance();
+        NTestHostWindow host(Desktop());
+        ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+        RecordingRoot* root = plugin->Root();
+        Pump();
+        const int destroyed = EditorPlugin::destroyed;
+        std::unique_ptr<NWindow> dialog = MakeDialog();
+        int result = 0;
+        bool aliveAfterTheLoop = false;
+        bool aliveWhenTheHostsCallReturned = false;
+        // A handler of the editor asks a question; the host closes the instance meanwhile.
+        Desktop().Post([&] {
+            result = dialog->ShowModal(root);
+            aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+            dialog.reset();
+        });
+        NAudioPluginVSTAdapter* closing = adapter;
+        Desktop().Post([&] {
+            const auto close = [closing] {
+                return closing->Dispatch(static_cast<int32_t>(EffectOpcode::Close), 0, 0, nullptr, 0.0f);
+            };
+            if (onAnotherThread) {
+                std::thread(close).join();
+                return;
+            }
+            EXPECT_EQ(close(), 1);
+            aliveWhenTheHostsCallReturned = EditorPlugin::destroyed == destroyed;
+            EXPECT_FALSE(plugin->IsEditorOpen());
+            EXPECT_FALSE(Visible(*root));
+        });
+        adapter = nullptr;
+        Pump();
+        EXPECT_EQ(result, kModalCancelled);
+        EXPECT_TRUE(aliveWhenTheHostsCallReturned || onAnotherThread);
+        EXPECT_TRUE(aliveAfterTheLoop);
+        EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+    }
 }
 
 TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUIThread) {
@@ -493,6 +598,22 @@ TEST_F(Vst2Editor, AnInstanceClosedOnAnotherThreadHasItsWindowsDestroyedOnTheGUI
     adapter = nullptr;
     EXPECT_EQ(EditorPlugin::destroyed, destroyed);
     Pump();
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
+}
+
+TEST_F(Vst2Editor, ADestructionKeptForLaterDoesNotRunOnceTheLibraryUnloads) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    const int destroyed = EditorPlugin::destroyed;
+    std::thread([this] { Dispatch(EffectOpcode::Close); }).join();
+    NRuntime::Get().SetUnloading(true);
+    Pump();
+    NRuntime::Get().SetUnloading(false);
+    EXPECT_EQ(EditorPlugin::destroyed, destroyed);
+    // Not unloaded after all (a test can take it back): the instance still goes when closed again.
+    Dispatch(EffectOpcode::Close);
+    adapter = nullptr;
     EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -95,6 +97,55 @@ TEST(HostAudio, NoiseIsRepeatableAndWithinItsAmplitude) {
     }
     // Uniform noise: mean square amplitude^2 / 3.
     EXPECT_NEAR(power / 4096, 0.0625 / 3, 0.0625 / 3 * 0.05);
+}
+
+} // namespace
+
+namespace {
+
+/// The amplitude of the sine at `frequency` in `samples` (a correlation over whole periods).
+double ToneAmplitude(const std::vector<float>& samples, double rate, double frequency) {
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double phase = 6.283185307179586 * frequency * double(i) / rate;
+        re += samples[i] * std::cos(phase);
+        im += samples[i] * std::sin(phase);
+    }
+    return 2.0 * std::hypot(re, im) / double(samples.size());
+}
+
+TEST(TestSignal, NoiseAndTonesHaveTheirLevelsInBlocksOfAnySize) {
+    constexpr double kRate = 48000.0;
+    nthost::TestSignal signal(kRate);
+    std::vector<float> left(48000 * 4);
+    std::vector<float> right(left.size());
+    // Blocks of varying length: the signal goes on seamlessly.
+    for (std::size_t at = 0, block = 1; at < left.size(); at += block, block = block * 3 % 1021 + 1)
+        signal.Next(&left[at], &right[at], int(std::min(block, left.size() - at)));
+    EXPECT_EQ(left, right);
+
+    double tones = 0.0;
+    for (double frequency : nthost::TestSignal::kToneFrequencies) {
+        const double amplitude = ToneAmplitude(left, kRate, frequency);
+        EXPECT_NEAR(20.0 * std::log10(amplitude), nthost::TestSignal::kToneDb, 0.2) << frequency;
+        tones += amplitude * amplitude / 2.0;
+    }
+    // What remains is the noise: its RMS is the total power less the tones'.
+    double power = 0.0;
+    for (float sample : left)
+        power += double(sample) * sample;
+    power /= double(left.size());
+    EXPECT_NEAR(10.0 * std::log10(power - tones), nthost::TestSignal::kNoiseDb, 0.5);
+    // Pink: as much power in 100 .. 200 Hz as in 1 .. 2 kHz, within a dB or two.
+    const std::vector<float> second(left.begin(), left.begin() + 48000);
+    const auto band = [&](double low) {
+        double sum = 0.0;
+        for (double f = low * 1.05; f < 2.0 * low * 0.95; f *= 1.02)
+            sum += std::pow(ToneAmplitude(second, kRate, f), 2.0) * f;
+        return 10.0 * std::log10(sum);
+    };
+    EXPECT_NEAR(band(250.0), band(2500.0), 2.0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ShellWindowsFixture.h"
+#include "data/module/NLibraryEntry.h"
 #include "gui/controls/NControlState.h"
 #include "gui/dialogs/NMessageBoxes.h"
 #include "hosts/shell/NABCDEditor.h"
@@ -75,15 +76,22 @@ protected:
         Pump();
     }
 
+    /// The library's module, whose data folder holds the configuration that activates surround.
+    const NModuleUser module_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<NControl> shown_;
 };
 
 TEST_P(ShellWindowsShot, EveryWindow) {
     for (const bool surround : {false, true}) {
-        shell_->SetSurround(surround);
+        ASSERT_TRUE(shell_->SetSurround(surround));
         shown_ = std::make_unique<Shell::SettingsWindow>(*shell_);
         Save(*shown_, surround ? "settings-surround" : "settings");
+        // It fits the work area of a 1024 x 768 screen at size 1.0 and of a 1920 x 1080 one at 1.5, with
+        // room for a task bar.
+        const bool large = std::string(GetParam().factor) == "1.5";
+        EXPECT_LE(shown_->GetWidth(), large ? 1920 : 1024);
+        EXPECT_LE(shown_->GetHeight(), large ? 1080 - 48 : 768 - 48);
     }
     shown_ = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(*shell_);
     Save(*shown_, "surround");

@@ -1,5 +1,7 @@
 #include "ShellWindowsFixture.h"
+#include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
@@ -91,6 +93,57 @@ TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne)
     ClickAt(mid, 4, mid.GetHeight() / 2);
     Pump();
     EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Mid);
+}
+
+NMessageDialogWindow* MessageBoxOf(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* box = dynamic_cast<NMessageDialogWindow*>(window); box != nullptr && box->IsWindowVisible())
+            return box;
+    return nullptr;
+}
+
+// The restart notice belongs to the settings window; whatever takes the window away while the notice's
+// loop runs (the next opening, the editor closing) leaves the handler nothing to touch afterwards.
+TEST_F(ShellWindows, RestartNoticeIsOwnedByTheSettingsWindowWhichMayGoDuringIt) {
+    // The library's module, whose data folder holds the configuration that surround is written to.
+    const NModuleUser module;
+    struct Case {
+        const char* name;
+        bool reopen;
+    };
+    for (const Case c : {Case{"editor closing", false}, Case{"next opening", true}}) {
+        shell.SetEditorOpen(true);
+        shell.ShowSettingsWindow(*editor);
+        Pump();
+        Shell::SettingsWindow* window = shell.GetSettingsWindow();
+        ASSERT_NE(window, nullptr);
+        const bool before = shell.GetSurround();
+        bool seen = false;
+        Desktop().Post([&] {
+            NMessageDialogWindow* box = MessageBoxOf(Manager());
+            ASSERT_NE(box, nullptr) << c.name;
+            seen = true;
+            EXPECT_EQ(Desktop().GetOwnerWindow(*box), window) << c.name;
+            if (c.reopen)
+                shell.ShowSettingsWindow(*editor);
+            else
+                shell.SetEditorOpen(false);
+            // A box that its owner's going left standing is answered here.
+            Desktop().Post([&] {
+                if (NMessageDialogWindow* left = MessageBoxOf(Manager()))
+                    left->CloseWindow(kModalCancelled);
+            });
+        });
+        NCheckBox& surround = window->GetSurroundBox();
+        // The previous case's box went off the screen just now, and a hide blocks clicks for a moment.
+        Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs);
+        ClickAt(surround, 4, surround.GetHeight() / 2);
+        Pump();
+        EXPECT_TRUE(seen) << c.name;
+        EXPECT_NE(shell.GetSurround(), before) << c.name;
+        EXPECT_EQ(MessageBoxOf(Manager()), nullptr) << c.name;
+        shell.SetSurround(false);
+    }
 }
 
 TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {

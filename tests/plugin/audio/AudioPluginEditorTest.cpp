@@ -37,6 +37,7 @@ public:
     void ResetSize() override { size_ = {}; }
     NEditorSize ComputeMinimalSize() override { return {100, 100}; }
     void FocusInitialControl() override { ++record_.focused; }
+    bool RunAfterHandlers(std::function<void()>) override { return false; }
 
 private:
     EditorRecord& record_;

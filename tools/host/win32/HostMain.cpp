@@ -2,7 +2,10 @@
 // library by any of its three entries, and compares a measured response with the drawn one.
 
 #include "HostEntries.h"
+#include "HostRealtime.h"
 #include "HostResponse.h"
+#include "HostScript.h"
+#include "HostScriptRunner.h"
 #include "HostSettings.h"
 #include "HostWindow.h"
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,10 +36,14 @@ constexpr const char* kUsage =
     "      VST 3 bundle folder NAME.vst3, whose library for this host's architecture is loaded\n"
     "  ntessella-host compare [--state SETTINGS.xml] --latency N INPUT.wav OUTPUT.wav\n"
     "      the same comparison for files filtered before\n"
-    "  ntessella-host editor LIBRARY --entry vst2|vst3 [--seconds S] [--cycles N]\n"
+    "  ntessella-host editor LIBRARY --entry vst2|vst3 [--seconds S] [--cycles N] [--audio]\n"
+    "                 [--layout DUMP.txt] [--script STEPS.txt --out FOLDER]\n"
     "      opens the plug-in's editor in a window of the host's for S seconds (idle every 20 ms, keys\n"
     "      forwarded, the editor's resize requests honoured), then closes and opens it N times and prints\n"
-    "      the process's resources before and after\n";
+    "      the process's resources before and after. --audio plays pink noise and three tones through it\n"
+    "      in real time (48 kHz, 256-frame blocks); --layout checks the editor opened at the size of the\n"
+    "      layout tool's dump; --script plays the steps (real input, screenshots into FOLDER) in place of\n"
+    "      the S seconds\n";
 
 struct Arguments {
     std::vector<std::string> files;
@@ -46,6 +54,8 @@ struct Arguments {
     int latency = -1;
     int cycles = 0;
     bool compare = false;
+    bool audio = false;
+    std::optional<std::string> layout, script, out;
 };
 
 int ToInt(const std::string& text, const char* what) {
@@ -81,6 +91,14 @@ Arguments Parse(int argc, char** argv) {
             arguments.cycles = ToInt(value(), "cycle count");
         else if (option == "--compare")
             arguments.compare = true;
+        else if (option == "--audio")
+            arguments.audio = true;
+        else if (option == "--layout")
+            arguments.layout = value();
+        else if (option == "--script")
+            arguments.script = value();
+        else if (option == "--out")
+            arguments.out = value();
         else if (option.starts_with("--"))
             throw std::invalid_argument("unknown option " + option);
         else
@@ -180,6 +198,22 @@ void PrintResources(const char* when, const ResourceCounts& counts) {
                 double(counts.privateBytes) / (1024.0 * 1024.0));
 }
 
+/// The editor's size in a dump of the layout tool (its "editor W H ..." line).
+EditorSize DumpedEditorSize(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    const std::string text(bytes.begin(), bytes.end());
+    EditorSize size;
+    if (std::sscanf(text.c_str(), "editor %d %d", &size.width, &size.height) != 2 || size.width <= 0 ||
+        size.height <= 0)
+        throw std::runtime_error(path + " is no layout dump (its first line is not \"editor W H ...\")");
+    return size;
+}
+
+std::string TextOf(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 int OpenEditorWindow(const Arguments& arguments) {
     if (arguments.files.size() != 1)
         throw std::invalid_argument("editor takes the library");
@@ -187,10 +221,20 @@ int OpenEditorWindow(const Arguments& arguments) {
     if (!arguments.entry || !ParseEntry(*arguments.entry, entry) || entry == Entry::Interface)
         throw std::invalid_argument("editor needs --entry vst2 or vst3");
     const Library library(arguments.files[0]);
+    if (arguments.script && !arguments.out)
+        throw std::invalid_argument("--script needs --out FOLDER for its screenshots");
+    const std::vector<ScriptStep> steps =
+        arguments.script ? ParseScript(TextOf(*arguments.script)) : std::vector<ScriptStep>{};
     const std::unique_ptr<Effect> effect = OpenEffect(library, entry);
     std::printf("Entry %s: %s\n", EntryName(entry), effect->Describe().c_str());
     if (!effect->HasEditor())
         throw std::runtime_error("the plug-in offers no editor through this entry");
+    std::unique_ptr<RealtimeFeed> feed;
+    if (arguments.audio) {
+        feed = std::make_unique<RealtimeFeed>(*effect);
+        std::printf("Playing pink noise and tones at %.0f Hz in blocks of %d\n", RealtimeFeed::kRate,
+                    RealtimeFeed::kBlock);
+    }
     HostWindow window(*effect);
     const auto opening = std::chrono::steady_clock::now();
     if (!window.OpenEditor())
@@ -200,7 +244,25 @@ int OpenEditorWindow(const Arguments& arguments) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count());
     const EditorSize size = window.GetClientSize();
     std::printf("Editor open at %d x %d\n", size.width, size.height);
-    window.Pump(int(arguments.seconds * 1000));
+    int result = 0;
+    if (arguments.layout) {
+        const EditorSize dumped = DumpedEditorSize(*arguments.layout);
+        // Reported, and the run goes on so that its screenshots show how the two differ.
+        if (!(dumped == size)) {
+            std::printf("FAILED: the editor opened at %d x %d, the layout has %d x %d\n", size.width,
+                        size.height, dumped.width, dumped.height);
+            result = 1;
+        } else {
+            std::printf("The editor has the layout's size\n");
+        }
+    }
+    if (arguments.script) {
+        window.Pump(500);
+        RunScript(window, steps, *arguments.out);
+        std::printf("Script done: %zu steps\n", steps.size());
+    } else {
+        window.Pump(int(arguments.seconds * 1000));
+    }
     window.CloseEditor();
     if (arguments.cycles > 0) {
         const ResourceCounts before = MeasureResources();
@@ -226,7 +288,9 @@ int OpenEditorWindow(const Arguments& arguments) {
     }
     std::printf("Keys forwarded: %d; resize requests: %zu\n", window.ForwardedKeys(),
                 effect->Record().editorResizes.size());
-    return 0;
+    if (feed)
+        std::printf("Audio: %ld blocks, %ld late\n", feed->Blocks(), feed->LateBlocks());
+    return result;
 }
 
 } // namespace

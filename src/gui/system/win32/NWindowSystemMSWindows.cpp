@@ -283,6 +283,10 @@ void NWindowSystemMSWindows::SetParentWindow(NControl& child, NControl* owner, b
     ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWindow));
 }
 
+bool NWindowSystemMSWindows::IsHostWindowAlive(const void* hostWindow) {
+    return hostWindow != nullptr && ::IsWindow(static_cast<HWND>(const_cast<void*>(hostWindow))) != FALSE;
+}
+
 void NWindowSystemMSWindows::SetHostWindow(NControl& control, void* hostWindow) {
     const NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
     Descriptor* descriptor = DescriptorOf(control);
@@ -892,6 +896,12 @@ LRESULT NWindowSystemMSWindows::HandleKey(NControl& control, HWND window, NSyste
         return 0;
     case KeyDelivery::Unhandled:
         break;
+    }
+    // A window embedded in a host's window gives the keys it does not use to the host, so that the host's
+    // shortcuts work while the editor has the focus.
+    if ((::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0) {
+        if (HWND host = ::GetParent(window))
+            return ::SendMessageW(host, message, wParam, lParam);
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -40,6 +40,7 @@ public:
     void DestroySystemWindow(NControl& control) override;
     void SetParentWindow(NControl& child, NControl* owner, bool apply) override;
     void SetHostWindow(NControl& control, void* hostWindow) override;
+    bool IsHostWindowAlive(const void* hostWindow) override;
     void* GetWindowHandle(const NControl& control) override;
     bool IsWindowVisible(const NControl& control) override;
     void SetWindowCaption(NControl& control) override;

@@ -375,6 +375,13 @@ int32_t NWindowSystemWindowless::GetPaintCount(const NControl& control) const {
     return window == nullptr ? 0 : window->paintCount;
 }
 
+int32_t NWindowSystemWindowless::GetTimerCount() const {
+    size_t count = 0;
+    for (const auto& window : windows_)
+        count += window->timers.size();
+    return static_cast<int32_t>(count);
+}
+
 NControl* NWindowSystemWindowless::GetOwnerWindow(const NControl& control) const {
     const Window* window = FindWindow(control);
     return window == nullptr ? nullptr : window->owner;
@@ -445,6 +452,11 @@ void NWindowSystemWindowless::SetHostWindow(NControl& control, void* hostWindow)
     NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
     if (Window* window = FindWindow(control))
         window->hostWindow = hostWindow;
+}
+
+bool NWindowSystemWindowless::IsHostWindowAlive(const void* hostWindow) {
+    return hostWindow != nullptr && std::find(destroyedHostWindows_.begin(), destroyedHostWindows_.end(),
+                                              hostWindow) == destroyedHostWindows_.end();
 }
 
 void* NWindowSystemWindowless::GetWindowHandle(const NControl& control) {
@@ -646,6 +658,8 @@ void NWindowSystemWindowless::DestroyHostWindow(const void* hostWindow) {
     if (hostWindow == nullptr)
         return;
     NMessageLoopCounter counter(*this, NMessageLoopCounter::Mode::Count);
+    if (IsHostWindowAlive(hostWindow))
+        destroyedHostWindows_.push_back(hostWindow);
     // The controls keep their descriptors: only the system's side goes, as when a real system destroys a
     // child window with its parent.
     std::erase_if(windows_, [this, hostWindow](const std::unique_ptr<Window>& window) {
@@ -657,6 +671,10 @@ void NWindowSystemWindowless::DestroyHostWindow(const void* hostWindow) {
         }
         return true;
     });
+}
+
+void NWindowSystemWindowless::CreateHostWindow(const void* hostWindow) {
+    std::erase(destroyedHostWindows_, hostWindow);
 }
 
 void NWindowSystemWindowless::ShowWarningMessage(const NString& text) {

@@ -59,6 +59,9 @@ public:
     /// A host destroys one of its windows (an opaque handle it gave `SetHostWindow`): the system destroys
     /// the windows embedded in it along with it, behind their controls' backs, as a real system does.
     void DestroyHostWindow(const void* hostWindow);
+    /// A host makes a window: a handle that an earlier, destroyed window had is alive again. Any other
+    /// handle counts as alive until it is destroyed.
+    void CreateHostWindow(const void* hostWindow);
     /// Advances the clock, firing due timers in time order and painting invalidated windows.
     void AdvanceClock(int64_t milliseconds);
     /// Paints every window with pending invalidation now.
@@ -69,6 +72,8 @@ public:
     int32_t GetPaintCount(const NControl& control) const;
     /// The window that owns the window's system window (it stays above that one), or null.
     NControl* GetOwnerWindow(const NControl& control) const;
+    /// The timers running in all windows.
+    int32_t GetTimerCount() const;
 
     // NWindowSystem.
     uint32_t GetCapabilities() const override;
@@ -79,6 +84,7 @@ public:
     void DestroySystemWindow(NControl& control) override;
     void SetParentWindow(NControl& child, NControl* owner, bool apply) override;
     void SetHostWindow(NControl& control, void* hostWindow) override;
+    bool IsHostWindowAlive(const void* hostWindow) override;
     void* GetWindowHandle(const NControl& control) override;
     bool IsWindowVisible(const NControl& control) override;
     void SetWindowCaption(NControl& control) override;
@@ -174,4 +180,6 @@ private:
     bool quitRequested_ = false;
     std::vector<NString> warnings_;
     std::unique_ptr<Clipboard> clipboard_;
+    /// The host windows destroyed and not made again.
+    std::vector<const void*> destroyedHostWindows_;
 };

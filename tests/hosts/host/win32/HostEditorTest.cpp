@@ -3,6 +3,7 @@
 
 #include "HostEntries.h"
 #include "HostWindow.h"
+#include "support/win32/NProcessResources.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace {
 using nthost::EditorSize;
 using nthost::Entry;
 using nthost::HostWindow;
-using nthost::ResourceCounts;
 
 std::string LibraryPath() {
     char path[MAX_PATH] = {};
@@ -34,12 +34,6 @@ protected:
 
     nthost::Effect& Effect() { return *effect_; }
 
-    static void Print(const char* when, const ResourceCounts& counts) {
-        std::printf("  %s: %u GDI, %u user, %u handles, %u threads, %.2f MB private\n", when,
-                    counts.gdiObjects, counts.userObjects, counts.kernelHandles, counts.threads,
-                    double(counts.privateBytes) / (1024.0 * 1024.0));
-    }
-
     static bool Visible(void* window) { return window != nullptr && IsWindowVisible(HWND(window)) != FALSE; }
 
 private:
@@ -55,7 +49,7 @@ TEST_P(HostEditor, TwoHundredOpeningsLeaveTheProcessAsTheyFoundIt) {
     window.Pump(60);
     window.CloseEditor();
     window.Pump(60);
-    const ResourceCounts before = nthost::MeasureResources();
+    const NProcessResources before = NMeasureProcessResources();
     for (int cycle = 0; cycle < 200; ++cycle) {
         ASSERT_TRUE(window.OpenEditor()) << cycle;
         ASSERT_TRUE(Visible(window.EditorWindow())) << cycle;
@@ -63,9 +57,13 @@ TEST_P(HostEditor, TwoHundredOpeningsLeaveTheProcessAsTheyFoundIt) {
         window.CloseEditor();
     }
     window.Pump(100);
-    const ResourceCounts after = nthost::MeasureResources();
-    Print("before", before);
-    Print("after", after);
+    const NProcessResources after = NMeasureProcessResources();
+    std::printf("  before/after 200 openings: %s\n", NDescribeResources(before, after).c_str());
+    // Counted for real, also where the system's own counters answer 0 (Wine).
+    EXPECT_GT(before.gdiObjects, 0);
+    EXPECT_GT(before.userObjects, 0);
+    EXPECT_GT(before.kernelHandles, 0);
+    EXPECT_GT(before.privateBytes, 0u);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
     EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_LE(after.kernelHandles, before.kernelHandles + 2);
@@ -152,6 +150,28 @@ TEST_P(HostEditor, AForwardedKeyIsUsedOnlyWhileTheEditorsWindowLacksTheFocus) {
     window.CloseEditor();
 }
 
+TEST_P(HostEditor, AKeyTheFocusedEditorDoesNotUseGoesToTheHostsWindow) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    SetForegroundWindow(HWND(window.Handle()));
+    SetFocus(HWND(window.EditorWindow()));
+    window.Pump(10);
+    ASSERT_EQ(GetFocus(), HWND(window.EditorWindow()));
+    const int before = window.ForwardedKeys();
+    // "Q" is no key of the editor's: the system delivers it to the editor's window, which hands it on.
+    INPUT presses[2] = {};
+    for (INPUT& press : presses) {
+        press.type = INPUT_KEYBOARD;
+        press.ki.wVk = 'Q';
+    }
+    presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, presses, sizeof(INPUT));
+    window.Pump(60);
+    EXPECT_EQ(window.ForwardedKeys() - before, 2);
+    window.CloseEditor();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, Entry::Vst3),
                          [](const testing::TestParamInfo<Entry>& info) {
                              return std::string(nthost::EntryName(info.param));
@@ -231,16 +251,16 @@ TEST(HostEditorInstances, FiftyInstancesOfBothFamiliesMadeOpenedClosedAndDestroy
         window.CloseEditor();
     };
     cycle(0);
-    const ResourceCounts before = nthost::MeasureResources();
+    const NProcessResources before = NMeasureProcessResources();
     for (int index = 1; index <= 50; ++index)
         cycle(index);
-    const ResourceCounts after = nthost::MeasureResources();
-    std::printf("  threads %u -> %u, GDI %u -> %u, user %u -> %u, handles %u -> %u\n", before.threads,
-                after.threads, before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
-                before.kernelHandles, after.kernelHandles);
+    const NProcessResources after = NMeasureProcessResources();
+    std::printf("  before/after 50 instances: %s\n", NDescribeResources(before, after).c_str());
     EXPECT_EQ(after.threads, before.threads);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
     EXPECT_EQ(after.userObjects, before.userObjects);
+    EXPECT_LE(after.kernelHandles, before.kernelHandles + 2);
+    EXPECT_LE(after.privateBytes, before.privateBytes + 2 * 1024 * 1024);
 }
 
 TEST(HostEditorInstances, FourEditorsOpenAtOnceWithProcessingStartedAfterwards) {

@@ -1,0 +1,68 @@
+#include "HostRealtime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+/// An effect that only counts what the feed hands it.
+class CountingEffect : public nthost::Effect {
+public:
+    CountingEffect() : Effect(nthost::Entry::Interface) {}
+    std::string Describe() override { return "counting"; }
+    int ParameterCount() override { return 0; }
+    double GetParameter(int) override { return 0.0; }
+    void SetParameter(int, double) override {}
+    std::vector<uint8_t> GetState() override { return {}; }
+    bool SetState(std::span<const uint8_t>) override { return false; }
+    void SendMidi(const std::array<uint8_t, 3>&) override {}
+    void Start(double rate, int maxBlock) override {
+        startedRate = rate;
+        startedBlock = maxBlock;
+    }
+    int Latency() override { return 0; }
+    void Process(float* const* inputs, float* const*, int frames) override {
+        frameCount += frames;
+        if (inputs[0][0] != 0.0f || inputs[0][frames - 1] != 0.0f)
+            heard = true;
+    }
+    void Stop() override { stopped = true; }
+    bool HasEditor() override { return false; }
+    nthost::EditorSize GetEditorSize() override { throw std::runtime_error("none"); }
+    bool OpenEditor(void*) override { return false; }
+    void CloseEditor(bool) override {}
+    void IdleEditor() override {}
+    bool ForwardKey(bool, char16_t, int, bool) override { return false; }
+    nthost::EditorSize ResizeEditor(nthost::EditorSize) override { throw std::runtime_error("none"); }
+
+    double startedRate = 0.0;
+    int startedBlock = 0;
+    std::atomic<long> frameCount{0};
+    std::atomic<bool> heard{false};
+    bool stopped = false;
+};
+
+TEST(RealtimeFeed, PlaysTheSignalAtTheRateOfTheClock) {
+    CountingEffect effect;
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    {
+        nthost::RealtimeFeed feed(effect);
+        EXPECT_EQ(effect.startedRate, 48000.0);
+        EXPECT_EQ(effect.startedBlock, 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        frames = effect.frameCount.load();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(effect.stopped);
+    EXPECT_TRUE(effect.heard);
+    // Neither faster than real time nor far behind it (sanitizers and loaded machines allowed for).
+    EXPECT_LE(frames, long(48000 * seconds) + 256);
+    EXPECT_GE(frames, long(48000 * 0.5 * 0.7));
+}
+
+} // namespace

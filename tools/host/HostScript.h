@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nthost {
+
+/// The steps a run plays against an open editor, one a line ('#' starts a comment). Points are pixels of
+/// the editor's client area; captions are the rest of the line.
+///
+///   wait MS                      lets MS milliseconds pass
+///   move X Y                     the pointer there
+///   press | release              the left button at the pointer (rpress, rrelease: the right one)
+///   click X Y                    move, press, release
+///   drag X1 Y1 X2 Y2 [STEPS]     press at the first point, move in STEPS steps (default 20), release
+///   wheel N                      N notches (negative towards the user)
+///   key KEY [shift]              a virtual key: a capital letter, a digit, a name (space, escape,
+///                                return, left, right, up, down, f1) or a number
+///   size W H                     fails unless the editor's client area is W x H
+///   shot NAME                    the editor's client area as OUT/NAME.png; fails when it shows fewer
+///                                than 8 colours (nothing painted)
+///   window CAPTION               waits up to 3 s for a window of the process with that caption
+///   shot-window NAME CAPTION     that window, frame included, as OUT/NAME.png
+///   close CAPTION                asks that window to close
+///   gone CAPTION                 waits up to 3 s until no such window is shown
+struct ScriptStep {
+    int line = 0;
+    std::string verb;
+    std::vector<int> numbers;
+    std::string text;
+};
+
+/// Reads a script; throws `std::invalid_argument` naming the line of an unknown verb or a bad number.
+std::vector<ScriptStep> ParseScript(const std::string& script);
+
+} // namespace nthost

@@ -1,0 +1,171 @@
+#include "HostScreen.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace nthost {
+
+namespace {
+
+constexpr int kInputPause = 15;
+
+void Send(INPUT event) {
+    SendInput(1, &event, sizeof event);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kInputPause));
+}
+
+INPUT Mouse(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
+    INPUT event = {};
+    event.type = INPUT_MOUSE;
+    event.mi.dx = x;
+    event.mi.dy = y;
+    event.mi.mouseData = data;
+    event.mi.dwFlags = flags;
+    return event;
+}
+
+INPUT Keyboard(WORD key, bool up) {
+    INPUT event = {};
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = key;
+    event.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return event;
+}
+
+std::string Narrow(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? std::size_t(size - 1) : 0, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::string CaptionOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return Narrow(text);
+}
+
+/// This process's visible top-level windows.
+std::vector<HWND> ProcessWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+} // namespace
+
+namespace input {
+
+void MoveTo(int x, int y) {
+    // Absolute moves are in 0 .. 65535 over the primary screen.
+    const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const int height = std::max(1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    Send(Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, LONG((x * 65535 + width / 2) / width),
+               LONG((y * 65535 + height / 2) / height)));
+}
+
+void Press(bool right) {
+    Send(Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
+}
+
+void Release(bool right) {
+    Send(Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
+}
+
+void Drag(int fromX, int fromY, int toX, int toY, int steps) {
+    MoveTo(fromX, fromY);
+    Press();
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i)
+        MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    Release();
+}
+
+void Wheel(int notches) {
+    Send(Mouse(MOUSEEVENTF_WHEEL, 0, 0, DWORD(notches * WHEEL_DELTA)));
+}
+
+void Key(int virtualKey, bool shift) {
+    if (shift)
+        Send(Keyboard(VK_SHIFT, false));
+    Send(Keyboard(WORD(virtualKey), false));
+    Send(Keyboard(WORD(virtualKey), true));
+    if (shift)
+        Send(Keyboard(VK_SHIFT, true));
+}
+
+} // namespace input
+
+Picture CaptureScreen(const ScreenRect& rect) {
+    if (rect.width <= 0 || rect.height <= 0)
+        throw std::runtime_error("an empty part of the screen cannot be read");
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.width, rect.height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const bool copied = BitBlt(memory, 0, 0, rect.width, rect.height, screen, rect.x, rect.y, SRCCOPY) != 0;
+    SelectObject(memory, old);
+    Picture picture{rect.width, rect.height, std::vector<uint32_t>(std::size_t(rect.width) * rect.height)};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rect.width;
+    info.bmiHeader.biHeight = -rect.height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int rows =
+        copied ? GetDIBits(memory, bitmap, 0, UINT(rect.height), picture.pixels.data(), &info, DIB_RGB_COLORS)
+               : 0;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (rows != rect.height)
+        throw std::runtime_error("the screen could not be read back");
+    for (uint32_t& pixel : picture.pixels)
+        pixel &= 0x00ffffffu;
+    return picture;
+}
+
+ScreenRect ClientRectOnScreen(void* window) {
+    RECT client = {};
+    GetClientRect(static_cast<HWND>(window), &client);
+    POINT origin = {0, 0};
+    ClientToScreen(static_cast<HWND>(window), &origin);
+    return {origin.x, origin.y, client.right - client.left, client.bottom - client.top};
+}
+
+ScreenRect WindowRectOnScreen(void* window) {
+    RECT outer = {};
+    GetWindowRect(static_cast<HWND>(window), &outer);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void* FindProcessWindow(const std::string& caption) {
+    for (HWND window : ProcessWindows())
+        if (CaptionOf(window) == caption)
+            return window;
+    return nullptr;
+}
+
+std::string ListProcessWindows() {
+    std::string out;
+    for (HWND window : ProcessWindows())
+        out += CaptionOf(window) + "\n";
+    return out;
+}
+
+} // namespace nthost
