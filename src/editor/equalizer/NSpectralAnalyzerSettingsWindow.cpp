@@ -161,7 +161,8 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
     Settings& s = view_.GetAnalyzer().Settings();
     NSynchronizer* lock = view_.GetAnalyzer().GetLock();
     MakeLayout<NLayoutOccupyBorder>(0, 6, 0, 6);
-    MakeLayout<NLayoutGrid>(kind_ != NValueControlKind::Tracker && full_ ? 6 : 2);
+    // Two or three labelled values a row in the full form, so that the window fits a small screen.
+    MakeLayout<NLayoutGrid>(!full_ ? 2 : kind_ != NValueControlKind::Tracker ? 6 : 4);
     AddValue(*this, Locked<NValuePercents>(lock, Bound(s.alpha), 0.0, 1.0), "Opacity", "Opacity",
              kAppearance | kPanels, "<name>Opacity</name> controls opacity of all analyzer graphs.");
     if (full_) {
@@ -225,10 +226,10 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
     auto& panel = page.AddChild<NPanel>(u"Basic", true);
     panel.SetCaption(NTranslate("Basic settings"));
     page.MakeLayout<NLayoutTop>().AddControl(panel);
-    // The boxes in a column along the panel's top, the values below them.
+    // The boxes in a row along the panel's top, the values below them.
     auto& column = panel.AddChild<NContainer>(u"BasicSwitches");
     panel.MakeLayout<NLayoutTop>().AddControl(column);
-    NLayout& boxes = column.MakeLayout<NLayoutVertical>();
+    NLayout& boxes = column.MakeLayout<NLayoutHorizontal>();
     AddCheckBox(
         column, boxes, "SuperResolution", "Super-resolution mode",
         [](Settings& x) -> bool& { return x.superResolution; }, kRebuild,
@@ -253,7 +254,8 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
         "Otherwise the sonogram is stopped, therefore will not be immediately available when the GUI "
         "is shown again.");
 
-    panel.MakeLayout<NLayoutGrid>(4);
+    // Three labelled values a row, so that the full form fits a small screen.
+    panel.MakeLayout<NLayoutGrid>(6);
     AddValue(
         panel, Locked<NValueGain>(lock, Bound(s.slope), -9.0, 9.0), "Slope", "Slope", kConfigure,
         "<name>Slope</name> makes the analyser increase magnitude of higher frequencies, since they are "
@@ -411,15 +413,19 @@ void NSpectralAnalyzerSettingsWindow::BuildAppearanceRow(NControl& panel, NLayou
         NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
         color = Look(view_.GetAnalyzer().Settings(), row).color;
     }
-    auto& colorButton = container.AddChild<NColorSelectButton>(u"Color", NValueOrReference<NColor>(color));
+    // The colour and the clipboard button share the last row.
+    auto& lastRow = container.AddChild<NContainer>(u"ColorRow");
+    column.AddControl(lastRow);
+    NLayout& lastRowLayout = lastRow.MakeLayout<NLayoutHorizontal>();
+    auto& colorButton = lastRow.AddChild<NColorSelectButton>(u"Color", NValueOrReference<NColor>(color));
     colorButton.SetLayoutRatio(0, 0);
-    column.AddControl(colorButton);
+    lastRowLayout.AddControl(colorButton);
     colorButton.changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnColorChange);
     colors_.push_back({&colorButton, row, look});
 
     if (!comparison) {
         NButton& copy =
-            NAddButton(container, u"comparecopy", NMakeStdIconContent(NStdIcon::ClipboardCopy, 0),
+            NAddButton(lastRow, u"comparecopy", NMakeStdIconContent(NStdIcon::ClipboardCopy, 0),
                        NTranslate("<name><img icon=clipboardcopy> button</name> copies current state "
                                   "into a clipboard so you can paste into another analyzer for "
                                   "comparison."));
@@ -429,7 +435,7 @@ void NSpectralAnalyzerSettingsWindow::BuildAppearanceRow(NControl& panel, NLayou
         copy.clickEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnCompareCopy);
     } else {
         NButton& paste =
-            NAddButton(container, u"comparepaste", NMakeStdIconContent(NStdIcon::ClipboardPaste, 0),
+            NAddButton(lastRow, u"comparepaste", NMakeStdIconContent(NStdIcon::ClipboardPaste, 0),
                        NTranslate("<name><img icon=clipboardpaste> button</name> pastes a "
                                   "comparison from system clipboard."));
         paste.SetLayoutRatio(0, 0);

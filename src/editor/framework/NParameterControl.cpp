@@ -109,6 +109,8 @@ NParameterControl MakeByMode(const NParameterDeclaration& declaration, NControl&
     case NEditorMode::Knobs: {
         auto& knob = parent.AddChild<NKnob>(declaration.identifier, std::move(value));
         knob.SetLabel(NMakeTextContent(declaration.name));
+        // A compact cell: the knob with its name and value keeps its own width, centred in its column.
+        knob.SetLayoutRatio(0, knob.GetLayoutRatioY());
         made.control = &knob;
         made.wantsLabel = false;
         break;

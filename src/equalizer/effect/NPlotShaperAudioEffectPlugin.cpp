@@ -21,6 +21,11 @@ constexpr const char* kQualityNames[kEqualizerQualityCount] = {"Low", "Medium", 
                                                                "Extreme"};
 constexpr int32_t kDefaultQuality = static_cast<int32_t>(NEqualizerQuality::High);
 
+/// Parameter columns of the panel above the curve editor, by editor mode.
+constexpr int32_t kSlidersColumns = 2;
+constexpr int32_t kKnobsColumns = 4;
+constexpr int32_t kButtonsColumns = 4;
+
 constexpr const char* kAreasItem = "Areas";
 constexpr const char* kGraphItem = "graph";
 constexpr const char* kAnalyzerItem = "Analyzer";
@@ -93,6 +98,8 @@ void NPlotShaperAudioEffectPlugin::DeclareParameters() {
                             "<name>Range</name> defines range of the equalizer in dB.", 0.0, 64.0, 24.0,
                             "{+0.2} dB", nullptr);
     range.SetFlag(NParameterFlag::kBoldLabel, true);
+    // One row of the four above the curve editor; trackers need their width, so two rows of two.
+    range.panel.columns = {kSlidersColumns, kKnobsColumns, kButtonsColumns};
 
     NParameterDeclaration& gain = GetDeclaration(kGain);
     NDeclareNumberParameter(gain, "Gain", "gain",

@@ -5,6 +5,7 @@
 #include "foundation/threads/NSynchronizationObject.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NDrawer.h"
+#include "gui/controls/NContentData.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
 
@@ -62,6 +63,21 @@ void NControlContent::GetMinimalContentSize(int32_t& width, int32_t& height) {
     } else {
         content_->GetSize(*drawer.Get(), width, height);
     }
+}
+
+NSize NControlContent::MeasureTextContent(const NString& text, uint8_t textFormat) {
+    const MeasuringDrawer drawer(*this);
+    if (drawer.Get() == nullptr)
+        return {};
+    const NContentRef content = NMakeTextContent(text, textFormat);
+    NSize size;
+    if (GetState().plastic) {
+        size.width = content->GetNeededWidth(*drawer.Get());
+        size.height = content->GetNeededHeight(*drawer.Get());
+    } else {
+        content->GetSize(*drawer.Get(), size.width, size.height);
+    }
+    return size;
 }
 
 int32_t NControlContent::ComputePlasticSize(NExtent given, int32_t extent) {

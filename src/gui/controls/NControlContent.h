@@ -35,6 +35,11 @@ public:
     /// Guards the block reference; taken after the window lock (`NControlContentLock`).
     NLock& GetContentLock() noexcept { return contentLock_; }
 
+protected:
+    /// The size `text` takes as this control's content in `textFormat`, measured as the content is (widest
+    /// word and unwrapped height when plastic); 0 x 0 without a style.
+    NSize MeasureTextContent(const NString& text, uint8_t textFormat);
+
 private:
     NContentRef content_;
     NLock contentLock_;

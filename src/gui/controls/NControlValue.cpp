@@ -13,11 +13,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 /// The text format of a value's text: centred, single line, vertically centred.
 constexpr uint8_t kValueTextFormat = 25;
+/// A value of at most this many steps is measured at every step for its widest text; any other at its
+/// ends and the tenths between them.
+constexpr int32_t kMeasuredSteps = 64;
+constexpr int32_t kMeasuredPositions = 10;
 constexpr const char* kSecondValueItem = "MaxValue";
 
 std::atomic<NValueElementLoader> valueElementLoader{nullptr};
@@ -85,6 +90,43 @@ void NControlValue::LoadFromXml(const NXMLItem& element) {
 void NControlValue::OnPlacementChanged() {
     NControlContent::OnPlacementChanged();
     Actualise();
+}
+
+void NControlValue::GetMinimalContentSize(int32_t& width, int32_t& height) {
+    NControlContent::GetMinimalContentSize(width, height);
+    if (value_.Get() == nullptr)
+        return;
+    NString widest = WidestText(*value_.Get());
+    if (second_.Get() != nullptr) {
+        widest += " .. ";
+        widest += WidestText(*second_.Get());
+    }
+    const NSize size = MeasureTextContent(widest, kValueTextFormat);
+    widestTextWidth_ = size.width;
+    width = std::max(width, size.width);
+    height = std::max(height, size.height);
+}
+
+NString NControlValue::WidestText(const NValue& value) {
+    std::vector<NString> texts;
+    const int32_t steps = value.GetStepCount();
+    if (steps > 0 && steps <= kMeasuredSteps) {
+        for (int32_t i = 0; i < steps; ++i)
+            texts.push_back(value.GetStepText(i));
+    } else {
+        for (int32_t i = 0; i <= kMeasuredPositions; ++i)
+            texts.push_back(value.GetTextAtPosition(static_cast<double>(i) / kMeasuredPositions));
+    }
+    NString widest;
+    int32_t widestWidth = -1;
+    for (const NString& text : texts) {
+        const int32_t textWidth = MeasureTextContent(text, kValueTextFormat).width;
+        if (textWidth > widestWidth) {
+            widestWidth = textWidth;
+            widest = text;
+        }
+    }
+    return widest;
 }
 
 void NControlValue::Paint(NDrawer& drawer) {

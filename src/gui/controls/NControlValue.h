@@ -50,6 +50,9 @@ public:
     /// the control owns from then on (a missing sub-element keeps the value as it is). (write)
     void LoadFromXml(const NXMLItem& element) override;
     void OnPlacementChanged() override;
+    /// Wide enough for the widest text the value's format gives anywhere in its range, not only for the
+    /// text shown now, so that the box neither clips nor grows as the value changes.
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override;
     /// The value bar (when its opacity is not 0 and there is a value), then the content.
     void Paint(NDrawer& drawer) override;
     /// Shows the value's text, or "<low> .. <high>" for a range, exchanging the ends when they crossed.
@@ -68,6 +71,9 @@ public:
     void SetValue(NValue* value);
     NValue* GetSecondValue() const noexcept { return second_.Get(); }
     uint8_t GetOptions() const noexcept { return options_; }
+    /// The width in pixels of the widest text the value's format gives, as the last minimal-size
+    /// computation measured it; 0 before the first. Painters size a value box within the control by it.
+    int32_t GetWidestTextWidth() const noexcept { return widestTextWidth_; }
     void SetOptions(uint8_t options) noexcept { options_ = options; }
     /// 0 draws no bar; 1 to 255 its opacity.
     void SetValueBarOpacity(uint8_t opacity) noexcept { valueBarOpacity_ = opacity; }
@@ -123,6 +129,8 @@ private:
     /// The texts of the steps of a discrete value of at most `kMaxMenuSteps` steps, in order; empty for any
     /// other. (read)
     std::vector<NString> GetStepTexts() const;
+    /// The widest of the texts `value` shows at its ends, at tenths of its range and at its steps.
+    NString WidestText(const NValue& value);
     /// The value's step index; 0 without a value. (read)
     int32_t GetCurrentStep() const;
     /// The modal grid of step buttons for `texts` grouped by `keys` (one per step); sets the chosen step.
@@ -134,6 +142,7 @@ private:
     NOwnedPointer<NValue> second_;
     std::unique_ptr<NControl> stepMenu_;
     uint8_t valueBarOpacity_ = 0;
+    int32_t widestTextWidth_ = 0;
     /// The open text-entry dialog; replaced by the next prompt once that one is open.
     std::unique_ptr<NControl> editDialog_;
     uint8_t options_ = kStepMenu | kTextEntry;

@@ -29,6 +29,8 @@ constexpr uint8_t kItemSelected = 8;
 
 /// A value bar is at least this many times as wide as its value button before it shows one.
 constexpr double kValueButtonRoom = 1.3;
+/// Style units between the tracker's value button's frame and its widest text, on each side.
+constexpr int32_t kValueButtonTextMargin = 4;
 
 /// `PaintSplitter`'s direction that takes the vertical image.
 constexpr int32_t kSplitterVertical = 2;
@@ -72,14 +74,17 @@ void PaintClipped(NDrawer& drawer, const NRect& clip, const NTexturedElement& el
 
 /// The width of the tracker's value button when the style and the tracker both ask for it and the width
 /// leaves room for it; 0 otherwise. Its natural width is converted by the size factor like every other
-/// control size, so that the value text, whose font grows with the factor, keeps fitting in it.
+/// control size, and widened to the widest text of the value's format with its margins, so that no value
+/// is clipped.
 int32_t ValueButtonWidth(NTexturedStyle& style, const NControl& control, int32_t width) {
     const NTexturedTrackerElement& tracker = style.GetElements().tracker;
     const auto* value = dynamic_cast<const NControlValue*>(&control);
     if (!tracker.enableValueButton || value == nullptr ||
         (value->GetOptions() & NControlValue::kValueButton) == 0)
         return 0;
-    const int32_t buttonWidth = style.ConvertSizeX(tracker.valueButton.NaturalSize().width);
+    const int32_t textWidth = value->GetWidestTextWidth() + 2 * style.ConvertSizeX(kValueButtonTextMargin);
+    const int32_t buttonWidth =
+        std::max(style.ConvertSizeX(tracker.valueButton.NaturalSize().width), textWidth);
     return width >= kValueButtonRoom * buttonWidth ? buttonWidth : 0;
 }
 

@@ -13,11 +13,16 @@
 #include "gui/styles/gallery/GalleryLooks.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTabSet.h"
+#include "gui/widgets/NTracker.h"
+#include "support/NTestText.h"
+#include "values/NValue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,55 @@ protected:
 };
 
 } // namespace
+
+/// The full form on the smallest screen the look is meant for: 1024 x 768 at size 1, 1920 x 1080 at 1.5,
+/// each less a taskbar.
+void ExpectFitsTheScreen(const NControl& settings, const GalleryLook& look) {
+    const bool unitSize = std::strcmp(look.factor, "1") == 0;
+    const NSize screen = unitSize ? NSize{1024, 768} : NSize{1920, 1080};
+    constexpr int32_t kTaskbar = 32;
+    EXPECT_LE(settings.GetWidth(), screen.width);
+    EXPECT_LE(settings.GetHeight(), screen.height - kTaskbar);
+}
+
+/// Calls `visit` with every tracker below `root`.
+template <typename Visit> void ForEachTracker(NControl& root, const Visit& visit) {
+    for (NControl* child : root.GetChildren()) {
+        if (auto* tracker = dynamic_cast<NTracker*>(child))
+            visit(*tracker);
+        ForEachTracker(*child, visit);
+    }
+}
+
+/// Every tracker's value button holds the widest text of its value's format, and keeps its width at
+/// both ends of the range (a box that follows the shown text clips or jumps).
+void ExpectValueButtonsFitTheirWidestText(NControl& root) {
+    size_t trackers = 0;
+    ForEachTracker(root, [&](NTracker& tracker) {
+        ++trackers;
+        NStyle* style = tracker.GetStyle();
+        ASSERT_NE(style, nullptr);
+        NValue* value = tracker.GetValue();
+        ASSERT_NE(value, nullptr);
+        const double kept = value->GetNormalized();
+        std::vector<int32_t> widths;
+        for (double end : {0.0, 1.0}) {
+            value->SetNormalized(end);
+            tracker.Actualise();
+            int32_t width = 0;
+            int32_t height = 0;
+            tracker.GetMinimalContentSize(width, height);
+            widths.push_back(width);
+            const NRect button = style->GetTrackerValueButtonRectangle(tracker);
+            EXPECT_GE(button.right - button.left, tracker.GetWidestTextWidth()) << Utf8(tracker.GetID());
+        }
+        EXPECT_GT(tracker.GetWidestTextWidth(), 0) << Utf8(tracker.GetID());
+        EXPECT_EQ(widths[0], widths[1]) << Utf8(tracker.GetID());
+        value->SetNormalized(kept);
+        tracker.Actualise();
+    });
+    EXPECT_GT(trackers, 0u);
+}
 
 TEST_P(SettingsShot, ToolbarAndBothTabs) {
     {
@@ -78,6 +132,8 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
     Pump();
     std::printf("%s\n",
                 SaveScreenshot(desktop_->GetWindowImage(settings), "settings-" + NameOf(GetParam())).c_str());
+    ExpectFitsTheScreen(settings, GetParam());
+    ExpectValueButtonsFitTheirWidestText(settings);
     auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
     tabs.SetSelected(NValueOrReference<int32_t>(1), false);
     tabs.Actualise();

@@ -117,7 +117,7 @@ TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKind) {
         int32_t columns;
         bool knobs;
     };
-    const Row rows[] = {{0, true, 2, false}, {0, false, 2, false}, {1, true, 6, true}, {1, false, 2, true}};
+    const Row rows[] = {{0, true, 4, false}, {0, false, 2, false}, {1, true, 6, true}, {1, false, 2, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind * 2 + row.full);
         const int32_t kind = row.kind;
