@@ -136,7 +136,7 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
 INSTANTIATE_TEST_SUITE_P(Looks, LayoutDump,
                          testing::Values(Case{"light", "1", "", 0, 0}, Case{"light", "1", "sliders", 0, 0},
                                          Case{"dark", "1.5", "knobs", 0, 0},
-                                         Case{"light", "1", "buttons", 900, 600}),
+                                         Case{"light", "1", "buttons", 1000, 640}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.style) + "_" +
                                     (*info.param.mode != 0 ? info.param.mode : "default");
