@@ -30,7 +30,8 @@ int32_t GroupsOf(int32_t count, int32_t perGroup) noexcept {
 NAudioPlugin::NAudioPlugin()
     : makerName_("Nimbrel"), processing_(std::make_unique<Processing>()),
       updateThread_(std::make_unique<UpdateThread>(*this)) {
-    requestedSurround_.fill(true);
+    for (std::atomic<bool>& enabled : requestedSurround_)
+        enabled.store(true, std::memory_order_relaxed);
     activeSurround_.fill(true);
     LoadFactoryPresetResource();
 }
@@ -132,16 +133,17 @@ void NAudioPlugin::SetMaxBlockSize(int32_t frames) noexcept {
 }
 
 void NAudioPlugin::SetChannelMode(NChannelMode mode) noexcept {
-    requestedMode_ = NGetChannelModeInfo(mode).mode;
+    requestedMode_.store(NGetChannelModeInfo(mode).mode, std::memory_order_relaxed);
 }
 
 bool NAudioPlugin::IsSurroundChannelEnabled(int32_t channel) const noexcept {
-    return channel >= 0 && channel < kSurroundChannels && requestedSurround_[channel];
+    return channel >= 0 && channel < kSurroundChannels &&
+           requestedSurround_[channel].load(std::memory_order_relaxed);
 }
 
 void NAudioPlugin::SetSurroundChannelEnabled(int32_t channel, bool enabled) noexcept {
     if (channel >= 0 && channel < kSurroundChannels)
-        requestedSurround_[channel] = enabled;
+        requestedSurround_[channel].store(enabled, std::memory_order_relaxed);
 }
 
 bool NAudioPlugin::ApplyGainCorrection(double factor) {

@@ -229,7 +229,7 @@ public:
     void SetAccumulatingProcessing(bool accumulating) noexcept { accumulatingProcessing_ = accumulating; }
 
     /// The mode chosen by the user; takes effect at the next `InitProcessing`. Stored in the plug-in state.
-    NChannelMode GetChannelMode() const noexcept { return requestedMode_; }
+    NChannelMode GetChannelMode() const noexcept { return requestedMode_.load(std::memory_order_relaxed); }
     void SetChannelMode(NChannelMode mode) noexcept;
     /// The mode that processing applies.
     NChannelMode GetActiveChannelMode() const noexcept { return activeMode_; }
@@ -574,9 +574,11 @@ private:
     int32_t oversamplingFactor_ = 1;
     bool linearPhaseOversampling_ = true;
 
-    NChannelMode requestedMode_ = NChannelMode::LeftRight;
+    /// The settings windows write the requested channels on the GUI thread; host threads read them to store
+    /// them and to set processing up.
+    std::atomic<NChannelMode> requestedMode_{NChannelMode::LeftRight};
     NChannelMode activeMode_ = NChannelMode::LeftRight;
-    std::array<bool, kSurroundChannels> requestedSurround_;
+    std::array<std::atomic<bool>, kSurroundChannels> requestedSurround_;
     std::array<bool, kSurroundChannels> activeSurround_;
     int32_t activeSurroundCount_ = 0;
     int32_t effectChannelLimit_ = 0;

@@ -112,7 +112,7 @@ void NAudioPlugin::InitProcessingLocked() {
     p.factor = oversamplingFactor_;
     sampleRate = hostSampleRate_ * p.factor;
 
-    activeMode_ = NGetChannelModeInfo(requestedMode_).mode;
+    activeMode_ = NGetChannelModeInfo(GetChannelMode()).mode;
     const NChannelModeInfo& info = NGetChannelModeInfo(activeMode_);
     effectChannelLimit_ = info.effectChannelLimit;
     pluginChannelLimit_ = info.pluginChannelLimit;
@@ -120,7 +120,8 @@ void NAudioPlugin::InitProcessingLocked() {
     pluginOutputs_ = std::clamp(GetPluginOutputChannels(), 0, kGroupStride);
     const int32_t channels = std::max(pluginInputs_, pluginOutputs_);
 
-    activeSurround_ = requestedSurround_;
+    for (int32_t i = 0; i < kSurroundChannels; ++i)
+        activeSurround_[i] = IsSurroundChannelEnabled(i);
     activeSurroundCount_ = 0;
     if (activeMode_ == NChannelMode::Surround) {
         // Only the channels present count; with none selected everything passes through.
@@ -226,7 +227,10 @@ void NAudioPlugin::PrepareQueues(int32_t effectLatency, int32_t hostLatency, boo
 }
 
 bool NAudioPlugin::NeedsProcessingSetup() const noexcept {
-    return NGetChannelModeInfo(requestedMode_).mode != activeMode_ || requestedSurround_ != activeSurround_ ||
+    bool surroundChanged = false;
+    for (int32_t i = 0; i < kSurroundChannels; ++i)
+        surroundChanged = surroundChanged || IsSurroundChannelEnabled(i) != activeSurround_[i];
+    return NGetChannelModeInfo(GetChannelMode()).mode != activeMode_ || surroundChanged ||
            IsGainCompensationRequested() != gainCompensationActive_;
 }
 

@@ -419,6 +419,32 @@ TEST_F(EffectAdapter, SurroundNeedsEightChannelsPerGroup) {
     EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::LeftRight);
 }
 
+// The settings window changes the channel mode and the surround selection on the GUI thread while the
+// host stores and loads states on its own.
+TEST_F(EffectAdapter, ChannelSettingsChangeWhileAnotherThreadStoresAndLoads) {
+    adapter.SetChannelsPerGroup(8);
+    NXMLItem surround("settings");
+    surround.SetAttribute("ChannelMode", "Surround");
+    surround.SetAttribute("SurroundChannelsEnable", "10101010");
+    std::atomic<bool> done{false};
+    std::thread gui([&] {
+        for (int round = 0; !done.load(); ++round) {
+            adapter.SetSurroundChannelEnabled(round % 8, round % 3 != 0);
+            adapter.SetChannelMode(round % 2 == 0 ? NChannelMode::Surround : NChannelMode::Mid);
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        NXMLItem saved = StoredState();
+        Load(round % 2 == 0 ? surround : saved);
+    }
+    done = true;
+    gui.join();
+
+    Load(surround);
+    EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::Surround);
+    EXPECT_EQ(Utf8(StoredState().GetAttributeOr("SurroundChannelsEnable", "")), "10101010");
+}
+
 TEST_F(EffectAdapter, AStateThatCannotBeReadLeavesTheSettingsAsTheyWere) {
     adapter.SetParameter(0, 0.75, false);
     adapter.GetControllers().controllersEnabled = true;
