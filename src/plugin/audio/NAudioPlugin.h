@@ -396,7 +396,7 @@ public:
     /// The editor while it exists; null otherwise.
     NAudioPluginEditor* GetEditor() const noexcept { return editor_.get(); }
     /// Set by the first `ApplyDefaultSize`, for the rest of the plug-in's life.
-    bool IsEditorInitialised() const noexcept { return editorInitialised_; }
+    bool IsEditorInitialised() const noexcept { return editorInitialised_.load(); }
     /// The least size of the editor and its size when none is stored (550 x 400 for the shell).
     NEditorSize GetDefaultEditorSize() const noexcept { return defaultEditorSize_; }
     void SetDefaultEditorSize(NEditorSize size) noexcept { defaultEditorSize_ = size; }
@@ -632,7 +632,8 @@ private:
     bool updateThreadStarted_ = false;
 
     std::unique_ptr<NAudioPluginEditor> editor_;
-    bool editorInitialised_ = false;
+    /// Set on the GUI thread once the editor has its size; read by processing set-ups on host threads.
+    std::atomic<bool> editorInitialised_{false};
     std::atomic<bool> editorOpen_{false};
     NEditorSize defaultEditorSize_;
     NEditorMode defaultEditorMode_ = NEditorMode::Sliders;

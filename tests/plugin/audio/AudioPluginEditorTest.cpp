@@ -74,6 +74,24 @@ TEST_F(AudioPluginEditor, IsMadeOnceBuiltSizedAndReleasedBeforeItGoes) {
     EXPECT_FALSE(plugin.HasEditor());
 }
 
+// A host thread sets processing up, and asks whether the editor is initialised, while the GUI thread
+// opens the editor.
+TEST_F(AudioPluginEditor, InitialisationIsSeenFromAHostThread) {
+    EditorPlugin plugin;
+    std::atomic<bool> done{false};
+    std::atomic<bool> seen{false};
+    std::thread host([&] {
+        while (!done.load())
+            seen = plugin.IsEditorInitialised() || seen.load();
+        seen = plugin.IsEditorInitialised() || seen.load();
+    });
+    ASSERT_TRUE(plugin.CreateEditor());
+    plugin.ApplyDefaultSize();
+    done = true;
+    host.join();
+    EXPECT_TRUE(seen.load());
+}
+
 TEST_F(AudioPluginEditor, IsNotMadeWhenTheWindowSystemCannotStart) {
     link_.canInitialise = false;
     EditorPlugin plugin;
