@@ -71,4 +71,23 @@ TEST(EqualizerThreads, AudioRunsWhileAnotherThreadMovesTheCurveAndStoresAndLoads
     EXPECT_TRUE(finite.load());
 }
 
+// The curve editor's hover text reads Range on the GUI thread while the host sets it on another.
+TEST(EqualizerThreads, HoverTextReadsRangeWhileTheHostSetsIt) {
+    Effect effect;
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int round = 0; !done.load(); ++round) {
+            // As the adapter's parameter changes do: the value is written under the plug-in lock.
+            NPluginLockGuard lock(effect);
+            effect.GetDeclaration(Effect::kRange).number.value = round % 2 == 0 ? 12.0 : 24.0;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        const NString text = effect.ShapeTooltipText(3.0, 1.0);
+        EXPECT_TRUE(text.FindNoCase(NString("Gain : 12")) >= 0 || text.FindNoCase(NString("Gain : 24")) >= 0);
+    }
+    done = true;
+    host.join();
+}
+
 } // namespace
