@@ -248,10 +248,15 @@ bool NAudioPlugin::SaveDefaultEditorSize(NString* failure) {
     return Written(
         "NAudioPlugin::SaveDefaultEditorSize",
         [this] {
-            NSynchronizerLocker lock(editorLock_);
-            if (editor_ == nullptr)
-                throw NException("There is no editor.");
-            Configuration().SetDefaultSize(editor_->GetSize());
+            NEditorSize size;
+            {
+                // The file is written after the lock is released: a slow disk keeps nobody out of the editor.
+                NSynchronizerLocker lock(editorLock_);
+                if (editor_ == nullptr)
+                    throw NException("There is no editor.");
+                size = editor_->GetSize();
+            }
+            Configuration().SetDefaultSize(size);
         },
         failure);
 }
