@@ -24,15 +24,21 @@ constexpr int32_t kGainStep = 6;
 /// The curve's line width at the style's size 1, in tenths of a pixel.
 constexpr int32_t kLineWidthTenths = 20;
 
-/// The hover text of the pointer over the curve editor: its frequency and the gain there, the editor's
-/// y mapped onto the curve's −1 ... +1.
+/// The hover text of the pointer over the curve editor: the curve's own text (frequency and gain) of the
+/// editor's point, its y (dB) mapped onto the curve's −1 ... +1.
 NString CurveHoverText(NGraphEditor& editor, const NGraphPoint& point) {
     const auto* owner = dynamic_cast<const NEqualizerEditor*>(editor.GetParent());
     const double span = editor.GetMaxY() - editor.GetMinY();
     if (owner == nullptr || !(span > 0.0) || !std::isfinite(span))
         return NGraphEditor::DefaultPointToText(editor, point);
     const double y = (point.y - editor.GetMinY()) / span * 2.0 - 1.0;
-    return owner->GetEffect().ShapeTooltipText(point.x, y);
+    return owner->GetEffect().GetShapeGraph().GetHoverText(point.x, y);
+}
+
+/// The hint of a dragged curve point, already in the curve's values: the same text as the hover.
+NString CurvePointText(NEnvelopeGraph& graph, const NEnvelopePoint& point) {
+    const auto* shape = dynamic_cast<const NShapeGraph*>(&graph.GetModel());
+    return shape != nullptr ? shape->GetHoverText(point.x, point.y) : NString();
 }
 
 class EditorBuilder final : public NEqualizerEditorBuilder {
@@ -68,6 +74,7 @@ NEqualizerCurveGraph::NEqualizerCurveGraph(Effect& effect)
     SetFlag(PointsUnderPointer, true);
     SetFillBase(0.0);
     SetColorIndex(NStdColor::Highlight);
+    SetPointToText(&CurvePointText);
 }
 
 void NEqualizerCurveGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {

@@ -20,6 +20,7 @@ struct NOnNotifyParams;
 /// may change). The curve is drawn as a smooth antialiased line about 2 pixels wide (growing with the
 /// style's size) in the style's accent with a light fill down to 0 dB, so that the analyser shows through;
 /// its points show in editing mode, and in drawing mode those near the pointer; the nearest is larger.
+/// The hint of a dragged point, like the editor's hover text, is the curve's own (frequency and dB).
 class NEqualizerCurveGraph : public NEnvelopeGraph {
 public:
     explicit NEqualizerCurveGraph(NPlotShaperAudioEffectPlugin& effect);

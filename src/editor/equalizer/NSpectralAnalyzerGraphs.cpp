@@ -73,6 +73,15 @@ uint8_t Scaled(int32_t alpha, int32_t factor) noexcept {
     return static_cast<uint8_t>(std::clamp((alpha + 1) * factor / 256, 0, 255));
 }
 
+/// The filled label box `r` as it shows, before its text: the mean of its middle row's inner ends.
+NColor SeenBoxColor(NDrawer& drawer, const NRect& r) {
+    const int32_t row = (r.top + r.bottom) / 2;
+    const NColor left = drawer.GetPixel(r.left + 1, row);
+    const NColor right = drawer.GetPixel(r.right - 1, row);
+    const auto mean = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
+    return NColor{mean(left.blue, right.blue), mean(left.green, right.green), mean(left.red, right.red), 255};
+}
+
 } // namespace
 
 // ---- Context.
@@ -415,22 +424,26 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor
         context->placedLabels.push_back(label.box);
         ++placed;
     }
-    const NColor ink = ContrastColor(color);
     for (int32_t rank = placed - 1; rank >= 0; --rank) {
         const Label& label = labels[rank];
+        // Quieter labels fade; the box also with the graph's opacity (the drawing colour's alpha), while
+        // the text keeps the rank's fade alone, so that a translucent graph's labels stay readable.
         const int32_t fade = 255 - 31 * rank;
         NColor box = color;
-        box.alpha = static_cast<uint8_t>(fade);
-        NColor text = ink;
-        text.alpha = static_cast<uint8_t>(fade);
+        box.alpha = Scaled(color.alpha, fade);
         const NRect& r = label.box;
         const int32_t anchorX = r.left > label.peak.x ? r.left : r.right;
         const int32_t anchorY = std::clamp(label.peak.y, r.top + kLabelCorner, r.bottom - kLabelCorner);
         drawer.MoveTo(label.peak.x, label.peak.y);
         drawer.LineTo(anchorX, anchorY, box, NColorOp::Alphablend);
         drawer.FillRoundRectangle(r.left, r.top, r.right, r.bottom, kLabelCorner, box, NColorOp::Alphablend);
+        // A translucent box shows the plot through it: the text contrasts with the box as it now looks.
+        const NColor ink = ContrastColor(SeenBoxColor(drawer, r));
+        NColor text = ink;
+        text.alpha = static_cast<uint8_t>(fade);
         drawer.RoundRectangle(r.left, r.top, r.right, r.bottom, kLabelCorner,
-                              NColor{ink.blue, ink.green, ink.red, Scaled(fade, 96)}, NColorOp::Alphablend);
+                              NColor{ink.blue, ink.green, ink.red, Scaled(box.alpha, 96)},
+                              NColorOp::Alphablend);
         drawer.AlignedTextOut(font, r.left + padding / 2, r.top + padding / 2, r.right - padding / 2,
                               r.bottom - padding / 2, label.text, NTextAlign::kCenter, text,
                               NColorOp::Alphablend);

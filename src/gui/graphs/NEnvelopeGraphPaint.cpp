@@ -85,6 +85,22 @@ inline uint32_t MixChannel(uint32_t near, uint32_t far, uint32_t t) noexcept {
     return (near * (255 - t) + far * t) >> 8;
 }
 
+/// `value` of the range `from` .. `to` moved to the same place of `toFrom` .. `toTo`; `inverseRange` is
+/// 1 / (to - from). Equal ranges give the value itself.
+double MapRange(double value, double from, double to, double inverseRange, double toFrom,
+                double toTo) noexcept {
+    if (from == toFrom && to == toTo)
+        return value;
+    return toFrom + (value - from) * inverseRange * (toTo - toFrom);
+}
+
+/// A point of the graph in the editor's values, which its texts expect: the graph's ranges and the
+/// editor's both span the plot (the equalizer's curve is -1 ... +1 under an axis of ±Range dB).
+NGraphPoint ToEditorValues(const NGraphMapping& m, const NGraphEditor& editor, double x, double y) noexcept {
+    return {MapRange(x, m.minX, m.maxX, m.invRangeX, editor.GetMinX(), editor.GetMaxX()),
+            MapRange(y, m.minY, m.maxY, m.invRangeY, editor.GetMinY(), editor.GetMaxY())};
+}
+
 } // namespace
 
 void NEnvelopeGraph::FillColumns::Resize(size_t count) {
@@ -536,16 +552,18 @@ void NEnvelopeGraph::PaintHint(NGraphEditor& editor, NDrawer& drawer) {
 NString NEnvelopeGraph::PointText(NGraphEditor& editor, const NEnvelopePoint& point) {
     if (pointToText_ != nullptr)
         return pointToText_(*this, point);
-    return editor.FormatPoint(NGraphPoint{point.x, point.y});
+    return editor.FormatPoint(ToEditorValues(GetMapping(), editor, point.x, point.y));
 }
 
 NString NEnvelopeGraph::MakeHint(NGraphEditor& editor) {
     if (mode_ == NEnvelopeInteraction::Rectangle) {
+        const NGraphPoint first = ToEditorValues(GetMapping(), editor, x1_, y1_);
+        const NGraphPoint second = ToEditorValues(GetMapping(), editor, x2_, y2_);
         return NFormatter("{0}, {1}\n{2}, {3}")
-            .Arg(editor.FormatX(x1_))
-            .Arg(editor.FormatY(y1_))
-            .Arg(editor.FormatX(x2_))
-            .Arg(editor.FormatY(y2_))
+            .Arg(editor.FormatX(first.x))
+            .Arg(editor.FormatY(first.y))
+            .Arg(editor.FormatX(second.x))
+            .Arg(editor.FormatY(second.y))
             .GetText();
     }
     // The points the drag holds, found again and copied under the lock; the texts are made without it.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -374,6 +375,54 @@ TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
                         other.bottom < box.top)
                 << i << " and " << j;
         }
+    }
+}
+
+TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
+    NSpectralAnalyzerSettings& s = Settings();
+    s.comparisonEnable = true;
+    s.processors[0].enabled = false;
+    s.smoothness = 0.0;
+    s.slope = 0.0;
+    s.comparisonSpectrum.fill(0.001f);
+    s.comparisonSpectrum[500] = 1.0f;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    const auto paint = [&](double alpha, bool peaks) {
+        s.alpha = alpha;
+        s.comparison.peaks = peaks;
+        view_->UpdateGraphAppearance();
+        window_->InvalidateInWindow();
+        Pump();
+    };
+    paint(1.0, true);
+    ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
+    const NRect box = view_->GetContext().placedLabels[0];
+    // Inside the frame, left of the text: the box's fill alone.
+    const int32_t x = editor.GetWindowX() + box.left + 1;
+    const int32_t y = editor.GetWindowY() + (box.top + box.bottom) / 2;
+    // At full opacity the loudest label's box is the graph's colour itself.
+    const NColor opaque = PixelAt(*window_, x, y);
+    for (const double alpha : {0.5, 0.25}) {
+        SCOPED_TRACE(alpha);
+        paint(alpha, false);
+        const NColor under = PixelAt(*window_, x, y);
+        paint(alpha, true);
+        ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
+        ASSERT_EQ(view_->GetContext().placedLabels[0], box);
+        const NColor label = PixelAt(*window_, x, y);
+        const double opacity = (alpha * 255.0 + 1.0) / 256.0;
+        const auto expect = [&](uint8_t top, uint8_t bottom, uint8_t got, const char* channel) {
+            EXPECT_NEAR(got, bottom + (top - bottom) * opacity, 4.0) << channel;
+        };
+        ASSERT_GT(std::abs(opaque.red - under.red) + std::abs(opaque.green - under.green) +
+                      std::abs(opaque.blue - under.blue),
+                  40)
+            << "the box stands out from what lies under it";
+        expect(opaque.red, under.red, label.red, "red");
+        expect(opaque.green, under.green, label.green, "green");
+        expect(opaque.blue, under.blue, label.blue, "blue");
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -110,6 +111,70 @@ TEST_F(CurveEditorTest, OpensPublishedWithTheDbAxisOfRange) {
     const std::string hover = Utf8(graphs.FormatPoint({3.0, 6.0}));
     EXPECT_NE(hover.find("1000 Hz"), std::string::npos) << hover;
     EXPECT_NE(hover.find("Gain : 6.0"), std::string::npos) << hover;
+}
+
+/// The number after `label` in `text`; NaN when `label` is missing.
+double NumberAfter(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+TEST_F(CurveEditorTest, HoverDragAndSelectionHintsShowTheGainInDb) {
+    {
+        NSynchronizerLocker lock(&effect_->GetLock());
+        effect_->GetShapeEnvelope().SetDrawingMode(0);
+    }
+    Editor().OnResetShape();
+    {
+        NSynchronizerLocker lock(&effect_->GetLock());
+        NEnvelopePoint raised;
+        raised.Set(3.0, 0.5, 0.0);
+        effect_->GetShapeEnvelope().InsertPoint(1, raised);
+    }
+    Desktop().ActivateWindow(*window_);
+    // Range in dB; the point sits at half the curve's height, so at +Range / 2.
+    for (const double range : {24.0, 12.0, 48.0, 6.0}) {
+        SCOPED_TRACE(range);
+        plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, range / 64.0, false);
+        Graphs().InvalidateInWindow();
+        Pump();
+        ASSERT_DOUBLE_EQ(Graphs().GetMaxY(), range);
+
+        const std::string hover = Utf8(Graphs().FormatPoint({3.0, range / 2.0}));
+        EXPECT_DOUBLE_EQ(NumberAfter(hover, "Gain : "), range / 2.0) << hover;
+
+        // Grabbing the point shows its own text as the drag's hint.
+        const NPoint point = At(3.0, 0.5);
+        MoveTo(Graphs(), point.x, point.y);
+        Desktop().PressButton(kModLeftButton);
+        Graphs().InvalidateInWindow();
+        Pump();
+        const std::string dragged = Utf8(Graphs().GetHoverText());
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+        EXPECT_NE(dragged.find("1000 Hz"), std::string::npos) << dragged;
+        EXPECT_DOUBLE_EQ(NumberAfter(dragged, "Gain : "), range / 2.0) << dragged;
+
+        // A selection rectangle from +Range / 2 down to -Range / 4 names its corners in dB, to within the
+        // pixel the pointer sits on.
+        const NPoint from = At(2.0, 0.5);
+        const NPoint to = At(2.5, -0.25);
+        MoveTo(Graphs(), from.x, from.y);
+        Desktop().PressButton(kModLeftButton);
+        Pump();
+        MoveTo(Graphs(), to.x, to.y);
+        Graphs().InvalidateInWindow();
+        Pump();
+        const std::string selection = Utf8(Graphs().GetHoverText());
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+        const size_t lineBreak = selection.find('\n');
+        ASSERT_NE(lineBreak, std::string::npos) << selection;
+        const double pixel =
+            2.0 * range / (Graphs().GetPlotRectangle().bottom - Graphs().GetPlotRectangle().top);
+        EXPECT_NEAR(NumberAfter(selection.substr(0, lineBreak), ", "), range / 2.0, pixel) << selection;
+        EXPECT_NEAR(NumberAfter(selection.substr(lineBreak), ", "), -range / 4.0, pixel) << selection;
+    }
 }
 
 TEST_F(CurveEditorTest, CurveAndAreasAreInFrontOfTheAnalyser) {
