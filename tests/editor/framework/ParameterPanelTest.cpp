@@ -562,6 +562,26 @@ TEST_F(ParameterPanel, SettingTheSameHostRebuildsNothingAndNoHostEmptiesThePanel
     EXPECT_EQ(adapter.MainParameterPanel(), nullptr);
 }
 
+TEST_F(ParameterPanel, AShownPanelShowsWhatItHoldsAfterEveryAttach) {
+    Build(0);
+    const auto image = [&] {
+        const NBitmap& bitmap = Desktop().GetWindowImage(*window);
+        return std::vector<NColor>(bitmap.Pixels(), bitmap.Pixels() + bitmap.Width() * bitmap.Height());
+    };
+    // What the window shows after the attach, against a full repaint of the window.
+    const auto showsAFullRepaint = [&] {
+        Pump();
+        const std::vector<NColor> painted = image();
+        window->RepaintWindow();
+        Pump();
+        return painted == image();
+    };
+    panel->SetPlugin(nullptr, false);
+    EXPECT_TRUE(showsAFullRepaint()) << "the controls are gone from the window";
+    panel->SetPlugin(adapter.GetEffectHost(), false);
+    EXPECT_TRUE(showsAFullRepaint()) << "the new controls are painted in their places";
+}
+
 TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     window = &MakeWindow({600, 400});
     Show(*window);
