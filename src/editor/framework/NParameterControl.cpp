@@ -201,8 +201,7 @@ NParameterControl NCreateParameterControl(const NParameterDeclaration& declarati
         const auto& list = declaration.list;
         auto value =
             std::make_unique<NValueList<const char*>>(NValueRef<int>(), list.names, std::max(0, list.count));
-        value->SetStep(list.defaultIndex);
-        value->SetDefault();
+        value->SetDefaultValue(list.defaultIndex);
         value->SetStep(list.index);
         made.value = value.get();
         if (list.asSelector) {

@@ -19,7 +19,7 @@
 namespace {
 
 /// The panel's window paints nothing while the panel rebuilds; the shown flag comes back however the
-/// build ends.
+/// build ends. A repaint asked for meanwhile is dropped, so the panel repaints after `End`.
 class PaintSuspension {
 public:
     explicit PaintSuspension(NControl& control) : window_(control.GetWindow()) {
@@ -28,9 +28,12 @@ public:
             window_->EditState().shown = false;
         }
     }
-    ~PaintSuspension() {
+    ~PaintSuspension() { End(); }
+    /// Gives the window its shown flag back; later calls do nothing.
+    void End() noexcept {
         if (window_ != nullptr)
             window_->EditState().shown = wasShown_;
+        window_ = nullptr;
     }
     PaintSuspension(const PaintSuspension&) = delete;
     PaintSuspension& operator=(const PaintSuspension&) = delete;
@@ -131,6 +134,7 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
         layoutSwitch_->Select(fillContainer_, false);
     }
     ComputeMinimalSizes();
+    suspension.End();
     InvalidateLayout();
 }
 

@@ -123,6 +123,9 @@ bool NHostEditor::Resize(NEditorSize size) {
 }
 
 bool NHostEditor::ForwardKey(bool down, int32_t vstKey, char16_t character) {
+    // A closed editor is only hidden: its controls must not take keys the host sends meanwhile.
+    if (!IsAttached())
+        return false;
     return ProcessVSTKeyDown(down, vstKey, character, GetControl());
 }
 

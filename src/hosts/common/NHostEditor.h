@@ -51,7 +51,8 @@ public:
     std::optional<NEditorSize> Constrain(NEditorSize size) const;
     /// Gives the editor `size`, held as `Constrain` holds it, and repaints it; false without an editor.
     bool Resize(NEditorSize size);
-    /// A key press or release the host forwards (`ProcessVSTKeyDown`); true when the editor used it.
+    /// A key press or release the host forwards (`ProcessVSTKeyDown`); true when the editor used it. Not
+    /// used while the editor is not attached.
     bool ForwardKey(bool down, int32_t vstKey, char16_t character);
 
     /// The host destroys the instance (`destroy` deletes the adapter, and this with it). On the GUI thread

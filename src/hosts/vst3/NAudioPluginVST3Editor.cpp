@@ -160,6 +160,9 @@ private:
 
     vst3::tresult Key(bool down, vst3::TChar key, int16_t keyCode, const char* context) {
         return NCatchAllResult(context, vst3::kResultFalse, [&] {
+            // Only the view that holds the editor takes keys.
+            if (adapter_.attachedView_ != this)
+                return vst3::kResultFalse;
             const int32_t vstKey = keyCode >= 0 ? keyCode : 0;
             return adapter_.editor_.ForwardKey(down, vstKey, key) ? vst3::kResultTrue : vst3::kResultFalse;
         });

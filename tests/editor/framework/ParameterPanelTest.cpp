@@ -176,6 +176,34 @@ TEST_F(ParameterPanel, AnEditWritesTheDeclarationTellsTheEffectAndSendsAutomatio
     EXPECT_EQ(posted, std::vector<int32_t>{PanelTestEffect::kDrive});
 }
 
+TEST_F(ParameterPanel, ResettingAControlRestoresItsDeclaredDefault) {
+    struct Case {
+        int32_t declaration;
+        const char* shownAtDefault;
+    };
+    const Case cases[] = {
+        {PanelTestEffect::kDrive, "0.0 dB"},
+        {PanelTestEffect::kVoices, "4 voices"},
+        {PanelTestEffect::kSlope, "12 dB"},
+    };
+    Build(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        auto* control = static_cast<NControlValue*>(Control(c.declaration));
+        control->SetNormalizedValue(1.0, false);
+        Pump();
+        ASSERT_NE(Narrow(control->GetValue()->GetText()), c.shownAtDefault);
+        control->ResetToDefault();
+        Pump();
+        EXPECT_EQ(Narrow(control->GetValue()->GetText()), c.shownAtDefault);
+        ASSERT_FALSE(host.automation.empty());
+        EXPECT_EQ(host.automation.back().index, ParameterOf(c.declaration));
+        EXPECT_DOUBLE_EQ(host.automation.back().value,
+                         adapter.GetParameterDefaultValue(ParameterOf(c.declaration)));
+    }
+    EXPECT_EQ(Declaration(PanelTestEffect::kSlope).list.index, 1);
+}
+
 TEST_F(ParameterPanel, HostAutomationShowsInTheControl) {
     Build(2);
     adapter.SetParameter(ParameterOf(PanelTestEffect::kSlope), 1.0, false);
@@ -532,6 +560,26 @@ TEST_F(ParameterPanel, SettingTheSameHostRebuildsNothingAndNoHostEmptiesThePanel
     EXPECT_FALSE(adapter.HasEditorRequests()) << "no handler is left on the host";
     DeleteWindows();
     EXPECT_EQ(adapter.MainParameterPanel(), nullptr);
+}
+
+TEST_F(ParameterPanel, AShownPanelShowsWhatItHoldsAfterEveryAttach) {
+    Build(0);
+    const auto image = [&] {
+        const NBitmap& bitmap = Desktop().GetWindowImage(*window);
+        return std::vector<NColor>(bitmap.Pixels(), bitmap.Pixels() + bitmap.Width() * bitmap.Height());
+    };
+    // What the window shows after the attach, against a full repaint of the window.
+    const auto showsAFullRepaint = [&] {
+        Pump();
+        const std::vector<NColor> painted = image();
+        window->RepaintWindow();
+        Pump();
+        return painted == image();
+    };
+    panel->SetPlugin(nullptr, false);
+    EXPECT_TRUE(showsAFullRepaint()) << "the controls are gone from the window";
+    panel->SetPlugin(adapter.GetEffectHost(), false);
+    EXPECT_TRUE(showsAFullRepaint()) << "the new controls are painted in their places";
 }
 
 TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {

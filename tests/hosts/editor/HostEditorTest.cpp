@@ -724,6 +724,40 @@ TEST_F(HostKeys, AKeyReachesTheEditorOnceWhenItsWindowHasTheFocus) {
     EXPECT_EQ(root.received, (std::vector<Received>{{NSystemEventType::KeyDown, 37}}));
 }
 
+TEST_F(HostKeys, KeysWithoutAnOpenEditorAreNotUsedAndReachNoControl) {
+    NTestHostWindow host(Desktop());
+    Desktop().ActivateOtherApplication();
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot& root = *plugin->Root();
+    Dispatch(EffectOpcode::EditorClose);
+    Pump();
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorKeyDown, u'a'), 0) << "a closed VST 2.4 editor";
+    EXPECT_EQ(Dispatch(EffectOpcode::EditorKeyUp, 0, 11), 0);
+    EXPECT_TRUE(root.received.empty());
+
+    auto made = std::make_unique<EditorPlugin>();
+    EditorPlugin& vst3Plugin = *made;
+    auto* vst3Adapter = new NAudioPluginVST3Adapter(std::move(made));
+    vst3Adapter->initialize(nullptr);
+    vst3::IPlugView* shown = vst3Adapter->createView("editor");
+    vst3::IPlugView* other = vst3Adapter->createView("editor");
+    ASSERT_EQ(shown->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    RecordingRoot& vst3Root = *vst3Plugin.Root();
+    Desktop().ActivateOtherApplication();
+    EXPECT_EQ(other->onKeyDown(u'a', 0, 0), vst3::kResultFalse) << "a view that does not hold the editor";
+    EXPECT_TRUE(vst3Root.received.empty());
+    EXPECT_EQ(shown->onKeyDown(u'a', 0, 0), vst3::kResultTrue);
+    vst3Root.received.clear();
+    shown->removed();
+    EXPECT_EQ(shown->onKeyDown(u'a', 0, 0), vst3::kResultFalse) << "a removed view";
+    EXPECT_EQ(shown->onKeyUp(0, 11, 0), vst3::kResultFalse);
+    EXPECT_TRUE(vst3Root.received.empty());
+    other->release();
+    shown->release();
+    vst3Adapter->terminate();
+    vst3Adapter->release();
+}
+
 TEST(HostKeysTable, TranslatesTheListedKeysOnly) {
     const std::pair<int32_t, uint32_t> table[] = {
         {1, 8},   {2, 9},   {4, 13},  {6, 27},  {7, 32},  {8, 34},  {9, 35},  {10, 36}, {11, 37}, {12, 38},
