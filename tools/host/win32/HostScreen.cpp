@@ -51,18 +51,20 @@ std::string CaptionOf(HWND window) {
     return Narrow(text);
 }
 
+/// Adds `window` to the list at `found` when it is a visible window of this process. A named function, since
+/// the callback is `__stdcall` on 32-bit Windows, which a lambda does not convert to.
+BOOL CALLBACK AddProcessWindow(HWND window, LPARAM found) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
 /// This process's visible top-level windows.
 std::vector<HWND> ProcessWindows() {
     std::vector<HWND> windows;
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window))
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(AddProcessWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
