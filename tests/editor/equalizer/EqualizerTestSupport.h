@@ -14,6 +14,7 @@
 #include "plugin/host/NAudioEffectPluginHost.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace eqtest {
 
@@ -97,6 +98,18 @@ protected:
 
     NLock lock_;
     NSpectralAnalyzerAdvanced analyzer_;
+};
+
+/// The analyser configured at `kRate` with its editor-side view. The fixture resets `view_` in its
+/// `TearDown`, before the desktop goes.
+class AnalyzerViewOwner : protected AnalyzerOwner {
+protected:
+    AnalyzerViewOwner() {
+        analyzer_.Configure(kRate, true);
+        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+    }
+
+    std::unique_ptr<NSpectralAnalyzerView> view_;
 };
 
 } // namespace eqtest

@@ -1,6 +1,8 @@
 // The analyser's settings window: both forms as built, its controls writing their settings and applying
 // them, following settings changed elsewhere, presets, and closing with the editor.
 
+#include "../EqualizerTestSupport.h"
+
 #include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
@@ -19,15 +21,10 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 
-class AnalyzerSettingsWindow : public NGuiFixture {
+class AnalyzerSettingsWindow : public NGuiFixture, protected eqtest::AnalyzerViewOwner {
 protected:
-    AnalyzerSettingsWindow() {
-        analyzer_.SetLock(&lock_);
-        analyzer_.Configure(kRate, true);
-        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
-    }
     void TearDown() override {
         view_.reset();
         NGuiFixture::TearDown();
@@ -56,9 +53,6 @@ protected:
         return analyzer_.Settings();
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
-    std::unique_ptr<NSpectralAnalyzerView> view_;
     NWindow* editorWindow_ = nullptr;
 };
 

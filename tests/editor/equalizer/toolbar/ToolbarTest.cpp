@@ -1,6 +1,8 @@
 // The analyser's buttons: the row as built, what each click does to the settings and the analysis, and
 // the switches following settings that changed elsewhere.
 
+#include "../EqualizerTestSupport.h"
+
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
@@ -20,15 +22,10 @@
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using eqtest::kRate;
 
-class AnalyzerToolbar : public NGuiFixture {
+class AnalyzerToolbar : public NGuiFixture, protected eqtest::AnalyzerViewOwner {
 protected:
-    AnalyzerToolbar() {
-        analyzer_.SetLock(&lock_);
-        analyzer_.Configure(kRate, true);
-        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
-    }
     void TearDown() override {
         view_.reset();
         NGuiFixture::TearDown();
@@ -61,9 +58,6 @@ protected:
         return analyzer_.Settings();
     }
 
-    NLock lock_;
-    NSpectralAnalyzerAdvanced analyzer_;
-    std::unique_ptr<NSpectralAnalyzerView> view_;
     NWindow* window_ = nullptr;
 };
 
