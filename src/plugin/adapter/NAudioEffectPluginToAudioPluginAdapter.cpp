@@ -345,13 +345,17 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessing() {
             NPluginLocks locks(*this);
             InitProcessing_LockedPart();
         }
-        AfterInitProcessing();
-        UpdateLatency();
-        if (IsEditorInitialised() && HasWindowSystem()) {
-            processingGUIEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
-            RequestExecuteEvents();
-        }
+        FinishInitProcessing();
     });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::FinishInitProcessing() {
+    AfterInitProcessing();
+    UpdateLatency();
+    if (IsEditorInitialised() && HasWindowSystem()) {
+        processingGUIEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+        RequestExecuteEvents();
+    }
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
@@ -591,9 +595,12 @@ void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
 
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Panic", [&] {
-        NPluginLocks locks(*this);
-        InitProcessing();
-        RequestInterpolationRestart();
+        {
+            NPluginLocks locks(*this);
+            InitProcessing_LockedPart();
+            RequestInterpolationRestart();
+        }
+        FinishInitProcessing();
     });
 }
 
@@ -731,11 +738,13 @@ template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSetti
         NPluginLocks locks(*this);
         changed = change();
         if (changed) {
-            InitProcessing();
+            NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessing",
+                      [&] { InitProcessing_LockedPart(); });
             RequestInterpolationRestart();
         }
     }
     if (changed) {
+        FinishInitProcessing();
         SendAllParametersToHost();
         PostControllersChanged();
     }

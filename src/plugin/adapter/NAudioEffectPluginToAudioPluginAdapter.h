@@ -231,8 +231,9 @@ public:
     /// `ReleaseEditor`; null otherwise.
     NAdapterEditorFrame* GetEditorFrame() const noexcept { return frame_.get(); }
     /// The panic action ("!"): sets processing up again under the processing, editor and plug-in lock, so
-    /// that the filters start afresh and the latency is computed and reported again, and has the parameter
-    /// glide start from the current values. Waits for the block that runs.
+    /// that the filters start afresh, and has the parameter glide start from the current values; the
+    /// latency is computed again and reported to the host after the locks are released. Waits for the
+    /// block that runs.
     void Panic();
 
     // The MIDI settings window and what it edits. GUI thread.
@@ -426,6 +427,10 @@ private:
     void LoadAllOrNothing(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
                           NXMLItem* replaced);
     template <class Change> void ChangeSettingsAtRandom(Change&& change);
+    /// What follows a set-up once the three locks are released: `AfterInitProcessing`, the latency report
+    /// to the host and the posted `InitProcessingGUI`. Nothing of it may run under the locks: the host may
+    /// call back into the plug-in from its report.
+    void FinishInitProcessing();
 
     NEvent<NOnItemParams<NVector2DT<int>>> controllerLearnEvent_;
     NEvent<NOnItemParams<NVector2DT<int>>> noteLearnEvent_;

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -139,7 +140,28 @@ class HostRecorder : public NAudioPluginAdapter {
 public:
     void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
     void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
-    void ReportLatency() override { ++latencyReports; }
+    void ReportLatency() override {
+        ++latencyReports;
+        if (watched != nullptr && LocksHeldElsewhere(*watched))
+            ++reportsUnderLock;
+    }
+
+    /// True when another thread finds one of the plug-in's three locks taken.
+    static bool LocksHeldElsewhere(NAudioPlugin& plugin) {
+        bool held = false;
+        std::thread probe([&] {
+            const std::array<NSynchronizer*, 3> locks = {&plugin.GetProcessingLock(), &plugin.GetEditorLock(),
+                                                         &plugin.GetPluginLock()};
+            for (NSynchronizer* lock : locks) {
+                if (!lock->TryLock())
+                    held = true;
+                else
+                    lock->Unlock();
+            }
+        });
+        probe.join();
+        return held;
+    }
 
     struct Change {
         int32_t index;
@@ -147,6 +169,9 @@ public:
     };
     std::vector<Change> automation;
     std::atomic<int> latencyReports{0};
+    /// When set, every report checks that the plug-in holds none of its locks meanwhile.
+    NAudioPlugin* watched = nullptr;
+    std::atomic<int> reportsUnderLock{0};
 };
 
 bool NameEveryPreset(const NString&, NString& text, NObject*) {
@@ -324,6 +349,27 @@ TEST_F(EffectAdapter, DelaysFollowTheLatencyTheEffectTakesInItsSetUp) {
     EXPECT_EQ(adapter.GetLatency(), 64);
     EXPECT_EQ(adapter.GetBypassDelayLength(), 64);
     EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+}
+
+// The host may call back into the plug-in from its latency report, so no set-up reports under its locks.
+TEST_F(EffectAdapter, SetUpsReportTheLatencyAfterReleasingTheLocks) {
+    host.watched = &adapter;
+    const std::pair<const char*, std::function<void()>> setUps[] = {
+        {"set-up", [&] { adapter.InitProcessing(); }},
+        {"panic", [&] { adapter.Panic(); }},
+        {"random settings", [&] { adapter.GenerateRandomSettings(0.5); }},
+    };
+    int32_t latency = 32;
+    for (const auto& [name, setUp] : setUps) {
+        SCOPED_TRACE(name);
+        TestEffect::latencyAfterSetUp = latency;
+        const int reportsBefore = host.latencyReports;
+        setUp();
+        EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+        EXPECT_EQ(adapter.GetLatency(), latency);
+        latency += 32;
+    }
+    EXPECT_EQ(host.reportsUnderLock, 0);
 }
 
 TEST_F(EffectAdapter, ALatencyChangedByAParameterReachesTheDelaysAndTheHost) {
