@@ -118,8 +118,10 @@ void NNimbrelAudioEffectPlugin::OnChangePreset() {
     NCatchAll("OnChangePreset", [&] {
         NSynchronizerLocker lock(slotLock_);
         const int32_t target = requestedPreset_;
-        if (target != currentPreset_)
-            SwitchPresetLocked(target);
+        if (target == currentPreset_)
+            return;
+        SwitchPresetLocked(target);
+        SendAllParametersToHost();
     });
 }
 
@@ -138,7 +140,6 @@ void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
     previousPreset_ = currentPreset_.load();
     currentPreset_ = target;
     requestedPreset_ = target;
-    SendAllParametersToHost();
 }
 
 void NNimbrelAudioEffectPlugin::ProcessProgramChange(int32_t offset, double position, int32_t channel,
@@ -198,6 +199,7 @@ void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
             return;
         requestedPreset_ = target;
         SwitchPresetLocked(target);
+        SendAllParametersToHostFromGUI();
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, target});
     });
     if (waited) {

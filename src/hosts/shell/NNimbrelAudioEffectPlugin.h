@@ -39,7 +39,8 @@ public:
 ///
 /// Program changes. The audio thread only notes the slot; the adapter's worker, which looks every
 /// 20 ms, stores the live settings, reads the slot into a prepared load and takes it over under the
-/// plug-in lock, between two blocks, and tells the host of the new values and latency. A host playing in
+/// plug-in lock, between two blocks, and tells the host of the latency, and of the new values from the GUI
+/// thread (at once when no window system runs). A host playing in
 /// real time thus hears the new slot from a block starting at most about 20 ms plus one load after the
 /// change; the blocks before it keep the old slot whole, none is silenced. A host rendering offline
 /// (`IsRenderingOffline`, which both host adapters set from what the host says of its processing) gets
@@ -266,7 +267,7 @@ protected:
 
 private:
     /// Loads slot `target`, stores the settings it replaced into the current slot and makes `target`
-    /// current; under the slot lock. A load that fails changes nothing.
+    /// current; under the slot lock. A load that fails changes nothing. The caller tells the host.
     void SwitchPresetLocked(int32_t target);
     void OnSettingsWindowClosed(NOnNotifyParams& params);
     void ApplyPendingProgram() noexcept;

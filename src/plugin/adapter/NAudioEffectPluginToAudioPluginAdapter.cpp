@@ -150,6 +150,7 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     context_.editorMode = &editorMode_;
     processingGUIEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnProcessingGUI);
     presetStepEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
+    sendAllParametersEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnSendAllParameters);
     learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
 }
@@ -496,6 +497,19 @@ void NAudioEffectPluginToAudioPluginAdapter::DoBackgroundWork() {}
 void NAudioEffectPluginToAudioPluginAdapter::WakeBackgroundWork() noexcept {
     if (worker_ != nullptr)
         worker_->Wake();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::SendAllParametersToHostFromGUI() {
+    if (!HasWindowSystem()) {
+        SendAllParametersToHost();
+        return;
+    }
+    sendAllParametersEvent_.Post(&gEventProcessor, NOnNotifyParams{nullptr, this});
+    RequestExecuteEvents();
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OnSendAllParameters(NOnNotifyParams&) {
+    SendAllParametersToHost();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::CopyTransport() noexcept {

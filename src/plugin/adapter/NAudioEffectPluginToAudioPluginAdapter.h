@@ -339,6 +339,10 @@ protected:
     void WakeBackgroundWork() noexcept;
     /// Whether the worker runs, so that a round can be waited for.
     bool HasBackgroundWork() const noexcept { return worker_ != nullptr; }
+    /// Tells the host every parameter's value from the GUI thread, where hosts take automation: for the
+    /// worker after it changed settings. Posted when a window system runs; at once, on the calling thread,
+    /// when there is none to post to.
+    void SendAllParametersToHostFromGUI();
 
     int32_t GetEffectLatency() const override;
     int32_t GetLargestEffectLatency() const override;
@@ -401,6 +405,7 @@ private:
     void StepPreset(int32_t step);
     void OnProcessingGUI(NOnNotifyParams& params);
     void OnPresetStep(NOnItemParams<int32_t>& params);
+    void OnSendAllParameters(NOnNotifyParams& params);
     /// Marks a learned message for the worker: audio thread, under the plug-in lock.
     void KeepLearned(bool note, int32_t channel, int32_t value) noexcept;
     struct PreparedSettings;
@@ -436,6 +441,7 @@ private:
     NEvent<NOnItemParams<NVector2DT<int>>> noteLearnEvent_;
     NEvent<NOnNotifyParams> processingGUIEvent_;
     NEvent<NOnItemParams<int32_t>> presetStepEvent_;
+    NEvent<NOnNotifyParams> sendAllParametersEvent_;
     NEvent<NOnNotifyParams> learnedEvent_;
     NEvent<NOnNotifyParams> controllersChangedEvent_;
     /// The MIDI settings window last shown, until the next one, the editor's contents or the adapter go.

@@ -7,8 +7,10 @@
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "plugin/effect/NPlugin.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 /// An effect without parameters, state or output: the adapter's own parameters (the MIDI controllers) are
@@ -49,6 +51,8 @@ public:
     void SendAutomation(int32_t index, double value) override {
         std::lock_guard<std::mutex> lock(mutex_);
         automation.push_back({index, value});
+        if (std::this_thread::get_id() != guiThread_)
+            ++sendsOffTheGUIThread;
     }
     void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
     /// The last value sent for `index`; -1 when none was.
@@ -61,7 +65,10 @@ public:
     }
 
     std::vector<Change> automation;
+    /// Sends made on another thread than the one that made this host, its GUI thread.
+    std::atomic<int> sendsOffTheGUIThread{0};
 
 private:
     std::mutex mutex_;
+    std::thread::id guiThread_ = std::this_thread::get_id();
 };

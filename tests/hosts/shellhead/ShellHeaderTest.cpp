@@ -272,9 +272,14 @@ TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(ShellHeader, AProgramChangeMovesTheSelectorAlsoAfterTheEditorWasAway) {
+    host.automation.clear();
     ASSERT_TRUE(SwitchByProgramChange(*shell, 3, 3));
+    // The worker made the switch; the host hears of the new values from the GUI thread.
+    EXPECT_TRUE(host.automation.empty());
     Pump();
     EXPECT_EQ(Presets().GetSelected(), 3);
+    EXPECT_EQ(static_cast<int32_t>(host.automation.size()), shell->GetParameterCount());
+    EXPECT_EQ(host.sendsOffTheGUIThread, 0);
 
     // Without an editor the switch is made all the same; the next editor shows it.
     shell->DestroyEditor();
