@@ -166,15 +166,21 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::UpdateGraphAppearance() {
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Store(NStoreContext& context) {
-    NSynchronizerLocker locker(lock_);
-    if (context.IsStoring()) {
-        settings_.Store(context);
-        return;
+    // The settings are copied under the lock, which the audio thread meets; writing and reading the XML,
+    // and the kernel's allocation, happen outside it, and a load only swaps its result in.
+    NAdvancedSettings settings;
+    {
+        NSynchronizerLocker locker(lock_);
+        settings = settings_;
     }
-    NAdvancedSettings loaded = settings_;
-    loaded.Store(context);
-    settings_ = std::move(loaded);
-    SetSmoothness(settings_.smoothness);
+    settings.Store(context);
+    if (context.IsStoring())
+        return;
+    NGaussianKernel kernel = KernelFor(settings);
+    NSynchronizerLocker locker(lock_);
+    std::swap(settings_, settings);
+    std::swap(smoothingKernel_, kernel);
+    // The replaced settings and kernel are freed after the lock is released: the locker was made last.
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::StoreSpectrum(float* values, NStoreContext& context) {
@@ -207,8 +213,17 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::StoreSpectrum(float* values, NStor
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::SetSmoothness(double x) {
+    NAdvancedSettings probe;
+    probe.smoothness = x;
+    NGaussianKernel kernel = KernelFor(probe);
     NSynchronizerLocker locker(lock_);
     settings_.smoothness = x;
-    const double width = std::floor(settings_.AppliedSmoothness() * kPoints + 0.5);
-    smoothingKernel_.Build(width > 2.0 ? std::min(width, static_cast<double>(kPoints)) : 1.0);
+    std::swap(smoothingKernel_, kernel);
+}
+
+NGaussianKernel NSpectralAnalyzerAdvancedT<float, 1024>::KernelFor(const NAdvancedSettings& settings) {
+    const double width = std::floor(settings.AppliedSmoothness() * kPoints + 0.5);
+    NGaussianKernel kernel;
+    kernel.Build(width > 2.0 ? std::min(width, static_cast<double>(kPoints)) : 1.0);
+    return kernel;
 }

@@ -70,9 +70,10 @@ public:
     /// Asks the display to repaint then.
     void UpdateDisplay();
 
-    /// Saves the settings into the context's item, or loads them from it, under the analyser's lock. A load
-    /// reads into a copy and takes it only when it went through, then rebuilds the smoothing kernel; it
-    /// does not re-apply the configuration (the caller runs `Configure`).
+    /// Saves the settings into the context's item, or loads them from it. The analyser's lock is held only
+    /// to copy the settings and, for a load that went through, to swap them in with a smoothing kernel
+    /// built aside; the XML is written and read without it. Does not re-apply the configuration (the
+    /// caller runs `Configure`).
     void Store(NStoreContext& context);
     /// Saves or loads 1024 floats as the item's text: 4096 bytes of little-endian IEEE singles in
     /// upper-case hexadecimal. A text that is not exactly 4096 bytes loads 1024 zeros.
@@ -84,7 +85,8 @@ public:
     bool IsPrefilterInUse() const noexcept { return prefilterInUse_; }
     const std::array<float, kPoints>& PrefilterFactors() const noexcept { return prefilterFactors_; }
 
-    /// Stores "Smoothness" and rebuilds the smoothing kernel for it, under the analyser's lock.
+    /// Stores "Smoothness" and rebuilds the smoothing kernel for it: built aside, swapped in under the
+    /// analyser's lock.
     void SetSmoothness(double x);
     const NGaussianKernel& SmoothingKernel() const noexcept { return smoothingKernel_; }
 
@@ -109,6 +111,8 @@ private:
     /// Bit k set: the analyser is on and processor k's graphs show. The sonogram's own need of the average
     /// is not among them.
     static uint32_t ShownProcessors(const NAdvancedSettings& settings) noexcept;
+    /// The smoothing kernel for the settings' "Smoothness". Allocates.
+    static NGaussianKernel KernelFor(const NAdvancedSettings& settings);
 
     NAdvancedSettings settings_;
     const int32_t* controlKind_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -352,7 +353,8 @@ void NPlotShaperAudioEffectPlugin::DestroyEditor(NPluginEditorParents* parents) 
 // The custom state.
 
 void NPlotShaperAudioEffectPlugin::StoreCustomState(NStoreContext& context) {
-    NPluginLockGuard lock(*this);
+    // No lock across: the XML is written and read aside, and the plug-in lock, which the audio thread
+    // meets, is held only to copy the live state or to swap a read one in.
     if (context.IsStoring())
         StoreCustomStateItems(context.GetItem());
     else
@@ -483,12 +485,20 @@ void NPlotShaperAudioEffectPlugin::StoreReplacedCustomState(const NPluginLoad& l
 }
 
 void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
-    NStoreContext areas(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
-    areas_.Store(areas);
+    std::optional<NEnvelope> curve;
+    NSpectralAnalyzerSettings analyser;
+    {
+        NPluginLockGuard lock(*this);
+        curve.emplace(*shape_);
+        analyser = analyser_.Settings();
+    }
+    // The areas have a lock of their own, which their store takes.
+    NStoreContext areasContext(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAreasItem));
+    areas_.Store(areasContext);
     NStoreContext graph(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kGraphItem));
-    shape_->Store(graph);
-    NStoreContext analyser(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAnalyzerItem));
-    analyser_.Store(analyser);
+    curve->Store(graph);
+    NStoreContext analyserContext(NStoreContext::Direction::Store, *item.GetOrCreateSubItem(kAnalyzerItem));
+    analyser.Store(analyserContext);
 }
 
 void NPlotShaperAudioEffectPlugin::LoadCustomState(NXMLItem& item) {

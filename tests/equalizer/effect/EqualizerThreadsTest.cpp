@@ -1,12 +1,15 @@
 #include "data/xml/NXMLItem.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+#include "foundation/threads/NLock.h"
 #include "plugin/special/NSpecialParameterFactory.h"
+#include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -69,6 +72,85 @@ TEST(EqualizerThreads, AudioRunsWhileAnotherThreadMovesTheCurveAndStoresAndLoads
     done = true;
     audio.join();
     EXPECT_TRUE(finite.load());
+}
+
+/// The plug-in lock, timing how long it is held (outermost acquisitions of one thread at a time).
+class TimingLock : public NSynchronizer {
+public:
+    int Lock(int timeoutMs) override {
+        const int result = lock_.Lock(timeoutMs);
+        if (result == 0 && depth_++ == 0)
+            since_ = std::chrono::steady_clock::now();
+        return result;
+    }
+    void Unlock() override {
+        if (--depth_ == 0)
+            held_ += std::chrono::steady_clock::now() - since_;
+        lock_.Unlock();
+    }
+    std::chrono::steady_clock::duration Held() const { return held_; }
+
+private:
+    NLock lock_;
+    int depth_ = 0;
+    std::chrono::steady_clock::time_point since_;
+    std::chrono::steady_clock::duration held_{};
+};
+
+// Writing and reading the XML of a large state (a long curve, a comparison spectrum) happen aside: the
+// plug-in lock, which every block waits for, is held only for copies and swaps.
+TEST(EqualizerThreads, StoringAndLoadingTheStateHoldTheLockOnlyToCopyAndSwap) {
+    TimingLock lock;
+    Effect effect;
+    effect.SetLockReference(&lock);
+    effect.InitProcessing(2, 48000.0);
+    effect.UpdateFromParameters();
+    NEnvelope& curve = effect.GetShapeEnvelope();
+    curve.ClearPoints();
+    for (int i = 0; i < 2000; ++i)
+        curve.AddPoint(curve.GetMinX() + (curve.GetMaxX() - curve.GetMinX()) * i / 1999.0, std::sin(i * 0.01),
+                       0.0);
+    effect.GetAnalyzer().Settings().comparisonEnable = true;
+    effect.GetAnalyzer().Settings().comparisonSpectrum.fill(0.25f);
+
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    effect.StoreCustomState(store);
+    NXMLItem& analyserItem = *state.FindSubItem("Analyzer");
+    using Direction = NStoreContext::Direction;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"state store",
+         [&] {
+             NStoreContext c(Direction::Store, state);
+             effect.StoreCustomState(c);
+         }},
+        {"state load",
+         [&] {
+             NStoreContext c(Direction::Load, state);
+             effect.StoreCustomState(c);
+         }},
+        {"analyser store",
+         [&] {
+             NStoreContext c(Direction::Store, analyserItem);
+             effect.GetAnalyzer().Store(c);
+         }},
+        {"analyser load",
+         [&] {
+             NStoreContext c(Direction::Load, analyserItem);
+             effect.GetAnalyzer().Store(c);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        const auto heldBefore = lock.Held();
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < 10; ++round)
+            run();
+        const auto total = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(lock.Held() - heldBefore, total / 4);
+    }
+    EXPECT_EQ(effect.GetShapeEnvelope().GetPointCount(), 2000);
+    EXPECT_TRUE(effect.GetAnalyzer().Settings().comparisonEnable);
 }
 
 // The curve editor's hover text reads Range on the GUI thread while the host sets it on another.
