@@ -230,7 +230,13 @@ void NPlotShaperAudioEffectPlugin::ProcessSilence(int32_t frames) {
 }
 
 void NPlotShaperAudioEffectPlugin::ProcessUpdate() {
-    NCatchAll("NPlotShaperAudioEffectPlugin::ProcessUpdate", [this] { analyser_.UpdateDisplay(); });
+    NCatchAll("NPlotShaperAudioEffectPlugin::ProcessUpdate", [this] {
+        analyser_.UpdateDisplay();
+        if (gainAxisChanged_.exchange(false, std::memory_order_acq_rel)) {
+            NPluginLockGuard lock(*this);
+            RepaintGraphEditor();
+        }
+    });
 }
 
 int32_t NPlotShaperAudioEffectPlugin::GetLatency() {
@@ -264,8 +270,11 @@ void NPlotShaperAudioEffectPlugin::OnShapeEdited() {
 
 void NPlotShaperAudioEffectPlugin::UpdateGainAxis() {
     NPluginLockGuard lock(*this);
-    gainAxisMaximum_.store(GetEffectiveRange());
-    RepaintGraphEditor();
+    // The processing call gets here too: it only marks the editor, whose repaint request (a GUI lock) the
+    // next periodic update makes.
+    const double range = GetEffectiveRange();
+    if (gainAxisMaximum_.exchange(range) != range)
+        gainAxisChanged_.store(true, std::memory_order_release);
 }
 
 void NPlotShaperAudioEffectPlugin::RepaintGraphEditor() {
@@ -333,6 +342,7 @@ void NPlotShaperAudioEffectPlugin::PublishGraphEditor(NObject* editor) {
         graphEditor_ = editor;
     }
     UpdateGainAxis();
+    gainAxisChanged_.store(true, std::memory_order_release);
 }
 
 void NPlotShaperAudioEffectPlugin::ForgetGraphEditor(const NObject* editor) noexcept {

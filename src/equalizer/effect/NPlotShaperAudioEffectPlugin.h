@@ -166,7 +166,9 @@ public:
 
     /// The gain axis: −Range ... +Range dB, labels every 6 dB; any thread.
     double GetGainAxisMaximum() const noexcept { return gainAxisMaximum_.load(); }
-    /// Re-ranges the gain axis to ±Range and marks an open graph editor for repainting; any thread.
+    /// Re-ranges the gain axis to ±Range; any thread, the processing call included. When the range
+    /// changed, the next `ProcessUpdate` (GUI thread) asks an open graph editor for a repaint: no thread
+    /// but the GUI thread meets the editor's locks.
     void UpdateGainAxis();
     NSpectralAnalyzerAdvanced& GetAnalyzer() noexcept { return analyser_; }
     NFrequencyAreas& GetAreas() noexcept { return areas_; }
@@ -220,5 +222,7 @@ private:
     /// The frame size of the processors in use, for readers on any thread.
     std::atomic<int32_t> latency_{NAudioFFTProcessor::kDefaultSize};
     std::atomic<double> gainAxisMaximum_{1.0};
+    /// The gain axis changed (or a graph editor was published): `ProcessUpdate` repaints the editor.
+    std::atomic<bool> gainAxisChanged_{false};
     NFrequencyAreas areas_;
 };

@@ -318,8 +318,15 @@ TEST(EqualizerEffect, AnOpenGraphEditorFollowsTheRangeUntilTheEditorCloses) {
     CountingGraphEditor editor;
     effect.GraphEditor() = &editor;
     effect.GetDeclaration(Effect::kRange).number.value = 12.0;
+    // A change may come with a block: the editor, whose repaint request takes a GUI lock, is repainted by
+    // the next periodic update on the GUI thread, once, and only for a new range.
     effect.OnParameterChanged(Effect::kRange);
     EXPECT_EQ(effect.GetGainAxisMaximum(), 12.0);
+    EXPECT_EQ(editor.invalidated, 0);
+    effect.ProcessUpdate();
+    EXPECT_EQ(editor.invalidated, 1);
+    effect.OnParameterChanged(Effect::kGain);
+    effect.ProcessUpdate();
     EXPECT_EQ(editor.invalidated, 1);
     // The curve's parameters repaint it too.
     auto wrappers = NCreateSpecialParameterWrappers(effect, effect.GetInfo().GetSpecialDeclarations()[0]);
@@ -328,7 +335,9 @@ TEST(EqualizerEffect, AnOpenGraphEditorFollowsTheRangeUntilTheEditorCloses) {
 
     effect.DestroyEditor(nullptr);
     EXPECT_EQ(effect.GraphEditor(), nullptr);
-    effect.OnParameterChanged(Effect::kGain);
+    effect.GetDeclaration(Effect::kRange).number.value = 6.0;
+    effect.OnParameterChanged(Effect::kRange);
+    effect.ProcessUpdate();
     EXPECT_EQ(editor.invalidated, 2);
 }
 
