@@ -298,7 +298,7 @@ private:
     bool DragSegment(NGraphEditor& editor, int32_t x, int32_t y, uint8_t modifiers);
     bool DragSmoothing(NGraphEditor& editor, int32_t x);
     /// Removes the stroke's previous point when the new one makes it redundant. The caller holds the lock.
-    void PruneStroke(NGraphEditor& editor, const NEnvelopePoint* added, int32_t x, int32_t y,
+    void PruneStroke(NGraphEditor& editor, const NEnvelopePointRef& added, int32_t x, int32_t y,
                      int32_t direction);
     bool CanAddPointLocked() const;
     /// Removes points that repeat their predecessor, from the end, while more than the minimum remain.

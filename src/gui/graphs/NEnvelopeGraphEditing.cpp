@@ -582,12 +582,13 @@ void NEnvelopeGraph::AddPointAt(NGraphEditor& editor, int32_t x, int32_t y, int3
             point.smoothingType = model.smoothingType;
             point.flags = static_cast<uint8_t>((point.flags & ~kInherited) | (model.flags & kInherited));
         }
-        const NEnvelopePoint* added = &envelope.InsertPoint(position, point);
+        // Named before the correction, which may drop the new point (squeezed against a fixed one).
+        const NEnvelopePointRef added(&envelope.InsertPoint(position, point));
         envelope.CorrectPoints();
         if (direction != 0)
             PruneStroke(editor, added, x, y, direction);
         index_ = NEnvelopeIndexOf(envelope, added);
-        grabbed_ = index_ >= 0 ? added : nullptr;
+        grabbed_ = index_ >= 0 ? added : NEnvelopePointRef();
         if (index_ < 0 && mode_ == NEnvelopeInteraction::Point)
             EndInteraction();
     }
@@ -595,8 +596,8 @@ void NEnvelopeGraph::AddPointAt(NGraphEditor& editor, int32_t x, int32_t y, int3
     Changed(true);
 }
 
-void NEnvelopeGraph::PruneStroke(NGraphEditor& /*editor*/, const NEnvelopePoint* added, int32_t x, int32_t y,
-                                 int32_t direction) {
+void NEnvelopeGraph::PruneStroke(NGraphEditor& /*editor*/, const NEnvelopePointRef& added, int32_t x,
+                                 int32_t y, int32_t direction) {
     NEnvelope& envelope = GetEnvelope();
     const int32_t i = NEnvelopeIndexOf(envelope, added);
     if (i < 0 || !GetModel().CanRemovePoint())

@@ -158,6 +158,16 @@ TEST_F(EnvelopeGraphEditing, ADoubleClickRemovesZeroesOrAddsAPointThatTheSameGes
     EXPECT_TRUE(Send(NSystemEventType::LeftDoubleClick, At(0.7, 0.95), kModLeftButton));
     EXPECT_EQ(Envelope().GetPointCount(), 3);
     EXPECT_FALSE(graph_.IsInteracting());
+
+    // At the x of a fixed end point a new point cannot stay: the correction drops it, and nothing is
+    // grabbed.
+    graph_.GetModel().SetPointCountLimits(0, 100);
+    Point(2).flags |= NEnvelopePoint::kFixedX;
+    Send(NSystemEventType::LeftDoubleClick, At(1.0, 0.95), kModLeftButton);
+    Send(NSystemEventType::MouseMove, At(0.9, 0.9), kModLeftButton);
+    Send(NSystemEventType::LeftButtonUp, At(0.9, 0.9));
+    EXPECT_EQ(Envelope().GetPointCount(), 3);
+    EXPECT_DOUBLE_EQ(Point(2).x, 1.0);
 }
 
 TEST_F(EnvelopeGraphEditing, AStraightCtrlStrokeLeavesFewPointsAndMovesFixedPointsInY) {
