@@ -341,6 +341,15 @@ private:
     int32_t stepLimit_ = 0;
 };
 
+#if defined(__SANITIZE_THREAD__)
+/// TSan slows every step by an order of magnitude: fewer of them still meet every window.
+constexpr int32_t kThreadSteps = 400;
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr int32_t kThreadSteps = 1500;
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
@@ -353,7 +362,7 @@ TEST_F(EditorThreads, BlocksGoOnWhileTheUserWorksEveryWindowAndTheHostAutomatesA
     ASSERT_NO_FATAL_FAILURE(Begin());
     StartHost(seed, false);
     ASSERT_TRUE(host->Curve());
-    RunSteps(seed, 1500);
+    RunSteps(seed, kThreadSteps);
     host->Stop();
     audio->Stop();
     EXPECT_TRUE(audio->Finite());
@@ -367,6 +376,8 @@ TEST_F(EditorThreads, BlocksGoOnWhileTheUserWorksEveryWindowAndTheHostAutomatesA
 // Run under ASan: 20,000 steps over the whole editor and each of its windows, while the host also steps
 // presets and switches slots, and the host and the user close windows and the editor.
 TEST_F(EditorThreads, TwentyThousandRandomStepsWhileTheHostLoadsSetsAndSwitches) {
+    if (kUnderThreadSanitizer)
+        GTEST_SKIP() << "20,000 steps take hours under TSan; the test above is the one for it";
     ASSERT_NO_FATAL_FAILURE(Begin());
     StartHost(seed + 1, true);
     RunSteps(seed, 20000);
