@@ -4,6 +4,7 @@
 #include "gui/richtext/NSTMLParagraph.h"
 #include "gui/widgets/NListBoxCore.h"
 #include "gui/widgets/NMenu.h"
+#include "gui/widgets/NTabSet.h"
 
 #include <cstdio>
 #include <vector>
@@ -106,6 +107,20 @@ std::string NameAmongSiblings(const NControl& control) {
     return name;
 }
 
+/// A "tab" line for every tab of every tab set below `control`.
+void AppendTabs(std::string& out, const std::string& window, const NControl& control) {
+    for (NControl* child : control.GetChildren()) {
+        if (auto* tabs = dynamic_cast<NTabSet*>(child))
+            for (int32_t i = 0; i < tabs->GetTabCount(); ++i) {
+                const NControl* page = tabs->GetPage(i);
+                out += "tab " + window + " " + std::to_string(i) + " " +
+                       BoxText(InWindow(*tabs, tabs->GetTabRect(i))) +
+                       (page != nullptr ? " " + Utf8(page->GetID()) : std::string()) + "\n";
+            }
+        AppendTabs(out, window, *child);
+    }
+}
+
 } // namespace
 
 std::string IdPathBelow(const NControl& root, const NControl& control) {
@@ -162,6 +177,7 @@ std::string DumpWindow(const NControl& window, NRect screenRectangle) {
                        CaptionField(ItemCaption(*list, i)) + "\n";
         }
     }
+    AppendTabs(out, name, window);
     AppendControls(out, window, window);
     return out;
 }

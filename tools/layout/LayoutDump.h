@@ -10,6 +10,7 @@
 //   origin X Y                                          (the editor's client area on the screen)
 //   window ID X Y WIDTH HEIGHT CAPTION...
 //   item WINDOW_ID INDEX X Y WIDTH HEIGHT [CAPTION...]
+//   tab WINDOW_ID INDEX X Y WIDTH HEIGHT [PAGE_ID]         (a tab of a tab set in the window)
 //
 // A caption, where a control or item has one, ends its record and may hold spaces. A window that opens at
 // the pointer (a menu) lies where it lies on the dumped screen relative to the origin, so its items are
@@ -57,7 +58,8 @@ std::string DumpPlot(const NGraphEditor& graphs);
 std::string DumpOrigin(NRect screenRectangle);
 
 /// A "window" line for a top-level window other than the editor, with its caption; then, for a list or
-/// menu, an "item" line per item with its text (rectangles relative to the window), and "control" lines for
+/// menu, an "item" line per item with its text, a "tab" line per tab of its tab sets with its page's id
+/// (rectangles relative to the window), and "control" lines for
 /// its controls (relative to the window).
 std::string DumpWindow(const NControl& window, NRect screenRectangle);
 

@@ -220,6 +220,32 @@ TEST(LayoutDumpWindows, AMenuOpenedAtThePointerDumpsItsItemsByCaption) {
     }
 }
 
+TEST(LayoutDumpWindows, TabsAreDumpedInsideTheirTabSetWithTheirPages) {
+    nt::layout::Request request;
+    request.press =
+        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Buttons/Settings";
+    const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
+    const Record* header = nullptr;
+    std::vector<const Record*> tabs;
+    for (const Record& record : records) {
+        if (record.kind == "tab")
+            tabs.push_back(&record);
+        if (record.kind == "control" && record.fields[0] == "Header")
+            header = &record;
+    }
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]->fields.at(6), "Settings");
+    EXPECT_EQ(tabs[1]->fields.at(6), "Prefilter");
+    for (const Record* tab : tabs) {
+        EXPECT_GE(tab->Int(2), header->Int(1));
+        EXPECT_LE(tab->Int(2) + tab->Int(4), header->Int(1) + header->Int(3));
+        EXPECT_GE(tab->Int(3), header->Int(2));
+        EXPECT_LE(tab->Int(3) + tab->Int(5), header->Int(2) + header->Int(4));
+    }
+    EXPECT_GE(tabs[1]->Int(2), tabs[0]->Int(2) + tabs[0]->Int(4) - 1);
+}
+
 TEST(LayoutDumpErrors, UnknownLooksAndPathsAreRefused) {
     const std::vector<nt::layout::Request> bad = {
         {{"purple", "1", "sliders"}, 0, 0, ""},
