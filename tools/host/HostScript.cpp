@@ -23,7 +23,9 @@ const std::map<std::string, Shape>& Shapes() {
         {"click", {2, 2, false}},   {"drag", {4, 5, false}},       {"wheel", {1, 1, false}},
         {"key", {0, 0, true}},      {"size", {2, 2, false}},       {"shot", {0, 0, true}},
         {"window", {0, 0, true}},   {"shot-window", {0, 0, true}}, {"close", {0, 0, true}},
-        {"gone", {0, 0, true}},
+        {"gone", {0, 0, true}},     {"click-in", {2, 2, true}},    {"shot-area", {4, 4, true}},
+        {"resize", {2, 2, false}},  {"reopen", {0, 0, false}},     {"say", {0, 0, true}},
+        {"shot-top", {0, 0, true}}, {"gone-top", {0, 0, false}},   {"move-in", {2, 2, true}},
     };
     return shapes;
 }
