@@ -59,17 +59,26 @@ void SavePicture(const Picture& picture, const std::string& folder, const std::s
     std::printf("    wrote %s (%d x %d)\n", path.c_str(), picture.width, picture.height);
 }
 
-void* WaitForWindow(const std::string& caption, bool shown) {
+/// Polls `find` for up to the window wait until it answers a window (`shown`) or none; else throws what
+/// `failure` says.
+void* WaitUntil(const std::function<void*()>& find, bool shown, const std::function<std::string()>& failure) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowWaitMs);
     do {
-        void* window = FindProcessWindow(caption);
+        void* window = find();
         if ((window != nullptr) == shown)
             return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < end);
-    throw std::runtime_error(shown ? "no window \"" + caption + "\"; the process shows:\n" +
-                                         ListProcessWindows()
-                                   : "the window \"" + caption + "\" stays open");
+    throw std::runtime_error(failure());
+}
+
+void* WaitForWindow(const std::string& caption, bool shown) {
+    return WaitUntil([&] { return FindProcessWindow(caption); }, shown,
+                     [&] {
+                         return shown ? "no window \"" + caption + "\"; the process shows:\n" +
+                                            ListProcessWindows()
+                                      : "the window \"" + caption + "\" stays open";
+                     });
 }
 
 /// The part of `rect` on the screen: a window larger than the screen is read as far as it shows.
@@ -83,16 +92,12 @@ ScreenRect OnScreen(ScreenRect rect) {
 
 /// Waits for a window of the process besides `hostWindow` (`shown`), or for none to be left.
 void* WaitForOtherWindow(void* hostWindow, bool shown) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowWaitMs);
-    do {
-        void* window = FindTopProcessWindowBesides(hostWindow);
-        if ((window != nullptr) == shown)
-            return window;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    throw std::runtime_error(shown ? std::string("no window besides the host's")
-                                   : "a window stays open besides the host's; the process shows:\n" +
-                                         ListProcessWindows());
+    return WaitUntil([&] { return FindTopProcessWindowBesides(hostWindow); }, shown,
+                     [&] {
+                         return shown ? std::string("no window besides the host's")
+                                      : "a window stays open besides the host's; the process shows:\n" +
+                                            ListProcessWindows();
+                     });
 }
 
 /// Calls that must run on the thread that owns the host window and the editor, asked for by the player
