@@ -24,6 +24,9 @@ namespace nthost {
 ///   close CAPTION                asks that window to close
 ///   gone CAPTION                 waits up to 3 s until no such window is shown
 ///   move-in X Y CAPTION          the pointer to a point of the client area of the window with that caption
+///   click-right DX Y             a click DX pixels left of the client area's right edge (the caption
+///                                buttons and menus opened from them keep their place there whatever the
+///                                editor's width)
 ///   click-in X Y CAPTION         a click at a point of the client area of the window with that caption
 ///   shot-area X Y W H NAME       that part of the screen, placed as in the editor's client area (for
 ///                                windows without caption, such as menus), as OUT/NAME.png

@@ -32,8 +32,9 @@ TEST(HostScript, StepsKeepTheirNumbersTextsAndLines) {
 }
 
 TEST(HostScript, BadLinesAreRefusedWithTheirNumber) {
-    for (const char* bad : {"jump 1 2", "move 1", "move 1 x", "wait 5 extra", "shot", "window",
-                            "click-in 1 2", "shot-area 1 2 3 name", "resize 800", "reopen now", "say"}) {
+    for (const char* bad :
+         {"jump 1 2", "move 1", "move 1 x", "wait 5 extra", "shot", "window", "click-in 1 2",
+          "shot-area 1 2 3 name", "resize 800", "reopen now", "say", "click-right 5"}) {
         try {
             nthost::ParseScript(std::string("wait 1\n") + bad);
             ADD_FAILURE() << bad;

@@ -193,8 +193,8 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
         input::Press(verb == "rpress");
     } else if (verb == "release" || verb == "rrelease") {
         input::Release(verb == "rrelease");
-    } else if (verb == "click") {
-        input::MoveTo(client.x + n[0], client.y + n[1]);
+    } else if (verb == "click" || verb == "click-right") {
+        input::MoveTo(verb == "click" ? client.x + n[0] : client.x + client.width - n[0], client.y + n[1]);
         ClickHere();
     } else if (verb == "drag") {
         input::Drag(client.x + n[0], client.y + n[1], client.x + n[2], client.y + n[3],
