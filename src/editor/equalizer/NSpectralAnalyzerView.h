@@ -53,12 +53,16 @@ public:
 
     /// True once until the appearance has been taken over.
     bool TakeAppearanceRequest() noexcept { return appearanceRequested_.exchange(false); }
+    /// True once after a configuration found the sonogram off, even when a later one switched it on
+    /// again before the appearance was taken over: its history is dropped then.
+    bool TakeSonogramStop() noexcept { return sonogramStopped_.exchange(false); }
 
 private:
     friend class NSpectralAnalyzerView;
     /// Cleared by the view when it goes first.
     NSpectralAnalyzerView* view_;
     std::atomic<bool> appearanceRequested_{true};
+    std::atomic<bool> sonogramStopped_{false};
 };
 
 /// The editor side of the equalizer's spectrum analyser: its graphs, sonogram and axis renderers, the

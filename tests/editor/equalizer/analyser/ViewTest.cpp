@@ -236,6 +236,39 @@ TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
     EXPECT_EQ(sonogram.GetPendingCount(), 0);
 }
 
+TEST_F(AnalyzerView, SonogramSwitchedOffAndOnBetweenTwoPaintsStartsEmpty) {
+    Settings().sonogramEnabled = true;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    Graphs::SonogramGraph& sonogram = view_->GetSonogramGraph();
+    const auto recorded = [&] {
+        int32_t rows = 0;
+        for (const Values& row : sonogram.RingInOrder())
+            rows += row[0] != 0.0f ? 1 : 0;
+        return rows;
+    };
+    for (int32_t i = 0; i < 5; ++i)
+        sonogram.OnFrame(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
+    window_->InvalidateInWindow();
+    Pump();
+    ASSERT_EQ(recorded(), 5);
+
+    // Off and on again with no paint between (a preset, a state load, two quick clicks).
+    for (const bool on : {false, true}) {
+        Settings().sonogramEnabled = on;
+        analyzer_.Configure(kRate, true);
+    }
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_GT(sonogram.GetRingSize(), 0);
+    EXPECT_EQ(recorded(), 0);
+    sonogram.OnFrame(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(recorded(), 1) << "and records again";
+}
+
 TEST(AnalyzerResults, ClipboardBlocksReadSafely) {
     std::vector<float> spectrum(1024, 0.5f);
     spectrum[1] = std::numeric_limits<float>::quiet_NaN();
