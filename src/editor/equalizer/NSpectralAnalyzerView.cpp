@@ -479,5 +479,5 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {
-    sonogram_.ReleaseImages();
+    sonogram_.ReleaseWhileHidden();
 }

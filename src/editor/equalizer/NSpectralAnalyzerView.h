@@ -35,8 +35,8 @@ std::vector<uint8_t> NFormatAnalyzerResults(const NSpectralAnalyzerGraphs::Value
 /// paints, and the display the analyser tells of new spectra and of a new configuration. The analyser may
 /// call it from any thread (a state load configures it on the host's thread): both calls only mark and
 /// ask for a repaint, and the GUI thread picks the new appearance up at that paint. While the editor is
-/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images are given back
-/// meanwhile and rendered again from the kept rows at that first paint.
+/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images and pending
+/// rows are given back meanwhile and made again, from the kept rows, at that first paint.
 class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor,
                                            public NSpectralAnalyzerDisplay,
                                            public NHiddenImageRelease {
@@ -149,7 +149,8 @@ public:
     /// configuration without rebuilding the chains. Throws `NException` when there is nothing to read.
     void PasteSpectrumFromClipboard();
 
-    /// The editor was hidden: the sonogram gives back its row images (its history stays).
+    /// The editor was hidden: the sonogram gives back its row images and pending rows and keeps the
+    /// newest part of its history (`GraphSonogramBase::ReleaseWhileHidden`).
     void ReleaseImages() noexcept;
 
     // Parts, for the curve editor, the settings window, tests and the benchmark.

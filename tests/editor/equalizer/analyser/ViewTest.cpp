@@ -236,6 +236,52 @@ TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
     EXPECT_EQ(sonogram.GetPendingCount(), 0);
 }
 
+TEST_F(AnalyzerView, AHiddenSonogramKeepsOnlyItsNewestRowsAndIsWholeAgainAtTheNextPaint) {
+    using Sonogram = Graphs::GraphSonogramBase;
+    NWindow& window = MakeWindow({400, 400});
+    auto& editor = window.AddChild<NGraphEditor>("graph");
+    window.SetLinkedControl(&editor);
+    Graphs::Context context;
+    CountingSonogram sonogram;
+    sonogram.context = &context;
+    editor.AddGraph(sonogram);
+    Show(window);
+    NSpectralAnalysisChain chain;
+    sonogram.PreparePending();
+    window.InvalidateInWindow();
+    Pump();
+    const int32_t height = sonogram.GetRingSize();
+    ASSERT_GT(height, Sonogram::kHiddenRows);
+    for (int32_t i = 0; i < height; ++i) {
+        sonogram.OnFrame(chain);
+        if (i % 100 == 99 || i == height - 1) {
+            window.InvalidateInWindow();
+            Pump();
+        }
+    }
+    const std::vector<Values> shown = sonogram.RingInOrder();
+    ASSERT_EQ(shown.back()[0], static_cast<float>(height));
+
+    sonogram.ReleaseWhileHidden();
+    EXPECT_EQ(sonogram.GetImageBytes(), 0);
+    EXPECT_EQ(sonogram.GetRowBytes(), int64_t{Sonogram::kHiddenRows} * static_cast<int64_t>(sizeof(Values)));
+    const std::vector<Values> kept(shown.end() - Sonogram::kHiddenRows, shown.end());
+    EXPECT_EQ(sonogram.RingInOrder(), kept);
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 0) << "nothing is recorded while hidden";
+
+    // Shown again: the kept rows at the bottom under empty ones, and recording again.
+    window.InvalidateInWindow();
+    Pump();
+    const std::vector<Values> again = sonogram.RingInOrder();
+    ASSERT_EQ(static_cast<int32_t>(again.size()), height);
+    EXPECT_EQ(again[height - Sonogram::kHiddenRows - 1][0], 0.0f);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), again.end() - Sonogram::kHiddenRows));
+    EXPECT_GT(sonogram.GetImageBytes(), 0);
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 1);
+}
+
 TEST_F(AnalyzerView, SonogramSwitchedOffAndOnBetweenTwoPaintsStartsEmpty) {
     Settings().sonogramEnabled = true;
     analyzer_.Configure(kRate, true);
