@@ -162,8 +162,6 @@ NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer
     sonogram_.analyzer = &analyzer_;
     sonogram_.chain = NSpectralAnalyzer::kChainA;
     sonogram_.kind = NSpectralProcessorKind::Average;
-    // The sonogram draws rows, not a strip.
-    sonogram_.showColorValues = false;
     UpdateGraphAppearance();
     sonogram_.ListenTo(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
 }

@@ -102,6 +102,9 @@ public:
     /// Copies the analyser's appearance settings onto the graphs (fill, opacity, peaks, strips and their
     /// order, colours, visibility), prepares or drops the sonogram's rows as it is switched, and gives the
     /// editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after each configuration.
+    /// Strips are numbered from the bottom over the shown graphs that have one of a single row: the
+    /// processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn instead, keeps
+    /// its row free), the comparison's.
     void UpdateGraphAppearance();
     /// Brings every shown graph up to date: takes their values under the locks, then post-processes them
     /// and computes the common maximum with no lock held. The editor's paint runs it first.

@@ -117,6 +117,16 @@ TEST_F(AnalyzerView, AppearanceNumbersTheStripsAndShadesChainB) {
     EXPECT_EQ(NColorToHSV(view_->GetProcessorGraph(2, 1).GetOwnColor()).value, 136);
     EXPECT_TRUE(view_->GetProcessorGraph(0, 0).GetFlag(Graphs::GraphBase::Fill));
     EXPECT_FALSE(view_->GetProcessorGraph(2, 0).GetFlag(Graphs::GraphBase::Fill));
+
+    // The sonogram shown takes the strip after the processors' (its picture fills the plot), so the
+    // comparison's moves up by one.
+    s.sonogramEnabled = true;
+    analyzer_.Configure(kRate, true);
+    window_->InvalidateInWindow();
+    Pump();
+    ASSERT_TRUE(view_->GetSonogramGraph().GetFlag(NGraph::Visible));
+    EXPECT_EQ(view_->GetSonogramGraph().stripNumber, 4);
+    EXPECT_EQ(view_->GetComparisonGraph().stripNumber, 5);
 }
 
 TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
