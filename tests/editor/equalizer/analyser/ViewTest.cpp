@@ -21,6 +21,13 @@ using Graphs = NSpectralAnalyzerGraphs;
 using Values = Graphs::Values;
 using eqtest::kRate;
 
+/// A sonogram whose frames count up: frame n is n at every point.
+class CountingSonogram : public Graphs::GraphSonogramBase {
+public:
+    float next = 1.0f;
+    void FillData(float* values) override { std::fill(values, values + Graphs::kPoints, next++); }
+};
+
 class AnalyzerView : public NGuiFixture, protected eqtest::AnalyzerOwner {
 protected:
     /// The view's editor filling a window of `size`, shown and painted.
@@ -32,6 +39,16 @@ protected:
         return editor;
     }
     void MakeView() { view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_); }
+    /// `sonogram` alone in a graph editor filling a shown window of `size`.
+    NWindow& ShowSonogram(CountingSonogram& sonogram, Graphs::Context& context, NSize size) {
+        NWindow& window = MakeWindow(size);
+        auto& editor = window.AddChild<NGraphEditor>("graph");
+        window.SetLinkedControl(&editor);
+        sonogram.context = &context;
+        editor.AddGraph(sonogram);
+        Show(window);
+        return window;
+    }
     void TearDown() override {
         view_.reset();
         NGuiFixture::TearDown();
@@ -39,13 +56,6 @@ protected:
 
     std::unique_ptr<NSpectralAnalyzerView> view_;
     NWindow* window_ = nullptr;
-};
-
-/// A sonogram whose frames count up: frame n is n at every point.
-class CountingSonogram : public Graphs::GraphSonogramBase {
-public:
-    float next = 1.0f;
-    void FillData(float* values) override { std::fill(values, values + Graphs::kPoints, next++); }
 };
 
 std::vector<uint8_t> Block(const std::string& text) {
@@ -173,14 +183,9 @@ TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
 }
 
 TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
-    NWindow& window = MakeWindow({400, 200});
-    auto& editor = window.AddChild<NGraphEditor>("graph");
-    window.SetLinkedControl(&editor);
     Graphs::Context context;
     CountingSonogram sonogram;
-    sonogram.context = &context;
-    editor.AddGraph(sonogram);
-    Show(window);
+    NWindow& window = ShowSonogram(sonogram, context, {400, 200});
     NSpectralAnalysisChain chain;
 
     // Without pending rows (the sonogram off) nothing is recorded.
@@ -248,14 +253,9 @@ TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
 
 TEST_F(AnalyzerView, AHiddenSonogramKeepsOnlyItsNewestRowsAndIsWholeAgainAtTheNextPaint) {
     using Sonogram = Graphs::GraphSonogramBase;
-    NWindow& window = MakeWindow({400, 400});
-    auto& editor = window.AddChild<NGraphEditor>("graph");
-    window.SetLinkedControl(&editor);
     Graphs::Context context;
     CountingSonogram sonogram;
-    sonogram.context = &context;
-    editor.AddGraph(sonogram);
-    Show(window);
+    NWindow& window = ShowSonogram(sonogram, context, {400, 400});
     NSpectralAnalysisChain chain;
     sonogram.PreparePending();
     window.InvalidateInWindow();
