@@ -7,7 +7,6 @@
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NGraphEditor.h"
-#include "gui/presets/NPresetMenu.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
@@ -27,7 +26,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
