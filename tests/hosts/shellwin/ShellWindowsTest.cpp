@@ -4,13 +4,17 @@
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
 #include "values/NStoreContext.h"
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -392,23 +396,72 @@ TEST_F(ABCD, CloseAcceptsAndYesMovesToPresetE) {
     EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.0);
 }
 
-TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSo) {
-    const double before = Gain();
-    int32_t windowsSeen = 0;
-    for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
-        Desktop().Post([&] { Desktop().AdvanceClock(Shell::kAGCStepMs); });
-    Desktop().Post([&] {
-        // The information box: the only window besides the editor.
-        windowsSeen = Manager().GetTopLevelControls().GetCount();
-        Desktop().KeyDown(kKeyEnter);
-        Desktop().KeyUp(kKeyEnter);
+/// The AGC measurement's window while `OnSetAGC` runs it; null otherwise.
+NAGCMeasurementWindow* MeasurementWindow(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* measurement = dynamic_cast<NAGCMeasurementWindow*>(window))
+            return measurement;
+    return nullptr;
+}
+
+/// Runs the measurement's 4 s in one step of its loop (the window's own repaints run every step queued,
+/// so the clock is driven from here), calling `between` every quarter of a step while the window
+/// measures, then queues `after`, which runs once the window's loop has ended: in the loop of whatever
+/// `OnSetAGC` shows next.
+void DriveMeasurement(NWindowSystemWindowless& desktop, NWindows& manager,
+                      const std::function<void()>& between, std::function<void()> after) {
+    desktop.Post([&desktop, &manager, between, after = std::move(after)] {
+        // One step more than the measurement takes: its timer starts when the window is first placed.
+        for (int32_t quarter = 0; quarter < 4 * (Shell::kAGCSteps + 1); ++quarter) {
+            desktop.AdvanceClock(Shell::kAGCStepMs / 4);
+            NAGCMeasurementWindow* window = MeasurementWindow(manager);
+            if (window != nullptr && window->GetStepsDone() < Shell::kAGCSteps)
+                between();
+        }
+        desktop.Post(after);
     });
+}
+
+TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
+    const double before = Gain();
+    bool boxShown = false;
+    bool compensatingDuringTheBox = true;
+    DriveMeasurement(
+        Desktop(), Manager(), [] {},
+        [&] {
+            boxShown = MessageBoxOf(Manager()) != nullptr;
+            compensatingDuringTheBox =
+                shell.IsGainCompensationRequested() || shell.IsGainCompensationActive();
+            Desktop().KeyDown(kKeyEnter);
+            Desktop().KeyUp(kKeyEnter);
+        });
     shell.OnSetAGC(*editor);
     EXPECT_DOUBLE_EQ(Gain(), before);
-    EXPECT_GE(windowsSeen, 2);
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(compensatingDuringTheBox);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
     EXPECT_FALSE(shell.IsGainCompensationActive());
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
+    // Placed again (moved, laid out) several times a step, the window still ends after 40 steps of 100 ms.
+    bool endedByItself = true;
+    DriveMeasurement(
+        Desktop(), Manager(), [&] { MeasurementWindow(Manager())->OnPlacementChanged(); },
+        [&] {
+            if (NAGCMeasurementWindow* window = MeasurementWindow(Manager())) {
+                endedByItself = false;
+                window->CloseWindow(kModalCancelled);
+                return;
+            }
+            // The box that says no audio came.
+            Desktop().KeyDown(kKeyEnter);
+            Desktop().KeyUp(kKeyEnter);
+        });
+    shell.OnSetAGC(*editor);
+    EXPECT_TRUE(endedByItself);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
 }
 
 TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
