@@ -152,27 +152,39 @@ double NNimbrelAudioEffectPlugin::ABCDEditor::Blend(const Corners& v, double x, 
 }
 
 NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y) noexcept {
-    const int32_t left = c.left + static_cast<int32_t>((c.right - c.left - 15) * x);
-    const int32_t top = c.top + static_cast<int32_t>((c.bottom - c.top - 15) * y);
-    return {left, top, left + kHandleSize, top + kHandleSize};
+    const NPoint centre = HandleCentre(c, x, y);
+    constexpr int32_t half = kHandleSize / 2;
+    return {centre.x - half, centre.y - half, centre.x + half, centre.y + half};
 }
 
 NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c) noexcept {
     return {c.left + kPadInset, c.top + kPadInset, c.right - kPadInset, c.bottom - kPadInset};
 }
 
+namespace {
+
+/// The distance the handle's centre travels across the pad: from its first pixel to its last, so that
+/// the handle's circle (the inset's radius) stays on the control at every corner.
+std::array<int32_t, 2> PadSpan(const NRect& pad) noexcept {
+    return {std::max(0, pad.right - pad.left - 1), std::max(0, pad.bottom - pad.top - 1)};
+}
+
+} // namespace
+
 NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y) noexcept {
     const NRect pad = PadRect(c);
-    return {pad.left + static_cast<int32_t>((pad.right - pad.left + 1) * x),
-            pad.top + static_cast<int32_t>((pad.bottom - pad.top + 1) * y)};
+    const auto span = PadSpan(pad);
+    return {pad.left + static_cast<int32_t>(std::lround(span[0] * Clamp01(x))),
+            pad.top + static_cast<int32_t>(std::lround(span[1] * Clamp01(y)))};
 }
 
 std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px,
                                                                         int32_t py, int32_t offsetX,
                                                                         int32_t offsetY) noexcept {
     const NRect pad = PadRect(c);
-    const double width = std::max(1, pad.right - pad.left + 1);
-    const double height = std::max(1, pad.bottom - pad.top + 1);
+    const auto span = PadSpan(pad);
+    const double width = std::max(1, span[0]);
+    const double height = std::max(1, span[1]);
     return {Clamp01((px - offsetX - pad.left) / width), Clamp01((py - offsetY - pad.top) / height)};
 }
 

@@ -42,7 +42,11 @@ public:
 
     /// ((1 - y)·A + y·C)·(1 - x) + x·((1 - y)·B + y·D).
     static double Blend(const Corners& values, double x, double y) noexcept;
-    /// The handle's square in a pad control's rectangle `control` for the position (x, y).
+    // Geometry, for a pad control whose rectangle is `control` (right and bottom exclusive). The handle's
+    // centre runs over the pad's pixels, from its first to its last, so that the handle (a circle of radius
+    // `kPadInset`) stays on the control at every corner.
+
+    /// The handle's square, `kHandleSize` wide around its centre, for the position (x, y).
     static NRect HandleRect(const NRect& control, double x, double y) noexcept;
     /// `control` inset by `kPadInset`.
     static NRect PadRect(const NRect& control) noexcept;
@@ -50,7 +54,7 @@ public:
     /// `offset` pixels from the pointer: each coordinate within 0 ... 1.
     static std::array<double, 2> PositionAt(const NRect& control, int32_t px, int32_t py, int32_t offsetX,
                                             int32_t offsetY) noexcept;
-    /// The handle centre for the position (x, y).
+    /// The handle centre for the position (x, y), the nearest pixel.
     static NPoint HandleCentre(const NRect& control, double x, double y) noexcept;
 
     double GetX() const noexcept { return x_; }
