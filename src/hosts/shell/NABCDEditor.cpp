@@ -339,8 +339,8 @@ void NNimbrelAudioEffectPlugin::OnPresetMorph(NControl& editor) {
         const bool yes = NShowQuestionMessage(NMakeContentFromSTML(std::move(document)), &editor, true);
         if (life.expired() || !yes)
             return;
+        // Without loading: slots A to D and the A/B partner stay as they are.
         NSynchronizerLocker lock(slotLock_);
-        previousPreset_ = current;
         currentPreset_ = 4;
         requestedPreset_ = 4;
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, 4});

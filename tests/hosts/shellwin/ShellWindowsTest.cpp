@@ -400,10 +400,15 @@ TEST_F(ABCD, CloseAcceptsAndYesMovesToPresetE) {
                 window->CloseWindow(kModalYes);
             }
     });
+    const int32_t partner = shell.GetPreviousPresetIndex();
+    ASSERT_EQ(partner, 1);
     shell.OnPresetMorph(*editor);
     EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.75);
     EXPECT_TRUE(asked);
     EXPECT_EQ(shell.GetCurrentPresetIndex(), 4);
+    EXPECT_EQ(shell.GetRequestedPresetIndex(), 4);
+    // Nothing was switched: A/B still goes to the slot it went to before.
+    EXPECT_EQ(shell.GetPreviousPresetIndex(), partner);
     // Slot A keeps what it had.
     shell.SetRequestedPresetIndex(0);
     shell.OnChangePreset();
