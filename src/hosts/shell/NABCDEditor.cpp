@@ -11,6 +11,8 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/widgets/NButton.h"
+#include "plugin/audio/NAudioPluginAutomationAdapter.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -216,9 +218,7 @@ NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudio
     default:
         break;
     }
-    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
-    shell_.StoreSettings(store);
-    ReadSlots();
+    TakeLiveSettings();
 }
 
 NNimbrelAudioEffectPlugin::ABCDEditor::~ABCDEditor() = default;
@@ -227,8 +227,16 @@ NControl& NNimbrelAudioEffectPlugin::ABCDEditor::GetPad() const noexcept {
     return *pad_;
 }
 
+void NNimbrelAudioEffectPlugin::ABCDEditor::TakeLiveSettings() {
+    loadsSeen_ = shell_.GetSettingsLoadCount();
+    savedSettings_ = NXMLItem();
+    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
+    shell_.StoreSettings(store);
+    ReadSlots();
+}
+
 void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
-    const int32_t count = shell_.GetParameterCount();
+    const int32_t count = shell_.GetTotalParameterCount();
     values_.assign(static_cast<size_t>(count), Corners{});
     for (int32_t i = 0; i < count; ++i)
         values_[static_cast<size_t>(i)].fill(shell_.GetParameter(i));
@@ -247,7 +255,7 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
         NStoreContext load(NStoreContext::Direction::Load, item);
         scratch.StoreSettings(load);
         // Parameters are matched by their identifiers: a slot may hold a curve of other points.
-        const int32_t scratchCount = scratch.GetParameterCount();
+        const int32_t scratchCount = scratch.GetTotalParameterCount();
         for (int32_t i = 0, j = 0; i < count; ++i) {
             // Both list the same effect's parameters in order: look ahead from where the last one matched.
             for (int32_t probe = 0; probe < scratchCount; ++probe) {
@@ -270,28 +278,53 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
-    std::vector<std::pair<int32_t, double>> changed;
+    if (shell_.GetSettingsLoadCount() != loadsSeen_)
+        TakeLiveSettings();
+    struct Change {
+        int32_t index;
+        double value;
+        bool known; // by the host
+    };
+    std::vector<Change> changed;
+    std::vector<AutomationAdapter*> touched;
     {
         NSynchronizerLocker lock(shell_.GetPluginLock());
-        const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetParameterCount()));
+        const auto count =
+            std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
         for (size_t i = 0; i < count; ++i) {
             const auto index = static_cast<int32_t>(i);
             const double v = Blend(values_[i], x_, y_);
             if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
                 continue;
+            // Silently, so that no parameter marks a second update for the next block.
             shell_.SetParameter(index, v, true);
-            changed.emplace_back(index, shell_.GetParameter(index));
+            AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(index));
+            if (adapter == nullptr)
+                continue;
+            changed.push_back({index, shell_.GetParameter(index), !adapter->IsTemporary()});
+            if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
+                touched.push_back(adapter);
         }
-        if (!changed.empty())
+        if (!changed.empty()) {
             shell_.UpdateFromParameters();
+            if (NAudioEffectPlugin* effect = shell_.GetEffect())
+                effect->OnParameterChanged(-1);
+        }
     }
-    for (const auto& [index, value] : changed)
-        shell_.SendAutomationToHost(index, value);
-    if (!changed.empty())
-        shell_.RefreshEditor();
+    if (changed.empty())
+        return;
+    // The controls show the new values without posting a change: a host hears of them once, here.
+    for (AutomationAdapter* adapter : touched)
+        NCatchAll("ABCDEditor::ApplyMorph", [adapter] { adapter->UpdateControl(); });
+    for (const Change& change : changed)
+        if (change.known)
+            shell_.SendAutomationToHost(change.index, change.value);
+    shell_.RefreshEditor();
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
+    if (shell_.GetSettingsLoadCount() != loadsSeen_)
+        return;
     NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
     shell_.StoreSettings(load);
     shell_.SendAllParametersToHost();

@@ -17,9 +17,15 @@ class NButton;
 /// ones to the host.
 ///
 /// The four slots are read when the window is built, through a scratch instance of the same effect, so
-/// that opening the window changes nothing the audio thread plays. A move sets the values under the
-/// plug-in lock as host automation does, with one update of the effect, and never takes the processing
-/// lock.
+/// that opening the window changes nothing the audio thread plays. The table holds every parameter, the
+/// supplementary ones that hosts do not see included. A move sets the values under the plug-in lock as host
+/// automation does, with one update of the effect, and never takes the processing lock; the editor's
+/// controls and the effect's own displays (the gain axis) follow each move, and only parameters that
+/// hosts know are reported to them.
+///
+/// A load that replaces the live settings while the window is open (a state from the host, a program
+/// change, a paste) wins over the morph: the next move starts from the loaded settings and slots, which
+/// a cancel then restores; a cancel with no move since the load leaves the loaded settings alone.
 ///
 /// Close ends the window with `kModalAccepted` (the morph is kept); Escape and the close box end it
 /// cancelled. The handle starts in the corner of the current slot (the centre for E to H). The state file
@@ -62,11 +68,15 @@ public:
     /// Moves the handle (each coordinate clamped to 0 ... 1) and applies the blend.
     void MoveHandle(double x, double y);
     /// Sets every parameter whose blend differs from its value by more than `kChangeThreshold`, under the
-    /// plug-in lock, updates the effect once and reports those parameters to the host afterwards.
+    /// plug-in lock, updates the effect once, then refreshes the controls of those parameters and reports
+    /// the ones hosts know to the host. After a load made meanwhile, first takes the loaded settings as the
+    /// ones to restore and reads the slots again.
     void ApplyMorph();
-    /// Loads the settings from before the window opened and sends every parameter to the host.
+    /// Loads the settings from before the window opened (or from the last load made meanwhile, see the
+    /// class comment) and sends every parameter to the host; nothing when a load came in after the last
+    /// move.
     void RestoreSettings();
-    /// The value table: one entry per host parameter.
+    /// The value table: one entry per parameter (`GetTotalParameterCount`).
     const std::vector<Corners>& GetValueTable() const noexcept { return values_; }
     /// The pad.
     NControl& GetPad() const noexcept;
@@ -74,6 +84,8 @@ public:
 
 private:
     class Pad;
+    /// The live settings become the ones to restore, and the slots are read into the table.
+    void TakeLiveSettings();
     void ReadSlots();
     void OnClose(NOnClickParams& params);
 
@@ -82,6 +94,8 @@ private:
     double y_ = 0.5;
     std::vector<Corners> values_;
     NXMLItem savedSettings_;
+    /// The shell's load count when the saved settings were taken.
+    uint32_t loadsSeen_ = 0;
     Pad* pad_ = nullptr;
     NButton* close_ = nullptr;
 };

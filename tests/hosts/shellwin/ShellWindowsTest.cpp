@@ -367,6 +367,78 @@ TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
     EXPECT_EQ(shell.GetCurrentPresetIndex(), 0);
 }
 
+TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
+    // A state whose live Tone is 0.6, with slots B to D as made; loaded while the window is open, by the
+    // host or a program change.
+    MakeSlots();
+    shell.SetParameter(1, 0.6, false);
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    shell.Store(store);
+    shell.SetParameter(1, 0.0, false);
+    struct Case {
+        const char* name;
+        bool moveAfterLoad;
+        double toneAfterMove; // the blend of the loaded A (0.6) and B (1)
+    };
+    for (const Case c : {Case{"load, then cancel", false, 0.0}, Case{"load, move, cancel", true, 0.8}}) {
+        SCOPED_TRACE(c.name);
+        Desktop().Post([&] {
+            Shell::ABCDEditor* morph = Morph();
+            ASSERT_NE(morph, nullptr);
+            morph->MoveHandle(1.0, 1.0);
+            NStoreContext load(NStoreContext::Direction::Load, state);
+            shell.Store(load);
+            if (c.moveAfterLoad) {
+                morph->MoveHandle(0.5, 0.0);
+                EXPECT_NEAR(shell.GetParameter(1), c.toneAfterMove, 1e-9);
+            }
+            host.automation.clear();
+            Desktop().KeyDown(kKeyEscape);
+            Desktop().KeyUp(kKeyEscape);
+        });
+        shell.OnPresetMorph(*editor);
+        // The loaded settings stay, undoing only the moves made after the load.
+        EXPECT_NEAR(shell.GetParameter(1), 0.6, 1e-9);
+        // Set back for the next case.
+        shell.SetParameter(1, 0.0, false);
+    }
+}
+
+TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKnow) {
+    NTestAutomationHost dynamicHost;
+    Shell dynamic;
+    dynamic.Initialize("Dynamic", "Maker", &EffectInterface<ExtraParameterEffect>, {550, 400});
+    dynamic.SetHostAdapter(&dynamicHost);
+    int32_t extra = -1;
+    for (int32_t i = 0; i < dynamic.GetTotalParameterCount(); ++i)
+        if (dynamic.GetParameterName(i) == NString("Extra"))
+            extra = i;
+    ASSERT_GE(extra, 0);
+    ASSERT_GT(dynamic.GetTotalParameterCount(), dynamic.GetParameterCount());
+    // Slot B holds Extra 0.9, A 0.1.
+    dynamic.SetRequestedPresetIndex(1);
+    dynamic.OnChangePreset();
+    dynamic.SetParameter(extra, 0.9, false);
+    dynamic.SetRequestedPresetIndex(0);
+    dynamic.OnChangePreset();
+    dynamic.SetParameter(extra, 0.1, false);
+    dynamicHost.automation.clear();
+    {
+        Shell::ABCDEditor morph(editor, dynamic);
+        EXPECT_EQ(morph.GetValueTable().size(), static_cast<size_t>(dynamic.GetTotalParameterCount()));
+        morph.MoveHandle(1.0, 0.0);
+        EXPECT_NEAR(dynamic.GetParameter(extra), 0.9, 1e-9);
+        morph.MoveHandle(0.5, 0.0);
+        EXPECT_NEAR(dynamic.GetParameter(extra), 0.5, 1e-9);
+        for (const auto& change : dynamicHost.automation)
+            EXPECT_NE(change.index, extra);
+        morph.RestoreSettings();
+    }
+    EXPECT_NEAR(dynamic.GetParameter(extra), 0.1, 1e-9);
+    dynamic.SetHostAdapter(nullptr);
+}
+
 TEST_F(ABCD, EachMoveRebuildsOnceAndTheNextBlockNotAgain) {
     MakeSlots();
     Shell::ABCDEditor morph(editor, shell);
