@@ -273,7 +273,7 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
 void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
     x_ = Clamp01(x);
     y_ = Clamp01(y);
-    pad_->InvalidateAll();
+    pad_->InvalidateInWindow();
     ApplyMorph();
 }
 

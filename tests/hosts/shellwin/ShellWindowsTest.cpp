@@ -439,6 +439,24 @@ TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKn
     dynamic.SetHostAdapter(nullptr);
 }
 
+TEST_F(ABCD, TheHandleIsRepaintedAtOnceWhereItMoves) {
+    Shell::ABCDEditor morph(editor, shell);
+    morph.SetSize(300, 300);
+    Show(morph);
+    Pump();
+    NControl& pad = morph.GetPad();
+    const NPoint target = Shell::ABCDEditor::HandleCentre({0, 0, pad.GetWidth(), pad.GetHeight()}, 0.7, 0.3);
+    const NBitmap before = Desktop().GetWindowImage(morph);
+    const int32_t paints = Desktop().GetPaintCount(morph);
+    morph.MoveHandle(0.7, 0.3);
+    Pump();
+    EXPECT_GT(Desktop().GetPaintCount(morph), paints);
+    const int32_t x = pad.GetWindowX() + target.x;
+    const int32_t y = pad.GetWindowY() + target.y;
+    EXPECT_NE(Desktop().GetWindowImage(morph).ColorAt(x, y), before.ColorAt(x, y));
+    morph.RestoreSettings();
+}
+
 TEST_F(ABCD, EachMoveRebuildsOnceAndTheNextBlockNotAgain) {
     MakeSlots();
     Shell::ABCDEditor morph(editor, shell);
