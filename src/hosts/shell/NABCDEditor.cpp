@@ -45,6 +45,8 @@ public:
     }
 
     NRect Own() const noexcept { return {0, 0, GetWidth(), GetHeight()}; }
+    /// The inset, and the handle's radius, at the style's size.
+    int32_t Inset() { return std::max(kPadInset, NStyleConvertSizeX(this, kPadInset)); }
 
     void GetMinimalContentSize(int32_t& width, int32_t& height) override {
         width = NStyleConvertSizeX(this, 240);
@@ -67,9 +69,10 @@ public:
             drawer.MoveTo(g[0], g[1]);
             drawer.LineTo(g[2], g[3], line, NColorOp::Alphablend);
         }
-        drawer.FillCircle(cx, cy, 3, padColor, NColorOp::Alphablend);
+        drawer.FillCircle(cx, cy, std::max(3, Inset() * 3 / 8), padColor, NColorOp::Alphablend);
 
-        const int32_t s = kHandleSize;
+        const int32_t inset = Inset();
+        const int32_t s = 2 * inset;
         const std::array<NRect, 4> corners{{{l, t, l + s, t + s},
                                             {right - s, t, right, t + s},
                                             {l, b - s, l + s, b},
@@ -85,12 +88,12 @@ public:
                                   text, NColorOp::Alphablend);
         }
 
-        const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+        const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), inset);
         const NColor handle = drawer.GetStyleColor(kHandleColor);
-        drawer.FillCircle(h.x, h.y, 8, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
+        drawer.FillCircle(h.x, h.y, inset, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
                           NColorOp::Alphablend);
-        drawer.Circle(h.x, h.y, 8, handle, NColorOp::Alphablend);
-        drawer.FillCircle(h.x, h.y, 2, handle, NColorOp::Alphablend);
+        drawer.Circle(h.x, h.y, inset, handle, NColorOp::Alphablend);
+        drawer.FillCircle(h.x, h.y, std::max(2, inset / 4), handle, NColorOp::Alphablend);
     }
 
     bool ProcessKeyboardEvent(const NSystemEvent& event) override {
@@ -99,14 +102,14 @@ public:
         switch (event.type) {
         case NSystemEventType::LeftButtonDown:
         case NSystemEventType::LeftDoubleClick: {
-            const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+            const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY(), Inset());
             const bool onHandle =
                 px >= handle.left && px < handle.right && py >= handle.top && py < handle.bottom;
             if (!onHandle) {
-                const auto p = PositionAt(Own(), px, py, 0, 0);
+                const auto p = PositionAt(Own(), px, py, 0, 0, Inset());
                 editor_.MoveHandle(p[0], p[1]);
             }
-            const NPoint centre = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+            const NPoint centre = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), Inset());
             offsetX_ = px - centre.x;
             offsetY_ = py - centre.y;
             dragging_ = true;
@@ -117,7 +120,7 @@ public:
             if (!dragging_)
                 break;
             {
-                const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_);
+                const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_, Inset());
                 editor_.MoveHandle(p[0], p[1]);
             }
             return true;
@@ -136,7 +139,7 @@ public:
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override {
         if (dragging_)
             return NStdCursor::Hollow;
-        const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+        const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY(), Inset());
         if (x >= handle.left && x < handle.right && y >= handle.top && y < handle.bottom)
             return NStdCursor::Move;
         return NControl::GetCursorAt(x, y, cursor);
@@ -153,14 +156,14 @@ double NNimbrelAudioEffectPlugin::ABCDEditor::Blend(const Corners& v, double x, 
     return ((1.0 - y) * v[0] + y * v[2]) * (1.0 - x) + x * ((1.0 - y) * v[1] + y * v[3]);
 }
 
-NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y) noexcept {
-    const NPoint centre = HandleCentre(c, x, y);
-    constexpr int32_t half = kHandleSize / 2;
-    return {centre.x - half, centre.y - half, centre.x + half, centre.y + half};
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y,
+                                                        int32_t inset) noexcept {
+    const NPoint centre = HandleCentre(c, x, y, inset);
+    return {centre.x - inset, centre.y - inset, centre.x + inset, centre.y + inset};
 }
 
-NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c) noexcept {
-    return {c.left + kPadInset, c.top + kPadInset, c.right - kPadInset, c.bottom - kPadInset};
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c, int32_t inset) noexcept {
+    return {c.left + inset, c.top + inset, c.right - inset, c.bottom - inset};
 }
 
 namespace {
@@ -173,8 +176,9 @@ std::array<int32_t, 2> PadSpan(const NRect& pad) noexcept {
 
 } // namespace
 
-NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y) noexcept {
-    const NRect pad = PadRect(c);
+NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y,
+                                                           int32_t inset) noexcept {
+    const NRect pad = PadRect(c, inset);
     const auto span = PadSpan(pad);
     return {pad.left + static_cast<int32_t>(std::lround(span[0] * Clamp01(x))),
             pad.top + static_cast<int32_t>(std::lround(span[1] * Clamp01(y)))};
@@ -182,8 +186,9 @@ NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, doubl
 
 std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px,
                                                                         int32_t py, int32_t offsetX,
-                                                                        int32_t offsetY) noexcept {
-    const NRect pad = PadRect(c);
+                                                                        int32_t offsetY,
+                                                                        int32_t inset) noexcept {
+    const NRect pad = PadRect(c, inset);
     const auto span = PadSpan(pad);
     const double width = std::max(1, span[0]);
     const double height = std::max(1, span[1]);

@@ -12,7 +12,7 @@
 class NButton;
 
 /// "ABCD morphing": blends preset slots A to D on a square pad, A top left, B top right, C bottom left and
-/// D bottom right. The user drags the 16-pixel handle (or clicks the pad to move it there); every move sets
+/// D bottom right. The user drags the round handle (or clicks the pad to move it there); every move sets
 /// each parameter to the bilinear blend of its four values, at once and audibly, and reports the changed
 /// ones to the host.
 ///
@@ -38,8 +38,7 @@ public:
     using Corners = std::array<double, 4>;
     /// Changes smaller than this are no move of a parameter.
     static constexpr double kChangeThreshold = 0.00001;
-    /// The handle's side and the pad's inset, in pixels.
-    static constexpr int32_t kHandleSize = 16;
+    /// The pad's inset and the handle's radius, in pixels at size 1.0; the handle's square is twice as wide.
     static constexpr int32_t kPadInset = 8;
 
     /// Builds the window over `owner` and reads slots A to D (see the class comment).
@@ -48,20 +47,22 @@ public:
 
     /// ((1 - y)·A + y·C)·(1 - x) + x·((1 - y)·B + y·D).
     static double Blend(const Corners& values, double x, double y) noexcept;
-    // Geometry, for a pad control whose rectangle is `control` (right and bottom exclusive). The handle's
-    // centre runs over the pad's pixels, from its first to its last, so that the handle (a circle of radius
-    // `kPadInset`) stays on the control at every corner.
 
-    /// The handle's square, `kHandleSize` wide around its centre, for the position (x, y).
-    static NRect HandleRect(const NRect& control, double x, double y) noexcept;
-    /// `control` inset by `kPadInset`.
-    static NRect PadRect(const NRect& control) noexcept;
+    // Geometry, for a pad control whose rectangle is `control` (right and bottom exclusive) and an inset of
+    // `inset` pixels (`kPadInset` at the style's size). The handle's centre runs over the pad's pixels, from
+    // its first to its last, so that the handle (a circle of radius `inset`) stays on the control at every
+    // corner.
+
+    /// The handle's square, `2 * inset` wide around its centre, for the position (x, y).
+    static NRect HandleRect(const NRect& control, double x, double y, int32_t inset = kPadInset) noexcept;
+    /// `control` inset by `inset`.
+    static NRect PadRect(const NRect& control, int32_t inset = kPadInset) noexcept;
     /// The handle's position when the pointer is at (px, py) of `control` and the handle's centre is
     /// `offset` pixels from the pointer: each coordinate within 0 ... 1.
     static std::array<double, 2> PositionAt(const NRect& control, int32_t px, int32_t py, int32_t offsetX,
-                                            int32_t offsetY) noexcept;
+                                            int32_t offsetY, int32_t inset = kPadInset) noexcept;
     /// The handle centre for the position (x, y), the nearest pixel.
-    static NPoint HandleCentre(const NRect& control, double x, double y) noexcept;
+    static NPoint HandleCentre(const NRect& control, double x, double y, int32_t inset = kPadInset) noexcept;
 
     double GetX() const noexcept { return x_; }
     double GetY() const noexcept { return y_; }

@@ -285,20 +285,21 @@ TEST(ABCDMorph, BlendAndHandleGeometry) {
     EXPECT_EQ(E::HandleRect(pad, 0, 0), (NRect{0, 0, 16, 16}));
     EXPECT_EQ(E::HandleRect(pad, 1, 1), (NRect{283, 283, 299, 299}));
     EXPECT_EQ(E::HandleRect(pad, 0.5, 0.25), (NRect{142, 71, 158, 87}));
-    // At every corner of pads of any size the handle's circle (radius 8 around the centre) stays on the
-    // control, and the position under the centre is the corner's.
-    for (const NRect control : {NRect{0, 0, 300, 300}, NRect{0, 0, 240, 361}, NRect{20, 30, 471, 250}})
-        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
-            const NPoint c = E::HandleCentre(control, x, y);
-            EXPECT_GE(c.x - 8, control.left) << control.right << " " << x;
-            EXPECT_LE(c.x + 8, control.right - 1) << control.right << " " << x;
-            EXPECT_GE(c.y - 8, control.top) << control.bottom << " " << y;
-            EXPECT_LE(c.y + 8, control.bottom - 1) << control.bottom << " " << y;
-            const NRect h = E::HandleRect(control, x, y);
-            EXPECT_TRUE(h.left >= control.left && h.right <= control.right && h.top >= control.top &&
-                        h.bottom <= control.bottom);
-            EXPECT_EQ(E::PositionAt(control, c.x, c.y, 0, 0), (std::array<double, 2>{x, y}));
-        }
+    // At every corner of pads of any size, at size 1.0 (inset 8) and 1.5 (12), the handle's circle stays
+    // on the control, and the position under the centre is the corner's.
+    for (const int32_t inset : {8, 12})
+        for (const NRect control : {NRect{0, 0, 300, 300}, NRect{0, 0, 240, 361}, NRect{20, 30, 471, 250}})
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+                const NPoint c = E::HandleCentre(control, x, y, inset);
+                EXPECT_GE(c.x - inset, control.left) << control.right << " " << x;
+                EXPECT_LE(c.x + inset, control.right - 1) << control.right << " " << x;
+                EXPECT_GE(c.y - inset, control.top) << control.bottom << " " << y;
+                EXPECT_LE(c.y + inset, control.bottom - 1) << control.bottom << " " << y;
+                const NRect h = E::HandleRect(control, x, y, inset);
+                EXPECT_TRUE(h.left >= control.left && h.right <= control.right && h.top >= control.top &&
+                            h.bottom <= control.bottom);
+                EXPECT_EQ(E::PositionAt(control, c.x, c.y, 0, 0, inset), (std::array<double, 2>{x, y}));
+            }
     // Positions are held to the pad, wherever the pointer goes.
     EXPECT_EQ(E::PositionAt(pad, -500, 9000, 0, 0), (std::array<double, 2>{0.0, 1.0}));
     const auto middle = E::PositionAt(pad, 150, 150, 0, 0);
