@@ -77,6 +77,7 @@ private:
     NParameterDeclaration extra_;
 };
 
+/// The plug-in interface function of a test effect.
 template <class Effect> intptr_t EffectInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
     if (plugin == 0)
         plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
@@ -86,11 +87,7 @@ template <class Effect> intptr_t EffectInterface(intptr_t plugin, intptr_t comma
 }
 
 inline intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
-    if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new TwoParameterEffect));
-    if (command == 7)
-        return plugin;
-    return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+    return EffectInterface<TwoParameterEffect>(plugin, command, args);
 }
 
 using Shell = NNimbrelAudioEffectPlugin;
