@@ -4,7 +4,9 @@
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/system/NClipboard.h"
 #include "gui/widgets/NButton.h"
+#include "hosts/common/NHostState.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
+#include "hosts/shell/NShellSettingsClipboard.h"
 #include "values/NStoreContext.h"
 
 #include <array>
@@ -258,6 +260,9 @@ TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
         {"beyond the state's limit", kHuge},
         {"refused by the effect", "<NAudioPluginSettings custom=\"broken\"/>"},
     };
+    // Of a huge block only what tells it too large is read.
+    PutOnClipboard(kHuge);
+    EXPECT_EQ(NGetSettingsClipboardBlock().size(), static_cast<size_t>(kMaxHostStateSize) + 1);
     // Nothing of the format on the clipboard yet.
     host.automation.clear();
     EXPECT_FALSE(shell->PasteSettings());
