@@ -230,6 +230,10 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
     if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
         ShowTicked(*tabletMode_, link->GetTabletMode());
     ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
+    // Another instance's settings window may have written these meanwhile. The layout stays as it was
+    // built: surround activated shows its button only in the next window.
+    ShowTicked(*confirmations_, shell_.GetConfirmationEnabled());
+    ShowTicked(*surround_, shell_.GetSurround());
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOnNotifyParams&) {
