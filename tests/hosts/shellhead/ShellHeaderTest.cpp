@@ -214,6 +214,28 @@ TEST_F(ShellHeader, TheAGCSwitchSwitchesTheShellAndFollowsIt) {
     EXPECT_FALSE(agc.IsSwitched());
 }
 
+TEST_F(ShellHeader, TheChannelModeCaptionFollowsAStateLoadAtTheNextTick) {
+    auto& button = *Header().GetChannelModeButton();
+    shell->SetChannelMode(NChannelMode::MidSide);
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    shell->SetChannelMode(NChannelMode::LeftRight);
+    shell->UpdateChannelModeButton();
+    ASSERT_EQ(Utf8(button.GetCaption()), "L+R");
+
+    // A host thread loads it; the caption follows on the GUI thread.
+    std::thread([&] {
+        NStoreContext load(NStoreContext::Direction::Load, state);
+        shell->Store(load);
+    }).join();
+    ASSERT_EQ(shell->GetChannelMode(), NChannelMode::MidSide);
+    Tick();
+    EXPECT_EQ(Utf8(button.GetCaption()), "M+S");
+}
+
 TEST_F(ShellHeader, CopyThenPasteBringsTheSettingsBackAndTellsTheHost) {
     shell->SetParameter(1, 0.8, false);
     const NXMLItem copied = LiveSettings(*shell);
