@@ -622,13 +622,19 @@ void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
 
 void NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
                                                                   bool learn) {
-    NCatchAll("LFOEditor", [&] {
-        NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
-        if (builder == nullptr)
-            return;
-        DeleteControllerEditor();
-        controllerEditor_ = builder->ShowControllerEditor(*this, editorControl, controller, learn);
-    });
+    NCatchAll("LFOEditor", [&] { OpenControllerEditor(editorControl, controller, learn); });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OpenControllerEditor(NObject* editorControl, int32_t controller,
+                                                                  bool learn) {
+    NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
+    if (builder == nullptr)
+        return;
+    // The new window first: one that cannot be built leaves the previous one as it was.
+    std::unique_ptr<NAdapterToolWindow> window =
+        builder->ShowControllerEditor(*this, editorControl, controller, learn);
+    DeleteControllerEditor();
+    controllerEditor_ = std::move(window);
 }
 
 NAdapterToolWindow* NAudioEffectPluginToAudioPluginAdapter::GetOpenControllerEditor() const noexcept {

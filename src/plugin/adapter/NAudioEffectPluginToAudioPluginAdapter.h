@@ -243,9 +243,13 @@ public:
     /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
     /// "LFOEditor".
     void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// The same for a caller that shows the user what failed: throws the `NException` of a window that
+    /// cannot be built, and then the window held before stays.
+    void OpenControllerEditor(NObject* editorControl, int32_t controller, bool learn);
     /// The held MIDI settings window while the user has it open; null otherwise.
     NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
-    /// Closes the held window and deletes it; nothing when none is held. Never from the window's handlers.
+    /// Closes the held window, keeping what was changed in it, and deletes it; nothing when none is held.
+    /// Never from the window's handlers.
     void DeleteControllerEditor() noexcept;
     /// Posted to the GUI thread after a state, a preset or random settings replaced the controller tables,
     /// so that what shows them reads them again; any thread posts it, and only while it has handlers.
