@@ -645,7 +645,7 @@ void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
         if (controllerEditor_ == nullptr)
             return;
-        controllerEditor_->Close();
+        controllerEditor_->Dismiss();
         controllerEditor_.reset();
     });
 }
@@ -664,6 +664,20 @@ void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDecla
     // The parameter set takes the plug-in lock; the host then hears of the change without it held.
     SetParameter(parameter->GetFirstIndex(), value, false);
     parameter->SendAutomation(0);
+}
+
+NMIDIControllerSet NAudioEffectPluginToAudioPluginAdapter::CopyControllers() {
+    NSynchronizerLocker lock(GetPluginLock());
+    return controllers_;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RestoreControllers(NMIDIControllerSet& copy) {
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        controllers_.ExchangeSettings(copy);
+    }
+    SendAllParametersToHost();
+    PostControllersChanged();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {
