@@ -228,6 +228,23 @@ TEST_F(ControllerEditorTest, OKKeepsTheChangesCancelAndTheCloseBoxPutBackTheOpen
         EXPECT_DOUBLE_EQ(Controller(2).value.number.value, c.keeps ? level + 0.125 : level);
         EXPECT_DOUBLE_EQ(host.LastSent(value), c.keeps ? level + 0.125 : level);
     }
+
+    // Cancel undoes the user's changes, not a state that the host loaded meanwhile.
+    NControllerEditor& window = Open(0);
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        adapter.Store(store);
+    }
+    state.GetOrCreateSubItem("Controllers")->GetOrCreateSubItem("Controller0")->SetAttributeInt("Channel", 7);
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    adapter.Store(load);
+    Pump();
+    Change(window.GetControllerChannel(), 3);
+    Desktop().AdvanceClock(250);
+    ClickMiddle(window.GetCancelButton());
+    Pump();
+    EXPECT_EQ(Controller(0).channel, 7);
 }
 
 TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParameter) {
