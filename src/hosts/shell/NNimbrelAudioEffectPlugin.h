@@ -140,7 +140,8 @@ public:
 
     /// The main menu's settings command: a new settings window, replacing the one opened before, shown
     /// as a tool window over `editor` (it stays above the editor and blocks none of its input). Its
-    /// closing brings the channel-mode caption up to date.
+    /// closing brings the channel-mode caption up to date. Throws the `NException` of a window that
+    /// cannot be built, and then the previous window stays.
     void ShowSettingsWindow(NControl& editor);
     /// The settings window while the shell holds one (shown or closed); null otherwise.
     SettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }

@@ -8,9 +8,11 @@
 #include "gui/controls/NControlValue.h"
 #include "gui/system/NClipboard.h"
 #include "gui/widgets/NButton.h"
+#include "hosts/common/NHostState.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
+#include "hosts/shell/NShellSettingsClipboard.h"
 #include "values/NStoreContext.h"
 
 #include <array>
@@ -262,6 +264,28 @@ TEST_F(ShellHeader, TheAGCSwitchSwitchesTheShellAndFollowsIt) {
     EXPECT_FALSE(agc.IsSwitched());
 }
 
+TEST_F(ShellHeader, TheChannelModeCaptionFollowsAStateLoadAtTheNextTick) {
+    auto& button = *Header().GetChannelModeButton();
+    shell->SetChannelMode(NChannelMode::MidSide);
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    shell->SetChannelMode(NChannelMode::LeftRight);
+    shell->UpdateChannelModeButton();
+    ASSERT_EQ(Utf8(button.GetCaption()), "L+R");
+
+    // A host thread loads it; the caption follows on the GUI thread.
+    std::thread([&] {
+        NStoreContext load(NStoreContext::Direction::Load, state);
+        shell->Store(load);
+    }).join();
+    ASSERT_EQ(shell->GetChannelMode(), NChannelMode::MidSide);
+    Tick();
+    EXPECT_EQ(Utf8(button.GetCaption()), "M+S");
+}
+
 TEST_F(ShellHeader, CopyThenPasteBringsTheSettingsBackAndTellsTheHost) {
     shell->SetParameter(1, 0.8, false);
     const NXMLItem copied = LiveSettings(*shell);
@@ -308,6 +332,9 @@ TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
         {"beyond the state's limit", kHuge},
         {"refused by the effect", "<NAudioPluginSettings custom=\"broken\"/>"},
     };
+    // Of a huge block only what tells it too large is read.
+    PutOnClipboard(kHuge);
+    EXPECT_EQ(NGetSettingsClipboardBlock().size(), static_cast<size_t>(kMaxHostStateSize) + 1);
     // Nothing of the format on the clipboard yet.
     host.automation.clear();
     EXPECT_FALSE(shell->PasteSettings());

@@ -21,6 +21,8 @@ namespace {
 using namespace shellwin;
 
 TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
+    // The library's module, whose data folder holds the configuration.
+    const NModuleUser module;
     shell.ShowSettingsWindow(*editor);
     Shell::SettingsWindow* window = shell.GetSettingsWindow();
     ASSERT_NE(window, nullptr);
@@ -51,9 +53,14 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
     EXPECT_EQ(shell.GetActiveChannelMode(), NChannelMode::Mid);
     EXPECT_FALSE(Ticked(window->GetChannelModeBox(0)));
 
-    // Changes made elsewhere show at the next refresh; a block size of no level ticks none.
+    // Changes made elsewhere show at the next refresh (the configuration's by another instance's window);
+    // a block size of no level ticks none.
+    EXPECT_TRUE(Ticked(window->GetConfirmationsBox()));
+    EXPECT_FALSE(Ticked(window->GetSurroundBox()));
     shell.SetChannelMode(NChannelMode::MidSide);
     shell.SetMaxLFOBlockSize(100);
+    ASSERT_TRUE(shell.SetConfirmationEnabled(false));
+    ASSERT_TRUE(shell.SetSurround(true));
     Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
     Pump();
     for (int32_t mode = 0; mode < 8; ++mode)
@@ -61,6 +68,11 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
     for (int32_t level = 0; level < 5; ++level)
         EXPECT_FALSE(Ticked(window->GetProtectionBox(level)));
     EXPECT_EQ(shell.GetMaxLFOBlockSize(), 100);
+    EXPECT_FALSE(Ticked(window->GetConfirmationsBox()));
+    EXPECT_TRUE(Ticked(window->GetSurroundBox()));
+    EXPECT_EQ(window->GetSurroundSettingsButton(), nullptr) << "the layout waits for the next window";
+    shell.SetSurround(false);
+    shell.SetConfirmationEnabled(true);
 }
 
 TEST_F(ShellWindows, SettingsWindowClosesWithTheEditorAndIsReplacedByTheNextOpening) {
@@ -187,6 +199,14 @@ TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {
     Pump();
     EXPECT_FALSE(shell.IsSurroundChannelEnabled(3));
     EXPECT_TRUE(shell.IsSurroundChannelEnabled(2));
+
+    // Flags that a state load or a preset switch sets show at the next refresh.
+    shell.SetSurroundChannelEnabled(3, true);
+    shell.SetSurroundChannelEnabled(6, false);
+    Desktop().AdvanceClock(Shell::SettingsWindow::SurroundSettingsWindow::kRefreshMs + 10);
+    Pump();
+    for (int32_t channel = 0; channel < 8; ++channel)
+        EXPECT_EQ(Ticked(surround.GetChannelBox(channel)), channel != 6) << channel;
 }
 
 /// The channel-mode menu while `ShowChannelModeMenu` runs it.
