@@ -90,7 +90,7 @@ int32_t NMenuItem::GetHeight(NListBoxCore& list, int32_t width) const {
     NMeasuringDrawer drawer(list);
     if (drawer.Get() == nullptr)
         return 1;
-    return std::max(1, content->GetSizeForWidth(*drawer.Get(), std::max(1, width))) + kRowGap;
+    return std::max(1, content->GetSizeForWidth(*drawer.Get(), std::max(1, width)));
 }
 
 NMenu* NMenuItem::GetSubmenu() const noexcept {

@@ -54,10 +54,7 @@ public:
     NString GetText() const;
     /// One more reference to the content block; the arguments are not used.
     NContentRef GetContent(NListBoxCore& list, uint8_t state) const;
-    /// The pixels a row has beyond its content's height.
-    static constexpr int32_t kRowGap = 2;
-
-    /// The content's height for a row `width` pixels wide, at least 1, and the row's gap.
+    /// The content's height for a row `width` pixels wide, at least 1.
     int32_t GetHeight(NListBoxCore& list, int32_t width) const;
 
     /// The sub-menu, owned or lent; null for none or once a lent one was destroyed.

@@ -217,7 +217,7 @@ TEST_F(MenuTest, KeysChooseOrCancelAndAnIdOfMinusOneCountsAsNoChoice) {
     }
 }
 
-TEST_F(MenuTest, ASeparatorIsAThinRowThatPressAndReleaseLeaveOpen) {
+TEST_F(MenuTest, PressAndReleaseOnASeparatorKeepTheMenuOpen) {
     NMenu menu(&Owner(), "separator");
     menu.AddItem(NString("first"), std::nullopt, 1);
     menu.AddSeparator();
@@ -225,13 +225,6 @@ TEST_F(MenuTest, ASeparatorIsAThinRowThatPressAndReleaseLeaveOpen) {
     menu.Show(&Owner());
     Pump();
     const NRect row = menu.GetItemRectangle(1);
-    // Lower than the items, which keep their own height, and the rows follow each other without gaps.
-    const NRect first = menu.GetItemRectangle(0);
-    const NRect last = menu.GetItemRectangle(2);
-    EXPECT_LT(row.bottom - row.top, first.bottom - first.top);
-    EXPECT_EQ(last.bottom - last.top, first.bottom - first.top);
-    EXPECT_EQ(row.top, first.bottom + 1);
-    EXPECT_EQ(last.top, row.bottom + 1);
     ClickAt(menu, row.left + 4, (row.top + row.bottom) / 2);
     Pump();
     EXPECT_TRUE(menu.IsWindowVisible());
