@@ -1,6 +1,6 @@
-// The analyser's button row over its graph editor, and both tabs of "Analyzer settings" (full form, two
-// processors on, a drawn weighting curve), in both built-in styles at sizes 1 and 1.5. Written as PNGs
-// for looking at.
+// The analyser's button row over its graph editor, both tabs of "Analyzer settings" (full form, two
+// processors on, a drawn weighting curve) and its compact form, in both built-in styles at sizes 1 and 1.5.
+// Written as PNGs for looking at.
 
 #include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -124,25 +125,39 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
     std::printf("%s\n",
                 SaveScreenshot(desktop_->GetWindowImage(*window_), "toolbar-" + NameOf(GetParam())).c_str());
 
-    view_->ShowSettingsFull(window_.get());
-    NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
-    settings.EditState().autoSaveState = false;
-    Pump();
-    settings.RepaintWindow();
-    Pump();
-    std::printf("%s\n",
-                SaveScreenshot(desktop_->GetWindowImage(settings), "settings-" + NameOf(GetParam())).c_str());
-    ExpectFitsTheScreen(settings, GetParam());
-    ExpectValueButtonsFitTheirWidestText(settings);
-    auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
-    tabs.SetSelected(NValueOrReference<int32_t>(1), false);
-    tabs.Actualise();
-    Pump();
-    settings.RepaintWindow();
-    Pump();
-    std::printf(
-        "%s\n",
-        SaveScreenshot(desktop_->GetWindowImage(settings), "prefilter-" + NameOf(GetParam())).c_str());
+    // Each form inside its modal loop: the full one with both tabs, the compact one with its first.
+    for (const bool full : {true, false}) {
+        const std::string form = full ? "settings-" : "compact-";
+        desktop_->Post([&] {
+            NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
+            settings.EditState().autoSaveState = false;
+            Pump();
+            settings.RepaintWindow();
+            Pump();
+            std::printf(
+                "%s\n",
+                SaveScreenshot(desktop_->GetWindowImage(settings), form + NameOf(GetParam())).c_str());
+            ExpectFitsTheScreen(settings, GetParam());
+            ExpectValueButtonsFitTheirWidestText(settings);
+            if (full) {
+                auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
+                tabs.SetSelected(NValueOrReference<int32_t>(1), false);
+                tabs.Actualise();
+                Pump();
+                settings.RepaintWindow();
+                Pump();
+                std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(settings),
+                                                   "prefilter-" + NameOf(GetParam()))
+                                        .c_str());
+            }
+            settings.CloseWindow(kModalAccepted);
+        });
+        if (full)
+            view_->ShowSettingsFull(window_.get());
+        else
+            view_->ShowSettings(window_.get());
+        EXPECT_EQ(view_->GetSettingsWindow(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SettingsShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
