@@ -171,8 +171,10 @@ private:
     NSpectralAnalyzerSettingsWindow& window_;
 };
 
-NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full)
+NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full,
+                                                                 Density density)
     : NWindow(nullptr, kWindowId, NTranslate("Analyzer settings"), false), view_(view), full_(full),
+      density_(density),
       kind_(static_cast<NValueControlKind>(std::clamp(view.GetAnalyzer().GetControlKind(), 0, 2))),
       prefilterAxis_(kPrefilterMinDb, kPrefilterMaxDb, kDbStep, true),
       prefilterDisplay_(std::make_unique<PrefilterDisplay>(*this)) {
@@ -240,8 +242,8 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
     Settings& s = view_.GetAnalyzer().Settings();
     NSynchronizer* lock = view_.GetAnalyzer().GetLock();
     MakeLayout<NLayoutOccupyBorder>(0, 6, 0, 6);
-    // Two or three labelled values a row in the full form, so that the window fits a small screen.
-    MakeLayout<NLayoutGrid>(!full_ ? 2 : kind_ != NValueControlKind::Tracker ? 6 : 4);
+    const bool rowOfKnobs = full_ && kind_ != NValueControlKind::Tracker;
+    MakeLayout<NLayoutGrid>(rowOfKnobs ? 6 : full_ && density_ == Density::Dense ? 4 : 2);
     AddValue(*this, WithDefault(Locked<NValuePercents>(lock, Bound(s.alpha), 0.0, 1.0), 0.5), "Opacity",
              "Opacity", kAppearance | kPanels,
              "<name>Opacity</name> controls opacity of all analyzer graphs.");
@@ -338,8 +340,7 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
         "Otherwise the sonogram is stopped, therefore will not be immediately available when the GUI "
         "is shown again.");
 
-    // Three labelled values a row, so that the full form fits a small screen.
-    panel.MakeLayout<NLayoutGrid>(6);
+    panel.MakeLayout<NLayoutGrid>(density_ == Density::Dense ? 6 : 4);
     AddValue(
         panel, WithDefault(Locked<NValueGain>(lock, Bound(s.slope), -9.0, 9.0), 3.0), "Slope", "Slope",
         kConfigure,
@@ -804,6 +805,14 @@ void NSpectralAnalyzerSettingsWindow::Refresh() {
     if (prefilterEditor_ != nullptr)
         prefilterEditor_->Invalidate();
     UpdateOptionPanels();
+}
+
+bool NSpectralAnalyzerSettingsWindow::FitsWorkAreaOf(NControl* owner) {
+    SetOwner(owner);
+    ApplyDefaultSizes();
+    ComputeMinimalSizes();
+    const NRect area = NGetWorkAreaForControl(owner != nullptr ? owner : this);
+    return GetMinimalSize().height <= area.bottom - area.top + 1;
 }
 
 NControl* NSpectralAnalyzerSettingsWindow::FindControl(const NString& id) const {

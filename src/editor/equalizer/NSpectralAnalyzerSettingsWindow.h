@@ -55,11 +55,22 @@ public:
     static constexpr const char* kPresetLibrary = "NSpectralAnalyzer";
     static constexpr const char* kPrefilterPresetLibrary = "NSpectralAnalyzerPrefilter";
 
+    /// How many value controls share a grid row. `Regular`: one labelled value a row at the top (in the
+    /// full form with knobs or value buttons, all of them in one row), and two in the basic settings (or
+    /// four knobs or buttons). `Dense`, for a screen too low for that: two labelled values a row at the
+    /// top of the full form, and three in the basic settings (six knobs or buttons).
+    enum class Density { Regular, Dense };
+
     /// Builds the full form or, without `full`, the compact one (no "Enable", averaging or smoothness).
-    NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full);
+    NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full,
+                                    Density density = Density::Regular);
     ~NSpectralAnalyzerSettingsWindow() override;
 
     bool IsFull() const noexcept { return full_; }
+    Density GetDensity() const noexcept { return density_; }
+    /// Takes `owner` (and its style), then whether the window at its minimal size is no higher than the
+    /// work area of the screen `owner` is on.
+    bool FitsWorkAreaOf(NControl* owner);
     /// Every control takes the value it stands for, quietly; the options panels follow their switches.
     void Refresh();
     /// The control with `id` anywhere in the window (the first one found, depth first); null when none.
@@ -149,6 +160,7 @@ private:
 
     NSpectralAnalyzerView& view_;
     const bool full_;
+    const Density density_;
     const NValueControlKind kind_;
     NEnvelopeModel prefilterModel_;
     NEnvelopeGraph prefilterGraph_;

@@ -412,6 +412,12 @@ void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
         owner = GetGraphEditor();
     const std::weak_ptr<const int> life = life_;
     settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
+    // A screen too low for the window as laid out gets the denser layout.
+    if (!settingsWindow_->FitsWorkAreaOf(owner)) {
+        settingsWindow_.reset();
+        settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
+            *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
+    }
     // The window goes after its loop, however it ends, never from its own handlers; a view that went
     // meanwhile took it along.
     struct AfterLoop {

@@ -132,7 +132,8 @@ public:
     /// `PasteSpectrumFromClipboard`; a clipboard without a readable spectrum changes nothing.
     void OnComparePaste();
     /// Shows the settings window in its compact or full form modally over `owner` (the graph editor when
-    /// none is given) and deletes it when its loop ends. A host that closes the editor meanwhile ends the
+    /// none is given), in its dense layout where the screen is too low for the regular one, and deletes it
+    /// when its loop ends. A host that closes the editor meanwhile ends the
     /// loop cancelled; a view destroyed meanwhile takes the window along, and nothing of it is touched
     /// after the loop. Nothing while the window is shown already.
     void ShowSettings(NControl* owner = nullptr);

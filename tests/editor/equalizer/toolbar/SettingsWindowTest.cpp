@@ -170,24 +170,37 @@ TEST_F(AnalyzerSettingsWindow, RunsModallyOverTheGraphEditorUntilOk) {
     EXPECT_TRUE(endedByOk);
 }
 
-TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKind) {
+TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
     struct Row {
         int32_t kind;
         bool full;
+        bool lowScreen;
         int32_t columns;
+        int32_t basicColumns;
         bool knobs;
     };
-    const Row rows[] = {{0, true, 4, false}, {0, false, 2, false}, {1, true, 6, true}, {1, false, 2, true}};
+    const Row rows[] = {
+        {0, true, false, 2, 4, false}, {0, false, false, 2, 4, false}, {1, true, false, 6, 4, true},
+        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 2, 6, false},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind * 2 + row.full);
+        SCOPED_TRACE(row.kind * 4 + row.full * 2 + row.lowScreen);
         const int32_t kind = row.kind;
         analyzer_.SetControlKind(&kind);
+        // Lower than either form needs in the regular layout.
+        Desktop().SetWorkAreas({row.lowScreen ? NRect{0, 0, 1023, 599} : NRect{0, 0, 1919, 1199}});
         WithWindow(row.full, [&](Window& window) {
+            EXPECT_EQ(window.GetDensity(), row.lowScreen ? Window::Density::Dense : Window::Density::Regular);
             int32_t columns = 0;
             for (NLayout* layout : window.GetLayouts())
                 if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && columns == 0)
                     columns = grid->GetColumnCount();
             EXPECT_EQ(columns, row.columns);
+            int32_t basicColumns = 0;
+            for (NLayout* layout : Find(u"Basic").GetLayouts())
+                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout))
+                    basicColumns = grid->GetColumnCount();
+            EXPECT_EQ(basicColumns, row.basicColumns);
             EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
         });
         Renew();
