@@ -178,6 +178,9 @@ public:
     void StoreControllers(NStoreContext& context);
     /// Repaints the editor, when there is one.
     void ActualiseAfterLoading();
+    /// How many loads have replaced the live settings so far (states, presets, slot switches, pastes): what
+    /// a window that keeps settings of its own compares to learn that a load came in meanwhile. Any thread.
+    uint32_t GetSettingsLoadCount() const noexcept { return settingsLoads_.load(std::memory_order_acquire); }
 
     // Presets. The adapter is the managed object of its preset manager.
 
@@ -450,6 +453,7 @@ private:
     /// Read by every block, set from other threads.
     std::atomic<int32_t> maxBlockLength_{1};
     std::atomic<int32_t> maxLFOBlockSize_{kInitialMaxLFOBlockSize};
+    std::atomic<uint32_t> settingsLoads_{0};
 
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;
