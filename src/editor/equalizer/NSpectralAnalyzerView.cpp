@@ -411,12 +411,29 @@ void NSpectralAnalyzerView::ShowSettingsFull(NControl* owner) {
 }
 
 void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
+    if (settingsWindow_ != nullptr)
+        return;
     if (owner == nullptr)
         owner = GetGraphEditor();
-    // The previous window goes here, never from its own handlers.
-    settingsWindow_.reset();
+    const std::weak_ptr<const int> life = life_;
     settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
-    settingsWindow_->ShowAsToolWindow(owner);
+    // A screen too low for the window as laid out gets the denser layout.
+    if (!settingsWindow_->FitsWorkAreaOf(owner)) {
+        settingsWindow_.reset();
+        settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
+            *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
+    }
+    // The window goes after its loop, however it ends, never from its own handlers; a view that went
+    // meanwhile took it along.
+    struct AfterLoop {
+        NSpectralAnalyzerView& view;
+        const std::weak_ptr<const int>& life;
+        ~AfterLoop() {
+            if (!life.expired())
+                view.settingsWindow_.reset();
+        }
+    } afterLoop{*this, life};
+    settingsWindow_->ShowModal(owner);
 }
 
 void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {

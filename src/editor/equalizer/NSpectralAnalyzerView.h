@@ -138,11 +138,14 @@ public:
     void OnCompareCopy(std::optional<int32_t> processor = std::nullopt);
     /// `PasteSpectrumFromClipboard`; a clipboard without a readable spectrum changes nothing.
     void OnComparePaste();
-    /// Shows the settings window in its compact or full form as a tool window over `owner` (the graph
-    /// editor when none is given); a window shown before is closed first. The view owns the window.
+    /// Shows the settings window in its compact or full form modally over `owner` (the graph editor when
+    /// none is given), in its dense layout where the screen is too low for the regular one, and deletes it
+    /// when its loop ends. A host that closes the editor meanwhile ends the
+    /// loop cancelled; a view destroyed meanwhile takes the window along, and nothing of it is touched
+    /// after the loop. Nothing while the window is shown already.
     void ShowSettings(NControl* owner = nullptr);
     void ShowSettingsFull(NControl* owner = nullptr);
-    /// The settings window while the view holds one (shown or closed).
+    /// The settings window while its loop runs.
     NSpectralAnalyzerSettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }
     /// `Configure` with the host sample rate, with or without new chains.
     void ConfigureAnalyzer(bool rebuildChains);
@@ -206,5 +209,7 @@ private:
     NSpectralAnalyzerCustomGraphEditor* editorPointer_ = nullptr;
     std::unique_ptr<NSpectralAnalyzerToolbar> toolbar_;
     std::unique_ptr<NSpectralAnalyzerSettingsWindow> settingsWindow_;
+    /// Expires with the view: what a modal loop's caller tests before it goes on.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     void ShowSettingsWindow(NControl* owner, bool full);
 };

@@ -329,5 +329,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnTimer() {
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnPlacementChanged() {
     NWindow::OnPlacementChanged();
-    StartTimer(kRefreshMs);
+    if (GetState().visible && !GetState().timerRunning)
+        StartTimer(kRefreshMs);
+}
+
+bool NNimbrelAudioEffectPlugin::SettingsWindow::ProcessKeyboardEvent(const NSystemEvent& event) {
+    if (event.type == NSystemEventType::Hiding)
+        StopTimer();
+    return NWindow::ProcessKeyboardEvent(event);
 }

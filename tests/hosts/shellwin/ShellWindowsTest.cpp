@@ -79,13 +79,16 @@ TEST_F(ShellWindows, SettingsWindowClosesWithTheEditorAndIsReplacedByTheNextOpen
     shell.ShowSettingsWindow(*editor);
     Pump();
     Shell::SettingsWindow* first = shell.GetSettingsWindow();
+    EXPECT_TRUE(first->GetState().timerRunning);
     shell.SetEditorOpen(true);
     shell.SetEditorOpen(false);
     Pump();
     EXPECT_FALSE(first->IsWindowVisible());
+    EXPECT_FALSE(first->GetState().timerRunning) << "a closed window refreshes nothing";
     shell.ShowSettingsWindow(*editor);
     Pump();
     EXPECT_TRUE(shell.GetSettingsWindow()->IsWindowVisible());
+    EXPECT_TRUE(shell.GetSettingsWindow()->GetState().timerRunning);
 }
 
 TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne) {
