@@ -172,6 +172,7 @@ NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter(
 
 void NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork", [&] { worker_.reset(); });
+    NAudioPlugin::StopBackgroundWork();
 }
 
 // Initialisation.

@@ -105,7 +105,7 @@ public:
     NAudioEffectPluginToAudioPluginAdapter();
     /// Destroys the editor, the automation adapters and then the effect with its host.
     ~NAudioEffectPluginToAudioPluginAdapter() override;
-    /// Joins the worker of preset steps and latency reports.
+    /// Joins the worker of preset steps and latency reports, then the automation update thread.
     void StopBackgroundWork() noexcept override;
 
     /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect

@@ -109,9 +109,10 @@ public:
     /// the plug-in's own threads (latency reports).
     void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_.store(adapter); }
     NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_.load(); }
-    /// Ends and joins the plug-in's own threads, which call the host adapter, so that its owner can then
-    /// delete it while nothing runs in it; none here.
-    virtual void StopBackgroundWork() noexcept {}
+    /// Ends and joins the plug-in's own threads (here the automation update thread), which call the host
+    /// adapter, for good, so that its owner can then delete it while nothing runs in it. A derived plug-in
+    /// with threads of its own ends them and calls this body.
+    virtual void StopBackgroundWork() noexcept;
 
     // Channel layout.
 

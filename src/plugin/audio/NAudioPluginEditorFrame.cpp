@@ -68,6 +68,10 @@ void NAudioPlugin::StopUpdateThread() noexcept {
     });
 }
 
+void NAudioPlugin::StopBackgroundWork() noexcept {
+    StopUpdateThread();
+}
+
 void NAudioPlugin::StartUpdateThread() {
     // Runs from the first editor on until the plug-in goes; later editors find it running.
     if (updateThreadStarted_)

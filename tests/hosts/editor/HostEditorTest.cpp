@@ -58,7 +58,12 @@ public:
         SetDefaultEditorSize({550, 400});
     }
     ~EditorPlugin() override { ++destroyed; }
+    void StopBackgroundWork() noexcept override {
+        stoppedWork = true;
+        NAudioPlugin::StopBackgroundWork();
+    }
     static inline int destroyed = 0;
+    bool stoppedWork = false;
     RecordingRoot* Root() const { return dynamic_cast<RecordingRoot*>(GetEditor()); }
     bool failBuild = false;
     /// Builds one control, "content", into the root.
@@ -560,9 +565,12 @@ TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnw
         bool aliveAfterTheLoop = false;
         bool aliveWhenTheHostsCallReturned = false;
         // A handler of the editor asks a question; the host closes the instance meanwhile.
+        bool cutOffAfterTheLoop = false;
         Desktop().Post([&] {
             result = dialog->ShowModal(root);
             aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+            // What a cancel handler does next (a restore, a re-initialisation) reaches no host any more.
+            cutOffAfterTheLoop = plugin->stoppedWork && plugin->GetHostAdapter() == nullptr;
             dialog.reset();
         });
         NAudioPluginVSTAdapter* closing = adapter;
@@ -584,6 +592,7 @@ TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnw
         EXPECT_EQ(result, kModalCancelled);
         EXPECT_TRUE(aliveWhenTheHostsCallReturned || onAnotherThread);
         EXPECT_TRUE(aliveAfterTheLoop);
+        EXPECT_TRUE(cutOffAfterTheLoop);
         EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
     }
 }
@@ -627,9 +636,11 @@ TEST_F(Vst3Editor, AnInstanceReleasedDuringAModalLoopGoesWhenTheLoopsHandlerHasU
     std::unique_ptr<NWindow> dialog = MakeDialog();
     int result = 0;
     bool aliveAfterTheLoop = false;
+    bool cutOffAfterTheLoop = false;
     Desktop().Post([&] {
         result = dialog->ShowModal(root);
         aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+        cutOffAfterTheLoop = plugin->stoppedWork && plugin->GetHostAdapter() == nullptr;
         dialog.reset();
     });
     // The host tears the instance down as hosts do: the view goes without `removed`, then terminate and
@@ -645,6 +656,7 @@ TEST_F(Vst3Editor, AnInstanceReleasedDuringAModalLoopGoesWhenTheLoopsHandlerHasU
     Pump();
     EXPECT_EQ(result, kModalCancelled);
     EXPECT_TRUE(aliveAfterTheLoop);
+    EXPECT_TRUE(cutOffAfterTheLoop);
     EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 
