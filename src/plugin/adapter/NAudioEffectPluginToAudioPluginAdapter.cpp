@@ -572,22 +572,21 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::CreateEditor", [&] {
-        NAudioPluginEditor* editor = GetEditor();
-        if (editor == nullptr)
-            return;
-        editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
-        // The panels are built in the stored editor mode, which the user may have changed since the last.
-        const NEditorMode mode = GetEditorMode();
-        SetCurrentEditorMode(mode);
-        editorMode_ = static_cast<int32_t>(mode);
-        NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
-        if (builder == nullptr)
-            return;
-        frame_ = builder->BuildFrame(*this, *editor);
-        // The special parameters' editors exist now (the effect built its own inside the main panel).
-        ConnectAutomationEvents();
-    });
+    // A frame that cannot be built fails the editor's creation, which then releases what was built.
+    NAudioPluginEditor* editor = GetEditor();
+    if (editor == nullptr)
+        return;
+    editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
+    // The panels are built in the stored editor mode, which the user may have changed since the last.
+    const NEditorMode mode = GetEditorMode();
+    SetCurrentEditorMode(mode);
+    editorMode_ = static_cast<int32_t>(mode);
+    NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
+    if (builder == nullptr)
+        return;
+    frame_ = builder->BuildFrame(*this, *editor);
+    // The special parameters' editors exist now (the effect built its own inside the main panel).
+    ConnectAutomationEvents();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {

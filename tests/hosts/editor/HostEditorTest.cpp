@@ -45,7 +45,13 @@ public:
         }
         return NPluginEditorWindow::ProcessKeyboardEvent(event);
     }
+    void PrepareForHost(NEditorSize minimalClientSize) override {
+        if (failPrepare)
+            throw NException(NString("no state"));
+        NPluginEditorWindow::PrepareForHost(minimalClientSize);
+    }
     std::vector<Received> received;
+    bool failPrepare = false;
 };
 
 class EditorPlugin : public NAudioPlugin {
@@ -73,11 +79,12 @@ protected:
     std::unique_ptr<NAudioPluginEditor> CreateEditorWindow() override {
         return std::make_unique<RecordingRoot>(*this);
     }
+    /// A build that fails does so half-way, after its content.
     void BuildEditor() override {
-        if (failBuild)
-            throw NException(NString("no contents"));
         if (RecordingRoot* root = Root(); root != nullptr && withContent)
             root->AddChild<NControl>(NString("content"));
+        if (failBuild)
+            throw NException(NString("no more contents"));
     }
 };
 
@@ -271,6 +278,38 @@ TEST_F(Vst2Editor, ARebuildFromAHandlerOfTheContentsWaitsUntilTheHandlerHasRetur
     const NControlWatch second = root->GetChildren()[0]->Watch();
     EXPECT_TRUE(plugin->RebuildEditor());
     EXPECT_FALSE(second.IsAlive());
+}
+
+TEST_F(Vst2Editor, ARebuildThatFailsLeavesAnEmptyEditorThatTellsTheHostItsSizesAndRebuildsAgain) {
+    plugin->withContent = true;
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    // Sizing the rebuilt contents fails: the rebuild's hold on the sizes told to the host ends all the same.
+    root->failPrepare = true;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    root->failPrepare = false;
+    Vst2Host::sizes.clear();
+    root->SetSize(NEditorSize{720, 520});
+    EXPECT_EQ(Vst2Host::sizes, (std::vector<NEditorSize>{{720, 520}}));
+    // Building them fails half-way: what was built goes again.
+    plugin->failBuild = true;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_EQ(root->GetChildren().GetCount(), 0);
+    plugin->failBuild = false;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_EQ(root->GetChildren().GetCount(), 1);
+}
+
+TEST_F(Vst2Editor, AResizeOfThePlugInAsksTheHostOnce) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    Vst2Host::sizes.clear();
+    EXPECT_TRUE(plugin->ResizeEditor({700, 500}));
+    EXPECT_EQ(Vst2Host::sizes, (std::vector<NEditorSize>{{700, 500}}));
+    EXPECT_EQ(plugin->Root()->GetSize(), (NEditorSize{700, 500}));
 }
 
 TEST_F(Vst2Editor, PointerMovesHoverOverTheEditorWithoutActivatingIt) {
