@@ -494,6 +494,17 @@ TEST_F(Vst3Editor, ViewsTakeTheEditorInTurnAndAReleasedOneLeavesNothingAttached)
     first->removed();
     EXPECT_TRUE(plugin->IsEditorOpen());
     EXPECT_TRUE(root->GetState().embedded);
+    // The older view sizes the editor no more.
+    const NEditorSize held = root->GetSize();
+    vst3::ViewRect asked{0, 0, held.width + 100, held.height + 100};
+    const vst3::ViewRect small{0, 0, 10, 10};
+    vst3::ViewRect constrained = small;
+    EXPECT_EQ(first->onSize(&asked), vst3::kResultFalse);
+    EXPECT_EQ(first->checkSizeConstraint(&constrained), vst3::kResultFalse);
+    EXPECT_EQ(root->GetSize(), held);
+    EXPECT_EQ(constrained.right, small.right);
+    EXPECT_EQ(second->onSize(&asked), vst3::kResultTrue);
+    EXPECT_EQ(root->GetSize(), (NEditorSize{held.width + 100, held.height + 100}));
     // Released while attached, without `removed`.
     EXPECT_EQ(second->release(), 0u);
     EXPECT_FALSE(plugin->IsEditorOpen());
