@@ -207,7 +207,7 @@ bool NAudioPluginVST3Adapter::ChangeEditorSize(const NEditorSize& size) {
     if (resizing_)
         return true;
     return NCatchAllResult("NAudioPluginVST3Adapter::ChangeEditorSize", false, [&] {
-        if (!editor_.IsAttached() || attachedView_ == nullptr || frame_ == nullptr)
+        if (!editor_.IsInLiveHostWindow() || attachedView_ == nullptr || frame_ == nullptr)
             return false;
         vst3::ViewRect rect{0, 0, size.width, size.height};
         resizing_ = true;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -218,6 +219,34 @@ TEST_F(Vst2Editor, AHostWindowDestroyedWithoutCloseLeavesAnEditorThatOpensAgain)
     EXPECT_FALSE(root->HasLostSystemWindow());
     EXPECT_TRUE(Visible(*root));
     EXPECT_FALSE(Desktop().GetWindowImage(*root).IsEmpty());
+}
+
+TEST_F(Vst2Editor, IdleAndSizingNoticeAHostWindowDestroyedWithoutCloseAndCloseTheEditor) {
+    struct Case {
+        const char* name;
+        std::function<void()> notice;
+    };
+    const Case cases[] = {
+        {"idle", [this] { Dispatch(EffectOpcode::EditorIdle); }},
+        {"sizing",
+         [this] {
+             EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
+         }},
+        {"keys", [this] { EXPECT_EQ(Dispatch(EffectOpcode::EditorKeyDown, 'a'), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = std::make_unique<NTestHostWindow>(Desktop());
+        ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host->Handle()), 1);
+        Pump();
+        host->Destroy();
+        Vst2Host::sizes.clear();
+        plugin->Root()->received.clear();
+        c.notice();
+        EXPECT_FALSE(plugin->IsEditorOpen());
+        EXPECT_TRUE(Vst2Host::sizes.empty());
+        EXPECT_TRUE(plugin->Root()->received.empty());
+    }
 }
 
 TEST_F(Vst2Editor, OpeningInADestroyedHostWindowAnswersNoAndLeavesTheEditorWhereItWas) {
