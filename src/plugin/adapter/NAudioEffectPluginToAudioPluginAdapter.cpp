@@ -165,6 +165,9 @@ NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter(
             DestroyEditor();
         ClearAutomationAdapters();
         // The effect deletes itself with its host, after taking its lock: ours, so it is not held here.
+        // What it asks on its way, and what refers to it, no longer reaches this half-destroyed plug-in.
+        if (effectHost_ != nullptr)
+            DetachEffectHost(*effectHost_);
         effectHost_.reset();
         effect_ = nullptr;
     });
@@ -257,6 +260,19 @@ void NAudioEffectPluginToAudioPluginAdapter::AttachEffectHost(NAudioEffectPlugin
     if (NMIDIProcessor* processor = effect_ != nullptr ? effect_->GetInfo().midiProcessor : nullptr) {
         processor->channelMask = 0xFFFFFFFFu;
         subProcessors.Add(processor);
+    }
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::DetachEffectHost(NAudioEffectPluginHost& host) noexcept {
+    for (const NPluginRequest request :
+         {NPluginRequest::DestroyTemporaryParameters, NPluginRequest::RebuildParameters,
+          NPluginRequest::ReconnectParameters, NPluginRequest::UpdateMaxBlockSize})
+        host.SetRequestHandler(static_cast<int32_t>(request), nullptr);
+    host.GetTaggedData().Remove(kAdapterTag);
+    if (NMIDIProcessor* processor = effect_ != nullptr ? effect_->GetInfo().midiProcessor : nullptr) {
+        for (int32_t i = subProcessors.GetCount() - 1; i >= 0; --i)
+            if (subProcessors[i] == processor)
+                subProcessors.RemoveAt(i);
     }
 }
 

@@ -125,6 +125,9 @@ public:
     /// 4 to 7, enters the plug-in under tag 0 of the host's tagged data, and adds the effect's own MIDI
     /// processor, when it names one, as a sub-processor for every channel.
     virtual void AttachEffectHost(NAudioEffectPluginHost& host);
+    /// Undoes `AttachEffectHost` before the effect host goes: the requests that the effect sends while it
+    /// is destroyed reach no handler, tag 0 is empty, and the effect's MIDI processor is no sub-processor.
+    void DetachEffectHost(NAudioEffectPluginHost& host) noexcept;
 
     // The effect.
 
