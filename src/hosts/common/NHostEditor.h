@@ -95,8 +95,8 @@ char16_t NShiftedCharacter(char16_t character) noexcept;
 /// when no control used the key, so that the host's shortcuts keep working; false for a null control.
 bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* control);
 
-/// Whether editors are offered to hosts: only where an editor can live in a host's window (Windows). Tests
-/// reach the editor on other systems through the adapters all the same.
+/// Whether editors are offered to hosts: only where an editor can live in a host's window (Windows, or a
+/// windowless desktop that stands in for hosts with windows, as in tests).
 bool NHostOffersEditor() noexcept;
 
 /// Resizes the host's windows around the editor directly, for a host that refused to: the editor's parent

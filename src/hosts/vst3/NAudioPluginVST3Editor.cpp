@@ -185,8 +185,10 @@ private:
 };
 
 vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDString name) {
-    // Without an editor link the plug-in can make no editor, so there is no view to offer.
-    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 || NGetAudioPluginEditorLink() == nullptr)
+    // Without an editor link the plug-in can make no editor, and where hosts' windows cannot hold one it
+    // has none to offer: no view then.
+    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 ||
+        NGetAudioPluginEditorLink() == nullptr || !NHostOffersEditor())
         return nullptr;
     return NCatchAllResult("NAudioPluginVST3Adapter::createView", static_cast<vst3::IPlugView*>(nullptr),
                            [&] {

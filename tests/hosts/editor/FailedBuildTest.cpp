@@ -41,6 +41,7 @@ protected:
     FailedBuild() {
         NEnsureModuleInitialized();
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        Desktop().SetOffersHostWindows(true);
         NSetAdapterFrameBuilder(&builder);
         NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
     }

@@ -62,6 +62,7 @@ protected:
     HiddenEditor() {
         NEnsureModuleInitialized();
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        Desktop().SetOffersHostWindows(true);
         NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
         NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
     }

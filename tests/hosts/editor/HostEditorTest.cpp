@@ -104,7 +104,10 @@ struct Vst2Host {
 
 class HostEditor : public NGuiFixture {
 protected:
-    HostEditor() { NSetAudioPluginEditorLink(&NGetToolkitEditorLink()); }
+    HostEditor() {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        Desktop().SetOffersHostWindows(true);
+    }
     ~HostEditor() override { NSetAudioPluginEditorLink(nullptr); }
 
     bool Visible(const NControl& control) { return Desktop().IsWindowVisible(control); }
@@ -410,6 +413,13 @@ TEST_F(Vst3Editor, OnlyTheEditorNameMakesAViewThatCountsItsReferences) {
     for (const char* name : {"Editor", "", "editor ", "view"})
         EXPECT_EQ(adapter->createView(name), nullptr) << name;
     EXPECT_EQ(adapter->createView(nullptr), nullptr);
+    // Where hosts' windows cannot hold the editor (the native library's desktop), no view is offered.
+    Desktop().SetOffersHostWindows(false);
+    vst3::IPlugView* unoffered = adapter->createView("editor");
+    EXPECT_EQ(unoffered != nullptr, NHostOffersEditor());
+    if (unoffered != nullptr)
+        unoffered->release();
+    Desktop().SetOffersHostWindows(true);
     vst3::IPlugView* view = adapter->createView("editor");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->isPlatformTypeSupported("HWND"), vst3::kResultTrue);
