@@ -69,7 +69,7 @@ class NXMLItem;
 ///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
 ///   into a prepared load with no lock of the plug-in held, then the plug-in lock is taken only to exchange
 ///   it with the live settings (what they replaced is written out after it, if wanted); the processing lock
-///   (with the editor lock) only when the load asks for a new channel mode, surround selection or gain
+///   only when the load asks for a new channel mode, surround selection or gain
 ///   compensation, which `InitProcessing` sets up.
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
 ///   (`StepPresetRequest` itself also the audio thread: it only notes the step); the preset lock, then as
