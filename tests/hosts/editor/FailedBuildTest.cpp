@@ -1,13 +1,9 @@
 // The shell's editor whose frame cannot be built, through both host families: the host is told no, nothing
 // of the half-built editor stays attached to the instance, and the next opening builds the whole editor.
-#include "data/module/NLibraryEntry.h"
-#include "editor/equalizer/NEqualizerEditor.h"
+#include "ShellEditorSupport.h"
 #include "editor/framework/NEditorFrame.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
 #include "foundation/NException.h"
-#include "gui/system/NToolkitEditorLink.h"
-#include "hosts/entries/NPluginEntries.h"
-#include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "hosts/vst2/NAudioPluginVSTAdapter.h"
 #include "hosts/vst3/NAudioPluginVST3Adapter.h"
 #include "plugin/adapter/NAdapterFrameBuilder.h"
@@ -38,23 +34,8 @@ public:
 
 class FailedBuild : public NGuiFixture {
 protected:
-    FailedBuild() {
-        NEnsureModuleInitialized();
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
-        Desktop().SetOffersHostWindows(true);
-        NSetAdapterFrameBuilder(&builder);
-        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-    }
-    ~FailedBuild() override {
-        NSetEqualizerEditorBuilder(nullptr);
-        NSetAdapterFrameBuilder(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
-        NDestroyModuleInstance();
-    }
-
     std::unique_ptr<NNimbrelAudioEffectPlugin> MakeShell() {
-        auto made = std::make_unique<NNimbrelAudioEffectPlugin>();
-        made->Initialize("NTessella", "Nimbrel", &NPlotShaperAudioEffectPluginInterface, {550, 400});
+        std::unique_ptr<NNimbrelAudioEffectPlugin> made = MakeEqualizerShell();
         shell = made.get();
         return made;
     }
@@ -77,6 +58,7 @@ protected:
     }
 
     FailingFrameBuilder builder;
+    ShellEditorInstalled installed{Desktop(), builder};
     NNimbrelAudioEffectPlugin* shell = nullptr;
 };
 
