@@ -69,7 +69,7 @@ class NXMLItem;
 ///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
 ///   into a prepared load with no lock of the plug-in held, then the plug-in lock is taken only to exchange
 ///   it with the live settings (what they replaced is written out after it, if wanted); the processing lock
-///   (with the editor lock) only when the load asks for a new channel mode, surround selection or gain
+///   only when the load asks for a new channel mode, surround selection or gain
 ///   compensation, which `InitProcessing` sets up.
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
 ///   (`StepPresetRequest` itself also the audio thread: it only notes the step); the preset lock, then as
@@ -105,7 +105,7 @@ public:
     NAudioEffectPluginToAudioPluginAdapter();
     /// Destroys the editor, the automation adapters and then the effect with its host.
     ~NAudioEffectPluginToAudioPluginAdapter() override;
-    /// Joins the worker of preset steps and latency reports.
+    /// Joins the worker of preset steps and latency reports, then the automation update thread.
     void StopBackgroundWork() noexcept override;
 
     /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect
@@ -125,6 +125,9 @@ public:
     /// 4 to 7, enters the plug-in under tag 0 of the host's tagged data, and adds the effect's own MIDI
     /// processor, when it names one, as a sub-processor for every channel.
     virtual void AttachEffectHost(NAudioEffectPluginHost& host);
+    /// Undoes `AttachEffectHost` before the effect host goes: the requests that the effect sends while it
+    /// is destroyed reach no handler, tag 0 is empty, and the effect's MIDI processor is no sub-processor.
+    void DetachEffectHost(NAudioEffectPluginHost& host) noexcept;
 
     // The effect.
 

@@ -1,6 +1,7 @@
 // A closed editor around the equalizer, through both host families: with the analyser and both sonograms
 // on it gives back its back buffers, the sonogram's row images and pending rows and most of its history,
 // paints nothing while closed, and shows the kept newest rows again when the host opens it anew.
+#include "ShellEditorSupport.h"
 #include "data/module/NLibraryEntry.h"
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
@@ -60,24 +61,10 @@ int64_t BackBufferBytes(NControl& control) {
 
 class HiddenEditor : public NGuiFixture {
 protected:
-    HiddenEditor() {
-        NEnsureModuleInitialized();
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
-        NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
-        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-    }
-    ~HiddenEditor() override {
-        NSetEqualizerEditorBuilder(nullptr);
-        NSetAdapterFrameBuilder(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
-        NDestroyModuleInstance();
-    }
-
     /// The shell around the equalizer, processing at 48 kHz, with the analyser, its full sonogram of the
     /// first processor and the sonogram on.
     std::unique_ptr<NNimbrelAudioEffectPlugin> MakeShell() {
-        auto made = std::make_unique<NNimbrelAudioEffectPlugin>();
-        made->Initialize("NTessella", "Nimbrel", &NPlotShaperAudioEffectPluginInterface, {550, 400});
+        std::unique_ptr<NNimbrelAudioEffectPlugin> made = MakeEqualizerShell();
         made->SetSampleRate(48000.0);
         made->SetMaxBlockSize(512);
         made->InitProcessing();
@@ -167,6 +154,7 @@ protected:
         close();
     }
 
+    ShellEditorInstalled installed{Desktop()};
     NNimbrelAudioEffectPlugin* shell = nullptr;
 
 private:
