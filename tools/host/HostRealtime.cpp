@@ -1,5 +1,6 @@
 #include "HostRealtime.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace nthost {
@@ -28,6 +29,10 @@ void RealtimeFeed::Run() {
             late_.fetch_add(1);
         signal_.Next(left_.data(), right_.data(), kBlock);
         effect_.Process(inputs, outputs, kBlock);
+        const auto zero = [](float sample) { return sample == 0.0f; };
+        if (std::all_of(outLeft_.begin(), outLeft_.end(), zero) &&
+            std::all_of(outRight_.begin(), outRight_.end(), zero))
+            silent_.fetch_add(1);
         blocks_.fetch_add(1);
         due += period;
         std::this_thread::sleep_until(due);

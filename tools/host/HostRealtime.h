@@ -23,9 +23,11 @@ public:
     RealtimeFeed(const RealtimeFeed&) = delete;
     RealtimeFeed& operator=(const RealtimeFeed&) = delete;
 
-    /// Blocks processed so far, and those that began later than one block after their time.
+    /// Blocks processed so far, those that began later than one block after their time, and those whose
+    /// output was all zeros (the plug-in let nothing through: busy, re-initialising or failed).
     long Blocks() const noexcept { return blocks_.load(); }
     long LateBlocks() const noexcept { return late_.load(); }
+    long SilentBlocks() const noexcept { return silent_.load(); }
 
 private:
     void Run();
@@ -36,6 +38,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<long> blocks_{0};
     std::atomic<long> late_{0};
+    std::atomic<long> silent_{0};
     std::thread thread_;
 };
 

@@ -42,6 +42,11 @@ ScreenRect ClientRectOnScreen(void* window);
 ScreenRect WindowRectOnScreen(void* window);
 /// A visible top-level window of this process whose caption is `caption`; null when there is none.
 void* FindProcessWindow(const std::string& caption);
+/// The topmost visible top-level window of this process other than `except` (a menu, a dialog, a message
+/// box the editor opened); null when there is none.
+void* FindTopProcessWindowBesides(void* except);
+/// A window's caption (empty for a menu).
+std::string CaptionOfWindow(void* window);
 /// The captions of this process's visible top-level windows, one a line.
 std::string ListProcessWindows();
 
