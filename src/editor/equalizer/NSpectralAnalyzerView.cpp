@@ -136,6 +136,7 @@ void NSpectralAnalyzerCustomGraphEditor::InvalidateAnalyzer() {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::ReleaseImagesWhileHidden() noexcept {
+    ReleaseStaticCache();
     if (view_ != nullptr)
         view_->ReleaseImages();
 }

@@ -426,6 +426,26 @@ TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
     }
 }
 
+TEST_F(AnalyzerView, AHiddenEditorGivesBackItsStaticLayersAndPaintsThemAnewWhenShown) {
+    Settings().processors[0].peaks = false;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    const auto image = [&] {
+        window_->InvalidateInWindow();
+        Pump();
+        return Desktop().GetWindowImage(*window_);
+    };
+    const NBitmap cached = image();
+    const int64_t paints = editor.GetStaticLayerPaints();
+    editor.ReleaseImagesWhileHidden();
+    const NBitmap again = image();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints + 1);
+    ASSERT_EQ(again.Width(), cached.Width());
+    EXPECT_EQ(std::memcmp(again.Pixels(), cached.Pixels(), sizeof(NColor) * again.Width() * again.Height()),
+              0);
+}
+
 TEST_F(AnalyzerView, CachedStaticLayersPaintWhatAFullPaintPaints) {
     Settings().processors[0].peaks = false;
     analyzer_.Configure(kRate, true);
