@@ -4,6 +4,7 @@
 
 #include "HostEntries.h"
 #include "HostScreen.h"
+#include "HostTestPaths.h"
 #include "HostWindow.h"
 #include "support/win32/NProcessResources.h"
 
@@ -27,13 +28,7 @@ namespace {
 using nthost::Entry;
 using nthost::HostWindow;
 
-std::string LibraryPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + NT_LIBRARY_FROM_TESTS;
-}
+using hosttest::LibraryPath;
 
 /// The records of one layout dump that the loops need: the shown controls' middles by id path, and the
 /// items of the window that the dump opened by pressing a control (relative to that window).
@@ -121,17 +116,10 @@ std::string DumpPath(const std::string& name) {
     return std::string(NT_LAYOUT_DUMPS) + "/" + name + ".txt";
 }
 
-BOOL CALLBACK AddShownWindow(HWND window, LPARAM found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window))
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
-
 std::vector<HWND> ShownWindows() {
     std::vector<HWND> windows;
-    EnumWindows(AddShownWindow, reinterpret_cast<LPARAM>(&windows));
+    for (void* window : nthost::ProcessWindowHandles())
+        windows.push_back(HWND(window));
     return windows;
 }
 
@@ -339,11 +327,12 @@ TEST_P(HostEditorLoops, ClosingTheEditorEndsTheLoopAndTheEditorOpensAgainAndWork
 
 TEST_P(HostEditorLoops, DestroyingTheInstanceInsideTheLoopLeavesNothingAndTheNextInstanceOpens) {
     const Case& item = GetParam();
-    // A first instance makes what stays for the process (window system, style, fonts, threads).
+    // A first instance makes what stays for the process (window system, style, fonts, threads), and its
+    // loop what that kind of window makes once for the process.
     {
         HostedEditor warm(library_, item.entry);
         ASSERT_TRUE(warm.Window().OpenEditor());
-        warm.Window().Pump(100);
+        ASSERT_NE(warm.EnterAndInterrupt(item.loop, HostAction::CloseEditor), nullptr);
     }
     const NProcessResources before = NMeasureProcessResources();
     {

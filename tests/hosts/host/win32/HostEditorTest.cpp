@@ -3,6 +3,7 @@
 
 #include "HostEntries.h"
 #include "HostScreen.h"
+#include "HostTestPaths.h"
 #include "HostWindow.h"
 #include "support/win32/NProcessResources.h"
 
@@ -21,13 +22,7 @@ using nthost::EditorSize;
 using nthost::Entry;
 using nthost::HostWindow;
 
-std::string LibraryPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + NT_LIBRARY_FROM_TESTS;
-}
+using hosttest::LibraryPath;
 
 /// One instance through one family, with its host window.
 class HostEditor : public testing::TestWithParam<Entry> {
