@@ -30,7 +30,8 @@ public:
     /// Blocks whose process call took longer than the block lasts: the effect kept the audio thread past
     /// its time.
     long OverlongBlocks() const noexcept { return overlong_.load(); }
-    /// Blocks that came out all zero although the signal is never silent.
+    /// Blocks whose output was all zeros (the plug-in let nothing through: busy, re-initialising or
+    /// failed); the signal never is.
     long SilentBlocks() const noexcept { return silent_.load(); }
     /// The longest process call so far, microseconds; `ResetLongest` starts a new measurement.
     long LongestProcessMicroseconds() const noexcept { return longest_.load(); }

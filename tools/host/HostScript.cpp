@@ -18,12 +18,15 @@ struct Shape {
 
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
-        {"wait", {1, 1, false}},    {"move", {2, 2, false}},       {"press", {0, 0, false}},
-        {"release", {0, 0, false}}, {"rpress", {0, 0, false}},     {"rrelease", {0, 0, false}},
-        {"click", {2, 2, false}},   {"drag", {4, 5, false}},       {"wheel", {1, 1, false}},
-        {"key", {0, 0, true}},      {"size", {2, 2, false}},       {"shot", {0, 0, true}},
-        {"window", {0, 0, true}},   {"shot-window", {0, 0, true}}, {"close", {0, 0, true}},
-        {"gone", {0, 0, true}},
+        {"wait", {1, 1, false}},        {"move", {2, 2, false}},       {"press", {0, 0, false}},
+        {"release", {0, 0, false}},     {"rpress", {0, 0, false}},     {"rrelease", {0, 0, false}},
+        {"click", {2, 2, false}},       {"drag", {4, 5, false}},       {"wheel", {1, 1, false}},
+        {"key", {0, 0, true}},          {"size", {2, 2, false}},       {"shot", {0, 0, true}},
+        {"window", {0, 0, true}},       {"shot-window", {0, 0, true}}, {"close", {0, 0, true}},
+        {"gone", {0, 0, true}},         {"click-in", {2, 2, true}},    {"shot-area", {4, 4, true}},
+        {"resize", {2, 2, false}},      {"reopen", {0, 0, false}},     {"say", {0, 0, true}},
+        {"shot-top", {0, 0, true}},     {"gone-top", {0, 0, false}},   {"move-in", {2, 2, true}},
+        {"click-right", {2, 2, false}},
     };
     return shapes;
 }

@@ -23,6 +23,23 @@ namespace nthost {
 ///   shot-window NAME CAPTION     that window, frame included, as OUT/NAME.png
 ///   close CAPTION                asks that window to close
 ///   gone CAPTION                 waits up to 3 s until no such window is shown
+///   move-in X Y CAPTION          the pointer to a point of the client area of the window with that caption
+///   click-right DX Y             a click DX pixels left of the client area's right edge (the caption
+///                                buttons and menus opened from them keep their place there whatever the
+///                                editor's width)
+///   click-in X Y CAPTION         a click at a point of the client area of the window with that caption
+///   shot-area X Y W H NAME       that part of the screen, placed as in the editor's client area (for
+///                                windows without caption, such as menus), as OUT/NAME.png
+///   resize W H                   the host sizes the editor (checkSizeConstraint and onSize; VST 3 only)
+///                                and its window to what the editor took
+///   reopen                       the host closes the editor and opens it again in its window, timed
+///   shot-top NAME                waits up to 3 s for a window of the process besides the host's (the
+///                                topmost: a menu, a dialog, a message box) and writes it as OUT/NAME.png,
+///                                printing its caption
+///   gone-top                     waits up to 3 s until the host's window is the only one shown
+///   say TEXT                     prints TEXT (a step skipped, with its reason)
+///
+/// After every step the run prints the blocks of the audio thread that came out silent during it.
 struct ScriptStep {
     int line = 0;
     std::string verb;

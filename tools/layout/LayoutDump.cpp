@@ -1,6 +1,10 @@
 #include "LayoutDump.h"
 
+#include "gui/richtext/NSTML.h"
+#include "gui/richtext/NSTMLParagraph.h"
 #include "gui/widgets/NListBoxCore.h"
+#include "gui/widgets/NMenu.h"
+#include "gui/widgets/NTabSet.h"
 
 #include <cstdio>
 #include <vector>
@@ -17,6 +21,11 @@ std::string Utf8(const NString& text) {
         if (c == '\n' || c == '\r')
             c = ' ';
     return out;
+}
+
+/// " CAPTION" for a caption that is there, nothing for an empty one: the caption ends the record.
+std::string CaptionField(const NString& caption) {
+    return caption.IsEmpty() ? std::string() : " " + Utf8(caption);
 }
 
 std::string Number(double value) {
@@ -36,6 +45,35 @@ Box InWindow(const NControl& control, const NRect& rectangle) {
             rectangle.right - rectangle.left + 1, rectangle.bottom - rectangle.top + 1};
 }
 
+/// The text of the first paragraph with text in a rich-text block: the title of a menu row whose content
+/// is markup (the name in bold above its description).
+NString FirstParagraphText(const NSTMLItem& item) {
+    if (const auto* paragraph = dynamic_cast<const NSTMLParagraph*>(&item)) {
+        NString text;
+        for (int32_t i = 0; i < paragraph->GetRunCount(); ++i)
+            if (!paragraph->GetRun(i).object)
+                text += paragraph->GetRun(i).text;
+        return text.Trimmed();
+    }
+    if (const auto* container = dynamic_cast<const NSTMLContainer*>(&item))
+        for (int32_t i = 0; i < container->GetItemCount(); ++i)
+            if (NString text = FirstParagraphText(container->GetItem(i)); !text.IsEmpty())
+                return text;
+    return NString();
+}
+
+/// What the user reads on a row: its text, or for a menu row of markup its first line.
+NString ItemCaption(NListBoxCore& list, int32_t index) {
+    NString text = list.GetItemText(index);
+    if (!text.IsEmpty())
+        return text;
+    if (auto* menu = dynamic_cast<NMenu*>(&list))
+        if (const NMenuItem* item = menu->GetItem(index); item != nullptr && item->content)
+            if (const NSTML* rich = item->content->GetRichText())
+                return FirstParagraphText(*rich);
+    return NString();
+}
+
 Box OfControl(const NControl& control) {
     return {control.GetWindowX(), control.GetWindowY(), control.GetWidth(), control.GetHeight()};
 }
@@ -43,7 +81,7 @@ Box OfControl(const NControl& control) {
 void AppendControls(std::string& out, const NControl& root, const NControl& control) {
     for (const NControl* child : control.GetChildren()) {
         out += "control " + IdPathBelow(root, *child) + " " + BoxText(OfControl(*child)) + " " +
-               (child->IsShownOnScreen() ? "1" : "0") + "\n";
+               (child->IsShownOnScreen() ? "1" : "0") + CaptionField(child->GetCaption()) + "\n";
         AppendControls(out, root, *child);
     }
 }
@@ -67,6 +105,20 @@ std::string NameAmongSiblings(const NControl& control) {
     if (sameId > 1)
         name += "~" + std::to_string(sameId);
     return name;
+}
+
+/// A "tab" line for every tab of every tab set below `control`.
+void AppendTabs(std::string& out, const std::string& window, const NControl& control) {
+    for (NControl* child : control.GetChildren()) {
+        if (auto* tabs = dynamic_cast<NTabSet*>(child))
+            for (int32_t i = 0; i < tabs->GetTabCount(); ++i) {
+                const NControl* page = tabs->GetPage(i);
+                out += "tab " + window + " " + std::to_string(i) + " " +
+                       BoxText(InWindow(*tabs, tabs->GetTabRect(i))) +
+                       (page != nullptr ? " " + Utf8(page->GetID()) : std::string()) + "\n";
+            }
+        AppendTabs(out, window, *child);
+    }
 }
 
 } // namespace
@@ -102,6 +154,11 @@ std::string DumpPlot(const NGraphEditor& graphs) {
            " " + Number(graphs.GetViewYStart()) + " " + Number(graphs.GetViewYEnd()) + "\n";
 }
 
+std::string DumpOrigin(NRect screenRectangle) {
+    return "origin " + std::to_string(screenRectangle.left) + " " + std::to_string(screenRectangle.top) +
+           "\n";
+}
+
 std::string DumpWindow(const NControl& window, NRect screenRectangle) {
     std::string name = window.GetID().IsEmpty() ? std::string("#window") : Utf8(window.GetID());
     for (char& c : name)
@@ -116,9 +173,11 @@ std::string DumpWindow(const NControl& window, NRect screenRectangle) {
         for (int32_t i = 0; i < list->GetItemCount(); ++i) {
             const NRect row = list->GetItemRectangle(i);
             if (row.right >= row.left)
-                out += "item " + name + " " + std::to_string(i) + " " + BoxText(InWindow(*list, row)) + "\n";
+                out += "item " + name + " " + std::to_string(i) + " " + BoxText(InWindow(*list, row)) +
+                       CaptionField(ItemCaption(*list, i)) + "\n";
         }
     }
+    AppendTabs(out, name, window);
     AppendControls(out, window, window);
     return out;
 }

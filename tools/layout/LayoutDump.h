@@ -5,10 +5,16 @@
 // height in pixels of the editor's client area (a window's own records in screen pixels).
 //
 //   editor WIDTH HEIGHT STYLE FACTOR MODE
-//   control ID_PATH X Y WIDTH HEIGHT SHOWN          (SHOWN: 1 or 0)
+//   control ID_PATH X Y WIDTH HEIGHT SHOWN [CAPTION...]    (SHOWN: 1 or 0)
 //   plot X Y WIDTH HEIGHT XMIN XMAX VIEWX0 VIEWX1 YMIN YMAX VIEWY0 VIEWY1
+//   origin X Y                                          (the editor's client area on the screen)
 //   window ID X Y WIDTH HEIGHT CAPTION...
-//   item WINDOW_ID INDEX X Y WIDTH HEIGHT
+//   item WINDOW_ID INDEX X Y WIDTH HEIGHT [CAPTION...]
+//   tab WINDOW_ID INDEX X Y WIDTH HEIGHT [PAGE_ID]         (a tab of a tab set in the window)
+//
+// A caption, where a control or item has one, ends its record and may hold spaces. A window that opens at
+// the pointer (a menu) lies where it lies on the dumped screen relative to the origin, so its items are
+// found on a real screen from the editor's client area: X - ORIGIN_X + ITEM_X.
 //
 // The plot's x values are log10 of the frequency in Hz and its y values gains in dB; the view fractions
 // say which part of each whole axis the plot shows (x grows to the right, y upwards), so that a point of
@@ -48,9 +54,13 @@ std::string DumpControls(const NControl& root, const Look& look);
 /// The "plot" line of the curve editor `graphs`, its rectangle relative to its window (the editor).
 std::string DumpPlot(const NGraphEditor& graphs);
 
+/// The "origin" line: where the editor's client area lies on the screen the windows are dumped on.
+std::string DumpOrigin(NRect screenRectangle);
+
 /// A "window" line for a top-level window other than the editor, with its caption; then, for a list or
-/// menu, an "item" line per item (rectangles relative to the window), and "control" lines for its
-/// controls (relative to the window).
+/// menu, an "item" line per item with its text, a "tab" line per tab of its tab sets with its page's id
+/// (rectangles relative to the window), and "control" lines for
+/// its controls (relative to the window).
 std::string DumpWindow(const NControl& window, NRect screenRectangle);
 
 } // namespace nt::layout

@@ -154,7 +154,7 @@ std::string PressAndDump(Desktop& desktop, const NControl& editor, const NContro
             return;
         }
         system.PaintPending();
-        opened = DumpAndCloseOthers(system, editor);
+        opened = DumpOrigin(system.GetWindowRect(editor)) + DumpAndCloseOthers(system, editor);
         dumped = true;
     };
     system.Post(dump);

@@ -127,6 +127,9 @@ void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::OnAnalyzerConfigured() {
+    // The analyser's lock is held: its running flags are those of this configuration.
+    if (view_ != nullptr && !view_->GetAnalyzer().IsSonogramRunning())
+        sonogramStopped_ = true;
     appearanceRequested_ = true;
     GetInvalidator().InvalidateAll();
 }
@@ -160,8 +163,6 @@ NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer
     sonogram_.analyzer = &analyzer_;
     sonogram_.chain = NSpectralAnalyzer::kChainA;
     sonogram_.kind = NSpectralProcessorKind::Average;
-    // The sonogram draws rows, not a strip.
-    sonogram_.showColorValues = false;
     UpdateGraphAppearance();
     sonogram_.ListenTo(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
 }
@@ -317,6 +318,10 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     comparison_.SetFlag(NGraph::Visible, visible.comparison);
     nextStrip(comparison_);
     sonogram_.SetOpacity(sonogramAlpha * alpha);
+    // Switched off, also when switched on again since: a sonogram starts empty.
+    NSpectralAnalyzerCustomGraphEditor* shown = GetGraphEditor();
+    if (shown != nullptr && shown->TakeSonogramStop())
+        sonogram_.ClearRows();
     if (sonogramOn)
         sonogram_.PreparePending();
     else
@@ -473,5 +478,5 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {
-    sonogram_.ReleaseImages();
+    sonogram_.ReleaseWhileHidden();
 }

@@ -35,8 +35,8 @@ std::vector<uint8_t> NFormatAnalyzerResults(const NSpectralAnalyzerGraphs::Value
 /// paints, and the display the analyser tells of new spectra and of a new configuration. The analyser may
 /// call it from any thread (a state load configures it on the host's thread): both calls only mark and
 /// ask for a repaint, and the GUI thread picks the new appearance up at that paint. While the editor is
-/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images are given back
-/// meanwhile and rendered again from the kept rows at that first paint.
+/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images and pending
+/// rows are given back meanwhile and made again, from the kept rows, at that first paint.
 class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor,
                                            public NSpectralAnalyzerDisplay,
                                            public NHiddenImageRelease {
@@ -53,12 +53,16 @@ public:
 
     /// True once until the appearance has been taken over.
     bool TakeAppearanceRequest() noexcept { return appearanceRequested_.exchange(false); }
+    /// True once after a configuration found the sonogram off, even when a later one switched it on
+    /// again before the appearance was taken over: its history is dropped then.
+    bool TakeSonogramStop() noexcept { return sonogramStopped_.exchange(false); }
 
 private:
     friend class NSpectralAnalyzerView;
     /// Cleared by the view when it goes first.
     NSpectralAnalyzerView* view_;
     std::atomic<bool> appearanceRequested_{true};
+    std::atomic<bool> sonogramStopped_{false};
 };
 
 /// The editor side of the equalizer's spectrum analyser: its graphs, sonogram and axis renderers, the
@@ -98,6 +102,9 @@ public:
     /// Copies the analyser's appearance settings onto the graphs (fill, opacity, peaks, strips and their
     /// order, colours, visibility), prepares or drops the sonogram's rows as it is switched, and gives the
     /// editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after each configuration.
+    /// Strips are numbered from the bottom over the shown graphs that have one of a single row: the
+    /// processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn instead, keeps
+    /// its row free), the comparison's.
     void UpdateGraphAppearance();
     /// Brings every shown graph up to date: takes their values under the locks, then post-processes them
     /// and computes the common maximum with no lock held. The editor's paint runs it first.
@@ -145,7 +152,8 @@ public:
     /// configuration without rebuilding the chains. Throws `NException` when there is nothing to read.
     void PasteSpectrumFromClipboard();
 
-    /// The editor was hidden: the sonogram gives back its row images (its history stays).
+    /// The editor was hidden: the sonogram gives back its row images and pending rows and keeps the
+    /// newest part of its history (`GraphSonogramBase::ReleaseWhileHidden`).
     void ReleaseImages() noexcept;
 
     // Parts, for the curve editor, the settings window, tests and the benchmark.

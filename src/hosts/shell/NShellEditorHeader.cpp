@@ -187,6 +187,9 @@ void NShellEditorHeader::Update() {
     const int32_t current = shell_.GetCurrentPresetIndex();
     if (current != shownPreset_)
         ShowPreset(current);
+    // A state load or a preset switch on another thread may have changed the channel mode.
+    if (channelMode_ != nullptr)
+        shell_.UpdateChannelModeButton();
 }
 
 void NShellEditorHeader::ShowPreset(int32_t slot) {

@@ -622,13 +622,19 @@ void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
 
 void NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
                                                                   bool learn) {
-    NCatchAll("LFOEditor", [&] {
-        NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
-        if (builder == nullptr)
-            return;
-        DeleteControllerEditor();
-        controllerEditor_ = builder->ShowControllerEditor(*this, editorControl, controller, learn);
-    });
+    NCatchAll("LFOEditor", [&] { OpenControllerEditor(editorControl, controller, learn); });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OpenControllerEditor(NObject* editorControl, int32_t controller,
+                                                                  bool learn) {
+    NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
+    if (builder == nullptr)
+        return;
+    // The new window first: one that cannot be built leaves the previous one as it was.
+    std::unique_ptr<NAdapterToolWindow> window =
+        builder->ShowControllerEditor(*this, editorControl, controller, learn);
+    DeleteControllerEditor();
+    controllerEditor_ = std::move(window);
 }
 
 NAdapterToolWindow* NAudioEffectPluginToAudioPluginAdapter::GetOpenControllerEditor() const noexcept {
@@ -639,7 +645,7 @@ void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
         if (controllerEditor_ == nullptr)
             return;
-        controllerEditor_->Close();
+        controllerEditor_->Dismiss();
         controllerEditor_.reset();
     });
 }
@@ -658,6 +664,20 @@ void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDecla
     // The parameter set takes the plug-in lock; the host then hears of the change without it held.
     SetParameter(parameter->GetFirstIndex(), value, false);
     parameter->SendAutomation(0);
+}
+
+NMIDIControllerSet NAudioEffectPluginToAudioPluginAdapter::CopyControllers() {
+    NSynchronizerLocker lock(GetPluginLock());
+    return controllers_;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RestoreControllers(NMIDIControllerSet& copy) {
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        controllers_.ExchangeSettings(copy);
+    }
+    SendAllParametersToHost();
+    PostControllersChanged();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {

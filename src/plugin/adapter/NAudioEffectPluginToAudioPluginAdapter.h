@@ -178,6 +178,9 @@ public:
     void StoreControllers(NStoreContext& context);
     /// Repaints the editor, when there is one.
     void ActualiseAfterLoading();
+    /// How many loads have replaced the live settings so far (states, presets, slot switches, pastes): what
+    /// a window that keeps settings of its own compares to learn that a load came in meanwhile. Any thread.
+    uint32_t GetSettingsLoadCount() const noexcept { return settingsLoads_.load(std::memory_order_acquire); }
 
     // Presets. The adapter is the managed object of its preset manager.
 
@@ -243,9 +246,13 @@ public:
     /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
     /// "LFOEditor".
     void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// The same for a caller that shows the user what failed: throws the `NException` of a window that
+    /// cannot be built, and then the window held before stays.
+    void OpenControllerEditor(NObject* editorControl, int32_t controller, bool learn);
     /// The held MIDI settings window while the user has it open; null otherwise.
     NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
-    /// Closes the held window and deletes it; nothing when none is held. Never from the window's handlers.
+    /// Closes the held window, keeping what was changed in it, and deletes it; nothing when none is held.
+    /// Never from the window's handlers.
     void DeleteControllerEditor() noexcept;
     /// Posted to the GUI thread after a state, a preset or random settings replaced the controller tables,
     /// so that what shows them reads them again; any thread posts it, and only while it has handlers.
@@ -266,6 +273,12 @@ public:
     /// controller, the first three of a note controller) to `value` (0 ... 1) as a host would, then sends
     /// it to the host as automation. A record that is not registered is set under the plug-in lock alone.
     void SetControllerRecord(NParameterDeclaration& record, double value);
+    /// A copy of the tables with their master switches and the preset switch trigger, taken under the
+    /// plug-in lock: what the MIDI settings window puts back when the user cancels.
+    NMIDIControllerSet CopyControllers();
+    /// Takes such a copy back whole under the plug-in lock (`copy` is left with what it replaced), then
+    /// sends every parameter to the host and tells what shows the tables.
+    void RestoreControllers(NMIDIControllerSet& copy);
     /// Writes the two controller tables ("Controllers", "NoteControllers") into `item`, a preset of the
     /// MIDI settings window, from a copy taken under the plug-in lock.
     void StoreControllerTables(NXMLItem& item);
@@ -450,6 +463,7 @@ private:
     /// Read by every block, set from other threads.
     std::atomic<int32_t> maxBlockLength_{1};
     std::atomic<int32_t> maxLFOBlockSize_{kInitialMaxLFOBlockSize};
+    std::atomic<uint32_t> settingsLoads_{0};
 
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;

@@ -253,7 +253,7 @@ bool NAudioPlugin::SaveDefaultEditorSize(NString* failure) {
                 // The file is written after the lock is released: a slow disk keeps nobody out of the editor.
                 NSynchronizerLocker lock(editorLock_);
                 if (editor_ == nullptr)
-                    throw NException("There is no editor.");
+                    throw NException(NTranslate("There is no editor."));
                 size = editor_->GetSize();
             }
             Configuration().SetDefaultSize(size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -25,8 +26,11 @@ public:
         startedBlock = maxBlock;
     }
     int Latency() override { return 0; }
-    void Process(float* const* inputs, float* const*, int frames) override {
+    void Process(float* const* inputs, float* const* outputs, int frames) override {
         frameCount += frames;
+        if (passes)
+            for (int channel = 0; channel < 2; ++channel)
+                std::copy(inputs[channel], inputs[channel] + frames, outputs[channel]);
         if (inputs[0][0] != 0.0f || inputs[0][frames - 1] != 0.0f)
             heard = true;
     }
@@ -44,6 +48,8 @@ public:
     std::atomic<long> frameCount{0};
     std::atomic<bool> heard{false};
     bool stopped = false;
+    /// Copies its input to its output; otherwise writes nothing, and every block comes out silent.
+    bool passes = false;
 };
 
 TEST(RealtimeFeed, PlaysTheSignalAtTheRateOfTheClock) {
@@ -63,6 +69,24 @@ TEST(RealtimeFeed, PlaysTheSignalAtTheRateOfTheClock) {
     // Neither faster than real time nor far behind it (sanitizers and loaded machines allowed for).
     EXPECT_LE(frames, long(48000 * seconds) + 256);
     EXPECT_GE(frames, long(48000 * 0.5 * 0.7));
+}
+
+TEST(RealtimeFeed, CountsTheBlocksThatCameOutSilent) {
+    for (const bool passes : {false, true}) {
+        CountingEffect effect;
+        effect.passes = passes;
+        long blocks = 0;
+        long silent = 0;
+        {
+            nthost::RealtimeFeed feed(effect);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            silent = feed.SilentBlocks();
+            blocks = feed.Blocks();
+        }
+        EXPECT_GT(blocks, 0);
+        // The thread runs on between the two reads: one block apart at most.
+        EXPECT_NEAR(double(silent), passes ? 0.0 : double(blocks), 1.0) << passes;
+    }
 }
 
 /// Passes the signal through, but silences blocks 5 and 6 and takes 10 ms over block 3.

@@ -86,7 +86,8 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
     for (const Record& record : records) {
         if (record.kind != "control")
             continue;
-        ASSERT_EQ(record.fields.size(), 6u) << record.fields.at(0);
+        // A caption, where there is one, follows the six fields.
+        ASSERT_GE(record.fields.size(), 6u) << record.fields.at(0);
         EXPECT_EQ(++paths[record.fields[0]], 1) << "twice: " << record.fields[0];
         if (record.fields[5] != "1")
             continue;
@@ -168,6 +169,81 @@ TEST(LayoutDumpWindows, APressDumpsTheWindowItOpensWithItsControls) {
             EXPECT_LE(records[i].Int(2) + records[i].Int(4), areas.Int(4));
         }
     EXPECT_TRUE(ok);
+}
+
+/// The caption that ends an "item" line (it may hold spaces).
+std::string ItemCaption(const Record& item) {
+    std::string caption;
+    for (size_t i = 6; i < item.fields.size(); ++i)
+        caption += (caption.empty() ? "" : " ") + item.fields[i];
+    return caption;
+}
+
+TEST(LayoutDumpWindows, AMenuOpenedAtThePointerDumpsItsItemsByCaption) {
+    struct MenuCase {
+        const char* press;
+        const char* window;
+        const char* caption;
+    };
+    for (const MenuCase& c : {MenuCase{"CaptionPanel/Button5", "ChannelModeMenu", "Mid + Side"},
+                              MenuCase{"CaptionPanel/Button6", "MixerModeMenu", "Set default editor size"}}) {
+        nt::layout::Request request;
+        request.press = c.press;
+        const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
+        const Record* origin = Find(records, "origin");
+        const Record* window = Find(records, "window");
+        ASSERT_NE(origin, nullptr) << c.press;
+        ASSERT_NE(window, nullptr) << c.press;
+        EXPECT_EQ(window->fields.at(0), c.window);
+        // The menu opens at the pointer, the middle of the pressed control.
+        const Record* pressed = nullptr;
+        for (const Record& record : records)
+            if (record.kind == "control" && record.fields[0] == c.press)
+                pressed = &record;
+        ASSERT_NE(pressed, nullptr) << c.press;
+        EXPECT_NEAR(window->Int(1) - origin->Int(0), pressed->Int(1) + pressed->Int(3) / 2, 1) << c.press;
+        EXPECT_NEAR(window->Int(2) - origin->Int(1), pressed->Int(2) + pressed->Int(4) / 2, 1) << c.press;
+        // Rows one below the other inside the menu, the wanted one among them.
+        int found = 0;
+        int bottom = 0;
+        for (const Record& record : records) {
+            if (record.kind != "item")
+                continue;
+            EXPECT_EQ(record.fields[0], c.window);
+            EXPECT_GE(record.Int(3), bottom) << ItemCaption(record);
+            bottom = record.Int(3) + record.Int(5);
+            EXPECT_LE(bottom, window->Int(4));
+            if (ItemCaption(record) == c.caption)
+                ++found;
+        }
+        EXPECT_EQ(found, 1) << c.caption;
+    }
+}
+
+TEST(LayoutDumpWindows, TabsAreDumpedInsideTheirTabSetWithTheirPages) {
+    nt::layout::Request request;
+    request.press =
+        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Buttons/Settings";
+    const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
+    const Record* header = nullptr;
+    std::vector<const Record*> tabs;
+    for (const Record& record : records) {
+        if (record.kind == "tab")
+            tabs.push_back(&record);
+        if (record.kind == "control" && record.fields[0] == "Header")
+            header = &record;
+    }
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]->fields.at(6), "Settings");
+    EXPECT_EQ(tabs[1]->fields.at(6), "Prefilter");
+    for (const Record* tab : tabs) {
+        EXPECT_GE(tab->Int(2), header->Int(1));
+        EXPECT_LE(tab->Int(2) + tab->Int(4), header->Int(1) + header->Int(3));
+        EXPECT_GE(tab->Int(3), header->Int(2));
+        EXPECT_LE(tab->Int(3) + tab->Int(5), header->Int(2) + header->Int(4));
+    }
+    EXPECT_GE(tabs[1]->Int(2), tabs[0]->Int(2) + tabs[0]->Int(4) - 1);
 }
 
 TEST(LayoutDumpErrors, UnknownLooksAndPathsAreRefused) {

@@ -258,7 +258,7 @@ int OpenEditorWindow(const Arguments& arguments) {
     }
     if (arguments.script) {
         window.Pump(500);
-        RunScript(window, steps, *arguments.out);
+        RunScript(window, *effect, feed.get(), steps, *arguments.out);
         std::printf("Script done: %zu steps\n", steps.size());
     } else {
         window.Pump(int(arguments.seconds * 1000));
@@ -289,7 +289,8 @@ int OpenEditorWindow(const Arguments& arguments) {
     std::printf("Keys forwarded: %d; resize requests: %zu\n", window.ForwardedKeys(),
                 effect->Record().editorResizes.size());
     if (feed)
-        std::printf("Audio: %ld blocks, %ld late\n", feed->Blocks(), feed->LateBlocks());
+        std::printf("Audio: %ld blocks, %ld late, %ld silent\n", feed->Blocks(), feed->LateBlocks(),
+                    feed->SilentBlocks());
     return result;
 }
 

@@ -168,6 +168,18 @@ std::vector<void*> ProcessWindowHandles() {
     return std::vector<void*>(windows.begin(), windows.end());
 }
 
+void* FindTopProcessWindowBesides(void* except) {
+    // The enumeration goes from the top of the z-order down.
+    for (HWND window : ProcessWindows())
+        if (window != except)
+            return window;
+    return nullptr;
+}
+
+std::string CaptionOfWindow(void* window) {
+    return CaptionOf(static_cast<HWND>(window));
+}
+
 std::string ListProcessWindows() {
     std::string out;
     for (HWND window : ProcessWindows())

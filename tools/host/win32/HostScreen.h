@@ -45,6 +45,11 @@ ScreenRect WindowRectOnScreen(void* window);
 void* FindProcessWindow(const std::string& caption);
 /// This process's visible top-level windows (HWNDs).
 std::vector<void*> ProcessWindowHandles();
+/// The topmost visible top-level window of this process other than `except` (a menu, a dialog, a message
+/// box the editor opened); null when there is none.
+void* FindTopProcessWindowBesides(void* except);
+/// A window's caption (empty for a menu).
+std::string CaptionOfWindow(void* window);
 /// The captions of this process's visible top-level windows, one a line.
 std::string ListProcessWindows();
 

@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -55,17 +59,125 @@ void SavePicture(const Picture& picture, const std::string& folder, const std::s
     std::printf("    wrote %s (%d x %d)\n", path.c_str(), picture.width, picture.height);
 }
 
-void* WaitForWindow(const std::string& caption, bool shown) {
+/// Polls `find` for up to the window wait until it answers a window (`shown`) or none; else throws what
+/// `failure` says.
+void* WaitUntil(const std::function<void*()>& find, bool shown, const std::function<std::string()>& failure) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowWaitMs);
     do {
-        void* window = FindProcessWindow(caption);
+        void* window = find();
         if ((window != nullptr) == shown)
             return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < end);
-    throw std::runtime_error(shown ? "no window \"" + caption + "\"; the process shows:\n" +
-                                         ListProcessWindows()
-                                   : "the window \"" + caption + "\" stays open");
+    throw std::runtime_error(failure());
+}
+
+void* WaitForWindow(const std::string& caption, bool shown) {
+    return WaitUntil([&] { return FindProcessWindow(caption); }, shown,
+                     [&] {
+                         return shown ? "no window \"" + caption + "\"; the process shows:\n" +
+                                            ListProcessWindows()
+                                      : "the window \"" + caption + "\" stays open";
+                     });
+}
+
+/// The part of `rect` on the screen: a window larger than the screen is read as far as it shows.
+ScreenRect OnScreen(ScreenRect rect) {
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.width, GetSystemMetrics(SM_CXSCREEN));
+    const int bottom = std::min(rect.y + rect.height, GetSystemMetrics(SM_CYSCREEN));
+    return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
+/// Waits for a window of the process besides `hostWindow` (`shown`), or for none to be left.
+void* WaitForOtherWindow(void* hostWindow, bool shown) {
+    return WaitUntil([&] { return FindTopProcessWindowBesides(hostWindow); }, shown,
+                     [&] {
+                         return shown ? std::string("no window besides the host's")
+                                      : "a window stays open besides the host's; the process shows:\n" +
+                                            ListProcessWindows();
+                     });
+}
+
+/// Calls that must run on the thread that owns the host window and the editor, asked for by the player
+/// thread, which waits for each. The owner runs them between its pumps.
+class OwnerCalls {
+public:
+    /// Player thread: runs `call` on the owner's thread; rethrows its failure as `std::runtime_error`.
+    void Call(std::function<void()> call) {
+        std::unique_lock lock(mutex_);
+        pending_ = std::move(call);
+        ran_ = false;
+        failure_.clear();
+        changed_.wait(lock, [&] { return ran_; });
+        if (!failure_.empty())
+            throw std::runtime_error(failure_);
+    }
+    /// Owner thread: the call asked for, if any.
+    void RunPending() {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(mutex_);
+            call = std::move(pending_);
+            pending_ = nullptr;
+        }
+        if (!call)
+            return;
+        std::string failure;
+        try {
+            call();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        const std::lock_guard lock(mutex_);
+        failure_ = failure;
+        ran_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> pending_;
+    bool ran_ = false;
+    std::string failure_;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The host's calls a step asks for, made on the owner's thread.
+void RunHostStep(const ScriptStep& step, HostWindow& window, Effect& effect, OwnerCalls& owner) {
+    if (step.verb == "resize") {
+        owner.Call([&] {
+            const EditorSize taken = effect.ResizeEditor({step.numbers[0], step.numbers[1]});
+            window.SetClientSize(taken);
+            window.Pump(50);
+            std::printf("    the editor took %d x %d\n", taken.width, taken.height);
+        });
+    } else if (step.verb == "reopen") {
+        owner.Call([&] {
+            window.CloseEditor();
+            window.Pump(200);
+            const auto opening = std::chrono::steady_clock::now();
+            if (!window.OpenEditor())
+                throw std::runtime_error("the editor did not open again");
+            std::printf("    second opening: %.1f ms\n", MillisecondsSince(opening));
+            window.Pump(200);
+            SetForegroundWindow(static_cast<HWND>(window.Handle()));
+        });
+    }
+}
+
+/// A click as a hand makes it: the pointer settles before the button goes down, and the button stays down
+/// for a moment (a menu or a button sees a press it can follow).
+void ClickHere() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    input::Press();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    input::Release();
 }
 
 /// One step; `origin` is the editor's client area on the screen.
@@ -81,10 +193,9 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
         input::Press(verb == "rpress");
     } else if (verb == "release" || verb == "rrelease") {
         input::Release(verb == "rrelease");
-    } else if (verb == "click") {
-        input::MoveTo(client.x + n[0], client.y + n[1]);
-        input::Press();
-        input::Release();
+    } else if (verb == "click" || verb == "click-right") {
+        input::MoveTo(verb == "click" ? client.x + n[0] : client.x + client.width - n[0], client.y + n[1]);
+        ClickHere();
     } else if (verb == "drag") {
         input::Drag(client.x + n[0], client.y + n[1], client.x + n[2], client.y + n[3],
                     n.size() > 4 ? n[4] : 20);
@@ -107,40 +218,76 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
         if (space == std::string::npos)
             throw std::runtime_error("shot-window needs a name and a caption");
         void* window = WaitForWindow(step.text.substr(space + 1), true);
-        SavePicture(CaptureScreen(WindowRectOnScreen(window)), folder, step.text.substr(0, space));
+        SavePicture(CaptureScreen(OnScreen(WindowRectOnScreen(window))), folder, step.text.substr(0, space));
     } else if (verb == "close") {
         PostMessageW(static_cast<HWND>(WaitForWindow(step.text, true)), WM_CLOSE, 0, 0);
     } else if (verb == "gone") {
         WaitForWindow(step.text, false);
+    } else if (verb == "click-in" || verb == "move-in") {
+        const ScreenRect inside = ClientRectOnScreen(WaitForWindow(step.text, true));
+        input::MoveTo(inside.x + n[0], inside.y + n[1]);
+        if (verb == "click-in")
+            ClickHere();
+    } else if (verb == "shot-area") {
+        SavePicture(CaptureScreen(OnScreen({client.x + n[0], client.y + n[1], n[2], n[3]})), folder,
+                    step.text);
+    } else if (verb == "shot-top") {
+        void* window = WaitForOtherWindow(hostWindow, true);
+        std::printf("    the window \"%s\"\n", CaptionOfWindow(window).c_str());
+        SavePicture(CaptureScreen(OnScreen(WindowRectOnScreen(window))), folder, step.text);
+    } else if (verb == "gone-top") {
+        WaitForOtherWindow(hostWindow, false);
+    } else if (verb == "say") {
+        std::printf("    %s\n", step.text.c_str());
     }
 }
 
 } // namespace
 
-void RunScript(HostWindow& window, const std::vector<ScriptStep>& steps, const std::string& folder) {
+void RunScript(HostWindow& window, Effect& effect, const RealtimeFeed* feed,
+               const std::vector<ScriptStep>& steps, const std::string& folder) {
     std::atomic<bool> done{false};
     std::string failure;
+    int failures = 0;
+    OwnerCalls owner;
     // The host window in front, so that the input reaches it.
     SetForegroundWindow(static_cast<HWND>(window.Handle()));
     std::thread player([&] {
         for (const ScriptStep& step : steps) {
-            std::printf("  %d: %s %s\n", step.line, step.verb.c_str(), step.text.c_str());
+            std::string numbers;
+            for (int number : step.numbers)
+                numbers += " " + std::to_string(number);
+            std::printf("  %d: %s%s %s\n", step.line, step.verb.c_str(), numbers.c_str(), step.text.c_str());
             std::fflush(stdout);
+            const long silentBefore = feed != nullptr ? feed->SilentBlocks() : 0;
             try {
-                RunStep(step, window.Handle(), folder);
+                if (step.verb == "resize" || step.verb == "reopen")
+                    RunHostStep(step, window, effect, owner);
+                else
+                    RunStep(step, window.Handle(), folder);
+                if (feed != nullptr && feed->SilentBlocks() != silentBefore)
+                    std::printf("    silent blocks: %ld\n", feed->SilentBlocks() - silentBefore);
             } catch (const std::exception& error) {
-                failure =
+                // The run goes on, so that the later steps still show what they show; a window left open
+                // by the failed step is asked to go.
+                const std::string what =
                     "script line " + std::to_string(step.line) + " (" + step.verb + "): " + error.what();
-                break;
+                std::printf("    FAILED: %s\n", what.c_str());
+                if (failures++ == 0)
+                    failure = what;
+                if (FindTopProcessWindowBesides(window.Handle()) != nullptr)
+                    input::Key(VK_ESCAPE);
             }
         }
         done = true;
     });
-    while (!done.load())
+    while (!done.load()) {
         window.Pump(20);
+        owner.RunPending();
+    }
     player.join();
-    if (!failure.empty())
-        throw std::runtime_error(failure);
+    if (failures > 0)
+        throw std::runtime_error(std::to_string(failures) + " steps failed, the first: " + failure);
 }
 
 } // namespace nthost
