@@ -139,6 +139,7 @@ void NSpectralAnalyzerCustomGraphEditor::InvalidateAnalyzer() {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::ReleaseImagesWhileHidden() noexcept {
+    ReleaseStaticCache();
     if (view_ != nullptr)
         view_->ReleaseImages();
 }

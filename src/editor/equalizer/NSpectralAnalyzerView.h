@@ -48,7 +48,7 @@ public:
 
     void OnAnalyzerConfigured() override;
     void InvalidateAnalyzer() override;
-    /// The view's `ReleaseImages`.
+    /// The static layers' cache and the view's `ReleaseImages`.
     void ReleaseImagesWhileHidden() noexcept override;
 
     /// True once until the appearance has been taken over.

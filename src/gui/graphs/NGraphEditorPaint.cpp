@@ -181,6 +181,11 @@ void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& c
     staticCacheValid_ = true;
 }
 
+void NGraphEditor::ReleaseStaticCache() noexcept {
+    staticCacheValid_ = false;
+    staticCache_.FreeImage();
+}
+
 void NGraphEditor::PaintAxisLines(NDrawer& drawer, const PaintColors& colors) {
     if (!GetOption(AxisLines))
         return;

@@ -89,4 +89,31 @@ TEST(RealtimeFeed, CountsTheBlocksThatCameOutSilent) {
     }
 }
 
+/// Passes the signal through, but silences blocks 5 and 6 and takes 10 ms over block 3.
+class UnevenEffect : public CountingEffect {
+public:
+    void Process(float* const* inputs, float* const* outputs, int frames) override {
+        const long block = blocks++;
+        if (block == 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < frames; ++n)
+                outputs[channel][n] = block == 5 || block == 6 ? 0.0f : inputs[channel][n];
+    }
+    std::atomic<long> blocks{0};
+};
+
+TEST(RealtimeFeed, CountsSilentAndOverlongBlocksAndTheLongestCall) {
+    UnevenEffect effect;
+    nthost::RealtimeFeed feed(effect, 64);
+    EXPECT_EQ(effect.startedBlock, 64);
+    while (effect.blocks.load() < 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(feed.SilentBlocks(), 2);
+    EXPECT_GE(feed.OverlongBlocks(), 1);
+    EXPECT_GE(feed.LongestProcessMicroseconds(), 10000);
+    feed.ResetLongest();
+    EXPECT_LT(feed.LongestProcessMicroseconds(), 10000);
+}
+
 } // namespace

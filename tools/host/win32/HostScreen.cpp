@@ -163,6 +163,11 @@ void* FindProcessWindow(const std::string& caption) {
     return nullptr;
 }
 
+std::vector<void*> ProcessWindowHandles() {
+    const std::vector<HWND> windows = ProcessWindows();
+    return std::vector<void*>(windows.begin(), windows.end());
+}
+
 void* FindTopProcessWindowBesides(void* except) {
     // The enumeration goes from the top of the z-order down.
     for (HWND window : ProcessWindows())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nthost {
 
@@ -42,6 +43,8 @@ ScreenRect ClientRectOnScreen(void* window);
 ScreenRect WindowRectOnScreen(void* window);
 /// A visible top-level window of this process whose caption is `caption`; null when there is none.
 void* FindProcessWindow(const std::string& caption);
+/// This process's visible top-level windows (HWNDs).
+std::vector<void*> ProcessWindowHandles();
 /// The topmost visible top-level window of this process other than `except` (a menu, a dialog, a message
 /// box the editor opened); null when there is none.
 void* FindTopProcessWindowBesides(void* except);

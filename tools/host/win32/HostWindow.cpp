@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace nthost {
 namespace {
@@ -75,10 +76,18 @@ HostWindow::HostWindow(Effect& effect, bool grantsResize) : effect_(effect), gra
 }
 
 HostWindow::~HostWindow() {
-    effect_.onEditorResize = nullptr;
-    if (open_)
-        CloseEditor();
+    if (!effectGone_) {
+        effect_.onEditorResize = nullptr;
+        if (open_)
+            CloseEditor();
+    }
     DestroyWindow(Window(window_));
+}
+
+void HostWindow::ForgetEffect() noexcept {
+    effect_.onEditorResize = nullptr;
+    effectGone_ = true;
+    open_ = false;
 }
 
 void HostWindow::Create() {
@@ -147,8 +156,17 @@ intptr_t __stdcall HostWindow::Procedure(void* handle, uint32_t message, uintptr
     if (self != nullptr) {
         switch (message) {
         case WM_TIMER:
-            if (wParam == kIdleTimer && self->open_)
+            if (wParam != kIdleTimer)
+                return 0;
+            if (self->open_)
                 self->effect_.IdleEditor();
+            if (self->tickAction_) {
+                // Taken out first: the action may run messages that bring the next tick here.
+                std::function<bool()> action = std::move(self->tickAction_);
+                self->tickAction_ = nullptr;
+                if (!action())
+                    self->tickAction_ = std::move(action);
+            }
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP: {
@@ -158,8 +176,10 @@ intptr_t __stdcall HostWindow::Procedure(void* handle, uint32_t message, uintptr
             if (self->open_ && (virtualKey != 0 || character != 0)) {
                 ++self->forwardedKeys_;
                 const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                if (self->effect_.ForwardKey(message == WM_KEYDOWN, character, virtualKey, shift))
+                if (self->effect_.ForwardKey(message == WM_KEYDOWN, character, virtualKey, shift)) {
+                    ++self->usedKeys_;
                     return 0;
+                }
             }
             break;
         }

@@ -3,6 +3,7 @@
 #include "HostEffect.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace nthost {
 
@@ -38,16 +39,26 @@ public:
     void* EditorWindow() const;
     /// Keys that reached this window and went to the editor, with its answers.
     int ForwardedKeys() const noexcept { return forwardedKeys_; }
+    /// Of those, the ones the editor answered that it used.
+    int UsedKeys() const noexcept { return usedKeys_; }
+    /// Runs `action` on each idle tick, also inside the editor's own modal loops, until it answers true; as
+    /// a host whose timer closes or destroys the plug-in whatever the plug-in is doing.
+    void OnIdleTick(std::function<bool()> action) { tickAction_ = std::move(action); }
+    /// The effect is about to be destroyed without its editor being closed: the window calls it no more.
+    void ForgetEffect() noexcept;
 
 private:
     void Create();
     static intptr_t __stdcall Procedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     Effect& effect_;
+    bool effectGone_ = false;
+    std::function<bool()> tickAction_;
     bool grantsResize_;
     void* window_ = nullptr;
     bool open_ = false;
     int forwardedKeys_ = 0;
+    int usedKeys_ = 0;
 };
 
 /// The process's resources, as a leak check counts them.

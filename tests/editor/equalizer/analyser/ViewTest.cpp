@@ -39,6 +39,16 @@ protected:
         return editor;
     }
     void MakeView() { view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_); }
+    /// The window painted anew as a whole.
+    NBitmap RepaintedImage() {
+        window_->InvalidateInWindow();
+        Pump();
+        return Desktop().GetWindowImage(*window_);
+    }
+    static bool SamePixels(const NBitmap& a, const NBitmap& b) {
+        return a.Width() == b.Width() && a.Height() == b.Height() &&
+               std::memcmp(a.Pixels(), b.Pixels(), sizeof(NColor) * a.Width() * a.Height()) == 0;
+    }
     /// `sonogram` alone in a graph editor filling a shown window of `size`.
     NWindow& ShowSonogram(CountingSonogram& sonogram, Graphs::Context& context, NSize size) {
         NWindow& window = MakeWindow(size);
@@ -515,36 +525,41 @@ TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
     }
 }
 
+TEST_F(AnalyzerView, AHiddenEditorGivesBackItsStaticLayersAndPaintsThemAnewWhenShown) {
+    Settings().processors[0].peaks = false;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
+    const NBitmap cached = RepaintedImage();
+    const int64_t paints = editor.GetStaticLayerPaints();
+    editor.ReleaseImagesWhileHidden();
+    const NBitmap again = RepaintedImage();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints + 1);
+    EXPECT_TRUE(SamePixels(again, cached));
+}
+
 TEST_F(AnalyzerView, CachedStaticLayersPaintWhatAFullPaintPaints) {
     Settings().processors[0].peaks = false;
     analyzer_.Configure(kRate, true);
     MakeView();
     NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor();
-    const auto image = [&] {
-        window_->InvalidateInWindow();
-        Pump();
-        return Desktop().GetWindowImage(*window_);
-    };
-    const NBitmap cached = image();
+    const NBitmap cached = RepaintedImage();
     const int64_t paints = editor.GetStaticLayerPaints();
-    image();
+    RepaintedImage();
     EXPECT_EQ(editor.GetStaticLayerPaints(), paints);
     editor.SetOption(NGraphEditor::CacheStaticLayers, false);
-    const NBitmap full = image();
-    ASSERT_EQ(full.Width(), cached.Width());
-    EXPECT_EQ(std::memcmp(full.Pixels(), cached.Pixels(), sizeof(NColor) * full.Width() * full.Height()), 0);
+    const NBitmap full = RepaintedImage();
+    EXPECT_TRUE(SamePixels(full, cached));
 
     // New level labels are drawn anew: the renderer's marks changed.
     editor.SetOption(NGraphEditor::CacheStaticLayers, true);
-    image();
+    RepaintedImage();
     const int64_t before = editor.GetStaticLayerPaints();
     Settings().resolutionDb = -120;
     analyzer_.Configure(kRate, false);
-    const NBitmap relabelled = image();
+    const NBitmap relabelled = RepaintedImage();
     EXPECT_EQ(editor.GetStaticLayerPaints(), before + 1);
     editor.SetOption(NGraphEditor::CacheStaticLayers, false);
-    const NBitmap relabelledFull = image();
-    EXPECT_EQ(std::memcmp(relabelled.Pixels(), relabelledFull.Pixels(),
-                          sizeof(NColor) * relabelled.Width() * relabelled.Height()),
-              0);
+    const NBitmap relabelledFull = RepaintedImage();
+    EXPECT_TRUE(SamePixels(relabelled, relabelledFull));
 }

@@ -2,11 +2,14 @@
 // openings without growing resources, sizes, windows that a host throws away, and keys the host forwards.
 
 #include "HostEntries.h"
+#include "HostScreen.h"
+#include "HostTestPaths.h"
 #include "HostWindow.h"
 #include "support/win32/NProcessResources.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,13 +22,7 @@ using nthost::EditorSize;
 using nthost::Entry;
 using nthost::HostWindow;
 
-std::string LibraryPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + NT_LIBRARY_FROM_TESTS;
-}
+using hosttest::LibraryPath;
 
 /// One instance through one family, with its host window.
 class HostEditor : public testing::TestWithParam<Entry> {
@@ -33,6 +30,7 @@ protected:
     HostEditor() : library_(LibraryPath()), effect_(nthost::OpenEffect(library_, GetParam())) {}
 
     nthost::Effect& Effect() { return *effect_; }
+    const nthost::Library& Library() const { return library_; }
 
     static bool Visible(void* window) { return window != nullptr && IsWindowVisible(HWND(window)) != FALSE; }
 
@@ -170,6 +168,118 @@ TEST_P(HostEditor, AKeyTheFocusedEditorDoesNotUseGoesToTheHostsWindow) {
     window.Pump(60);
     EXPECT_EQ(window.ForwardedKeys() - before, 2);
     window.CloseEditor();
+}
+
+TEST_P(HostEditor, EachTypedKeyArrivesOnceWhicheverWindowHasTheFocus) {
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(30);
+    SetForegroundWindow(HWND(window.Handle()));
+    struct Key {
+        const char* name;
+        int virtualKey;
+        bool shift;
+    };
+    const Key keys[] = {
+        {"a", 'A', false}, {"Shift+1", '1', true}, {"Left", VK_LEFT, false}, {"Space", VK_SPACE, false}};
+    for (const bool editorFocused : {false, true}) {
+        for (const Key& key : keys) {
+            SetFocus(HWND(editorFocused ? window.EditorWindow() : window.Handle()));
+            window.Pump(20);
+            ASSERT_EQ(GetFocus(), HWND(editorFocused ? window.EditorWindow() : window.Handle()));
+            const int forwarded = window.ForwardedKeys();
+            const int used = window.UsedKeys();
+            nthost::input::Key(key.virtualKey, key.shift);
+            window.Pump(80);
+            const int reached = window.ForwardedKeys() - forwarded;
+            const int usedAgain = window.UsedKeys() - used;
+            std::printf("  %s with the %s focused: %d of its messages reached the host, %d used there\n",
+                        key.name, editorFocused ? "editor" : "host", reached, usedAgain);
+            if (editorFocused) {
+                // The system delivers it to the editor; what the editor leaves goes to the host once, and the
+                // host's forwarded copy is not used a second time.
+                EXPECT_TRUE(reached == 0 || reached == 2) << key.name << ": " << reached;
+                EXPECT_EQ(usedAgain, 0) << key.name;
+            } else {
+                // Down and up reach the host's window once each and go to the editor once each.
+                EXPECT_EQ(reached, 2) << key.name;
+            }
+        }
+    }
+    window.CloseEditor();
+}
+
+TEST_P(HostEditor, AnEditorOpenedWhileProcessingIsSuspendedWorksWhenItResumes) {
+    constexpr int kBlock = 256;
+    std::vector<float> left(kBlock), right(kBlock);
+    float* channels[] = {left.data(), right.data()};
+    const auto blocks = [&](int count) {
+        double energy = 0.0;
+        for (int block = 0; block < count; ++block) {
+            for (int n = 0; n < kBlock; ++n)
+                left[size_t(n)] = right[size_t(n)] = 0.25f * float(std::sin(0.13 * (block * kBlock + n)));
+            Effect().Process(channels, channels, kBlock);
+            for (int n = 0; n < kBlock; ++n)
+                energy += double(left[size_t(n)]) * left[size_t(n)];
+        }
+        return energy;
+    };
+    Effect().Start(48000.0, kBlock);
+    blocks(20);
+    Effect().Stop();
+    HostWindow window(Effect());
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(100);
+    Effect().Start(48000.0, kBlock);
+    blocks(100); // past the latency
+    EXPECT_GT(blocks(20), 1.0);
+    window.Pump(100);
+    EXPECT_TRUE(Visible(window.EditorWindow()));
+    Effect().Stop();
+    window.CloseEditor();
+}
+
+TEST_P(HostEditor, AnEditorStaysWithinItsMemoryBudgetOpenLargeAndClosed) {
+    // Another instance keeps what the process makes once for all editors: window system, style, fonts.
+    const std::unique_ptr<nthost::Effect> keeper = nthost::OpenEffect(Library(), GetParam());
+    {
+        HostWindow warm(*keeper);
+        ASSERT_TRUE(warm.OpenEditor());
+        warm.Pump(200);
+    }
+    constexpr size_t kMiB = 1024 * 1024;
+    HostWindow window(Effect());
+    const auto pumped = [&window] {
+        window.Pump(500);
+        return NMeasureProcessResources().privateBytes;
+    };
+    const size_t bare = pumped();
+    // The editor's controls, made by the size query and never shown: what a closed editor keeps for good.
+    Effect().GetEditorSize();
+    const size_t made = pumped();
+    ASSERT_TRUE(window.OpenEditor());
+    const size_t open = pumped();
+    size_t large = open;
+    if (GetParam() == Entry::Vst3) {
+        // Hosts size a VST 2.4 editor only when it asks: the large size goes through VST 3.
+        const EditorSize held = Effect().ResizeEditor({1600, 1000});
+        window.SetClientSize(held);
+        large = pumped();
+        EXPECT_EQ(held, (EditorSize{1600, 1000}));
+    }
+    window.CloseEditor();
+    const size_t closed = pumped();
+    const auto mib = [bare](size_t bytes) { return (double(bytes) - double(bare)) / kMiB; };
+    std::printf("  private memory over the bare instance: controls made %.1f MiB, open %.1f MiB", mib(made),
+                mib(open));
+    if (GetParam() == Entry::Vst3)
+        std::printf(", at 1600 x 1000 %.1f MiB", mib(large));
+    std::printf(", closed %.1f MiB\n", mib(closed));
+    EXPECT_LE(open, bare + 20 * kMiB);
+    EXPECT_LE(large, bare + 48 * kMiB);
+    // Closing gives back every image the open editor painted into, also those of its largest size; what
+    // stays is the built controls, kept for the next opening.
+    EXPECT_LE(closed, made + kMiB);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, Entry::Vst3),

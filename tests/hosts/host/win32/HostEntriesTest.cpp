@@ -3,6 +3,7 @@
 #include "HostEntries.h"
 #include "HostResponse.h"
 #include "HostSettings.h"
+#include "HostTestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,8 @@ namespace {
 
 using nthost::Entry;
 
-/// `relative` from the test program's own folder.
-std::string FromTestFolder(const char* relative) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.resize(folder.find_last_of("\\/") + 1);
-    return folder + relative;
-}
-
-std::string LibraryPath() {
-    return FromTestFolder(NT_LIBRARY_FROM_TESTS);
-}
+using hosttest::FromTestFolder;
+using hosttest::LibraryPath;
 
 std::vector<uint8_t> ExampleSettings() {
     return nthost::ReadFile(NT_EXAMPLE_SETTINGS);
