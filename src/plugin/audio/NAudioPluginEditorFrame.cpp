@@ -100,9 +100,19 @@ void NAudioPlugin::RebuildEditorContents() {
             return;
         ReleaseEditor();
         editor_->ClearContents();
-        BuildEditor();
-        editor_->ResetSize();
-        ApplyDefaultSize();
+        const auto sizeRebuilt = [this] {
+            editor_->ResetSize();
+            ApplyDefaultSize();
+        };
+        try {
+            BuildEditor();
+        } catch (...) {
+            // Contents that failed halfway are still sized and shown: an editor left unsized paints
+            // nothing and takes no input.
+            sizeRebuilt();
+            throw;
+        }
+        sizeRebuilt();
     });
 }
 
