@@ -93,6 +93,7 @@ public:
 class HostWindows {
 public:
     explicit HostWindows(NWindowSystemWindowless& desktop) : desktop_(desktop) {
+        desktop_.SetOffersHostWindows(true);
         for (auto& window : windows_)
             window = std::make_unique<NTestHostWindow>(desktop_);
     }

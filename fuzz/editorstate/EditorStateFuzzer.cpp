@@ -223,21 +223,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor.OnAreasButton();
     Check(editor.GetOpenAreasEditor() == nullptr);
 
-    // The analyser's settings window in the form the input picks, taking up the loaded state as its tick
-    // does, then closed as the user closes it; the view keeps it for the next showing.
+    // The analyser's settings window in the form the input picks, inside its modal loop: it takes up the
+    // loaded state as its tick does, then is closed as the user closes it; the view deletes it after.
+    // A closing step of the areas' windows still pending may end the loop first, as a user would.
     NSpectralAnalyzerView& view = editor.GetAnalyzerView();
+    instance.Pump();
+    instance.system->Post([&] {
+        NSpectralAnalyzerSettingsWindow* settings = view.GetSettingsWindow();
+        Check(settings != nullptr && settings->IsWindowVisible());
+        instance.Pump();
+        settings->Refresh();
+        instance.Pump();
+        settings->CloseWindow(kModalCancelled);
+    });
     if ((choices.Next() & 1) != 0)
         view.ShowSettingsFull();
     else
         view.ShowSettings();
-    NSpectralAnalyzerSettingsWindow* settings = view.GetSettingsWindow();
-    Check(settings != nullptr && settings->IsWindowVisible());
-    instance.Pump();
-    settings->Refresh();
-    instance.Pump();
-    settings->CloseWindow(kModalCancelled);
-    instance.Pump();
-    Check(!settings->IsWindowVisible());
+    Check(view.GetSettingsWindow() == nullptr);
 
     instance.Pump();
     CheckBlockIsFinite(instance.adapter);

@@ -119,7 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string others = OtherSlots(shell);
     instance->host.automation = 0;
 
+    // Every input meets a clipboard without the format: a block of another format replaces whatever the
+    // last input and its copy left, and an empty input leaves it so (an empty block puts nothing there).
+    NSetClipboardText(NString());
     NSetClipboardData(instance->format, std::vector<uint8_t>(data, data + size));
+    if (size == 0)
+        Check(!shell.PasteSettings() && LiveSettings(shell) == before);
     if (shell.PasteSettings()) {
         Check(instance->host.automation == shell.GetParameterCount());
         const std::string pasted = LiveSettings(shell);

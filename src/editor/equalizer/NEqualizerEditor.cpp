@@ -174,11 +174,11 @@ void NEqualizerEditor::OnAreasButton() {
     if (areasEditor_ != nullptr)
         return;
     const NControlWatch self = Watch();
-    // Owned here: the loops below may outlive this panel (a host closing the editor meanwhile).
+    // Owned here: the loop may outlive this panel (a host closing the editor meanwhile).
     auto window = std::make_unique<NAreasEditor>(this, NString(kAreasWindowId), effect_.GetAreas());
     window->changeEvent.AddHandler(this, &NEqualizerEditor::OnAreasChanged);
     areasEditor_ = window.get();
-    window->ShowPresetMenu();
+    window->ShowModal(NWindowOwner::Keep());
     if (!self.IsAlive())
         return;
     areasEditor_ = nullptr;

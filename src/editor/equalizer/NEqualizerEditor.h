@@ -49,9 +49,9 @@ private:
 ///
 /// What the user does: draws the curve with the left button (drawing mode) or edits its points after a
 /// right click switched the mode off; reads frequency and gain under the pointer; Reset makes the curve
-/// flat at 0 dB; Areas opens the areas' quick preset menu, whose "Edit" shows the area settings window
-/// modally. Each drawn edit tells the effect (which rebuilds its filter and tells the host) and the
-/// curve's parameters (which send their values to the host as automation).
+/// flat at 0 dB; Areas shows the area settings window modally (its presets are in its caption). Each drawn
+/// edit tells the effect (which rebuilds its filter and tells the host) and the curve's parameters (which
+/// send their values to the host as automation).
 ///
 /// Ownership and lifetime: made by the builder inside the host's user container, which owns it with the
 /// control tree; it owns the analyser's view, the graphs and the axis renderers. The effect holds the graph
@@ -65,9 +65,9 @@ public:
 
     /// Under the plug-in lock: flat curve at 0 dB (the effect's `OnResetShape`), then a repaint.
     void OnResetShape();
-    /// The areas' quick menu and, for "Edit", their settings window, modally; the editor repaints after
-    /// it closed, changed or not. The window is destroyed here, after its loop; nothing of the panel is
-    /// touched after the loop unless the panel is still alive.
+    /// The area settings window, modally; the editor repaints after it closed, changed or not. The window
+    /// is destroyed here, after its loop; nothing of the panel is touched after the loop unless the panel
+    /// is still alive.
     void OnAreasButton();
 
     NPlotShaperAudioEffectPlugin& GetEffect() const noexcept { return effect_; }

@@ -254,13 +254,16 @@ struct NSpectralAnalyzerGraphs {
 /// ring of rows under the sonogram's lock, renders the new rows' images and draws them. The ring holds one
 /// row per pixel row of the plot; a change of the plot's height keeps the newest rows. A change of what the
 /// images show (colours, slope, gain, smoothing, bands, prefilter, floor, the view's x range, the width)
-/// renders them all again. `ReleaseImages` gives the images back while the editor is hidden (the rows
-/// stay, so the history survives).
+/// renders them all again. While the editor is hidden (`ReleaseWhileHidden`) it holds only the newest
+/// `kHiddenRows` rows of its history: the images and the pending rows go, and the first paint after the
+/// editor is shown again makes them anew.
 class NSpectralAnalyzerGraphs::GraphSonogramBase : public GraphBaseWithRelease,
                                                    public NSpectralAnalysisListener {
 public:
     /// Frames held over between two paints at most.
     static constexpr int32_t kPendingRows = 256;
+    /// Rows of history a hidden sonogram keeps at most (half a megabyte).
+    static constexpr int32_t kHiddenRows = 128;
 
     ~GraphSonogramBase() override;
 
@@ -274,6 +277,10 @@ public:
     void ClearRows() noexcept;
     /// GUI thread: frees the row images and keeps the rows.
     void ReleaseImages() noexcept;
+    /// GUI thread, the editor was hidden: frees the row images and the pending rows, and keeps the newest
+    /// `kHiddenRows` rows of the ring. Frames that arrive meanwhile are not recorded; the next paint makes
+    /// the pending rows again and shows the kept rows at the bottom of the picture.
+    void ReleaseWhileHidden() noexcept;
 
     /// The sonogram takes no part in the normalisation.
     float Process() override { return 0.0f; }
@@ -293,6 +300,8 @@ public:
     int64_t GetRenderedRows() const noexcept { return renderedRows_; }
     /// Bytes held by the row images.
     int64_t GetImageBytes() const noexcept;
+    /// Bytes held by the ring's rows and the pending rows.
+    int64_t GetRowBytes() const noexcept;
 
 private:
     /// What the row images were rendered with.
@@ -330,5 +339,7 @@ private:
     int32_t render_ = 0;
     RenderParameters rendered_;
     bool imagesValid_ = false;
+    /// Set while hidden: the pending rows were given back and the next paint makes them again.
+    bool pendingReleased_ = false;
     int64_t renderedRows_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/layout/NLayoutSwitch.h"
 #include "gui/presets/NPresetBar.h"
+#include "gui/system/NSystemEvent.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
@@ -55,9 +56,86 @@ constexpr const char* kViewTypes[] = {"Normal", "1/3 oct", "1 oct"};
 template <class T> NValueRef<T> Bound(T& variable) {
     return NValueRef<T>::Bind(variable);
 }
-NValueRef<int> BoundEnum(auto& variable) {
-    static_assert(sizeof(variable) == sizeof(int));
-    return NValueRef<int>::Bind(reinterpret_cast<int&>(variable));
+
+/// An enumerated setting as a choice among `names`: the choice works on an index of its own, which each
+/// step takes from the setting and, when it may have changed it, writes back. Used inside an
+/// `NLockedValue`, which holds the plug-in lock around each step.
+template <class E> class EnumSettingValue final : public NValue {
+public:
+    EnumSettingValue(E& setting, const NEnumNames& names, E initial)
+        : setting_(setting), index_(static_cast<int>(setting)), choice_(NValueRef<int>::Bind(index_), names) {
+        setting_ = static_cast<E>(index_);
+        choice_.SetDefaultValue(static_cast<int>(initial));
+    }
+
+    NString GetStorageText() const override {
+        return Read([](NValue& choice) { return choice.GetStorageText(); });
+    }
+    void SetStorageText(const NString& text) override {
+        Write([&text](NValue& choice) { choice.SetStorageText(text); });
+    }
+    bool SetDefault() override {
+        return Write([](NValue& choice) { return choice.SetDefault(); });
+    }
+    bool Store(NXMLItem& item) const override {
+        return Read([&item](NValue& choice) { return choice.Store(item); });
+    }
+    void Load(NXMLItem& item) override {
+        Write([&item](NValue& choice) { choice.Load(item); });
+    }
+    NValueType GetValueType() const override { return choice_.GetValueType(); }
+    NString FormatText() const override {
+        return Read([](NValue& choice) { return choice.GetText(); });
+    }
+    NString GetTextAtPosition(double position) const override { return choice_.GetTextAtPosition(position); }
+    bool ParseText(const NString& text) override {
+        return Write([&text](NValue& choice) { return choice.SetText(text); });
+    }
+    void Validate() override {
+        Write([](NValue& choice) { choice.Validate(); });
+    }
+    bool StepAccelerated(int steps, int acceleration) override {
+        return Write([=](NValue& choice) { return choice.StepAccelerated(steps, acceleration); });
+    }
+    bool StepFine(int steps) override {
+        return Write([steps](NValue& choice) { return choice.StepFine(steps); });
+    }
+    double GetNormalized() const override {
+        return Read([](NValue& choice) { return choice.GetNormalized(); });
+    }
+    bool SetNormalized(double position) override {
+        return Write([position](NValue& choice) { return choice.SetNormalized(position); });
+    }
+    int GetStepCount() const override { return choice_.GetStepCount(); }
+    NString GetStepText(int index) const override { return choice_.GetStepText(index); }
+    bool SetStep(int index) override {
+        return Write([index](NValue& choice) { return choice.SetStep(index); });
+    }
+
+private:
+    template <class F> auto Read(F&& step) const {
+        index_ = static_cast<int>(setting_);
+        return step(choice_);
+    }
+    template <class F> auto Write(F&& step) {
+        index_ = static_cast<int>(setting_);
+        struct WriteBack {
+            EnumSettingValue& value;
+            ~WriteBack() { value.setting_ = static_cast<E>(value.index_); }
+        } writeBack{*this};
+        return step(choice_);
+    }
+
+    E& setting_;
+    mutable int index_;
+    mutable NValueEnumBase choice_;
+};
+
+/// `value` with the default that resetting it restores (a bound value's default is otherwise the setting
+/// found when it is made).
+template <class V, class T> std::unique_ptr<V> WithDefault(std::unique_ptr<V> value, T initial) {
+    value->SetDefaultValue(initial);
+    return value;
 }
 
 /// Makes a value bound to a setting: its constructor limits the setting to its range, a write, so under
@@ -93,8 +171,10 @@ private:
     NSpectralAnalyzerSettingsWindow& window_;
 };
 
-NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full)
+NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full,
+                                                                 Density density)
     : NWindow(nullptr, kWindowId, NTranslate("Analyzer settings"), false), view_(view), full_(full),
+      density_(density),
       kind_(static_cast<NValueControlKind>(std::clamp(view.GetAnalyzer().GetControlKind(), 0, 2))),
       prefilterAxis_(kPrefilterMinDb, kPrefilterMaxDb, kDbStep, true),
       prefilterDisplay_(std::make_unique<PrefilterDisplay>(*this)) {
@@ -103,6 +183,7 @@ NSpectralAnalyzerSettingsWindow::NSpectralAnalyzerSettingsWindow(NSpectralAnalyz
         NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
         sonogramColors_ = view_.GetAnalyzer().Settings().sonogramColors;
     }
+    knownSonogramColors_ = sonogramColors_;
     presets_.SetLibraryName(kPresetLibrary);
     presets_.SetManagedObject(this);
     presets_.SetDisplay(this);
@@ -161,10 +242,11 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
     Settings& s = view_.GetAnalyzer().Settings();
     NSynchronizer* lock = view_.GetAnalyzer().GetLock();
     MakeLayout<NLayoutOccupyBorder>(0, 6, 0, 6);
-    // Two or three labelled values a row in the full form, so that the window fits a small screen.
-    MakeLayout<NLayoutGrid>(!full_ ? 2 : kind_ != NValueControlKind::Tracker ? 6 : 4);
-    AddValue(*this, Locked<NValuePercents>(lock, Bound(s.alpha), 0.0, 1.0), "Opacity", "Opacity",
-             kAppearance | kPanels, "<name>Opacity</name> controls opacity of all analyzer graphs.");
+    const bool rowOfKnobs = full_ && kind_ != NValueControlKind::Tracker;
+    MakeLayout<NLayoutGrid>(rowOfKnobs ? 6 : full_ && density_ == Density::Dense ? 4 : 2);
+    AddValue(*this, WithDefault(Locked<NValuePercents>(lock, Bound(s.alpha), 0.0, 1.0), 0.5), "Opacity",
+             "Opacity", kAppearance | kPanels,
+             "<name>Opacity</name> controls opacity of all analyzer graphs.");
     if (full_) {
         auto averaging = Locked<NValueTimeMS>(lock, Bound(s.averageLength), 0.0, 1.0);
         averaging->SetFineStep(0.001);
@@ -183,10 +265,14 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
             "It approximates energy in each frequency and resulting graph should be easier to "
             "understand.");
     }
+    for (const char* name : kViewTypes)
+        viewTypes_.Add(NTranslate(name));
     auto& viewType = AddChild<NSelector>(
-        u"ViewType", NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
-                         Locked<NValueList<const char*>>(lock, Bound(s.viewType), kViewTypes, 3),
-                         view_.GetAnalyzer().GetLock())));
+        u"ViewType",
+        NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
+            WithDefault(
+                Locked<NValueList<NString>>(lock, Bound(s.viewType), viewTypes_, viewTypes_.GetCount()), 0),
+            view_.GetAnalyzer().GetLock())));
     viewType.SetHelpText(NTranslate(
         "<name>View type</name> controls the way the spectrum is displayed. By default a smooth curve is "
         "presented. This view provides the best resolution and detail, but other modes (1/3 octave, 1 "
@@ -254,25 +340,27 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
         "Otherwise the sonogram is stopped, therefore will not be immediately available when the GUI "
         "is shown again.");
 
-    // Three labelled values a row, so that the full form fits a small screen.
-    panel.MakeLayout<NLayoutGrid>(6);
+    panel.MakeLayout<NLayoutGrid>(density_ == Density::Dense ? 6 : 4);
     AddValue(
-        panel, Locked<NValueGain>(lock, Bound(s.slope), -9.0, 9.0), "Slope", "Slope", kConfigure,
+        panel, WithDefault(Locked<NValueGain>(lock, Bound(s.slope), -9.0, 9.0), 3.0), "Slope", "Slope",
+        kConfigure,
         "<name>Slope</name> makes the analyser increase magnitude of higher frequencies, since they are "
         "typically lower in energy. 3dB per octave is a typical value, which makes pink noise horizontal "
         "as pink noise contains equal energy in each octave. Therefore if you set slope to 3dB, the "
         "response would be the same for the FFT and 1/3 octave graphs.");
-    AddValue(panel, Locked<NValuePercents>(lock, Bound(s.deharmonize), 0.0, 1.0), "Deharmonize",
-             "Deharmonize", kConfigure,
+    AddValue(panel, WithDefault(Locked<NValuePercents>(lock, Bound(s.deharmonize), 0.0, 1.0), 0.0),
+             "Deharmonize", "Deharmonize", kConfigure,
              "<name>Deharmonize</name> tries to remove harmonics in the content and leave only fundamentals. "
              "This may help you find the dominant frequencies in the signal.");
     AddValue(
-        panel, Locked<NValuePercents>(lock, Bound(s.decay), 0.0, 1.0), "Decay", "Decay", kConfigure,
+        panel, WithDefault(Locked<NValuePercents>(lock, Bound(s.decay), 0.0, 1.0), 0.0), "Decay", "Decay",
+        kConfigure,
         "<name>Decay</name> controls the speed the magnitudes return to the minimum value, the silence. It "
         "is an alternative to averaging, which affects both the speed the frequencies gain and lose their "
         "magnitudes. With 0% the magnitude goes to minimum immediately. With 100% it stays the same "
         "forever, so it makes it basically computes the maximum.");
-    AddValue(panel, Locked<NValueGain>(lock, Bound(s.gain), -48.0, 48.0), "Gain", "Gain", kConfigure,
+    AddValue(panel, WithDefault(Locked<NValueGain>(lock, Bound(s.gain), -48.0, 48.0), 0.0), "Gain", "Gain",
+             kConfigure,
              "<name>Gain</name> makes all frequencies change magnitude by specified amount. This has no "
              "meaning when normalization is enabled.");
     auto resolution = Locked<NValueInt>(lock, Bound(s.resolutionDb), -180, -30);
@@ -285,14 +373,14 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
         "<name>Resolution</name> defines vertical range on the display. Human auditory system has a "
         "resolution of about 90dB and the relevant range is usually less than 60dB. However you may want "
         "to use a higher resolution to check for technical problems - aliasing, distortion etc.");
-    AddValue(panel, Locked<NValuePercents>(lock, Bound(s.timeResolution), 0.0, 1.0), "TimeResolution",
-             "Time resolution", kConfigure,
+    AddValue(panel, WithDefault(Locked<NValuePercents>(lock, Bound(s.timeResolution), 0.0, 1.0), 0.0),
+             "TimeResolution", "Time resolution", kConfigure,
              "<name>Time resolution</name> improves time resolution, but lowers spectral resolution. This is "
              "typically useful for more scientific analyses, where the signal is moving quickly and you need "
              "to follow its movements quickly. This is often advantageous for sonograms with very high FFT "
              "sizes.");
-    AddValue(panel, Locked<NValuePercents>(lock, Bound(s.peakDetection), 0.0, 1.0), "PeakDetection",
-             "Peak detection", 0,
+    AddValue(panel, WithDefault(Locked<NValuePercents>(lock, Bound(s.peakDetection), 0.0, 1.0), 0.0),
+             "PeakDetection", "Peak detection", 0,
              "<name>Peak detection</name> tries to remove skirts of separate sinusoids letting you view the "
              "frequencies contained in your audio material. This may be handy when performing more "
              "scientific analyses.");
@@ -317,8 +405,9 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
     fftSize->SetDefaultValue(12);
     SwitcherRow rows[] = {
         {"ChannelMode", "Channel mode",
-         Locked<NValueEnumBase>(lock, BoundEnum(s.channelMode),
-                                NEnumNamesOf(NEnumKind::SpectralAnalyzerChannelMode)),
+         Locked<EnumSettingValue<NSpectralAnalyzerChannelMode>>(
+             lock, s.channelMode, NEnumNamesOf(NEnumKind::SpectralAnalyzerChannelMode),
+             NSpectralAnalyzerChannelMode::Mix),
          kRebuild,
          "<name>Channel mode</name> defines which channels should be analyzed. By default all channels are "
          "merged into a mono sum, which is then analyzed. However you may want to analyze separate channels "
@@ -334,7 +423,8 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
          "instead "
          "as it keeps the quick response in higher frequencies."},
         {"WindowType", "Window type",
-         Locked<NValueEnumBase>(lock, BoundEnum(s.windowType), NEnumNamesOf(NEnumKind::SignalWindowType)),
+         Locked<EnumSettingValue<NSignalWindowType>>(
+             lock, s.windowType, NEnumNamesOf(NEnumKind::SignalWindowType), NSignalWindowType::Hann),
          kConfigure,
          "<name>Window type</name> defines type of the window used to preprocess source samples. This has "
          "several consequences in the frequency response, but it is a little scientific parameter. If you do "
@@ -421,7 +511,7 @@ void NSpectralAnalyzerSettingsWindow::BuildAppearanceRow(NControl& panel, NLayou
     colorButton.SetLayoutRatio(0, 0);
     lastRowLayout.AddControl(colorButton);
     colorButton.changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnColorChange);
-    colors_.push_back({&colorButton, row, look});
+    colors_.push_back({&colorButton, row, look, color});
 
     if (!comparison) {
         NButton& copy =
@@ -455,8 +545,9 @@ void NSpectralAnalyzerSettingsWindow::BuildSonogram(NControl& page) {
     colorsEditor_->changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange);
     NAddPresetButtons(colorsEditor_->GetPresetManager(), panel, true, false);
     NControl* opacity = &panel.AddChild<NTracker>(
-        u"Opacity", NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
-                        Locked<NValuePercents>(lock, Bound(s.sonogramAlpha), 0.0, 1.0), lock)));
+        u"Opacity",
+        NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
+            WithDefault(Locked<NValuePercents>(lock, Bound(s.sonogramAlpha), 0.0, 1.0), 1.0), lock)));
     opacity->SetHelpText(NTranslate("<name>Opacity</name> controls opacity of the sonogram."));
     opacity->changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnValueChange);
     values_.push_back({opacity, kAppearance | kPanels});
@@ -468,8 +559,9 @@ void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
     Settings& s = view_.GetAnalyzer().Settings();
     NSynchronizer* lock = view_.GetAnalyzer().GetLock();
     NControl* depth = &page.AddChild<NTracker>(
-        u"Depth", NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
-                      Locked<NValuePercents>(lock, Bound(s.prefilterDepth), 0.0, 1.0), lock)));
+        u"Depth",
+        NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
+            WithDefault(Locked<NValuePercents>(lock, Bound(s.prefilterDepth), 0.0, 1.0), 1.0), lock)));
     depth->SetHelpText(
         NTranslate("<name>Depth</name> controls the amount of prefiltering. 100% makes the analyzer "
                    "follow the prefiltering graph precisely, 0% essentially disables this feature."));
@@ -586,13 +678,14 @@ void NSpectralAnalyzerSettingsWindow::OnValueChange(NOnNotifyParams& params) {
 
 void NSpectralAnalyzerSettingsWindow::OnColorChange(NOnNotifyParams& params) {
     NCatchAll("NSpectralAnalyzerSettingsWindow::OnColorChange", [&] {
-        for (const ColorControl& entry : colors_)
+        for (ColorControl& entry : colors_)
             if (entry.control == params.sender) {
                 const NColor color = static_cast<NColorButton*>(entry.control)->GetColor();
                 {
                     NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
                     Look(view_.GetAnalyzer().Settings(), entry.index).color = color;
                 }
+                entry.known = color;
                 Apply(entry.actions);
                 return;
             }
@@ -605,6 +698,7 @@ void NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange(NOnNotifyParams&) {
             NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
             view_.GetAnalyzer().Settings().sonogramColors = sonogramColors_;
         }
+        knownSonogramColors_ = sonogramColors_;
         Apply(kAppearance | kPanels);
     });
 }
@@ -666,8 +760,8 @@ void NSpectralAnalyzerSettingsWindow::UpdateOptionPanels() {
         active[kComparisonRow] = s.comparisonEnable;
     }
     for (size_t row = 0; row < optionsPanels_.size(); ++row)
-        if (optionsPanels_[row] != nullptr && optionsPanels_[row]->GetState().enabled != active[row])
-            optionsPanels_[row]->SetEnabled(active[row]);
+        if (optionsPanels_[row] != nullptr)
+            optionsPanels_[row]->SetDrawnInactive(!active[row]);
 }
 
 void NSpectralAnalyzerSettingsWindow::Refresh() {
@@ -681,15 +775,18 @@ void NSpectralAnalyzerSettingsWindow::Refresh() {
                 box->SetCheck(on ? NCheckBoxState::On : NCheckBoxState::Off);
         }
     }
-    for (const ColorControl& entry : colors_) {
+    // A colour the user picked is written by its posted change handler; until then the setting still
+    // holds what the window knew, and only a setting changed elsewhere replaces the control's colour.
+    for (ColorControl& entry : colors_) {
         NColor color;
         {
             NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
             color = Look(view_.GetAnalyzer().Settings(), entry.index).color;
         }
-        auto* button = static_cast<NColorButton*>(entry.control);
-        if (!(button->GetColor() == color))
-            button->SetColor(NValueOrReference<NColor>(color));
+        if (color == entry.known)
+            continue;
+        entry.known = color;
+        static_cast<NColorButton*>(entry.control)->SetColor(NValueOrReference<NColor>(color));
     }
     for (const ValueControl& entry : values_)
         entry.control->Actualise();
@@ -697,16 +794,25 @@ void NSpectralAnalyzerSettingsWindow::Refresh() {
     {
         NSynchronizerLocker locker(view_.GetAnalyzer().GetLock());
         const NValueToColor<5>& current = view_.GetAnalyzer().Settings().sonogramColors;
-        for (int32_t i = 0; i < 5; ++i)
-            colorsChanged = colorsChanged || !(current.GetColor(i) == sonogramColors_.GetColor(i));
-        if (colorsChanged)
+        colorsChanged = current.colors != knownSonogramColors_.colors;
+        if (colorsChanged) {
             sonogramColors_ = current;
+            knownSonogramColors_ = current;
+        }
     }
     if (colorsChanged && colorsEditor_ != nullptr)
         colorsEditor_->Actualise();
     if (prefilterEditor_ != nullptr)
         prefilterEditor_->Invalidate();
     UpdateOptionPanels();
+}
+
+bool NSpectralAnalyzerSettingsWindow::FitsWorkAreaOf(NControl* owner) {
+    SetOwner(owner);
+    ApplyDefaultSizes();
+    ComputeMinimalSizes();
+    const NRect area = NGetWorkAreaForControl(owner != nullptr ? owner : this);
+    return GetMinimalSize().height <= area.bottom - area.top + 1;
 }
 
 NControl* NSpectralAnalyzerSettingsWindow::FindControl(const NString& id) const {
@@ -753,7 +859,14 @@ void NSpectralAnalyzerSettingsWindow::OnTimer() {
     NCatchAll("NSpectralAnalyzerSettingsWindow::OnTimer", [this] { Refresh(); });
 }
 
-void NSpectralAnalyzerSettingsWindow::OnPlacementChanged() {
-    NWindow::OnPlacementChanged();
+int32_t NSpectralAnalyzerSettingsWindow::ShowModal(NWindowOwner owner) {
     StartTimer(kRefreshMs);
+    // The window may be gone when the loop returns: nothing of it is touched after.
+    return NWindow::ShowModal(owner);
+}
+
+bool NSpectralAnalyzerSettingsWindow::ProcessKeyboardEvent(const NSystemEvent& event) {
+    if (event.type == NSystemEventType::Hiding)
+        StopTimer();
+    return NWindow::ProcessKeyboardEvent(event);
 }

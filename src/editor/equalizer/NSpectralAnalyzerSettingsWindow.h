@@ -2,6 +2,7 @@
 
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "equalizer/NEnvelopeModel.h"
+#include "foundation/containers/NStringList.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeEditor.h"
@@ -37,13 +38,15 @@ struct NOnNotifyParams;
 /// controls through locked values, switches and check boxes by toggling the flag itself, colours by
 /// writing the one colour. Then the change is applied: the graphs' appearance, a configuration with or
 /// without new chains, the smoothing kernel. An options panel whose processor is off is drawn inactive,
-/// at the style's disabled opacity, and stays editable.
+/// at the style's disabled opacity, and stays editable, so that a graph can be prepared before it is
+/// switched on. Resetting a value control restores the setting's initial value.
 ///
-/// The window is modeless, a tool window over the editor. It follows the live settings (a preset, a state
-/// load, the toolbar) on a 250 ms timer, and its state file keeps its placement and selected tab only,
-/// never a value.
+/// The window is modal over the editor and ends with OK or its close box; closing undoes nothing. While
+/// it is shown it follows the live settings (a preset, a state load from the host) on a 250 ms timer, and
+/// its state file keeps its placement and selected tab only, never a value.
 ///
-/// GUI thread only. The analyser's view owns the window (`NSpectralAnalyzerView::ShowSettings`).
+/// GUI thread only. The analyser's view owns the window and runs its loop
+/// (`NSpectralAnalyzerView::ShowSettings`).
 class NSpectralAnalyzerSettingsWindow : public NWindow, public NPresetDisplay {
 public:
     static constexpr int32_t kRefreshMs = 250;
@@ -52,11 +55,22 @@ public:
     static constexpr const char* kPresetLibrary = "NSpectralAnalyzer";
     static constexpr const char* kPrefilterPresetLibrary = "NSpectralAnalyzerPrefilter";
 
+    /// How many value controls share a grid row. `Regular`: one labelled value a row at the top (in the
+    /// full form with knobs or value buttons, all of them in one row), and two in the basic settings (or
+    /// four knobs or buttons). `Dense`, for a screen too low for that: two labelled values a row at the
+    /// top of the full form, and three in the basic settings (six knobs or buttons).
+    enum class Density { Regular, Dense };
+
     /// Builds the full form or, without `full`, the compact one (no "Enable", averaging or smoothness).
-    NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full);
+    NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full,
+                                    Density density = Density::Regular);
     ~NSpectralAnalyzerSettingsWindow() override;
 
     bool IsFull() const noexcept { return full_; }
+    Density GetDensity() const noexcept { return density_; }
+    /// Takes `owner` (and its style), then whether the window at its minimal size is no higher than the
+    /// work area of the screen `owner` is on.
+    bool FitsWorkAreaOf(NControl* owner);
     /// Every control takes the value it stands for, quietly; the options panels follow their switches.
     void Refresh();
     /// The control with `id` anywhere in the window (the first one found, depth first); null when none.
@@ -78,8 +92,11 @@ public:
 
     // NControl.
 
+    /// Starts the refresh timer, then runs the loop.
+    int32_t ShowModal(NWindowOwner owner) override;
     void OnTimer() override;
-    void OnPlacementChanged() override;
+    /// Stops the refresh timer when the window hides.
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
 private:
     /// What a change applies, as bits.
@@ -100,6 +117,8 @@ private:
         NControl* control = nullptr;
         int32_t index = 0;
         uint32_t actions = 0;
+        /// The setting as the window last wrote or read it: a setting that differs was changed elsewhere.
+        NColor known;
     };
     struct ValueControl {
         NControl* control = nullptr;
@@ -141,6 +160,7 @@ private:
 
     NSpectralAnalyzerView& view_;
     const bool full_;
+    const Density density_;
     const NValueControlKind kind_;
     NEnvelopeModel prefilterModel_;
     NEnvelopeGraph prefilterGraph_;
@@ -151,6 +171,8 @@ private:
     /// The window's copy of the sonogram's colours, which its editor edits; written to the settings under
     /// the lock after each change.
     NValueToColor<5> sonogramColors_;
+    /// The sonogram's colours in the settings as the window last wrote or read them.
+    NValueToColor<5> knownSonogramColors_;
     NValueToColorEditor* colorsEditor_ = nullptr;
     NGraphEditor* prefilterEditor_ = nullptr;
     NControl* tabs_ = nullptr;
@@ -158,4 +180,6 @@ private:
     std::vector<ColorControl> colors_;
     std::vector<ValueControl> values_;
     std::array<NControl*, 5> optionsPanels_{};
+    /// The view types as shown; the selector's items.
+    NStringList viewTypes_;
 };

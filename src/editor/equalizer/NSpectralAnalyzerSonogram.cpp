@@ -60,12 +60,40 @@ void Sonogram::ClearRows() noexcept {
     write_ = 0;
     render_ = 0;
     imagesValid_ = false;
+    pendingReleased_ = false;
 }
 
 void Sonogram::ReleaseImages() noexcept {
     for (NBitmap& image : images_)
         image.FreeImage();
     imagesValid_ = false;
+}
+
+void Sonogram::ReleaseWhileHidden() noexcept {
+    ReleaseImages();
+    std::vector<std::unique_ptr<Values>> dropped;
+    {
+        NSynchronizerLocker locker(lock_);
+        if (pending_.empty())
+            return;
+        dropped.swap(pending_);
+        pendingCount_ = 0;
+    }
+    pendingReleased_ = true;
+    // The newest rows stay, oldest first, as a resize keeps them; nothing here allocates.
+    const auto count = static_cast<int32_t>(rows_.size());
+    if (count > kHiddenRows) {
+        std::rotate(rows_.begin(), rows_.begin() + write_, rows_.end());
+        rows_.erase(rows_.begin(), rows_.end() - kHiddenRows);
+        images_.resize(rows_.size());
+        write_ = 0;
+        render_ = 0;
+    }
+}
+
+int64_t Sonogram::GetRowBytes() const noexcept {
+    NSynchronizerLocker locker(lock_);
+    return static_cast<int64_t>(rows_.size() + pending_.size()) * static_cast<int64_t>(sizeof(Values));
 }
 
 int64_t Sonogram::GetImageBytes() const noexcept {
@@ -170,6 +198,10 @@ void Sonogram::Paint(NGraphEditor& editor, NDrawer& drawer) {
     const int32_t width = plot.right - plot.left + 1;
     if (height <= 0 || width <= 0)
         return;
+    if (pendingReleased_) {
+        PreparePending();
+        pendingReleased_ = false;
+    }
     const RenderParameters now = CurrentParameters(editor);
     const bool stale = !imagesValid_ || !(now == rendered_) || static_cast<int32_t>(rows_.size()) != height;
     const int32_t moved = TakePending();

@@ -127,6 +127,9 @@ void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::OnAnalyzerConfigured() {
+    // The analyser's lock is held: its running flags are those of this configuration.
+    if (view_ != nullptr && !view_->GetAnalyzer().IsSonogramRunning())
+        sonogramStopped_ = true;
     appearanceRequested_ = true;
     GetInvalidator().InvalidateAll();
 }
@@ -159,8 +162,6 @@ NSpectralAnalyzerView::NSpectralAnalyzerView(NSpectralAnalyzerAdvanced& analyzer
     sonogram_.analyzer = &analyzer_;
     sonogram_.chain = NSpectralAnalyzer::kChainA;
     sonogram_.kind = NSpectralProcessorKind::Average;
-    // The sonogram draws rows, not a strip.
-    sonogram_.showColorValues = false;
     UpdateGraphAppearance();
     sonogram_.ListenTo(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
 }
@@ -316,6 +317,10 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     comparison_.SetFlag(NGraph::Visible, visible.comparison);
     nextStrip(comparison_);
     sonogram_.SetOpacity(sonogramAlpha * alpha);
+    // Switched off, also when switched on again since: a sonogram starts empty.
+    NSpectralAnalyzerCustomGraphEditor* shown = GetGraphEditor();
+    if (shown != nullptr && shown->TakeSonogramStop())
+        sonogram_.ClearRows();
     if (sonogramOn)
         sonogram_.PreparePending();
     else
@@ -406,12 +411,29 @@ void NSpectralAnalyzerView::ShowSettingsFull(NControl* owner) {
 }
 
 void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
+    if (settingsWindow_ != nullptr)
+        return;
     if (owner == nullptr)
         owner = GetGraphEditor();
-    // The previous window goes here, never from its own handlers.
-    settingsWindow_.reset();
+    const std::weak_ptr<const int> life = life_;
     settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
-    settingsWindow_->ShowAsToolWindow(owner);
+    // A screen too low for the window as laid out gets the denser layout.
+    if (!settingsWindow_->FitsWorkAreaOf(owner)) {
+        settingsWindow_.reset();
+        settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
+            *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
+    }
+    // The window goes after its loop, however it ends, never from its own handlers; a view that went
+    // meanwhile took it along.
+    struct AfterLoop {
+        NSpectralAnalyzerView& view;
+        const std::weak_ptr<const int>& life;
+        ~AfterLoop() {
+            if (!life.expired())
+                view.settingsWindow_.reset();
+        }
+    } afterLoop{*this, life};
+    settingsWindow_->ShowModal(owner);
 }
 
 void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {
@@ -472,5 +494,5 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {
-    sonogram_.ReleaseImages();
+    sonogram_.ReleaseWhileHidden();
 }

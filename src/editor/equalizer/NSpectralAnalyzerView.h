@@ -35,8 +35,8 @@ std::vector<uint8_t> NFormatAnalyzerResults(const NSpectralAnalyzerGraphs::Value
 /// paints, and the display the analyser tells of new spectra and of a new configuration. The analyser may
 /// call it from any thread (a state load configures it on the host's thread): both calls only mark and
 /// ask for a repaint, and the GUI thread picks the new appearance up at that paint. While the editor is
-/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images are given back
-/// meanwhile and rendered again from the kept rows at that first paint.
+/// hidden nothing paints, so the marks wait for the next showing; the sonogram's row images and pending
+/// rows are given back meanwhile and made again, from the kept rows, at that first paint.
 class NSpectralAnalyzerCustomGraphEditor : public NGraphEditor,
                                            public NSpectralAnalyzerDisplay,
                                            public NHiddenImageRelease {
@@ -53,12 +53,16 @@ public:
 
     /// True once until the appearance has been taken over.
     bool TakeAppearanceRequest() noexcept { return appearanceRequested_.exchange(false); }
+    /// True once after a configuration found the sonogram off, even when a later one switched it on
+    /// again before the appearance was taken over: its history is dropped then.
+    bool TakeSonogramStop() noexcept { return sonogramStopped_.exchange(false); }
 
 private:
     friend class NSpectralAnalyzerView;
     /// Cleared by the view when it goes first.
     NSpectralAnalyzerView* view_;
     std::atomic<bool> appearanceRequested_{true};
+    std::atomic<bool> sonogramStopped_{false};
 };
 
 /// The editor side of the equalizer's spectrum analyser: its graphs, sonogram and axis renderers, the
@@ -98,6 +102,9 @@ public:
     /// Copies the analyser's appearance settings onto the graphs (fill, opacity, peaks, strips and their
     /// order, colours, visibility), prepares or drops the sonogram's rows as it is switched, and gives the
     /// editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after each configuration.
+    /// Strips are numbered from the bottom over the shown graphs that have one of a single row: the
+    /// processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn instead, keeps
+    /// its row free), the comparison's.
     void UpdateGraphAppearance();
     /// Brings every shown graph up to date: takes their values under the locks, then post-processes them
     /// and computes the common maximum with no lock held. The editor's paint runs it first.
@@ -131,11 +138,14 @@ public:
     void OnCompareCopy(std::optional<int32_t> processor = std::nullopt);
     /// `PasteSpectrumFromClipboard`; a clipboard without a readable spectrum changes nothing.
     void OnComparePaste();
-    /// Shows the settings window in its compact or full form as a tool window over `owner` (the graph
-    /// editor when none is given); a window shown before is closed first. The view owns the window.
+    /// Shows the settings window in its compact or full form modally over `owner` (the graph editor when
+    /// none is given), in its dense layout where the screen is too low for the regular one, and deletes it
+    /// when its loop ends. A host that closes the editor meanwhile ends the
+    /// loop cancelled; a view destroyed meanwhile takes the window along, and nothing of it is touched
+    /// after the loop. Nothing while the window is shown already.
     void ShowSettings(NControl* owner = nullptr);
     void ShowSettingsFull(NControl* owner = nullptr);
-    /// The settings window while the view holds one (shown or closed).
+    /// The settings window while its loop runs.
     NSpectralAnalyzerSettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }
     /// `Configure` with the host sample rate, with or without new chains.
     void ConfigureAnalyzer(bool rebuildChains);
@@ -145,7 +155,8 @@ public:
     /// configuration without rebuilding the chains. Throws `NException` when there is nothing to read.
     void PasteSpectrumFromClipboard();
 
-    /// The editor was hidden: the sonogram gives back its row images (its history stays).
+    /// The editor was hidden: the sonogram gives back its row images and pending rows and keeps the
+    /// newest part of its history (`GraphSonogramBase::ReleaseWhileHidden`).
     void ReleaseImages() noexcept;
 
     // Parts, for the curve editor, the settings window, tests and the benchmark.
@@ -198,5 +209,7 @@ private:
     NSpectralAnalyzerCustomGraphEditor* editorPointer_ = nullptr;
     std::unique_ptr<NSpectralAnalyzerToolbar> toolbar_;
     std::unique_ptr<NSpectralAnalyzerSettingsWindow> settingsWindow_;
+    /// Expires with the view: what a modal loop's caller tests before it goes on.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     void ShowSettingsWindow(NControl* owner, bool full);
 };

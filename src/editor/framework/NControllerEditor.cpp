@@ -183,7 +183,7 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
 
     adapter_.GetControllerLearnEvent().AddHandler(this, &NControllerEditor::OnControllerLearn);
     adapter_.GetNoteLearnEvent().AddHandler(this, &NControllerEditor::OnNoteLearn);
-    adapter_.GetControllersChangedEvent().AddHandler(this, &NControllerEditor::OnTablesChanged);
+    adapter_.GetControllersChangedEvent().AddHandler(this, &NControllerEditor::OnTablesReplaced);
     closeEvent.AddHandler(this, &NControllerEditor::OnWindowClose);
 
     presets_.SetLibraryName(adapter_.GetPresetManager().GetLibraryName() + "Controllers");
@@ -193,7 +193,12 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
     NAddPresetButtons(presets_, *this, true, false);
 
     NameUnnamedEntries();
-    NMakeCloseButtonBar(*this);
+    const NOkCancelButtonBar bar = NMakeOkCancelButtonBar(*this, true);
+    ok_ = bar.ok;
+    cancel_ = bar.cancel;
+    // OK ends the window through its handler, which keeps the changes; Cancel closes it at once.
+    ok_->SetModalValue(kModalNone);
+    ok_->clickEvent.AddHandler(this, &NControllerEditor::OnOk);
     BuildTrigger();
     BuildControllers();
     BuildNotes();
@@ -455,21 +460,41 @@ bool NControllerEditor::IsOpen() const noexcept {
 }
 
 void NControllerEditor::Close() noexcept {
+    End(false);
+}
+
+void NControllerEditor::Dismiss() noexcept {
+    End(true);
+}
+
+void NControllerEditor::End(bool keep) noexcept {
     NCatchAll("NControllerEditor::Close", [&] {
         if (NControl* selector = selector_.Get())
             selector->CloseWindow(kModalCancelled);
-        open_ = false;
+        if (keep)
+            keep_ = true;
         CloseWindow(kModalCancelled);
+        open_ = false;
     });
 }
 
 void NControllerEditor::ShowAsToolWindow(NControl* owner) {
+    opening_ = adapter_.CopyControllers();
+    keep_ = false;
     open_ = true;
     NControl::ShowAsToolWindow(owner);
 }
 
+void NControllerEditor::OnOk(NOnClickParams&) {
+    keep_ = true;
+    CloseWindow(kModalAccepted);
+}
+
 void NControllerEditor::OnWindowClose(NOnNotifyParams&) {
+    const bool cancelled = open_ && !keep_;
     open_ = false;
+    if (cancelled)
+        NCatchAll("NControllerEditor::OnWindowClose", [&] { adapter_.RestoreControllers(opening_); });
 }
 
 // ---- Reading the adapter.
@@ -746,6 +771,12 @@ void NControllerEditor::OnNoteSelect(NOnNotifyParams&) {
 }
 
 void NControllerEditor::OnTablesChanged(NOnNotifyParams&) {
+    Actualise();
+}
+
+void NControllerEditor::OnTablesReplaced(NOnNotifyParams&) {
+    if (open_)
+        opening_ = adapter_.CopyControllers();
     Actualise();
 }
 

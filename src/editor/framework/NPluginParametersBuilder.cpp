@@ -126,8 +126,13 @@ private:
                 auto& stack = left.MakeLayout<NLayoutVertical>();
                 stack.AddControl(*standard);
                 stack.AddControl(*user);
-                if (variant)
+                if (variant) {
                     right->SetLayoutRatio(0, right->GetLayoutRatioY());
+                } else {
+                    // The two columns share the width as their contents need it.
+                    left.EditState().ratioFromMinimalSize = true;
+                    right->EditState().ratioFromMinimalSize = true;
+                }
             } else {
                 standard = &MakeContainer(target, "standard");
                 user = &MakeContainer(target, "user");
@@ -379,6 +384,7 @@ private:
         panel_.advanced_->SetPlugin(panel_.host_, true);
         auto& button = panel_.parameterContainer_->AddChild<NButton>("AdvancedButton",
                                                                      NMakeTextContent("Advanced settings"));
+        button.SetFont(NStdFont::Large3);
         button.SetLayoutRatio(button.GetLayoutRatioX(), 0);
         button.clickEvent.AddHandler(&panel_, &NPluginParameters::OnAdvancedButton);
         panel_.parameterContainer_->MakeLayout<NLayoutTop>().AddControl(button);

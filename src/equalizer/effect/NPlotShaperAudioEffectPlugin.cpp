@@ -272,14 +272,18 @@ void NPlotShaperAudioEffectPlugin::RepaintGraphEditor() {
         editor->Invalidate();
 }
 
+void NPlotShaperAudioEffectPlugin::MakeDefaultShape(NEnvelope& curve) {
+    curve.ClearPoints();
+    curve.SetRangeX(kMinX, kMaxX);
+    curve.SetRangeY(-1.0, 1.0);
+    curve.AddEndPoints(0.0, 0.0);
+    curve.SetDrawingMode(1);
+}
+
 void NPlotShaperAudioEffectPlugin::SetDefaultShape() {
     NPluginLockGuard lock(*this);
-    shape_->ClearPoints();
-    shape_->SetRangeX(kMinX, kMaxX);
-    shape_->SetRangeY(-1.0, 1.0);
     shapeGraph_.SetHoverText(ShapeHoverText, this);
-    shape_->AddEndPoints(0.0, 0.0);
-    shape_->SetDrawingMode(1);
+    MakeDefaultShape(*shape_);
 }
 
 void NPlotShaperAudioEffectPlugin::OnResetShape() {
@@ -421,15 +425,10 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
         custom->analyser.Store(context);
     }
     custom->analyserChanged = StoredBytes(custom->analyser) != liveAnalyser;
-    // The curve's axes are the equalizer's, whatever the state says: 20 Hz ... 20 kHz and ±Range.
-    custom->curve->SetRangeX(kMinX, kMaxX);
-    custom->curve->SetRangeY(-1.0, 1.0);
-    custom->curve->CorrectPoints();
-    if (custom->curve->GetPointCount() < 2) {
-        custom->curve->ClearPoints();
-        custom->curve->AddEndPoints(0.0, 0.0);
-        custom->curve->SetDrawingMode(1);
-    }
+    // The curve keeps the ranges it was stored with (the filter takes its values within ±1 whatever
+    // they are); one of fewer than two points is the default flat curve over the default ranges.
+    if (custom->curve->GetPointCount() < 2)
+        MakeDefaultShape(*custom->curve);
     load.custom = std::move(custom);
 }
 

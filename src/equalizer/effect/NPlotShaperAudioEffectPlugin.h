@@ -123,8 +123,8 @@ public:
     /// Forgets the graph editor and the analyser's display, under the lock.
     void DestroyEditor(NPluginEditorParents* parents) override;
     /// The sub-items "Areas", "graph" and "Analyzer" (found without regard to case, made when missing). A
-    /// load that fails changes none of the three; a loaded curve of fewer than two points becomes the
-    /// default flat curve.
+    /// load that fails changes none of the three; a loaded curve keeps its stored ranges, and one of fewer
+    /// than two points becomes the default flat curve.
     void StoreCustomState(NStoreContext& context) override;
     /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and exchanged with
     /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
@@ -188,6 +188,8 @@ public:
 
 private:
     void DeclareParameters();
+    /// `curve` becomes a flat line at 0 dB over 20 Hz ... 20 kHz and ±1, in drawing mode.
+    static void MakeDefaultShape(NEnvelope& curve);
     void ConfigureAnalyzerDefaults();
     /// The curve's change notice (a drawn edit), and a change through the curve's parameters: the host is
     /// told and the filter rebuilt.

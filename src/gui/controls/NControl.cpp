@@ -444,6 +444,22 @@ void NControl::SetEnabled(bool enabled) {
         FocusNext();
 }
 
+void NControl::SetDrawnInactive(bool inactive) {
+    NControlWriteLock lock(*this);
+    if (state_.drawnInactive == inactive)
+        return;
+    state_.drawnInactive = inactive;
+    InvalidateInWindow();
+}
+
+bool NControl::IsDrawnInactive() const {
+    NControlReadLock lock(*this);
+    for (const NControl* control = this; control != nullptr; control = control->parent_)
+        if (control->state_.drawnInactive)
+            return true;
+    return false;
+}
+
 void NControl::MakeDefaultButton() {
     NControlWriteLock lock(*this);
     // Once is enough: a second hook would be offered every event twice.

@@ -419,6 +419,11 @@ public:
     void SetControlTypeByFlag(bool button) noexcept;
     /// Invalidates; the attached control follows; disabling moves the focus on from the focus chain.
     void SetEnabled(bool enabled);
+    /// Paints the control and its children in the disabled look (their draw state lacks `kDrawEnabled`)
+    /// while they go on taking input; invalidates.
+    void SetDrawnInactive(bool inactive);
+    /// Whether the control or one of its parents is drawn inactive.
+    bool IsDrawnInactive() const;
     /// Hiding a control on the focus chain moves the focus on; the attached control follows; the parent is
     /// re-placed or the area invalidated.
     void SetVisible(bool visible);

@@ -151,7 +151,7 @@ NColor NControl::GetStyleColor(NStdColor color) {
 
 uint8_t NControl::GetDrawState() {
     uint8_t state = 0;
-    if (TakesInput())
+    if (TakesInput() && !IsDrawnInactive())
         state |= kDrawEnabled;
     {
         NControlReadLock lock(*this);

@@ -34,6 +34,9 @@ struct NControlState {
     bool rightPressed : 1 = false;
     /// "enabled" (`NControl::SetEnabled`).
     bool enabled : 1 = true;
+    /// Painted in the disabled look, with every control inside it, while taking input as usual: a group of
+    /// settings that has no effect at the moment yet may be prepared (`NControl::SetDrawnInactive`).
+    bool drawnInactive : 1 = false;
     /// "tabstop": Tab may move the focus here.
     bool tabStop : 1 = true;
     /// The pointer is over the control.

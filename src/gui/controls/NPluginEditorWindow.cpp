@@ -15,6 +15,7 @@
 #include "plugin/audio/NAudioPluginAdapter.h"
 
 #include <limits>
+#include <utility>
 
 NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
     : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {
@@ -53,6 +54,15 @@ NEditorSize NPluginEditorWindow::GetSize() const {
 }
 
 void NPluginEditorWindow::SetSize(NEditorSize size) {
+    NControl::SetSize(size.width, size.height);
+}
+
+void NPluginEditorWindow::SetGrantedSize(NEditorSize size) {
+    const struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{askingHost_, std::exchange(askingHost_, true)};
     NControl::SetSize(size.width, size.height);
 }
 

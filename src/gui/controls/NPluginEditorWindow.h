@@ -31,6 +31,7 @@ public:
 
     NEditorSize GetSize() const override;
     void SetSize(NEditorSize size) override;
+    void SetGrantedSize(NEditorSize size) override;
     /// Any thread: invalidates through the window system's posted path.
     void Repaint() override;
     /// Deletes the children, their layouts, the owned objects and the caption buttons. The window then

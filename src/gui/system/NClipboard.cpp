@@ -54,6 +54,10 @@ std::vector<uint8_t> NGetClipboardData(uint32_t format) {
     return GetClipboard().GetData(format);
 }
 
+std::vector<uint8_t> NGetClipboardData(uint32_t format, size_t limit) {
+    return GetClipboard().ReadData(format, limit);
+}
+
 void NSetClipboardText(const NString& text) {
     std::vector<uint8_t> bytes((static_cast<size_t>(text.GetLength()) + 1) * sizeof(char16_t), 0);
     for (int32_t index = 0; index < text.GetLength(); ++index) {

@@ -2,6 +2,7 @@
 
 #include "foundation/text/NString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     virtual void SetData(uint32_t format, const std::vector<uint8_t>& bytes) = 0;
     /// The block of a format, which may be longer than what was put there. Throws "No data present in
     /// clipboard. " when there is none.
-    virtual std::vector<uint8_t> GetData(uint32_t format) = 0;
+    std::vector<uint8_t> GetData(uint32_t format) { return ReadData(format, SIZE_MAX); }
+    /// The same, but at most the block's first `limit` bytes: a reader with a size limit asks for one
+    /// byte more than it takes, and another program's huge block is never copied whole.
+    virtual std::vector<uint8_t> ReadData(uint32_t format, size_t limit) = 0;
 
 protected:
     NClipboard() = default;
@@ -37,6 +41,8 @@ protected:
 uint32_t NRegisterClipboardFormat(const NString& name);
 void NSetClipboardData(uint32_t format, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> NGetClipboardData(uint32_t format);
+/// At most the first `limit` bytes of the format's block (`NClipboard::ReadData`).
+std::vector<uint8_t> NGetClipboardData(uint32_t format, size_t limit);
 /// As zero-terminated UTF-16 under the Unicode format; an empty text still writes its terminator.
 void NSetClipboardText(const NString& text);
 /// The Unicode text up to its first zero or the block's end; when that format cannot be read, the 8-bit

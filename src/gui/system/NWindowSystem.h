@@ -83,6 +83,9 @@ public:
     /// Whether a host's window (a system handle) exists, so that a window can be embedded into it; false
     /// for null.
     virtual bool IsHostWindowAlive(const void* hostWindow) = 0;
+    /// Whether hosts have windows here that can take an embedded window, so that editors are offered to
+    /// them; true in the base.
+    virtual bool OffersHostWindows() const { return true; }
     virtual void* GetWindowHandle(const NControl& control) = 0;
     virtual bool IsWindowVisible(const NControl& control) = 0;
     virtual void SetWindowCaption(NControl& control) = 0;

@@ -163,7 +163,7 @@ bool NButton::ReleaseKey(const NSystemEvent& event) {
         if (!pressedByKey_)
             return false;
     }
-    if (!IsPressLive(NControl::GetDrawState())) {
+    if (!IsPressLive()) {
         CancelPress();
         return true;
     }
@@ -214,15 +214,15 @@ void NButton::GetMinimalContentSize(int32_t& width, int32_t& height) {
     }
 }
 
-bool NButton::IsPressLive(uint8_t drawState) const {
-    return (drawState & kDrawEnabled) != 0 && GetWindow()->GetState().windowActive;
+bool NButton::IsPressLive() const {
+    return TakesInput() && GetWindow()->GetState().windowActive;
 }
 
 uint8_t NButton::GetDrawState() {
     uint8_t state = NControl::GetDrawState();
     // A press held while the button was disabled or its window lost the activation ends with its release,
     // and is no longer shown.
-    const bool held = (pressedByMouse_ || pressedByKey_) && IsPressLive(state);
+    const bool held = (pressedByMouse_ || pressedByKey_) && IsPressLive();
     if (IsSwitched() || held)
         state |= kDrawPressed;
     else
@@ -300,7 +300,7 @@ bool NButton::ProcessKeyboardEvent(const NSystemEvent& event) {
         }
         // A button disabled, or whose window lost the activation, while it was held ends the press without
         // its click.
-        if (pressed && !IsPressLive(NControl::GetDrawState()))
+        if (pressed && !IsPressLive())
             CancelPress();
         else if (pressed)
             OnMouseRelease(event.x, event.y);

@@ -179,9 +179,9 @@ protected:
     bool ReleaseKey(const NSystemEvent& event);
 
 private:
-    /// Whether a press may still end in a click: the button takes input (`drawState`, the base's draw
-    /// state) and its window is active.
-    bool IsPressLive(uint8_t drawState) const;
+    /// Whether a press may still end in a click: the button takes input (drawn inactive or not) and its
+    /// window is active.
+    bool IsPressLive() const;
     /// Invalidates every button of the window that shares this button's radio group.
     void InvalidateRadioGroup();
 

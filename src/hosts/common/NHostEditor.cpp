@@ -104,6 +104,18 @@ void NHostEditor::Detach() {
         root->ReleaseHiddenImages();
 }
 
+bool NHostEditor::IsInLiveHostWindow() {
+    if (hostWindow_ == nullptr)
+        return false;
+    const NControl* editor = GetControl();
+    NWindows* windows = NGetWindowManager();
+    if (editor != nullptr && !editor->HasLostSystemWindow() &&
+        (windows == nullptr || windows->GetWindowSystem().IsHostWindowAlive(hostWindow_)))
+        return true;
+    Detach();
+    return false;
+}
+
 std::optional<NEditorSize> NHostEditor::Constrain(NEditorSize size) const {
     NAudioPluginEditor* editor = Plugin().GetEditor();
     if (editor == nullptr)
@@ -124,7 +136,7 @@ bool NHostEditor::Resize(NEditorSize size) {
 
 bool NHostEditor::ForwardKey(bool down, int32_t vstKey, char16_t character) {
     // A closed editor is only hidden: its controls must not take keys the host sends meanwhile.
-    if (!IsAttached())
+    if (!IsInLiveHostWindow())
         return false;
     return ProcessVSTKeyDown(down, vstKey, character, GetControl());
 }

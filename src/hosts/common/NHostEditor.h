@@ -15,7 +15,8 @@ class NHostedPlugin;
 /// requests and the VST 3 view meet here. The editor root is made on the first need at its stored default
 /// size, embedded into the host's window and shown, hidden and freed again; it stays with the plug-in
 /// between openings. A host that destroyed its window with the editor inside (no close first) takes the
-/// editor's system window with it: the next `Attach` gives the kept root a new one.
+/// editor's system window with it: idle, sizing and keys notice it and detach the editor as a close does,
+/// and the next `Attach` gives the kept root a new system window.
 ///
 /// GUI thread only. Sizes are pixels, held to the editor's minimal size and `kMaxExtent` a side.
 class NHostEditor {
@@ -46,6 +47,10 @@ public:
     /// (`NPluginEditorWindow::ReleaseHiddenImages`). Nothing while not attached.
     void Detach();
     bool IsAttached() const noexcept { return hostWindow_ != nullptr; }
+    /// Whether the editor is attached to a host window that still exists. A host that destroyed its window
+    /// without closing the editor (the editor's system window went with it) has closed it: the editor is
+    /// detached as `Detach` does, and the answer is false.
+    bool IsInLiveHostWindow();
     /// `size` held to the editor's minimal size and `kMaxExtent` (negative sides count as 0); none without
     /// an editor.
     std::optional<NEditorSize> Constrain(NEditorSize size) const;
@@ -90,8 +95,8 @@ char16_t NShiftedCharacter(char16_t character) noexcept;
 /// when no control used the key, so that the host's shortcuts keep working; false for a null control.
 bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* control);
 
-/// Whether editors are offered to hosts: only where an editor can live in a host's window (Windows). Tests
-/// reach the editor on other systems through the adapters all the same.
+/// Whether editors are offered to hosts: only where an editor can live in a host's window (Windows, or a
+/// windowless desktop that stands in for hosts with windows, as in tests).
 bool NHostOffersEditor() noexcept;
 
 /// Resizes the host's windows around the editor directly, for a host that refused to: the editor's parent

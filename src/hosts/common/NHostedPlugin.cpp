@@ -27,6 +27,16 @@ NHostedPlugin::NHostedPlugin(std::unique_ptr<NAudioPlugin> plugin) noexcept : pl
     });
 }
 
+void NHostedPlugin::CutOffFromHost() noexcept {
+    NCatchAll("NHostedPlugin::CutOffFromHost", [this] {
+        if (!plugin_)
+            return;
+        // The threads end first: one of them may just have read the host adapter.
+        plugin_->StopBackgroundWork();
+        plugin_->SetHostAdapter(nullptr);
+    });
+}
+
 NHostedPlugin::~NHostedPlugin() {
     NCatchAll("NHostedPlugin::~NHostedPlugin", [this] {
         // Its threads may still call the host adapter, which reaches the plug-in through this pointer.

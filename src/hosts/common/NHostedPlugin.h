@@ -28,6 +28,11 @@ public:
     NAudioPlugin* operator->() const noexcept { return plugin_.get(); }
     explicit operator bool() const noexcept { return plugin_ != nullptr; }
 
+    /// From now on nothing of the instance calls its host: the plug-in's own threads end and it forgets its
+    /// host adapter. For a host that has destroyed the instance, also while its deletion still waits (a
+    /// modal loop of the editor on the stack). Any thread.
+    void CutOffFromHost() noexcept;
+
 private:
     // Declared in this order so that the plug-in goes before the module share.
     NModuleUser moduleUser_;

@@ -11,6 +11,8 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/widgets/NButton.h"
+#include "plugin/audio/NAudioPluginAutomationAdapter.h"
+#include "plugin/effect/NAudioEffectPlugin.h"
 #include "values/NStoreContext.h"
 
 #include <algorithm>
@@ -43,6 +45,8 @@ public:
     }
 
     NRect Own() const noexcept { return {0, 0, GetWidth(), GetHeight()}; }
+    /// The inset, and the handle's radius, at the style's size.
+    int32_t Inset() { return std::max(kPadInset, NStyleConvertSizeX(this, kPadInset)); }
 
     void GetMinimalContentSize(int32_t& width, int32_t& height) override {
         width = NStyleConvertSizeX(this, 240);
@@ -65,9 +69,10 @@ public:
             drawer.MoveTo(g[0], g[1]);
             drawer.LineTo(g[2], g[3], line, NColorOp::Alphablend);
         }
-        drawer.FillCircle(cx, cy, 3, padColor, NColorOp::Alphablend);
+        drawer.FillCircle(cx, cy, std::max(3, Inset() * 3 / 8), padColor, NColorOp::Alphablend);
 
-        const int32_t s = kHandleSize;
+        const int32_t inset = Inset();
+        const int32_t s = 2 * inset;
         const std::array<NRect, 4> corners{{{l, t, l + s, t + s},
                                             {right - s, t, right, t + s},
                                             {l, b - s, l + s, b},
@@ -83,12 +88,12 @@ public:
                                   text, NColorOp::Alphablend);
         }
 
-        const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+        const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), inset);
         const NColor handle = drawer.GetStyleColor(kHandleColor);
-        drawer.FillCircle(h.x, h.y, 8, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
+        drawer.FillCircle(h.x, h.y, inset, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
                           NColorOp::Alphablend);
-        drawer.Circle(h.x, h.y, 8, handle, NColorOp::Alphablend);
-        drawer.FillCircle(h.x, h.y, 2, handle, NColorOp::Alphablend);
+        drawer.Circle(h.x, h.y, inset, handle, NColorOp::Alphablend);
+        drawer.FillCircle(h.x, h.y, std::max(2, inset / 4), handle, NColorOp::Alphablend);
     }
 
     bool ProcessKeyboardEvent(const NSystemEvent& event) override {
@@ -97,14 +102,14 @@ public:
         switch (event.type) {
         case NSystemEventType::LeftButtonDown:
         case NSystemEventType::LeftDoubleClick: {
-            const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+            const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY(), Inset());
             const bool onHandle =
                 px >= handle.left && px < handle.right && py >= handle.top && py < handle.bottom;
             if (!onHandle) {
-                const auto p = PositionAt(Own(), px, py, 0, 0);
+                const auto p = PositionAt(Own(), px, py, 0, 0, Inset());
                 editor_.MoveHandle(p[0], p[1]);
             }
-            const NPoint centre = HandleCentre(Own(), editor_.GetX(), editor_.GetY());
+            const NPoint centre = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), Inset());
             offsetX_ = px - centre.x;
             offsetY_ = py - centre.y;
             dragging_ = true;
@@ -115,7 +120,7 @@ public:
             if (!dragging_)
                 break;
             {
-                const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_);
+                const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_, Inset());
                 editor_.MoveHandle(p[0], p[1]);
             }
             return true;
@@ -134,7 +139,7 @@ public:
     NStdCursor GetCursorAt(int32_t x, int32_t y, NCursor*& cursor) override {
         if (dragging_)
             return NStdCursor::Hollow;
-        const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY());
+        const NRect handle = HandleRect(Own(), editor_.GetX(), editor_.GetY(), Inset());
         if (x >= handle.left && x < handle.right && y >= handle.top && y < handle.bottom)
             return NStdCursor::Move;
         return NControl::GetCursorAt(x, y, cursor);
@@ -151,28 +156,42 @@ double NNimbrelAudioEffectPlugin::ABCDEditor::Blend(const Corners& v, double x, 
     return ((1.0 - y) * v[0] + y * v[2]) * (1.0 - x) + x * ((1.0 - y) * v[1] + y * v[3]);
 }
 
-NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y) noexcept {
-    const int32_t left = c.left + static_cast<int32_t>((c.right - c.left - 15) * x);
-    const int32_t top = c.top + static_cast<int32_t>((c.bottom - c.top - 15) * y);
-    return {left, top, left + kHandleSize, top + kHandleSize};
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y,
+                                                        int32_t inset) noexcept {
+    const NPoint centre = HandleCentre(c, x, y, inset);
+    return {centre.x - inset, centre.y - inset, centre.x + inset, centre.y + inset};
 }
 
-NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c) noexcept {
-    return {c.left + kPadInset, c.top + kPadInset, c.right - kPadInset, c.bottom - kPadInset};
+NRect NNimbrelAudioEffectPlugin::ABCDEditor::PadRect(const NRect& c, int32_t inset) noexcept {
+    return {c.left + inset, c.top + inset, c.right - inset, c.bottom - inset};
 }
 
-NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y) noexcept {
-    const NRect pad = PadRect(c);
-    return {pad.left + static_cast<int32_t>((pad.right - pad.left + 1) * x),
-            pad.top + static_cast<int32_t>((pad.bottom - pad.top + 1) * y)};
+namespace {
+
+/// The distance the handle's centre travels across the pad: from its first pixel to its last, so that
+/// the handle's circle (the inset's radius) stays on the control at every corner.
+std::array<int32_t, 2> PadSpan(const NRect& pad) noexcept {
+    return {std::max(0, pad.right - pad.left - 1), std::max(0, pad.bottom - pad.top - 1)};
+}
+
+} // namespace
+
+NPoint NNimbrelAudioEffectPlugin::ABCDEditor::HandleCentre(const NRect& c, double x, double y,
+                                                           int32_t inset) noexcept {
+    const NRect pad = PadRect(c, inset);
+    const auto span = PadSpan(pad);
+    return {pad.left + static_cast<int32_t>(std::lround(span[0] * Clamp01(x))),
+            pad.top + static_cast<int32_t>(std::lround(span[1] * Clamp01(y)))};
 }
 
 std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NRect& c, int32_t px,
                                                                         int32_t py, int32_t offsetX,
-                                                                        int32_t offsetY) noexcept {
-    const NRect pad = PadRect(c);
-    const double width = std::max(1, pad.right - pad.left + 1);
-    const double height = std::max(1, pad.bottom - pad.top + 1);
+                                                                        int32_t offsetY,
+                                                                        int32_t inset) noexcept {
+    const NRect pad = PadRect(c, inset);
+    const auto span = PadSpan(pad);
+    const double width = std::max(1, span[0]);
+    const double height = std::max(1, span[1]);
     return {Clamp01((px - offsetX - pad.left) / width), Clamp01((py - offsetY - pad.top) / height)};
 }
 
@@ -204,9 +223,7 @@ NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudio
     default:
         break;
     }
-    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
-    shell_.StoreSettings(store);
-    ReadSlots();
+    TakeLiveSettings();
 }
 
 NNimbrelAudioEffectPlugin::ABCDEditor::~ABCDEditor() = default;
@@ -215,8 +232,16 @@ NControl& NNimbrelAudioEffectPlugin::ABCDEditor::GetPad() const noexcept {
     return *pad_;
 }
 
+void NNimbrelAudioEffectPlugin::ABCDEditor::TakeLiveSettings() {
+    loadsSeen_ = shell_.GetSettingsLoadCount();
+    savedSettings_ = NXMLItem();
+    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
+    shell_.StoreSettings(store);
+    ReadSlots();
+}
+
 void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
-    const int32_t count = shell_.GetParameterCount();
+    const int32_t count = shell_.GetTotalParameterCount();
     values_.assign(static_cast<size_t>(count), Corners{});
     for (int32_t i = 0; i < count; ++i)
         values_[static_cast<size_t>(i)].fill(shell_.GetParameter(i));
@@ -235,7 +260,7 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
         NStoreContext load(NStoreContext::Direction::Load, item);
         scratch.StoreSettings(load);
         // Parameters are matched by their identifiers: a slot may hold a curve of other points.
-        const int32_t scratchCount = scratch.GetParameterCount();
+        const int32_t scratchCount = scratch.GetTotalParameterCount();
         for (int32_t i = 0, j = 0; i < count; ++i) {
             // Both list the same effect's parameters in order: look ahead from where the last one matched.
             for (int32_t probe = 0; probe < scratchCount; ++probe) {
@@ -253,33 +278,58 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
 void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
     x_ = Clamp01(x);
     y_ = Clamp01(y);
-    pad_->InvalidateAll();
+    pad_->InvalidateInWindow();
     ApplyMorph();
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
-    std::vector<std::pair<int32_t, double>> changed;
+    if (shell_.GetSettingsLoadCount() != loadsSeen_)
+        TakeLiveSettings();
+    struct Change {
+        int32_t index;
+        double value;
+        bool known; // by the host
+    };
+    std::vector<Change> changed;
+    std::vector<AutomationAdapter*> touched;
     {
         NSynchronizerLocker lock(shell_.GetPluginLock());
-        const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetParameterCount()));
+        const auto count =
+            std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
         for (size_t i = 0; i < count; ++i) {
             const auto index = static_cast<int32_t>(i);
             const double v = Blend(values_[i], x_, y_);
             if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
                 continue;
+            // Silently, so that no parameter marks a second update for the next block.
             shell_.SetParameter(index, v, true);
-            changed.emplace_back(index, shell_.GetParameter(index));
+            AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(index));
+            if (adapter == nullptr)
+                continue;
+            changed.push_back({index, shell_.GetParameter(index), !adapter->IsTemporary()});
+            if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
+                touched.push_back(adapter);
         }
-        if (!changed.empty())
+        if (!changed.empty()) {
             shell_.UpdateFromParameters();
+            if (NAudioEffectPlugin* effect = shell_.GetEffect())
+                effect->OnParameterChanged(-1);
+        }
     }
-    for (const auto& [index, value] : changed)
-        shell_.SendAutomationToHost(index, value);
-    if (!changed.empty())
-        shell_.RefreshEditor();
+    if (changed.empty())
+        return;
+    // The controls show the new values without posting a change: a host hears of them once, here.
+    for (AutomationAdapter* adapter : touched)
+        NCatchAll("ABCDEditor::ApplyMorph", [adapter] { adapter->UpdateControl(); });
+    for (const Change& change : changed)
+        if (change.known)
+            shell_.SendAutomationToHost(change.index, change.value);
+    shell_.RefreshEditor();
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
+    if (shell_.GetSettingsLoadCount() != loadsSeen_)
+        return;
     NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
     shell_.StoreSettings(load);
     shell_.SendAllParametersToHost();
@@ -327,8 +377,8 @@ void NNimbrelAudioEffectPlugin::OnPresetMorph(NControl& editor) {
         const bool yes = NShowQuestionMessage(NMakeContentFromSTML(std::move(document)), &editor, true);
         if (life.expired() || !yes)
             return;
+        // Without loading: slots A to D and the A/B partner stay as they are.
         NSynchronizerLocker lock(slotLock_);
-        previousPreset_ = current;
         currentPreset_ = 4;
         requestedPreset_ = 4;
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, 4});

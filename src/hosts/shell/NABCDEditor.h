@@ -12,14 +12,20 @@
 class NButton;
 
 /// "ABCD morphing": blends preset slots A to D on a square pad, A top left, B top right, C bottom left and
-/// D bottom right. The user drags the 16-pixel handle (or clicks the pad to move it there); every move sets
+/// D bottom right. The user drags the round handle (or clicks the pad to move it there); every move sets
 /// each parameter to the bilinear blend of its four values, at once and audibly, and reports the changed
 /// ones to the host.
 ///
 /// The four slots are read when the window is built, through a scratch instance of the same effect, so
-/// that opening the window changes nothing the audio thread plays. A move sets the values under the
-/// plug-in lock as host automation does, with one update of the effect, and never takes the processing
-/// lock.
+/// that opening the window changes nothing the audio thread plays. The table holds every parameter, the
+/// supplementary ones that hosts do not see included. A move sets the values under the plug-in lock as host
+/// automation does, with one update of the effect, and never takes the processing lock; the editor's
+/// controls and the effect's own displays (the gain axis) follow each move, and only parameters that
+/// hosts know are reported to them.
+///
+/// A load that replaces the live settings while the window is open (a state from the host, a program
+/// change, a paste) wins over the morph: the next move starts from the loaded settings and slots, which
+/// a cancel then restores; a cancel with no move since the load leaves the loaded settings alone.
 ///
 /// Close ends the window with `kModalAccepted` (the morph is kept); Escape and the close box end it
 /// cancelled. The handle starts in the corner of the current slot (the centre for E to H). The state file
@@ -32,8 +38,7 @@ public:
     using Corners = std::array<double, 4>;
     /// Changes smaller than this are no move of a parameter.
     static constexpr double kChangeThreshold = 0.00001;
-    /// The handle's side and the pad's inset, in pixels.
-    static constexpr int32_t kHandleSize = 16;
+    /// The pad's inset and the handle's radius, in pixels at size 1.0; the handle's square is twice as wide.
     static constexpr int32_t kPadInset = 8;
 
     /// Builds the window over `owner` and reads slots A to D (see the class comment).
@@ -42,27 +47,37 @@ public:
 
     /// ((1 - y)·A + y·C)·(1 - x) + x·((1 - y)·B + y·D).
     static double Blend(const Corners& values, double x, double y) noexcept;
-    /// The handle's square in a pad control's rectangle `control` for the position (x, y).
-    static NRect HandleRect(const NRect& control, double x, double y) noexcept;
-    /// `control` inset by `kPadInset`.
-    static NRect PadRect(const NRect& control) noexcept;
+
+    // Geometry, for a pad control whose rectangle is `control` (right and bottom exclusive) and an inset of
+    // `inset` pixels (`kPadInset` at the style's size). The handle's centre runs over the pad's pixels, from
+    // its first to its last, so that the handle (a circle of radius `inset`) stays on the control at every
+    // corner.
+
+    /// The handle's square, `2 * inset` wide around its centre, for the position (x, y).
+    static NRect HandleRect(const NRect& control, double x, double y, int32_t inset = kPadInset) noexcept;
+    /// `control` inset by `inset`.
+    static NRect PadRect(const NRect& control, int32_t inset = kPadInset) noexcept;
     /// The handle's position when the pointer is at (px, py) of `control` and the handle's centre is
     /// `offset` pixels from the pointer: each coordinate within 0 ... 1.
     static std::array<double, 2> PositionAt(const NRect& control, int32_t px, int32_t py, int32_t offsetX,
-                                            int32_t offsetY) noexcept;
-    /// The handle centre for the position (x, y).
-    static NPoint HandleCentre(const NRect& control, double x, double y) noexcept;
+                                            int32_t offsetY, int32_t inset = kPadInset) noexcept;
+    /// The handle centre for the position (x, y), the nearest pixel.
+    static NPoint HandleCentre(const NRect& control, double x, double y, int32_t inset = kPadInset) noexcept;
 
     double GetX() const noexcept { return x_; }
     double GetY() const noexcept { return y_; }
     /// Moves the handle (each coordinate clamped to 0 ... 1) and applies the blend.
     void MoveHandle(double x, double y);
     /// Sets every parameter whose blend differs from its value by more than `kChangeThreshold`, under the
-    /// plug-in lock, updates the effect once and reports those parameters to the host afterwards.
+    /// plug-in lock, updates the effect once, then refreshes the controls of those parameters and reports
+    /// the ones hosts know to the host. After a load made meanwhile, first takes the loaded settings as the
+    /// ones to restore and reads the slots again.
     void ApplyMorph();
-    /// Loads the settings from before the window opened and sends every parameter to the host.
+    /// Loads the settings from before the window opened (or from the last load made meanwhile, see the
+    /// class comment) and sends every parameter to the host; nothing when a load came in after the last
+    /// move.
     void RestoreSettings();
-    /// The value table: one entry per host parameter.
+    /// The value table: one entry per parameter (`GetTotalParameterCount`).
     const std::vector<Corners>& GetValueTable() const noexcept { return values_; }
     /// The pad.
     NControl& GetPad() const noexcept;
@@ -70,6 +85,8 @@ public:
 
 private:
     class Pad;
+    /// The live settings become the ones to restore, and the slots are read into the table.
+    void TakeLiveSettings();
     void ReadSlots();
     void OnClose(NOnClickParams& params);
 
@@ -78,6 +95,8 @@ private:
     double y_ = 0.5;
     std::vector<Corners> values_;
     NXMLItem savedSettings_;
+    /// The shell's load count when the saved settings were taken.
+    uint32_t loadsSeen_ = 0;
     Pad* pad_ = nullptr;
     NButton* close_ = nullptr;
 };

@@ -10,12 +10,18 @@
 #include <cmath>
 
 NAGCMeasurementWindow::NAGCMeasurementWindow(NControl* owner, int32_t steps, int32_t stepMs)
-    : NProgressWindow(NMakeTextContent(NTranslate("Computing optimal output gain using AGC")), owner, 0.0,
-                      static_cast<double>(steps), 0.0, false, 1, NTranslate("AGC")),
+    : NProgressWindow(
+          NMakeTextContent(NTranslate("Keep the audio playing in your host while the plug-in listens.")),
+          owner, 0.0, static_cast<double>(steps), 0.0, false, 1,
+          NTranslate("Computing optimal output gain using AGC")),
       steps_(steps), stepMs_(stepMs) {}
 
 void NAGCMeasurementWindow::OnPlacementChanged() {
     NProgressWindow::OnPlacementChanged();
+    // Once: a window moved or laid out again keeps its pace.
+    if (stepTimerStarted_)
+        return;
+    stepTimerStarted_ = true;
     StartTimer(stepMs_);
 }
 
@@ -70,20 +76,31 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         }
         const std::weak_ptr<const void> life = WatchLife();
         // The switch goes off again, and processing without it, however the measurement ends.
-        struct SwitchBack {
-            NNimbrelAudioEffectPlugin& shell;
-            const std::weak_ptr<const void>& life;
-            ~SwitchBack() {
-                if (life.expired())
+        class SwitchBack {
+        public:
+            SwitchBack(NNimbrelAudioEffectPlugin& shell, const std::weak_ptr<const void>& life)
+                : shell_(shell), life_(life) {}
+            ~SwitchBack() { Now(); }
+            SwitchBack(const SwitchBack&) = delete;
+            SwitchBack& operator=(const SwitchBack&) = delete;
+            /// Switches back at once, not again on the way out.
+            void Now() {
+                if (done_ || life_.expired())
                     return;
+                done_ = true;
                 NCatchAll("NNimbrelAudioEffectPlugin::OnSetAGC", [&] {
-                    shell.SetGainCompensationRequested(false);
-                    shell.InitProcessing();
+                    shell_.SetGainCompensationRequested(false);
+                    shell_.InitProcessing();
                 });
             }
+
+        private:
+            NNimbrelAudioEffectPlugin& shell_;
+            const std::weak_ptr<const void>& life_;
+            bool done_ = false;
         };
         SetGainCompensationRequested(true);
-        SwitchBack switchBack{*this, life};
+        SwitchBack switchBack(*this, life);
         InitProcessing();
         int32_t result = kModalCancelled;
         {
@@ -96,6 +113,8 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         // The stage starts at 0 and reports its first gain with the first processed block.
         const double factor = GetGainCompensation().CurrentGain();
         if (!(factor > 0.0) || !std::isfinite(factor)) {
+            // Not while the box waits for the user: the audio goes on uncompensated meanwhile.
+            switchBack.Now();
             NShowInformationMessage(NMakeTextContent(NTranslate(
                                         "No audio reached the plug-in while measuring, so the output gain "
                                         "was left unchanged. Start playback in your host and try again.")),

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <functional>
 
-/// The progress window of the AGC measurement: "Computing optimal output gain using AGC" with a bar of
-/// `steps` steps, run modally (so that the editor under it takes no input while messages go on being
-/// processed). A timer of `stepMs` advances the bar; after the last step the window ends with
-/// `kModalAccepted`. It has no Cancel button; its owner's destruction or `CloseWindow` ends it cancelled.
+/// The progress window of the AGC measurement, titled "Computing optimal output gain using AGC", asking the
+/// user to keep the audio playing above a bar of `steps` steps. It runs modally (so that the editor under
+/// it takes no input while messages go on being processed). A timer of `stepMs`, started when the window
+/// is first placed, advances the bar; after the last step the window ends with `kModalAccepted`. It has no
+/// Cancel button; its owner's destruction or `CloseWindow` ends it cancelled.
 ///
 /// GUI thread only.
 class NAGCMeasurementWindow : public NProgressWindow {
@@ -27,4 +28,5 @@ private:
     int32_t steps_;
     int32_t stepMs_;
     int32_t done_ = 0;
+    bool stepTimerStarted_ = false;
 };

@@ -140,21 +140,23 @@ public:
 
     /// The main menu's settings command: a new settings window, replacing the one opened before, shown
     /// as a tool window over `editor` (it stays above the editor and blocks none of its input). Its
-    /// closing brings the channel-mode caption up to date.
+    /// closing brings the channel-mode caption up to date. Throws the `NException` of a window that
+    /// cannot be built, and then the previous window stays.
     void ShowSettingsWindow(NControl& editor);
     /// The settings window while the shell holds one (shown or closed); null otherwise.
     SettingsWindow* GetSettingsWindow() const noexcept { return settingsWindow_.get(); }
     /// The morph button: stores the live settings into the current slot, runs the A/B/C/D window
     /// modally over `editor` and settles which slot keeps the result (Close accepts; Escape and the
-    /// close box restore the settings from before). Every parameter is sent to the host after restoring
-    /// and after accepting.
+    /// close box restore the settings from before, unless a load came in meanwhile). Every parameter is
+    /// sent to the host after restoring and after accepting. "Yes" to the question that follows with A to
+    /// D current makes E current without loading; the A/B partner stays.
     void OnPresetMorph(NControl& editor);
     /// The AGC "Set" button: with gain compensation on, folds its current gain into the output gain at
     /// once; otherwise switches it on, measures for 4 s (40 steps of 100 ms) in a modal progress window
     /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
     /// in and switches it off again. The new gain is sent to the host. Without audio during the
-    /// measurement the gain stays and an information box says so. The switch, processing and the cursor
-    /// are restored on every way out.
+    /// measurement the gain stays, the switch goes off and then an information box says so. The switch,
+    /// processing and the cursor are restored on every way out.
     void OnSetAGC(NControl& editor);
     /// The AGC switch's change handler: processing is set up again for the new switch.
     void OnAGCChange();

@@ -187,6 +187,9 @@ void NShellEditorHeader::Update() {
     const int32_t current = shell_.GetCurrentPresetIndex();
     if (current != shownPreset_)
         ShowPreset(current);
+    // A state load or a preset switch on another thread may have changed the channel mode.
+    if (channelMode_ != nullptr)
+        shell_.UpdateChannelModeButton();
 }
 
 void NShellEditorHeader::ShowPreset(int32_t slot) {
@@ -266,15 +269,14 @@ void NShellEditorHeader::OnPresetSelected(NOnItemParams<int32_t>&) {
 // ---- The shell's editor.
 
 void NNimbrelAudioEffectPlugin::BuildEditor() {
-    NCatchAll("Main CreateEditorContents", [&] {
-        NAudioEffectPluginToAudioPluginAdapter::BuildEditor();
-        ApplyOnlinePresetExchangeSetting();
-        auto* editor = dynamic_cast<NControl*>(GetEditor());
-        if (editor == nullptr)
-            return;
-        header_ = std::make_unique<NShellEditorHeader>(*this, *editor);
-        header_->Build();
-    });
+    // A frame or header that cannot be built fails the editor's creation, which releases the header too.
+    NAudioEffectPluginToAudioPluginAdapter::BuildEditor();
+    ApplyOnlinePresetExchangeSetting();
+    auto* editor = dynamic_cast<NControl*>(GetEditor());
+    if (editor == nullptr)
+        return;
+    header_ = std::make_unique<NShellEditorHeader>(*this, *editor);
+    header_->Build();
 }
 
 void NNimbrelAudioEffectPlugin::ReleaseEditor() {

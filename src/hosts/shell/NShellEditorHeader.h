@@ -17,9 +17,10 @@ class NSelector;
 /// gives the caption its preset buttons, "Bypass" and "!", and the body its parameter panel).
 ///
 /// The caption: the product's name with its version in the normal text style ("NTessella (7.10)", one
-/// line), then the caption buttons "ChannelMode" (the channel mode's short name; a click opens the
-/// channel-mode menu) and "settings" ("Settings", with a drop-down mark: a click opens the main menu). The
-/// editor's help text is the product's documentation.
+/// line), then the caption buttons "ChannelMode" (the channel mode's short name, also after a state load
+/// or a preset switch, from the next tick; a click opens the channel-mode menu) and "settings" ("Settings",
+/// with a drop-down mark: a click opens the main menu). The editor's help text is the product's
+/// documentation.
 ///
 /// The bar along the bottom ("container"), left to right:
 /// - "AGC": switched while the automatic gain compensation is on; a click switches it (through the
@@ -56,7 +57,7 @@ public:
     /// Builds the caption's text and buttons, then the bar. Throws what the controls throw (`NException`);
     /// what was made until then stays in the editor and is known to the header.
     void Build();
-    /// The tick: the AGC switch and the selector follow the shell.
+    /// The tick: the AGC switch, the selector and the channel-mode caption follow the shell.
     void Update();
     /// Forgets every control; the header does nothing afterwards. The shell's channel-mode button is its
     /// own to clear.

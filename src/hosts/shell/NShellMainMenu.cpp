@@ -112,7 +112,7 @@ void RunCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& me
     NString failure;
     switch (static_cast<Command>(id)) {
     case Command::MIDISettings:
-        shell.ShowControllerEditor(&editor, -1, false);
+        shell.OpenControllerEditor(&editor, -1, false);
         return;
     case Command::Style:
         NRunStyleCommand(shell, editor);

@@ -75,13 +75,14 @@ void NShowShellMainMenu(NNimbrelAudioEffectPlugin& shell, NControl& anchor);
 /// control, which owns every box and window it opens. Any other id, a negative one for no choice among
 /// them, does nothing.
 ///
-/// - MIDI settings: the MIDI settings window, modeless, for no controller and without learning.
+/// - MIDI settings: the MIDI settings window, modeless, for no controller and without learning; it replaces
+///   the one opened before once it is built.
 /// - Style: the style command (gui/styles/NStyleCommand.h), which writes "Style.cfg".
 /// - Home and Audio tutorials: the product's page ("/plugins/product.php?id=" and the product name) and the
 ///   tutorials page ("/audiotutorials/") of the web server in the user's browser.
 /// - Contact support and Mail support: the shell's commands, with `menu` as their sender.
 /// - Check for updates: the shell's update check.
-/// - Settings: the shell's settings window, which replaces the one opened before.
+/// - Settings: the shell's settings window, which replaces the one opened before once it is built.
 /// - Set default editor size and Set default settings: the editor's size, or the current settings, become
 ///   the default of new instances; an information box says so, or the error box shows the data layer's
 ///   message when the configuration cannot be written.

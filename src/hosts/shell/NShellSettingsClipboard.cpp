@@ -11,6 +11,12 @@
 
 #include <algorithm>
 
+std::vector<uint8_t> NGetSettingsClipboardBlock() {
+    return NGetClipboardData(
+        NRegisterClipboardFormat(NString(NNimbrelAudioEffectPlugin::kSettingsClipboardFormat)),
+        static_cast<size_t>(kMaxHostStateSize) + 1);
+}
+
 bool NReadSettingsClipboardBlock(const std::vector<uint8_t>& block, NXMLItem& settings) {
     const size_t length =
         static_cast<size_t>(std::find(block.begin(), block.end(), uint8_t{0}) - block.begin());
@@ -45,8 +51,7 @@ bool NNimbrelAudioEffectPlugin::CopySettings() {
 
 bool NNimbrelAudioEffectPlugin::PasteSettings() {
     return NCatchAllResult("PasteSettings", false, [&] {
-        const std::vector<uint8_t> block =
-            NGetClipboardData(NRegisterClipboardFormat(NString(kSettingsClipboardFormat)));
+        const std::vector<uint8_t> block = NGetSettingsClipboardBlock();
         NXMLItem settings;
         if (!NReadSettingsClipboardBlock(block, settings))
             return false;

@@ -83,13 +83,12 @@ void AddRow(NLayout& column, NButton& button) {
 } // namespace
 
 void NNimbrelAudioEffectPlugin::ShowSettingsWindow(NControl& editor) {
-    NCatchAll("NNimbrelAudioEffectPlugin::ShowSettingsWindow", [&] {
-        // The previous window goes here, never from its own close handler.
-        settingsWindow_.reset();
-        settingsWindow_ = std::make_unique<SettingsWindow>(*this);
-        settingsWindow_->closeEvent.AddHandler(this, &NNimbrelAudioEffectPlugin::OnSettingsWindowClosed);
-        settingsWindow_->ShowAsToolWindow(&editor);
-    });
+    // The new window first: one that cannot be built leaves the previous one as it was.
+    auto window = std::make_unique<SettingsWindow>(*this);
+    // The previous window goes here, never from its own close handler.
+    settingsWindow_ = std::move(window);
+    settingsWindow_->closeEvent.AddHandler(this, &NNimbrelAudioEffectPlugin::OnSettingsWindowClosed);
+    settingsWindow_->ShowAsToolWindow(&editor);
 }
 
 void NNimbrelAudioEffectPlugin::OnSettingsWindowClosed(NOnNotifyParams&) {
@@ -230,6 +229,10 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
     if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
         ShowTicked(*tabletMode_, link->GetTabletMode());
     ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
+    // Another instance's settings window may have written these meanwhile. The layout stays as it was
+    // built: surround activated shows its button only in the next window.
+    ShowTicked(*confirmations_, shell_.GetConfirmationEnabled());
+    ShowTicked(*surround_, shell_.GetSurround());
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOnNotifyParams&) {
@@ -326,5 +329,12 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::OnTimer() {
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnPlacementChanged() {
     NWindow::OnPlacementChanged();
-    StartTimer(kRefreshMs);
+    if (GetState().visible && !GetState().timerRunning)
+        StartTimer(kRefreshMs);
+}
+
+bool NNimbrelAudioEffectPlugin::SettingsWindow::ProcessKeyboardEvent(const NSystemEvent& event) {
+    if (event.type == NSystemEventType::Hiding)
+        StopTimer();
+    return NWindow::ProcessKeyboardEvent(event);
 }

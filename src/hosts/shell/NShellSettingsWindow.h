@@ -92,7 +92,10 @@ public:
     // NControl.
 
     void OnTimer() override;
+    /// Starts the refresh timer while the window is shown.
     void OnPlacementChanged() override;
+    /// Stops the refresh timer when the window hides.
+    bool ProcessKeyboardEvent(const NSystemEvent& event) override;
 
 private:
     // Each builds one panel at the foot of `column`.

@@ -1,5 +1,6 @@
 #include "hosts/shell/NSurroundSettingsWindow.h"
 
+#include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NContentData.h"
@@ -60,4 +61,29 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::OnChanne
         shell_.InitProcessing();
         return;
     }
+}
+
+NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::~SurroundSettingsWindow() {
+    StopTimer();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::Refresh() {
+    for (size_t channel = 0; channel < boxes_.size(); ++channel) {
+        NCheckBox& box = *boxes_[channel];
+        const bool enabled = shell_.IsSurroundChannelEnabled(static_cast<int32_t>(channel));
+        // Only where it differs, so that a still window repaints nothing.
+        if ((box.GetCheck() != NCheckBoxState::Off) != enabled)
+            box.SetCheck(enabled ? NCheckBoxState::On : NCheckBoxState::Off);
+    }
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::OnTimer() {
+    NCatchAll("SurroundSettingsWindow::OnTimer", [this] { Refresh(); });
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::OnPlacementChanged() {
+    NWindow::OnPlacementChanged();
+    // Once: a restart at every move would hold the refresh off while the window is dragged.
+    if (!GetState().timerRunning)
+        StartTimer(kRefreshMs);
 }

@@ -30,16 +30,30 @@ inline constexpr std::array<NSurroundChannelNames, 8> kSurroundChannelNames{{
 ///
 /// A box shows the instance's flag; ticking or clearing it writes the flag through the plug-in
 /// (`SetSurroundChannelEnabled`, which the audio thread reads only at set-up) and sets processing up
-/// again at once. The state file keeps only the placement.
+/// again at once. While it is shown it follows the flags as a state load or a preset switch sets them,
+/// on a `kRefreshMs` timer. The state file keeps only the placement.
 ///
 /// Modal, over the settings window, for one run on its caller's stack. GUI thread only.
 class NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow : public NWindow {
 public:
+    /// The period in which the boxes follow the flags, in ms.
+    static constexpr int32_t kRefreshMs = 250;
+
     explicit SurroundSettingsWindow(NNimbrelAudioEffectPlugin& shell);
+    ~SurroundSettingsWindow() override;
+
+    /// Every box takes its channel's flag, quietly (nothing is posted, processing stays as it is).
+    void Refresh();
 
     /// The box of channel `channel` (0 ... 7).
     NCheckBox& GetChannelBox(int32_t channel) const { return *boxes_.at(static_cast<size_t>(channel)); }
     void OnChannelEnabledChange(NOnNotifyParams& params);
+
+    // NControl.
+
+    void OnTimer() override;
+    /// Starts the refresh once the window is on screen.
+    void OnPlacementChanged() override;
 
 private:
     NNimbrelAudioEffectPlugin& shell_;

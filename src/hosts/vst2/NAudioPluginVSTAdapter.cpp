@@ -80,10 +80,7 @@ NAudioPluginVSTAdapter::NAudioPluginVSTAdapter(HostCallback host, std::unique_pt
 
 NAudioPluginVSTAdapter::~NAudioPluginVSTAdapter() {
     // The plug-in goes first (the last member), while everything it may still call is alive.
-    NCatchAll("NAudioPluginVSTAdapter::~NAudioPluginVSTAdapter", [this] {
-        if (plugin_)
-            plugin_->SetHostAdapter(nullptr);
-    });
+    plugin_.CutOffFromHost();
 }
 
 NAudioPluginVSTAdapter* NAudioPluginVSTAdapter::FromEffect(Effect* effect) noexcept {
@@ -160,7 +157,9 @@ intptr_t NAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
     char* const text = static_cast<char*>(pointer);
     switch (static_cast<EffectOpcode>(opcode)) {
     case EffectOpcode::Close:
-        // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
+        // The host is done with the instance: even while its deletion waits for a dialog of the editor to
+        // unwind its loop, nothing calls the host any more.
+        plugin_.CutOffFromHost();
         if (!NCatchAllResult("NAudioPluginVSTAdapter::close", false,
                              [this] { return editor_.DeferDestruction([this] { delete this; }); }))
             delete this;

@@ -43,7 +43,7 @@ void NAudioPluginVSTAdapter::editorClose() noexcept {
 
 void NAudioPluginVSTAdapter::editorIdle() noexcept {
     NCatchAll("NAudioPluginVSTAdapter::NEditor::idle", [&] {
-        if (editor_.IsAttached())
+        if (editor_.IsInLiveHostWindow())
             plugin_->ProcessUpdate();
         // Work that the library's own threads posted reaches the GUI thread here in a VST 2.4 host.
         gEventProcessor.ProcessEvents();
@@ -65,7 +65,7 @@ bool NAudioPluginVSTAdapter::editorKey(bool down, int32_t character, intptr_t vs
 bool NAudioPluginVSTAdapter::ChangeEditorSize(const NEditorSize& size) {
     return NCatchAllResult("NAudioPluginVSTAdapter::ChangeEditorSize", false, [this, &size] {
         NControl* editor = editor_.GetControl();
-        if (editor == nullptr || !editor_.IsAttached() || !plugin_->IsEditorOpen())
+        if (editor == nullptr || !editor_.IsInLiveHostWindow() || !plugin_->IsEditorOpen())
             return false;
         if (host_.SizeWindow(size.width, size.height))
             return true;

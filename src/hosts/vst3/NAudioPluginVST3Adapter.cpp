@@ -46,14 +46,27 @@ NAudioPluginVST3Adapter::NAudioPluginVST3Adapter(std::unique_ptr<NAudioPlugin> p
 }
 
 NAudioPluginVST3Adapter::~NAudioPluginVST3Adapter() {
-    NCatchAll("NAudioPluginVST3Adapter::~NAudioPluginVST3Adapter", [this] {
-        // The plug-in's own threads end first: they call back into this adapter, whose members (the
-        // handler, its lock, the queues) go before the plug-in does. Then it must not call back at all.
-        plugin_->StopBackgroundWork();
-        plugin_->SetHostAdapter(nullptr);
-        if (handler_ != nullptr)
-            handler_->release();
-        ReleasePeer();
+    // The plug-in's own threads end first: they call back into this adapter, whose members (the handler,
+    // its lock, the queues) go before the plug-in does. Then it must not call back at all.
+    LeaveHost();
+}
+
+void NAudioPluginVST3Adapter::LeaveHost() noexcept {
+    plugin_.CutOffFromHost();
+    frame_ = nullptr;
+    ReleaseHandler();
+    ReleasePeer();
+}
+
+void NAudioPluginVST3Adapter::ReleaseHandler() noexcept {
+    NCatchAll("NAudioPluginVST3Adapter::ReleaseHandler", [this] {
+        vst3::IComponentHandler* handler = nullptr;
+        {
+            NSynchronizerLocker guard(handlerLock_);
+            handler = std::exchange(handler_, nullptr);
+        }
+        if (handler != nullptr)
+            handler->release();
     });
 }
 
@@ -92,6 +105,8 @@ uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::addRef() {
 
 uint32_t NT_VST3_CALL NAudioPluginVST3Adapter::release() {
     const uint32_t count = --references_;
+    if (count == 0)
+        LeaveHost();
     // While a dialog of the editor runs its loop, the instance goes once that loop has unwound.
     if (count == 0 && !NCatchAllResult("NAudioPluginVST3Adapter::release", false,
                                        [this] { return editor_.DeferDestruction([this] { delete this; }); }))
@@ -154,13 +169,7 @@ void NAudioPluginVST3Adapter::ReadHostName(vst3::FUnknown* context) {
 
 vst3::tresult NT_VST3_CALL NAudioPluginVST3Adapter::terminate() {
     return NCatchAllResult("NAudioPluginVST3Adapter::terminate", vst3::kInternalError, [&] {
-        vst3::IComponentHandler* handler = nullptr;
-        {
-            NSynchronizerLocker guard(handlerLock_);
-            handler = std::exchange(handler_, nullptr);
-        }
-        if (handler != nullptr)
-            handler->release();
+        ReleaseHandler();
         ReleasePeer();
         // A host that terminates with a view still attached has closed the editor.
         if (attachedView_ != nullptr) {

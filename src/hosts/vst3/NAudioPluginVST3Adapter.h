@@ -295,6 +295,11 @@ private:
     void PerformEdit(vst3::ParamID id, double value);
     /// Drops the connection's peer, releasing it unless it is this object.
     void ReleasePeer() noexcept;
+    /// Drops the component handler, releasing it.
+    void ReleaseHandler() noexcept;
+    /// The host is done with the object: from here on nothing of it calls the host, whose objects it also
+    /// gives back, even while its deletion still waits.
+    void LeaveHost() noexcept;
 
     std::atomic<uint32_t> references_{1};
     NHostedPlugin plugin_;

@@ -37,8 +37,8 @@ void Place(vst3::ViewRect& rect, NEditorSize size) noexcept {
 
 /// One editor view that the host embeds into its window. The view counts its adapter, so that the plug-in
 /// and its editor outlive every view; views of one instance take the editor in turn (the one attached last
-/// holds it, and an older one's `removed` then changes nothing). A view released while attached detaches
-/// the editor first, as `removed` does.
+/// holds it and alone sizes it, and an older one's `removed`, `onSize` and `checkSizeConstraint` then change
+/// nothing). A view released while attached detaches the editor first, as `removed` does.
 class NAudioPluginVST3Adapter::NEditor final : public vst3::IPlugView {
 public:
     explicit NEditor(NAudioPluginVST3Adapter& adapter) noexcept : adapter_(adapter) { adapter_.addRef(); }
@@ -106,6 +106,8 @@ public:
         if (rect == nullptr)
             return vst3::kInvalidArgument;
         return NCatchAllResult("NAudioPluginVST3Adapter::NEditor::onSize", vst3::kResultFalse, [&] {
+            if (!MaySize())
+                return vst3::kResultFalse;
             // The host sized its window: the editor's new size is not asked of the host again.
             const bool wasResizing = std::exchange(adapter_.resizing_, true);
             const bool resized =
@@ -131,6 +133,8 @@ public:
             return vst3::kInvalidArgument;
         return NCatchAllResult("NAudioPluginVST3Adapter::NEditor::checkSizeConstraint", vst3::kResultFalse,
                                [&] {
+                                   if (!MaySize())
+                                       return vst3::kResultFalse;
                                    const std::optional<NEditorSize> held = adapter_.editor_.Constrain(
                                        {Side(rect->left, rect->right), Side(rect->top, rect->bottom)});
                                    if (!held)
@@ -149,6 +153,13 @@ private:
                 adapter_.SetEditorFrame(nullptr, nullptr);
         });
         adapter_.release();
+    }
+
+    /// Only the view that holds the editor sizes it; before any holds it, the newest view does.
+    bool MaySize() const noexcept {
+        const vst3::IPlugView* holder =
+            adapter_.attachedView_ != nullptr ? adapter_.attachedView_ : adapter_.view_;
+        return holder == this;
     }
 
     void Detach() {
@@ -174,8 +185,10 @@ private:
 };
 
 vst3::IPlugView* NT_VST3_CALL NAudioPluginVST3Adapter::createView(vst3::FIDString name) {
-    // Without an editor link the plug-in can make no editor, so there is no view to offer.
-    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 || NGetAudioPluginEditorLink() == nullptr)
+    // Without an editor link the plug-in can make no editor, and where hosts' windows cannot hold one it
+    // has none to offer: no view then.
+    if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 ||
+        NGetAudioPluginEditorLink() == nullptr || !NHostOffersEditor())
         return nullptr;
     return NCatchAllResult("NAudioPluginVST3Adapter::createView", static_cast<vst3::IPlugView*>(nullptr),
                            [&] {
@@ -196,7 +209,7 @@ bool NAudioPluginVST3Adapter::ChangeEditorSize(const NEditorSize& size) {
     if (resizing_)
         return true;
     return NCatchAllResult("NAudioPluginVST3Adapter::ChangeEditorSize", false, [&] {
-        if (!editor_.IsAttached() || attachedView_ == nullptr || frame_ == nullptr)
+        if (!editor_.IsInLiveHostWindow() || attachedView_ == nullptr || frame_ == nullptr)
             return false;
         vst3::ViewRect rect{0, 0, size.width, size.height};
         resizing_ = true;

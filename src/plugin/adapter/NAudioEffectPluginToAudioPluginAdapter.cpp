@@ -165,6 +165,9 @@ NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter(
             DestroyEditor();
         ClearAutomationAdapters();
         // The effect deletes itself with its host, after taking its lock: ours, so it is not held here.
+        // What it asks on its way, and what refers to it, no longer reaches this half-destroyed plug-in.
+        if (effectHost_ != nullptr)
+            DetachEffectHost(*effectHost_);
         effectHost_.reset();
         effect_ = nullptr;
     });
@@ -172,6 +175,7 @@ NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter(
 
 void NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StopBackgroundWork", [&] { worker_.reset(); });
+    NAudioPlugin::StopBackgroundWork();
 }
 
 // Initialisation.
@@ -256,6 +260,19 @@ void NAudioEffectPluginToAudioPluginAdapter::AttachEffectHost(NAudioEffectPlugin
     if (NMIDIProcessor* processor = effect_ != nullptr ? effect_->GetInfo().midiProcessor : nullptr) {
         processor->channelMask = 0xFFFFFFFFu;
         subProcessors.Add(processor);
+    }
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::DetachEffectHost(NAudioEffectPluginHost& host) noexcept {
+    for (const NPluginRequest request :
+         {NPluginRequest::DestroyTemporaryParameters, NPluginRequest::RebuildParameters,
+          NPluginRequest::ReconnectParameters, NPluginRequest::UpdateMaxBlockSize})
+        host.SetRequestHandler(static_cast<int32_t>(request), nullptr);
+    host.GetTaggedData().Remove(kAdapterTag);
+    if (NMIDIProcessor* processor = effect_ != nullptr ? effect_->GetInfo().midiProcessor : nullptr) {
+        for (int32_t i = subProcessors.GetCount() - 1; i >= 0; --i)
+            if (subProcessors[i] == processor)
+                subProcessors.RemoveAt(i);
     }
 }
 
@@ -571,22 +588,21 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::CreateEditor", [&] {
-        NAudioPluginEditor* editor = GetEditor();
-        if (editor == nullptr)
-            return;
-        editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
-        // The panels are built in the stored editor mode, which the user may have changed since the last.
-        const NEditorMode mode = GetEditorMode();
-        SetCurrentEditorMode(mode);
-        editorMode_ = static_cast<int32_t>(mode);
-        NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
-        if (builder == nullptr)
-            return;
-        frame_ = builder->BuildFrame(*this, *editor);
-        // The special parameters' editors exist now (the effect built its own inside the main panel).
-        ConnectAutomationEvents();
-    });
+    // A frame that cannot be built fails the editor's creation, which then releases what was built.
+    NAudioPluginEditor* editor = GetEditor();
+    if (editor == nullptr)
+        return;
+    editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
+    // The panels are built in the stored editor mode, which the user may have changed since the last.
+    const NEditorMode mode = GetEditorMode();
+    SetCurrentEditorMode(mode);
+    editorMode_ = static_cast<int32_t>(mode);
+    NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
+    if (builder == nullptr)
+        return;
+    frame_ = builder->BuildFrame(*this, *editor);
+    // The special parameters' editors exist now (the effect built its own inside the main panel).
+    ConnectAutomationEvents();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {
@@ -622,13 +638,19 @@ void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
 
 void NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
                                                                   bool learn) {
-    NCatchAll("LFOEditor", [&] {
-        NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
-        if (builder == nullptr)
-            return;
-        DeleteControllerEditor();
-        controllerEditor_ = builder->ShowControllerEditor(*this, editorControl, controller, learn);
-    });
+    NCatchAll("LFOEditor", [&] { OpenControllerEditor(editorControl, controller, learn); });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::OpenControllerEditor(NObject* editorControl, int32_t controller,
+                                                                  bool learn) {
+    NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
+    if (builder == nullptr)
+        return;
+    // The new window first: one that cannot be built leaves the previous one as it was.
+    std::unique_ptr<NAdapterToolWindow> window =
+        builder->ShowControllerEditor(*this, editorControl, controller, learn);
+    DeleteControllerEditor();
+    controllerEditor_ = std::move(window);
 }
 
 NAdapterToolWindow* NAudioEffectPluginToAudioPluginAdapter::GetOpenControllerEditor() const noexcept {
@@ -639,7 +661,7 @@ void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
         if (controllerEditor_ == nullptr)
             return;
-        controllerEditor_->Close();
+        controllerEditor_->Dismiss();
         controllerEditor_.reset();
     });
 }
@@ -658,6 +680,20 @@ void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDecla
     // The parameter set takes the plug-in lock; the host then hears of the change without it held.
     SetParameter(parameter->GetFirstIndex(), value, false);
     parameter->SendAutomation(0);
+}
+
+NMIDIControllerSet NAudioEffectPluginToAudioPluginAdapter::CopyControllers() {
+    NSynchronizerLocker lock(GetPluginLock());
+    return controllers_;
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::RestoreControllers(NMIDIControllerSet& copy) {
+    {
+        NSynchronizerLocker lock(GetPluginLock());
+        controllers_.ExchangeSettings(copy);
+    }
+    SendAllParametersToHost();
+    PostControllersChanged();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {

@@ -69,7 +69,7 @@ class NXMLItem;
 ///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
 ///   into a prepared load with no lock of the plug-in held, then the plug-in lock is taken only to exchange
 ///   it with the live settings (what they replaced is written out after it, if wanted); the processing lock
-///   (with the editor lock) only when the load asks for a new channel mode, surround selection or gain
+///   only when the load asks for a new channel mode, surround selection or gain
 ///   compensation, which `InitProcessing` sets up.
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
 ///   (`StepPresetRequest` itself also the audio thread: it only notes the step); the preset lock, then as
@@ -105,7 +105,7 @@ public:
     NAudioEffectPluginToAudioPluginAdapter();
     /// Destroys the editor, the automation adapters and then the effect with its host.
     ~NAudioEffectPluginToAudioPluginAdapter() override;
-    /// Joins the worker of preset steps and latency reports.
+    /// Joins the worker of preset steps and latency reports, then the automation update thread.
     void StopBackgroundWork() noexcept override;
 
     /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect
@@ -125,6 +125,9 @@ public:
     /// 4 to 7, enters the plug-in under tag 0 of the host's tagged data, and adds the effect's own MIDI
     /// processor, when it names one, as a sub-processor for every channel.
     virtual void AttachEffectHost(NAudioEffectPluginHost& host);
+    /// Undoes `AttachEffectHost` before the effect host goes: the requests that the effect sends while it
+    /// is destroyed reach no handler, tag 0 is empty, and the effect's MIDI processor is no sub-processor.
+    void DetachEffectHost(NAudioEffectPluginHost& host) noexcept;
 
     // The effect.
 
@@ -178,6 +181,9 @@ public:
     void StoreControllers(NStoreContext& context);
     /// Repaints the editor, when there is one.
     void ActualiseAfterLoading();
+    /// How many loads have replaced the live settings so far (states, presets, slot switches, pastes): what
+    /// a window that keeps settings of its own compares to learn that a load came in meanwhile. Any thread.
+    uint32_t GetSettingsLoadCount() const noexcept { return settingsLoads_.load(std::memory_order_acquire); }
 
     // Presets. The adapter is the managed object of its preset manager.
 
@@ -243,9 +249,13 @@ public:
     /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
     /// "LFOEditor".
     void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// The same for a caller that shows the user what failed: throws the `NException` of a window that
+    /// cannot be built, and then the window held before stays.
+    void OpenControllerEditor(NObject* editorControl, int32_t controller, bool learn);
     /// The held MIDI settings window while the user has it open; null otherwise.
     NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
-    /// Closes the held window and deletes it; nothing when none is held. Never from the window's handlers.
+    /// Closes the held window, keeping what was changed in it, and deletes it; nothing when none is held.
+    /// Never from the window's handlers.
     void DeleteControllerEditor() noexcept;
     /// Posted to the GUI thread after a state, a preset or random settings replaced the controller tables,
     /// so that what shows them reads them again; any thread posts it, and only while it has handlers.
@@ -266,6 +276,12 @@ public:
     /// controller, the first three of a note controller) to `value` (0 ... 1) as a host would, then sends
     /// it to the host as automation. A record that is not registered is set under the plug-in lock alone.
     void SetControllerRecord(NParameterDeclaration& record, double value);
+    /// A copy of the tables with their master switches and the preset switch trigger, taken under the
+    /// plug-in lock: what the MIDI settings window puts back when the user cancels.
+    NMIDIControllerSet CopyControllers();
+    /// Takes such a copy back whole under the plug-in lock (`copy` is left with what it replaced), then
+    /// sends every parameter to the host and tells what shows the tables.
+    void RestoreControllers(NMIDIControllerSet& copy);
     /// Writes the two controller tables ("Controllers", "NoteControllers") into `item`, a preset of the
     /// MIDI settings window, from a copy taken under the plug-in lock.
     void StoreControllerTables(NXMLItem& item);
@@ -450,6 +466,7 @@ private:
     /// Read by every block, set from other threads.
     std::atomic<int32_t> maxBlockLength_{1};
     std::atomic<int32_t> maxLFOBlockSize_{kInitialMaxLFOBlockSize};
+    std::atomic<uint32_t> settingsLoads_{0};
 
     NMIDIControllerSet controllers_;
     PresetTrigger previousTrigger_;

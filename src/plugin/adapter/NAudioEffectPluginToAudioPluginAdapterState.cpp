@@ -83,6 +83,7 @@ void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, bo
         StoreSettingsLocked(context);
     } else {
         LoadAllOrNothing(context, rootKeys, gainCompensation, replaced);
+        settingsLoads_.fetch_add(1, std::memory_order_acq_rel);
     }
     NAudioPlugin::Store(context);
     if (context.IsLoading())

@@ -60,7 +60,9 @@ struct NHostTransport {
 ///
 /// Locks: processing, editor and plug-in lock, always taken in that order where several are held. The
 /// plug-in lock guards processing, parameter changes, MIDI handling, the automation adapter list and
-/// `InitProcessing`; the editor lock guards the editor's creation, rebuilding, sizing and destruction.
+/// `InitProcessing`; the editor lock guards the editor's creation, rebuilding, sizing and destruction,
+/// which take it for a whole build, so that no set-up or other work under the processing lock waits for
+/// it (the audio thread would wait as long).
 /// The plug-in lock is fair (`NFairLock`): the audio thread, which holds it for every block, cannot take it
 /// again ahead of another thread that waits for it, even while blocks follow each other without a pause.
 ///
@@ -109,9 +111,10 @@ public:
     /// the plug-in's own threads (latency reports).
     void SetHostAdapter(NAudioPluginAdapter* adapter) noexcept { hostAdapter_.store(adapter); }
     NAudioPluginAdapter* GetHostAdapter() const noexcept { return hostAdapter_.load(); }
-    /// Ends and joins the plug-in's own threads, which call the host adapter, so that its owner can then
-    /// delete it while nothing runs in it; none here.
-    virtual void StopBackgroundWork() noexcept {}
+    /// Ends and joins the plug-in's own threads (here the automation update thread), which call the host
+    /// adapter, for good, so that its owner can then delete it while nothing runs in it. A derived plug-in
+    /// with threads of its own ends them and calls this body.
+    virtual void StopBackgroundWork() noexcept;
 
     // Channel layout.
 

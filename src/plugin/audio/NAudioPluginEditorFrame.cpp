@@ -50,13 +50,14 @@ bool NAudioPlugin::CreateEditor() {
             return false;
         try {
             BuildEditor();
+            StartUpdateThread();
         } catch (...) {
-            // A half-built editor would make every later creation answer false: it goes.
+            // A half-built editor would make every later creation answer false, and one whose creation
+            // failed is never sized: it goes, and the next opening starts afresh.
             ReleaseEditor();
             editor_.reset();
             throw;
         }
-        StartUpdateThread();
         return true;
     });
 }
@@ -66,6 +67,10 @@ void NAudioPlugin::StopUpdateThread() noexcept {
         updateThread_->RequestStop();
         updateThread_->WaitForEnd(-1);
     });
+}
+
+void NAudioPlugin::StopBackgroundWork() noexcept {
+    StopUpdateThread();
 }
 
 void NAudioPlugin::StartUpdateThread() {
@@ -100,19 +105,16 @@ void NAudioPlugin::RebuildEditorContents() {
             return;
         ReleaseEditor();
         editor_->ClearContents();
-        const auto sizeRebuilt = [this] {
-            editor_->ResetSize();
-            ApplyDefaultSize();
-        };
-        try {
-            BuildEditor();
-        } catch (...) {
-            // Contents that failed halfway are still sized and shown: an editor left unsized paints
-            // nothing and takes no input.
-            sizeRebuilt();
-            throw;
+        // Contents that cannot be built go again: the host keeps an empty editor, sized for it.
+        if (!NCatchAllResult("NAudioPlugin::CreateEditor", false, [this] {
+                BuildEditor();
+                return true;
+            })) {
+            ReleaseEditor();
+            editor_->ClearContents();
         }
-        sizeRebuilt();
+        editor_->ResetSize();
+        ApplyDefaultSize();
     });
 }
 
@@ -122,6 +124,14 @@ void NAudioPlugin::ApplyDefaultSize() {
         if (editor_ == nullptr)
             return;
         editorInitialised_ = true;
+        // Focusing the initial control also ends a rebuild's hold on the sizes told to the host: it runs
+        // however the sizing ends.
+        const struct Focus {
+            NAudioPluginEditor& editor;
+            ~Focus() {
+                NCatchAll("NAudioPlugin::ApplyDefaultSize", [this] { editor.FocusInitialControl(); });
+            }
+        } focus{*editor_};
         editor_->PrepareForHost(defaultEditorSize_);
         // Without a readable configuration the editor keeps the size its contents give it.
         NEditorSize size = NCatchAllResult("NAudioPlugin::ApplyDefaultSize", NEditorSize{}, [this] {
@@ -136,7 +146,6 @@ void NAudioPlugin::ApplyDefaultSize() {
             size.height = std::max(size.height, minimal.height);
             editor_->SetSize(size);
         }
-        editor_->FocusInitialControl();
     });
 }
 
@@ -156,7 +165,7 @@ bool NAudioPlugin::ResizeEditor(NEditorSize size) {
         if (adapter == nullptr || !adapter->ChangeEditorSize(size))
             return false;
         if (editor_ != nullptr)
-            editor_->SetSize(size);
+            editor_->SetGrantedSize(size);
         return true;
     });
 }
@@ -263,7 +272,7 @@ bool NAudioPlugin::SaveDefaultEditorSize(NString* failure) {
                 // The file is written after the lock is released: a slow disk keeps nobody out of the editor.
                 NSynchronizerLocker lock(editorLock_);
                 if (editor_ == nullptr)
-                    throw NException("There is no editor.");
+                    throw NException(NTranslate("There is no editor."));
                 size = editor_->GetSize();
             }
             Configuration().SetDefaultSize(size);

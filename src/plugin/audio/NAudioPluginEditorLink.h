@@ -19,6 +19,9 @@ public:
     /// The size of its current state (maximised or normal); pixels.
     virtual NEditorSize GetSize() const = 0;
     virtual void SetSize(NEditorSize size) = 0;
+    /// Takes a size the host has granted already (`NAudioPluginAdapter::ChangeEditorSize`), without asking
+    /// the host again; `SetSize` in the base.
+    virtual void SetGrantedSize(NEditorSize size) { SetSize(size); }
     /// Asks for a repaint; any thread (a state loaded by the host).
     virtual void Repaint() = 0;
     /// Removes every child control, layout and attached item, so that the plug-in can build it anew.

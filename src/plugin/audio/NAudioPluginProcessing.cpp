@@ -99,7 +99,8 @@ void Size(std::vector<float>& buffer, int32_t frames) {
 
 void NAudioPlugin::InitProcessing() {
     NCatchAll("NAudioPlugin::InitProcessing", [this] {
-        NSynchronizerLocker editor(editorLock_);
+        // Not the editor lock, which a build holds for as long as it takes: a set-up under the processing
+        // lock would make the audio thread wait for the editor. Nothing of the set-up is the editor's.
         NSynchronizerLocker plugin(pluginLock_);
         InitProcessingLocked();
     });

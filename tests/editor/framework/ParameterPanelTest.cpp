@@ -354,7 +354,9 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     EXPECT_EQ(advanced->GetControl(PanelTestEffect::kDrive), nullptr) << "main-panel declarations stay there";
     EXPECT_FALSE(advanced->IsWindowVisible());
 
-    ClickMiddle(*FindControl(*window, "AdvancedButton"));
+    NControl& advancedButton = *FindControl(*window, "AdvancedButton");
+    EXPECT_EQ(advancedButton.GetFont(), NStdFont::Large3);
+    ClickMiddle(advancedButton);
     EXPECT_TRUE(advanced->IsWindowVisible());
 
     auto* twin = static_cast<NControlValue*>(advanced->GetControl(PanelTestEffect::kBothPanels));
@@ -506,6 +508,8 @@ struct ContainerCase {
     std::vector<std::string> containers;
     bool userIsParameterArea;
     bool hasRight;
+    /// "left" and "right" take their share of the width from their minimal sizes.
+    bool columnsFollowContents = false;
 };
 
 TEST_F(ParameterPanel, TheInformationFlagsChooseTheContainers) {
@@ -517,7 +521,17 @@ TEST_F(ParameterPanel, TheInformationFlagsChooseTheContainers) {
          {"standard", "user", "right"},
          false,
          true},
-        {NPluginInfo::kSideContainers | NPluginInfo::kTwoColumns, false, {"left", "right"}, false, true},
+        {NPluginInfo::kSideContainers | NPluginInfo::kTwoColumns,
+         false,
+         {"left", "right"},
+         false,
+         true,
+         true},
+        {NPluginInfo::kSideContainers | NPluginInfo::kTwoColumns | NPluginInfo::kSideLayoutVariant,
+         false,
+         {"left", "right"},
+         false,
+         true},
         {NPluginInfo::kSideContainers, true, {"standard"}, false, false},
     };
     for (const ContainerCase& c : cases) {
@@ -543,6 +557,14 @@ TEST_F(ParameterPanel, TheInformationFlagsChooseTheContainers) {
             EXPECT_EQ(panel->GetParameterContainer()->GetID(), NString("standard"));
         }
         EXPECT_EQ(panel->GetRightContainer() != nullptr, c.hasRight);
+        for (const char* column : {"left", "right"}) {
+            if (NControl* control = FindControl(*panel, column)) {
+                EXPECT_EQ(control->GetState().ratioFromMinimalSize, c.columnsFollowContents) << column;
+            }
+        }
+        if ((c.flags & NPluginInfo::kSideLayoutVariant) != 0 && (c.flags & NPluginInfo::kTwoColumns) != 0) {
+            EXPECT_EQ(panel->GetRightContainer()->GetLayoutRatioX(), 0);
+        }
         DeleteWindows();
     }
 }

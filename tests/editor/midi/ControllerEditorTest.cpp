@@ -196,6 +196,57 @@ TEST_F(ControllerEditorTest, EditsGoThroughTheAdapterAndTheEntriesRecordsReachTh
     EXPECT_TRUE(window.GetNoteControllerList().GetState().enabled);
 }
 
+TEST_F(ControllerEditorTest, OKKeepsTheChangesCancelAndTheCloseBoxPutBackTheOpeningsAndTellTheHost) {
+    struct Case {
+        const char* exit;
+        std::function<void(NControllerEditor&)> end;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"Cancel", [this](NControllerEditor& window) { ClickMiddle(window.GetCancelButton()); }, false},
+        {"the close box", [this](NControllerEditor& window) { Desktop().CloseBySystem(window); }, false},
+        {"the host closing", [](NControllerEditor& window) { window.Close(); }, false},
+        {"OK", [this](NControllerEditor& window) { ClickMiddle(window.GetOkButton()); }, true},
+    };
+    const int32_t value = HostIndex("MIDI controllers - Controller 3 Value");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit);
+        NControllerEditor& window = Open(2);
+        const bool enabled = adapter.GetControllers().controllersEnabled;
+        const int32_t channel = Controller(2).channel;
+        const double level = Controller(2).value.number.value;
+        ClickCaption(window.GetControllersEnableButton());
+        Change(window.GetControllerChannel(), channel + 1);
+        Change(window.GetControllerValue(), level + 0.125);
+        // The previous case's window went off the screen just now, and a hide blocks clicks for a moment.
+        Desktop().AdvanceClock(250);
+        c.end(window);
+        Pump();
+        EXPECT_FALSE(window.IsOpen());
+        EXPECT_EQ(adapter.GetControllers().controllersEnabled, c.keeps ? !enabled : enabled);
+        EXPECT_EQ(Controller(2).channel, c.keeps ? channel + 1 : channel);
+        EXPECT_DOUBLE_EQ(Controller(2).value.number.value, c.keeps ? level + 0.125 : level);
+        EXPECT_DOUBLE_EQ(host.LastSent(value), c.keeps ? level + 0.125 : level);
+    }
+
+    // Cancel undoes the user's changes, not a state that the host loaded meanwhile.
+    NControllerEditor& window = Open(0);
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        adapter.Store(store);
+    }
+    state.GetOrCreateSubItem("Controllers")->GetOrCreateSubItem("Controller0")->SetAttributeInt("Channel", 7);
+    NStoreContext load(NStoreContext::Direction::Load, state);
+    adapter.Store(load);
+    Pump();
+    Change(window.GetControllerChannel(), 3);
+    Desktop().AdvanceClock(250);
+    ClickMiddle(window.GetCancelButton());
+    Pump();
+    EXPECT_EQ(Controller(0).channel, 7);
+}
+
 TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParameter) {
     Controller(0).value.number.value = 0.75;
     NControllerEditor& window = Open(0);

@@ -444,12 +444,12 @@ TEST(EqualizerState, AStateWithoutCurvePointsLoadsTheDefaultFlatCurve) {
     }
 }
 
-TEST(EqualizerState, AStateWithOtherAxesKeepsTheCurveOnTheEqualizersAxesAndTheOutputFinite) {
+TEST(EqualizerState, AStateWithOtherRangesKeepsThemAndTheOutputStaysFinite) {
     Effect source;
     NXMLItem settings("settings");
     source.GetDeclaration(Effect::kRange).number.value = 64.0;
     source.Store(settings);
-    // A damaged state: a y range of ±100 with points far outside ±1, and an x range beyond 20 kHz.
+    // A y range of ±100 with a point far outside ±1, and an x range beyond 20 kHz.
     NXMLItem& graph = *settings.FindSubItem("graph");
     graph.SetAttributeDouble("MinY", -100.0);
     graph.SetAttributeDouble("MaxY", 100.0);
@@ -460,16 +460,20 @@ TEST(EqualizerState, AStateWithOtherAxesKeepsTheCurveOnTheEqualizersAxesAndTheOu
     auto effect = Prepared(1, 48000.0, 2);
     ASSERT_TRUE(effect->Load(settings));
     const NEnvelope& curve = effect->GetShapeEnvelope();
-    EXPECT_EQ(curve.GetMinY(), -1.0);
-    EXPECT_EQ(curve.GetMaxY(), 1.0);
-    EXPECT_EQ(curve.GetMaxX(), Effect::kMaxX);
-    for (int i = 0; i < curve.GetPointCount(); ++i) {
-        EXPECT_LE(curve.GetPoint(i).y, 1.0);
-        EXPECT_LE(curve.GetPoint(i).x, Effect::kMaxX);
-    }
+    EXPECT_NEAR(curve.GetMinX(), Effect::kMinX, 1e-9);
+    EXPECT_EQ(curve.GetMaxX(), 9.0);
+    EXPECT_EQ(curve.GetMinY(), -100.0);
+    EXPECT_EQ(curve.GetMaxY(), 100.0);
+    ASSERT_EQ(curve.GetPointCount(), 2);
+    EXPECT_EQ(curve.GetPoint(1).x, 8.0);
+    EXPECT_EQ(curve.GetPoint(1).y, 90.0);
+    // The filter holds the curve within ±Range.
     const std::vector<float> output = Filter(*effect, Noise(20000), 512);
     for (const float s : output)
         ASSERT_TRUE(std::isfinite(s));
+    const double top = std::pow(10.0, 64.0 / 20.0);
+    for (int32_t i = 0; i < effect->GetFilter().GetSize(); i += 97)
+        ASSERT_LE(effect->GetFilter().GetGain(i), top * 1.0001) << i;
 }
 
 } // namespace

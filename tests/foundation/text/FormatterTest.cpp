@@ -85,6 +85,8 @@ TEST(Formatter, SpecificationsShapeNumbers) {
         {"{0;+.02}", [](NFormatter& f) { f.Arg(1e-21); }, u"0.00"},
         {"{0}", [](NFormatter& f) { f.Arg(1.5); }, u"1.5000"},
         {"{0}", [](NFormatter& f) { f.Arg(1.5f); }, u"1.5000"},
+        // A width is for integers: a double keeps its default decimals (the curve's hover text).
+        {"{0;02} dB", [](NFormatter& f) { f.Arg(-5.98012); }, u"-5.9801 dB"},
         {"{+0.2} dB", [](NFormatter& f) { f.Arg(3.0); }, u"+3.00 dB"},
         {"{0.1}%", [](NFormatter& f) { f.Arg(12.34); }, u"12.3%"},
         {"{0;099}", [](NFormatter& f) { f.Arg(1); },

@@ -33,6 +33,14 @@ TEST_F(ClipboardTest, TextTravelsAsUnicodeWithItsTerminator) {
     EXPECT_TRUE(NGetClipboardText().IsEmpty());
 }
 
+TEST_F(ClipboardTest, AReadWithALimitTakesTheBlocksFirstBytesOnly) {
+    const uint32_t format = NRegisterClipboardFormat("NTessellaTestFormat");
+    NSetClipboardData(format, {1, 2, 3, 4});
+    EXPECT_EQ(NGetClipboardData(format, 2), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(NGetClipboardData(format, 10), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(NGetClipboardData(format, 0).empty());
+}
+
 TEST_F(ClipboardTest, TextStopsAtTheFirstZeroOrTheBlocksEnd) {
     struct Case {
         std::vector<uint8_t> unicode;

@@ -1,6 +1,7 @@
 // A closed editor around the equalizer, through both host families: with the analyser and both sonograms
-// on it gives back its back buffers and the sonogram's row images, paints nothing while closed, and shows
-// the kept sonogram history again when the host opens it anew.
+// on it gives back its back buffers, the sonogram's row images and pending rows and most of its history,
+// paints nothing while closed, and shows the kept newest rows again when the host opens it anew.
+#include "ShellEditorSupport.h"
 #include "data/module/NLibraryEntry.h"
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -30,7 +32,7 @@ namespace {
 
 using nt::vst2::EffectOpcode;
 
-/// What a closed editor may hold in images.
+/// What a closed editor may hold in images and sonogram rows.
 constexpr int64_t kMaxClosedImageBytes = 2'000'000;
 
 int64_t BitmapBytes(const NBitmap* bitmap) {
@@ -59,24 +61,10 @@ int64_t BackBufferBytes(NControl& control) {
 
 class HiddenEditor : public NGuiFixture {
 protected:
-    HiddenEditor() {
-        NEnsureModuleInitialized();
-        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
-        NSetAdapterFrameBuilder(&NGetEditorFrameBuilder());
-        NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
-    }
-    ~HiddenEditor() override {
-        NSetEqualizerEditorBuilder(nullptr);
-        NSetAdapterFrameBuilder(nullptr);
-        NSetAudioPluginEditorLink(nullptr);
-        NDestroyModuleInstance();
-    }
-
     /// The shell around the equalizer, processing at 48 kHz, with the analyser, its full sonogram of the
     /// first processor and the sonogram on.
     std::unique_ptr<NNimbrelAudioEffectPlugin> MakeShell() {
-        auto made = std::make_unique<NNimbrelAudioEffectPlugin>();
-        made->Initialize("NTessella", "Nimbrel", &NPlotShaperAudioEffectPluginInterface, {550, 400});
+        std::unique_ptr<NNimbrelAudioEffectPlugin> made = MakeEqualizerShell();
         made->SetSampleRate(48000.0);
         made->SetMaxBlockSize(512);
         made->InitProcessing();
@@ -118,13 +106,14 @@ protected:
         }
     }
 
-    /// The images the editor holds: its window's back buffer, its controls' and the sonogram's rows.
+    /// The images the editor holds: its window's back buffer, its controls' and the sonogram's rows, and
+    /// the sonogram's rows of spectra.
     int64_t ImageBytes() const {
         const NWindowDescriptor* descriptor = NWindowDescriptor::Find(Root());
         const int64_t window =
             descriptor == nullptr ? 0
                                   : BitmapBytes(&const_cast<NWindowDescriptor*>(descriptor)->GetBackBuffer());
-        return window + BackBufferBytes(Root()) + Sonogram().GetImageBytes();
+        return window + BackBufferBytes(Root()) + Sonogram().GetImageBytes() + Sonogram().GetRowBytes();
     }
 
     /// Plays while open, closes, plays while closed, opens again: the checks of every host family.
@@ -136,7 +125,10 @@ protected:
         Pump();
         PlayAndTick(tick);
         ASSERT_GT(Sonogram().GetImageBytes(), 0) << "the open editor rendered its sonogram";
-        const std::vector<NSpectralAnalyzerGraphs::Values> history = Sonogram().RingInOrder();
+        const std::vector<NSpectralAnalyzerGraphs::Values> shown = Sonogram().RingInOrder();
+        constexpr int32_t kKept = NSpectralAnalyzerGraphs::GraphSonogramBase::kHiddenRows;
+        ASSERT_GT(static_cast<int32_t>(shown.size()), kKept);
+        const std::vector<NSpectralAnalyzerGraphs::Values> newest(shown.end() - kKept, shown.end());
         EXPECT_GT(ImageBytes(), kMaxClosedImageBytes) << "the open editor holds large images";
 
         close();
@@ -149,16 +141,20 @@ protected:
         Pump();
         EXPECT_EQ(Sonogram().GetRenderedRows(), rendered) << "a closed editor paints nothing";
         EXPECT_LE(ImageBytes(), kMaxClosedImageBytes);
-        EXPECT_EQ(Sonogram().RingInOrder(), history) << "the history stays while closed";
+        EXPECT_EQ(Sonogram().RingInOrder(), newest) << "the newest history stays while closed";
 
         open();
         Pump();
         EXPECT_GT(Sonogram().GetImageBytes(), 0) << "the rows are shown again";
         EXPECT_GE(Sonogram().GetRenderedRows(), rendered + Sonogram().GetRingSize());
+        const std::vector<NSpectralAnalyzerGraphs::Values> again = Sonogram().RingInOrder();
+        ASSERT_GE(again.size(), newest.size());
+        EXPECT_TRUE(std::equal(newest.begin(), newest.end(), again.end() - kKept)) << "at the bottom";
         EXPECT_TRUE(Desktop().GetWindowImage(Root()).HasPixels());
         close();
     }
 
+    ShellEditorInstalled installed{Desktop()};
     NNimbrelAudioEffectPlugin* shell = nullptr;
 
 private:

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -45,7 +46,13 @@ public:
         }
         return NPluginEditorWindow::ProcessKeyboardEvent(event);
     }
+    void PrepareForHost(NEditorSize minimalClientSize) override {
+        if (failPrepare)
+            throw NException(NString("no state"));
+        NPluginEditorWindow::PrepareForHost(minimalClientSize);
+    }
     std::vector<Received> received;
+    bool failPrepare = false;
 };
 
 class EditorPlugin : public NAudioPlugin {
@@ -58,7 +65,12 @@ public:
         SetDefaultEditorSize({550, 400});
     }
     ~EditorPlugin() override { ++destroyed; }
+    void StopBackgroundWork() noexcept override {
+        stoppedWork = true;
+        NAudioPlugin::StopBackgroundWork();
+    }
     static inline int destroyed = 0;
+    bool stoppedWork = false;
     RecordingRoot* Root() const { return dynamic_cast<RecordingRoot*>(GetEditor()); }
     bool failBuild = false;
     /// Builds one control, "content", into the root.
@@ -68,11 +80,12 @@ protected:
     std::unique_ptr<NAudioPluginEditor> CreateEditorWindow() override {
         return std::make_unique<RecordingRoot>(*this);
     }
+    /// A build that fails does so half-way, after its content.
     void BuildEditor() override {
-        if (failBuild)
-            throw NException(NString("no contents"));
         if (RecordingRoot* root = Root(); root != nullptr && withContent)
             root->AddChild<NControl>(NString("content"));
+        if (failBuild)
+            throw NException(NString("no more contents"));
     }
 };
 
@@ -91,7 +104,10 @@ struct Vst2Host {
 
 class HostEditor : public NGuiFixture {
 protected:
-    HostEditor() { NSetAudioPluginEditorLink(&NGetToolkitEditorLink()); }
+    HostEditor() {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        Desktop().SetOffersHostWindows(true);
+    }
     ~HostEditor() override { NSetAudioPluginEditorLink(nullptr); }
 
     bool Visible(const NControl& control) { return Desktop().IsWindowVisible(control); }
@@ -208,6 +224,34 @@ TEST_F(Vst2Editor, AHostWindowDestroyedWithoutCloseLeavesAnEditorThatOpensAgain)
     EXPECT_FALSE(Desktop().GetWindowImage(*root).IsEmpty());
 }
 
+TEST_F(Vst2Editor, IdleAndSizingNoticeAHostWindowDestroyedWithoutCloseAndCloseTheEditor) {
+    struct Case {
+        const char* name;
+        std::function<void()> notice;
+    };
+    const Case cases[] = {
+        {"idle", [this] { Dispatch(EffectOpcode::EditorIdle); }},
+        {"sizing",
+         [this] {
+             EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
+         }},
+        {"keys", [this] { EXPECT_EQ(Dispatch(EffectOpcode::EditorKeyDown, 'a'), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = std::make_unique<NTestHostWindow>(Desktop());
+        ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host->Handle()), 1);
+        Pump();
+        host->Destroy();
+        Vst2Host::sizes.clear();
+        plugin->Root()->received.clear();
+        c.notice();
+        EXPECT_FALSE(plugin->IsEditorOpen());
+        EXPECT_TRUE(Vst2Host::sizes.empty());
+        EXPECT_TRUE(plugin->Root()->received.empty());
+    }
+}
+
 TEST_F(Vst2Editor, OpeningInADestroyedHostWindowAnswersNoAndLeavesTheEditorWhereItWas) {
     NTestHostWindow dead(Desktop());
     dead.Destroy();
@@ -266,6 +310,38 @@ TEST_F(Vst2Editor, ARebuildFromAHandlerOfTheContentsWaitsUntilTheHandlerHasRetur
     const NControlWatch second = root->GetChildren()[0]->Watch();
     EXPECT_TRUE(plugin->RebuildEditor());
     EXPECT_FALSE(second.IsAlive());
+}
+
+TEST_F(Vst2Editor, ARebuildThatFailsLeavesAnEmptyEditorThatTellsTheHostItsSizesAndRebuildsAgain) {
+    plugin->withContent = true;
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    RecordingRoot* root = plugin->Root();
+    Pump();
+    // Sizing the rebuilt contents fails: the rebuild's hold on the sizes told to the host ends all the same.
+    root->failPrepare = true;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    root->failPrepare = false;
+    Vst2Host::sizes.clear();
+    root->SetSize(NEditorSize{720, 520});
+    EXPECT_EQ(Vst2Host::sizes, (std::vector<NEditorSize>{{720, 520}}));
+    // Building them fails half-way: what was built goes again.
+    plugin->failBuild = true;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_EQ(root->GetChildren().GetCount(), 0);
+    plugin->failBuild = false;
+    EXPECT_TRUE(plugin->RebuildEditor());
+    EXPECT_EQ(root->GetChildren().GetCount(), 1);
+}
+
+TEST_F(Vst2Editor, AResizeOfThePlugInAsksTheHostOnce) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    Vst2Host::sizes.clear();
+    EXPECT_TRUE(plugin->ResizeEditor({700, 500}));
+    EXPECT_EQ(Vst2Host::sizes, (std::vector<NEditorSize>{{700, 500}}));
+    EXPECT_EQ(plugin->Root()->GetSize(), (NEditorSize{700, 500}));
 }
 
 TEST_F(Vst2Editor, PointerMovesHoverOverTheEditorWithoutActivatingIt) {
@@ -337,6 +413,13 @@ TEST_F(Vst3Editor, OnlyTheEditorNameMakesAViewThatCountsItsReferences) {
     for (const char* name : {"Editor", "", "editor ", "view"})
         EXPECT_EQ(adapter->createView(name), nullptr) << name;
     EXPECT_EQ(adapter->createView(nullptr), nullptr);
+    // Where hosts' windows cannot hold the editor (the native library's desktop), no view is offered.
+    Desktop().SetOffersHostWindows(false);
+    vst3::IPlugView* unoffered = adapter->createView("editor");
+    EXPECT_EQ(unoffered != nullptr, NHostOffersEditor());
+    if (unoffered != nullptr)
+        unoffered->release();
+    Desktop().SetOffersHostWindows(true);
     vst3::IPlugView* view = adapter->createView("editor");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->isPlatformTypeSupported("HWND"), vst3::kResultTrue);
@@ -450,6 +533,17 @@ TEST_F(Vst3Editor, ViewsTakeTheEditorInTurnAndAReleasedOneLeavesNothingAttached)
     first->removed();
     EXPECT_TRUE(plugin->IsEditorOpen());
     EXPECT_TRUE(root->GetState().embedded);
+    // The older view sizes the editor no more.
+    const NEditorSize held = root->GetSize();
+    vst3::ViewRect asked{0, 0, held.width + 100, held.height + 100};
+    const vst3::ViewRect small{0, 0, 10, 10};
+    vst3::ViewRect constrained = small;
+    EXPECT_EQ(first->onSize(&asked), vst3::kResultFalse);
+    EXPECT_EQ(first->checkSizeConstraint(&constrained), vst3::kResultFalse);
+    EXPECT_EQ(root->GetSize(), held);
+    EXPECT_EQ(constrained.right, small.right);
+    EXPECT_EQ(second->onSize(&asked), vst3::kResultTrue);
+    EXPECT_EQ(root->GetSize(), (NEditorSize{held.width + 100, held.height + 100}));
     // Released while attached, without `removed`.
     EXPECT_EQ(second->release(), 0u);
     EXPECT_FALSE(plugin->IsEditorOpen());
@@ -560,9 +654,12 @@ TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnw
         bool aliveAfterTheLoop = false;
         bool aliveWhenTheHostsCallReturned = false;
         // A handler of the editor asks a question; the host closes the instance meanwhile.
+        bool cutOffAfterTheLoop = false;
         Desktop().Post([&] {
             result = dialog->ShowModal(root);
             aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+            // What a cancel handler does next (a restore, a re-initialisation) reaches no host any more.
+            cutOffAfterTheLoop = plugin->stoppedWork && plugin->GetHostAdapter() == nullptr;
             dialog.reset();
         });
         NAudioPluginVSTAdapter* closing = adapter;
@@ -584,6 +681,7 @@ TEST_F(Vst2Editor, AnInstanceClosedDuringAModalLoopGoesWhenTheLoopsHandlerHasUnw
         EXPECT_EQ(result, kModalCancelled);
         EXPECT_TRUE(aliveWhenTheHostsCallReturned || onAnotherThread);
         EXPECT_TRUE(aliveAfterTheLoop);
+        EXPECT_TRUE(cutOffAfterTheLoop);
         EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
     }
 }
@@ -627,9 +725,11 @@ TEST_F(Vst3Editor, AnInstanceReleasedDuringAModalLoopGoesWhenTheLoopsHandlerHasU
     std::unique_ptr<NWindow> dialog = MakeDialog();
     int result = 0;
     bool aliveAfterTheLoop = false;
+    bool cutOffAfterTheLoop = false;
     Desktop().Post([&] {
         result = dialog->ShowModal(root);
         aliveAfterTheLoop = EditorPlugin::destroyed == destroyed;
+        cutOffAfterTheLoop = plugin->stoppedWork && plugin->GetHostAdapter() == nullptr;
         dialog.reset();
     });
     // The host tears the instance down as hosts do: the view goes without `removed`, then terminate and
@@ -645,6 +745,7 @@ TEST_F(Vst3Editor, AnInstanceReleasedDuringAModalLoopGoesWhenTheLoopsHandlerHasU
     Pump();
     EXPECT_EQ(result, kModalCancelled);
     EXPECT_TRUE(aliveAfterTheLoop);
+    EXPECT_TRUE(cutOffAfterTheLoop);
     EXPECT_EQ(EditorPlugin::destroyed, destroyed + 1);
 }
 

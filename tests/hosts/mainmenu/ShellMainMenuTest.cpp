@@ -5,7 +5,9 @@
 
 #include "data/files/NFileSystem.h"
 #include "data/module/NLibraryEntry.h"
+#include "foundation/NException.h"
 #include "gui/controls/NCaptionButton.h"
+#include "gui/richtext/NSTML.h"
 #include "gui/styles/NStyleConfiguration.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NShellEditorHeader.h"
@@ -142,9 +144,13 @@ public:
                                                              NObject* editorControl, int32_t controller,
                                                              bool learn) override {
         calls.push_back({editorControl, controller, learn});
+        if (!failure.empty())
+            throw NException(NString::FromNarrow(failure.c_str()));
         return nullptr;
     }
     std::vector<Call> calls;
+    /// Non-empty: the window cannot be built, for this reason.
+    std::string failure;
 };
 
 /// A plain file where the folder `path` was, so that nothing can be made inside it; the folder comes back,
@@ -350,6 +356,41 @@ TEST_F(MainMenu, WindowCommandsOpenTheirWindowsOverTheEditor) {
     EXPECT_EQ(met[1].owner, editor);
     ASSERT_EQ(server.Requests().size(), 1U);
     EXPECT_EQ(server.Requests()[0].path, "/updatecheck.php");
+}
+
+TEST_F(MainMenu, WindowsThatCannotBeBuiltShowWhyAndKeepTheWindowBefore) {
+    Run({Choose(Command::Settings)});
+    ASSERT_NE(plugin->GetSettingsWindow(), nullptr);
+    const NControlWatch first = plugin->GetSettingsWindow()->Watch();
+
+    // A translation whose markup cannot be read keeps the next settings window from being built.
+    constexpr const char* kConfirmations = "<p><b>Show confirmations for destructive actions</b><p>Should a "
+                                           "confirmation window be shown when reseting settings etc.?";
+    const NString broken("<p><b");
+    NString why;
+    try {
+        NSTML().SetText(broken);
+    } catch (const NException& error) {
+        why = error.Message();
+    }
+    ASSERT_FALSE(why.IsEmpty());
+    auto table = std::make_unique<NTranslationTable>();
+    table->Add(NString(kConfirmations), NString(), broken);
+    NInstallTranslationTable(std::move(table));
+    const std::vector<std::string> seen = Run({Choose(Command::Settings), CloseBox()});
+    NDeleteTranslationTable();
+    EXPECT_EQ(seen, (std::vector<std::string>{"MixerModeMenu", "Error: " + Utf8(why)}));
+    EXPECT_EQ(met.back().owner, editor);
+    EXPECT_TRUE(first.IsAlive());
+    EXPECT_EQ(plugin->GetSettingsWindow(), first.Get());
+    EXPECT_TRUE(plugin->GetSettingsWindow()->IsWindowVisible());
+
+    builder.failure = "The window cannot be made.";
+    EXPECT_EQ(Run({Choose(Command::MIDISettings), CloseBox()}),
+              (std::vector<std::string>{"MixerModeMenu", "Error: The window cannot be made."}));
+    EXPECT_EQ(met.back().owner, editor);
+    plugin->GetSettingsWindow()->RequestClose();
+    Pump();
 }
 
 TEST_F(MainMenu, DefaultsAreSetAndResetWithTheirBoxes) {

@@ -1,10 +1,18 @@
 #include "../shell/ShellTestSupport.h"
 #include "ShellHeaderFixture.h"
 #include "data/streams/NMemoryStream.h"
+#include "editor/framework/NParameterControl.h"
+#include "editor/framework/NPluginParameters.h"
+#include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NControlValue.h"
 #include "gui/system/NClipboard.h"
 #include "gui/widgets/NButton.h"
+#include "hosts/common/NHostState.h"
+#include "hosts/entries/NPluginEntries.h"
+#include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
+#include "hosts/shell/NShellSettingsClipboard.h"
 #include "values/NStoreContext.h"
 
 #include <array>
@@ -119,6 +127,50 @@ TEST_F(ShellHeaderWithoutOutputGain, HasNoSetButtonAndBuildingChangesNoParameter
     EXPECT_TRUE(host.automation.empty());
 }
 
+class ShellHeaderOverTheEqualizer : public ShellHeader {
+protected:
+    ShellHeaderOverTheEqualizer() : ShellHeader(&NPlotShaperAudioEffectPluginInterface) {}
+};
+
+TEST_F(ShellHeaderOverTheEqualizer, TheMorphMovesTheKnobsAndTheGainAxisWithTheHandle) {
+    using Effect = NPlotShaperAudioEffectPlugin;
+    auto* effect = dynamic_cast<Effect*>(shell->GetEffect());
+    auto* panel = dynamic_cast<NPluginParameters*>(shell->MainParameterPanel());
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(panel, nullptr);
+    auto* knob = dynamic_cast<NControlValue*>(panel->GetControl(Effect::kRange));
+    ASSERT_NE(knob, nullptr);
+    const NParameterDeclaration& range = effect->GetInfo().GetDeclarations()[Effect::kRange];
+    // Range in slot B at its top, in A (current) lower; everything else alike in A to D.
+    PickPreset(1);
+    shell->SetParameter(Effect::kRange, 1.0, false);
+    const double axisOfB = effect->GetGainAxisMaximum();
+    PickPreset(0);
+    shell->SetParameter(Effect::kRange, 0.25, false);
+    const double axisOfA = effect->GetGainAxisMaximum();
+    ASSERT_NE(axisOfA, axisOfB);
+    Tick();
+    host.automation.clear();
+
+    Shell::ABCDEditor morph(&Editor(), *shell);
+    struct Move {
+        double x;
+        double axis;
+    };
+    for (const Move m : {Move{1.0, axisOfB}, Move{0.0, axisOfA}, Move{0.5, (axisOfA + axisOfB) / 2}}) {
+        SCOPED_TRACE(m.x);
+        morph.MoveHandle(m.x, 0.0);
+        EXPECT_NEAR(effect->GetGainAxisMaximum(), m.axis, 1e-6);
+        EXPECT_EQ(Utf8(knob->GetValue()->GetText()), Utf8(NParameterValueText(range, range.number.value)));
+    }
+    Tick();
+    // The host hears of Range, once a move, and of nothing else.
+    ASSERT_EQ(host.automation.size(), 3U);
+    for (const auto& change : host.automation)
+        EXPECT_EQ(change.index, Effect::kRange);
+    morph.RestoreSettings();
+}
+
 TEST_F(ShellHeader, TheSelectorAndABSwitchSlots) {
     shell->SetParameter(1, 0.9, false); // Tone of A
     // Before any switch A/B goes to B, then back to A.
@@ -212,6 +264,28 @@ TEST_F(ShellHeader, TheAGCSwitchSwitchesTheShellAndFollowsIt) {
     EXPECT_FALSE(agc.IsSwitched());
 }
 
+TEST_F(ShellHeader, TheChannelModeCaptionFollowsAStateLoadAtTheNextTick) {
+    auto& button = *Header().GetChannelModeButton();
+    shell->SetChannelMode(NChannelMode::MidSide);
+    NXMLItem state("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell->Store(store);
+    }
+    shell->SetChannelMode(NChannelMode::LeftRight);
+    shell->UpdateChannelModeButton();
+    ASSERT_EQ(Utf8(button.GetCaption()), "L+R");
+
+    // A host thread loads it; the caption follows on the GUI thread.
+    std::thread([&] {
+        NStoreContext load(NStoreContext::Direction::Load, state);
+        shell->Store(load);
+    }).join();
+    ASSERT_EQ(shell->GetChannelMode(), NChannelMode::MidSide);
+    Tick();
+    EXPECT_EQ(Utf8(button.GetCaption()), "M+S");
+}
+
 TEST_F(ShellHeader, CopyThenPasteBringsTheSettingsBackAndTellsTheHost) {
     shell->SetParameter(1, 0.8, false);
     const NXMLItem copied = LiveSettings(*shell);
@@ -258,6 +332,9 @@ TEST_F(ShellHeaderWithoutOutputGain, APasteThatCannotBeReadChangesNothing) {
         {"beyond the state's limit", kHuge},
         {"refused by the effect", "<NAudioPluginSettings custom=\"broken\"/>"},
     };
+    // Of a huge block only what tells it too large is read.
+    PutOnClipboard(kHuge);
+    EXPECT_EQ(NGetSettingsClipboardBlock().size(), static_cast<size_t>(kMaxHostStateSize) + 1);
     // Nothing of the format on the clipboard yet.
     host.automation.clear();
     EXPECT_FALSE(shell->PasteSettings());

@@ -12,6 +12,7 @@
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestEffect.h"
+#include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,37 @@ private:
     NParameterDeclaration declarations_[2];
 };
 
-inline intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+/// The two parameters and a supplementary one, "Extra" (0 ... 1), which hosts do not see; kept in the
+/// effect's own state, so that presets differ in it.
+class ExtraParameterEffect : public TwoParameterEffect {
+public:
+    ExtraParameterEffect() {
+        NDeclareNumberParameter(extra_, "Extra", "extra", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);
+        GetInfo().extraDeclarations.push_back(&extra_);
+        GetInfo().flags |= NPluginInfo::kDynamicParameters;
+    }
+    void StoreCustomState(NStoreContext& context) override {
+        if (context.IsStoring())
+            NStoreParameter(context.GetItem(), extra_, false);
+        else
+            NLoadParameter(context.GetItem(), extra_, false);
+    }
+
+private:
+    NParameterDeclaration extra_;
+};
+
+/// The plug-in interface function of a test effect.
+template <class Effect> intptr_t EffectInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
     if (plugin == 0)
-        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new TwoParameterEffect));
+        plugin = reinterpret_cast<intptr_t>(static_cast<NPlugin*>(new Effect));
     if (command == 7)
         return plugin;
     return reinterpret_cast<NPlugin*>(plugin)->Dispatch(command, args);
+}
+
+inline intptr_t TwoParameterInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
+    return EffectInterface<TwoParameterEffect>(plugin, command, args);
 }
 
 using Shell = NNimbrelAudioEffectPlugin;

@@ -101,13 +101,17 @@ TEST_P(ShellWindowsShot, EveryWindow) {
     shown_->ShowWindow();
     Pump();
     Picture(*shown_, "morph");
+    static_cast<Shell::ABCDEditor&>(*shown_).MoveHandle(0.7, 0.3);
+    Pump();
+    Picture(*shown_, "morph-moved");
     shown_.reset();
-    SaveModal("morph-question", [this] {
-        NShowQuestionMessage(
-            NMakeTextContent("Preset A is currently selected, which means that the changes you "
-                             "have made using ABCD morphing will replace it."),
-            window_.get(), true);
+    // The question that an accepted morph asks with slot A current.
+    desktop_->Post([this] {
+        for (NControl* top : manager_->GetTopLevelControls())
+            if (dynamic_cast<Shell::ABCDEditor*>(top) != nullptr)
+                top->CloseWindow(kModalAccepted);
     });
+    SaveModal("morph-question", [this] { shell_->OnPresetMorph(*window_); });
     shown_ = std::make_unique<NAGCMeasurementWindow>(window_.get(), Shell::kAGCSteps, Shell::kAGCStepMs);
     Save(*shown_, "agc");
     shown_.reset();

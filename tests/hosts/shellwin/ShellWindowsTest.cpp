@@ -4,19 +4,25 @@
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
 #include "values/NStoreContext.h"
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
 using namespace shellwin;
 
 TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
+    // The library's module, whose data folder holds the configuration.
+    const NModuleUser module;
     shell.ShowSettingsWindow(*editor);
     Shell::SettingsWindow* window = shell.GetSettingsWindow();
     ASSERT_NE(window, nullptr);
@@ -47,9 +53,14 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
     EXPECT_EQ(shell.GetActiveChannelMode(), NChannelMode::Mid);
     EXPECT_FALSE(Ticked(window->GetChannelModeBox(0)));
 
-    // Changes made elsewhere show at the next refresh; a block size of no level ticks none.
+    // Changes made elsewhere show at the next refresh (the configuration's by another instance's window);
+    // a block size of no level ticks none.
+    EXPECT_TRUE(Ticked(window->GetConfirmationsBox()));
+    EXPECT_FALSE(Ticked(window->GetSurroundBox()));
     shell.SetChannelMode(NChannelMode::MidSide);
     shell.SetMaxLFOBlockSize(100);
+    ASSERT_TRUE(shell.SetConfirmationEnabled(false));
+    ASSERT_TRUE(shell.SetSurround(true));
     Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
     Pump();
     for (int32_t mode = 0; mode < 8; ++mode)
@@ -57,19 +68,27 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
     for (int32_t level = 0; level < 5; ++level)
         EXPECT_FALSE(Ticked(window->GetProtectionBox(level)));
     EXPECT_EQ(shell.GetMaxLFOBlockSize(), 100);
+    EXPECT_FALSE(Ticked(window->GetConfirmationsBox()));
+    EXPECT_TRUE(Ticked(window->GetSurroundBox()));
+    EXPECT_EQ(window->GetSurroundSettingsButton(), nullptr) << "the layout waits for the next window";
+    shell.SetSurround(false);
+    shell.SetConfirmationEnabled(true);
 }
 
 TEST_F(ShellWindows, SettingsWindowClosesWithTheEditorAndIsReplacedByTheNextOpening) {
     shell.ShowSettingsWindow(*editor);
     Pump();
     Shell::SettingsWindow* first = shell.GetSettingsWindow();
+    EXPECT_TRUE(first->GetState().timerRunning);
     shell.SetEditorOpen(true);
     shell.SetEditorOpen(false);
     Pump();
     EXPECT_FALSE(first->IsWindowVisible());
+    EXPECT_FALSE(first->GetState().timerRunning) << "a closed window refreshes nothing";
     shell.ShowSettingsWindow(*editor);
     Pump();
     EXPECT_TRUE(shell.GetSettingsWindow()->IsWindowVisible());
+    EXPECT_TRUE(shell.GetSettingsWindow()->GetState().timerRunning);
 }
 
 TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne) {
@@ -183,6 +202,14 @@ TEST_F(ShellWindows, SurroundWindowCellsAndFlags) {
     Pump();
     EXPECT_FALSE(shell.IsSurroundChannelEnabled(3));
     EXPECT_TRUE(shell.IsSurroundChannelEnabled(2));
+
+    // Flags that a state load or a preset switch sets show at the next refresh.
+    shell.SetSurroundChannelEnabled(3, true);
+    shell.SetSurroundChannelEnabled(6, false);
+    Desktop().AdvanceClock(Shell::SettingsWindow::SurroundSettingsWindow::kRefreshMs + 10);
+    Pump();
+    for (int32_t channel = 0; channel < 8; ++channel)
+        EXPECT_EQ(Ticked(surround.GetChannelBox(channel)), channel != 6) << channel;
 }
 
 /// The channel-mode menu while `ShowChannelModeMenu` runs it.
@@ -279,8 +306,23 @@ TEST(ABCDMorph, BlendAndHandleGeometry) {
 
     const NRect pad{0, 0, 300, 300};
     EXPECT_EQ(E::HandleRect(pad, 0, 0), (NRect{0, 0, 16, 16}));
-    EXPECT_EQ(E::HandleRect(pad, 1, 1), (NRect{285, 285, 301, 301}));
+    EXPECT_EQ(E::HandleRect(pad, 1, 1), (NRect{283, 283, 299, 299}));
     EXPECT_EQ(E::HandleRect(pad, 0.5, 0.25), (NRect{142, 71, 158, 87}));
+    // At every corner of pads of any size, at size 1.0 (inset 8) and 1.5 (12), the handle's circle stays
+    // on the control, and the position under the centre is the corner's.
+    for (const int32_t inset : {8, 12})
+        for (const NRect control : {NRect{0, 0, 300, 300}, NRect{0, 0, 240, 361}, NRect{20, 30, 471, 250}})
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+                const NPoint c = E::HandleCentre(control, x, y, inset);
+                EXPECT_GE(c.x - inset, control.left) << control.right << " " << x;
+                EXPECT_LE(c.x + inset, control.right - 1) << control.right << " " << x;
+                EXPECT_GE(c.y - inset, control.top) << control.bottom << " " << y;
+                EXPECT_LE(c.y + inset, control.bottom - 1) << control.bottom << " " << y;
+                const NRect h = E::HandleRect(control, x, y, inset);
+                EXPECT_TRUE(h.left >= control.left && h.right <= control.right && h.top >= control.top &&
+                            h.bottom <= control.bottom);
+                EXPECT_EQ(E::PositionAt(control, c.x, c.y, 0, 0, inset), (std::array<double, 2>{x, y}));
+            }
     // Positions are held to the pad, wherever the pointer goes.
     EXPECT_EQ(E::PositionAt(pad, -500, 9000, 0, 0), (std::array<double, 2>{0.0, 1.0}));
     const auto middle = E::PositionAt(pad, 150, 150, 0, 0);
@@ -349,6 +391,96 @@ TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
     EXPECT_EQ(shell.GetCurrentPresetIndex(), 0);
 }
 
+TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
+    // A state whose live Tone is 0.6, with slots B to D as made; loaded while the window is open, by the
+    // host or a program change.
+    MakeSlots();
+    shell.SetParameter(1, 0.6, false);
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    shell.Store(store);
+    shell.SetParameter(1, 0.0, false);
+    struct Case {
+        const char* name;
+        bool moveAfterLoad;
+        double toneAfterMove; // the blend of the loaded A (0.6) and B (1)
+    };
+    for (const Case c : {Case{"load, then cancel", false, 0.0}, Case{"load, move, cancel", true, 0.8}}) {
+        SCOPED_TRACE(c.name);
+        Desktop().Post([&] {
+            Shell::ABCDEditor* morph = Morph();
+            ASSERT_NE(morph, nullptr);
+            morph->MoveHandle(1.0, 1.0);
+            NStoreContext load(NStoreContext::Direction::Load, state);
+            shell.Store(load);
+            if (c.moveAfterLoad) {
+                morph->MoveHandle(0.5, 0.0);
+                EXPECT_NEAR(shell.GetParameter(1), c.toneAfterMove, 1e-9);
+            }
+            host.automation.clear();
+            Desktop().KeyDown(kKeyEscape);
+            Desktop().KeyUp(kKeyEscape);
+        });
+        shell.OnPresetMorph(*editor);
+        // The loaded settings stay, undoing only the moves made after the load.
+        EXPECT_NEAR(shell.GetParameter(1), 0.6, 1e-9);
+        // Set back for the next case.
+        shell.SetParameter(1, 0.0, false);
+    }
+}
+
+TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKnow) {
+    NTestAutomationHost dynamicHost;
+    Shell dynamic;
+    dynamic.Initialize("Dynamic", "Maker", &EffectInterface<ExtraParameterEffect>, {550, 400});
+    dynamic.SetHostAdapter(&dynamicHost);
+    int32_t extra = -1;
+    for (int32_t i = 0; i < dynamic.GetTotalParameterCount(); ++i)
+        if (dynamic.GetParameterName(i) == NString("Extra"))
+            extra = i;
+    ASSERT_GE(extra, 0);
+    ASSERT_GT(dynamic.GetTotalParameterCount(), dynamic.GetParameterCount());
+    // Slot B holds Extra 0.9, A 0.1.
+    dynamic.SetRequestedPresetIndex(1);
+    dynamic.OnChangePreset();
+    dynamic.SetParameter(extra, 0.9, false);
+    dynamic.SetRequestedPresetIndex(0);
+    dynamic.OnChangePreset();
+    dynamic.SetParameter(extra, 0.1, false);
+    dynamicHost.automation.clear();
+    {
+        Shell::ABCDEditor morph(editor, dynamic);
+        EXPECT_EQ(morph.GetValueTable().size(), static_cast<size_t>(dynamic.GetTotalParameterCount()));
+        morph.MoveHandle(1.0, 0.0);
+        EXPECT_NEAR(dynamic.GetParameter(extra), 0.9, 1e-9);
+        morph.MoveHandle(0.5, 0.0);
+        EXPECT_NEAR(dynamic.GetParameter(extra), 0.5, 1e-9);
+        for (const auto& change : dynamicHost.automation)
+            EXPECT_NE(change.index, extra);
+        morph.RestoreSettings();
+    }
+    EXPECT_NEAR(dynamic.GetParameter(extra), 0.1, 1e-9);
+    dynamic.SetHostAdapter(nullptr);
+}
+
+TEST_F(ABCD, TheHandleIsRepaintedAtOnceWhereItMoves) {
+    Shell::ABCDEditor morph(editor, shell);
+    morph.SetSize(300, 300);
+    Show(morph);
+    Pump();
+    NControl& pad = morph.GetPad();
+    const NPoint target = Shell::ABCDEditor::HandleCentre({0, 0, pad.GetWidth(), pad.GetHeight()}, 0.7, 0.3);
+    const NBitmap before = Desktop().GetWindowImage(morph);
+    const int32_t paints = Desktop().GetPaintCount(morph);
+    morph.MoveHandle(0.7, 0.3);
+    Pump();
+    EXPECT_GT(Desktop().GetPaintCount(morph), paints);
+    const int32_t x = pad.GetWindowX() + target.x;
+    const int32_t y = pad.GetWindowY() + target.y;
+    EXPECT_NE(Desktop().GetWindowImage(morph).ColorAt(x, y), before.ColorAt(x, y));
+    morph.RestoreSettings();
+}
+
 TEST_F(ABCD, EachMoveRebuildsOnceAndTheNextBlockNotAgain) {
     MakeSlots();
     Shell::ABCDEditor morph(editor, shell);
@@ -382,33 +514,87 @@ TEST_F(ABCD, CloseAcceptsAndYesMovesToPresetE) {
                 window->CloseWindow(kModalYes);
             }
     });
+    const int32_t partner = shell.GetPreviousPresetIndex();
+    ASSERT_EQ(partner, 1);
     shell.OnPresetMorph(*editor);
     EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.75);
     EXPECT_TRUE(asked);
     EXPECT_EQ(shell.GetCurrentPresetIndex(), 4);
+    EXPECT_EQ(shell.GetRequestedPresetIndex(), 4);
+    // Nothing was switched: A/B still goes to the slot it went to before.
+    EXPECT_EQ(shell.GetPreviousPresetIndex(), partner);
     // Slot A keeps what it had.
     shell.SetRequestedPresetIndex(0);
     shell.OnChangePreset();
     EXPECT_DOUBLE_EQ(shell.GetParameter(1), 0.0);
 }
 
-TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSo) {
-    const double before = Gain();
-    int32_t windowsSeen = 0;
-    for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
-        Desktop().Post([&] { Desktop().AdvanceClock(Shell::kAGCStepMs); });
-    Desktop().Post([&] {
-        // The information box: the only window besides the editor.
-        windowsSeen = Manager().GetTopLevelControls().GetCount();
-        Desktop().KeyDown(kKeyEnter);
-        Desktop().KeyUp(kKeyEnter);
+/// The AGC measurement's window while `OnSetAGC` runs it; null otherwise.
+NAGCMeasurementWindow* MeasurementWindow(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* measurement = dynamic_cast<NAGCMeasurementWindow*>(window))
+            return measurement;
+    return nullptr;
+}
+
+/// Runs the measurement's 4 s in one step of its loop (the window's own repaints run every step queued,
+/// so the clock is driven from here), calling `between` every quarter of a step while the window
+/// measures, then queues `after`, which runs once the window's loop has ended: in the loop of whatever
+/// `OnSetAGC` shows next.
+void DriveMeasurement(NWindowSystemWindowless& desktop, NWindows& manager,
+                      const std::function<void()>& between, std::function<void()> after) {
+    desktop.Post([&desktop, &manager, between, after = std::move(after)] {
+        // One step more than the measurement takes: its timer starts when the window is first placed.
+        for (int32_t quarter = 0; quarter < 4 * (Shell::kAGCSteps + 1); ++quarter) {
+            desktop.AdvanceClock(Shell::kAGCStepMs / 4);
+            NAGCMeasurementWindow* window = MeasurementWindow(manager);
+            if (window != nullptr && window->GetStepsDone() < Shell::kAGCSteps)
+                between();
+        }
+        desktop.Post(after);
     });
+}
+
+TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
+    const double before = Gain();
+    bool boxShown = false;
+    bool compensatingDuringTheBox = true;
+    DriveMeasurement(
+        Desktop(), Manager(), [] {},
+        [&] {
+            boxShown = MessageBoxOf(Manager()) != nullptr;
+            compensatingDuringTheBox =
+                shell.IsGainCompensationRequested() || shell.IsGainCompensationActive();
+            Desktop().KeyDown(kKeyEnter);
+            Desktop().KeyUp(kKeyEnter);
+        });
     shell.OnSetAGC(*editor);
     EXPECT_DOUBLE_EQ(Gain(), before);
-    EXPECT_GE(windowsSeen, 2);
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(compensatingDuringTheBox);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
     EXPECT_FALSE(shell.IsGainCompensationActive());
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
+    // Placed again (moved, laid out) several times a step, the window still ends after 40 steps of 100 ms.
+    bool endedByItself = true;
+    DriveMeasurement(
+        Desktop(), Manager(), [&] { MeasurementWindow(Manager())->OnPlacementChanged(); },
+        [&] {
+            if (NAGCMeasurementWindow* window = MeasurementWindow(Manager())) {
+                endedByItself = false;
+                window->CloseWindow(kModalCancelled);
+                return;
+            }
+            // The box that says no audio came.
+            Desktop().KeyDown(kKeyEnter);
+            Desktop().KeyUp(kKeyEnter);
+        });
+    shell.OnSetAGC(*editor);
+    EXPECT_TRUE(endedByItself);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
 }
 
 TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -274,6 +275,30 @@ TEST_F(EffectAdapter, TheEffectsRequestsReachThePlugin) {
     adapter.GetControllers().controllers[0].parameterName = "Mix";
     effect->SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
     EXPECT_EQ(adapter.GetControllers().controllers[0].parameterIndex, 0);
+}
+
+TEST_F(EffectAdapter, ASetUpAndBlocksDoNotWaitForAnEditorBuild) {
+    // The GUI thread builds an editor, holding the editor lock for as long as the build takes.
+    std::promise<void> built;
+    std::promise<void> holding;
+    std::thread gui([&] {
+        NSynchronizerLocker building(adapter.GetEditorLock());
+        holding.set_value();
+        built.get_future().wait();
+    });
+    holding.get_future().wait();
+    // A host thread sets processing up meanwhile, and the audio thread goes on.
+    std::future<void> setUp = std::async(std::launch::async, [&] { adapter.InitProcessing(); });
+    const bool setUpDone = setUp.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    std::vector<float> in(64, 0.5f), out(64, 0.0f);
+    const float* inputs[NAudioPlugin::kGroupStride] = {in.data(), in.data()};
+    float* outputs[NAudioPlugin::kGroupStride] = {out.data(), out.data()};
+    adapter.ProcessAudio(inputs, outputs, 64, true);
+    built.set_value();
+    gui.join();
+    setUp.wait();
+    EXPECT_TRUE(setUpDone);
+    EXPECT_NE(out[63], 0.0f) << "the block was processed, not skipped";
 }
 
 TEST_F(EffectAdapter, AnEffectThatCannotBeCreatedFailsTheInitialisation) {

@@ -2,6 +2,7 @@
 #include "GainDelayPlugin.h"
 
 #include "foundation/events/NEventProcessor.h"
+#include "foundation/text/NTranslation.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "values/NStoreContext.h"
 
@@ -39,6 +40,15 @@ TEST(AudioPluginEditorWithoutLink, HasNoEditor) {
     EXPECT_FALSE(plugin.HasEditor());
     EXPECT_FALSE(plugin.RebuildEditor());
     EXPECT_EQ(plugin.builds, 0);
+
+    // The failure a command shows the user is translated.
+    auto table = std::make_unique<NTranslationTable>();
+    table->Add(NString("There is no editor."), NString(), NString("Kein Editor."));
+    NInstallTranslationTable(std::move(table));
+    NString failure;
+    EXPECT_FALSE(plugin.SaveDefaultEditorSize(&failure));
+    NDeleteTranslationTable();
+    EXPECT_EQ(failure, NString("Kein Editor."));
 }
 
 TEST_F(AudioPluginEditor, IsMadeOnceBuiltSizedAndReleasedBeforeItGoes) {

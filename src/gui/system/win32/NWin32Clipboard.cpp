@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -73,7 +74,7 @@ void NWin32Clipboard::SetData(uint32_t format, const std::vector<uint8_t>& bytes
     block.HandOver();
 }
 
-std::vector<uint8_t> NWin32Clipboard::GetData(uint32_t format) {
+std::vector<uint8_t> NWin32Clipboard::ReadData(uint32_t format, size_t limit) {
     const ClipboardSession open("Error accessing clipboard. ");
     HANDLE memory = ::GetClipboardData(format);
     if (memory == nullptr)
@@ -84,7 +85,7 @@ std::vector<uint8_t> NWin32Clipboard::GetData(uint32_t format) {
     std::vector<uint8_t> bytes;
     try {
         const auto* begin = static_cast<const uint8_t*>(source);
-        bytes.assign(begin, begin + ::GlobalSize(memory));
+        bytes.assign(begin, begin + std::min<size_t>(::GlobalSize(memory), limit));
     } catch (...) {
         ::GlobalUnlock(memory);
         throw;

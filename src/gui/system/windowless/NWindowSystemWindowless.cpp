@@ -177,12 +177,14 @@ public:
         blocks_[format] = bytes;
     }
 
-    std::vector<uint8_t> GetData(uint32_t format) override {
+    std::vector<uint8_t> ReadData(uint32_t format, size_t limit) override {
         const auto found = blocks_.find(format);
         if (found == blocks_.end())
             throw NException(NTranslate("No data present in clipboard. ") +
                              "The clipboard holds no such format.");
-        return found->second;
+        const std::vector<uint8_t>& block = found->second;
+        return std::vector<uint8_t>(block.begin(),
+                                    block.begin() + static_cast<ptrdiff_t>(std::min(block.size(), limit)));
     }
 
 private:

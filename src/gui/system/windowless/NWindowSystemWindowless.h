@@ -62,6 +62,8 @@ public:
     /// A host makes a window: a handle that an earlier, destroyed window had is alive again. Any other
     /// handle counts as alive until it is destroyed.
     void CreateHostWindow(const void* hostWindow);
+    /// Whether the desktop stands in for hosts that have windows (a test's host windows); not at first.
+    void SetOffersHostWindows(bool offers) noexcept { offersHostWindows_ = offers; }
     /// Advances the clock, firing due timers in time order and painting invalidated windows.
     void AdvanceClock(int64_t milliseconds);
     /// Paints every window with pending invalidation now.
@@ -85,6 +87,7 @@ public:
     void SetParentWindow(NControl& child, NControl* owner, bool apply) override;
     void SetHostWindow(NControl& control, void* hostWindow) override;
     bool IsHostWindowAlive(const void* hostWindow) override;
+    bool OffersHostWindows() const override { return offersHostWindows_; }
     void* GetWindowHandle(const NControl& control) override;
     bool IsWindowVisible(const NControl& control) override;
     void SetWindowCaption(NControl& control) override;
@@ -182,4 +185,5 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     /// The host windows destroyed and not made again.
     std::vector<const void*> destroyedHostWindows_;
+    bool offersHostWindows_ = false;
 };

@@ -1,8 +1,13 @@
-// Without a host's system windows: the native build offers hosts no editor, and nothing resizes directly.
+// Without a host's system windows: the native build offers hosts no editor, unless its desktop stands in
+// for hosts that have windows; nothing resizes directly.
 #include "hosts/common/NHostEditor.h"
 
+#include "gui/system/NWindowSystem.h"
+#include "gui/system/NWindows.h"
+
 bool NHostOffersEditor() noexcept {
-    return false;
+    const NWindows* windows = NGetWindowManager();
+    return windows != nullptr && windows->GetWindowSystem().OffersHostWindows();
 }
 
 bool NResizeHostWindows(NControl&, NEditorSize) {

@@ -21,6 +21,13 @@ using Graphs = NSpectralAnalyzerGraphs;
 using Values = Graphs::Values;
 using eqtest::kRate;
 
+/// A sonogram whose frames count up: frame n is n at every point.
+class CountingSonogram : public Graphs::GraphSonogramBase {
+public:
+    float next = 1.0f;
+    void FillData(float* values) override { std::fill(values, values + Graphs::kPoints, next++); }
+};
+
 class AnalyzerView : public NGuiFixture, protected eqtest::AnalyzerOwner {
 protected:
     /// The view's editor filling a window of `size`, shown and painted.
@@ -32,6 +39,16 @@ protected:
         return editor;
     }
     void MakeView() { view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_); }
+    /// `sonogram` alone in a graph editor filling a shown window of `size`.
+    NWindow& ShowSonogram(CountingSonogram& sonogram, Graphs::Context& context, NSize size) {
+        NWindow& window = MakeWindow(size);
+        auto& editor = window.AddChild<NGraphEditor>("graph");
+        window.SetLinkedControl(&editor);
+        sonogram.context = &context;
+        editor.AddGraph(sonogram);
+        Show(window);
+        return window;
+    }
     void TearDown() override {
         view_.reset();
         NGuiFixture::TearDown();
@@ -39,13 +56,6 @@ protected:
 
     std::unique_ptr<NSpectralAnalyzerView> view_;
     NWindow* window_ = nullptr;
-};
-
-/// A sonogram whose frames count up: frame n is n at every point.
-class CountingSonogram : public Graphs::GraphSonogramBase {
-public:
-    float next = 1.0f;
-    void FillData(float* values) override { std::fill(values, values + Graphs::kPoints, next++); }
 };
 
 std::vector<uint8_t> Block(const std::string& text) {
@@ -117,6 +127,16 @@ TEST_F(AnalyzerView, AppearanceNumbersTheStripsAndShadesChainB) {
     EXPECT_EQ(NColorToHSV(view_->GetProcessorGraph(2, 1).GetOwnColor()).value, 136);
     EXPECT_TRUE(view_->GetProcessorGraph(0, 0).GetFlag(Graphs::GraphBase::Fill));
     EXPECT_FALSE(view_->GetProcessorGraph(2, 0).GetFlag(Graphs::GraphBase::Fill));
+
+    // The sonogram shown takes the strip after the processors' (its picture fills the plot), so the
+    // comparison's moves up by one.
+    s.sonogramEnabled = true;
+    analyzer_.Configure(kRate, true);
+    window_->InvalidateInWindow();
+    Pump();
+    ASSERT_TRUE(view_->GetSonogramGraph().GetFlag(NGraph::Visible));
+    EXPECT_EQ(view_->GetSonogramGraph().stripNumber, 4);
+    EXPECT_EQ(view_->GetComparisonGraph().stripNumber, 5);
 }
 
 TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
@@ -163,14 +183,9 @@ TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
 }
 
 TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
-    NWindow& window = MakeWindow({400, 200});
-    auto& editor = window.AddChild<NGraphEditor>("graph");
-    window.SetLinkedControl(&editor);
     Graphs::Context context;
     CountingSonogram sonogram;
-    sonogram.context = &context;
-    editor.AddGraph(sonogram);
-    Show(window);
+    NWindow& window = ShowSonogram(sonogram, context, {400, 200});
     NSpectralAnalysisChain chain;
 
     // Without pending rows (the sonogram off) nothing is recorded.
@@ -234,6 +249,80 @@ TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
     EXPECT_EQ(sonogram.GetRingSize(), 0);
     sonogram.OnFrame(chain);
     EXPECT_EQ(sonogram.GetPendingCount(), 0);
+}
+
+TEST_F(AnalyzerView, AHiddenSonogramKeepsOnlyItsNewestRowsAndIsWholeAgainAtTheNextPaint) {
+    using Sonogram = Graphs::GraphSonogramBase;
+    Graphs::Context context;
+    CountingSonogram sonogram;
+    NWindow& window = ShowSonogram(sonogram, context, {400, 400});
+    NSpectralAnalysisChain chain;
+    sonogram.PreparePending();
+    window.InvalidateInWindow();
+    Pump();
+    const int32_t height = sonogram.GetRingSize();
+    ASSERT_GT(height, Sonogram::kHiddenRows);
+    for (int32_t i = 0; i < height; ++i) {
+        sonogram.OnFrame(chain);
+        if (i % 100 == 99 || i == height - 1) {
+            window.InvalidateInWindow();
+            Pump();
+        }
+    }
+    const std::vector<Values> shown = sonogram.RingInOrder();
+    ASSERT_EQ(shown.back()[0], static_cast<float>(height));
+
+    sonogram.ReleaseWhileHidden();
+    EXPECT_EQ(sonogram.GetImageBytes(), 0);
+    EXPECT_EQ(sonogram.GetRowBytes(), int64_t{Sonogram::kHiddenRows} * static_cast<int64_t>(sizeof(Values)));
+    const std::vector<Values> kept(shown.end() - Sonogram::kHiddenRows, shown.end());
+    EXPECT_EQ(sonogram.RingInOrder(), kept);
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 0) << "nothing is recorded while hidden";
+
+    // Shown again: the kept rows at the bottom under empty ones, and recording again.
+    window.InvalidateInWindow();
+    Pump();
+    const std::vector<Values> again = sonogram.RingInOrder();
+    ASSERT_EQ(static_cast<int32_t>(again.size()), height);
+    EXPECT_EQ(again[height - Sonogram::kHiddenRows - 1][0], 0.0f);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), again.end() - Sonogram::kHiddenRows));
+    EXPECT_GT(sonogram.GetImageBytes(), 0);
+    sonogram.OnFrame(chain);
+    EXPECT_EQ(sonogram.GetPendingCount(), 1);
+}
+
+TEST_F(AnalyzerView, SonogramSwitchedOffAndOnBetweenTwoPaintsStartsEmpty) {
+    Settings().sonogramEnabled = true;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    Graphs::SonogramGraph& sonogram = view_->GetSonogramGraph();
+    const auto recorded = [&] {
+        int32_t rows = 0;
+        for (const Values& row : sonogram.RingInOrder())
+            rows += row[0] != 0.0f ? 1 : 0;
+        return rows;
+    };
+    for (int32_t i = 0; i < 5; ++i)
+        sonogram.OnFrame(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
+    window_->InvalidateInWindow();
+    Pump();
+    ASSERT_EQ(recorded(), 5);
+
+    // Off and on again with no paint between (a preset, a state load, two quick clicks).
+    for (const bool on : {false, true}) {
+        Settings().sonogramEnabled = on;
+        analyzer_.Configure(kRate, true);
+    }
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_GT(sonogram.GetRingSize(), 0);
+    EXPECT_EQ(recorded(), 0);
+    sonogram.OnFrame(analyzer_.GetChain(NSpectralAnalyzer::kChainA));
+    window_->InvalidateInWindow();
+    Pump();
+    EXPECT_EQ(recorded(), 1) << "and records again";
 }
 
 TEST(AnalyzerResults, ClipboardBlocksReadSafely) {

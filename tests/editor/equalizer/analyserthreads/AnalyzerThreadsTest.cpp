@@ -169,29 +169,33 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
         NSpectralAnalyzerCustomGraphEditor& editor = view.CreateGraphEditor(&window);
         window.SetLinkedControl(&editor);
         Show(window);
-        view.ShowSettingsFull();
-        NSpectralAnalyzerSettingsWindow& settings = *view.GetSettingsWindow();
-        settings.EditState().autoSaveState = false;
-        Pump();
-
         std::thread audio([this] { RunAudio(); });
         std::thread host([this] { RunHost(); });
-        const char16_t* ids[] = {u"enabled",   u"freeze",       u"normalize",  u"SuperResolution", u"Maximum",
-                                 u"ShowPeaks", u"FillInterior", u"Comparison", u"EnableWhenHidden"};
-        for (int32_t step = 0; step < 36; ++step) {
-            NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
-            ASSERT_NE(control, nullptr);
-            ClickMiddle(*control);
-            // A value control's edit, as a drag or a key makes it: through its locked value.
-            auto* value =
-                dynamic_cast<NControlValue*>(settings.FindControl(NString(step % 2 ? u"Slope" : u"FFTSize")));
-            ASSERT_NE(value, nullptr);
-            value->GetValue()->SetNormalized((step % 5) / 4.0);
-            value->PostChange();
-            settings.OnTimer();
-            editor.InvalidateInWindow();
+        // Inside the window's modal loop.
+        Desktop().Post([&] {
+            NSpectralAnalyzerSettingsWindow& settings = *view.GetSettingsWindow();
+            settings.EditState().autoSaveState = false;
             Pump();
-        }
+            const char16_t* ids[] = {u"enabled",         u"freeze",     u"normalize",
+                                     u"SuperResolution", u"Maximum",    u"ShowPeaks",
+                                     u"FillInterior",    u"Comparison", u"EnableWhenHidden"};
+            for (int32_t step = 0; step < 36; ++step) {
+                NControl* control = settings.FindControl(NString(ids[step % std::size(ids)]));
+                ASSERT_NE(control, nullptr);
+                ClickMiddle(*control);
+                // A value control's edit, as a drag or a key makes it: through its locked value.
+                const char16_t* values[] = {u"Slope", u"FFTSize", u"ChannelMode"};
+                auto* value = dynamic_cast<NControlValue*>(settings.FindControl(NString(values[step % 3])));
+                ASSERT_NE(value, nullptr);
+                value->GetValue()->SetNormalized((step % 5) / 4.0);
+                value->PostChange();
+                settings.OnTimer();
+                editor.InvalidateInWindow();
+                Pump();
+            }
+            settings.CloseWindow(kModalAccepted);
+        });
+        view.ShowSettingsFull();
         stop_ = true;
         audio.join();
         host.join();

@@ -1,10 +1,12 @@
 #include "../EqualizerTestSupport.h"
 
+#include "data/files/NFileSystem.h"
+#include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
+#include "foundation/text/NPathText.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NGraphEditor.h"
-#include "gui/presets/NPresetMenu.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
@@ -13,6 +15,7 @@
 #include "plugin/audio/NAudioPluginAdapter.h"
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
+#include "presets/NPresetLibrary.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestEffect.h"
 #include "support/NTestText.h"
@@ -23,7 +26,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -259,52 +261,55 @@ TEST_F(CurveEditorTest, ResetMakesTheCurveFlat) {
     EXPECT_DOUBLE_EQ(points[1].first, Effect::kMaxX);
 }
 
-/// Chooses `id` in the menu the next modal loop shows.
-void ChooseInMenu(NGuiFixture& fixture, NWindows& manager, NWindowSystemWindowless& desktop, int32_t id,
-                  std::function<void(NMenu&, int32_t)> click) {
-    (void)fixture;
-    desktop.Post([&manager, &desktop, id, click] {
-        desktop.AdvanceClock(1000);
-        for (NControl* window : manager.GetTopLevelControls())
-            if (auto* menu = dynamic_cast<NMenu*>(window); menu != nullptr && menu->IsWindowVisible()) {
-                for (int32_t i = 0; i < menu->GetItemCount(); ++i)
-                    if (menu->GetItem(i)->id == id) {
-                        click(*menu, i);
-                        return;
-                    }
-                menu->Cancel();
-                return;
-            }
-    });
+/// The menus the window manager shows.
+int32_t VisibleMenus(NWindows& manager) {
+    int32_t menus = 0;
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* menu = dynamic_cast<NMenu*>(window); menu != nullptr && menu->IsWindowVisible())
+            ++menus;
+    return menus;
 }
 
-TEST_F(CurveEditorTest, AreasButtonShowsTheWindowOnlyForEditAndRepaintsAfter) {
-    const auto clickRow = [this](NMenu& menu, int32_t i) {
-        const NRect row = menu.GetItemRectangle(i);
-        ClickAt(menu, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
-    };
-    ChooseInMenu(*this, Manager(), Desktop(), kPresetMenuClose, clickRow);
-    Editor().OnAreasButton();
-    EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr);
-
-    Pump();
-    const int32_t paints = Desktop().GetPaintCount(*window_);
-    bool shown = false;
-    ChooseInMenu(*this, Manager(), Desktop(), kPresetMenuEdit, clickRow);
-    Desktop().Post([&] {
-        NAreasEditor* window = Editor().GetOpenAreasEditor();
-        ASSERT_NE(window, nullptr);
-        shown = window->IsWindowVisible();
-        window->AddArea();
-        window->CloseWindow(kModalAccepted);
-    });
-    Editor().OnAreasButton();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr) << "the window goes after its loop";
-    EXPECT_EQ(effect_->GetAreas().GetItems().GetCount(), 1);
-    NGetControlInvalidatorThread().ProcessAll();
-    Pump();
-    EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
+TEST_F(CurveEditorTest, AreasButtonShowsTheAreaWindowModallyAndRepaintsAfterItCloses) {
+    // The window's preset library holds a preset: the button shows no quick menu of it all the same.
+    NString library;
+    {
+        NFrequencyAreas scratch;
+        NAreasEditor probe(nullptr, NString("NBandsmithAreasEditor"), scratch);
+        library = probe.GetPresetManager().GetPresetFilePath();
+    }
+    NCreatePath(NGetDirectoryFromPath(library));
+    NXMLItem root("NBandsmithAreasEditorpresets");
+    root.AddSubItem(NString("preset"))->SetAttribute(NString("name"), NString("Bands"));
+    NSavePresetLibrary(root, library);
+    // Closed with a change and closed without one: the editor repaints either way.
+    for (const bool change : {true, false}) {
+        SCOPED_TRACE(change);
+        Pump();
+        const int32_t paints = Desktop().GetPaintCount(*window_);
+        bool shown = false;
+        int32_t menus = -1;
+        Desktop().Post([&] {
+            NAreasEditor* window = Editor().GetOpenAreasEditor();
+            ASSERT_NE(window, nullptr);
+            shown = window->IsWindowVisible() && !window->GetState().modeless;
+            menus = VisibleMenus(Manager());
+            if (change)
+                window->AddArea();
+            window->CloseWindow(kModalAccepted);
+        });
+        // Apart from the last click, so that this is no double click.
+        Desktop().AdvanceClock(1000);
+        ClickMiddle(Editor().GetAreasButton());
+        EXPECT_TRUE(shown) << "the window itself, at once";
+        EXPECT_EQ(menus, 0) << "no preset menu comes first";
+        EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr) << "the window goes after its loop";
+        EXPECT_EQ(effect_->GetAreas().GetItems().GetCount(), 1);
+        NGetControlInvalidatorThread().ProcessAll();
+        Pump();
+        EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
+    }
+    NDeleteFile(library);
 }
 
 TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {

@@ -1,6 +1,6 @@
-// The analyser's button row over its graph editor, and both tabs of "Analyzer settings" (full form, two
-// processors on, a drawn weighting curve), in both built-in styles at sizes 1 and 1.5. Written as PNGs
-// for looking at.
+// The analyser's button row over its graph editor, both tabs of "Analyzer settings" (full form, two
+// processors on, a drawn weighting curve) and its compact form, in both built-in styles at sizes 1 and 1.5.
+// Written as PNGs for looking at.
 
 #include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,12 +44,15 @@ protected:
 
 } // namespace
 
-/// The full form on the smallest screen the look is meant for: 1024 x 768 at size 1, 1920 x 1080 at 1.5,
-/// each less a taskbar.
+/// The smallest screen the look is meant for: 1024 x 768 at size 1, 1920 x 1080 at 1.5.
+NSize SmallestScreen(const GalleryLook& look) {
+    return std::strcmp(look.factor, "1") == 0 ? NSize{1024, 768} : NSize{1920, 1080};
+}
+constexpr int32_t kTaskbar = 32;
+
+/// The window on that screen, less a taskbar.
 void ExpectFitsTheScreen(const NControl& settings, const GalleryLook& look) {
-    const bool unitSize = std::strcmp(look.factor, "1") == 0;
-    const NSize screen = unitSize ? NSize{1024, 768} : NSize{1920, 1080};
-    constexpr int32_t kTaskbar = 32;
+    const NSize screen = SmallestScreen(look);
     EXPECT_LE(settings.GetWidth(), screen.width);
     EXPECT_LE(settings.GetHeight(), screen.height - kTaskbar);
 }
@@ -124,25 +128,48 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
     std::printf("%s\n",
                 SaveScreenshot(desktop_->GetWindowImage(*window_), "toolbar-" + NameOf(GetParam())).c_str());
 
-    view_->ShowSettingsFull(window_.get());
-    NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
-    settings.EditState().autoSaveState = false;
-    Pump();
-    settings.RepaintWindow();
-    Pump();
-    std::printf("%s\n",
-                SaveScreenshot(desktop_->GetWindowImage(settings), "settings-" + NameOf(GetParam())).c_str());
-    ExpectFitsTheScreen(settings, GetParam());
-    ExpectValueButtonsFitTheirWidestText(settings);
-    auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
-    tabs.SetSelected(NValueOrReference<int32_t>(1), false);
-    tabs.Actualise();
-    Pump();
-    settings.RepaintWindow();
-    Pump();
-    std::printf(
-        "%s\n",
-        SaveScreenshot(desktop_->GetWindowImage(settings), "prefilter-" + NameOf(GetParam())).c_str());
+    // Each form inside its modal loop: on the smallest screen the full one with both tabs and the compact
+    // one with its first; the full one again on a screen with room for its regular layout.
+    struct Shot {
+        const char* name;
+        bool full;
+        bool smallestScreen;
+    };
+    for (const Shot shot :
+         {Shot{"settings-", true, true}, Shot{"compact-", false, true}, Shot{"regular-", true, false}}) {
+        const NSize screen = shot.smallestScreen ? SmallestScreen(GetParam()) : NSize{2560, 1600};
+        desktop_->SetWorkAreas({NRect{0, 0, screen.width - 1, screen.height - kTaskbar - 1}});
+        desktop_->Post([&] {
+            NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
+            settings.EditState().autoSaveState = false;
+            Pump();
+            settings.RepaintWindow();
+            Pump();
+            std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(settings),
+                                               std::string(shot.name) + NameOf(GetParam()))
+                                    .c_str());
+            if (shot.smallestScreen)
+                ExpectFitsTheScreen(settings, GetParam());
+            ExpectValueButtonsFitTheirWidestText(settings);
+            if (shot.full && shot.smallestScreen) {
+                auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
+                tabs.SetSelected(NValueOrReference<int32_t>(1), false);
+                tabs.Actualise();
+                Pump();
+                settings.RepaintWindow();
+                Pump();
+                std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(settings),
+                                                   "prefilter-" + NameOf(GetParam()))
+                                        .c_str());
+            }
+            settings.CloseWindow(kModalAccepted);
+        });
+        if (shot.full)
+            view_->ShowSettingsFull(window_.get());
+        else
+            view_->ShowSettings(window_.get());
+        EXPECT_EQ(view_->GetSettingsWindow(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SettingsShot, testing::ValuesIn(kGalleryLooks), TestNameOf);

@@ -1,5 +1,5 @@
-// The analyser's settings window: both forms as built, its controls writing their settings and applying
-// them, following settings changed elsewhere, presets, and closing with the editor.
+// The analyser's settings window: both forms as built, its modal loop, its controls writing their settings
+// and applying them, following settings changed elsewhere, presets, and ending with the editor or its view.
 
 #include "../EqualizerTestSupport.h"
 
@@ -10,42 +10,88 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NControlState.h"
+#include "gui/controls/NControlValue.h"
+#include "gui/graphs/NValueToColorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NSelector.h"
 #include "support/NGuiFixture.h"
+#include "support/NMarkedTranslations.h"
 #include "values/NStoreContext.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
 using eqtest::kRate;
 
+/// The first control with `id` below `root`, depth first; null when none.
+NControl* FindIn(const NControl& root, const char16_t* id) {
+    for (NControl* child : root.GetChildren()) {
+        if (child->GetID() == NString(id))
+            return child;
+        if (NControl* found = FindIn(*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 class AnalyzerSettingsWindow : public NGuiFixture, protected eqtest::AnalyzerViewOwner {
 protected:
+    using Window = NSpectralAnalyzerSettingsWindow;
+
     void TearDown() override {
         view_.reset();
         NGuiFixture::TearDown();
     }
-    NSpectralAnalyzerSettingsWindow& Open(bool full) {
+    /// The editor's window with the analyser's graph editor, shown.
+    void OpenEditor() {
         editorWindow_ = &MakeWindow({600, 320});
         NSpectralAnalyzerCustomGraphEditor& editor = view_->CreateGraphEditor(editorWindow_);
         editorWindow_->SetLinkedControl(&editor);
         Show(*editorWindow_);
+    }
+    /// Opens the editor, then shows the window in its modal loop and runs `body` inside it; the loop then
+    /// ends with OK unless `body` ended it. The window goes after its loop.
+    void WithWindow(bool full, const std::function<void(Window&)>& body) {
+        if (editorWindow_ == nullptr)
+            OpenEditor();
+        bool ran = false;
+        Desktop().Post([&] {
+            Window* window = view_->GetSettingsWindow();
+            ASSERT_NE(window, nullptr);
+            window->EditState().autoSaveState = false;
+            Pump();
+            body(*window);
+            ran = true;
+            if (view_ != nullptr)
+                if (Window* open = view_->GetSettingsWindow(); open != nullptr && open->IsWindowVisible())
+                    open->CloseWindow(kModalAccepted);
+        });
         if (full)
             view_->ShowSettingsFull();
         else
             view_->ShowSettings();
-        NSpectralAnalyzerSettingsWindow& window = *view_->GetSettingsWindow();
-        window.EditState().autoSaveState = false;
-        Pump();
-        return window;
+        EXPECT_TRUE(ran);
+        if (view_ != nullptr) {
+            EXPECT_EQ(view_->GetSettingsWindow(), nullptr) << "the window goes after its loop";
+        }
+    }
+    /// A new editor and view for the next case.
+    void Renew() {
+        DeleteWindow(*editorWindow_);
+        editorWindow_ = nullptr;
+        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
     }
     template <class C = NControl> C& Find(const char16_t* id) {
         auto* control = dynamic_cast<C*>(view_->GetSettingsWindow()->FindControl(NString(id)));
-        EXPECT_NE(control, nullptr);
+        EXPECT_NE(control, nullptr) << NString(id).ToUTF8(true).Data();
         return *control;
     }
     NSpectralAnalyzerSettings Copy() {
@@ -61,170 +107,383 @@ protected:
 TEST_F(AnalyzerSettingsWindow, BothFormsAsBuilt) {
     for (bool full : {true, false}) {
         SCOPED_TRACE(full);
-        NSpectralAnalyzerSettingsWindow& window = Open(full);
-        EXPECT_TRUE(window.IsWindowVisible());
-        for (const char16_t* id : {u"freeze",
-                                   u"normalize",
-                                   u"Opacity",
-                                   u"ViewType",
-                                   u"Header",
-                                   u"Basic",
-                                   u"SuperResolution",
-                                   u"MaximizedSmoothing",
-                                   u"EnableWhenHidden",
-                                   u"Slope",
-                                   u"Deharmonize",
-                                   u"Decay",
-                                   u"Gain",
-                                   u"Resolution",
-                                   u"TimeResolution",
-                                   u"PeakDetection",
-                                   u"PeakDetectionThreshold",
-                                   u"ChannelMode",
-                                   u"Overlap",
-                                   u"FFTSize",
-                                   u"WindowType",
-                                   u"Appearance",
-                                   u"Average",
-                                   u"Maximum (infinite)",
-                                   u"Comparison",
-                                   u"comparecopy",
-                                   u"comparepaste",
-                                   u"Sonogram",
-                                   u"Colors",
-                                   u"Prefilter",
-                                   u"Depth",
-                                   u"Prefiltering",
-                                   u"okbutton"})
-            EXPECT_NE(window.FindControl(NString(id)), nullptr) << NString(id).ToUTF8(true).Data();
-        for (const char16_t* id : {u"enabled", u"Averaging", u"Smoothness"})
-            EXPECT_EQ(window.FindControl(NString(id)) != nullptr, full);
-        DeleteWindow(*editorWindow_);
-        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+        WithWindow(full, [&](Window& window) {
+            EXPECT_TRUE(window.IsWindowVisible());
+            for (const char16_t* id : {u"freeze",
+                                       u"normalize",
+                                       u"Opacity",
+                                       u"ViewType",
+                                       u"Header",
+                                       u"Basic",
+                                       u"SuperResolution",
+                                       u"MaximizedSmoothing",
+                                       u"EnableWhenHidden",
+                                       u"Slope",
+                                       u"Deharmonize",
+                                       u"Decay",
+                                       u"Gain",
+                                       u"Resolution",
+                                       u"TimeResolution",
+                                       u"PeakDetection",
+                                       u"PeakDetectionThreshold",
+                                       u"ChannelMode",
+                                       u"Overlap",
+                                       u"FFTSize",
+                                       u"WindowType",
+                                       u"Appearance",
+                                       u"Average",
+                                       u"Maximum (infinite)",
+                                       u"Comparison",
+                                       u"comparecopy",
+                                       u"comparepaste",
+                                       u"Sonogram",
+                                       u"Colors",
+                                       u"Prefilter",
+                                       u"Depth",
+                                       u"Prefiltering",
+                                       u"okbutton"})
+                EXPECT_NE(window.FindControl(NString(id)), nullptr) << NString(id).ToUTF8(true).Data();
+            for (const char16_t* id : {u"enabled", u"Averaging", u"Smoothness"})
+                EXPECT_EQ(window.FindControl(NString(id)) != nullptr, full);
+        });
+        Renew();
     }
 }
 
-TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKind) {
+TEST_F(AnalyzerSettingsWindow, RunsModallyOverTheGraphEditorUntilOk) {
+    OpenEditor();
+    bool modal = false;
+    bool endedByOk = false;
+    Desktop().Post([&] {
+        Window& window = *view_->GetSettingsWindow();
+        window.EditState().autoSaveState = false;
+        Pump();
+        EXPECT_EQ(window.GetOwner(), editorWindow_);
+        modal = window.GetState().dialog && !window.GetState().modeless;
+        ClickMiddle(Find(u"okbutton"));
+        // Runs after the loop only when OK ended it.
+        Desktop().Post([&] { endedByOk = view_->GetSettingsWindow() == nullptr; });
+    });
+    view_->ShowSettingsFull();
+    Pump();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(endedByOk);
+}
+
+TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
     struct Row {
         int32_t kind;
         bool full;
+        bool lowScreen;
         int32_t columns;
+        int32_t basicColumns;
         bool knobs;
     };
-    const Row rows[] = {{0, true, 4, false}, {0, false, 2, false}, {1, true, 6, true}, {1, false, 2, true}};
+    const Row rows[] = {
+        {0, true, false, 2, 4, false}, {0, false, false, 2, 4, false}, {1, true, false, 6, 4, true},
+        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 2, 6, false},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind * 2 + row.full);
+        SCOPED_TRACE(row.kind * 4 + row.full * 2 + row.lowScreen);
         const int32_t kind = row.kind;
         analyzer_.SetControlKind(&kind);
-        NSpectralAnalyzerSettingsWindow& window = Open(row.full);
-        int32_t columns = 0;
-        for (NLayout* layout : window.GetLayouts())
-            if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && columns == 0)
-                columns = grid->GetColumnCount();
-        EXPECT_EQ(columns, row.columns);
-        EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
-        DeleteWindow(*editorWindow_);
-        view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_);
+        // Lower than either form needs in the regular layout.
+        Desktop().SetWorkAreas({row.lowScreen ? NRect{0, 0, 1023, 599} : NRect{0, 0, 1919, 1199}});
+        WithWindow(row.full, [&](Window& window) {
+            EXPECT_EQ(window.GetDensity(), row.lowScreen ? Window::Density::Dense : Window::Density::Regular);
+            int32_t columns = 0;
+            for (NLayout* layout : window.GetLayouts())
+                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && columns == 0)
+                    columns = grid->GetColumnCount();
+            EXPECT_EQ(columns, row.columns);
+            int32_t basicColumns = 0;
+            for (NLayout* layout : Find(u"Basic").GetLayouts())
+                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout))
+                    basicColumns = grid->GetColumnCount();
+            EXPECT_EQ(basicColumns, row.basicColumns);
+            EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
+        });
+        Renew();
         analyzer_.SetControlKind(nullptr);
     }
 }
 
-TEST_F(AnalyzerSettingsWindow, SwitchesAndBoxesToggleTheirSettingsAndApplyThem) {
-    Open(true);
-    NSpectralAnalyzerToolbar& toolbar = view_->CreateToolbar(*editorWindow_, true, false, true);
-    struct Row {
-        const char16_t* id;
-        bool (*read)(const NSpectralAnalyzerSettings&);
-        bool configures;
-    };
-    const Row rows[] = {
-        {u"enabled", [](const NSpectralAnalyzerSettings& s) { return s.enabled; }, true},
-        {u"freeze", [](const NSpectralAnalyzerSettings& s) { return s.freeze; }, false},
-        {u"SuperResolution", [](const NSpectralAnalyzerSettings& s) { return s.superResolution; }, true},
-        {u"MaximizedSmoothing", [](const NSpectralAnalyzerSettings& s) { return s.maximizedSmoothing; },
-         false},
-        {u"EnableWhenHidden", [](const NSpectralAnalyzerSettings& s) { return s.enableWhenHidden; }, false},
-        {u"Maximum", [](const NSpectralAnalyzerSettings& s) { return s.processors[2].enabled; }, true},
-        {u"Comparison", [](const NSpectralAnalyzerSettings& s) { return s.comparisonEnable; }, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(NString(row.id).ToUTF8(true).Data());
-        const bool before = row.read(Copy());
-        const uint64_t configured = analyzer_.GetConfigureCount();
-        ClickMiddle(Find(row.id));
-        EXPECT_EQ(row.read(Copy()), !before);
-        EXPECT_EQ(analyzer_.GetConfigureCount() > configured, row.configures);
+TEST_F(AnalyzerSettingsWindow, ResettingAValueRestoresTheInitialSetting) {
+    // Every setting away from its initial value when the window opens, so that a default taken from the
+    // setting as found shows.
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        NSpectralAnalyzerSettings& s = Settings();
+        s.alpha = 0.9;
+        s.averageLength = 0.5;
+        s.smoothness = 0.1;
+        s.slope = -4.0;
+        s.deharmonize = 0.7;
+        s.decay = 0.6;
+        s.gain = 12.0;
+        s.resolutionDb = -120;
+        s.timeResolution = 0.4;
+        s.peakDetection = 0.3;
+        s.peakDetectionThreshold = -80.0;
+        s.overlapPow = 7;
+        s.fftSizePow = 16;
+        s.channelMode = NSpectralAnalyzerChannelMode::Left;
+        s.windowType = NSignalWindowType::Kaiser;
+        s.viewType = 2;
+        s.sonogramAlpha = 0.2;
+        s.prefilterDepth = 0.3;
     }
-    // The toolbar follows a switch of the window; the options panel of a processor that went on is active.
-    EXPECT_TRUE(toolbar.GetButton(NString(u"Pause"))->IsSwitched());
-    NSpectralAnalyzerSettingsWindow& window = *view_->GetSettingsWindow();
-    EXPECT_TRUE(window.GetOptionsPanel(2).GetState().enabled);
-    EXPECT_FALSE(window.GetOptionsPanel(1).GetState().enabled);
-    EXPECT_TRUE(window.GetOptionsPanel(4).GetState().enabled);
-    // "enabled" went off first: the processor's graph shows only once the analyser is on again.
-    EXPECT_FALSE(analyzer_.GetGraphVisibility().processors[2][0]);
-    ClickMiddle(Find(u"enabled"));
-    EXPECT_TRUE(analyzer_.GetGraphVisibility().processors[2][0]);
+    WithWindow(true, [&](Window&) {
+        for (const char16_t* id :
+             {u"Opacity", u"Averaging", u"Smoothness", u"Slope", u"Deharmonize", u"Decay", u"Gain",
+              u"Resolution", u"TimeResolution", u"PeakDetection", u"PeakDetectionThreshold", u"Overlap",
+              u"FFTSize", u"ChannelMode", u"WindowType", u"Depth"}) {
+            auto& control = Find<NControlValue>(id);
+            ASSERT_NE(control.GetValue(), nullptr);
+            control.GetValue()->SetDefault();
+        }
+        Find<NSelector>(u"ViewType").GetValue()->SetDefault();
+        auto* sonogram = dynamic_cast<NControlValue*>(FindIn(Find(u"Sonogram"), u"Opacity"));
+        ASSERT_NE(sonogram, nullptr);
+        sonogram->GetValue()->SetDefault();
+    });
+    const NSpectralAnalyzerSettings s = Copy();
+    EXPECT_DOUBLE_EQ(s.alpha, 0.5);
+    EXPECT_DOUBLE_EQ(s.averageLength, 0.1);
+    EXPECT_DOUBLE_EQ(s.smoothness, 0.01);
+    EXPECT_DOUBLE_EQ(s.slope, 3.0);
+    EXPECT_DOUBLE_EQ(s.deharmonize, 0.0);
+    EXPECT_DOUBLE_EQ(s.decay, 0.0);
+    EXPECT_DOUBLE_EQ(s.gain, 0.0);
+    EXPECT_EQ(s.resolutionDb, -60);
+    EXPECT_DOUBLE_EQ(s.timeResolution, 0.0);
+    EXPECT_DOUBLE_EQ(s.peakDetection, 0.0);
+    EXPECT_DOUBLE_EQ(s.peakDetectionThreshold, -40.0);
+    EXPECT_EQ(s.overlapPow, 2);
+    EXPECT_EQ(s.fftSizePow, 12);
+    EXPECT_EQ(s.channelMode, NSpectralAnalyzerChannelMode::Mix);
+    EXPECT_EQ(s.windowType, NSignalWindowType::Hann);
+    EXPECT_EQ(s.viewType, 0);
+    EXPECT_DOUBLE_EQ(s.sonogramAlpha, 1.0);
+    EXPECT_DOUBLE_EQ(s.prefilterDepth, 1.0);
+}
+
+TEST_F(AnalyzerSettingsWindow, EnumeratedSettingsStepThroughTheirNames) {
+    WithWindow(true, [&](Window&) {
+        NValue& channels = *Find<NControlValue>(u"ChannelMode").GetValue();
+        EXPECT_EQ(channels.GetText(), NString(u"Mix"));
+        channels.StepFine(1);
+        EXPECT_EQ(Copy().channelMode, NSpectralAnalyzerChannelMode::LeftAndRight);
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            Settings().channelMode = NSpectralAnalyzerChannelMode::Left;
+        }
+        EXPECT_EQ(channels.GetText(), NString(u"Left")) << "read from the setting, not a copy";
+        NValue& windows = *Find<NControlValue>(u"WindowType").GetValue();
+        EXPECT_TRUE(windows.SetText(NString(u"Blackman")));
+        EXPECT_EQ(Copy().windowType, NSignalWindowType::Blackman);
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, ViewTypesAreTranslated) {
+    const NMarkedTranslations translations{"Normal", "1/3 oct", "1 oct"};
+    WithWindow(false, [&](Window&) {
+        NValue& view = *Find<NSelector>(u"ViewType").GetValue();
+        ASSERT_EQ(view.GetStepCount(), 3);
+        EXPECT_EQ(Utf8(view.GetStepText(0)), NMarkedTranslations::Marked("Normal"));
+        EXPECT_EQ(Utf8(view.GetStepText(2)), NMarkedTranslations::Marked("1 oct"));
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, SwitchesAndBoxesToggleTheirSettingsAndApplyThem) {
+    OpenEditor();
+    NSpectralAnalyzerToolbar& toolbar = view_->CreateToolbar(*editorWindow_, true, false, true);
+    WithWindow(true, [&](Window& window) {
+        struct Row {
+            const char16_t* id;
+            bool (*read)(const NSpectralAnalyzerSettings&);
+            bool configures;
+        };
+        const Row rows[] = {
+            {u"enabled", [](const NSpectralAnalyzerSettings& s) { return s.enabled; }, true},
+            {u"freeze", [](const NSpectralAnalyzerSettings& s) { return s.freeze; }, false},
+            {u"SuperResolution", [](const NSpectralAnalyzerSettings& s) { return s.superResolution; }, true},
+            {u"MaximizedSmoothing", [](const NSpectralAnalyzerSettings& s) { return s.maximizedSmoothing; },
+             false},
+            {u"EnableWhenHidden", [](const NSpectralAnalyzerSettings& s) { return s.enableWhenHidden; },
+             false},
+            {u"Maximum", [](const NSpectralAnalyzerSettings& s) { return s.processors[2].enabled; }, true},
+            {u"Comparison", [](const NSpectralAnalyzerSettings& s) { return s.comparisonEnable; }, true},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(NString(row.id).ToUTF8(true).Data());
+            const bool before = row.read(Copy());
+            const uint64_t configured = analyzer_.GetConfigureCount();
+            ClickMiddle(Find(row.id));
+            EXPECT_EQ(row.read(Copy()), !before);
+            EXPECT_EQ(analyzer_.GetConfigureCount() > configured, row.configures);
+        }
+        // The toolbar follows a switch of the window; the options panel of a processor that went on is
+        // drawn active.
+        EXPECT_TRUE(toolbar.GetButton(NString(u"Pause"))->IsSwitched());
+        EXPECT_FALSE(window.GetOptionsPanel(2).IsDrawnInactive());
+        EXPECT_TRUE(window.GetOptionsPanel(1).IsDrawnInactive());
+        EXPECT_FALSE(window.GetOptionsPanel(4).IsDrawnInactive());
+        // "enabled" went off first: the processor's graph shows only once the analyser is on again.
+        EXPECT_FALSE(analyzer_.GetGraphVisibility().processors[2][0]);
+        ClickMiddle(Find(u"enabled"));
+        EXPECT_TRUE(analyzer_.GetGraphVisibility().processors[2][0]);
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, AnInactiveOptionsPanelLooksDisabledAndStaysEditable) {
+    WithWindow(true, [&](Window& window) {
+        // Processor 1 ("Average (infinite)") is off.
+        NControl& panel = window.GetOptionsPanel(1);
+        ASSERT_TRUE(panel.IsDrawnInactive());
+        auto* peaks = dynamic_cast<NCheckBox*>(FindIn(panel, u"ShowPeaks"));
+        ASSERT_NE(peaks, nullptr);
+        EXPECT_EQ(peaks->GetDrawState() & kDrawEnabled, 0) << "drawn at the disabled opacity";
+        ClickMiddle(*peaks);
+        EXPECT_TRUE(Copy().processors[1].peaks);
+        EXPECT_EQ(peaks->GetCheck(), NCheckBoxState::On);
+    });
 }
 
 TEST_F(AnalyzerSettingsWindow, FollowsAStateLoad) {
-    NSpectralAnalyzerSettingsWindow& window = Open(true);
-    NXMLItem item(u"Analyzer");
-    {
-        NSpectralAnalyzerAdvanced other;
-        other.Settings().normalize = false;
-        other.Settings().superResolution = true;
-        other.Settings().processors[3].enabled = true;
-        other.Settings().fftSizePow = 14;
-        NStoreContext store(NStoreContext::Direction::Store, item);
-        other.Store(store);
-    }
-    NStoreContext load(NStoreContext::Direction::Load, item);
-    analyzer_.Store(load);
-    analyzer_.Configure(kRate, true);
-    window.OnTimer();
-    Pump();
-    EXPECT_FALSE(Find<NButton>(u"normalize").IsSwitched());
-    EXPECT_EQ(Find<NCheckBox>(u"SuperResolution").GetCheck(), NCheckBoxState::On);
-    EXPECT_TRUE(Find<NButton>(u"Maximum (infinite)").IsSwitched());
-    EXPECT_TRUE(window.GetOptionsPanel(3).GetState().enabled);
+    WithWindow(true, [&](Window& window) {
+        NXMLItem item(u"Analyzer");
+        {
+            NSpectralAnalyzerAdvanced other;
+            other.Settings().normalize = false;
+            other.Settings().superResolution = true;
+            other.Settings().processors[3].enabled = true;
+            other.Settings().fftSizePow = 14;
+            NStoreContext store(NStoreContext::Direction::Store, item);
+            other.Store(store);
+        }
+        NStoreContext load(NStoreContext::Direction::Load, item);
+        analyzer_.Store(load);
+        analyzer_.Configure(kRate, true);
+        window.OnTimer();
+        Pump();
+        EXPECT_FALSE(Find<NButton>(u"normalize").IsSwitched());
+        EXPECT_EQ(Find<NCheckBox>(u"SuperResolution").GetCheck(), NCheckBoxState::On);
+        EXPECT_TRUE(Find<NButton>(u"Maximum (infinite)").IsSwitched());
+        EXPECT_FALSE(window.GetOptionsPanel(3).IsDrawnInactive());
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, ARefreshKeepsAColourPickedBeforeItsChangeIsHandled) {
+    WithWindow(true, [&](Window& window) {
+        const NColor picked{10, 20, 30, 255};
+        auto& colors = Find<NValueToColorEditor>(u"Colors");
+        auto* button = dynamic_cast<NColorButton*>(FindIn(window.GetOptionsPanel(0), u"Color"));
+        ASSERT_NE(button, nullptr);
+        // The pick: each control changed, its change posted and not handled yet when the timer ticks.
+        colors.GetColors()->colors[2] = picked;
+        colors.PostChange();
+        button->SetColor(NValueOrReference<NColor>(picked));
+        button->PostChange();
+        window.OnTimer();
+        Pump();
+        const NSpectralAnalyzerSettings s = Copy();
+        EXPECT_EQ(s.sonogramColors.colors[2], picked);
+        EXPECT_EQ(s.processors[0].color, picked);
+        // A colour changed elsewhere still reaches the controls.
+        const NColor loaded{200, 100, 50, 255};
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            Settings().sonogramColors.colors[2] = loaded;
+            Settings().processors[0].color = loaded;
+        }
+        window.OnTimer();
+        EXPECT_EQ(colors.GetColors()->colors[2], loaded);
+        EXPECT_EQ(button->GetColor(), loaded);
+    });
 }
 
 TEST_F(AnalyzerSettingsWindow, StateKeepsThePlaceAndTheTabNeverAValue) {
-    NSpectralAnalyzerSettingsWindow& window = Open(true);
-    NXMLItem item(u"state");
-    window.SaveState(item);
-    EXPECT_NE(item.FindSubItem(NString(u"Header")), nullptr);
-    for (const char16_t* id : {u"Opacity", u"ViewType", u"Settings", u"Prefilter", u"freeze"})
-        EXPECT_EQ(item.FindSubItem(NString(id)), nullptr) << NString(id).ToUTF8(true).Data();
+    WithWindow(true, [&](Window& window) {
+        NXMLItem item(u"state");
+        window.SaveState(item);
+        EXPECT_NE(item.FindSubItem(NString(u"Header")), nullptr);
+        for (const char16_t* id : {u"Opacity", u"ViewType", u"Settings", u"Prefilter", u"freeze"})
+            EXPECT_EQ(item.FindSubItem(NString(id)), nullptr) << NString(id).ToUTF8(true).Data();
+    });
 }
 
 TEST_F(AnalyzerSettingsWindow, PresetLoadConfiguresAndStoreWritesTheSettings) {
-    NSpectralAnalyzerSettingsWindow& window = Open(false);
-    NXMLItem item(u"preset");
-    {
-        NSynchronizerLocker locker(analyzer_.GetLock());
-        analyzer_.Settings().overlapPow = 5;
-    }
-    ASSERT_TRUE(window.StoreNewPreset(item, 0, nullptr, true));
-    {
-        NSynchronizerLocker locker(analyzer_.GetLock());
-        analyzer_.Settings().overlapPow = 1;
-    }
-    const uint64_t configured = analyzer_.GetConfigureCount();
-    ASSERT_TRUE(window.LoadPreset(item, nullptr));
-    EXPECT_EQ(Copy().overlapPow, 5);
-    EXPECT_GT(analyzer_.GetConfigureCount(), configured);
+    WithWindow(false, [&](Window& window) {
+        NXMLItem item(u"preset");
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            Settings().overlapPow = 5;
+        }
+        ASSERT_TRUE(window.StoreNewPreset(item, 0, nullptr, true));
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            Settings().overlapPow = 1;
+        }
+        const uint64_t configured = analyzer_.GetConfigureCount();
+        ASSERT_TRUE(window.LoadPreset(item, nullptr));
+        EXPECT_EQ(Copy().overlapPow, 5);
+        EXPECT_GT(analyzer_.GetConfigureCount(), configured);
+    });
 }
 
-TEST_F(AnalyzerSettingsWindow, ClosesWithTheEditor) {
-    NSpectralAnalyzerSettingsWindow& window = Open(true);
-    ASSERT_TRUE(window.IsWindowVisible());
-    editorWindow_->HideWindow();
+TEST_F(AnalyzerSettingsWindow, TheRefreshTimerRunsOnlyWhileShown) {
+    WithWindow(true, [&](Window& window) {
+        EXPECT_TRUE(window.GetState().timerRunning);
+        window.HideWindow();
+        EXPECT_FALSE(window.GetState().timerRunning);
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, EndsWhenTheEditorClosesAndOpensAgainAfter) {
+    OpenEditor();
+    bool shown = false;
+    bool endedAtOnce = false;
+    Desktop().Post([&] {
+        Window* window = view_->GetSettingsWindow();
+        ASSERT_NE(window, nullptr);
+        window->EditState().autoSaveState = false;
+        shown = window->IsWindowVisible();
+        // As a host's close does: the editor's owned windows are asked to close, then it hides.
+        std::vector<NControlWatch> owned;
+        for (NControl* each : editorWindow_->GetTopLevel()->ownedWindows)
+            owned.push_back(each->Watch());
+        for (const NControlWatch& watch : owned)
+            if (NControl* each = watch.Get())
+                each->RequestClose();
+        editorWindow_->HideWindow();
+    });
+    // Runs after the loop only when the close ended it.
+    Desktop().Post([&] { endedAtOnce = view_->GetSettingsWindow() == nullptr; });
+    // Through the toolbar's handler, as a click runs it.
+    view_->OnShowSettingsFull();
     Pump();
-    EXPECT_FALSE(window.IsWindowVisible());
-    // The editor goes, then the view and its window.
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(endedAtOnce);
+    EXPECT_EQ(view_->GetSettingsWindow(), nullptr);
+    Show(*editorWindow_);
+    WithWindow(true, [](Window& window) { EXPECT_TRUE(window.IsWindowVisible()); });
+}
+
+TEST_F(AnalyzerSettingsWindow, AViewThatGoesDuringTheLoopTakesTheWindowAlong) {
+    OpenEditor();
+    bool ran = false;
+    Desktop().Post([&] {
+        ASSERT_NE(view_->GetSettingsWindow(), nullptr);
+        view_->GetSettingsWindow()->EditState().autoSaveState = false;
+        // The editor's contents go while the window runs (the view first, then its editor).
+        view_.reset();
+        ran = true;
+    });
+    NSpectralAnalyzerView* view = view_.get();
+    view->OnShowSettings();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(view_, nullptr);
     DeleteWindow(*editorWindow_);
-    Pump();
-    view_.reset();
+    editorWindow_ = nullptr;
 }

@@ -98,8 +98,8 @@ protected:
         EXPECT_NE(shown, nullptr) << Utf8(button.GetID());
         return shown != nullptr ? *shown : window;
     }
-    NControl& CloseButton(NControllerEditor& window) {
-        NControl* close = FindControl(window, "closebutton");
+    NControl& OkButton(NControllerEditor& window) {
+        NControl* close = FindControl(window, "okbutton");
         EXPECT_NE(close, nullptr);
         return close != nullptr ? *close : window;
     }
@@ -166,7 +166,7 @@ TEST_F(ControllerEditorWin32, EnableParameterChoiceAndCloseByTheUsersHand) {
     EXPECT_EQ(Utf8(adapter_->GetControllers().controllers[2].parameterName), "Filter - Resonance");
     EXPECT_EQ(Utf8(window.GetControllerList().GetItemText(2)), "3. Filter - Resonance");
 
-    NControl& close = CloseButton(window);
+    NControl& close = OkButton(window);
     Click(close, CentreOf(close));
     EXPECT_TRUE(NPumpTestMessagesUntil([&] { return !IsShown(window); }, 8000));
     EXPECT_EQ(adapter_->GetOpenControllerEditor(), nullptr);
@@ -196,9 +196,9 @@ TEST_F(ControllerEditorWin32, OpenAndCloseCyclesLeaveTheProcessAsItWas) {
             ::InvalidateRect(HandleOf(window), nullptr, FALSE);
             ::UpdateWindow(HandleOf(window));
             Settle(40);
-            // Closed by the user's Close, or with the editor by the host, which opens it again.
+            // Closed by the user's OK, or with the editor by the host, which opens it again.
             if (round % 2 == 0) {
-                NControl& close = CloseButton(window);
+                NControl& close = OkButton(window);
                 Click(close, CentreOf(close));
                 ASSERT_TRUE(NPumpTestMessagesUntil([&] { return !IsShown(window); }, 8000)) << round;
             } else {

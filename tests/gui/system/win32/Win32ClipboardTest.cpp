@@ -37,6 +37,8 @@ TEST(Win32Clipboard, BlocksGoRoundUnderRegisteredFormats) {
     const std::vector<uint8_t> back = clipboard.GetData(format);
     ASSERT_GE(back.size(), bytes.size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), back.begin()));
+    // A reader with a limit gets the block's first bytes only.
+    EXPECT_EQ(clipboard.ReadData(format, 3), (std::vector<uint8_t>{1, 2, 3}));
 
     // An empty block leaves what is there.
     clipboard.SetData(format, {});

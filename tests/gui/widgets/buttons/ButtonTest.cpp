@@ -5,6 +5,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/widgets/NButton.h"
+#include "gui/widgets/NStatic.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,27 @@ TEST_F(ButtonTest, APressThatEndsWithoutItsReleaseClicksNothing) {
         }
         window.DeleteChildren();
     }
+}
+
+TEST_F(ButtonTest, ADrawnInactiveGroupLooksDisabledAndStillClicks) {
+    auto& group = window.AddChild<NContainer>("group");
+    group.StorePosition(0, 0);
+    group.StoreSize(200, 100);
+    auto& button = group.AddChild<NButton>("inside", NMakeTextContent("inside"));
+    button.StorePosition(10, 10);
+    button.StoreSize(60, 24);
+    PostedEvents posted(Desktop());
+    posted.Listen(button.clickEvent);
+    ShowActive();
+    group.SetDrawnInactive(true);
+    EXPECT_TRUE(button.IsDrawnInactive());
+    EXPECT_EQ(button.GetDrawState() & kDrawEnabled, 0);
+    EXPECT_TRUE(button.TakesInput());
+    ClickAt(button, 20, 12);
+    Pump();
+    EXPECT_EQ(posted.clickPoints.size(), 1U);
+    group.SetDrawnInactive(false);
+    EXPECT_NE(button.GetDrawState() & kDrawEnabled, 0);
 }
 
 TEST_F(ButtonTest, SwitchableButtonTogglesItsBoundFlagAndPostsAChangePerClick) {

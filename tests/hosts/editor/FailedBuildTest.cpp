@@ -1,0 +1,115 @@
+// The shell's editor whose frame cannot be built, through both host families: the host is told no, nothing
+// of the half-built editor stays attached to the instance, and the next opening builds the whole editor.
+#include "ShellEditorSupport.h"
+#include "editor/framework/NEditorFrame.h"
+#include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+#include "foundation/NException.h"
+#include "hosts/vst2/NAudioPluginVSTAdapter.h"
+#include "hosts/vst3/NAudioPluginVST3Adapter.h"
+#include "plugin/adapter/NAdapterFrameBuilder.h"
+#include "support/NGuiFixture.h"
+#include "support/NTestHostWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using nt::vst2::EffectOpcode;
+
+/// Builds the editor layer's whole frame, then fails while told to, as a build that runs out of
+/// resources half-way does.
+class FailingFrameBuilder final : public NAdapterFrameBuilder {
+public:
+    std::unique_ptr<NAdapterEditorFrame> BuildFrame(NAudioEffectPluginToAudioPluginAdapter& adapter,
+                                                    NAudioPluginEditor& editor) override {
+        std::unique_ptr<NAdapterEditorFrame> frame = NGetEditorFrameBuilder().BuildFrame(adapter, editor);
+        if (fails)
+            throw NException(NString("out of resources"));
+        return frame;
+    }
+    bool fails = true;
+};
+
+class FailedBuild : public NGuiFixture {
+protected:
+    std::unique_ptr<NNimbrelAudioEffectPlugin> MakeShell() {
+        std::unique_ptr<NNimbrelAudioEffectPlugin> made = MakeEqualizerShell();
+        shell = made.get();
+        return made;
+    }
+
+    /// Nothing of a failed build is left where the instance or the window system would reach it.
+    void ExpectNothingLeft(int32_t timers) {
+        EXPECT_FALSE(shell->HasEditor());
+        EXPECT_EQ(shell->MainParameterPanel(), nullptr);
+        EXPECT_EQ(static_cast<NPlotShaperAudioEffectPlugin*>(shell->GetEffect())->GraphEditor(), nullptr);
+        EXPECT_FALSE(shell->IsEditorOpen());
+        EXPECT_EQ(Desktop().GetTimerCount(), timers);
+    }
+
+    /// The whole editor: frame, header and the equalizer's editor inside.
+    void ExpectWholeEditor() {
+        ASSERT_TRUE(shell->HasEditor());
+        EXPECT_NE(shell->MainParameterPanel(), nullptr);
+        EXPECT_TRUE(shell->IsEditorOpen());
+        EXPECT_NE(static_cast<NPlotShaperAudioEffectPlugin*>(shell->GetEffect())->GraphEditor(), nullptr);
+    }
+
+    FailingFrameBuilder builder;
+    ShellEditorInstalled installed{Desktop(), builder};
+    NNimbrelAudioEffectPlugin* shell = nullptr;
+};
+
+intptr_t Vst2Callback(nt::vst2::Effect*, int32_t, int32_t, intptr_t, void*, float) {
+    return 0;
+}
+
+TEST_F(FailedBuild, Vst2OpenAnswersNoAndTheNextOpenBuildsTheWholeEditor) {
+    auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
+    const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
+        return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+    };
+    NTestHostWindow host(Desktop());
+    const int32_t timers = Desktop().GetTimerCount();
+    nt::vst2::EditorRect* rect = nullptr;
+    EXPECT_EQ(dispatch(EffectOpcode::EditorGetRect, &rect), 0);
+    EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
+    Pump();
+    ExpectNothingLeft(timers);
+
+    builder.fails = false;
+    ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
+    Pump();
+    ExpectWholeEditor();
+    dispatch(EffectOpcode::EditorClose);
+    dispatch(EffectOpcode::Close);
+}
+
+TEST_F(FailedBuild, Vst3AttachedAnswersFalseAndTheNextViewBuildsTheWholeEditor) {
+    auto* adapter = new NAudioPluginVST3Adapter(MakeShell());
+    adapter->initialize(nullptr);
+    NTestHostWindow host(Desktop());
+    const int32_t timers = Desktop().GetTimerCount();
+    vst3::IPlugView* view = adapter->createView("editor");
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect rect{};
+    EXPECT_EQ(view->getSize(&rect), vst3::kResultFalse);
+    EXPECT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultFalse);
+    view->release();
+    Pump();
+    ExpectNothingLeft(timers);
+
+    builder.fails = false;
+    view = adapter->createView("editor");
+    ASSERT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultTrue);
+    Pump();
+    ExpectWholeEditor();
+    view->removed();
+    view->release();
+    adapter->terminate();
+    adapter->release();
+}
+
+} // namespace
