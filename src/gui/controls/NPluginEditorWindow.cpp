@@ -82,6 +82,10 @@ void NPluginEditorWindow::ClearContents() {
     DeleteChildren();
     DeleteOwnedObjects();
     FindInitialFocus();
+    // Laid out again as a window shown for the first time once it is sized (`FocusInitialControl`): until
+    // then the new contents keep the sizes they are made with, from which the editor's size is computed,
+    // so that they open as large as the same contents in a new editor.
+    EditState().shown = false;
 }
 
 void NPluginEditorWindow::PrepareForHost(NEditorSize minimalClientSize) {
@@ -113,14 +117,18 @@ NEditorSize NPluginEditorWindow::ComputeMinimalSize() {
 }
 
 void NPluginEditorWindow::FocusInitialControl() {
+    const bool rebuilt = sizesHeld_;
+    FindInitialFocus();
+    if (rebuilt)
+        RepaintWindow();
     if (sizesHeld_) {
         sizesHeld_ = false;
         const NSize size{GetWidth(), GetHeight()};
         if (size.width != sizeBeforeReset_.width || size.height != sizeBeforeReset_.height)
             OnSizeChanged(sizeBeforeReset_, size);
     }
-    FindInitialFocus();
-    NControl::Repaint();
+    if (!rebuilt)
+        NControl::Repaint();
 }
 
 uint8_t NPluginEditorWindow::GetPlasticDirections() {

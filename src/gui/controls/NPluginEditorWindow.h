@@ -34,7 +34,8 @@ public:
     void SetGrantedSize(NEditorSize size) override;
     /// Any thread: invalidates through the window system's posted path.
     void Repaint() override;
-    /// Deletes the children, their layouts, the owned objects and the caption buttons.
+    /// Deletes the children, their layouts, the owned objects and the caption buttons. The window then
+    /// places and paints nothing until it is sized again (`ResetSize` ... `FocusInitialControl`).
     void ClearContents() override;
     void PrepareForHost(NEditorSize minimalClientSize) override;
     /// Size 0 x 0 and the minimal size computed afresh, for contents built anew. The host is told no size
@@ -42,7 +43,8 @@ public:
     /// default sizing), which tells it the final size once, when that differs from the size before.
     void ResetSize() override;
     NEditorSize ComputeMinimalSize() override;
-    /// Also ends a reset's hold on the sizes told to the host.
+    /// After a reset, lays the window out as at its first showing (the contents' default sizes, then the
+    /// minimal sizes) and ends the reset's hold on the sizes told to the host.
     void FocusInitialControl() override;
     /// Posted, then waiting for the modal loops of this window's dialogs; dropped once this root is gone.
     bool RunAfterHandlers(std::function<void()> call) override;
