@@ -343,7 +343,7 @@ private:
 
 #if defined(__SANITIZE_THREAD__)
 /// TSan slows every step by an order of magnitude: fewer of them still meet every window.
-constexpr int32_t kThreadSteps = 40;
+constexpr int32_t kThreadSteps = 400;
 constexpr bool kUnderThreadSanitizer = true;
 #else
 constexpr int32_t kThreadSteps = 1500;
