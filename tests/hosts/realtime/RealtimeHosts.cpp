@@ -12,10 +12,12 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "presets/NPresetNamePrompt.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace rttest {
 
@@ -55,6 +57,17 @@ intptr_t Dispatch(nt::vst2::Effect* effect, EffectOpcode opcode, int32_t index =
 class VST2Instance final : public HostedInstance {
 public:
     explicit VST2Instance(nt::vst2::Effect* effect) : effect_(effect) {
+        // As a host does, one pointer for every channel the record announces: the first two carry the
+        // signal, the others a silent input and a spare output (a configuration that activated surround
+        // announces more).
+        spareInput_.assign(kFrames, 0.0f);
+        spareOutput_.assign(kFrames, 0.0f);
+        inputs_.assign(static_cast<size_t>(std::max(effect_->inputCount, 2)), spareInput_.data());
+        outputs_.assign(static_cast<size_t>(std::max(effect_->outputCount, 2)), spareOutput_.data());
+        for (int c = 0; c < 2; ++c) {
+            inputs_[static_cast<size_t>(c)] = input_[c].data();
+            outputs_[static_cast<size_t>(c)] = output_[c].data();
+        }
         Dispatch(effect_, EffectOpcode::Open);
         Dispatch(effect_, EffectOpcode::SetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
         Dispatch(effect_, EffectOpcode::SetBlockSize, 0, kFrames);
@@ -78,9 +91,7 @@ public:
     }
 
     bool Block() noexcept override {
-        float* inputs[2] = {input_[0].data(), input_[1].data()};
-        float* outputs[2] = {output_[0].data(), output_[1].data()};
-        effect_->processReplacing(effect_, inputs, outputs, kFrames);
+        effect_->processReplacing(effect_, inputs_.data(), outputs_.data(), kFrames);
         return OutputIsFinite();
     }
 
@@ -116,6 +127,10 @@ public:
 
 private:
     nt::vst2::Effect* effect_;
+    std::vector<float> spareInput_;
+    std::vector<float> spareOutput_;
+    std::vector<float*> inputs_;
+    std::vector<float*> outputs_;
 };
 
 // VST 3.
