@@ -254,6 +254,33 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
     EXPECT_FALSE(selector.GetState().colorInversion);
 }
 
+TEST_F(SelectorTest, TheSelectedItemShowsTheAccentAndAFramedSelectorSeparatesTheOthers) {
+    auto bands = MakeBands(0);
+    NSelector& selector = Build(bands.get());
+    NControl& other = window_->AddChild<NControl>("other");
+    other.StoreSize(5, 5);
+    other.SetFocus();
+    Pump();
+    const NColor accent = NTestStyle::StdColor(NStdColor::Highlight);
+    const NRect first = selector.GetItemRect(0);
+    const NColor edge = PixelOf(first.left, (first.top + first.bottom) / 2);
+    EXPECT_NEAR(edge.red, accent.red, 2);
+    EXPECT_NEAR(edge.blue, accent.blue, 2);
+
+    // Between the unselected items 1 and 2, at half height: a separator only in a field of its own.
+    const NRect third = selector.GetItemRect(2);
+    const int32_t middle = (third.top + third.bottom) / 2;
+    EXPECT_EQ(PixelOf(third.left, middle), PixelOf(third.left + 1, middle));
+    selector.SetControlType(NControlType::Switcher);
+    Pump();
+    const NRect framed = selector.GetItemRect(2);
+    const int32_t framedMiddle = (framed.top + framed.bottom) / 2;
+    EXPECT_NE(PixelOf(framed.left, framedMiddle), PixelOf(framed.left + 1, framedMiddle));
+    // None next to the selected item, whose frame stands for it.
+    const NRect second = selector.GetItemRect(1);
+    EXPECT_EQ(PixelOf(second.left, framedMiddle), PixelOf(second.left + 1, framedMiddle));
+}
+
 TEST(Selector, TheHeldValueGivenAgainStaysAndRebuildsTheItems) {
     // Owned, then given again borrowed: still alive and still deleted once (the sanitizer sees either fault).
     NSelector owning(nullptr, "owning", Owned(MakeBands(2)));
