@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -104,6 +106,35 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     std::printf(
         "%s\n",
         SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-editing-" + NameOf(GetParam())).c_str());
+
+    // The analyser on with its full micro-sonogram, behind the curve.
+    desktop_->MovePointer(place.left - 50, place.top - 50);
+    NSpectralAnalyzerAdvanced& analyzer = effect->GetAnalyzer();
+    {
+        NSynchronizerLocker lock(analyzer.GetLock());
+        analyzer.Settings().enabled = true;
+        analyzer.Settings().processors[0].showColorValuesFill = true;
+    }
+    analyzer.Configure(eqtest::kRate, true);
+    std::array<float, 512> left{};
+    std::array<float, 512> right{};
+    const float* channels[2] = {left.data(), right.data()};
+    std::minstd_rand noise(7);
+    std::uniform_real_distribution<double> white(-0.05, 0.05);
+    for (int32_t block = 0, n = 0; block < 100; ++block) {
+        for (size_t i = 0; i < left.size(); ++i, ++n) {
+            const double t = n / eqtest::kRate;
+            left[i] = right[i] = static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
+                                                    0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
+                                                    0.05 * std::sin(6.283185307179586 * 5000.0 * t));
+        }
+        analyzer.FeedTap(NSpectralAnalyzerTap::Output, channels, 512, 2, true);
+    }
+    graphs.InvalidateInWindow();
+    Pump();
+    std::printf("%s\n",
+                SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-microsonogram-" + NameOf(GetParam()))
+                    .c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
