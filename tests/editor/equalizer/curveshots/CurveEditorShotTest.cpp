@@ -124,17 +124,18 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     for (int32_t block = 0, n = 0; block < 100; ++block) {
         for (size_t i = 0; i < left.size(); ++i, ++n) {
             const double t = n / eqtest::kRate;
-            left[i] = right[i] = static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
-                                                    0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
-                                                    0.05 * std::sin(6.283185307179586 * 5000.0 * t));
+            left[i] = right[i] =
+                static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
+                                   0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
+                                   0.05 * std::sin(6.283185307179586 * 5000.0 * t));
         }
         analyzer.FeedTap(NSpectralAnalyzerTap::Output, channels, 512, 2, true);
     }
     graphs.InvalidateInWindow();
     Pump();
-    std::printf("%s\n",
-                SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-microsonogram-" + NameOf(GetParam()))
-                    .c_str());
+    std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(*window_),
+                                       "curve-microsonogram-" + NameOf(GetParam()))
+                            .c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
