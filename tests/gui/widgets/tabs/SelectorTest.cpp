@@ -54,6 +54,14 @@ protected:
         ClickAt(*selector_, centre.x, centre.y);
         Pump();
     }
+    /// The focus, which shades the selector, on another control of the window; that control.
+    NControl& FocusElsewhere() {
+        NControl& other = window_->AddChild<NControl>("other");
+        other.StoreSize(5, 5);
+        other.SetFocus();
+        Pump();
+        return other;
+    }
     NColor PixelOf(int32_t x, int32_t y) const {
         return PixelAt(*window_, selector_->GetWindowX() + x, selector_->GetWindowY() + y);
     }
@@ -203,11 +211,7 @@ TEST_F(SelectorTest, SavedSelectionLoadsInRangeAndPostsNothing) {
 TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredItem) {
     auto bands = MakeBands(0);
     NSelector& selector = Build(bands.get());
-    // The focus, which shades the selector, goes elsewhere first.
-    NControl& other = window_->AddChild<NControl>("other");
-    other.StoreSize(5, 5);
-    other.SetFocus();
-    Pump();
+    NControl& other = FocusElsewhere();
     // The top row of an item: the content's border keeps the text away from it.
     const auto shadeOf = [&](int32_t index, int32_t row = 0) {
         const NRect item = selector.GetItemRect(index);
@@ -257,10 +261,7 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
 TEST_F(SelectorTest, TheSelectedItemShowsTheAccentAndAFramedSelectorSeparatesTheOthers) {
     auto bands = MakeBands(0);
     NSelector& selector = Build(bands.get());
-    NControl& other = window_->AddChild<NControl>("other");
-    other.StoreSize(5, 5);
-    other.SetFocus();
-    Pump();
+    FocusElsewhere();
     const NColor accent = NTestStyle::StdColor(NStdColor::Highlight);
     const NRect first = selector.GetItemRect(0);
     const NColor edge = PixelOf(first.left, (first.top + first.bottom) / 2);
