@@ -121,21 +121,38 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     const float* channels[2] = {left.data(), right.data()};
     std::minstd_rand noise(7);
     std::uniform_real_distribution<double> white(-0.05, 0.05);
-    for (int32_t block = 0, n = 0; block < 100; ++block) {
-        for (size_t i = 0; i < left.size(); ++i, ++n) {
-            const double t = n / eqtest::kRate;
-            left[i] = right[i] =
-                static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
-                                   0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
-                                   0.05 * std::sin(6.283185307179586 * 5000.0 * t));
+    int64_t n = 0;
+    // Tones at 110 Hz, 1 kHz and 5 kHz over noise, the right channel 3 dB quieter.
+    const auto feed = [&] {
+        for (int32_t block = 0; block < 100; ++block) {
+            for (size_t i = 0; i < left.size(); ++i, ++n) {
+                const double t = static_cast<double>(n) / eqtest::kRate;
+                left[i] = static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
+                                             0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
+                                             0.05 * std::sin(6.283185307179586 * 5000.0 * t));
+                right[i] = 0.7f * left[i];
+            }
+            analyzer.FeedTap(NSpectralAnalyzerTap::Output, channels, 512, 2, true);
         }
-        analyzer.FeedTap(NSpectralAnalyzerTap::Output, channels, 512, 2, true);
+        graphs.InvalidateInWindow();
+        Pump();
+    };
+    const auto save = [&](const char* name) {
+        std::printf("%s\n",
+                    SaveScreenshot(desktop_->GetWindowImage(*window_), name + NameOf(GetParam())).c_str());
+    };
+    feed();
+    save("curve-microsonogram-");
+
+    // "Left and right": both channels' peaks at the same frequencies, their labels apart.
+    {
+        NSynchronizerLocker lock(analyzer.GetLock());
+        analyzer.Settings().processors[0].showColorValuesFill = false;
+        analyzer.Settings().channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
     }
-    graphs.InvalidateInWindow();
-    Pump();
-    std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(*window_),
-                                       "curve-microsonogram-" + NameOf(GetParam()))
-                            .c_str());
+    analyzer.Configure(eqtest::kRate, true);
+    feed();
+    save("curve-leftright-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
