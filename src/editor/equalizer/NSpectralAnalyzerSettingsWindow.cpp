@@ -273,6 +273,8 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
             WithDefault(
                 Locked<NValueList<NString>>(lock, Bound(s.viewType), viewTypes_, viewTypes_.GetCount()), 0),
             view_.GetAnalyzer().GetLock())));
+    // In the field of the switchers beside it, so that it reads as one choice of three.
+    viewType.SetControlType(NControlType::Switcher);
     viewType.SetHelpText(NTranslate(
         "<name>View type</name> controls the way the spectrum is displayed. By default a smooth curve is "
         "presented. This view provides the best resolution and detail, but other modes (1/3 octave, 1 "
