@@ -12,6 +12,7 @@
 #include "hosts/shell/NWebServer.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "support/NGuiFixture.h"
+#include "vectorkit/dispatch/vkCpu.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,9 @@ private:
 class EditorThreads : public NGuiFixture {
 protected:
     EditorThreads() {
+        // The processor's own variants of the vector kit, as the library's load chooses them: the plain
+        // ones copy pixels a byte at a time, which the sanitizers make many times slower.
+        vkInit();
         NSetBrowserHook(&IgnoreAddress);
         NSetMailHook(&IgnoreMail);
         // The online commands find nobody listening.
