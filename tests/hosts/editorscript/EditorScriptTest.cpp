@@ -4,7 +4,7 @@
 // the analyser's toolbar and settings, the shell's settings window, MIDI entries, surround flags and the
 // morph pad. Under ThreadSanitizer (the threads label) any unordered access between the three threads is a
 // report; elsewhere the cases check that the blocks stay finite and that the acts reached the instance.
-#include "RealtimeHosts.h"
+#include "EditorInstanceFixture.h"
 
 #include "editor/equalizer/NEqualizerEditor.h"
 #include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
@@ -16,7 +16,6 @@
 #include "gui/controls/NControlValue.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/graphs/NGraphEditor.h"
-#include "gui/help/NBrowser.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NSwitcher.h"
@@ -25,10 +24,6 @@
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 #include "hosts/shell/NShellSettingsWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
-#include "hosts/shell/NWebServer.h"
-#include "plugin/audio/NAudioPlugin.h"
-#include "support/NGuiFixture.h"
-#include "vectorkit/dispatch/vkCpu.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +39,6 @@ namespace {
 using namespace rttest;
 using namespace std::chrono_literals;
 using Shell = NNimbrelAudioEffectPlugin;
-
-void IgnoreAddress(const NString&) {}
-void IgnoreMail(const NString&, const NString&) {}
 
 /// Blocks through the entry until stopped, a little below real time so that the lock is free between
 /// them, as with a host.
@@ -133,31 +125,8 @@ private:
 /// Host rounds made before a case ends, so that every case meets several state loads.
 constexpr int kHostRounds = 40;
 
-class EditorScript : public NGuiFixture {
+class EditorScript : public EditorInstanceFixture {
 protected:
-    EditorScript() {
-        // The processor's own variants of the vector kit, as the library's load chooses them: the plain
-        // ones copy pixels a byte at a time, which the sanitizer makes many times slower.
-        vkInit();
-        NSetBrowserHook(&IgnoreAddress);
-        NSetMailHook(&IgnoreMail);
-        NSetWebServerForTesting(NString("http://127.0.0.1:9"));
-        instance = OpenThroughVST2(plugin);
-        shell = dynamic_cast<Shell*>(plugin);
-    }
-    ~EditorScript() override {
-        audio.reset();
-        host.reset();
-        if (plugin != nullptr) {
-            plugin->SetEditorOpen(false);
-            plugin->DestroyEditor();
-            Pump();
-        }
-        instance.reset();
-        NSetBrowserHook(nullptr);
-        NSetMailHook(nullptr);
-    }
-
     /// The editor open as a host opens it, the analyser on, and the audio and host threads running.
     void Begin() {
         ASSERT_NE(instance, nullptr);
@@ -226,9 +195,6 @@ protected:
         Pump();
     }
 
-    NAudioPlugin* plugin = nullptr;
-    Shell* shell = nullptr;
-    std::unique_ptr<HostedInstance> instance;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<HostThread> host;
     NPluginEditorWindow* editor = nullptr;
