@@ -3,7 +3,8 @@
 // and loads states. Each case works one part of the editor a fixed number of times: the curve, the knobs,
 // the analyser's toolbar and settings, the shell's settings window, MIDI entries, surround flags and the
 // morph pad. Under ThreadSanitizer (the threads label) any unordered access between the three threads is a
-// report; elsewhere the cases check that the blocks stay finite and that the acts reached the instance.
+// report; under any build the cases check that the blocks stay finite, that the host's loads landed and
+// that every window the script opens was there to work.
 #include "EditorInstanceFixture.h"
 
 #include "editor/equalizer/NEqualizerEditor.h"
@@ -29,7 +30,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
