@@ -142,15 +142,22 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     NPluginLockGuard lock(*this);
     sampleRate_ = sampleRate;
     channels_ = std::clamp(channels, 0, kMaxChannels);
-    NSynchronizer* pluginLock = &GetLock();
-    shapeGraph_.SetLock(pluginLock);
-    shape_->SetLock(pluginLock);
+    LendLock();
     PrepareProcessors();
-    analyser_.SetLock(pluginLock);
     analyser_.SetControlKind(GetInfo().context->editorMode);
     if (sampleRate > 0.0)
         analyser_.Configure(sampleRate, true);
     return 0;
+}
+
+void NPlotShaperAudioEffectPlugin::LendLock() noexcept {
+    NSynchronizer* pluginLock = &GetLock();
+    if (shapeGraph_.GetLock() != pluginLock)
+        shapeGraph_.SetLock(pluginLock);
+    if (shape_->GetLock() != pluginLock)
+        shape_->SetLock(pluginLock);
+    if (analyser_.GetLock() != pluginLock)
+        analyser_.SetLock(pluginLock);
 }
 
 int32_t NPlotShaperAudioEffectPlugin::SlotOf(int32_t frameSize) noexcept {

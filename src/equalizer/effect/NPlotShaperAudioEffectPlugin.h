@@ -203,6 +203,10 @@ private:
     /// Gives every channel in use (at least the first) a processor of each frame size, all empty
     /// (allocates; set-up only).
     void PrepareProcessors();
+    /// Lends the plug-in lock to the curve and the analyser. The GUI thread reads their lock without
+    /// holding it, to take it; the lock stays the same after the first set-up, so only a changed one is
+    /// written.
+    void LendLock() noexcept;
     /// Switches to the processors of the Quality's frame size, when they are prepared, and gives them the
     /// Quality's overlap.
     void SelectProcessors() noexcept;
