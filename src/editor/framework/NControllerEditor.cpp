@@ -275,7 +275,15 @@ void NControllerEditor::NameUnnamedEntries() {
 NPanel& NControllerEditor::AddSubPanel(NPanel& parent, const char* id, const char* caption) {
     auto& panel = parent.AddChild<NPanel>(NString(id), true);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
+    FitToContent(panel);
     return panel;
+}
+
+void NControllerEditor::FitToContent(NPanel& panel) {
+    // A panel's default size is taller than these rows need; the window measures its height from what
+    // they need, so a panel at the default size would push the rows below it out of the window.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
 }
 
 void NControllerEditor::StackTable(const Table& table, NControl& list) {
@@ -334,6 +342,7 @@ NListBoxT<NList<Item, NOwnership::Owned>>& NControllerEditor::BuildTable(const T
                                                                          Table& table) {
     table.panel = &AddChild<NPanel>(NString(description.id), true);
     NPanel& panel = *table.panel;
+    FitToContent(panel);
     panel.SetCaption(NTranslate(description.caption), NCaptionType::Large);
     panel.SetHelpText(NTranslate(description.help));
     table.enable = &AddCaptionSwitch(panel, "Enable", "Enable", description.enableHelp);
@@ -441,6 +450,7 @@ void NControllerEditor::BuildNotes() {
 void NControllerEditor::BuildTrigger() {
     triggerPanel_ = &AddChild<NPanel>(NString("PresetSwitchTrigger"), true);
     NPanel& panel = *triggerPanel_;
+    FitToContent(panel);
     panel.SetCaption(NTranslate("Preset switch trigger"), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(
         "<name>Preset switch trigger panel</name> lets you select a MIDI controller, which will switch "

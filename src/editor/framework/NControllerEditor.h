@@ -248,6 +248,8 @@ private:
     template <class Item>
     NListBoxT<NList<Item, NOwnership::Owned>>& BuildTable(const TableDescription& description, Table& table);
     NPanel& AddSubPanel(NPanel& parent, const char* id, const char* caption);
+    /// The panel is as tall as its content, not the style's default panel size.
+    static void FitToContent(NPanel& panel);
     static void StackTable(const Table& table, NControl& list);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
