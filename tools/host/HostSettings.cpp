@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace nthost {
 namespace {
 
@@ -159,6 +161,9 @@ private:
     std::size_t at_ = 0;
 };
 
+/// The most a state's document may hold once inflated.
+constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;
+
 double ToNumber(const std::string& text, double fallback) {
     double value = fallback;
     const char* begin = text.data();
@@ -192,6 +197,10 @@ std::unique_ptr<XmlElement> ParseXml(std::string_view text) {
 }
 
 double DrawnCurve::GainDb(double frequency) const noexcept {
+    return outputGainDb + CurveDb(frequency);
+}
+
+double DrawnCurve::CurveDb(double frequency) const noexcept {
     if (points.empty() || !(frequency > 0.0))
         return 0.0;
     const double x = std::log10(frequency);
@@ -213,6 +222,8 @@ DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
     DrawnCurve curve;
     if (const std::string* range = settings.Attribute("parameterRange"))
         curve.rangeDb = ToNumber(*range, curve.rangeDb);
+    if (const std::string* gain = settings.Attribute("parametergain"))
+        curve.outputGainDb = ToNumber(*gain, curve.outputGainDb);
     for (const auto& child : graph->children) {
         if (!SameNoCase(child->name, "Point"))
             continue;
@@ -222,6 +233,43 @@ DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
     }
     std::ranges::stable_sort(curve.points, {}, &std::pair<double, double>::first);
     return curve;
+}
+
+std::string StateDocument(std::span<const uint8_t> state) {
+    // A zlib stream starts with a header whose 16-bit value is a multiple of 31, which no XML text does.
+    const bool compressed =
+        state.size() >= 2 && (state[0] & 0x0F) == 8 && ((unsigned(state[0]) << 8) | state[1]) % 31 == 0;
+    if (!compressed)
+        return std::string(state.begin(), state.end());
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        throw std::runtime_error("zlib: cannot start inflating");
+    stream.next_in = const_cast<Bytef*>(state.data());
+    stream.avail_in = uInt(state.size());
+    std::string text;
+    char block[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        status = inflate(&stream, Z_NO_FLUSH);
+        text.append(block, sizeof block - stream.avail_out);
+        if (text.size() > kMaxStateBytes)
+            status = Z_MEM_ERROR;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw std::runtime_error(text.size() > kMaxStateBytes ? "the state inflates beyond 64 MiB"
+                                                              : "the state's zlib stream is damaged");
+    return text;
+}
+
+DrawnCurve ReadStateCurve(std::span<const uint8_t> state) {
+    const std::string text = StateDocument(state);
+    const std::unique_ptr<XmlElement> settings = ParseXml(text);
+    if (settings->name != "settings")
+        throw std::runtime_error("the state's root element is " + settings->name + ", not settings");
+    return ReadDrawnCurve(*settings);
 }
 
 } // namespace nthost

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,19 +27,32 @@ struct XmlElement {
 /// Parses the document's root element; throws `std::runtime_error` at the first malformed markup.
 std::unique_ptr<XmlElement> ParseXml(std::string_view text);
 
-/// The curve a settings document draws: points (x = log10 of the frequency in Hz, y in -1..1) and the
-/// range in dB that y = 1 stands for.
+/// The curve a settings document draws: points (x = log10 of the frequency in Hz, y in -1..1), the range
+/// in dB that y = 1 stands for and the output gain in dB added to the whole curve.
 struct DrawnCurve {
     std::vector<std::pair<double, double>> points;
     double rangeDb = 24.0;
+    double outputGainDb = 0.0;
 
     /// The drawn gain in dB at `frequency`, joining the points by straight lines over log frequency and
-    /// continuing the end points flat; 0 dB without points.
+    /// continuing the end points flat, plus the output gain; the output gain alone without points.
     double GainDb(double frequency) const noexcept;
+    /// The same without the output gain: the drawn curve alone.
+    double CurveDb(double frequency) const noexcept;
 };
 
-/// The curve of a "settings" document: the "Point" items of its "graph" item and its "parameterRange"
-/// attribute (24 dB when missing). Throws `std::runtime_error` when there is no "graph" item.
+/// The curve of a "settings" document: the "Point" items of its "graph" item, its "parameterRange"
+/// attribute (24 dB when missing) and its "parametergain" attribute (0 dB when missing). Throws
+/// `std::runtime_error` when there is no "graph" item.
 DrawnCurve ReadDrawnCurve(const XmlElement& settings);
+
+/// The document text of a state as the plug-in hands it to a host: a zlib stream of the document, or the
+/// document as plain text (what the plug-in also reads). Throws `std::runtime_error` for a zlib stream
+/// that is damaged or inflates beyond 64 MiB.
+std::string StateDocument(std::span<const uint8_t> state);
+
+/// The curve of a state as the plug-in hands it to a host; throws `std::runtime_error` when it holds no
+/// readable settings document.
+DrawnCurve ReadStateCurve(std::span<const uint8_t> state);
 
 } // namespace nthost

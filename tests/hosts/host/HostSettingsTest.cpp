@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,34 @@ TEST(HostSettings, ReadsItemsAsThePlugInDoes) {
     EXPECT_EQ(curve.rangeDb, 24.0); // no range stored: the default
     EXPECT_NEAR(curve.GainDb(std::pow(10.0, 2.5)), 0.0, 1e-12);
     EXPECT_THROW(nthost::ReadDrawnCurve(*nthost::ParseXml("<settings/>")), std::runtime_error);
+}
+
+std::vector<uint8_t> Compressed(const std::string& text) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::vector<uint8_t> bytes(size);
+    compress(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(HostSettings, ReadsTheCurveOfAStateCompressedOrPlain) {
+    const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                                 "<settings parameterRange=\"12\" parametergain=\"-3.5\"><graph>"
+                                 "<Point x=\"2\" y=\"0.5\"/><Point x=\"3\" y=\"-0.5\"/></graph></settings>";
+    const std::vector<uint8_t> plain(document.begin(), document.end());
+    for (const std::vector<uint8_t>& state : {Compressed(document), plain}) {
+        const nthost::DrawnCurve curve = nthost::ReadStateCurve(state);
+        EXPECT_EQ(curve.points.size(), 2u);
+        EXPECT_NEAR(curve.CurveDb(100.0), 6.0, 1e-12);
+        EXPECT_NEAR(curve.GainDb(100.0), 2.5, 1e-12); // the output gain moves the whole response
+        EXPECT_NEAR(curve.GainDb(1000.0), -9.5, 1e-12);
+    }
+    std::vector<uint8_t> damaged = Compressed(document);
+    damaged.resize(damaged.size() / 2);
+    EXPECT_THROW(nthost::ReadStateCurve(damaged), std::runtime_error);
+    const std::string other = "<preset><graph/></preset>";
+    EXPECT_THROW(nthost::ReadStateCurve(Compressed(other)), std::runtime_error);
+    EXPECT_THROW(nthost::ReadStateCurve(std::vector<uint8_t>{1, 2, 3}), std::runtime_error);
 }
 
 TEST(HostSettings, RefusesMalformedMarkup) {
