@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -76,6 +77,40 @@ double MeasuredResponse::GainDb(double frequency, double octaves) const {
             power += std::norm(cross_[std::size_t(k)] / inputPower_[std::size_t(k)]);
     power /= double(high - low + 1);
     return power > 0.0 ? 10.0 * std::log10(power) : -400.0;
+}
+
+double PrintResponseAgainst(const MeasuredResponse& response, const DrawnCurve& curve) {
+    static const double kFrequencies[] = {25,   31.5, 40,   50,   63,   80,   100,   125,   160,  200,
+                                          250,  315,  400,  500,  630,  800,  1000,  1250,  1600, 2000,
+                                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
+    std::printf("  frequency      drawn   measured  difference\n");
+    double worst = 0.0;
+    for (double frequency : kFrequencies) {
+        if (frequency >= response.Rate() / 2.0)
+            break;
+        const double drawn = curve.GainDb(frequency);
+        const double measured = response.GainDb(frequency);
+        const double difference = measured - drawn;
+        if (frequency >= kResponseFromHz)
+            worst = std::max(worst, std::fabs(difference));
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", frequency, drawn, measured, difference);
+    }
+    std::printf("Largest difference from %.0f Hz up: %.2f dB\n", kResponseFromHz, worst);
+    return worst;
+}
+
+double PrintCurveAgainstPath(const DrawnCurve& curve, std::span<const PathVertex> path) {
+    std::printf("  frequency    pointer     stored  difference\n");
+    double worst = 0.0;
+    for (const PathVertex& vertex : path) {
+        const double stored = curve.CurveDb(vertex.frequency);
+        const double difference = stored - vertex.gainDb;
+        worst = std::max(worst, std::fabs(difference));
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", vertex.frequency, vertex.gainDb, stored,
+                    difference);
+    }
+    std::printf("Largest difference from the pointer's path: %.2f dB\n", worst);
+    return worst;
 }
 
 } // namespace nthost
