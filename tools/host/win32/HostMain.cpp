@@ -201,9 +201,13 @@ std::string TextOf(const std::string& path) {
 }
 
 /// The state of `effect` loaded into a fresh instance of each VST entry, each filtering white noise: both
-/// responses must follow the curve stored in the state. Prints the figures; answers whether both did.
-bool FreshInstancesFollowTheState(const Library& library, Effect& effect) {
+/// responses must follow the curve stored in the state. Prints the figures and writes the state's document
+/// as `folder`/state-end.xml; answers whether both did.
+bool FreshInstancesFollowTheState(const Library& library, Effect& effect, const std::string& folder) {
     const std::vector<uint8_t> state = effect.GetState();
+    const std::string document = StateDocument(state);
+    WriteFile(folder + "\\state-end.xml",
+              std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()));
     const DrawnCurve curve = ReadStateCurve(state);
     const int rate = int(RealtimeFeed::kRate);
     const Audio noise = MakeNoise(rate, std::size_t(rate) * 5, 2, 0.25f);
@@ -283,7 +287,7 @@ int OpenEditorWindow(const Arguments& arguments) {
             std::printf("FAILED: the script: %s\n", error.what());
             result = 1;
         }
-        if (!FreshInstancesFollowTheState(library, *effect))
+        if (!FreshInstancesFollowTheState(library, *effect, *arguments.out))
             result = 1;
     } else {
         window.Pump(int(arguments.seconds * 1000));

@@ -174,8 +174,10 @@ void RunHostStep(const ScriptStep& step, HostWindow& window, Effect& effect, Own
 }
 
 /// The `measure` step: the instance's live response to white noise against the curve of its state taken
-/// first, and that curve against the pointer's path. Throws when either is missed.
-void MeasureLive(const ScriptStep& step, Effect& effect, RealtimeFeed* feed, OwnerCalls& owner) {
+/// first (its document written as `folder`/state-measured.xml), and that curve against the pointer's path.
+/// Throws when either is missed.
+void MeasureLive(const ScriptStep& step, Effect& effect, RealtimeFeed* feed, OwnerCalls& owner,
+                 const std::string& folder) {
     const std::vector<int>& n = step.numbers;
     if (feed == nullptr)
         throw std::runtime_error("measuring needs the host's audio (--audio)");
@@ -187,6 +189,9 @@ void MeasureLive(const ScriptStep& step, Effect& effect, RealtimeFeed* feed, Own
         state = effect.GetState();
         latency = effect.Latency();
     });
+    const std::string document = StateDocument(state);
+    WriteFile(folder + "\\state-measured.xml",
+              std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()));
     const DrawnCurve curve = ReadStateCurve(state);
     std::vector<PathVertex> path;
     for (std::size_t i = 1; i + 1 < n.size(); i += 2)
@@ -300,6 +305,8 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
     std::atomic<bool> done{false};
     std::string failure;
     int failures = 0;
+    std::string silentSteps;
+    const long blocksBefore = feed != nullptr ? feed->Blocks() : 0;
     OwnerCalls owner;
     // The host window in front, so that the input reaches it.
     SetForegroundWindow(static_cast<HWND>(window.Handle()));
@@ -315,11 +322,15 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
                 if (step.verb == "resize" || step.verb == "reopen")
                     RunHostStep(step, window, effect, owner);
                 else if (step.verb == "measure")
-                    MeasureLive(step, effect, feed, owner);
+                    MeasureLive(step, effect, feed, owner, folder);
                 else
                     RunStep(step, window.Handle(), folder);
-                if (feed != nullptr && feed->SilentBlocks() != silentBefore)
-                    std::printf("    silent blocks: %ld\n", feed->SilentBlocks() - silentBefore);
+                if (feed != nullptr && feed->SilentBlocks() != silentBefore) {
+                    const long silent = feed->SilentBlocks() - silentBefore;
+                    std::printf("    silent blocks: %ld\n", silent);
+                    silentSteps += "  line " + std::to_string(step.line) + " (" + step.verb +
+                                   "): " + std::to_string(silent) + "\n";
+                }
             } catch (const std::exception& error) {
                 // The run goes on, so that the later steps still show what they show; a window left open
                 // by the failed step is asked to go.
@@ -339,6 +350,9 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
         owner.RunPending();
     }
     player.join();
+    if (feed != nullptr)
+        std::printf("The script's steps: %ld blocks processed; silent blocks by step:\n%s",
+                    feed->Blocks() - blocksBefore, silentSteps.empty() ? "  none\n" : silentSteps.c_str());
     if (failures > 0)
         throw std::runtime_error(std::to_string(failures) + " steps failed, the first: " + failure);
 }
