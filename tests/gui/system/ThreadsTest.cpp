@@ -238,4 +238,35 @@ TEST_F(ThreadsTest, OperationOfAnotherThreadRefusesMessagesMeanwhile) {
     EXPECT_EQ(Desktop().GetPaintCount(window), paints + 1);
 }
 
+TEST_F(ThreadsTest, AnotherThreadsOperationThatEndedLeavesTheOwnOperationsMessagesAlone) {
+    const NMessageLoopCounter own(Desktop(), NMessageLoopCounter::Mode::Count);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool release = false;
+    std::thread worker([&] {
+        const NMessageLoopCounter counting(Desktop(), NMessageLoopCounter::Mode::Count);
+        std::unique_lock lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    // Inside its own operation this thread still refuses messages while the other one is inside its own.
+    EXPECT_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly), NException);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    worker.join();
+    EXPECT_NO_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly));
+    std::thread([&] {
+        EXPECT_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly), NException);
+    }).join();
+}
+
 } // namespace
