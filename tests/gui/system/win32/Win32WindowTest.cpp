@@ -643,6 +643,27 @@ TEST_F(Win32Window, TheClickBlockOfAHiddenWindowCountsFromTheStartOfTheHide) {
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonUp), 1);
 }
 
+TEST_F(Win32Window, APressOnATreeThatItsDialogBlocksGivesTheDialogTheKeyboardBack) {
+    OpenTree();
+    NWindow dialog(nullptr, "dialog", "Dialog", false);
+    dialog.Show(root_.get());
+    NPumpTestMessages();
+    HWND dialogWindow = static_cast<HWND>(System().GetWindowHandle(dialog));
+    ASSERT_FALSE(root_->IsInputAllowed());
+    // The system activates the host's window under a press before the press arrives, which takes the
+    // keyboard from the dialog.
+    ::SetForegroundWindow(host_);
+    ::SetFocus(host_);
+    NPumpTestMessages();
+    ASSERT_NE(::GetFocus(), dialogWindow);
+    left_->TakeEvents();
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
+    NPumpTestMessages();
+    EXPECT_EQ(::GetFocus(), dialogWindow);
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0) << "the blocked tree takes no press";
+}
+
 TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesTheMessage) {
     OpenTree();
     NWindow window(nullptr, "later", "Later", false);
