@@ -771,8 +771,9 @@ LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UI
         HandlePaint(control, window);
         return 0;
     case WM_CLOSE:
-        // A dialog ends as cancelled, also when a nested loop takes the message first.
-        if (control.GetState().dialog)
+        // A modal dialog ends as cancelled, also when a nested loop takes the message first; a modeless
+        // one has no loop to end and closes.
+        if (control.GetState().dialog && !control.GetState().modeless)
             ::PostMessageW(window, kEndModalMessage, kModalCancelled, reinterpret_cast<LPARAM>(&control));
         else
             control.RequestClose();

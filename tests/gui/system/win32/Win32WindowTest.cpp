@@ -664,6 +664,19 @@ TEST_F(Win32Window, APressOnATreeThatItsDialogBlocksGivesTheDialogTheKeyboardBac
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0) << "the blocked tree takes no press";
 }
 
+TEST_F(Win32Window, TheSystemsCloseRequestClosesAModelessDialog) {
+    OpenTree();
+    NWindow dialog(nullptr, "dialog", "Dialog", false);
+    dialog.Show(root_.get());
+    NPumpTestMessages();
+    ASSERT_TRUE(dialog.IsWindowVisible());
+    ::SendMessageW(static_cast<HWND>(System().GetWindowHandle(dialog)), WM_CLOSE, 0, 0);
+    NPumpTestMessages();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+    EXPECT_TRUE(root_->IsInputAllowed());
+}
+
 TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesTheMessage) {
     OpenTree();
     NWindow window(nullptr, "later", "Later", false);
