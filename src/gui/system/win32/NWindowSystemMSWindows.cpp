@@ -587,9 +587,9 @@ void NWindowSystemMSWindows::Quit() {
 void NWindowSystemMSWindows::WakeUp() {
     NWindows* manager = GetWindowManager();
     HWND window = manager == nullptr ? nullptr : static_cast<HWND>(manager->GetFirstWindowHandle());
-    if (window != nullptr)
-        ::PostMessageW(window, kWakeUpMessage, 0, 0);
-    else
+    // The handle kept for the first window is gone when a host destroyed that window and it was made anew:
+    // the thread's queue wakes the GUI thread then.
+    if (window == nullptr || !::PostMessageW(window, kWakeUpMessage, 0, 0))
         ::PostThreadMessageW(guiThreadId_, kWakeUpMessage, 0, 0);
 }
 

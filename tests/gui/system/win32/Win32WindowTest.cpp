@@ -677,6 +677,25 @@ TEST_F(Win32Window, TheSystemsCloseRequestClosesAModelessDialog) {
     EXPECT_TRUE(root_->IsInputAllowed());
 }
 
+TEST_F(Win32Window, AWakeUpFromAnotherThreadArrivesAfterTheFirstWindowWasMadeAnew) {
+    // The first window lives in a host window that the host destroys without asking, then it is made anew.
+    HWND throwaway = NMakeTestHostWindow(100, 100);
+    NWindow first(nullptr, "first", "First", false);
+    first.AttachToHostWindow(throwaway);
+    first.ShowWindow();
+    ::DestroyWindow(throwaway);
+    NPumpTestMessages();
+    ASSERT_TRUE(first.HasLostSystemWindow());
+    first.RenewLostSystemWindow();
+    ASSERT_NE(System().GetWindowHandle(first), nullptr);
+    constexpr UINT kWakeUp = NWindowSystemMSWindows::kWakeUpMessage;
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, kWakeUp, kWakeUp, PM_REMOVE)) {
+    }
+    std::thread([&] { System().WakeUp(); }).join();
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, kWakeUp, kWakeUp, PM_REMOVE));
+}
+
 TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesTheMessage) {
     OpenTree();
     NWindow window(nullptr, "later", "Later", false);
