@@ -450,14 +450,9 @@ void NWindowSystemMSWindows::HideWindow(NControl& control) {
     // Only a window that went off the screen can leave a press meant for it to what lay under it; hiding
     // one that was hidden already (a menu bar does that to its closed drop-down at each pointer move) must
     // not swallow the user's next click.
-    const int64_t hiding = GetTime();
     const bool wasShown = ::ShowWindow(window, SW_HIDE) != FALSE;
-    // The block counts from the start of the hide: the system may take seconds over it (waiting for a
-    // window manager that is slow or missing), and the clicks queued meanwhile were made after the window
-    // was told to go.
-    const int64_t blockLeft = hiding + kHideClickBlock - GetTime();
-    if (NWindows* manager = GetWindowManager(); manager != nullptr && wasShown && blockLeft > 0)
-        manager->BlockClicks(static_cast<int32_t>(blockLeft));
+    if (NWindows* manager = GetWindowManager(); manager != nullptr && wasShown)
+        manager->BlockClicks(kHideClickBlock);
 }
 
 void NWindowSystemMSWindows::ActivateWindow(NControl& control) {

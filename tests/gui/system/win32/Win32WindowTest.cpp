@@ -593,56 +593,6 @@ TEST_F(Win32Window, ShapesSizingLimitsAndTheClickBlockOfAHiddenWindow) {
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
 }
 
-/// Makes the system's hide of one window take `kSlowHideMs`, as it does where the system waits for a window
-/// manager that is slow or missing, for as long as it lives.
-class SlowHide {
-public:
-    static constexpr DWORD kSlowHideMs = 300;
-    explicit SlowHide(HWND window) {
-        window_ = window;
-        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &SlowHide::Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~SlowHide() {
-        ::UnhookWindowsHookEx(hook_);
-        window_ = nullptr;
-    }
-    SlowHide(const SlowHide&) = delete;
-    SlowHide& operator=(const SlowHide&) = delete;
-    bool Installed() const noexcept { return hook_ != nullptr; }
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->hwnd == window_ && call->message == WM_SHOWWINDOW &&
-            call->wParam == FALSE)
-            ::Sleep(kSlowHideMs);
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static inline HWND window_ = nullptr;
-    HHOOK hook_ = nullptr;
-};
-
-TEST_F(Win32Window, TheClickBlockOfAHiddenWindowCountsFromTheStartOfTheHide) {
-    OpenTree();
-    NWindow popup(nullptr, "popup", "Popup", false);
-    popup.ShowWindow();
-    NPumpTestMessages();
-    {
-        const SlowHide slow(static_cast<HWND>(System().GetWindowHandle(popup)));
-        ASSERT_TRUE(slow.Installed());
-        const ULONGLONG start = ::GetTickCount64();
-        System().HideWindow(popup);
-        ASSERT_GE(::GetTickCount64() - start, SlowHide::kSlowHideMs - 20);
-    }
-    // A click that waited for the slow hide (the user's next one, made after the window was told to go)
-    // arrives.
-    left_->TakeEvents();
-    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
-    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
-    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
-    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonUp), 1);
-}
-
 TEST_F(Win32Window, APressOnATreeThatItsDialogBlocksGivesTheDialogTheKeyboardBack) {
     OpenTree();
     NWindow dialog(nullptr, "dialog", "Dialog", false);
