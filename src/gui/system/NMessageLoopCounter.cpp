@@ -4,18 +4,23 @@
 #include "foundation/NTranslate.h"
 #include "gui/system/NWindowSystem.h"
 
-#include <thread>
+namespace {
+
+/// The counted operations in progress on this thread. Another thread's operations are the system's count
+/// less these, whichever thread came or went last.
+thread_local int32_t tOwnLoops = 0;
+
+} // namespace
 
 NMessageLoopCounter::NMessageLoopCounter(NWindowSystem& system, Mode mode) : system_(system), mode_(mode) {
     NSynchronizerLocker guard(system_.counterLock_);
-    const std::thread::id self = std::this_thread::get_id();
     if (mode_ == Mode::CheckOnly) {
-        if (system_.loopCount_ > 0 && system_.loopOwner_ != self)
+        if (system_.loopCount_ - tOwnLoops > 0)
             throw NException(NTranslate("MessageLoopCounter not available."));
         return;
     }
     ++system_.loopCount_;
-    system_.loopOwner_ = self;
+    ++tOwnLoops;
 }
 
 NMessageLoopCounter::~NMessageLoopCounter() {
@@ -23,4 +28,5 @@ NMessageLoopCounter::~NMessageLoopCounter() {
         return;
     NSynchronizerLocker guard(system_.counterLock_);
     --system_.loopCount_;
+    --tOwnLoops;
 }

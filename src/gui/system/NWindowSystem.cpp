@@ -58,6 +58,10 @@ bool NWindowSystem::DeliverMouseEvent(NControl& window, NSystemEvent event) {
     return NCatchAllResult("WndProcMouse", false, [&] {
         if (!mouseInput_ || !window.IsInputAllowed()) {
             window.UpdateCursor(event.x, event.y);
+            // A press on a window that a modal dialog blocks gives the dialog the keyboard back, which the
+            // press took away from it by activating the window under the pointer.
+            if (mouseInput_ && event.IsPress())
+                window.ActivateWindow();
             return false;
         }
         {

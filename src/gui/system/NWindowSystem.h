@@ -218,6 +218,5 @@ private:
     bool mouseInput_ = true;
     bool keyboardInput_ = true;
     int32_t loopCount_ = 0;
-    std::thread::id loopOwner_;
     mutable NLock counterLock_;
 };

@@ -156,6 +156,19 @@ TEST_F(WindowInput, EscapeClosesAWindowThatClosesOnEscape) {
     EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
 }
 
+TEST_F(WindowInput, TheSystemsCloseRequestClosesAModelessDialog) {
+    NWindow& owner = MakeWindow({300, 200}, {0, 0}, "owner");
+    Show(owner);
+    NWindow& dialog = MakeWindow({100, 80}, {50, 50}, "dialog");
+    dialog.Show(&owner);
+    Pump();
+    Desktop().CloseBySystem(dialog);
+    Pump();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+    EXPECT_TRUE(owner.IsInputAllowed());
+}
+
 /// A control that keeps the paths dropped on it and answers with `takes`.
 class DropTarget : public NControl {
 public:

@@ -204,38 +204,67 @@ TEST_F(ThreadsTest, FirstWindowHandleIsReadSafelyWhileWindowsComeAndGo) {
     reader.join();
 }
 
+/// A counted window-system operation on a thread of its own, from its start until `End`.
+class OperationOnAnotherThread {
+public:
+    explicit OperationOnAnotherThread(NWindowSystem& system)
+        : worker_([this, &system] {
+              const NMessageLoopCounter counting(system, NMessageLoopCounter::Mode::Count);
+              std::unique_lock lock(mutex_);
+              inside_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [&] { return release_; });
+          }) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return inside_; });
+    }
+    ~OperationOnAnotherThread() { End(); }
+    OperationOnAnotherThread(const OperationOnAnotherThread&) = delete;
+    OperationOnAnotherThread& operator=(const OperationOnAnotherThread&) = delete;
+
+    void End() {
+        {
+            const std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        changed_.notify_all();
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
+    bool release_ = false;
+    std::thread worker_;
+};
+
 TEST_F(ThreadsTest, OperationOfAnotherThreadRefusesMessagesMeanwhile) {
     NWindow& window = MakeWindow({100, 100});
     Show(window);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool inside = false;
-    bool release = false;
-    std::thread worker([&] {
-        NMessageLoopCounter counting(Desktop(), NMessageLoopCounter::Mode::Count);
-        std::unique_lock lock(mutex);
-        inside = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return release; });
-    });
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return inside; });
-    }
+    OperationOnAnotherThread other(Desktop());
     EXPECT_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly), NException);
     const int32_t paints = Desktop().GetPaintCount(window);
     window.InvalidateInWindow();
     Desktop().PaintPending();
     EXPECT_EQ(Desktop().GetPaintCount(window), paints) << "the paint waits";
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
-    worker.join();
+    other.End();
     EXPECT_NO_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly));
     Desktop().PaintPending();
     EXPECT_EQ(Desktop().GetPaintCount(window), paints + 1);
+}
+
+TEST_F(ThreadsTest, AnotherThreadsOperationThatEndedLeavesTheOwnOperationsMessagesAlone) {
+    const NMessageLoopCounter own(Desktop(), NMessageLoopCounter::Mode::Count);
+    OperationOnAnotherThread other(Desktop());
+    // Inside its own operation this thread still refuses messages while the other one is inside its own.
+    EXPECT_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly), NException);
+    other.End();
+    EXPECT_NO_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly));
+    std::thread([&] {
+        EXPECT_THROW(NMessageLoopCounter(Desktop(), NMessageLoopCounter::Mode::CheckOnly), NException);
+    }).join();
 }
 
 } // namespace

@@ -236,6 +236,12 @@ void ClickHere() {
     input::Release();
 }
 
+/// A hand moves on a moment after a window went, not within the toolkit's click block after a hide (which
+/// keeps the press that closed a pop-up from reaching what lay under it).
+void AfterWindowWent() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 /// One step; `origin` is the editor's client area on the screen.
 void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder) {
     const ScreenRect client = ClientRectOnScreen(hostWindow);
@@ -279,6 +285,7 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
         PostMessageW(static_cast<HWND>(WaitForWindow(step.text, true)), WM_CLOSE, 0, 0);
     } else if (verb == "gone") {
         WaitForWindow(step.text, false);
+        AfterWindowWent();
     } else if (verb == "click-in" || verb == "move-in") {
         const ScreenRect inside = ClientRectOnScreen(WaitForWindow(step.text, true));
         input::MoveTo(inside.x + n[0], inside.y + n[1]);
@@ -293,6 +300,7 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
         SavePicture(CaptureScreen(OnScreen(WindowRectOnScreen(window))), folder, step.text);
     } else if (verb == "gone-top") {
         WaitForOtherWindow(hostWindow, false);
+        AfterWindowWent();
     } else if (verb == "say") {
         std::printf("    %s\n", step.text.c_str());
     }

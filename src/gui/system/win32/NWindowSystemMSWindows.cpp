@@ -582,9 +582,9 @@ void NWindowSystemMSWindows::Quit() {
 void NWindowSystemMSWindows::WakeUp() {
     NWindows* manager = GetWindowManager();
     HWND window = manager == nullptr ? nullptr : static_cast<HWND>(manager->GetFirstWindowHandle());
-    if (window != nullptr)
-        ::PostMessageW(window, kWakeUpMessage, 0, 0);
-    else
+    // The handle kept for the first window is gone when a host destroyed that window and it was made anew:
+    // the thread's queue wakes the GUI thread then.
+    if (window == nullptr || !::PostMessageW(window, kWakeUpMessage, 0, 0))
         ::PostThreadMessageW(guiThreadId_, kWakeUpMessage, 0, 0);
 }
 
@@ -766,8 +766,9 @@ LRESULT NWindowSystemMSWindows::HandleMessage(NControl& control, HWND window, UI
         HandlePaint(control, window);
         return 0;
     case WM_CLOSE:
-        // A dialog ends as cancelled, also when a nested loop takes the message first.
-        if (control.GetState().dialog)
+        // A modal dialog ends as cancelled, also when a nested loop takes the message first; a modeless
+        // one has no loop to end and closes.
+        if (control.GetState().dialog && !control.GetState().modeless)
             ::PostMessageW(window, kEndModalMessage, kModalCancelled, reinterpret_cast<LPARAM>(&control));
         else
             control.RequestClose();

@@ -299,8 +299,9 @@ void NWindowSystemWindowless::ResizeWindow(NControl& window, NSize proposed) {
 void NWindowSystemWindowless::CloseBySystem(NControl& window) {
     if (FindWindow(window) == nullptr || !MessageAllowed(*this))
         return;
-    if (window.GetState().dialog) {
-        // Through the end message, so that a nested loop that takes it still ends this dialog.
+    if (window.GetState().dialog && !window.GetState().modeless) {
+        // Through the end message, so that a nested loop that takes it still ends this dialog; a modeless
+        // one has no loop to end and closes.
         NControl* target = &window;
         Enqueue({StepKind::EndModal,
                  [this, target] {

@@ -593,6 +593,59 @@ TEST_F(Win32Window, ShapesSizingLimitsAndTheClickBlockOfAHiddenWindow) {
     EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 1);
 }
 
+TEST_F(Win32Window, APressOnATreeThatItsDialogBlocksGivesTheDialogTheKeyboardBack) {
+    OpenTree();
+    NWindow dialog(nullptr, "dialog", "Dialog", false);
+    dialog.Show(root_.get());
+    NPumpTestMessages();
+    HWND dialogWindow = static_cast<HWND>(System().GetWindowHandle(dialog));
+    ASSERT_FALSE(root_->IsInputAllowed());
+    // The system activates the host's window under a press before the press arrives, which takes the
+    // keyboard from the dialog.
+    ::SetForegroundWindow(host_);
+    ::SetFocus(host_);
+    NPumpTestMessages();
+    ASSERT_NE(::GetFocus(), dialogWindow);
+    left_->TakeEvents();
+    ::SendMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, NMessagePointIn(*left_, 5, 5));
+    ::SendMessageW(window_, WM_LBUTTONUP, 0, NMessagePointIn(*left_, 5, 5));
+    NPumpTestMessages();
+    EXPECT_EQ(::GetFocus(), dialogWindow);
+    EXPECT_EQ(left_->Count(NSystemEventType::LeftButtonDown), 0) << "the blocked tree takes no press";
+}
+
+TEST_F(Win32Window, TheSystemsCloseRequestClosesAModelessDialog) {
+    OpenTree();
+    NWindow dialog(nullptr, "dialog", "Dialog", false);
+    dialog.Show(root_.get());
+    NPumpTestMessages();
+    ASSERT_TRUE(dialog.IsWindowVisible());
+    ::SendMessageW(static_cast<HWND>(System().GetWindowHandle(dialog)), WM_CLOSE, 0, 0);
+    NPumpTestMessages();
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetModalResult(), kModalCancelled);
+    EXPECT_TRUE(root_->IsInputAllowed());
+}
+
+TEST_F(Win32Window, AWakeUpFromAnotherThreadArrivesAfterTheFirstWindowWasMadeAnew) {
+    // The first window lives in a host window that the host destroys without asking, then it is made anew.
+    HWND throwaway = NMakeTestHostWindow(100, 100);
+    NWindow first(nullptr, "first", "First", false);
+    first.AttachToHostWindow(throwaway);
+    first.ShowWindow();
+    ::DestroyWindow(throwaway);
+    NPumpTestMessages();
+    ASSERT_TRUE(first.HasLostSystemWindow());
+    first.RenewLostSystemWindow();
+    ASSERT_NE(System().GetWindowHandle(first), nullptr);
+    constexpr UINT kWakeUp = NWindowSystemMSWindows::kWakeUpMessage;
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, kWakeUp, kWakeUp, PM_REMOVE)) {
+    }
+    std::thread([&] { System().WakeUp(); }).join();
+    EXPECT_TRUE(::PeekMessageW(&message, nullptr, kWakeUp, kWakeUp, PM_REMOVE));
+}
+
 TEST_F(Win32Window, AWindowShownFromAnotherThreadAppearsWhenTheGuiThreadTakesTheMessage) {
     OpenTree();
     NWindow window(nullptr, "later", "Later", false);
