@@ -110,7 +110,8 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
 
     NGraphEditor& graphs = view_->CreateGraphEditor(this);
     graphEditor_ = &graphs;
-    MakeLayout<NLayoutVertical>().AddControl(graphs);
+    // The curve editor fills what the button row leaves.
+    SetLinkedControl(&graphs);
     // In front of the analyser's graphs: the curve, then (behind it) the areas.
     graphs.AddGraph(curve_, true);
     areasGraph_.SetFlag(NGraph::Foreground, true);
@@ -131,8 +132,6 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
         "in "
         "drawing mode which means you can just use your left mouse button to draw any frequency response you "
         "want. Use right mouse button to disable the drawing mode and to tweak the graph more accurately."));
-    if (parent != nullptr)
-        parent->SetLinkedControl(&graphs);
 
     resetButton_ = &NAddButton(*buttonRow_, u"Reset", NMakeTextContent(NTranslate("Reset")),
                                NTranslate("<name>Reset button</name> restores the original settings (0dB "
