@@ -104,14 +104,13 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
     : NPanel(parent, u"EqualizerEditor", false), effect_(effect),
       view_(std::make_unique<NSpectralAnalyzerView>(effect.GetAnalyzer())), curve_(effect),
       areasGraph_(effect.GetAreas()), frequencyAxis_(Effect::kMinX, Effect::kMaxX) {
-    buttonRow_ = &AddChild<NContainer>(u"Buttons");
-    MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
-    buttonRow_->MakeLayout<NLayoutTop>();
-
     NGraphEditor& graphs = view_->CreateGraphEditor(this);
     graphEditor_ = &graphs;
-    // The curve editor fills what the button row leaves.
     SetLinkedControl(&graphs);
+    // The button row runs along the curve editor's top, inside it; the plot and its labels take the rest.
+    buttonRow_ = &graphs.AddChild<NContainer>(u"Buttons");
+    graphs.MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
+    buttonRow_->MakeLayout<NLayoutTop>();
     // In front of the analyser's graphs: the curve, then (behind it) the areas.
     graphs.AddGraph(curve_, true);
     areasGraph_.SetFlag(NGraph::Foreground, true);

@@ -171,9 +171,9 @@ TEST_P(HostEditorSoak, AMinuteOfRandomInputNeverKeepsOrSilencesTheAudioThread) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
     const HWND host = HWND(window_->Handle());
-    const std::optional<RECT> areas = DumpedRect("control", "EqualizerEditor/Buttons/Areas");
-    const std::optional<RECT> settings = DumpedRect("control", "EqualizerEditor/Buttons/Settings");
-    const std::optional<RECT> analyser = DumpedRect("control", "EqualizerEditor/Buttons/Analyzer");
+    const std::optional<RECT> areas = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Areas");
+    const std::optional<RECT> settings = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Settings");
+    const std::optional<RECT> analyser = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Analyzer");
     ASSERT_TRUE(areas && settings && analyser);
     const auto click = [this](const RECT& rect) {
         const nthost::ScreenRect editor = nthost::ClientRectOnScreen(window_->EditorWindow());
