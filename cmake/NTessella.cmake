@@ -58,7 +58,7 @@ function(nt_add_layer name)
   set_property(GLOBAL APPEND PROPERTY NT_LAYERS ${name})
 endfunction()
 
-# nt_add_tests(NAME DEPENDS layer... [LABELS label...] [QUICK gtest-filter])
+# nt_add_tests(NAME DEPENDS layer... [LABELS label...] [QUICK gtest-filter] [COST seconds])
 # One GoogleTest program, NAME_tests, from every .cpp under the calling folder (win32/ and posix/ folders
 # only for their own system), registered with CTest as one test.
 #
@@ -73,20 +73,23 @@ endfunction()
 #         both runs, so the filter is no argument fixed at configure time: the 32-bit build hands it to
 #         tools/win32-run in NTESSELLA_QUICK_FILTER, which applies it only when it runs the program under
 #         emulation; tools/test then runs only the programs labelled `quick`.
+# COST    about how many seconds the program runs where it is slowest (under Wine, say): CTest starts the
+#         long programs first, so that none of them is left to run alone at the end of a run (a new build
+#         has no timings of its own yet).
 #
 # Tests run with a private data root in NTESSELLA_DATA_ROOT and, natively, a private HOME, XDG folders and
 # TMPDIR (tools/test-env), made anew for each program; on Windows in the project's own Wine prefix
 # (tools/wine-run, tools/win32-run).
 # Targets nt_tests, nt_tests_threads, nt_tests_quick (one per label) build the programs of a label.
 function(nt_add_tests name)
-  cmake_parse_arguments(ARG "" "QUICK" "DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "QUICK;COST" "DEPENDS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${NT_OTHER_OS_FOLDER}/")
   if(NOT sources)
     return()
   endif()
-  # The toolkit's cases with real windows (in a win32/ folder below tests/gui) share the one desktop of a
-  # run: its pointer, activation and clipboard. Programs that have such cases run one at a time.
+  # The toolkit's cases with real windows (in a win32/ folder below tests/gui) need a desktop to
+  # themselves: its pointer, activation and clipboard.
   set(real_window_sources ${sources})
   list(FILTER real_window_sources INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/gui/.*/win32/")
   if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -121,11 +124,14 @@ function(nt_add_tests name)
   endif()
   # tools/test-env and the emulators exit with 77 when a program cannot run here (no 32-bit Windows).
   set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
-  if(real_window_sources)
-    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK desktop)
-  endif()
   if(DEFINED ARG_QUICK AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "NTESSELLA_QUICK_FILTER=${ARG_QUICK}")
+  endif()
+  if(real_window_sources)
+    nt_test_uses_desktop(${target})
+  endif()
+  if(DEFINED ARG_COST)
+    set_tests_properties(${target} PROPERTIES COST ${ARG_COST})
   endif()
   if(labels)
     set_tests_properties(${target} PROPERTIES LABELS "${labels}")
@@ -138,6 +144,19 @@ function(nt_add_tests name)
       add_custom_target(nt_tests${group})
     endif()
     add_dependencies(nt_tests${group} ${target})
+  endforeach()
+endfunction()
+
+# nt_test_uses_desktop(TEST...)
+# Marks tests whose programs need a desktop to themselves: they move the pointer, send input, take the
+# activation or use the clipboard. Each gets one of the run's desktops (CTest's resource `desktops`, which
+# tools/test describes: an X display with a Wine prefix and server of its own), so that such programs run
+# side by side, one per desktop. Run by a CTest without that description, the launchers let them take the
+# one desktop in turn (NTESSELLA_DESKTOP, tools/wine-env).
+function(nt_test_uses_desktop)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} PROPERTY RESOURCE_GROUPS desktops:1)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT NTESSELLA_DESKTOP=1)
   endforeach()
 endfunction()
 
