@@ -38,6 +38,11 @@ NEnvelope NEnvelopeModel::TakeSnapshot() const {
     return NEnvelope(*envelope_);
 }
 
+void NEnvelopeModel::TakeSnapshot(NEnvelope& snapshot) const {
+    NSynchronizerLocker locker(lock_);
+    snapshot.CopyFrom(*envelope_);
+}
+
 void NEnvelopeModel::SetPointCountLimits(int32_t minimum, int32_t maximum) noexcept {
     minimumPoints_ = std::max(minimum, 0);
     maximumPoints_ = std::max(maximum, minimumPoints_);

@@ -58,6 +58,9 @@ public:
     /// A copy of the envelope taken under the lock, for readers that then work without it (painting
     /// evaluates the copy, so that the lock is held only for the copy).
     NEnvelope TakeSnapshot() const;
+    /// The same copy into `snapshot` (`NEnvelope::CopyFrom`): a reader that keeps its snapshot allocates
+    /// only when the curve grows.
+    void TakeSnapshot(NEnvelope& snapshot) const;
 
     // The lock.
 

@@ -311,6 +311,16 @@ void NDrawer::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bo
                               Moved(bottom, originY_), color, op);
 }
 
+void NDrawer::FillColumns(int32_t left, std::span<const int32_t> tops, std::span<const int32_t> bottoms,
+                          NColor color, NColorOp op) {
+    const size_t count = std::min(tops.size(), bottoms.size());
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t x = Saturated(int64_t{left} + static_cast<int64_t>(i));
+        if (tops[i] <= bottoms[i])
+            FillRectangle(x, tops[i], x, bottoms[i], color, op);
+    }
+}
+
 void NDrawer::FillRectangleGradient(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color1,
                                     NColor color2, NGradientDirection direction, NColorOp op) {
     if (inner_)

@@ -154,6 +154,11 @@ public:
                            NColorOp op);
     virtual void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color,
                                NColorOp op);
+    /// One filled column a pixel wide for each x from `left` on, from row `tops[i]` to row `bottoms[i]`
+    /// (bottom < top fills nothing there), as one `FillRectangle` per column, left to right; the shorter
+    /// span counts. A graph's fill, a column a pixel.
+    virtual void FillColumns(int32_t left, std::span<const int32_t> tops, std::span<const int32_t> bottoms,
+                             NColor color, NColorOp op);
     /// From `color1` at the first column (row) to almost `color2` at the last, one filled column (row) at
     /// a time.
     virtual void FillRectangleGradient(int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -107,6 +107,10 @@ public:
     /// `Copy`, and `Alphablend` of alpha 255, store the colour in every pixel, alpha included.
     void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color,
                        NColorOp op) override;
+    /// Opaque columns as `FillRectangle` stores them, one by one; the others blended a strip of columns at
+    /// a time, row by row.
+    void FillColumns(int32_t left, std::span<const int32_t> tops, std::span<const int32_t> bottoms,
+                     NColor color, NColorOp op) override;
     /// Column (row) by column through `FillRectangle`, so opaque bands are plain stores.
     void FillRectangleGradient(int32_t left, int32_t top, int32_t right, int32_t bottom, NColor color1,
                                NColor color2, NGradientDirection direction, NColorOp op) override;

@@ -85,6 +85,16 @@ void NDrawerToNBitmap::FillRectangle(int32_t left, int32_t top, int32_t right, i
                  [&](auto o) { NRaster::FillRectangleT<o.value>(*target, left, top, right, bottom, color); });
 }
 
+void NDrawerToNBitmap::FillColumns(int32_t left, std::span<const int32_t> tops,
+                                   std::span<const int32_t> bottoms, NColor color, NColorOp op) {
+    NBitmap* target = GetTarget();
+    if (target == nullptr)
+        return;
+    if (op == NColorOp::Copy || (op == NColorOp::Alphablend && color.alpha == 255))
+        return NDrawer::FillColumns(left, tops, bottoms, color, op);
+    NWithColorOp(op, [&](auto o) { NRaster::FillColumnsT<o.value>(*target, left, tops, bottoms, color); });
+}
+
 void NDrawerToNBitmap::FillRectangleGradient(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                              NColor color1, NColor color2, NGradientDirection direction,
                                              NColorOp op) {

@@ -53,6 +53,27 @@ NEnvelope& NEnvelope::operator=(const NEnvelope& other) {
     return *this;
 }
 
+void NEnvelope::CopyFrom(const NEnvelope& other) {
+    if (this == &other)
+        return;
+    const size_t count = other.points_.size();
+    const size_t reused = std::min(count, points_.size());
+    // The records beyond this envelope's are made first, so that a failure changes nothing.
+    std::vector<std::unique_ptr<NEnvelopePoint>> made;
+    if (count > reused) {
+        made.reserve(count - reused);
+        for (size_t i = reused; i < count; ++i)
+            made.push_back(std::make_unique<NEnvelopePoint>(*other.points_[i]));
+        points_.reserve(count);
+    }
+    for (size_t i = 0; i < reused; ++i)
+        *points_[i] = *other.points_[i];
+    points_.resize(reused);
+    for (auto& point : made)
+        points_.push_back(std::move(point));
+    CopySettingsFrom(other);
+}
+
 NEnvelope::~NEnvelope() = default;
 
 void NEnvelope::CopySettingsFrom(const NEnvelope& other) noexcept {

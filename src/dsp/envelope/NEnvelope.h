@@ -41,6 +41,11 @@ public:
     NEnvelope(const NEnvelope& other);
     /// The same copy over this envelope's data; assigning an envelope to itself changes nothing.
     NEnvelope& operator=(const NEnvelope& other);
+    /// The same copy into this envelope's own point records as far as it has them (they keep their
+    /// serials); only the points beyond them are made, so that a private copy taken again and again (a
+    /// snapshot for painting, the filter's copy) allocates only when the curve grows. Whoever keeps a point
+    /// of this envelope by address sees it change. On failure (no memory) this envelope is unchanged.
+    void CopyFrom(const NEnvelope& other);
     ~NEnvelope() override;
 
     // Points.

@@ -288,6 +288,7 @@ void NSpectralAnalyzerGraphs::GraphBase::Capture() {
 
 float NSpectralAnalyzerGraphs::GraphBase::UpdateData() {
     Capture();
+    CompleteCapture();
     return Process();
 }
 
@@ -319,6 +320,22 @@ float NSpectralAnalyzerGraphs::GraphBaseWithRelease::Process() {
     release_.Update(fresh.data(), values.data(), *decay);
     ApplyPostProcessor();
     return Largest(values.data());
+}
+
+// ---- ProcessorGraph.
+
+void NSpectralAnalyzerGraphs::ProcessorGraph::Capture() {
+    if (analyzer == nullptr) {
+        captured_.fill(0.0f);
+        return;
+    }
+    analyzer->CopySpectrum(chain, kind, copy_);
+    deharmonize_ = analyzer->Settings().AppliedDeharmonize();
+}
+
+void NSpectralAnalyzerGraphs::ProcessorGraph::CompleteCapture() {
+    if (analyzer != nullptr)
+        NSpectralAnalyzerAdvanced::MakeDisplayValues(copy_, deharmonize_, captured_.data());
 }
 
 // ---- GraphFunctionBase.

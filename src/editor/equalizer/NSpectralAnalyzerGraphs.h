@@ -162,9 +162,11 @@ struct NSpectralAnalyzerGraphs {
         /// Fills `values` with the graph's fresh 1024 values; called under the locks the source needs.
         virtual void FillData(float* values) = 0;
         /// `FillData` into the captured values. The view calls it for each shown graph under the plug-in
-        /// lock, then `UpdateData` for each with no lock held.
+        /// lock, then `CompleteCapture` and `Process` for each with no lock held.
         virtual void Capture();
-        /// `Capture`, then `Process`; the largest value after post-processing.
+        /// Whatever of the captured values `Capture` left to be made without the lock; nothing here.
+        virtual void CompleteCapture() {}
+        /// `Capture`, `CompleteCapture`, then `Process`; the largest value after post-processing.
         float UpdateData();
         /// Prefilter and post-processing of the captured values into `values`; the largest value.
         virtual float Process();
@@ -241,7 +243,18 @@ struct NSpectralAnalyzerGraphs {
     };
 
     class GraphSonogramBase;
-    using ProcessorGraph = GraphStateT<GraphFunctionBase>;
+    /// A processor graph: under the plug-in lock `Capture` only copies its processor's spectrum, and
+    /// `CompleteCapture` makes the display values from the copy after the lock is released, so that the
+    /// audio thread does not wait for that work at every repaint.
+    class ProcessorGraph : public GraphStateT<GraphFunctionBase> {
+    public:
+        void Capture() override;
+        void CompleteCapture() override;
+
+    private:
+        NSpectralAnalyzerAdvanced::SpectrumCopy copy_;
+        double deharmonize_ = 0.0;
+    };
     using ComparisonGraph = GraphStateConstantT<GraphFunctionBase>;
     using SonogramGraph = GraphStateT<GraphSonogramBase>;
 };

@@ -20,6 +20,7 @@
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
+#include "gui/widgets/NKnob.h"
 #include "gui/widgets/NSelector.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NSwitcher.h"
@@ -273,6 +274,8 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
             WithDefault(
                 Locked<NValueList<NString>>(lock, Bound(s.viewType), viewTypes_, viewTypes_.GetCount()), 0),
             view_.GetAnalyzer().GetLock())));
+    // In the field of the switchers beside it, so that it reads as one choice of three.
+    viewType.SetControlType(NControlType::Switcher);
     viewType.SetHelpText(NTranslate(
         "<name>View type</name> controls the way the spectrum is displayed. By default a smooth curve is "
         "presented. This view provides the best resolution and detail, but other modes (1/3 octave, 1 "
@@ -622,12 +625,34 @@ NCheckBox& NSpectralAnalyzerSettingsWindow::AddCheckBox(NControl& parent, NLayou
     return box;
 }
 
+NKnob& NSpectralAnalyzerSettingsWindow::AddKnobBeside(NControl& parent, const NString& label, NString id,
+                                                      NOwnedPointer<NValue> value) {
+    // Knobs carry their labels and sit side by side, two grid columns each, so that the form's rows of
+    // knobs are as many as the grid's columns allow rather than one knob a row.
+    auto& knob = parent.AddChild<NKnob>(std::move(id), std::move(value));
+    knob.SetLabel(NMakeTextContent(label));
+    const NList<NLayout*>& layouts = parent.GetLayouts();
+    auto* grid =
+        layouts.GetCount() > 0 ? dynamic_cast<NLayoutGrid*>(layouts[layouts.GetCount() - 1]) : nullptr;
+    if (grid == nullptr)
+        grid = &parent.MakeLayout<NLayoutGrid>(2);
+    if (grid->GetCursorColumn() + 2 > grid->GetColumnCount())
+        grid->Append(grid->GetColumnCount() - grid->GetCursorColumn());
+    grid->AddControl(knob);
+    knob.SetSpans(2, 1);
+    grid->Append(1);
+    return knob;
+}
+
 void NSpectralAnalyzerSettingsWindow::AddValue(NControl& parent, std::unique_ptr<NValue> value,
                                                const char* id, const char* label, uint32_t actions,
                                                const char* help) {
-    NControlValue* control = parent.AddValueControl(kind_, NTranslate(label), NString(id),
-                                                    NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
-                                                        std::move(value), view_.GetAnalyzer().GetLock())));
+    auto locked = NOwnedPointer<NValue>(
+        std::make_unique<NLockedValue>(std::move(value), view_.GetAnalyzer().GetLock()));
+    NControlValue* control =
+        kind_ == NValueControlKind::Knob
+            ? &AddKnobBeside(parent, NTranslate(label), NString(id), std::move(locked))
+            : parent.AddValueControl(kind_, NTranslate(label), NString(id), std::move(locked));
     if (control == nullptr)
         return;
     control->SetHelpText(NTranslate(help));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class NKnob;
 class NButton;
 class NCheckBox;
 class NGraphEditor;
@@ -140,6 +141,9 @@ private:
     NCheckBox& AddCheckBox(NControl& parent, NLayout& layout, const char* id, const char* caption,
                            NSpectralAnalyzerToolbar::Flag flag, uint32_t actions, const char* help);
     /// A value control of the editor's kind over a value bound to a setting, through the plug-in lock.
+    /// A knob of `parent`'s last grid (a new two-column grid without one) in the next two columns of its
+    /// row, or of the next row when fewer are left.
+    NKnob& AddKnobBeside(NControl& parent, const NString& label, NString id, NOwnedPointer<NValue> value);
     void AddValue(NControl& parent, std::unique_ptr<NValue> value, const char* id, const char* label,
                   uint32_t actions, const char* help);
 

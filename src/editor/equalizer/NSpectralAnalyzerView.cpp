@@ -353,6 +353,10 @@ void NSpectralAnalyzerView::UpdateNormalization() {
         if (comparison_.GetFlag(NGraph::Visible))
             comparison_.Capture();
     }
+    for (auto& pair : processors_)
+        for (ProcessorGraph& graph : pair)
+            if (graph.GetFlag(NGraph::Visible))
+                graph.CompleteCapture();
     const double width = std::floor(settings_.smoothness * kPoints + 0.5);
     kernel_.Build(width > 2.0 ? std::min(width, static_cast<double>(kPoints)) : 1.0);
 

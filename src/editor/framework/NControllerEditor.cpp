@@ -156,20 +156,28 @@ NStringList NControllerEditor::MakeSourceNames() {
     return names;
 }
 
+NControllerEditor::ParameterFraction::ParameterFraction(double& fraction, const Adapter& adapter,
+                                                        const int32_t& index)
+    : NValueDouble(NValueRef<double>::Bind(fraction), 0.0, 1.0), adapter_(adapter), index_(index) {}
+
+NString NControllerEditor::ParameterFraction::GetTextAtPosition(double position) const {
+    return adapter_.GetParameterValueNameFrom01(index_, Fraction(position));
+}
+
 NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool learn)
     : NWindow(nullptr, NString("MIDISettings"), NTranslate("MIDI settings"), false), adapter_(adapter),
       sourceNames_(MakeSourceNames()), channelNames_(MakeChannelNames()),
       controllerChannelValue_(NValueRef<int>::Bind(edited_.controllerChannel), channelNames_, kChannelCount),
       controllerSourceValue_(NValueRef<int>::Bind(edited_.controllerSource), sourceNames_, kSourceCount),
-      controllerValueValue_(NValueRef<double>::Bind(edited_.controllerValue), 0.0, 1.0),
-      controllerMaxValueValue_(NValueRef<double>::Bind(edited_.controllerMaxValue), 0.0, 1.0),
+      controllerValueValue_(edited_.controllerValue, adapter, edited_.controllerParameter),
+      controllerMaxValueValue_(edited_.controllerMaxValue, adapter, edited_.controllerParameter),
       controllerDepthValue_(NValueRef<double>::Bind(edited_.controllerDepth), 0.0, 1.0),
       controllerRangeModeValue_(NValueRef<int>::Bind(edited_.controllerRangeMode), NRangeModeNames()),
       noteChannelValue_(NValueRef<int>::Bind(edited_.noteChannel), channelNames_, kChannelCount),
       noteNumberValue_(NValueRef<int>::Bind(edited_.noteNumber), 0, 127),
       noteModeValue_(NValueRef<int>::Bind(edited_.noteMode), NNoteControllerModeNames()),
-      noteMinValueValue_(NValueRef<double>::Bind(edited_.noteMinValue), 0.0, 1.0),
-      noteMaxValueValue_(NValueRef<double>::Bind(edited_.noteMaxValue), 0.0, 1.0),
+      noteMinValueValue_(edited_.noteMinValue, adapter, edited_.noteParameter),
+      noteMaxValueValue_(edited_.noteMaxValue, adapter, edited_.noteParameter),
       triggerChannelValue_(NValueRef<int>::Bind(edited_.triggerChannel), channelNames_, kChannelCount),
       triggerSourceValue_(NValueRef<int>::Bind(edited_.triggerSource), sourceNames_, kSourceCount) {
     SetCaption(NTranslate("MIDI settings"), NCaptionType::Normal);
@@ -267,16 +275,24 @@ void NControllerEditor::NameUnnamedEntries() {
 NPanel& NControllerEditor::AddSubPanel(NPanel& parent, const char* id, const char* caption) {
     auto& panel = parent.AddChild<NPanel>(NString(id), true);
     panel.SetCaption(NTranslate(caption), NCaptionType::Normal);
+    FitToContent(panel);
     return panel;
 }
 
+void NControllerEditor::FitToContent(NPanel& panel) {
+    // A panel's default size is taller than these rows need; the window measures its height from what
+    // they need, so a panel at the default size would push the rows below it out of the window.
+    panel.EditState().takesDefaultSize = false;
+    panel.SetSize(0, 0);
+}
+
 void NControllerEditor::StackTable(const Table& table, NControl& list) {
-    // Top to bottom; the list takes the height the window gives beyond what the others need.
+    // Top to bottom, each at the height it needs: the lists of both tables keep one height, whatever the
+    // rows below them need.
     auto& column = table.panel->MakeLayout<NLayoutVertical>();
     for (NControl* control : {&list, static_cast<NControl*>(table.parameter),
                               static_cast<NControl*>(table.midi), static_cast<NControl*>(table.values)}) {
-        if (control != &list)
-            control->SetLayoutRatio(100, 0);
+        control->SetLayoutRatio(100, 0);
         column.AddControl(*control);
     }
 }
@@ -312,7 +328,7 @@ NTracker& NControllerEditor::AddTracker(NPanel& panel, const char* label, const 
     return tracker;
 }
 
-void NControllerEditor::ShowInParameterUnits(NValueDouble& value, const int32_t& index) {
+void NControllerEditor::ShowInParameterUnits(ParameterFraction& value, const int32_t& index) {
     value.SetTextCallback([this, &value, &index](const NString& input) {
         if (input.IsEmpty())
             return adapter_.GetParameterValueNameFrom01(index, value.Get());
@@ -326,6 +342,7 @@ NListBoxT<NList<Item, NOwnership::Owned>>& NControllerEditor::BuildTable(const T
                                                                          Table& table) {
     table.panel = &AddChild<NPanel>(NString(description.id), true);
     NPanel& panel = *table.panel;
+    FitToContent(panel);
     panel.SetCaption(NTranslate(description.caption), NCaptionType::Large);
     panel.SetHelpText(NTranslate(description.help));
     table.enable = &AddCaptionSwitch(panel, "Enable", "Enable", description.enableHelp);
@@ -433,6 +450,7 @@ void NControllerEditor::BuildNotes() {
 void NControllerEditor::BuildTrigger() {
     triggerPanel_ = &AddChild<NPanel>(NString("PresetSwitchTrigger"), true);
     NPanel& panel = *triggerPanel_;
+    FitToContent(panel);
     panel.SetCaption(NTranslate("Preset switch trigger"), NCaptionType::Normal);
     panel.SetHelpText(NTranslate(
         "<name>Preset switch trigger panel</name> lets you select a MIDI controller, which will switch "
@@ -501,6 +519,8 @@ void NControllerEditor::OnWindowClose(NOnNotifyParams&) {
 
 void NControllerEditor::Actualise() {
     NControlWriteLock lock(*this);
+    const int32_t controllerParameter = edited_.controllerParameter;
+    const int32_t noteParameter = edited_.noteParameter;
     adapter_.ReadControllers([&](const NMIDIControllerSet& set) {
         edited_.controllersEnabled = set.controllersEnabled;
         edited_.notesEnabled = set.noteControllersEnabled;
@@ -549,6 +569,9 @@ void NControllerEditor::Actualise() {
         control->Actualise();
     ShowLearnButtons();
     ShowEnabledStates();
+    // Another parameter has texts of other widths: the value buttons are measured again.
+    if (edited_.controllerParameter != controllerParameter || edited_.noteParameter != noteParameter)
+        InvalidateLayout();
     RepaintWindow();
 }
 

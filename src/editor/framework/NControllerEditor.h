@@ -209,6 +209,19 @@ private:
         /// The sub-panel "Values", whose value controls show in the units of the entry's parameter.
         NPanel* values = nullptr;
     };
+    /// A fraction 0 ... 1 of an entry's parameter, whose texts at every position are the parameter's, so
+    /// that the value button is measured for the parameter's widest text.
+    class ParameterFraction final : public NValueDouble {
+    public:
+        ParameterFraction(double& fraction, const NAudioEffectPluginToAudioPluginAdapter& adapter,
+                          const int32_t& index);
+        NString GetTextAtPosition(double position) const override;
+
+    private:
+        const NAudioEffectPluginToAudioPluginAdapter& adapter_;
+        /// The index of the entry's parameter, as the window last read it.
+        const int32_t& index_;
+    };
     /// What tells the two tables' shared controls apart: their ids, texts, the values they edit and the
     /// handler of the list's selection.
     struct TableDescription {
@@ -220,8 +233,8 @@ private:
         NValueList<NString> NControllerEditor::*channelValue;
         Setting channelSetting;
         /// The two values shown in the units of the parameter that `Edited::*parameter` indexes.
-        NValueDouble NControllerEditor::*lowValue;
-        NValueDouble NControllerEditor::*highValue;
+        ParameterFraction NControllerEditor::*lowValue;
+        ParameterFraction NControllerEditor::*highValue;
         int32_t Edited::*parameter;
         void (NControllerEditor::*onSelect)(NOnNotifyParams&);
     };
@@ -235,6 +248,8 @@ private:
     template <class Item>
     NListBoxT<NList<Item, NOwnership::Owned>>& BuildTable(const TableDescription& description, Table& table);
     NPanel& AddSubPanel(NPanel& parent, const char* id, const char* caption);
+    /// The panel is as tall as its content, not the style's default panel size.
+    static void FitToContent(NPanel& panel);
     static void StackTable(const Table& table, NControl& list);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
@@ -242,7 +257,7 @@ private:
     NTracker& AddTracker(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
                          const char* help);
     /// Installs the text callback that shows and reads `value` in the units of the parameter at `*index`.
-    void ShowInParameterUnits(NValueDouble& value, const int32_t& index);
+    void ShowInParameterUnits(ParameterFraction& value, const int32_t& index);
     /// The enabled state of the three panels' contents from the master switches.
     void ShowEnabledStates();
     void ShowLearnButtons();
@@ -289,15 +304,15 @@ private:
 
     NValueList<NString> controllerChannelValue_;
     NValueList<NString> controllerSourceValue_;
-    NValueDouble controllerValueValue_;
-    NValueDouble controllerMaxValueValue_;
+    ParameterFraction controllerValueValue_;
+    ParameterFraction controllerMaxValueValue_;
     NValuePercents controllerDepthValue_;
     NValueEnumBase controllerRangeModeValue_;
     NValueList<NString> noteChannelValue_;
     NValueMIDINote noteNumberValue_;
     NValueEnumBase noteModeValue_;
-    NValueDouble noteMinValueValue_;
-    NValueDouble noteMaxValueValue_;
+    ParameterFraction noteMinValueValue_;
+    ParameterFraction noteMaxValueValue_;
     NValueList<NString> triggerChannelValue_;
     NValueList<NString> triggerSourceValue_;
 

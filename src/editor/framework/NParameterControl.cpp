@@ -109,8 +109,8 @@ NParameterControl MakeByMode(const NParameterDeclaration& declaration, NControl&
     case NEditorMode::Knobs: {
         auto& knob = parent.AddChild<NKnob>(declaration.identifier, std::move(value));
         knob.SetLabel(NMakeTextContent(declaration.name));
-        // A compact cell: the knob with its name and value keeps its own width, centred in its column.
-        knob.SetLayoutRatio(0, knob.GetLayoutRatioY());
+        // The knob fills its cell, so that the knobs of a row, whose names and values differ in width,
+        // stand in boxes of one width.
         made.control = &knob;
         made.wantsLabel = false;
         break;

@@ -521,6 +521,44 @@ void NSpectralAnalyzerT<float, 1024>::ReleaseChainLevel(AnalysisChain& chain, in
 
 // Read-out.
 
+template <class Maps, class Fill>
+void NSpectralAnalyzerT<float, 1024>::LevelsToDisplay(bool superResolution, int32_t readBins, float* values,
+                                                      float* work, const Maps& maps, const Fill& fill,
+                                                      float* out) noexcept {
+    // A processor reads out only through a map made for its size: after a size change without a rebuild
+    // of the chain, its spectrum no longer fits the display.
+    auto fits = [&](const LogFrequencyMap& map) {
+        const int32_t bins = map.FftSize() / 2;
+        return bins > 0 && readBins >= bins;
+    };
+    if (!superResolution) {
+        const LogFrequencyMap& map = maps(0);
+        if (fits(map) && fill(0, map.FftSize() / 2))
+            map.MapToDisplay(values, out, true);
+        else
+            std::fill(out, out + kPoints, 0.0f);
+        return;
+    }
+    // Five levels, each where its bins are finest, blended in the logarithm; a level without the processor
+    // counts as silence.
+    std::fill(out, out + kPoints, 0.0f);
+    for (int32_t level = 0; level < kLevels; ++level) {
+        const LogFrequencyMap& map = maps(level);
+        const int32_t lo = LevelLow(level);
+        const int32_t hi = LevelHigh(level);
+        std::fill(work, work + kPoints, 0.0f);
+        if (fits(map)) {
+            fill(level, map.FftSize() / 2);
+            map.MapToDisplay(values, work + lo, true);
+        }
+        vkLn(work, work, kPoints);
+        vkThresholdBelowInPlace(work, kPoints, kFloorLog);
+        CrossfadeLevel(level, work);
+        NFloatArrayAddInPlace(out + lo, work + lo, hi - lo + 1);
+    }
+    vkExp(out, out, kPoints);
+}
+
 void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out, NSpectralProcessorKind kind,
                                                   double deharmonize) {
     if (chainIndex < 0 || chainIndex >= kChains || static_cast<int32_t>(kind) < 0 ||
@@ -535,8 +573,7 @@ void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out
     float* values = chain.readMagnitudes.data();
     float* scratch = chain.readScratch.data();
     // The linear spectrum of one level into `values`: true when a processor of the kind gave it, false for
-    // zeros in its place. A processor reads out only through a map made for its size: after a size change
-    // without a rebuild of the chain, its spectrum no longer fits the display.
+    // zeros in its place.
     auto fill = [&](int32_t level, int32_t bins) {
         const BlockProcessor* processor = chain.Processor(level, kind);
         if (processor == nullptr || processor->Bins() != bins) {
@@ -548,37 +585,61 @@ void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out
         Deharmonize(values, bins, deharmonize, scratch);
         return true;
     };
-    auto fits = [&](const LogFrequencyMap& map) {
-        const int32_t bins = map.FftSize() / 2;
-        return bins > 0 && static_cast<int32_t>(chain.readMagnitudes.size()) >= bins;
-    };
+    const bool super = chain.superResolution;
+    auto maps = [&](int32_t level) -> const LogFrequencyMap& { return super ? levelMaps_[level] : mainMap_; };
+    LevelsToDisplay(super, static_cast<int32_t>(chain.readMagnitudes.size()), values, chain.readWork.data(),
+                    maps, fill, out);
+}
 
-    if (!chain.superResolution) {
-        if (fits(mainMap_) && fill(0, mainMap_.FftSize() / 2))
-            mainMap_.MapToDisplay(values, out, true);
-        else
-            std::fill(out, out + kPoints, 0.0f);
+void NSpectralAnalyzerT<float, 1024>::CopySpectrum(int32_t chainIndex, NSpectralProcessorKind kind,
+                                                   SpectrumCopy& copy) {
+    copy.taken.fill(false);
+    if (chainIndex < 0 || chainIndex >= kChains || static_cast<int32_t>(kind) < 0 ||
+        static_cast<int32_t>(kind) >= kSpectralProcessorKinds) {
+        // No map fits: silence.
+        copy.superResolution = false;
+        copy.readBins = 0;
         return;
     }
-    // Five levels, each where its bins are finest, blended in the logarithm; a level without the processor
-    // counts as silence.
-    std::fill(out, out + kPoints, 0.0f);
-    float* work = chain.readWork.data();
-    for (int32_t level = 0; level < kLevels; ++level) {
-        const LogFrequencyMap& map = levelMaps_[level];
-        const int32_t lo = LevelLow(level);
-        const int32_t hi = LevelHigh(level);
-        std::fill(work, work + kPoints, 0.0f);
-        if (fits(map)) {
-            fill(level, map.FftSize() / 2);
-            map.MapToDisplay(values, work + lo, true);
-        }
-        vkLn(work, work, kPoints);
-        vkThresholdBelowInPlace(work, kPoints, kFloorLog);
-        CrossfadeLevel(level, work);
-        NFloatArrayAddInPlace(out + lo, work + lo, hi - lo + 1);
+    NSynchronizerLocker locker(lock_);
+    const AnalysisChain& chain = chains_[chainIndex];
+    NSynchronizerLocker chainLocker(chain.lock);
+    copy.superResolution = chain.superResolution;
+    copy.readBins = static_cast<int32_t>(chain.readMagnitudes.size());
+    if (copy.linear.size() < chain.readMagnitudes.size()) {
+        copy.linear.resize(chain.readMagnitudes.size());
+        copy.scratch.resize(chain.readMagnitudes.size());
     }
-    vkExp(out, out, kPoints);
+    const int32_t levels = copy.superResolution ? kLevels : 1;
+    for (int32_t level = 0; level < levels; ++level) {
+        const LogFrequencyMap& map = copy.superResolution ? levelMaps_[level] : mainMap_;
+        copy.maps[level] = map;
+        const int32_t bins = map.FftSize() / 2;
+        const BlockProcessor* processor = chain.Processor(level, kind);
+        if (bins <= 0 || bins > copy.readBins || processor == nullptr || processor->Bins() != bins)
+            continue;
+        std::vector<float>& output = copy.outputs[level];
+        if (output.size() < static_cast<size_t>(bins))
+            output.resize(static_cast<size_t>(bins));
+        processor->Output(output.data());
+        copy.taken[level] = true;
+    }
+}
+
+void NSpectralAnalyzerT<float, 1024>::MakeDisplayValues(SpectrumCopy& copy, double deharmonize,
+                                                        float* out) noexcept {
+    float* values = copy.linear.data();
+    auto fill = [&](int32_t level, int32_t bins) {
+        if (!copy.taken[level]) {
+            std::fill(values, values + bins, 0.0f);
+            return false;
+        }
+        vkExp(copy.outputs[level].data(), values, bins);
+        Deharmonize(values, bins, deharmonize, copy.scratch.data());
+        return true;
+    };
+    auto maps = [&](int32_t level) -> const LogFrequencyMap& { return copy.maps[level]; };
+    LevelsToDisplay(copy.superResolution, copy.readBins, values, copy.work.data(), maps, fill, out);
 }
 
 void NSpectralAnalyzerT<float, 1024>::ApplyPrefilter(float*) {}

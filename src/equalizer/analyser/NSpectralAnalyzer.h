@@ -44,8 +44,9 @@ template <class Sample, int kPoints> class NSpectralAnalyzerT;
 /// Threads: `Feed` and `FeedSilence` run on the audio thread and allocate nothing; they hold the
 /// analyser's lock (the plug-in lock, once the owner lends it) while they work, and each frame analysis
 /// also holds its chain's lock. Set-up (`SetupAnalysis`, `ApplyTimeResolution`, `ConfigureChain`) takes
-/// the same locks and allocates. Read-outs take both locks too and use the chain's own scratch. The order is
-/// always the analyser's lock first, then a chain's.
+/// the same locks and allocates. Read-outs take both locks too and use the chain's own scratch, or copy what
+/// they need into the reader's own `SpectrumCopy` and make the display values after releasing them. The
+/// order is always the analyser's lock first, then a chain's.
 ///
 /// `NSpectralAnalyzerAdvanced` adds the user's settings and turns them into this set-up.
 template <> class NSpectralAnalyzerT<float, 1024> {
@@ -149,6 +150,32 @@ public:
     /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,
     /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor.
     virtual void GetSpectrum(int32_t chain, float* out, NSpectralProcessorKind kind, double deharmonize);
+    /// One chain's spectrum of one processor kind as `CopySpectrum` takes it under the locks: each level's
+    /// processor output with the map that shows the level, so that `MakeDisplayValues` makes the display
+    /// values from the copy alone, after the locks are released. One reader's own (the GUI thread's); its
+    /// buffers grow to the chain's sizes on first use and are reused after.
+    struct SpectrumCopy {
+        bool superResolution = false;
+        /// The bins the chain's read-out holds: a level of more reads as silence, as `GetSpectrum` reads it.
+        int32_t readBins = 0;
+        /// The main map (level 0 outside super-resolution mode) or each level's map.
+        std::array<LogFrequencyMap, kLevels> maps;
+        /// Whether a level's processor gave its output; a level without reads as zeros.
+        std::array<bool, kLevels> taken{};
+        /// Each taken level's output: natural logarithms of its bins.
+        std::array<std::vector<float>, kLevels> outputs;
+        /// `readBins` values each: a level's linear magnitudes, and the copy that deharmonizing reads.
+        std::vector<float> linear;
+        std::vector<float> scratch;
+        std::array<float, kPoints> work{};
+    };
+    /// Copies what the display values of `kind` in `chain` are made from, under the analyser's and the
+    /// chain's locks, which it holds only for the copy. A chain or kind out of range copies silence.
+    /// Allocates on first use, so not for the audio thread.
+    void CopySpectrum(int32_t chain, NSpectralProcessorKind kind, SpectrumCopy& copy);
+    /// The 1024 display values of `copy`, deharmonized by `deharmonize`: what `GetSpectrum` gives for the
+    /// spectrum that was copied. Needs no lock and touches nothing of an analyser.
+    static void MakeDisplayValues(SpectrumCopy& copy, double deharmonize, float* out) noexcept;
     /// Weights 1024 display values by the prefilter curve; nothing here.
     virtual void ApplyPrefilter(float* values);
     /// Forgets the frames of every processor of `chain`.
@@ -213,6 +240,12 @@ private:
     void ReleaseChainLevel(AnalysisChain& chain, int32_t level) noexcept;
     void SetProcessors(AnalysisChain& chain, int32_t level, uint32_t wantedKinds);
     void UpdateMagnitudeScale() noexcept;
+    /// The display values from the levels in use: `maps(level)` gives a level's map, `fill(level, bins)`
+    /// puts its linear, deharmonized magnitudes into `values` and answers false for zeros there.
+    /// `readBins` is the room in `values`; `work` holds 1024 values.
+    template <class Maps, class Fill>
+    static void LevelsToDisplay(bool superResolution, int32_t readBins, float* values, float* work,
+                                const Maps& maps, const Fill& fill, float* out) noexcept;
 
     double sampleRate_ = 44100.0;
     int32_t decimation_ = 1;

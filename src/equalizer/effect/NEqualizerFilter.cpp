@@ -29,7 +29,8 @@ NEqualizerFraming NEqualizerFramingFor(int32_t quality) noexcept {
 struct NEqualizerFilter::KeptCurves {
     /// `computers[computed]` is the curve that the tables were last computed from; a rebuild builds the
     /// newest curve into the other one, which it keeps until the computation makes it the computed one.
-    std::array<NEnvelopeComputer, 2> computers;
+    std::array<std::unique_ptr<NEnvelopeComputer>, 2> computers{std::make_unique<NEnvelopeComputer>(),
+                                                                std::make_unique<NEnvelopeComputer>()};
     int32_t computed = 0;
     int32_t points = 0;
     /// Whether the next computation recomputes every bin: the tables were never computed from
@@ -39,12 +40,12 @@ struct NEqualizerFilter::KeptCurves {
     std::array<NEnvelopeComputer::Interval, kMaxChanges> changes;
     int32_t changeCount = 0;
 
-    NEnvelopeComputer& Computed() noexcept { return computers[static_cast<size_t>(computed)]; }
-    NEnvelopeComputer& Newest() noexcept { return computers[static_cast<size_t>(1 - computed)]; }
+    NEnvelopeComputer& Computed() noexcept { return *computers[static_cast<size_t>(computed)]; }
+    NEnvelopeComputer& Newest() noexcept { return *computers[static_cast<size_t>(1 - computed)]; }
 
     void Reserve(int32_t count) {
-        for (NEnvelopeComputer& computer : computers)
-            computer.Reserve(count);
+        for (auto& computer : computers)
+            computer->Reserve(count);
         points = std::max(points, count);
     }
 };
@@ -109,6 +110,44 @@ void NEqualizerFilter::Rebuild(const NEnvelope& curve, double sampleRate, int32_
     NEnvelopeComputer& newest = kept.Newest();
     newest.Build(curve);
     kept.points = std::max(kept.points, curve.GetPointCount());
+    CompareNewest(sampleRate, size, rangeDb, phase);
+}
+
+NEqualizerFilter::PreparedCurve::PreparedCurve() : computer_(std::make_unique<NEnvelopeComputer>()) {}
+
+NEqualizerFilter::PreparedCurve::~PreparedCurve() = default;
+
+void NEqualizerFilter::PreparedCurve::Build(const NEnvelope& curve, int32_t room) {
+    built_ = false;
+    if (!computer_)
+        computer_ = std::make_unique<NEnvelopeComputer>();
+    points_ = std::max(room, curve.GetPointCount());
+    computer_->Reserve(points_);
+    computer_->Build(curve);
+    built_ = true;
+}
+
+int32_t NEqualizerFilter::GetCurveRoom() const noexcept {
+    return kept_ ? kept_->points : kDefaultCurvePoints;
+}
+
+void NEqualizerFilter::Rebuild(PreparedCurve& prepared, double sampleRate, int32_t size, double rangeDb,
+                               double phase) {
+    if (!prepared.built_ || !(sampleRate > 0.0) || size < 2)
+        return;
+    if (!kept_)
+        Reserve(kDefaultCurvePoints);
+    KeptCurves& kept = *kept_;
+    // Both kept curves keep room for every curve so far, as a rebuild from the envelope makes it.
+    if (prepared.points_ > kept.points)
+        kept.Reserve(prepared.points_);
+    std::swap(kept.computers[static_cast<size_t>(1 - kept.computed)], prepared.computer_);
+    prepared.built_ = false;
+    CompareNewest(sampleRate, size, rangeDb, phase);
+}
+
+void NEqualizerFilter::CompareNewest(double sampleRate, int32_t size, double rangeDb, double phase) noexcept {
+    KeptCurves& kept = *kept_;
     if (SettingsChange(sampleRate, size, rangeDb, phase))
         kept.whole = true;
     TakeSettings(sampleRate, size, rangeDb, phase);
@@ -117,7 +156,7 @@ void NEqualizerFilter::Rebuild(const NEnvelope& curve, double sampleRate, int32_
         pending_ = true;
         return;
     }
-    kept.changeCount = newest.FindDifferences(kept.Computed(), kept.changes);
+    kept.changeCount = kept.Newest().FindDifferences(kept.Computed(), kept.changes);
     pending_ = kept.changeCount > 0;
 }
 

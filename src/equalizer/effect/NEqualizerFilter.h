@@ -85,6 +85,34 @@ public:
     /// was. Throws what building the curve throws (an invalid point type), and then leaves the filter as
     /// it was.
     void Rebuild(const NEnvelope& curve, double sampleRate, int32_t size, double rangeDb, double phase);
+    /// A curve's evaluator built beside the filter, outside its owner's lock, for the rebuild below; one
+    /// thread's at a time.
+    class PreparedCurve {
+    public:
+        PreparedCurve();
+        ~PreparedCurve();
+        PreparedCurve(const PreparedCurve&) = delete;
+        PreparedCurve& operator=(const PreparedCurve&) = delete;
+
+        /// Builds the evaluator of `curve` (the drawn envelope) with room for at least `room` points
+        /// (`GetCurveRoom`), allocating only beyond the room made before. Throws what building the curve
+        /// throws (an invalid point type), and then holds nothing to rebuild from.
+        void Build(const NEnvelope& curve, int32_t room);
+
+    private:
+        friend class NEqualizerFilter;
+        std::unique_ptr<NEnvelopeComputer> computer_;
+        int32_t points_ = 0;
+        bool built_ = false;
+    };
+    /// The points the kept curves have room for: what a prepared curve makes room for, so that the
+    /// evaluator it hands in can be built over by a later rebuild without allocating.
+    int32_t GetCurveRoom() const noexcept;
+    /// The same as the rebuild from the envelope that `prepared` was built from, with its evaluator taken
+    /// over instead of built here (`prepared` gets the one it replaces, to build over next time), so that
+    /// the owner's lock is held only for the comparison with the computed curve. Allocates only for a
+    /// curve of more points than any before. Nothing when `prepared` holds no build.
+    void Rebuild(PreparedCurve& prepared, double sampleRate, int32_t size, double rangeDb, double phase);
     /// The same from an evaluator that the caller built, computing every bin at once (the evaluator is
     /// the caller's); it is rewound and walked once per pass at rising x. The next rebuild from an
     /// envelope recomputes every bin too.
@@ -130,6 +158,8 @@ private:
     /// Whether the frame size, rate, Range or Phase differ from the last rebuild's.
     bool SettingsChange(double sampleRate, int32_t size, double rangeDb, double phase) const noexcept;
     void TakeSettings(double sampleRate, int32_t size, double rangeDb, double phase) noexcept;
+    /// What a rebuild does once its newest curve is built: takes the settings and finds the bins to compute.
+    void CompareNewest(double sampleRate, int32_t size, double rangeDb, double phase) noexcept;
     void UpdateLogFrequencies(double sampleRate, int32_t size) noexcept;
     /// The bins from the first filtered one on.
     BinRange FilteredBins() const noexcept;

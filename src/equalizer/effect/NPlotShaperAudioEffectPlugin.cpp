@@ -6,6 +6,7 @@
 #include "foundation/NException.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "platform/NPlatformThread.h"
 #include "plugin/special/NSpecialParameterLinks.h"
 #include "values/NStoreContext.h"
 #include "values/NUnitTexts.h"
@@ -141,15 +142,22 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     NPluginLockGuard lock(*this);
     sampleRate_ = sampleRate;
     channels_ = std::clamp(channels, 0, kMaxChannels);
-    NSynchronizer* pluginLock = &GetLock();
-    shapeGraph_.SetLock(pluginLock);
-    shape_->SetLock(pluginLock);
+    LendLock();
     PrepareProcessors();
-    analyser_.SetLock(pluginLock);
     analyser_.SetControlKind(GetInfo().context->editorMode);
     if (sampleRate > 0.0)
         analyser_.Configure(sampleRate, true);
     return 0;
+}
+
+void NPlotShaperAudioEffectPlugin::LendLock() noexcept {
+    NSynchronizer* pluginLock = &GetLock();
+    if (shapeGraph_.GetLock() != pluginLock)
+        shapeGraph_.SetLock(pluginLock);
+    if (shape_->GetLock() != pluginLock)
+        shape_->SetLock(pluginLock);
+    if (analyser_.GetLock() != pluginLock)
+        analyser_.SetLock(pluginLock);
 }
 
 int32_t NPlotShaperAudioEffectPlugin::SlotOf(int32_t frameSize) noexcept {
@@ -198,9 +206,31 @@ void NPlotShaperAudioEffectPlugin::SelectProcessors() noexcept {
 void NPlotShaperAudioEffectPlugin::RebuildFilter() {
     if (!(sampleRate_ > 0.0))
         return;
+    NSynchronizerTryLocker staging(stagingLock_);
+    if (!staging.Owns() ||
+        processingThread_.load(std::memory_order_relaxed) == nt::platform::CurrentThreadId()) {
+        NPluginLockGuard lock(*this);
+        ++curveTakes_;
+        SelectProcessors();
+        filter_.Rebuild(*shape_, sampleRate_, GetLatency(), GetEffectiveRange(),
+                        GetDeclaration(kPhase).number.value);
+        return;
+    }
+    uint64_t take = 0;
+    int32_t room = 0;
+    {
+        NPluginLockGuard lock(*this);
+        take = ++curveTakes_;
+        SelectProcessors();
+        stagedCurve_.CopyFrom(*shape_);
+        room = filter_.GetCurveRoom();
+    }
+    preparedCurve_.Build(stagedCurve_, room);
     NPluginLockGuard lock(*this);
+    if (take != curveTakes_)
+        return;
     SelectProcessors();
-    filter_.Rebuild(*shape_, sampleRate_, GetLatency(), GetEffectiveRange(),
+    filter_.Rebuild(preparedCurve_, sampleRate_, GetLatency(), GetEffectiveRange(),
                     GetDeclaration(kPhase).number.value);
 }
 
@@ -209,6 +239,7 @@ void NPlotShaperAudioEffectPlugin::Process(const NEffectTransport* transport, co
     (void)transport;
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
+    processingThread_.store(nt::platform::CurrentThreadId(), std::memory_order_relaxed);
     const bool editorOpen = GetInfo().context->editorOpen.load(std::memory_order_relaxed);
     analyser_.FeedTap(NSpectralAnalyzerTap::Input, inputs, frames, channels_, editorOpen);
     {

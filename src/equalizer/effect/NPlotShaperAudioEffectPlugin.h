@@ -137,8 +137,11 @@ public:
 
     // The filter.
 
-    /// Recomputes the response from the curve, Range, Phase and Quality, under the plug-in lock; nothing
-    /// before the first set-up.
+    /// Recomputes the response from the curve, Range, Phase and Quality; nothing before the first set-up.
+    /// The plug-in lock is held to copy the curve and to hand the evaluator built from the copy to the
+    /// filter, not while it is built; a second thread that rebuilds meanwhile rebuilds wholly under the
+    /// lock, and the copy that it overtook is dropped. The processing thread (a gliding Range) always
+    /// rebuilds under the lock, where nothing allocates for a curve no larger than before.
     void RebuildFilter();
     const NEqualizerFilter& GetFilter() const noexcept { return filter_; }
     /// The processor that filters `channel` now.
@@ -200,6 +203,10 @@ private:
     /// Gives every channel in use (at least the first) a processor of each frame size, all empty
     /// (allocates; set-up only).
     void PrepareProcessors();
+    /// Lends the plug-in lock to the curve and the analyser. The GUI thread reads their lock without
+    /// holding it, to take it; the lock stays the same after the first set-up, so only a changed one is
+    /// written.
+    void LendLock() noexcept;
     /// Switches to the processors of the Quality's frame size, when they are prepared, and gives them the
     /// Quality's overlap.
     void SelectProcessors() noexcept;
@@ -218,6 +225,16 @@ private:
     NSpectralAnalyzerAdvanced analyser_;
     NObject* graphEditor_ = nullptr;
     NEqualizerFilter filter_;
+    /// Held, by a try, by the rebuild that builds outside the plug-in lock: the copy of the curve and the
+    /// evaluator built from it.
+    NLock stagingLock_;
+    NEnvelope stagedCurve_;
+    NEqualizerFilter::PreparedCurve preparedCurve_;
+    /// Counts the curves taken for rebuilds, under the plug-in lock: a staged rebuild whose count was
+    /// passed meanwhile holds an older curve than the filter has.
+    uint64_t curveTakes_ = 0;
+    /// The thread that called `Process` last.
+    std::atomic<uint64_t> processingThread_{0};
     /// [channel][slot]: a processor per channel for each frame size; `activeSlot_` is the one in use.
     std::array<std::array<FFTProcessorClass, kFrameSizeCount>, kMaxChannels> processors_;
     std::atomic<int32_t> activeSlot_{kFrameSizeCount - 1};

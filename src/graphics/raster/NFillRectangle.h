@@ -4,6 +4,7 @@
 #include "graphics/NColorOp.h"
 
 #include <cstdint>
+#include <span>
 
 class NBitmap;
 
@@ -17,5 +18,14 @@ namespace NRaster {
 /// nothing.
 template <NColorOp Op>
 void FillRectangleT(NBitmap& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, NColor color) noexcept;
+
+/// One column a pixel wide for each x from `left` on: column i runs from row `tops[i]` to row `bottoms[i]`,
+/// both included (bottom < top draws nothing), each pixel blended as `FillRectangleT` blends it. The columns
+/// do not meet, so the pixels are those of one `FillRectangleT` per column; they are walked a strip of
+/// columns at a time, row by row, so that a graph's fill visits each cache line of the image once per strip
+/// instead of once per column. Uses the shorter of the two spans; allocates nothing.
+template <NColorOp Op>
+void FillColumnsT(NBitmap& target, int32_t left, std::span<const int32_t> tops,
+                  std::span<const int32_t> bottoms, NColor color) noexcept;
 
 } // namespace NRaster

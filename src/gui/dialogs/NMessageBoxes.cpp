@@ -47,6 +47,12 @@ int32_t RunBox(NContentRef message, NControl* owner, const NString& caption, con
         box.EditState().closeOnEscape = closeOnEscape;
     }
     NFitDialogToContent(box);
+    {
+        // The pass fits the message to the screen's proportions first and then to the width it gets
+        // beside the image, where it may need a line more: the box grows to the message as it stands.
+        NControlWriteLock lock(box);
+        box.ComputeOwnMinimalSize();
+    }
     const int32_t result = box.ShowModal(NWindowOwner::Keep());
     return frame.OwnerIsGone() ? kModalCancelled : result;
 }

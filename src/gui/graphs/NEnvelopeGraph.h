@@ -329,6 +329,8 @@ private:
 
     PointToTextFunction pointToText_ = nullptr;
     double lineWidth_ = 1.0;
+    /// The copy of the envelope that a paint reads, kept with its point records.
+    NEnvelope snapshot_;
     /// Built from the copy of the last paint; the segment hit test reads it.
     mutable NEnvelopeComputer evaluator_;
     /// Work buffers of the paint, kept with their capacity: the column samples, each column's fill rows and

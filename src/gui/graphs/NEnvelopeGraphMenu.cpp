@@ -202,12 +202,19 @@ void NEnvelopeGraphMenu::MakeIcons() {
 }
 
 void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
-    const NEnvelope& envelope = graph_.GetEnvelope();
+    // A load may swap in another envelope at any time: read what the rows show under the lock.
     const NEnvelopeModel& model = graph_.GetModel();
     int32_t pointCount = 0;
+    bool drawing = false;
+    bool snapX = false;
+    bool snapY = false;
     {
         NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+        const NEnvelope& envelope = graph_.GetEnvelope();
         pointCount = envelope.GetPointCount();
+        drawing = envelope.GetDrawingMode() != 0;
+        snapX = envelope.GetSnapToGridX() != 0;
+        snapY = envelope.GetSnapToGridY() != 0;
         const std::vector<NEnvelopePoint*> live = LiveTargets();
         lockedCount_ =
             static_cast<int32_t>(std::count_if(live.begin(), live.end(), [](const NEnvelopePoint* p) {
@@ -222,7 +229,7 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     drawingMode_ = &AddChild<NSharedRowBox>(
         "DrawingMode", Tr("Drawing mode"),
         Tr("Drawing mode hides smoothing and curvatures and lets you draw the shape."));
-    drawingMode_->SetCheck(Tick(envelope.GetDrawingMode() != 0));
+    drawingMode_->SetCheck(Tick(drawing));
     drawingMode_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnGlobalChange);
     row1.AddControl(*drawingMode_);
     locked_ =
@@ -254,9 +261,9 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
             return &box;
         };
         if (gridX)
-            snapX_ = makeSnapBox("SnaptogridX", "Snap to grid X", envelope.GetSnapToGridX() != 0, kAxisX);
+            snapX_ = makeSnapBox("SnaptogridX", "Snap to grid X", snapX, kAxisX);
         if (gridY)
-            snapY_ = makeSnapBox("SnaptogridY", "Snap to grid Y", envelope.GetSnapToGridY() != 0, kAxisY);
+            snapY_ = makeSnapBox("SnaptogridY", "Snap to grid Y", snapY, kAxisY);
     }
 
     NLayoutTop& row3 = NewRow(*this);
@@ -459,13 +466,16 @@ void NEnvelopeGraphMenu::OnGlobalChange(NOnNotifyParams&) {
     NCatchAll("NEnvelopeGraphMenu::OnGlobalChange", [&] {
         if (!OwnerAlive())
             return;
-        NEnvelope& envelope = graph_.GetEnvelope();
-        if (drawingMode_ != nullptr)
-            envelope.SetDrawingMode(IsTicked(drawingMode_) ? 1 : 0);
-        if (snapX_ != nullptr)
-            envelope.SetSnapToGridX(IsTicked(snapX_) ? 1 : 0);
-        if (snapY_ != nullptr)
-            envelope.SetSnapToGridY(IsTicked(snapY_) ? 1 : 0);
+        {
+            NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+            NEnvelope& envelope = graph_.GetEnvelope();
+            if (drawingMode_ != nullptr)
+                envelope.SetDrawingMode(IsTicked(drawingMode_) ? 1 : 0);
+            if (snapX_ != nullptr)
+                envelope.SetSnapToGridX(IsTicked(snapX_) ? 1 : 0);
+            if (snapY_ != nullptr)
+                envelope.SetSnapToGridY(IsTicked(snapY_) ? 1 : 0);
+        }
         RepaintEditor();
     });
 }
@@ -577,11 +587,11 @@ void NEnvelopeGraphMenu::OnRandomize(NOnClickParams&) {
 
 void NEnvelopeGraphMenu::ClearTargetPoints() {
     NCatchAll("NEnvelopeGraphMenu::ClearTargetPoints", [&] {
-        NEnvelope& envelope = graph_.GetEnvelope();
         const NEnvelopeModel& model = graph_.GetModel();
         bool removed = false;
         {
             NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+            NEnvelope& envelope = graph_.GetEnvelope();
             const std::vector<NEnvelopePoint*> live = LiveTargets();
             const std::unordered_set<const NEnvelopePoint*> targets(live.begin(), live.end());
             // From the end of the list, as the Delete key does, and never below the minimum count.
@@ -608,8 +618,12 @@ void NEnvelopeGraphMenu::OnUnitsMenu(NOnClickParams& params) {
         if (tag == nullptr)
             return;
         const int32_t axis = tag->axis;
-        const NEnvelope& envelope = graph_.GetEnvelope();
-        const int32_t current = axis == kAxisX ? envelope.GetOverrideUnitsX() : envelope.GetOverrideUnitsY();
+        int32_t current = 0;
+        {
+            NSynchronizerLocker locker(graph_.GetEnvelopeLock());
+            const NEnvelope& envelope = graph_.GetEnvelope();
+            current = axis == kAxisX ? envelope.GetOverrideUnitsX() : envelope.GetOverrideUnitsY();
+        }
         auto icon = [current](int32_t value) {
             return value == current ? NStdIcon::CheckBoxOn : NStdIcon::CheckBoxOff;
         };

@@ -1,4 +1,5 @@
 #include "foundation/NTranslate.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NEnvelopeGraphMenu.h"
 #include "gui/graphs/NStepSequencerEditor.h"
@@ -11,11 +12,18 @@ bool NEnvelopeGraphMenu::RunStepSequencer() {
     int32_t count = graph_.GetStepCount();
     std::array<float, NEnvelopeGraph::kMaxSteps> values = graph_.GetStepValues();
     int32_t result = kModalCancelled;
+    double minY = 0.0;
+    double maxY = 1.0;
     {
+        NSynchronizerLocker locker(graph_.GetEnvelopeLock());
         const NEnvelope& envelope = graph_.GetEnvelope();
+        minY = envelope.GetMinY();
+        maxY = envelope.GetMaxY();
+    }
+    {
         NStepSequencerEditor window("EnvelopeStepSequencerEditor", NTranslate(NString("Step sequencer")),
                                     count, values.data(), nullptr, nullptr);
-        window.GetGraph().SetRange(envelope.GetMinY(), envelope.GetMaxY());
+        window.GetGraph().SetRange(minY, maxY);
         window.GetGraph().SetResetValue(graph_.GetFillBase());
         window.UseStyleOf(this);
         const NControlWatch self = Watch();

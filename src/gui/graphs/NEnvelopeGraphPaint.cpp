@@ -193,7 +193,8 @@ struct NEnvelopeGraph::PaintState {
 
 void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     // The lock is held for the copy alone; everything below reads the copy.
-    NEnvelope envelope = GetModel().TakeSnapshot();
+    GetModel().TakeSnapshot(snapshot_);
+    NEnvelope& envelope = snapshot_;
     if (envelope.IsEmpty())
         return;
     mapping_ = NComputeGraphMapping(editor, envelope.GetMinX(), envelope.GetMaxX(), envelope.GetMinY(),

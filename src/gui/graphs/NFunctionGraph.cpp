@@ -1,8 +1,12 @@
 #include "gui/graphs/NFunctionGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -17,6 +21,18 @@ double LimitPixel(double pixel) noexcept {
     return std::clamp(pixel, -limit, limit);
 }
 
+/// Columns whose fill is gathered before their segments are drawn: the fill of a stretch at once, then
+/// its segments, keeps the pixels of the column-by-column order.
+constexpr int32_t kFillStretch = 512;
+
+/// The curve's pixel row at column `x`, within the graphs' pixel limit.
+double CurveRow(const NGraphMapping& mapping, double (*curve)(const void*, double), const void* source,
+                int32_t x) {
+    const double v = (x - mapping.originX) * mapping.invScaleX - mapping.offsetX;
+    const double h = LimitHeight(curve(source, v));
+    return LimitPixel((h + mapping.offsetY) * mapping.scaleY + mapping.originY);
+}
+
 } // namespace
 
 void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NRect& clip,
@@ -28,20 +44,22 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
         return;
     NColor fill = color;
     fill.alpha = static_cast<uint8_t>(((look.fillAlpha & 0xFF) * (color.alpha + 1)) >> 8);
+    const auto fillRange = [&](double y) {
+        const int32_t rounded = NGraphPixelRounded(y).value_or(*baseline);
+        return std::pair{std::min(*baseline, rounded), std::max(*baseline, rounded)};
+    };
     double previousY = 0.0;
-    for (int32_t x = clip.left; x <= clip.right; ++x) {
-        const double v = (x - mapping.originX) * mapping.invScaleX - mapping.offsetX;
-        const double h = LimitHeight(curve(source, v));
-        const double y = LimitPixel((h + mapping.offsetY) * mapping.scaleY + mapping.originY);
-        if (look.drawFill) {
-            const int32_t rounded = NGraphPixelRounded(y).value_or(*baseline);
-            drawer.FillRectangle(x, std::min(*baseline, rounded), x, std::max(*baseline, rounded), fill,
-                                 NColorOp::Alphablend);
-        }
-        if (look.drawCurve && x > clip.left) {
-            drawer.MoveToF(x - 1, previousY);
-            drawer.LineToF(x, y, color, NColorOp::Alphablend);
-            if (look.thickCurve) {
+    if (look.thickCurve) {
+        // The lower strokes reach the next column before its fill: column by column.
+        for (int32_t x = clip.left; x <= clip.right; ++x) {
+            const double y = CurveRow(mapping, curve, source, x);
+            if (look.drawFill) {
+                const auto [top, bottom] = fillRange(y);
+                drawer.FillRectangle(x, top, x, bottom, fill, NColorOp::Alphablend);
+            }
+            if (look.drawCurve && x > clip.left) {
+                drawer.MoveToF(x - 1, previousY);
+                drawer.LineToF(x, y, color, NColorOp::Alphablend);
                 drawer.MoveToF(x - 1, previousY + 1);
                 drawer.LineToF(x, y + 1, color, NColorOp::Alphablend);
                 drawer.MoveToF(x - 2, previousY + 1);
@@ -49,8 +67,33 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
                 drawer.MoveToF(x, previousY + 1);
                 drawer.LineToF(x + 1, y + 1, color, NColorOp::Alphablend);
             }
+            previousY = y;
         }
-        previousY = y;
+        return;
+    }
+    // A segment touches only the two columns it joins, whose fills are then drawn already.
+    std::array<double, kFillStretch> rows;
+    std::array<int32_t, kFillStretch> tops;
+    std::array<int32_t, kFillStretch> bottoms;
+    for (int64_t stretch = clip.left; stretch <= clip.right; stretch += kFillStretch) {
+        const auto first = static_cast<int32_t>(stretch);
+        const auto count =
+            static_cast<int32_t>(std::min<int64_t>(kFillStretch, int64_t{clip.right} - first + 1));
+        for (int32_t i = 0; i < count; ++i) {
+            rows[i] = CurveRow(mapping, curve, source, first + i);
+            std::tie(tops[i], bottoms[i]) = fillRange(rows[i]);
+        }
+        if (look.drawFill)
+            drawer.FillColumns(first, std::span(tops).first(count), std::span(bottoms).first(count), fill,
+                               NColorOp::Alphablend);
+        for (int32_t i = 0; i < count && look.drawCurve; ++i) {
+            const int32_t x = first + i;
+            if (x > clip.left) {
+                drawer.MoveToF(x - 1, previousY);
+                drawer.LineToF(x, rows[i], color, NColorOp::Alphablend);
+            }
+            previousY = rows[i];
+        }
     }
 }
 

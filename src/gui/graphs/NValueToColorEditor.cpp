@@ -94,7 +94,13 @@ void NValueToColorEditor::Paint(NDrawer& drawer) {
     NControlReadLock lock(*this);
     const NRect full{0, 0, GetWidth() - 1, GetHeight() - 1};
     const NRect& client = GetClientRectangle();
-    const NRect painted{client.left + kPreviewInset, client.top + kPreviewInset, client.right - kPreviewInset,
+    // From right under the buttons: the spacing below their row grows with the size factor and would
+    // otherwise leave the preview no row at the least height.
+    int32_t buttonsBottom = -1;
+    for (const NColorSelectButton* button : buttons_)
+        buttonsBottom = std::max(buttonsBottom, button->GetY() + button->GetHeight() - 1);
+    const int32_t top = std::min(client.top, buttonsBottom + 1) + kPreviewInset;
+    const NRect painted{client.left + kPreviewInset, top, client.right - kPreviewInset,
                         client.bottom - kPreviewInset};
     NPaintColorSet(drawer, colors_, full, painted);
 }

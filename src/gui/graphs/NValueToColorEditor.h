@@ -43,8 +43,8 @@ public:
 
     /// 96 x 24, converted by the style of the control's window.
     void GetMinimalContentSize(int32_t& width, int32_t& height) override;
-    /// The preview: the control's rectangle as the scale's span, its client rectangle less 4 pixels on
-    /// every side as the painted part.
+    /// The preview: the control's rectangle as the scale's span, its client rectangle with the spacing under
+    /// the buttons, less 4 pixels on every side, as the painted part.
     void Paint(NDrawer& drawer) override;
     /// Shows the scale's present colours on the buttons and repaints.
     void Actualise() override;

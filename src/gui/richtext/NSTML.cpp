@@ -200,6 +200,7 @@ std::unique_ptr<NSTMLTableCell> MakeCell(const Attributes& attributes) {
         cell->valign = static_cast<NSTMLTableCell::VAlign>(NParseVerticalObjectLayout(*value));
     ReadDecimalInto(attributes, "padding", cell->padding);
     ReadFlagInto(attributes, "autosize", cell->autosize);
+    ReadSizeInto(attributes, "maxwidth", cell->maxWidth);
     ReadDecimalInto(attributes, "border", cell->border);
     ReadHexByteInto(attributes, "borderalpha", cell->borderAlpha);
     ReadFill(attributes, *cell);

@@ -14,6 +14,13 @@ int64_t WidthForShare(int64_t width, int32_t percent) {
     return (std::max<int64_t>(width, 0) * 100 + percent - 1) / percent;
 }
 
+/// The width an autosized cell measures its content at, margins included.
+int32_t AutosizeLimit(const NSTMLContext& context, const NSTMLTableCell& cell) {
+    if (!cell.maxWidth.IsSet() || cell.maxWidth.mode == NSTMLSize::Mode::Percent)
+        return kWidest;
+    return NSTMLClamp(int64_t{cell.maxWidth.Resolve(context.drawer, false)} + 2 * int64_t{cell.GetMargin()});
+}
+
 } // namespace
 
 std::unique_ptr<NSTMLItem> NSTMLTableCell::Clone() const {
@@ -107,7 +114,7 @@ int64_t NSTMLTableRow::ShareWidths(const NSTMLContext& context, int64_t availabl
         const int64_t margins = 2 * int64_t{cell->GetMargin()};
         if (cell->autosize) {
             int32_t natural = 0;
-            cell->MeasureHeightForWidth(context, kWidest, natural);
+            cell->MeasureHeightForWidth(context, AutosizeLimit(context, *cell), natural);
             cell->widthInUse = NSTMLClamp(natural + margins);
             fixed += cell->widthInUse;
         } else if (cell->width.mode == NSTMLSize::Mode::Percent) {

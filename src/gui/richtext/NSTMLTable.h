@@ -38,6 +38,9 @@ public:
     VAlign valign = VAlign::Top;
     /// The cell takes its content's natural width.
     bool autosize = false;
+    /// For an autosized cell, the width (pixels or a metric, margins excluded) at which its content
+    /// wraps; not set: the content's width unwrapped.
+    NSTMLSize maxWidth;
 };
 
 /// A row of cells side by side, which shares its width among them: fixed and natural widths first, then

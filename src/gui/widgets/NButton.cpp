@@ -48,8 +48,9 @@ NContentRef MakeStdButtonContent(NStdButton kind) {
     return NMakeTextIconContent(NTranslate(row.text), row.icon, NContentLayout::ImageLeft);
 }
 
-/// Opacity factors of the "nobackground" highlight, out of 256: clicked and hovered.
-constexpr int32_t kClickedHighlight = 230;
+/// Opacity factors of the "nobackground" highlight, out of 256: the accent face while held or switched,
+/// light enough for body text over it, and the hover.
+constexpr int32_t kClickedHighlight = 56;
 constexpr int32_t kHoveredHighlight = 30;
 
 constexpr uint8_t kContentCentred = kAlignCenter;
@@ -237,28 +238,32 @@ void NButton::PaintBackground(NDrawer& drawer) {
     }
     const uint8_t drawState = GetDrawState();
     const bool clicked = (drawState & kDrawPressed) != 0;
-    EditState().colorInversion = clicked;
+    // The text keeps the style's own colour in every state: an inverted text on an inverted face loses
+    // its contrast in a light style.
+    EditState().colorInversion = false;
     NStyle* style = GetStyle();
     if (style == nullptr)
         return;
-    NColor color = style->GetColor(highlightColor_, this, drawState);
-    int32_t alpha = 0;
-    if (clicked) {
-        color.red = static_cast<uint8_t>(255 - color.red);
-        color.green = static_cast<uint8_t>(255 - color.green);
-        color.blue = static_cast<uint8_t>(255 - color.blue);
-        alpha = ((color.alpha + 1) * kClickedHighlight) >> 8;
-    } else if ((drawState & kDrawHovered) != 0) {
-        alpha = ((color.alpha + 1) * kHoveredHighlight) >> 8;
-    } else {
-        return;
-    }
     const NStdMetric opacity =
         (drawState & kDrawEnabled) != 0 ? NStdMetric::AlphaEnabled : NStdMetric::AlphaDisabled;
     const int32_t global = std::clamp(style->GetMetric(opacity), 0, 255);
-    color.alpha = static_cast<uint8_t>((global * (alpha + 1)) >> 8);
+    const auto withAlpha = [global](NColor color, int32_t factor) {
+        const int32_t alpha = ((color.alpha + 1) * factor) >> 8;
+        color.alpha = static_cast<uint8_t>((global * (alpha + 1)) >> 8);
+        return color;
+    };
     const NSize size = GetEffectiveSize();
-    drawer.FillRectangle(0, 0, size.width - 1, size.height - 1, color, NColorOp::Alphablend);
+    const int32_t right = size.width - 1;
+    const int32_t bottom = size.height - 1;
+    if (clicked) {
+        // Held or switched: a soft accent face in a full accent frame, under the text as it always is.
+        const NColor accent = style->GetColor(NStdColor::Highlight, this, drawState);
+        drawer.FillRectangle(0, 0, right, bottom, withAlpha(accent, kClickedHighlight), NColorOp::Alphablend);
+        drawer.Rectangle(0, 0, right, bottom, withAlpha(accent, 256), NColorOp::Alphablend);
+    } else if ((drawState & kDrawHovered) != 0) {
+        const NColor color = style->GetColor(highlightColor_, this, drawState);
+        drawer.FillRectangle(0, 0, right, bottom, withAlpha(color, kHoveredHighlight), NColorOp::Alphablend);
+    }
 }
 
 void NButton::Paint(NDrawer& drawer) {

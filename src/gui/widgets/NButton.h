@@ -39,7 +39,8 @@ enum class NStdButton : int32_t { Ok = 0, Cancel, Close, Yes, No, Process };
 /// or disabled) ends without a click.
 ///
 /// Painting: the style paints the face of every control type but "nobackground", for which the button
-/// fills a translucent highlight of `SetHighlightColor` while it is hovered or clicked. The draw state
+/// fills a translucent highlight of `SetHighlightColor` while it is hovered and a soft accent face in an
+/// accent frame (the style's highlight colour) while it is held or switched. The draw state
 /// reports "pressed" while the button is held or switched. The content is the switched content
 /// (`SetSwitchedContent`) while the button is switched, else the normal one; both blocks are private to
 /// the button and centred.

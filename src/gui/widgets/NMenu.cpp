@@ -17,7 +17,8 @@ NMenu::NMenu(NControl* owner, NString id) : NMenuT<NMenuItemList>(owner, std::mo
 
 void NMenu::AddSeparator() {
     auto document = std::make_unique<NSTML>();
-    document->SetText("<hline>");
+    // A thin row: the rule with a little room above and below, lower than any text row.
+    document->SetText("<hline vspace=3>");
     NContentRef content = NMakeContentFromSTML(std::move(document));
     NContentData& rule = content.MakePrivate();
     rule.SetAlignment(kAlignLeft);

@@ -8,6 +8,7 @@
 #include "gui/system/NWindowSystem.h"
 #include "gui/widgets/NListBoxCore.h"
 #include "gui/widgets/NMeasuringDrawer.h"
+#include "gui/widgets/NMenuItem.h"
 #include "gui/widgets/NScrollBar.h"
 
 #include <algorithm>
@@ -375,9 +376,12 @@ void NMenuCore::MeasureMenu(int32_t& width, int32_t& height) {
     if (list.HasOption(NListBoxCore::kItemChecks))
         reserve += list.GetCheckBoxColumnWidth();
 
-    int32_t rowHeight = std::max(1, list.GetItemHeight());
+    // A uniform row from the style's item height unless an item needs more.
+    const int32_t styleRowHeight = list.IsMeasuredMode() ? 1 : std::max(1, list.GetItemHeight());
     int32_t itemWidth = reserve + 1;
     int32_t tallest = 1;
+    int32_t lowest = INT32_MAX;
+    int32_t totalHeight = 0;
     const int32_t count = list.GetItemCount();
     const int32_t contentWidth = std::max(1, availableWidth - reserve);
     for (int32_t index = 0; index < count; ++index) {
@@ -388,10 +392,21 @@ void NMenuCore::MeasureMenu(int32_t& width, int32_t& height) {
         const int32_t itemHeight = content->GetSizeForWidth(*drawer, contentWidth, &needed);
         itemWidth = std::max(itemWidth, needed + reserve);
         tallest = std::max(tallest, itemHeight);
+        lowest = std::min(lowest, itemHeight);
+        totalHeight += itemHeight + NMenuItem::kRowGap;
     }
     itemWidth += 4;
-    rowHeight = std::max(rowHeight, tallest + 2);
     list.SetOption(NListBoxCore::kHeightUnscaled, true);
+    // Rows of different heights (the rules between groups) keep their own heights while one column holds
+    // them all, unless the menu was given more columns: those need rows of one height.
+    if (count > 0 && lowest < tallest && totalHeight <= availableHeight && list.GetColumnCount() <= 1) {
+        list.SetItemHeight(0);
+        list.SetColumnCount(1);
+        width = std::max(width, itemWidth);
+        height = std::max(height, totalHeight);
+        return;
+    }
+    const int32_t rowHeight = std::max(styleRowHeight, tallest + NMenuItem::kRowGap);
     list.SetItemHeight(rowHeight);
 
     // At least one row per column, even for a row taller than the work area.

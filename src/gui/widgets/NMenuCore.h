@@ -127,7 +127,9 @@ protected:
 
     // ---- The operations of the menu's overrides.
 
-    /// Raises both to what the items need for the work area measured for (column count, row height).
+    /// Raises both to what the items need for the work area measured for (column count, row height). Rows
+    /// of different heights (a rule between groups) keep their own heights while one column holds them and
+    /// the menu asks for no more columns.
     void MeasureMenu(int32_t& width, int32_t& height);
     /// Menu keys and focus changes; false for what the list box handles. A menu whose parent or bar was
     /// destroyed while it was linked to it closes (result 2) at its next event instead.

@@ -11,6 +11,10 @@
 
 namespace {
 
+/// The width, in style units, at which the text of a title row wraps, ragged: long help texts become a
+/// few lines of a readable length instead of one line across the screen.
+constexpr int32_t kDescriptionWrapWidth = 320;
+
 /// The icon cell of a caption row: the standard icon's image tag, or nothing.
 NString IconCell(std::optional<NStdIcon> icon) {
     if (!icon.has_value())
@@ -43,10 +47,12 @@ NMenuItem::NMenuItem(const NString& title, const NString& description, std::opti
     : id(id), text_(title) {
     content = RowContent(ParseRow(NFormatter("<tr padding=0 cellspaces=0 height=100%><td valign=center "
                                              "width=MaxStdIconSizeX fillalpha=50 padding=3>{0}</td><td "
-                                             "valign=center autosize=1><p><b>{1}</b><p>{2}</td></tr>")
+                                             "valign=center autosize=1 maxwidth={3}><left><b>{1}</b><p>{2}"
+                                             "</td></tr>")
                                       .Arg(IconCell(icon))
                                       .Arg(title)
                                       .Arg(description)
+                                      .Arg(static_cast<long long>(kDescriptionWrapWidth))
                                       .GetText()));
 }
 
@@ -90,7 +96,7 @@ int32_t NMenuItem::GetHeight(NListBoxCore& list, int32_t width) const {
     NMeasuringDrawer drawer(list);
     if (drawer.Get() == nullptr)
         return 1;
-    return std::max(1, content->GetSizeForWidth(*drawer.Get(), std::max(1, width)));
+    return std::max(1, content->GetSizeForWidth(*drawer.Get(), std::max(1, width))) + kRowGap;
 }
 
 NMenu* NMenuItem::GetSubmenu() const noexcept {

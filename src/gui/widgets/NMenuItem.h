@@ -38,7 +38,7 @@ public:
     /// Shows `content` (one more reference to it).
     NMenuItem(NContentRef content, int32_t id);
     /// The row of a title in bold above a description, after the icon column (`icon` none: an empty
-    /// column), both inserted as markup.
+    /// column), both inserted as markup. A long description wraps at about 320 style units.
     NMenuItem(const NString& title, const NString& description, std::optional<NStdIcon> icon, int32_t id);
     /// The row of a caption after the icon column; the caption is markup.
     NMenuItem(const NString& caption, std::optional<NStdIcon> icon, int32_t id);
@@ -54,7 +54,10 @@ public:
     NString GetText() const;
     /// One more reference to the content block; the arguments are not used.
     NContentRef GetContent(NListBoxCore& list, uint8_t state) const;
-    /// The content's height for a row `width` pixels wide, at least 1.
+    /// The pixels a row has beyond its content's height.
+    static constexpr int32_t kRowGap = 2;
+
+    /// The content's height for a row `width` pixels wide, at least 1, and the row's gap.
     int32_t GetHeight(NListBoxCore& list, int32_t width) const;
 
     /// The sub-menu, owned or lent; null for none or once a lent one was destroyed.

@@ -12,6 +12,9 @@
 
 namespace {
 
+/// The opacity of the selected item's accent face (flat look), out of 256: light enough for body text.
+constexpr int32_t kSelectedShare = 56;
+
 /// The shape colour with its opacity scaled by `share` / 256.
 NColor WithAlphaShare(NColor color, int32_t share) noexcept {
     color.alpha = static_cast<uint8_t>(((color.alpha + 1) * share) >> 8);
@@ -201,6 +204,7 @@ void NSelector::OnPlacementChanged() {
 void NSelector::Paint(NDrawer& drawer) {
     NControlReadLock lock(*this);
     const NColor shape = GetStyleColor(NStdColor::Shape);
+    const NColor accent = GetStyleColor(NStdColor::Highlight);
     if (HasFocus()) {
         const NRect area = GetContentRectangle();
         drawer.FillRectangle(area.left, area.top, area.right, area.bottom, WithAlphaShare(shape, 15),
@@ -208,6 +212,8 @@ void NSelector::Paint(NDrawer& drawer) {
     }
     const std::vector<NRect> rects = ComputeItemRects();
     const int32_t selected = GetSelected();
+    // A selector in a field of its own shows where one item ends and the next begins.
+    const bool separated = GetControlType() != NControlType::NoBackground;
     for (int32_t i = 0; i < GetItemCount(); ++i) {
         const NRect& rect = rects[static_cast<size_t>(i)];
         const bool inverted = fillLook_ == FillLook::MirroredGradient && i == selected;
@@ -215,11 +221,18 @@ void NSelector::Paint(NDrawer& drawer) {
             NFillMirroredGradient(drawer, rect, shape, GradientMiddle(shape), NGradientDirection::Vertical,
                                   NColorOp::Alphablend);
         } else if (fillLook_ == FillLook::Flat && i == selected) {
-            drawer.FillRectangle(rect.left, rect.top, rect.right, rect.bottom, WithAlphaShare(shape, 90),
-                                 NColorOp::Alphablend);
+            // The selected item as a switched button shows itself: a soft accent face in an accent frame.
+            drawer.FillRectangle(rect.left, rect.top, rect.right, rect.bottom,
+                                 WithAlphaShare(accent, kSelectedShare), NColorOp::Alphablend);
+            drawer.Rectangle(rect.left, rect.top, rect.right, rect.bottom, accent, NColorOp::Alphablend);
         } else if (fillLook_ == FillLook::Flat && i == hoverIndex_) {
             drawer.FillRectangle(rect.left, rect.top, rect.right, rect.bottom, WithAlphaShare(shape, 30),
                                  NColorOp::Alphablend);
+        }
+        if (separated && i > 0 && i != selected && i - 1 != selected) {
+            const int32_t inset = (rect.bottom - rect.top + 1) / 4;
+            drawer.MoveTo(rect.left, rect.top + inset);
+            drawer.LineTo(rect.left, rect.bottom - inset, WithAlphaShare(shape, 110), NColorOp::Alphablend);
         }
         EditState().colorInversion = inverted;
         try {

@@ -18,8 +18,10 @@ class NValue;
 /// The value is borrowed (it must outlive the selector) or owned (deleted with the selector or when it is
 /// replaced), as its holder says. Without a value the selector shows the items added by code.
 ///
-/// Looks (`SetFillLook`): the selected item filled with a flat shade of the style's "shape" colour, or
-/// with a mirrored vertical gradient of it and its content in inverted colours.
+/// Looks (`SetFillLook`): the selected item as a soft shade of the style's accent ("highlight") in an accent
+/// frame, the hovered one in a light shade of "shape"; or the selected item in a mirrored vertical gradient
+/// of "shape" with its content in inverted colours. A selector given a control type with a frame of its
+/// own (not "nobackground") draws short separators between unselected neighbours.
 ///
 /// The selection always lies in 0 .. item count - 1 (0 without items) once the selector has touched it;
 /// it is the selector's own or an outside int it is bound to (`SetSelected` with
@@ -39,7 +41,7 @@ public:
     static constexpr int32_t kMaxItems = 256;
 
     enum class FillLook : uint8_t {
-        /// The selected item in a flat shade, the hovered one in a lighter one.
+        /// The selected item in a soft accent face and frame, the hovered one in a light shade.
         Flat,
         /// The selected item in a mirrored vertical gradient with inverted content; no hover shade.
         MirroredGradient,

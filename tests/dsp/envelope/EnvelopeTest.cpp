@@ -85,6 +85,34 @@ TEST(Envelope, EveryPointObjectHasItsOwnSerialWhichValueAssignmentKeeps) {
     EXPECT_NE(assigned.GetPoint(0).serial.Get(), copy.GetPoint(0).serial.Get());
 }
 
+TEST(Envelope, CopyFromCopiesEverythingIntoTheRecordsItHas) {
+    // Into fewer, as many and more records: the copy reads as the source, and the records kept are the
+    // same objects with their serials.
+    NEnvelope source;
+    source.SetRangeX(1.0, 4.0);
+    source.SetRangeY(-1.0, 1.0);
+    for (const double x : {1.0, 2.0, 3.0, 4.0})
+        source.AddPoint(x, x / 5.0 - 0.4, x / 10.0);
+    for (const int32_t had : {1, 4, 7}) {
+        NEnvelope target;
+        for (int32_t i = 0; i < had; ++i)
+            target.AddPoint(0.5, 0.5, 0.3);
+        const NEnvelopePoint* first = &target.GetPoint(0);
+        const uint64_t serial = first->serial.Get();
+        target.CopyFrom(source);
+        ASSERT_EQ(target.GetPointCount(), source.GetPointCount()) << had;
+        EXPECT_EQ(target.GetMinX(), source.GetMinX());
+        EXPECT_EQ(target.GetMaxY(), source.GetMaxY());
+        for (int32_t i = 0; i < source.GetPointCount(); ++i) {
+            EXPECT_EQ(target.GetPoint(i).x, source.GetPoint(i).x) << had << " " << i;
+            EXPECT_EQ(target.GetPoint(i).y, source.GetPoint(i).y) << had << " " << i;
+            EXPECT_EQ(target.GetPoint(i).c, source.GetPoint(i).c) << had << " " << i;
+        }
+        EXPECT_EQ(&target.GetPoint(0), first);
+        EXPECT_EQ(target.GetPoint(0).serial.Get(), serial);
+    }
+}
+
 TEST(Envelope, PointTypesHaveNamesFlagsAndDescriptions) {
     const char* names[] = {"Mode 1",   "Mode 2", "Mode 3", "Free 1", "Double 1",  "Smooth 1",
                            "Smooth 2", "Stairs", "Pulses", "Saw",    "Triangles", "Sines"};

@@ -142,6 +142,17 @@ TEST_F(ParameterPanel, EveryKindGetsItsControlInEachEditorMode) {
     }
 }
 
+TEST_F(ParameterPanel, KnobsOfARowShareItsWidthEvenly) {
+    // Their texts differ in width; each once kept its own, and the boxes of a row differed. The row alone
+    // in its grid, as the main panel's parameter row is.
+    for (const int32_t index : {PanelTestEffect::kMode, PanelTestEffect::kShape, PanelTestEffect::kLink})
+        Declaration(index).SetFlag(NParameterFlag::kHidden, true);
+    Build(1);
+    const int32_t width = Control(PanelTestEffect::kCutoff)->GetWidth();
+    for (const int32_t index : {PanelTestEffect::kResonance, PanelTestEffect::kDrive})
+        EXPECT_NEAR(Control(index)->GetWidth(), width, 1) << index;
+}
+
 TEST_F(ParameterPanel, NumbersShowTheirTextsAndHelpWithTheRange) {
     Build(0);
     auto* cutoff = static_cast<NControlValue*>(Control(PanelTestEffect::kCutoff));

@@ -2,8 +2,12 @@
 #include "editor/framework/NControllerEditor.h"
 #include "editor/framework/NParameterSelector.h"
 #include "gui/controls/NControlState.h"
+#include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStringListBoxWithTree.h"
+#include "gui/widgets/NSwitcher.h"
+#include "gui/widgets/NTracker.h"
 #include "styles/gallery/GalleryLooks.h"
+#include "support/NTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,16 @@ TEST_P(ControllerEditorShot, WindowAndSelector) {
     shown.EditState().autoSaveState = false;
     shown.EditState().moveToScreenCenter = false;
     Save(shown, "midi-settings");
+    // In every look the window is as tall as its rows: none below the bottom of its panel.
+    const auto& midi = static_cast<const NControllerEditor&>(shown);
+    for (const NControl* control : {static_cast<const NControl*>(&midi.GetControllerInvert()),
+                                    static_cast<const NControl*>(&midi.GetNoteMaxValue()),
+                                    static_cast<const NControl*>(midi.GetControllerInvert().GetParent()),
+                                    static_cast<const NControl*>(&midi.GetTriggerSource())}) {
+        EXPECT_LE(control->GetY() + control->GetHeight(), control->GetParent()->GetHeight())
+            << Utf8(control->GetID());
+    }
+    EXPECT_EQ(midi.GetControllerList().GetHeight(), midi.GetNoteControllerList().GetHeight());
 
     selector_ =
         std::make_unique<NStringListBoxWithTreeWindow>("ParameterSelector", "Select parameter", "Global");

@@ -137,6 +137,24 @@ TEST_F(ControllerEditorTest, TablesStandSideBySideAboveTheTriggerAndEntriesTakeT
     EXPECT_EQ(Utf8(window.GetControllerSource().GetValue()->GetText()), "1 - Modulation wheel");
 }
 
+TEST_F(ControllerEditorTest, ListsShareOneHeightAndEveryRowOfTheValuesFitsItsPanel) {
+    NControllerEditor& window = Open(0);
+    EXPECT_EQ(window.GetControllerList().GetHeight(), window.GetNoteControllerList().GetHeight());
+    // Positions are the parent's.
+    const auto fitsPanel = [](const NControl& control) {
+        EXPECT_GE(control.GetY(), 0) << Utf8(control.GetID());
+        EXPECT_LE(control.GetY() + control.GetHeight(), control.GetParent()->GetHeight())
+            << Utf8(control.GetID());
+    };
+    for (const NControl* control : {static_cast<const NControl*>(&window.GetControllerInvert()),
+                                    static_cast<const NControl*>(&window.GetControllerRangeMode()),
+                                    static_cast<const NControl*>(&window.GetNoteMaxValue())})
+        fitsPanel(*control);
+    for (const NControl* panel :
+         {window.GetControllerInvert().GetParent(), window.GetNoteMaxValue().GetParent()})
+        fitsPanel(*panel);
+}
+
 TEST_F(ControllerEditorTest, SourceNamesNameTheStandardControllersAndTheFourOtherSources) {
     const NStringList names = NControllerEditor::MakeSourceNames();
     ASSERT_EQ(names.GetCount(), 132);
@@ -255,6 +273,8 @@ TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParamete
     ASSERT_EQ(Controller(0).parameterIndex, 0);
     EXPECT_EQ(value.GetText(), adapter.GetParameterValueNameFrom01(0, 0.75));
     EXPECT_NE(Utf8(value.GetText()).find("12"), std::string::npos);
+    // The value button is measured over the texts at every position: those are the parameter's too.
+    EXPECT_EQ(value.GetTextAtPosition(0.0), adapter.GetParameterValueNameFrom01(0, 0.0));
     ASSERT_TRUE(value.SetText("-12"));
     window.GetControllerValue().PostChange();
     Pump();

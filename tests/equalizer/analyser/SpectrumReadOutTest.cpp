@@ -197,6 +197,42 @@ TEST(SuperResolution, AToneReadsTheSameLevelWhereverTheLevelsBlend) {
     }
 }
 
+TEST(SpectrumCopy, MakesTheReadOutsValuesAfterTheAnalyserMovesOn) {
+    // A tone and its harmonics, in both modes, deharmonized or not, and a kind without a processor (zeros):
+    // the copy's display values equal the read-out at the time of the copy, also once more audio has
+    // arrived and the chain is set up anew.
+    for (const bool super : {false, true}) {
+        for (const double deharmonize : {0.0, 0.7}) {
+            for (const Kind kind : {Kind::Average, Kind::Maximum}) {
+                Rig rig;
+                rig.Settings().superResolution = super;
+                rig.Configure(48000.0);
+                std::vector<float> tone = Sine(440.0, 48000.0, 24000, 0.5);
+                const std::vector<float> harmonic = Sine(880.0, 48000.0, 24000, 0.2);
+                for (size_t i = 0; i < tone.size(); ++i)
+                    tone[i] += harmonic[i];
+                rig.FeedMono(tone);
+                const std::vector<float> expected = rig.Spectrum(kind, 0, deharmonize);
+                NSpectralAnalyzer::SpectrumCopy copy;
+                rig.analyser.CopySpectrum(NSpectralAnalyzer::kChainA, kind, copy);
+                rig.FeedMono(Sine(5000.0, 48000.0, 24000));
+                rig.Settings().superResolution = !super;
+                rig.Configure(48000.0);
+                std::vector<float> made(1024, -1.0f);
+                NSpectralAnalyzer::MakeDisplayValues(copy, deharmonize, made.data());
+                EXPECT_EQ(made, expected) << super << " " << deharmonize << " " << static_cast<int>(kind);
+            }
+        }
+    }
+    NSpectralAnalyzer::SpectrumCopy outside;
+    Rig rig;
+    rig.Configure(48000.0);
+    rig.analyser.CopySpectrum(7, Kind::Average, outside);
+    std::vector<float> made(1024, -1.0f);
+    NSpectralAnalyzer::MakeDisplayValues(outside, 0.0, made.data());
+    EXPECT_EQ(made, std::vector<float>(1024, 0.0f));
+}
+
 TEST(Deharmonize, KeepsFundamentalsAndRemovesTheirHarmonics) {
     // A note at bin 5 with harmonics at 10, 15 and 20, over a floor of 1e-3.
     std::vector<float> values(64, 1e-3f);

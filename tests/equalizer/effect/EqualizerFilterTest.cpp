@@ -324,6 +324,41 @@ TEST(EqualizerFilter, AfterAnySequenceOfChangesTheResponseIsTheOneBuiltFromScrat
     EXPECT_LT(recomputed, filtered / 2);
 }
 
+TEST(EqualizerFilter, APreparedCurveRebuildsAsTheEnvelopeDoesInAnyMix) {
+    // The same random edits into two filters: one rebuilt from the envelope, the other by turns from the
+    // envelope and from curves prepared aside (from a copy that keeps its point records), with a read
+    // between some rebuilds. Every response and every count of recomputed bins is the same; a curve that
+    // fails to build hands in nothing.
+    NEnvelope curve = StraightCurve({{kMinX, 0.0}, {2.2, 0.5}, {3.1, -0.4}, {3.7, 0.2}, {kMaxX, 0.1}});
+    Settings settings;
+    CurveEditor editor(20261231u);
+    std::mt19937 choices(9u);
+    NEqualizerFilter direct;
+    NEqualizerFilter staged;
+    NEnvelope copy;
+    NEqualizerFilter::PreparedCurve prepared;
+    for (int step = 0; step < 400; ++step) {
+        editor.Edit(curve, settings);
+        Rebuild(direct, curve, settings);
+        if (std::uniform_int_distribution<int>(0, 3)(choices) == 0) {
+            Rebuild(staged, curve, settings);
+        } else {
+            copy.CopyFrom(curve);
+            prepared.Build(copy, staged.GetCurveRoom());
+            staged.Rebuild(prepared, settings.rate, settings.size, settings.range, settings.phase);
+        }
+        if (step % 2 == 0) {
+            ASSERT_TRUE(SameResponse(staged, direct)) << "step " << step;
+            ASSERT_EQ(staged.GetRecomputedBinCount(), direct.GetRecomputedBinCount()) << "step " << step;
+        }
+    }
+    NEnvelope broken = curve;
+    broken.GetPoint(1).type = static_cast<NEnvelopePointType>(99);
+    EXPECT_ANY_THROW(prepared.Build(broken, staged.GetCurveRoom()));
+    staged.Rebuild(prepared, settings.rate, settings.size, settings.range + 1.0, settings.phase);
+    EXPECT_TRUE(SameResponse(staged, direct));
+}
+
 TEST(EqualizerFilter, ARunOfRebuildsIsComputedOnceFromTheNewestCurveWhereItDiffersFromTheComputedOne) {
     std::vector<CurvePoint> points = {{kMinX, 0.0}, {2.0, 0.3}, {2.6, -0.2}, {3.5, 0.6}, {kMaxX, -0.1}};
     const Settings settings{48000.0, 8192, 18.0, 1.2};

@@ -120,6 +120,47 @@ TEST(FillRectangle, DrawsNothingIntoAnIndexedOrEmptyBitmap) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
+TEST(FillColumns, EqualsOneRectangleFillPerColumnForEveryOperationAndClip) {
+    // 40 columns of every height, a few reversed or outside the rows, across strip edges, starting left of
+    // the clip rectangle and running past its right edge; over a bitmap whose pixels all differ.
+    std::vector<int32_t> tops;
+    std::vector<int32_t> bottoms;
+    for (int32_t i = 0; i < 40; ++i) {
+        tops.push_back((i * 7) % 23 - 3);
+        bottoms.push_back(i % 5 == 4 ? tops.back() - 1 : (i * 11) % 29);
+    }
+    bottoms[9] = INT_MAX;
+    tops[10] = INT_MIN;
+    const NRect clips[] = {{0, 0, 49, 29}, {4, 3, 30, 20}, {20, 25, 21, 28}, {0, 0, -1, -1}};
+    for (int32_t op = 1; op <= 16; ++op) {
+        for (const NRect& clip : clips) {
+            for (const int32_t left : {-5, 3, 17}) {
+                NBitmap expected(50, 30);
+                for (int32_t y = 0; y < 30; ++y)
+                    for (int32_t x = 0; x < 50; ++x)
+                        expected.PixelAt(x, y) =
+                            NColor{static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8),
+                                   static_cast<uint8_t>(x ^ y), 200};
+                NBitmap actual(expected);
+                expected.SetClipRect(clip);
+                actual.SetClipRect(clip);
+                for (size_t i = 0; i < tops.size(); ++i) {
+                    const int32_t x = left + static_cast<int32_t>(i);
+                    Fill(static_cast<NColorOp>(op), expected, {x, tops[i], x, bottoms[i]}, kColor);
+                }
+                NWithColorOp(static_cast<NColorOp>(op), [&](auto o) {
+                    NRaster::FillColumnsT<o.value>(actual, left, tops, bottoms, kColor);
+                });
+                for (int32_t y = 0; y < 30; ++y)
+                    for (int32_t x = 0; x < 50; ++x)
+                        ASSERT_EQ(NColorValue(actual.PixelAt(x, y)), NColorValue(expected.PixelAt(x, y)))
+                            << "op " << op << " left " << left << " clip " << clip.left << " at " << x << ", "
+                            << y;
+            }
+        }
+    }
+}
+
 TEST(PatBlt, TilesFromTheOriginWhereverTheClipCutsAndWhereverTheOriginLies) {
     const NBitmap pattern = NumberedPattern(8, 6);
     const NRect source{2, 1, 4, 2}; // 3 x 2

@@ -51,6 +51,8 @@ TEST(RichTextTables, RowsShareTheirWidthAmongTheCells) {
          {44, RichTextDrawer::Metric(NStdMetric::MaxStdIconSizeX), 200 - 44 - 39}},
         // An autosize cell takes its content's natural width and its margins twice.
         {"<tr><td autosize=1><img icon=left></td><td>x</tr>", 200, {16 + 4 + 4, 176}},
+        // With a maximum its text wraps there: "aaa bbb" is the widest line that fits in 50.
+        {"<tr><td autosize=1 maxwidth=50>aaa bbb ccc</td><td>x</tr>", 200, {42 + 4 + 4, 150}},
         // Percentages beyond 100 leave nothing for the unset cells.
         {"<tr><td width=80%>a<td width=50%>b<td>c</tr>", 200, {160, 100, 0}},
     };

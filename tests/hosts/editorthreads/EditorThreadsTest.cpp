@@ -3,15 +3,12 @@
 // automates the curve, sets parameters, loads states and presets and switches slots. The user's input is
 // random but seeded (NT_SEED gives another seed), so that a failure can be run again; it reaches every
 // window the editor opens, modal loops included, through steps queued for the loops to run.
-#include "RealtimeHosts.h"
+#include "EditorInstanceFixture.h"
 
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NPluginEditorWindow.h"
-#include "gui/help/NBrowser.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
-#include "hosts/shell/NWebServer.h"
 #include "plugin/audio/NAudioPlugin.h"
-#include "support/NGuiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +50,6 @@ uint64_t Seed() {
     const char* text = std::getenv("NT_SEED");
     return text != nullptr ? std::strtoull(text, nullptr, 10) : 20261231ull;
 }
-
-void IgnoreAddress(const NString&) {}
-void IgnoreMail(const NString&, const NString&) {}
 
 /// The audio thread's blocks, with the longest wait for the plug-in lock met at the start of a block.
 class AudioThread {
@@ -165,30 +159,15 @@ private:
     std::thread thread_;
 };
 
-class EditorThreads : public NGuiFixture {
+class EditorThreads : public EditorInstanceFixture {
 protected:
-    EditorThreads() {
-        NSetBrowserHook(&IgnoreAddress);
-        NSetMailHook(&IgnoreMail);
-        // The online commands find nobody listening.
-        NSetWebServerForTesting(NString("http://127.0.0.1:9"));
-        WritePresetLibrary(4);
-        instance = OpenThroughVST2(plugin);
-        shell = dynamic_cast<NNimbrelAudioEffectPlugin*>(plugin);
-    }
+    EditorThreads() : EditorInstanceFixture(4) {}
     ~EditorThreads() override {
         if (HasFailure())
             std::printf("failed with seed %llu; NT_SEED=%llu runs it again\n",
                         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
         audio.reset();
         host.reset();
-        if (plugin != nullptr) {
-            plugin->SetEditorOpen(false);
-            plugin->DestroyEditor();
-        }
-        instance.reset();
-        NSetBrowserHook(nullptr);
-        NSetMailHook(nullptr);
     }
 
     /// The instance with its editor open; prints the seed (a crash prints no failure).
@@ -330,9 +309,6 @@ protected:
     }
 
     const uint64_t seed = Seed();
-    NAudioPlugin* plugin = nullptr;
-    NNimbrelAudioEffectPlugin* shell = nullptr;
-    std::unique_ptr<HostedInstance> instance;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<HostThread> host;
 

@@ -2,6 +2,9 @@
 #include "data/module/NLibraryEntry.h"
 #include "gui/controls/NControlState.h"
 #include "gui/dialogs/NMessageBoxes.h"
+#include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/widgets/NMeasuringDrawer.h"
+#include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
@@ -61,11 +64,23 @@ protected:
                     window.GetWidth(), window.GetHeight());
     }
     /// Runs `modal`, which opens a modal window over the editor, and saves that window's picture first.
+    /// A message box shows every wrapped line of its message.
+    static void ExpectWholeMessage(NMessageDialogWindow& box) {
+        NStatic& info = box.GetInfo();
+        NMeasuringDrawer measuring(info);
+        ASSERT_NE(measuring.Get(), nullptr);
+        const NRect& client = info.GetClientRectangle();
+        EXPECT_LE(info.GetContent()->GetSizeForWidth(*measuring.Get(), client.right - client.left + 1),
+                  client.bottom - client.top + 1);
+    }
+
     template <class Modal> void SaveModal(const std::string& name, Modal&& modal) {
         desktop_->Post([this, name] {
             desktop_->PaintPending();
             for (NControl* top : manager_->GetTopLevelControls())
                 if (top != window_.get() && top->IsWindowVisible()) {
+                    if (auto* box = dynamic_cast<NMessageDialogWindow*>(top))
+                        ExpectWholeMessage(*box);
                     Picture(*top, name);
                     top->CloseWindow(kModalCancelled);
                     return;

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -106,6 +108,53 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     std::printf(
         "%s\n",
         SaveScreenshot(desktop_->GetWindowImage(*window_), "curve-editing-" + NameOf(GetParam())).c_str());
+
+    // The analyser on with its full micro-sonogram, behind the curve.
+    desktop_->MovePointer(place.left - 50, place.top - 50);
+    NSpectralAnalyzerAdvanced& analyzer = effect->GetAnalyzer();
+    {
+        NSynchronizerLocker lock(analyzer.GetLock());
+        analyzer.Settings().enabled = true;
+        analyzer.Settings().processors[0].showColorValuesFill = true;
+    }
+    analyzer.Configure(eqtest::kRate, true);
+    std::array<float, 512> left{};
+    std::array<float, 512> right{};
+    const float* channels[2] = {left.data(), right.data()};
+    std::minstd_rand noise(7);
+    std::uniform_real_distribution<double> white(-0.05, 0.05);
+    int64_t n = 0;
+    // Tones at 110 Hz, 1 kHz and 5 kHz over noise, the right channel 3 dB quieter.
+    const auto feed = [&] {
+        for (int32_t block = 0; block < 100; ++block) {
+            for (size_t i = 0; i < left.size(); ++i, ++n) {
+                const double t = static_cast<double>(n) / eqtest::kRate;
+                left[i] = static_cast<float>(white(noise) + 0.3 * std::sin(6.283185307179586 * 110.0 * t) +
+                                             0.2 * std::sin(6.283185307179586 * 1000.0 * t) +
+                                             0.05 * std::sin(6.283185307179586 * 5000.0 * t));
+                right[i] = 0.7f * left[i];
+            }
+            analyzer.FeedTap(NSpectralAnalyzerTap::Output, channels, 512, 2, true);
+        }
+        graphs.InvalidateInWindow();
+        Pump();
+    };
+    const auto save = [&](const char* name) {
+        std::printf("%s\n",
+                    SaveScreenshot(desktop_->GetWindowImage(*window_), name + NameOf(GetParam())).c_str());
+    };
+    feed();
+    save("curve-microsonogram-");
+
+    // "Left and right": both channels' peaks at the same frequencies, their labels apart.
+    {
+        NSynchronizerLocker lock(analyzer.GetLock());
+        analyzer.Settings().processors[0].showColorValuesFill = false;
+        analyzer.Settings().channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+    }
+    analyzer.Configure(eqtest::kRate, true);
+    feed();
+    save("curve-leftright-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CurveEditorShot, testing::ValuesIn(kGalleryLooks), TestNameOf);

@@ -31,13 +31,18 @@ constexpr double kRate = 48000.0;
 
 class SettingsShot : public GalleryDesktopTest {
 protected:
-    SettingsShot() : GalleryDesktopTest("analyser settings shot") { analyzer_.SetLock(&lock_); }
+    SettingsShot() : GalleryDesktopTest("analyser settings shot") {
+        analyzer_.SetLock(&lock_);
+        analyzer_.SetControlKind(&controlKind_);
+    }
     void DeleteWindows() override {
         window_.reset();
         view_.reset();
     }
 
     NLock lock_;
+    /// The owner's control kind, which the window's value controls take.
+    int32_t controlKind_ = static_cast<int32_t>(NValueControlKind::Tracker);
     NSpectralAnalyzerAdvanced analyzer_;
     std::unique_ptr<NSpectralAnalyzerView> view_;
 };
@@ -50,9 +55,13 @@ NSize SmallestScreen(const GalleryLook& look) {
 }
 constexpr int32_t kTaskbar = 32;
 
+/// A common screen of the look's users: 1280 x 1024 at size 1, 1920 x 1200 at 1.5.
+NSize CommonScreen(const GalleryLook& look) {
+    return std::strcmp(look.factor, "1") == 0 ? NSize{1280, 1024} : NSize{1920, 1200};
+}
+
 /// The window on that screen, less a taskbar.
-void ExpectFitsTheScreen(const NControl& settings, const GalleryLook& look) {
-    const NSize screen = SmallestScreen(look);
+void ExpectFitsTheScreen(const NControl& settings, NSize screen) {
     EXPECT_LE(settings.GetWidth(), screen.width);
     EXPECT_LE(settings.GetHeight(), screen.height - kTaskbar);
 }
@@ -129,15 +138,24 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
                 SaveScreenshot(desktop_->GetWindowImage(*window_), "toolbar-" + NameOf(GetParam())).c_str());
 
     // Each form inside its modal loop: on the smallest screen the full one with both tabs and the compact
-    // one with its first; the full one again on a screen with room for its regular layout.
+    // one with its first; the full one again on a screen with room for its regular layout; and the full
+    // one with knobs, the editor's own kind, on a common screen.
+    enum class Screen { Smallest, Common, Large };
     struct Shot {
         const char* name;
         bool full;
-        bool smallestScreen;
+        Screen screen;
+        NValueControlKind kind;
     };
-    for (const Shot shot :
-         {Shot{"settings-", true, true}, Shot{"compact-", false, true}, Shot{"regular-", true, false}}) {
-        const NSize screen = shot.smallestScreen ? SmallestScreen(GetParam()) : NSize{2560, 1600};
+    for (const Shot shot : {Shot{"settings-", true, Screen::Smallest, NValueControlKind::Tracker},
+                            Shot{"compact-", false, Screen::Smallest, NValueControlKind::Tracker},
+                            Shot{"regular-", true, Screen::Large, NValueControlKind::Tracker},
+                            Shot{"knobs-", true, Screen::Common, NValueControlKind::Knob}}) {
+        const bool smallestScreen = shot.screen == Screen::Smallest;
+        const NSize screen = smallestScreen                  ? SmallestScreen(GetParam())
+                             : shot.screen == Screen::Common ? CommonScreen(GetParam())
+                                                             : NSize{2560, 1600};
+        controlKind_ = static_cast<int32_t>(shot.kind);
         desktop_->SetWorkAreas({NRect{0, 0, screen.width - 1, screen.height - kTaskbar - 1}});
         desktop_->Post([&] {
             NSpectralAnalyzerSettingsWindow& settings = *view_->GetSettingsWindow();
@@ -148,10 +166,10 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
             std::printf("%s\n", SaveScreenshot(desktop_->GetWindowImage(settings),
                                                std::string(shot.name) + NameOf(GetParam()))
                                     .c_str());
-            if (shot.smallestScreen)
-                ExpectFitsTheScreen(settings, GetParam());
+            if (shot.screen != Screen::Large)
+                ExpectFitsTheScreen(settings, screen);
             ExpectValueButtonsFitTheirWidestText(settings);
-            if (shot.full && shot.smallestScreen) {
+            if (shot.full && smallestScreen) {
                 auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
                 tabs.SetSelected(NValueOrReference<int32_t>(1), false);
                 tabs.Actualise();

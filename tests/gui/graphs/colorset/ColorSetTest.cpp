@@ -5,6 +5,7 @@
 #include "graphics/NColorOp.h"
 #include "graphics/NDrawerToNBitmap.h"
 #include "gui/graphs/NValueToColorEditor.h"
+#include "gui/layout/NLayout.h"
 #include "gui/widgets/NColorEditor.h"
 #include "support/NGuiFixture.h"
 #include "support/NPostCounter.h"
@@ -163,6 +164,30 @@ TEST_F(ColorSetEditorTest, ThePreviewIsTheScaleInsetInTheClientRectangle) {
                   Blended(set.GetColor(position), Dot(x, y - editor.GetWindowY())))
             << x;
     }
+}
+
+TEST_F(ColorSetEditorTest, ThePreviewStartsRightUnderTheButtons) {
+    // The spacing under the buttons grows with the size factor; the preview once started below it and,
+    // at the least height, had no row left.
+    NValueToColor<5> set = OpaqueSet();
+    NWindow& window = MakeWindow({240, 120});
+    auto& editor = window.AddChild<NValueToColorEditor>("Colors", &set);
+    editor.GetLayouts()[0]->SetSpace(12);
+    window.ComputeMinimalSizes();
+    const NSize least = editor.GetMinimalSize();
+    editor.StorePosition(0, 0);
+    editor.StoreSize(least.width, least.height);
+    Show(window);
+    const NColorSelectButton& button = editor.GetButton(2);
+    const int32_t top = button.GetY() + button.GetHeight() + 4;
+    const int32_t bottom = editor.GetClientRectangle().bottom - 4;
+    ASSERT_LE(top, bottom);
+    const int32_t x = button.GetX() + button.GetWidth() / 2;
+    const double position = static_cast<double>(x) / editor.GetWidth();
+    for (const int32_t y : {top, bottom})
+        EXPECT_EQ(PixelAt(window, editor.GetWindowX() + x, editor.GetWindowY() + y),
+                  Blended(set.GetColor(position), Dot(x, y)))
+            << y;
 }
 
 TEST_F(ColorSetEditorTest, PresetsKeepTheColoursAndNeverAskForAName) {

@@ -1,9 +1,12 @@
 #include "graphs/envelopegraph/EnvelopeGraphTestSupport.h"
+#include "gui/graphs/NEnvelopeGraphMenu.h"
+#include "gui/widgets/NCheckBox.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -51,6 +54,38 @@ TEST_F(EnvelopeThreads, PaintingAndDraggingWhileAnotherThreadWritesThePointsUnde
     NSynchronizerLocker locker(&lock);
     for (int32_t i = 1; i < graph_.GetEnvelope().GetPointCount(); ++i)
         EXPECT_LE(graph_.GetEnvelope().GetPoint(i - 1).x, graph_.GetEnvelope().GetPoint(i).x);
+}
+
+TEST_F(EnvelopeThreads, PointMenuOpensAndTicksWhileAnotherThreadSwapsInLoadedEnvelopes) {
+    NLock lock;
+    graph_.GetModel().SetLock(&lock);
+    Points({{0.0, 0.5}, {0.5, 0.5}, {1.0, 0.5}});
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int32_t n = 0; !done.load(); ++n) {
+            // As a state load does: a curve read outside the lock, swapped in under it; the old one goes.
+            auto loaded = std::make_unique<NEnvelope>();
+            loaded->AddEndPoints(0.2, 0.8);
+            loaded->AddPoint(0.5, 0.1 * (n % 10), 0.0);
+            loaded->SetDrawingMode(n % 2);
+            loaded->SetSnapToGridX(n % 3 == 0 ? 1 : 0);
+            {
+                NSynchronizerLocker locker(&lock);
+                graph_.GetModel().SetEnvelope(std::move(loaded));
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int round = 0; round < 60; ++round) {
+        NEnvelopeGraphMenu menu(*editor_, graph_, {10, 10}, {}, true);
+        auto* drawingMode = dynamic_cast<NCheckBox*>(FindControl(menu, "DrawingMode"));
+        ASSERT_NE(drawingMode, nullptr);
+        drawingMode->SetCheck(round % 2 == 0 ? NCheckBoxState::On : NCheckBoxState::Off);
+        NOnNotifyParams params{};
+        menu.OnGlobalChange(params);
+    }
+    done = true;
+    loader.join();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawer.h"
+#include "graphics/NDrawerToNBitmap.h"
 #include "gui/graphs/NFunctionGraph.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,45 @@ TEST(FunctionCurve, FillRunsFromTheRoundedBaselineToTheRoundedCurveAtTheFillAlph
     EXPECT_EQ(drawer.fills[1].bottom, 89);
     EXPECT_EQ(drawer.fills[0].color, (NColor{10, 20, 30, (64 * 256) >> 8}));
     EXPECT_EQ(drawer.fills[1].color, (NColor{1, 2, 3, (64 * 100) >> 8}));
+}
+
+TEST(FunctionCurve, PaintsThePixelsOfAFillAndSegmentPerColumnInTurn) {
+    // A steep, wiggly curve over a translucent fill on a bitmap 700 columns wide (more than one stretch of
+    // gathered fills), against each column's fill followed by the segment that ends in it.
+    const auto wave = [](const void*, double x) { return 0.5 + 0.45 * std::sin(90.0 * x); };
+    const NGraphMapping mapping = PlotMapping(2, 3, 697, 96);
+    const NRect clip{1, 0, 698, 99};
+    NFunctionCurveLook look;
+    look.baseline = 0.3;
+    const NColor color{200, 90, 30, 220};
+    NBitmap painted(700, 100);
+    painted.Fill(NColor{20, 40, 60, 255});
+    NBitmap expected(painted);
+    NDrawerToNBitmap drawer(&painted);
+    NPaintFunctionCurve(drawer, mapping, clip, look, color, wave, nullptr);
+
+    NDrawerToNBitmap reference(&expected);
+    NColor fill = color;
+    fill.alpha = static_cast<uint8_t>((look.fillAlpha * (color.alpha + 1)) >> 8);
+    const double base = (look.baseline + mapping.offsetY) * mapping.scaleY + mapping.originY;
+    double previous = 0.0;
+    for (int32_t x = clip.left; x <= clip.right; ++x) {
+        const double v = (x - mapping.originX) * mapping.invScaleX - mapping.offsetX;
+        const double y =
+            (std::clamp(wave(nullptr, v), 0.0, 1.0) + mapping.offsetY) * mapping.scaleY + mapping.originY;
+        const auto a = static_cast<int32_t>(std::floor(base + 0.5));
+        const auto b = static_cast<int32_t>(std::floor(y + 0.5));
+        reference.FillRectangle(x, std::min(a, b), x, std::max(a, b), fill, NColorOp::Alphablend);
+        if (x > clip.left) {
+            reference.MoveToF(x - 1, previous);
+            reference.LineToF(x, y, color, NColorOp::Alphablend);
+        }
+        previous = y;
+    }
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 700; ++x)
+            ASSERT_EQ(NColorValue(painted.PixelAt(x, y)), NColorValue(expected.PixelAt(x, y)))
+                << x << ", " << y;
 }
 
 TEST(FunctionCurve, HeightsOutsideTheRangeAreLimitedToIt) {

@@ -276,17 +276,17 @@ TEST_F(ButtonTest, ContentsArePrivateAndTheSwitchedOneShowsWhileSwitched) {
     EXPECT_EQ(second.GetMinimalSize().width, 11 * NTestStyle::kCharWidth + frameAndBorders);
 }
 
-TEST_F(ButtonTest, NoBackgroundButtonHighlightsTranslucentlyWhileHoveredAndInvertedWhileHeld) {
+TEST_F(ButtonTest, NoBackgroundButtonHighlightsWhileHoveredAndShowsASoftAccentWhileHeldOrSwitched) {
     NButton& button = AddButton("flat");
     button.SetControlTypeByFlag(false);
     ShowActive();
     const NColor below = PixelAt(window, button.GetWindowX() + 5, button.GetWindowY() + 5);
     EXPECT_EQ(below, NTestStyle::FillColor(NControlType::Window)) << "nothing painted while idle";
 
-    // The shape colour at opacity ((255 + 1) x 30) >> 8 = 30, then (255 x 31) >> 8 = 30 of the drawer.
     const auto blend = [](uint8_t over, uint8_t under, int32_t alpha) {
         return (over * alpha + under * (255 - alpha)) / 255;
     };
+    // The shape colour at opacity ((255 + 1) x 30) >> 8 = 30, then (255 x 31) >> 8 = 30 of the drawer.
     const NColor shape = NTestStyle::StdColor(NStdColor::Shape);
     MoveTo(button, 5, 5);
     Pump();
@@ -294,16 +294,27 @@ TEST_F(ButtonTest, NoBackgroundButtonHighlightsTranslucentlyWhileHoveredAndInver
     EXPECT_NEAR(hovered.red, blend(shape.red, below.red, 30), 2);
     EXPECT_NEAR(hovered.blue, blend(shape.blue, below.blue, 30), 2);
 
-    // Held: the inverted colour at ((255 + 1) x 230) >> 8 = 230, then (255 x 231) >> 8 = 230.
+    // Held, and switched alike: the accent at ((255 + 1) x 56) >> 8 = 56 inside, its frame opaque, the
+    // text never inverted.
+    const NColor accent = NTestStyle::StdColor(NStdColor::Highlight);
+    const auto expectAccentFace = [&] {
+        const NColor inside = PixelAt(window, button.GetWindowX() + 5, button.GetWindowY() + 5);
+        EXPECT_NEAR(inside.red, blend(accent.red, below.red, 56), 2);
+        EXPECT_NEAR(inside.green, blend(accent.green, below.green, 56), 2);
+        const NColor frame = PixelAt(window, button.GetWindowX(), button.GetWindowY() + 5);
+        EXPECT_NEAR(frame.red, accent.red, 2);
+        EXPECT_NEAR(frame.blue, accent.blue, 2);
+        EXPECT_FALSE(button.GetState().colorInversion);
+    };
     Desktop().PressButton(kModLeftButton);
     Pump();
-    const NColor held = PixelAt(window, button.GetWindowX() + 5, button.GetWindowY() + 5);
-    EXPECT_NEAR(held.red, blend(255 - shape.red, below.red, 230), 2);
-    EXPECT_NEAR(held.green, blend(255 - shape.green, below.green, 230), 2);
-    EXPECT_TRUE(button.GetState().colorInversion);
+    expectAccentFace();
     Desktop().ReleaseButton(kModLeftButton);
     Pump();
-    EXPECT_FALSE(button.GetState().colorInversion);
+    button.SetSwitched(true);
+    MoveTo(button, -20, -20);
+    Pump();
+    expectAccentFace();
 }
 
 TEST_F(ButtonTest, LoadingTheSwitchedStateRestoresWhatWasSavedAndPostsNothing) {

@@ -217,7 +217,7 @@ TEST_F(MenuTest, KeysChooseOrCancelAndAnIdOfMinusOneCountsAsNoChoice) {
     }
 }
 
-TEST_F(MenuTest, PressAndReleaseOnASeparatorKeepTheMenuOpen) {
+TEST_F(MenuTest, ASeparatorIsAThinRowThatPressAndReleaseLeaveOpen) {
     NMenu menu(&Owner(), "separator");
     menu.AddItem(NString("first"), std::nullopt, 1);
     menu.AddSeparator();
@@ -225,6 +225,13 @@ TEST_F(MenuTest, PressAndReleaseOnASeparatorKeepTheMenuOpen) {
     menu.Show(&Owner());
     Pump();
     const NRect row = menu.GetItemRectangle(1);
+    // Lower than the items, which keep their own height, and the rows follow each other without gaps.
+    const NRect first = menu.GetItemRectangle(0);
+    const NRect last = menu.GetItemRectangle(2);
+    EXPECT_LT(row.bottom - row.top, first.bottom - first.top);
+    EXPECT_EQ(last.bottom - last.top, first.bottom - first.top);
+    EXPECT_EQ(row.top, first.bottom + 1);
+    EXPECT_EQ(last.top, row.bottom + 1);
     ClickAt(menu, row.left + 4, (row.top + row.bottom) / 2);
     Pump();
     EXPECT_TRUE(menu.IsWindowVisible());
@@ -527,6 +534,28 @@ TEST_F(MenuTest, WindowIsExactlyAsLargeAsItsItemsAtEveryOpening) {
     const NRect narrow = Desktop().GetWindowRect(menu);
     EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left);
     EXPECT_LT(narrow.bottom - narrow.top, wide.bottom - wide.top);
+    menu.Cancel();
+}
+
+TEST_F(MenuTest, LongDescriptionsWrapToAReadableWidthAndTheirRowsGrowAlone) {
+    NMenu menu(&Owner(), "described");
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Short"), NString("One line."), std::nullopt, 1));
+    NString help;
+    for (int32_t i = 0; i < 12; ++i)
+        help += "a long help text ";
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Long"), help, std::nullopt, 2));
+    menu.AddItem(std::make_unique<NMenuItem>(NString("Last"), NString("One line."), std::nullopt, 3));
+    menu.Show(&Owner());
+    Pump();
+    const NRect place = Desktop().GetWindowRect(menu);
+    // Unwrapped the help text alone is some 200 characters wide.
+    EXPECT_LT(place.right - place.left + 1, 450);
+    const NRect first = menu.GetItemRectangle(0);
+    const NRect wrapped = menu.GetItemRectangle(1);
+    const NRect last = menu.GetItemRectangle(2);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * (first.bottom - first.top) - 1);
+    EXPECT_EQ(last.bottom - last.top, first.bottom - first.top);
+    EXPECT_EQ(last.top, wrapped.bottom + 1);
     menu.Cancel();
 }
 

@@ -54,6 +54,14 @@ protected:
         ClickAt(*selector_, centre.x, centre.y);
         Pump();
     }
+    /// The focus, which shades the selector, on another control of the window; that control.
+    NControl& FocusElsewhere() {
+        NControl& other = window_->AddChild<NControl>("other");
+        other.StoreSize(5, 5);
+        other.SetFocus();
+        Pump();
+        return other;
+    }
     NColor PixelOf(int32_t x, int32_t y) const {
         return PixelAt(*window_, selector_->GetWindowX() + x, selector_->GetWindowY() + y);
     }
@@ -203,11 +211,7 @@ TEST_F(SelectorTest, SavedSelectionLoadsInRangeAndPostsNothing) {
 TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredItem) {
     auto bands = MakeBands(0);
     NSelector& selector = Build(bands.get());
-    // The focus, which shades the selector, goes elsewhere first.
-    NControl& other = window_->AddChild<NControl>("other");
-    other.StoreSize(5, 5);
-    other.SetFocus();
-    Pump();
+    NControl& other = FocusElsewhere();
     // The top row of an item: the content's border keeps the text away from it.
     const auto shadeOf = [&](int32_t index, int32_t row = 0) {
         const NRect item = selector.GetItemRect(index);
@@ -252,6 +256,30 @@ TEST_F(SelectorTest, BothLooksShadeTheSelectedItemAndOnlyTheFlatOneTheHoveredIte
     EXPECT_NEAR(shadeOf(0, (item.bottom - item.top) / 2).red, shape + 40, 8);
     EXPECT_EQ(shadeOf(2), background);
     EXPECT_FALSE(selector.GetState().colorInversion);
+}
+
+TEST_F(SelectorTest, TheSelectedItemShowsTheAccentAndAFramedSelectorSeparatesTheOthers) {
+    auto bands = MakeBands(0);
+    NSelector& selector = Build(bands.get());
+    FocusElsewhere();
+    const NColor accent = NTestStyle::StdColor(NStdColor::Highlight);
+    const NRect first = selector.GetItemRect(0);
+    const NColor edge = PixelOf(first.left, (first.top + first.bottom) / 2);
+    EXPECT_NEAR(edge.red, accent.red, 2);
+    EXPECT_NEAR(edge.blue, accent.blue, 2);
+
+    // Between the unselected items 1 and 2, at half height: a separator only in a field of its own.
+    const NRect third = selector.GetItemRect(2);
+    const int32_t middle = (third.top + third.bottom) / 2;
+    EXPECT_EQ(PixelOf(third.left, middle), PixelOf(third.left + 1, middle));
+    selector.SetControlType(NControlType::Switcher);
+    Pump();
+    const NRect framed = selector.GetItemRect(2);
+    const int32_t framedMiddle = (framed.top + framed.bottom) / 2;
+    EXPECT_NE(PixelOf(framed.left, framedMiddle), PixelOf(framed.left + 1, framedMiddle));
+    // None next to the selected item, whose frame stands for it.
+    const NRect second = selector.GetItemRect(1);
+    EXPECT_EQ(PixelOf(second.left, framedMiddle), PixelOf(second.left + 1, framedMiddle));
 }
 
 TEST(Selector, TheHeldValueGivenAgainStaysAndRebuildsTheItems) {
