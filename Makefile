@@ -8,7 +8,8 @@
 #   make hostcheck  the native module in the plug-in scanners and the renders of a host that we did not write
 #   make run     the test host under Wine filters a demonstration signal through each entry of the
 #                64-bit and the 32-bit library with the curve of examples/demo-settings.xml (ARCH=x64 or
-#                ARCH=x86 for one of them)
+#                ARCH=x86 for one of them), then drives the 64-bit editor in the test host
+#   make run-win32  the same for the 32-bit library and its editor in the 32-bit test host
 #   make clean   removes build/ and dist/
 JOBS ?= $(shell n=$$(nproc); echo $$((n > 8 ? 8 : n)))
 FUZZ_SECONDS ?= 60
@@ -17,7 +18,7 @@ export FUZZ_SECONDS
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: test dist bench fuzz lint run clean hostcheck
+.PHONY: test dist bench fuzz lint run run-win32 clean hostcheck
 test:
 	tools/test
 dist:
@@ -32,5 +33,7 @@ hostcheck:
 	tools/hostcheck
 run:
 	tools/host/run
+run-win32:
+	tools/host/run --win32
 clean:
 	rm -rf build dist

@@ -39,9 +39,11 @@ public:
     Thread(Thread&& other) noexcept;
     Thread& operator=(Thread&& other) noexcept;
 
-    /// Creates the system thread, suspended, with the default stack size; `body` runs on it after `Resume`.
+    /// Creates the system thread, suspended; `body` runs on it after `Resume`. `stackBytes` is the size of
+    /// its stack (reserved, and raised to the least the system allows), 0 for the system's default. A body
+    /// that needs little asks for a small stack: some systems commit a thread's whole stack at once.
     /// Fails when the object already has a thread or the system refuses.
-    Status Create(Body body);
+    Status Create(Body body, size_t stackBytes = 0);
 
     /// Lets a created thread run its body. Resuming a running thread does nothing.
     Status Resume() noexcept;

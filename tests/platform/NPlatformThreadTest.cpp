@@ -1,5 +1,7 @@
 #include "platform/NPlatformThread.h"
 
+#include "TestSupport.h"
+
 #include "platform/NPlatformLock.h"
 
 #include <atomic>
@@ -29,6 +31,30 @@ TEST(Thread, BodyRunsOnlyAfterResume) {
     EXPECT_EQ(thread.ExitCode(), 42);
     EXPECT_FALSE(thread.HasThread());
     EXPECT_FALSE(thread.Create({}).Ok()) << "a body is required";
+}
+
+TEST(Thread, AGivenStackSizeIsTheStackTheBodyRunsOn) {
+    const auto stackOfThread = [](size_t asked) {
+        std::atomic<size_t> stack = 0;
+        Thread thread;
+        EXPECT_TRUE(thread
+                        .Create(
+                            [&] {
+                                stack = test::CurrentThreadStackBytes();
+                                return 0;
+                            },
+                            asked)
+                        .Ok());
+        EXPECT_TRUE(thread.Resume().Ok());
+        EXPECT_TRUE(thread.Join(10000));
+        return stack.load();
+    };
+    // Below every system's default (megabytes); a system may round a small stack up to a floor of its own.
+    constexpr size_t kAsked = 256 * 1024;
+    const size_t small = stackOfThread(kAsked);
+    const size_t standard = stackOfThread(0);
+    EXPECT_GE(small, kAsked);
+    EXPECT_LT(small, standard);
 }
 
 TEST(Thread, TimedJoinReturnsFalseOnTimeOutAndKeepsTheThread) {

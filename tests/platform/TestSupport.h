@@ -62,4 +62,7 @@ struct ExitingProgram {
 };
 ExitingProgram ProgramExitingWith(int exitCode);
 
+/// The size in bytes of the stack the calling thread runs on, as the system reserved it.
+size_t CurrentThreadStackBytes();
+
 } // namespace nt::platform::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -62,7 +63,7 @@ std::complex<double> MeasuredResponse::At(double frequency) const {
     return inputPower_[bin] > 0.0 ? cross_[bin] / inputPower_[bin] : std::complex<double>();
 }
 
-double MeasuredResponse::GainDb(double frequency, double octaves) const {
+std::pair<long, long> MeasuredResponse::Band(double frequency, double octaves) const noexcept {
     const double half = std::exp2(octaves / 2.0);
     const double binWidth = double(rate_) / double(size_);
     const auto last = long(size_ / 2);
@@ -70,12 +71,66 @@ double MeasuredResponse::GainDb(double frequency, double octaves) const {
     long high = std::clamp(long(std::floor(frequency * half / binWidth)), 0l, last);
     if (high < low)
         low = high = std::clamp(std::lround(frequency / binWidth), 0l, last);
+    return {low, high};
+}
+
+std::vector<double> MeasuredResponse::BandFrequencies(double frequency, double octaves) const {
+    const auto [low, high] = Band(frequency, octaves);
+    std::vector<double> frequencies;
+    for (long k = low; k <= high; ++k)
+        frequencies.push_back(double(k) * double(rate_) / double(size_));
+    return frequencies;
+}
+
+double MeasuredResponse::GainDb(double frequency, double octaves) const {
+    const auto [low, high] = Band(frequency, octaves);
     double power = 0.0;
     for (long k = low; k <= high; ++k)
         if (inputPower_[std::size_t(k)] > 0.0)
             power += std::norm(cross_[std::size_t(k)] / inputPower_[std::size_t(k)]);
     power /= double(high - low + 1);
     return power > 0.0 ? 10.0 * std::log10(power) : -400.0;
+}
+
+double PrintResponseAgainst(const MeasuredResponse& response, const DrawnCurve& curve) {
+    static const double kFrequencies[] = {25,   31.5, 40,   50,   63,   80,   100,   125,   160,  200,
+                                          250,  315,  400,  500,  630,  800,  1000,  1250,  1600, 2000,
+                                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
+    std::printf("  frequency      drawn   measured  difference\n");
+    double worst = 0.0;
+    for (double frequency : kFrequencies) {
+        if (frequency >= response.Rate() / 2.0)
+            break;
+        double power = 0.0;
+        const std::vector<double> bins = response.BandFrequencies(frequency);
+        for (double bin : bins)
+            power += std::pow(10.0, curve.GainDb(bin) / 10.0);
+        const double drawn = 10.0 * std::log10(power / double(bins.size()));
+        const double measured = response.GainDb(frequency);
+        const double difference = measured - drawn;
+        const double binWidth = double(response.Rate()) / double(response.Size());
+        const bool step = curve.StepsBetween(bins.front() - 2.0 * binWidth, bins.back() + 2.0 * binWidth);
+        if (frequency >= kResponseFromHz && !step)
+            worst = std::max(worst, std::fabs(difference));
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB%s\n", frequency, drawn, measured,
+                    difference, step ? "   (the curve steps here: not counted)" : "");
+    }
+    std::printf("Largest difference from %.0f Hz up: %.2f dB\n", kResponseFromHz, worst);
+    return worst;
+}
+
+double PrintCurveAgainstPath(const DrawnCurve& curve, std::span<const PathVertex> path) {
+    std::printf("  frequency    pointer     stored  difference\n");
+    double worst = 0.0;
+    for (const PathVertex& vertex : path) {
+        const double stored = curve.CurveDb(vertex.frequency);
+        const double difference = stored - vertex.gainDb;
+        worst = std::max(worst, std::fabs(difference));
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", vertex.frequency, vertex.gainDb, stored,
+                    difference);
+    }
+    std::printf("Largest difference from the pointer's path: %.2f dB\n", worst);
+    return worst;
 }
 
 } // namespace nthost

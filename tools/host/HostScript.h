@@ -38,6 +38,11 @@ namespace nthost {
 ///                                printing its caption
 ///   gone-top                     waits up to 3 s until the host's window is the only one shown
 ///   say TEXT                     prints TEXT (a step skipped, with its reason)
+///   measure S [F DB]...          takes the instance's state, then plays S seconds of white noise in place
+///                                of the signal and measures the response from the audio thread's blocks;
+///                                fails unless it follows the state's curve within 0.5 dB from 40 Hz up
+///                                and that curve passes within 1 dB of each vertex (F Hz, DB dB) of the
+///                                pointer's path (at most 20 vertices; needs the host's audio)
 ///
 /// After every step the run prints the blocks of the audio thread that came out silent during it.
 struct ScriptStep {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace nthost {
 namespace {
 
@@ -159,6 +161,9 @@ private:
     std::size_t at_ = 0;
 };
 
+/// The most a state's document may hold once inflated.
+constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;
+
 double ToNumber(const std::string& text, double fallback) {
     double value = fallback;
     const char* begin = text.data();
@@ -192,18 +197,95 @@ std::unique_ptr<XmlElement> ParseXml(std::string_view text) {
 }
 
 double DrawnCurve::GainDb(double frequency) const noexcept {
+    return outputGainDb + CurveDb(frequency);
+}
+
+namespace {
+
+/// Narrower segments are steps: the gain of their start holds up to their end.
+constexpr double kStepWidth = 1e-8;
+
+/// The quartic rise of a "Mode 2" segment at t.
+double Quartic(double t, double c) noexcept {
+    if (c > 0.0)
+        return c * t * t * t * t + (1.0 - c) * t;
+    return c * t * t * t * t - 4.0 * c * t * t * t + 6.0 * c * t * t + (1.0 - 3.0 * c) * t;
+}
+
+/// The rise from 0 to 1 of a segment of `point`'s shape at t in 0..1.
+double Rise(const CurvePoint& point, double t) noexcept {
+    const double c = point.c;
+    switch (point.shape) {
+    case SegmentShape::Quadratic:
+        return c * t * t + (1.0 - c) * t;
+    case SegmentShape::Quartic:
+        return Quartic(t, c);
+    case SegmentShape::Power: {
+        const double e = std::exp(3.0 * c);
+        return 1.0 - std::pow(std::max(0.0, 1.0 - std::pow(t, e)), 1.0 / e);
+    }
+    case SegmentShape::Bezier: {
+        // x(s) = (1 - 2 qx) s^2 + 2 qx s and y(s) = (1 - 2 qy) s^2 + 2 qy s: solved for s at x = t.
+        const double qx = (point.cx + 1.0) * 0.5;
+        const double qy = (c + 1.0) * 0.5;
+        const double g = 1.0 - 2.0 * qx;
+        const double s = std::fabs(g) < 1e-12 ? t / (2.0 * qx) : (-qx + std::sqrt(qx * qx + g * t)) / g;
+        return (1.0 - 2.0 * qy) * s * s + 2.0 * qy * s;
+    }
+    case SegmentShape::Double:
+        return t < 0.5 ? 0.5 * Quartic(2.0 * t, c) : 0.5 + 0.5 * Quartic(2.0 * t - 1.0, -c);
+    }
+    return t;
+}
+
+/// The shape named by a point's "Type"; false for a shape this host does not draw.
+bool ParseShape(const std::string& name, SegmentShape& shape) noexcept {
+    static constexpr std::pair<std::string_view, SegmentShape> kShapes[] = {
+        {"Mode 1", SegmentShape::Quadratic},
+        {"Mode 2", SegmentShape::Quartic},
+        {"Mode 3", SegmentShape::Power},
+        {"Free 1", SegmentShape::Bezier},
+        {"Double 1", SegmentShape::Double}};
+    for (const auto& [known, value] : kShapes)
+        if (SameNoCase(name, known)) {
+            shape = value;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+double DrawnCurve::CurveDb(double frequency) const noexcept {
     if (points.empty() || !(frequency > 0.0))
         return 0.0;
     const double x = std::log10(frequency);
-    if (x <= points.front().first)
-        return rangeDb * points.front().second;
+    if (x <= points.front().x)
+        return rangeDb * points.front().y;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const auto [x0, y0] = points[i - 1];
-        const auto [x1, y1] = points[i];
-        if (x <= x1)
-            return rangeDb * (x1 > x0 ? y0 + (y1 - y0) * (x - x0) / (x1 - x0) : y1);
+        const CurvePoint& start = points[i - 1];
+        const CurvePoint& end = points[i];
+        if (x > end.x)
+            continue;
+        if (end.x - start.x <= kStepWidth)
+            return rangeDb * start.y;
+        return rangeDb * (start.y + (end.y - start.y) * Rise(start, (x - start.x) / (end.x - start.x)));
     }
-    return rangeDb * points.back().second;
+    return rangeDb * points.back().y;
+}
+
+bool DrawnCurve::StepsBetween(double low, double high) const noexcept {
+    if (!(low > 0.0) || !(high >= low))
+        return false;
+    const double from = std::log10(low);
+    const double to = std::log10(high);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const CurvePoint& start = points[i - 1];
+        const CurvePoint& end = points[i];
+        if (end.x - start.x <= kStepWidth && end.y != start.y && end.x >= from && start.x <= to)
+            return true;
+    }
+    return false;
 }
 
 DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
@@ -213,15 +295,64 @@ DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
     DrawnCurve curve;
     if (const std::string* range = settings.Attribute("parameterRange"))
         curve.rangeDb = ToNumber(*range, curve.rangeDb);
+    if (const std::string* gain = settings.Attribute("parametergain"))
+        curve.outputGainDb = ToNumber(*gain, curve.outputGainDb);
+    const auto number = [](const XmlElement& point, std::string_view name) {
+        const std::string* value = point.Attribute(name);
+        return value != nullptr ? ToNumber(*value, 0.0) : 0.0;
+    };
     for (const auto& child : graph->children) {
         if (!SameNoCase(child->name, "Point"))
             continue;
-        const std::string* x = child->Attribute("x");
-        const std::string* y = child->Attribute("y");
-        curve.points.emplace_back(x ? ToNumber(*x, 0.0) : 0.0, y ? ToNumber(*y, 0.0) : 0.0);
+        CurvePoint point{number(*child, "x"), number(*child, "y"), SegmentShape::Quartic, number(*child, "c"),
+                         number(*child, "cx")};
+        const std::string* type = child->Attribute("Type");
+        if (type != nullptr && !ParseShape(*type, point.shape))
+            throw std::runtime_error("the curve has a segment of type \"" + *type +
+                                     "\", which this host does not draw");
+        if (number(*child, "SmoothX1") != 0.0)
+            throw std::runtime_error("the curve has a rounded corner, which this host does not draw");
+        curve.points.push_back(point);
     }
-    std::ranges::stable_sort(curve.points, {}, &std::pair<double, double>::first);
+    std::ranges::stable_sort(curve.points, {}, &CurvePoint::x);
     return curve;
+}
+
+std::string StateDocument(std::span<const uint8_t> state) {
+    // A zlib stream starts with a header whose 16-bit value is a multiple of 31, which no XML text does.
+    const bool compressed =
+        state.size() >= 2 && (state[0] & 0x0F) == 8 && ((unsigned(state[0]) << 8) | state[1]) % 31 == 0;
+    if (!compressed)
+        return std::string(state.begin(), state.end());
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        throw std::runtime_error("zlib: cannot start inflating");
+    stream.next_in = const_cast<Bytef*>(state.data());
+    stream.avail_in = uInt(state.size());
+    std::string text;
+    char block[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        status = inflate(&stream, Z_NO_FLUSH);
+        text.append(block, sizeof block - stream.avail_out);
+        if (text.size() > kMaxStateBytes)
+            status = Z_MEM_ERROR;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw std::runtime_error(text.size() > kMaxStateBytes ? "the state inflates beyond 64 MiB"
+                                                              : "the state's zlib stream is damaged");
+    return text;
+}
+
+DrawnCurve ReadStateCurve(std::span<const uint8_t> state) {
+    const std::string text = StateDocument(state);
+    const std::unique_ptr<XmlElement> settings = ParseXml(text);
+    if (settings->name != "settings")
+        throw std::runtime_error("the state's root element is " + settings->name + ", not settings");
+    return ReadDrawnCurve(*settings);
 }
 
 } // namespace nthost

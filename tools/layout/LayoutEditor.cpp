@@ -18,6 +18,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 namespace nt::layout {
 
@@ -167,6 +169,82 @@ std::string PressAndDump(Desktop& desktop, const NControl& editor, const NContro
     return opened;
 }
 
+/// The first shown top-level window besides the editor; null when there is none.
+NControl* FirstOtherWindow(const NControl& editor) {
+    for (NControl* top : NGetWindowManager()->GetTopLevelControls())
+        if (top != &editor && top->IsWindowVisible())
+            return top;
+    return nullptr;
+}
+
+/// The screen position of the middle of item `index` of the list or menu `window`, read from the window's
+/// own dump, as a host reads it.
+std::optional<NPoint> ItemMiddle(NWindowSystemWindowless& system, const NControl& window, int32_t index) {
+    const NRect place = system.GetWindowRect(window);
+    std::istringstream lines(DumpWindow(window, place));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind, name;
+        int32_t item = -1, x = 0, y = 0, width = 0, height = 0;
+        if (fields >> kind >> name >> item >> x >> y >> width >> height && kind == "item" && item == index)
+            return NPoint{place.left + x + width / 2, place.top + y + height / 2};
+    }
+    return std::nullopt;
+}
+
+/// Clicks the middle of `control`, then item `item` of the menu that opens, and answers the windows that
+/// the item opened (the menu has closed by then).
+std::string PressChooseAndDump(Desktop& desktop, const NControl& editor, const NControl& control,
+                               int32_t item) {
+    constexpr int kTurns = 8;
+    NWindowSystemWindowless& system = desktop.System();
+    std::string opened;
+    bool done = false;
+    int turns = 0;
+    const NControl* menu = nullptr;
+    std::function<void()> dumpChosen = [&] {
+        gEventProcessor.ProcessEvents();
+        NControl* shown = FirstOtherWindow(editor);
+        if ((shown == nullptr || shown == menu) && ++turns < 4 * kTurns) {
+            system.Post(dumpChosen);
+            return;
+        }
+        system.PaintPending();
+        opened = DumpOrigin(system.GetWindowRect(editor)) + DumpAndCloseOthers(system, editor);
+        done = true;
+    };
+    std::function<void()> choose = [&] {
+        gEventProcessor.ProcessEvents();
+        menu = FirstOtherWindow(editor);
+        if (menu == nullptr && ++turns < kTurns) {
+            system.Post(choose);
+            return;
+        }
+        system.PaintPending();
+        const std::optional<NPoint> at = menu != nullptr ? ItemMiddle(system, *menu, item) : std::nullopt;
+        if (!at) {
+            done = true;
+            DumpAndCloseOthers(system, editor);
+            return;
+        }
+        turns = 0;
+        system.Post(dumpChosen);
+        system.MovePointer(at->x, at->y);
+        system.Click(kModLeftButton);
+    };
+    system.Post(choose);
+    const NRect place = system.GetWindowRect(editor);
+    system.MovePointer(place.left + control.GetWindowX() + control.GetWidth() / 2,
+                       place.top + control.GetWindowY() + control.GetHeight() / 2);
+    system.Click(kModLeftButton);
+    for (int turn = 0; turn < 8 * kTurns && !done; ++turn)
+        desktop.Settle();
+    if (opened.empty())
+        Fail("item " + std::to_string(item) + " of what the press opened opened no window");
+    return opened;
+}
+
 } // namespace
 
 std::string DumpRealEditor(const Request& request) {
@@ -208,7 +286,8 @@ std::string DumpRealEditor(const Request& request) {
         const NControl* control = FindByPath(*editor, *editor, request.press);
         if (control == nullptr)
             Fail("no control '" + request.press + "' in the editor");
-        out += PressAndDump(desktop, *editor, *control);
+        out += request.choose < 0 ? PressAndDump(desktop, *editor, *control)
+                                  : PressChooseAndDump(desktop, *editor, *control, request.choose);
     }
     plugin.reset();
     return out;

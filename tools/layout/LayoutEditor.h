@@ -17,6 +17,9 @@ struct Request {
     /// When set, the id path (below the editor) of a control the user clicks once the editor is shown;
     /// every window or menu that the click opens is dumped after the editor.
     std::string press;
+    /// When 0 or more, the item of the menu the press opened that the user then clicks; the windows that
+    /// item opens are dumped instead of the menu.
+    int32_t choose = -1;
 };
 
 /// Builds a plug-in instance as the VST entries do, opens its editor in `request`'s look and size, and

@@ -1,7 +1,7 @@
 // ntessella-layout: the product's editor built on the windowless desktop, its layout written as text.
 //
 //   ntessella-layout [--size WxH] [--style light|dark] [--factor 1|1.5|2] [--mode sliders|knobs|buttons]
-//                    [--press ID_PATH] [--out FILE]
+//                    [--press ID_PATH [--choose ITEM]] [--out FILE]
 //
 // Without --out the dump goes to the standard output. Exit code 0, or 1 with a message on failure.
 #include "LayoutEditor.h"
@@ -9,6 +9,7 @@
 #include "foundation/NException.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -28,7 +29,7 @@ bool ParseSize(const char* text, nt::layout::Request& request) {
 
 int Usage() {
     std::fputs("usage: ntessella-layout [--size WxH] [--style light|dark] [--factor 1|1.5|2] "
-               "[--mode sliders|knobs|buttons] [--press ID_PATH] [--out FILE]\n",
+               "[--mode sliders|knobs|buttons] [--press ID_PATH [--choose ITEM]] [--out FILE]\n",
                stderr);
     return 2;
 }
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
             request.look.mode = value;
         } else if (std::strcmp(option, "--press") == 0) {
             request.press = value;
+        } else if (std::strcmp(option, "--choose") == 0) {
+            char* end = nullptr;
+            const long item = std::strtol(value, &end, 10);
+            if (end == value || *end != 0 || item < 0 || item > 1000)
+                return Usage();
+            request.choose = static_cast<int32_t>(item);
         } else if (std::strcmp(option, "--out") == 0) {
             out = value;
         } else {

@@ -139,7 +139,7 @@ void NSpectralAnalyzerCustomGraphEditor::InvalidateAnalyzer() {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::ReleaseImagesWhileHidden() noexcept {
-    ReleaseStaticCache();
+    ReleaseImages();
     if (view_ != nullptr)
         view_->ReleaseImages();
 }

@@ -51,10 +51,15 @@ void NThread::CreateSystemThread() {
     if (thread_.HasThread())
         return;
     auto released = std::make_shared<std::atomic<bool>>(false);
-    if (!thread_.Create([this, released] { return ThreadProc(this, released); }))
+    if (!thread_.Create([this, released] { return ThreadProc(this, released); }, stackBytes_))
         throw NException(NTranslate("Could not create system thread."));
     released_ = std::move(released);
     started_ = false;
+}
+
+void NThread::SetStackSize(size_t bytes) {
+    NSynchronizerLocker guard(mutex_);
+    stackBytes_ = bytes;
 }
 
 void NThread::Start() {

@@ -96,6 +96,10 @@ public:
     void SetDeletesItself(bool deletesItself) noexcept { deletesItself_.store(deletesItself); }
     /// Who learns of the body's end; null (the default) for nobody. Set before `Start`.
     void SetEndListener(NThreadEndListener* listener) noexcept { endListener_.store(listener); }
+    /// The size in bytes of the system thread's stack, 0 (the default) for the system's default. For a
+    /// body that needs little: some systems commit a thread's whole stack at once. Takes effect when the
+    /// system thread is made next (`CreateSystemThread`, `Start`, `SetPriority`).
+    void SetStackSize(size_t bytes);
 
 protected:
     /// The body; the base returns 0.
@@ -127,6 +131,7 @@ private:
     /// The system thread has been let run.
     bool started_ = false;
     bool stopRequested_ = false;
+    size_t stackBytes_ = 0;
     std::atomic<int> result_{kNoResult};
     std::atomic<bool> deletesItself_{false};
     std::atomic<NThreadEndListener*> endListener_{nullptr};

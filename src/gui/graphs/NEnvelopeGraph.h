@@ -160,6 +160,10 @@ public:
     void Attach(NGraphEditor& editor) override;
     bool Store(NXMLItem& item) override;
     void Load(const NXMLItem& item) override;
+    /// The fill's band image.
+    void ReleaseImages() noexcept override;
+    /// Bytes held by that image, for tests.
+    int64_t GetImageBytes() const noexcept;
 
     // The envelope (the model's; these forward for the editors and the menu).
 

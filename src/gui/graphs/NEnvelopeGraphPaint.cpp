@@ -191,6 +191,15 @@ struct NEnvelopeGraph::PaintState {
     std::optional<NPoint> pointer;
 };
 
+void NEnvelopeGraph::ReleaseImages() noexcept {
+    fill_.FreeImage();
+}
+
+int64_t NEnvelopeGraph::GetImageBytes() const noexcept {
+    return fill_.HasPixels() ? int64_t{fill_.Width()} * fill_.Height() * static_cast<int64_t>(sizeof(NColor))
+                             : 0;
+}
+
 void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     // The lock is held for the copy alone; everything below reads the copy.
     GetModel().TakeSnapshot(snapshot_);

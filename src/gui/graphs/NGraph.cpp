@@ -79,6 +79,8 @@ void NGraph::Load(const NXMLItem& item) {
     static_cast<void>(item);
 }
 
+void NGraph::ReleaseImages() noexcept {}
+
 NGraph::NOverlayPainter::NOverlayPainter(NGraphEditor& editor, NString id, NGraph& graph)
     : NControl(&editor, std::move(id)), editor_(editor), graph_(graph), invalidator_(this) {
     NControlState& state = EditState();

@@ -100,6 +100,9 @@ public:
     virtual bool Store(NXMLItem& item);
     /// Reads it back; window states are outside data. Nothing in the base.
     virtual void Load(const NXMLItem& item);
+    /// Frees the images the graph keeps between paints (a hidden editor keeps none it can paint again);
+    /// the next paint makes them anew. Nothing in the base.
+    virtual void ReleaseImages() noexcept;
 
     /// An `NStdColor` index; used while the own colour has alpha 0.
     int32_t GetColorIndex() const noexcept { return colorIndex_; }

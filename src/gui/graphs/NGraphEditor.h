@@ -263,6 +263,8 @@ public:
     /// Frees the static layers' cache (a hidden editor keeps no image it can paint again); the next paint
     /// draws them anew. GUI thread.
     void ReleaseStaticCache() noexcept;
+    /// The same, and every graph's own images (`NGraph::ReleaseImages`). GUI thread.
+    void ReleaseImages() noexcept;
 
     // ---- NControl.
 

@@ -186,6 +186,12 @@ void NGraphEditor::ReleaseStaticCache() noexcept {
     staticCache_.FreeImage();
 }
 
+void NGraphEditor::ReleaseImages() noexcept {
+    ReleaseStaticCache();
+    for (NGraph* graph : graphs_)
+        graph->ReleaseImages();
+}
+
 void NGraphEditor::PaintAxisLines(NDrawer& drawer, const PaintColors& colors) {
     if (!GetOption(AxisLines))
         return;

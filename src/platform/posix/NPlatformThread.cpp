@@ -2,7 +2,9 @@
 
 #include "platform/posix/PosixSupport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <pthread.h>
@@ -111,13 +113,21 @@ Thread& Thread::operator=(Thread&& other) noexcept {
     return *this;
 }
 
-Status Thread::Create(Body body) {
+Status Thread::Create(Body body, size_t stackBytes) {
     if (state_ || !body)
         return posix::Fail(EINVAL);
     auto state = std::make_shared<State>();
     state->body = std::move(body);
     auto* argument = new std::shared_ptr<State>(state);
-    const int error = pthread_create(&state->thread, nullptr, RunThread, argument);
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error == 0) {
+        if (stackBytes != 0)
+            error = pthread_attr_setstacksize(&attributes, std::max<size_t>(stackBytes, PTHREAD_STACK_MIN));
+        if (error == 0)
+            error = pthread_create(&state->thread, &attributes, RunThread, argument);
+        pthread_attr_destroy(&attributes);
+    }
     if (error != 0) {
         delete argument;
         return posix::Fail(error);

@@ -2,7 +2,9 @@
 
 #include "platform/win32/WinSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <process.h>
 
 namespace nt::platform {
@@ -74,14 +76,18 @@ Thread& Thread::operator=(Thread&& other) noexcept {
     return *this;
 }
 
-Status Thread::Create(Body body) {
+Status Thread::Create(Body body, size_t stackBytes) {
     if (state_ || !body)
         return win32::Fail(ERROR_INVALID_PARAMETER);
     auto state = std::make_shared<State>();
     state->body = std::move(body);
     auto* argument = new std::shared_ptr<State>(state);
     unsigned threadId = 0;
-    const auto handle = _beginthreadex(nullptr, 0, RunThread, argument, CREATE_SUSPENDED, &threadId);
+    // Without the reservation flag the size would only be the part committed at once, and the thread
+    // would still reserve the program's default stack.
+    const unsigned flags = CREATE_SUSPENDED | (stackBytes != 0 ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0U);
+    const auto handle = _beginthreadex(nullptr, static_cast<unsigned>(std::min<size_t>(stackBytes, UINT_MAX)),
+                                       RunThread, argument, flags, &threadId);
     if (handle == 0) {
         const DWORD error = ::GetLastError();
         delete argument;

@@ -83,6 +83,11 @@ struct NAudioPlugin::Processing {
 /// posts the request whose handler refreshes their controls on the GUI thread. It never touches a control.
 class NAudioPlugin::UpdateThread : public NEventTarget, public NThread {
 public:
+    /// Its stack: the body only reads counts and posts. One such thread runs for every instance that has
+    /// had an editor, also while that editor is closed, and some systems commit a whole stack at once (the
+    /// default would cost each closed editor megabytes).
+    static constexpr size_t kStackBytes = 128 * 1024;
+
     explicit UpdateThread(NAudioPlugin& plugin);
     /// Stops the thread (the wake-up ends its wait at once) before the request event goes.
     ~UpdateThread() override;

@@ -341,6 +341,7 @@ void NAudioPlugin::NeedUpdateEditor(AutomationAdapter* adapter) noexcept {
 }
 
 NAudioPlugin::UpdateThread::UpdateThread(NAudioPlugin& plugin) : plugin_(plugin) {
+    SetStackSize(kStackBytes);
     request_.AddHandler(this, &UpdateThread::OnUpdateRequest);
 }
 

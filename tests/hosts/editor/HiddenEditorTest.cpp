@@ -113,7 +113,8 @@ protected:
         const int64_t window =
             descriptor == nullptr ? 0
                                   : BitmapBytes(&const_cast<NWindowDescriptor*>(descriptor)->GetBackBuffer());
-        return window + BackBufferBytes(Root()) + Sonogram().GetImageBytes() + Sonogram().GetRowBytes();
+        return window + BackBufferBytes(Root()) + Sonogram().GetImageBytes() + Sonogram().GetRowBytes() +
+               FindEqualizer(Root())->GetCurveGraph().GetImageBytes();
     }
 
     /// Plays while open, closes, plays while closed, opens again: the checks of every host family.
@@ -125,6 +126,8 @@ protected:
         Pump();
         PlayAndTick(tick);
         ASSERT_GT(Sonogram().GetImageBytes(), 0) << "the open editor rendered its sonogram";
+        ASSERT_GT(FindEqualizer(Root())->GetCurveGraph().GetImageBytes(), 0)
+            << "the curve's fill was painted";
         const std::vector<NSpectralAnalyzerGraphs::Values> shown = Sonogram().RingInOrder();
         constexpr int32_t kKept = NSpectralAnalyzerGraphs::GraphSonogramBase::kHiddenRows;
         ASSERT_GT(static_cast<int32_t>(shown.size()), kKept);
@@ -135,6 +138,7 @@ protected:
         Pump();
         EXPECT_LE(ImageBytes(), kMaxClosedImageBytes);
         EXPECT_EQ(Sonogram().GetImageBytes(), 0);
+        EXPECT_EQ(FindEqualizer(Root())->GetCurveGraph().GetImageBytes(), 0) << "the curve's fill image";
         const int64_t rendered = Sonogram().GetRenderedRows();
         PlayAndTick(tick);
         Root().InvalidateAll();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -114,6 +115,52 @@ TEST(RealtimeFeed, CountsSilentAndOverlongBlocksAndTheLongestCall) {
     EXPECT_GE(feed.LongestProcessMicroseconds(), 10000);
     feed.ResetLongest();
     EXPECT_LT(feed.LongestProcessMicroseconds(), 10000);
+}
+
+/// Halves what it passes, one sample later: a response the recording must show.
+class HalvingEffect : public CountingEffect {
+public:
+    void Process(float* const* inputs, float* const* outputs, int frames) override {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < frames; ++n) {
+                outputs[channel][n] = 0.5f * last[channel];
+                last[channel] = inputs[channel][n];
+            }
+    }
+    float last[2] = {};
+};
+
+TEST(RealtimeFeed, RecordsItsBlocksOfWhiteNoiseUntilFullThenPlaysTheSignalAgain) {
+    HalvingEffect effect;
+    nthost::RealtimeFeed feed(effect, 64);
+    nthost::LiveRecording recording(4800, 1000);
+    EXPECT_TRUE(recording.Input().empty());
+    feed.Record(recording);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!recording.Full() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(recording.Full());
+    feed.StopRecording();
+    const auto input = recording.Input();
+    const auto output = recording.Output();
+    ASSERT_EQ(input.size(), 4800u);
+    ASSERT_EQ(output.size(), 4800u);
+    double power = 0.0;
+    double peak = 0.0;
+    for (std::size_t n = 1; n < input.size(); ++n) {
+        ASSERT_EQ(output[n], 0.5f * input[n - 1]) << n; // input and output of the same blocks, in order
+        power += double(input[n]) * input[n];
+        peak = std::max(peak, std::fabs(double(input[n])));
+    }
+    // Uniform noise of peak 0.25: its power is 0.25^2 / 3, and none of the signal's tones.
+    EXPECT_NEAR(power / double(input.size() - 1), 0.25 * 0.25 / 3.0, 0.002);
+    EXPECT_LE(peak, 0.25);
+    // The signal plays again, and the recording keeps what it holds.
+    const long blocks = feed.Blocks();
+    while (feed.Blocks() < blocks + 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(recording.Input().size(), 4800u);
+    EXPECT_EQ(recording.Input()[0], input[0]);
 }
 
 } // namespace

@@ -234,6 +234,28 @@ TEST(LayoutDumpWindows, AMenuOpenedAtThePointerDumpsItsItemsByCaption) {
     }
 }
 
+TEST(LayoutDumpWindows, AnItemChosenInTheMenuDumpsTheWindowItOpensInsteadOfTheMenu) {
+    nt::layout::Request request;
+    request.press = "CaptionPanel/Button6";
+    request.choose = 1;
+    const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
+    std::vector<const Record*> windows;
+    bool parameter = false;
+    for (const Record& record : records) {
+        if (record.kind == "window")
+            windows.push_back(&record);
+        if (!windows.empty() && record.kind == "control" && record.fields[0] == "Controllers/Parameter")
+            parameter = true;
+    }
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->fields.at(0), "MIDISettings");
+    EXPECT_TRUE(parameter) << "the window's own controls follow it";
+    EXPECT_EQ(Find(records, "item"), nullptr) << "the menu has closed";
+
+    request.choose = 999;
+    EXPECT_THROW(nt::layout::DumpRealEditor(request), NException) << "an item the menu does not have";
+}
+
 TEST(LayoutDumpWindows, TabsAreDumpedInsideTheirTabSetWithTheirPages) {
     nt::layout::Request request;
     request.press =

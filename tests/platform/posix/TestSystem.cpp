@@ -3,6 +3,7 @@
 #include "platform/posix/PosixSupport.h"
 
 #include <cstdlib>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace nt::platform::test {
@@ -31,6 +32,16 @@ ExitingProgram ProgramExitingWith(int exitCode) {
     std::u16string command = u"exit ";
     command += posix::FromUtf8(std::to_string(exitCode));
     return {u"/bin/sh", {u"-c", command}};
+}
+
+size_t CurrentThreadStackBytes() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    size_t bytes = 0;
+    pthread_attr_getstacksize(&attributes, &bytes);
+    pthread_attr_destroy(&attributes);
+    return bytes;
 }
 
 } // namespace nt::platform::test

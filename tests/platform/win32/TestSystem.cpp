@@ -97,4 +97,20 @@ ExitingProgram ProgramExitingWith(int exitCode) {
     return {SystemFolder() + u"\\cmd.exe", {u"/c", u"exit " + code}};
 }
 
+size_t CurrentThreadStackBytes() {
+    // The regions of the stack's reservation, from its bottom up.
+    const int local = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    if (::VirtualQuery(&local, &region, sizeof region) != sizeof region)
+        return 0;
+    const void* reservation = region.AllocationBase;
+    size_t bytes = 0;
+    for (auto* address = static_cast<const char*>(reservation);
+         ::VirtualQuery(address, &region, sizeof region) == sizeof region &&
+         region.AllocationBase == reservation;
+         address += region.RegionSize)
+        bytes += region.RegionSize;
+    return bytes;
+}
+
 } // namespace nt::platform::test

@@ -115,29 +115,15 @@ DrawnCurve CurveOf(const std::optional<std::string>& state) {
         *ParseXml(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
-void Compare(const Audio& input, const Audio& output, int latency, const DrawnCurve& curve) {
+/// Prints the response of the left channel against the curve; answers the largest difference from 40 Hz up.
+double Compare(const Audio& input, const Audio& output, int latency, const DrawnCurve& curve) {
     const MeasuredResponse response(input.channels.front(), output.channels.front(), std::size_t(latency),
                                     input.rate);
     if (response.WindowCount() == 0)
         throw std::runtime_error("the signal is too short to measure a response");
-    static const double kFrequencies[] = {25,   31.5, 40,   50,   63,   80,   100,   125,   160,  200,
-                                          250,  315,  400,  500,  630,  800,  1000,  1250,  1600, 2000,
-                                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
     std::printf("Response of the left channel, output %d samples after the input (%d windows):\n", latency,
                 response.WindowCount());
-    std::printf("  frequency      drawn   measured  difference\n");
-    double worst = 0.0;
-    for (double frequency : kFrequencies) {
-        if (frequency >= input.rate / 2.0)
-            break;
-        const double drawn = curve.GainDb(frequency);
-        const double measured = response.GainDb(frequency);
-        const double difference = measured - drawn;
-        if (frequency >= 40.0)
-            worst = std::max(worst, std::fabs(difference));
-        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", frequency, drawn, measured, difference);
-    }
-    std::printf("Largest difference from 40 Hz up: %.2f dB\n", worst);
+    return PrintResponseAgainst(response, curve);
 }
 
 int Noise(const Arguments& arguments) {
@@ -214,6 +200,42 @@ std::string TextOf(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+/// The state of `effect` loaded into a fresh instance of each VST entry, each filtering white noise: both
+/// responses must follow the curve stored in the state. Prints the figures and writes the state's document
+/// as `folder`/state-end.xml; answers whether both did.
+bool FreshInstancesFollowTheState(const Library& library, Effect& effect, const std::string& folder) {
+    const std::vector<uint8_t> state = effect.GetState();
+    const std::string document = StateDocument(state);
+    WriteFile(folder + "\\state-end.xml",
+              std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()));
+    const DrawnCurve curve = ReadStateCurve(state);
+    const int rate = int(RealtimeFeed::kRate);
+    const Audio noise = MakeNoise(rate, std::size_t(rate) * 5, 2, 0.25f);
+    bool followed = true;
+    for (const Entry entry : {Entry::Vst2, Entry::Vst3}) {
+        std::printf(
+            "The state at the end (%zu bytes, %zu curve points, gain %+.2f dB) in a fresh %s instance\n",
+            state.size(), curve.points.size(), curve.outputGainDb, EntryName(entry));
+        const std::unique_ptr<Effect> fresh = OpenEffect(library, entry);
+        if (!fresh->SetState(state)) {
+            std::printf("FAILED: the fresh %s instance refused the state\n", EntryName(entry));
+            followed = false;
+            continue;
+        }
+        fresh->Start(rate, RealtimeFeed::kBlock);
+        const int latency = fresh->Latency();
+        const Audio output = Filter(*fresh, noise, RealtimeFeed::kBlock, std::size_t(latency));
+        fresh->Stop();
+        const double worst = Compare(noise, output, latency, curve);
+        if (worst > kResponseToleranceDb) {
+            std::printf("FAILED: the fresh %s instance misses the stored curve by %.2f dB\n",
+                        EntryName(entry), worst);
+            followed = false;
+        }
+    }
+    return followed;
+}
+
 int OpenEditorWindow(const Arguments& arguments) {
     if (arguments.files.size() != 1)
         throw std::invalid_argument("editor takes the library");
@@ -258,8 +280,15 @@ int OpenEditorWindow(const Arguments& arguments) {
     }
     if (arguments.script) {
         window.Pump(500);
-        RunScript(window, *effect, feed.get(), steps, *arguments.out);
-        std::printf("Script done: %zu steps\n", steps.size());
+        try {
+            RunScript(window, *effect, feed.get(), steps, *arguments.out);
+            std::printf("Script done: %zu steps\n", steps.size());
+        } catch (const std::runtime_error& error) {
+            std::printf("FAILED: the script: %s\n", error.what());
+            result = 1;
+        }
+        if (!FreshInstancesFollowTheState(library, *effect, *arguments.out))
+            result = 1;
     } else {
         window.Pump(int(arguments.seconds * 1000));
     }

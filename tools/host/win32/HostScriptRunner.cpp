@@ -1,7 +1,9 @@
 #include "HostScriptRunner.h"
 
 #include "HostAudio.h"
+#include "HostResponse.h"
 #include "HostScreen.h"
+#include "HostSettings.h"
 
 #include <windows.h>
 
@@ -171,6 +173,60 @@ void RunHostStep(const ScriptStep& step, HostWindow& window, Effect& effect, Own
     }
 }
 
+/// The `measure` step: the instance's live response to white noise against the curve of its state taken
+/// first (its document written as `folder`/state-measured.xml), and that curve against the pointer's path.
+/// Throws when either is missed.
+void MeasureLive(const ScriptStep& step, Effect& effect, RealtimeFeed* feed, OwnerCalls& owner,
+                 const std::string& folder) {
+    const std::vector<int>& n = step.numbers;
+    if (feed == nullptr)
+        throw std::runtime_error("measuring needs the host's audio (--audio)");
+    if (n[0] <= 0 || n.size() % 2 == 0)
+        throw std::runtime_error("measure takes seconds, then pairs of frequency and gain");
+    std::vector<uint8_t> state;
+    int latency = 0;
+    owner.Call([&] {
+        state = effect.GetState();
+        latency = effect.Latency();
+    });
+    const std::string document = StateDocument(state);
+    WriteFile(folder + "\\state-measured.xml",
+              std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()));
+    const DrawnCurve curve = ReadStateCurve(state);
+    std::vector<PathVertex> path;
+    for (std::size_t i = 1; i + 1 < n.size(); i += 2)
+        path.push_back({double(n[i]), double(n[i + 1])});
+
+    const int rate = int(RealtimeFeed::kRate);
+    LiveRecording recording(std::size_t(n[0]) * std::size_t(rate), std::size_t(rate / 4));
+    feed->Record(recording);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3 * n[0] + 10);
+    while (!recording.Full() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    feed->StopRecording();
+    if (!recording.Full())
+        throw std::runtime_error("the audio thread played " + std::to_string(recording.Input().size()) +
+                                 " frames of the noise in " + std::to_string(3 * n[0] + 10) + " s");
+
+    std::printf(
+        "    the stored curve (%zu points, range %.1f dB, gain %+.2f dB) against the pointer's path:\n",
+        curve.points.size(), curve.rangeDb, curve.outputGainDb);
+    const double pathWorst = PrintCurveAgainstPath(curve, path);
+    const MeasuredResponse response(recording.Input(), recording.Output(), std::size_t(latency), rate);
+    std::printf(
+        "    the live response to %d s of white noise, output %d samples after the input (%d windows),\n"
+        "    against the stored curve:\n",
+        n[0], latency, response.WindowCount());
+    const double worst = PrintResponseAgainst(response, curve);
+    std::string missed;
+    if (pathWorst > kPathToleranceDb)
+        missed += "the stored curve misses the pointer's path by " + std::to_string(pathWorst) + " dB; ";
+    if (response.WindowCount() == 0 || worst > kResponseToleranceDb)
+        missed += "the live response misses the stored curve by " + std::to_string(worst) + " dB; ";
+    if (!missed.empty())
+        throw std::runtime_error(missed.substr(0, missed.size() - 2));
+}
+
 /// A click as a hand makes it: the pointer settles before the button goes down, and the button stays down
 /// for a moment (a menu or a button sees a press it can follow).
 void ClickHere() {
@@ -244,11 +300,13 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
 
 } // namespace
 
-void RunScript(HostWindow& window, Effect& effect, const RealtimeFeed* feed,
-               const std::vector<ScriptStep>& steps, const std::string& folder) {
+void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std::vector<ScriptStep>& steps,
+               const std::string& folder) {
     std::atomic<bool> done{false};
     std::string failure;
     int failures = 0;
+    std::string silentSteps;
+    const long blocksBefore = feed != nullptr ? feed->Blocks() : 0;
     OwnerCalls owner;
     // The host window in front, so that the input reaches it.
     SetForegroundWindow(static_cast<HWND>(window.Handle()));
@@ -263,10 +321,16 @@ void RunScript(HostWindow& window, Effect& effect, const RealtimeFeed* feed,
             try {
                 if (step.verb == "resize" || step.verb == "reopen")
                     RunHostStep(step, window, effect, owner);
+                else if (step.verb == "measure")
+                    MeasureLive(step, effect, feed, owner, folder);
                 else
                     RunStep(step, window.Handle(), folder);
-                if (feed != nullptr && feed->SilentBlocks() != silentBefore)
-                    std::printf("    silent blocks: %ld\n", feed->SilentBlocks() - silentBefore);
+                if (feed != nullptr && feed->SilentBlocks() != silentBefore) {
+                    const long silent = feed->SilentBlocks() - silentBefore;
+                    std::printf("    silent blocks: %ld\n", silent);
+                    silentSteps += "  line " + std::to_string(step.line) + " (" + step.verb +
+                                   "): " + std::to_string(silent) + "\n";
+                }
             } catch (const std::exception& error) {
                 // The run goes on, so that the later steps still show what they show; a window left open
                 // by the failed step is asked to go.
@@ -286,6 +350,9 @@ void RunScript(HostWindow& window, Effect& effect, const RealtimeFeed* feed,
         owner.RunPending();
     }
     player.join();
+    if (feed != nullptr)
+        std::printf("The script's steps: %ld blocks processed; silent blocks by step:\n%s",
+                    feed->Blocks() - blocksBefore, silentSteps.empty() ? "  none\n" : silentSteps.c_str());
     if (failures > 0)
         throw std::runtime_error(std::to_string(failures) + " steps failed, the first: " + failure);
 }

@@ -11,11 +11,11 @@ namespace nthost {
 
 /// Plays a script against `effect`'s editor open in `window`: the steps run on a thread of their own, with
 /// real input, while this thread pumps the window's messages (also through the editor's own modal loops)
-/// and makes the host's own calls that steps ask for (resize, reopen). Prints one line per step, with the
-/// silent blocks of `feed` (when there is one) during it; screenshots go to `folder`. A step that fails is
-/// printed and the run goes on (Escape sent when a window of the editor's is left open); at the end it
-/// throws `std::runtime_error` with the number of failed steps and the first.
-void RunScript(HostWindow& window, Effect& effect, const RealtimeFeed* feed,
-               const std::vector<ScriptStep>& steps, const std::string& folder);
+/// and makes the host's own calls that steps ask for (resize, reopen, the state of a measurement). Prints one
+/// line per step, with the silent blocks of `feed` (when there is one) during it; screenshots go to `folder`.
+/// A step that fails is printed and the run goes on (Escape sent when a window of the editor's is left open);
+/// at the end it throws `std::runtime_error` with the number of failed steps and the first.
+void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std::vector<ScriptStep>& steps,
+               const std::string& folder);
 
 } // namespace nthost

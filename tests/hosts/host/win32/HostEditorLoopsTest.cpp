@@ -41,6 +41,7 @@ public:
             return std::nullopt;
         LayoutDump dump;
         std::string line;
+        bool inWindow = false;
         while (std::getline(file, line)) {
             std::istringstream fields(line);
             std::string kind;
@@ -50,7 +51,10 @@ public:
                 int x = 0, y = 0, width = 0, height = 0, shown = 0;
                 fields >> id >> x >> y >> width >> height >> shown;
                 if (shown != 0)
-                    dump.controls_.push_back({id, {x + width / 2, y + height / 2}});
+                    (inWindow ? dump.windowControls_ : dump.controls_)
+                        .push_back({id, {x + width / 2, y + height / 2}});
+            } else if (kind == "window") {
+                inWindow = true;
             } else if (kind == "item") {
                 std::string window;
                 int index = 0, x = 0, y = 0, width = 0, height = 0;
@@ -65,13 +69,10 @@ public:
         return dump;
     }
 
-    /// The middle of the first shown control whose id path ends in `tail`.
-    std::optional<POINT> Control(const std::string& tail) const {
-        for (const Named& control : controls_)
-            if (control.id.size() >= tail.size() && control.id.ends_with(tail))
-                return control.middle;
-        return std::nullopt;
-    }
+    /// The middle of the first shown control of the editor whose id path ends in `tail`.
+    std::optional<POINT> Control(const std::string& tail) const { return Find(controls_, tail); }
+    /// The same among the controls of the windows that the dump opened (relative to that window).
+    std::optional<POINT> WindowControl(const std::string& tail) const { return Find(windowControls_, tail); }
 
     std::optional<POINT> Item(int index) const {
         for (const Indexed& item : items_)
@@ -91,19 +92,30 @@ private:
         int index;
         POINT middle;
     };
+    static std::optional<POINT> Find(const std::vector<Named>& controls, const std::string& tail) {
+        for (const Named& control : controls)
+            if (control.id.size() >= tail.size() && control.id.ends_with(tail))
+                return control.middle;
+        return std::nullopt;
+    }
+
     std::vector<Named> controls_;
+    std::vector<Named> windowControls_;
     std::vector<Indexed> items_;
     std::optional<POINT> plot_;
 };
 
 /// One thing the user does to reach a loop. `target` is an id path's tail in the editor's dump ("plot" for
 /// the curve's middle); with `item` >= 0 it is the item of the window the previous gesture opened, as the
-/// dump named `target` shows it.
+/// dump named `target` shows it, and with `control` a control of that window by its id path's tail.
 struct Gesture {
     enum class Kind { Click, DoubleClick };
     Kind kind = Kind::Click;
     const char* target = "";
     int item = -1;
+    const char* control = nullptr;
+    /// False for a switch: the gesture opens nothing, and the next one acts in the same window.
+    bool opensWindow = true;
 };
 
 /// A modal loop of the editor and the way the user opens it.
@@ -157,15 +169,22 @@ private:
         HWND previous = nullptr;
         for (const Gesture& gesture : loop.gestures) {
             POINT at = {};
-            if (gesture.item >= 0) {
+            if (gesture.item >= 0 || gesture.control != nullptr) {
                 const auto dump = LayoutDump::Read(DumpPath(gesture.target));
-                const auto item = dump ? dump->Item(gesture.item) : std::nullopt;
+                const auto item = !dump                        ? std::nullopt
+                                  : gesture.control != nullptr ? dump->WindowControl(gesture.control)
+                                                               : dump->Item(gesture.item);
                 if (!item || previous == nullptr) {
-                    failure_ =
-                        std::string("no item ") + std::to_string(gesture.item) + " in " + gesture.target;
+                    failure_ = std::string("no ") +
+                               (gesture.control != nullptr ? gesture.control : std::to_string(gesture.item)) +
+                               " in " + gesture.target;
                     break;
                 }
-                const nthost::ScreenRect window = nthost::WindowRectOnScreen(previous);
+                // A menu's items lie in its window as the dump has them; a window's controls in its client
+                // area.
+                const nthost::ScreenRect window = gesture.control != nullptr
+                                                      ? nthost::ClientRectOnScreen(previous)
+                                                      : nthost::WindowRectOnScreen(previous);
                 at = {window.x + item->x, window.y + item->y};
             } else {
                 const auto dump = LayoutDump::Read(DumpPath("editor"));
@@ -178,12 +197,18 @@ private:
                 }
                 at = {editor.x + middle->x, editor.y + middle->y};
             }
+            if (gesture.control != nullptr) // a window just shown settles first, as a user's eyes would
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             nthost::input::MoveTo(at.x, at.y);
             nthost::input::Press();
             nthost::input::Release();
             if (gesture.kind == Gesture::Kind::DoubleClick) {
                 nthost::input::Press();
                 nthost::input::Release();
+            }
+            if (!gesture.opensWindow) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                continue;
             }
             previous = WaitForNewWindow(known);
             if (previous == nullptr) {
@@ -218,6 +243,7 @@ void PrintTo(const Case& item, std::ostream* out) {
 constexpr const char* kChannelModeButton = "CaptionPanel/Button5";
 constexpr const char* kMainMenuButton = "CaptionPanel/Button6";
 /// The main menu's rows: Settings, MIDI settings, Style, a separator, Set default editor size, Reset ....
+constexpr int kMidiSettingsItem = 1;
 constexpr int kResetItem = 5;
 
 const ModalLoop kLoops[] = {
@@ -230,6 +256,12 @@ const ModalLoop kLoops[] = {
     {"ResetQuestion",
      {{Gesture::Kind::Click, kMainMenuButton}, {Gesture::Kind::Click, "mainmenu", kResetItem}}},
     {"TypedValue", {{Gesture::Kind::DoubleClick, "fillcontainer/Range"}}},
+    // The controllers' table switched on ("Enable"), then its "Parameter" button.
+    {"ParameterSelector",
+     {{Gesture::Kind::Click, kMainMenuButton},
+      {Gesture::Kind::Click, "mainmenu", kMidiSettingsItem},
+      {Gesture::Kind::Click, "midisettings", -1, "Controllers/CaptionPanel/Button0", false},
+      {Gesture::Kind::Click, "midisettings", -1, "Controllers/Parameter"}}},
 };
 
 const ModalLoop kShellSettings = {

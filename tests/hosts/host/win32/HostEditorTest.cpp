@@ -24,6 +24,58 @@ using nthost::HostWindow;
 
 using hosttest::LibraryPath;
 
+/// What the memory budgets measure: the process's private memory, the editor's over its bare instance.
+class MemoryBudget {
+public:
+    static constexpr size_t kMiB = 1024 * 1024;
+    /// The update thread's stack reservation (the library's, declared anew).
+    static constexpr size_t kUpdateThreadStack = 128 * 1024;
+
+    /// Another instance's editor, opened and closed first, makes what the process keeps for all editors:
+    /// window system, style, fonts.
+    MemoryBudget(const nthost::Library& library, Entry entry) : keeper_(nthost::OpenEffect(library, entry)) {
+        HostWindow warm(*keeper_);
+        EXPECT_TRUE(warm.OpenEditor());
+        warm.Pump(200);
+    }
+
+    /// The private bytes once `window` has had its messages for half a second.
+    static size_t Settled(HostWindow& window) {
+        window.Pump(500);
+        return NMeasureProcessResources().privateBytes;
+    }
+
+    static double Over(size_t bytes, size_t bare) { return (double(bytes) - double(bare)) / kMiB; }
+
+    /// What a closed editor may add: 2 MiB, and one idle thread: the instance's update thread runs from
+    /// its first editor on, also while that is closed. Windows commits the few pages such a thread
+    /// touches; Wine commits every thread's stack whole, and at least 1 MiB of it.
+    size_t Closed() const { return 2 * kMiB + threadCost_; }
+
+private:
+    static DWORD WINAPI WaitForEvent(void* event) { return WaitForSingleObject(HANDLE(event), INFINITE); }
+
+    /// The private memory that one more idle thread with the update thread's stack costs here.
+    static size_t MeasureThreadCost() {
+        HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        const size_t before = NMeasureProcessResources().privateBytes;
+        HANDLE thread = CreateThread(nullptr, kUpdateThreadStack, &WaitForEvent, stop,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        Sleep(50);
+        const size_t after = NMeasureProcessResources().privateBytes;
+        SetEvent(stop);
+        if (thread != nullptr) {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
+        CloseHandle(stop);
+        return after > before ? after - before : 0;
+    }
+
+    std::unique_ptr<nthost::Effect> keeper_;
+    size_t threadCost_ = MeasureThreadCost();
+};
+
 /// One instance through one family, with its host window.
 class HostEditor : public testing::TestWithParam<Entry> {
 protected:
@@ -239,47 +291,24 @@ TEST_P(HostEditor, AnEditorOpenedWhileProcessingIsSuspendedWorksWhenItResumes) {
     window.CloseEditor();
 }
 
-TEST_P(HostEditor, AnEditorStaysWithinItsMemoryBudgetOpenLargeAndClosed) {
-    // Another instance keeps what the process makes once for all editors: window system, style, fonts.
-    const std::unique_ptr<nthost::Effect> keeper = nthost::OpenEffect(Library(), GetParam());
-    {
-        HostWindow warm(*keeper);
-        ASSERT_TRUE(warm.OpenEditor());
-        warm.Pump(200);
-    }
-    constexpr size_t kMiB = 1024 * 1024;
+TEST_P(HostEditor, AnEditorStaysWithinItsMemoryBudgetOpenAndClosed) {
+    const MemoryBudget budget(Library(), GetParam());
     HostWindow window(Effect());
-    const auto pumped = [&window] {
-        window.Pump(500);
-        return NMeasureProcessResources().privateBytes;
-    };
-    const size_t bare = pumped();
-    // The editor's controls, made by the size query and never shown: what a closed editor keeps for good.
+    const size_t bare = budget.Settled(window);
+    // The editor's controls, made by the size query and never shown: kept for good once made.
     Effect().GetEditorSize();
-    const size_t made = pumped();
+    const size_t made = budget.Settled(window);
     ASSERT_TRUE(window.OpenEditor());
-    const size_t open = pumped();
-    size_t large = open;
-    if (GetParam() == Entry::Vst3) {
-        // Hosts size a VST 2.4 editor only when it asks: the large size goes through VST 3.
-        const EditorSize held = Effect().ResizeEditor({1600, 1000});
-        window.SetClientSize(held);
-        large = pumped();
-        EXPECT_EQ(held, (EditorSize{1600, 1000}));
-    }
+    const size_t open = budget.Settled(window);
     window.CloseEditor();
-    const size_t closed = pumped();
-    const auto mib = [bare](size_t bytes) { return (double(bytes) - double(bare)) / kMiB; };
-    std::printf("  private memory over the bare instance: controls made %.1f MiB, open %.1f MiB", mib(made),
-                mib(open));
-    if (GetParam() == Entry::Vst3)
-        std::printf(", at 1600 x 1000 %.1f MiB", mib(large));
-    std::printf(", closed %.1f MiB\n", mib(closed));
-    EXPECT_LE(open, bare + 20 * kMiB);
-    EXPECT_LE(large, bare + 48 * kMiB);
-    // Closing gives back every image the open editor painted into, also those of its largest size; what
-    // stays is the built controls, kept for the next opening.
-    EXPECT_LE(closed, made + kMiB);
+    const size_t closed = budget.Settled(window);
+    std::printf(
+        "  private memory over the bare instance at 1.0: controls made %.1f MiB, open %.1f MiB, closed "
+        "%.1f MiB (budget %.1f MiB)\n",
+        MemoryBudget::Over(made, bare), MemoryBudget::Over(open, bare), MemoryBudget::Over(closed, bare),
+        MemoryBudget::Over(budget.Closed(), 0));
+    EXPECT_LE(open, bare + 20 * MemoryBudget::kMiB);
+    EXPECT_LE(closed, bare + budget.Closed());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditor, testing::Values(Entry::Vst2, Entry::Vst3),
@@ -345,6 +374,70 @@ TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWin
 }
 
 INSTANTIATE_TEST_SUITE_P(GrantedAndRefused, HostEditorGrip, testing::Bool());
+
+/// Writes the style configuration of the light style at size factor `factor` where the library reads it
+/// when its window system starts (with this program's first editor): the data root's folder of the maker
+/// and product. False without a data root or when it cannot be written.
+bool WriteStyleConfiguration(const char* factor) {
+    char root[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("NTESSELLA_DATA_ROOT", root, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    std::string folder = root;
+    for (const char* part : {"UserAppData", "Nimbrel", "Nimbrel NTessella"}) {
+        folder += std::string("\\") + part;
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    FILE* file = std::fopen((folder + "\\Style.cfg").c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    std::fprintf(file,
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StyleConfiguration Style=\"Default (light)\" "
+                 "ResizeX=\"%s\" ResizeY=\"%s\"/>\n",
+                 factor, factor);
+    return std::fclose(file) == 0;
+}
+
+/// Its own program run: the size factor is read once, when the process's first editor starts the window
+/// system, so this case writes it before any other case opens an editor.
+class HostEditorAtSize15 : public testing::TestWithParam<Entry> {};
+
+TEST_P(HostEditorAtSize15, At1600x1000AnOpenEditorAddsAtMost48MBAndClosedGivesItBack) {
+    ASSERT_TRUE(WriteStyleConfiguration("1.5"));
+    const nthost::Library library(LibraryPath());
+    const MemoryBudget budget(library, GetParam());
+    const std::unique_ptr<nthost::Effect> effect = nthost::OpenEffect(library, GetParam());
+    HostWindow window(*effect);
+    const size_t bare = MemoryBudget::Settled(window);
+    ASSERT_TRUE(window.OpenEditor());
+    window.Pump(60);
+    const EditorSize opening = window.GetClientSize();
+    // At 1.0 the editor opens at about 800 pixels wide.
+    ASSERT_GT(opening.width, 1000) << "the size factor 1.5 did not reach the editor";
+    const EditorSize wanted{1600, 1000};
+    if (GetParam() == Entry::Vst3)
+        window.SetClientSize(effect->ResizeEditor(wanted));
+    else
+        DragCorner(window, wanted.width - opening.width, wanted.height - opening.height);
+    const size_t large = MemoryBudget::Settled(window);
+    const EditorSize reached = window.GetClientSize();
+    window.CloseEditor();
+    const size_t closed = MemoryBudget::Settled(window);
+    std::printf("  private memory over the bare instance at 1.5: opened at %d x %d, at 1600 x 1000 %.1f MiB, "
+                "closed %.1f MiB (budget %.1f MiB)\n",
+                opening.width, opening.height, MemoryBudget::Over(large, bare),
+                MemoryBudget::Over(closed, bare), MemoryBudget::Over(budget.Closed(), 0));
+    EXPECT_LE(large, bare + 48 * MemoryBudget::kMiB);
+    EXPECT_LE(closed, bare + budget.Closed());
+    // The grip follows the pointer, grabbed a little inside the corner.
+    EXPECT_NEAR(reached.width, wanted.width, 4);
+    EXPECT_NEAR(reached.height, wanted.height, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditorAtSize15, testing::Values(Entry::Vst2, Entry::Vst3),
+                         [](const testing::TestParamInfo<Entry>& info) {
+                             return std::string(nthost::EntryName(info.param));
+                         });
 
 } // namespace
 
