@@ -104,13 +104,13 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
     : NPanel(parent, u"EqualizerEditor", false), effect_(effect),
       view_(std::make_unique<NSpectralAnalyzerView>(effect.GetAnalyzer())), curve_(effect),
       areasGraph_(effect.GetAreas()), frequencyAxis_(Effect::kMinX, Effect::kMaxX) {
-    buttonRow_ = &AddChild<NContainer>(u"Buttons");
-    MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
-    buttonRow_->MakeLayout<NLayoutTop>();
-
     NGraphEditor& graphs = view_->CreateGraphEditor(this);
     graphEditor_ = &graphs;
-    MakeLayout<NLayoutVertical>().AddControl(graphs);
+    SetLinkedControl(&graphs);
+    // The button row runs along the curve editor's top, inside it; the plot and its labels take the rest.
+    buttonRow_ = &graphs.AddChild<NContainer>(u"Buttons");
+    graphs.MakeLayout<NLayoutTop>().AddControl(*buttonRow_);
+    buttonRow_->MakeLayout<NLayoutTop>();
     // In front of the analyser's graphs: the curve, then (behind it) the areas.
     graphs.AddGraph(curve_, true);
     areasGraph_.SetFlag(NGraph::Foreground, true);
@@ -131,8 +131,6 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
         "in "
         "drawing mode which means you can just use your left mouse button to draw any frequency response you "
         "want. Use right mouse button to disable the drawing mode and to tweak the graph more accurately."));
-    if (parent != nullptr)
-        parent->SetLinkedControl(&graphs);
 
     resetButton_ = &NAddButton(*buttonRow_, u"Reset", NMakeTextContent(NTranslate("Reset")),
                                NTranslate("<name>Reset button</name> restores the original settings (0dB "

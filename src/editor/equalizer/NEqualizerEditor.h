@@ -39,10 +39,11 @@ private:
     double appliedRange_;
 };
 
-/// The equalizer's editor: a row of buttons at the top (Reset, Areas, then the analyser's toolbar, which
-/// the analyser's view adds into `GetButtonRow`) over the curve editor, the analyser's graph editor
-/// ("Graph") in which the user draws the frequency response over 20 Hz ... 20 kHz and a dB axis of ±Range.
-/// The curve editor has no zoom and no zoomers: the whole band and ±Range are always in view.
+/// The equalizer's editor: the curve editor, the analyser's graph editor ("Graph") filling the panel, in
+/// which the user draws the frequency response over 20 Hz ... 20 kHz and a dB axis of ±Range, with a row
+/// of buttons along its top inside it (Reset, Areas, then the analyser's toolbar, which the analyser's view
+/// adds into `GetButtonRow`) above the plot and its labels. The curve editor has no zoom and no zoomers:
+/// the whole band and ±Range are always in view.
 ///
 /// Drawing order, back to front: the analyser's graphs (which its view adds), the frequency areas, the
 /// curve. The areas and the curve carry the graph editor's `Foreground` flag.
@@ -76,8 +77,8 @@ public:
     NEqualizerCurveGraph& GetCurveGraph() noexcept { return curve_; }
     NAreasGraph& GetAreasGraph() noexcept { return areasGraph_; }
     NAxisRendererFrequencyLog& GetFrequencyAxis() noexcept { return frequencyAxis_; }
-    /// The row above the curve editor: Reset and Areas, then room for the analyser's buttons, which go into
-    /// its layout (a row from the left) after them.
+    /// The row along the curve editor's top, inside it ("Graph/Buttons"): Reset and Areas, then room for
+    /// the analyser's buttons, which go into its layout (a row from the left) after them.
     NControl& GetButtonRow() const noexcept { return *buttonRow_; }
     NButton& GetResetButton() const noexcept { return *resetButton_; }
     NButton& GetAreasButton() const noexcept { return *areasButton_; }

@@ -338,6 +338,8 @@ void NControl::SetLinkedControl(NControl* child) {
     NControlWriteLock lock(*this);
     if (child == linkedControl_)
         return;
+    if (child != nullptr && child->parent_ != this)
+        NThrowIndexOutOfRange();
     if (linkedControl_ != nullptr)
         linkedControl_->state_.laidOut = true;
     if (child != nullptr)

@@ -264,7 +264,10 @@ public:
     NLayout* GetOwnerLayout() const noexcept { return ownerLayout_; }
     /// Set and cleared by the layout that takes and releases the control.
     void SetOwnerLayout(NLayout* layout) noexcept { ownerLayout_ = layout; }
-    /// The child that fills the client rectangle ("clientlayout"); sets `laidOut` on old and new. (write)
+    /// The child that fills the client rectangle ("clientlayout"); sets `laidOut` on old and new. Only a
+    /// child of this control (or null): another control is measured and placed by its own parent, and
+    /// counting it here as well would count its size twice. Throws `NException` "Index out of range." for
+    /// a control that is not a child, before anything changes. (write)
     void SetLinkedControl(NControl* child);
     NControl* GetLinkedControl() const noexcept { return linkedControl_; }
     /// Places the control in a slot of its parent's coordinates by its layout ratios, borders and

@@ -96,6 +96,56 @@ TEST(MinimalSize, ALinkedControlCountsItsOwnSizeOnlyWhereItKeepsIt) {
     EXPECT_EQ(window.GetMinimalSize(), (NSize{200, 20}));
 }
 
+/// A parameter container as an effect's editor fills it: a row of parameters above a panel, which holds a
+/// button row at its top and a graph filling the rest (the panel's linked control).
+struct FillCase {
+    const char* name;
+    int32_t rowWidth;
+    int32_t buttonsWidth;
+    int32_t graphWidth;
+    /// The graph offered to the container as its linked control too, which it must refuse.
+    bool offeredToContainer;
+    int32_t width;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FillContainer : public testing::TestWithParam<FillCase> {};
+
+TEST_P(FillContainer, CountsEveryControlOnce) {
+    const FillCase& c = GetParam();
+    NControl container(nullptr, NString());
+    container.MakeLayout<NLayoutTop>().AddControl(AddBox(container, c.rowWidth, 30));
+    NControl& panel = AddBox(container, 0, 0, 100, 100);
+    container.MakeLayout<NLayoutVertical>().AddControl(panel);
+    panel.MakeLayout<NLayoutTop>().AddControl(AddBox(panel, c.buttonsWidth, 20));
+    NControl& graph = AddBox(panel, 0, 0, 100, 100);
+    graph.SetMinimalClientSize(c.graphWidth, 100);
+    panel.SetLinkedControl(&graph);
+    if (c.offeredToContainer) {
+        EXPECT_THROW(container.SetLinkedControl(&graph), NException);
+        EXPECT_EQ(container.GetLinkedControl(), nullptr);
+        EXPECT_EQ(panel.GetLinkedControl(), &graph);
+    }
+
+    for (int pass = 0; pass < 2; ++pass) {
+        container.ComputeMinimalSizes();
+        EXPECT_EQ(container.GetMinimalSize(), (NSize{c.width, 150})) << "pass " << pass;
+        container.EditState().shown = true;
+        container.PlaceRecursively();
+    }
+    EXPECT_EQ(graph.GetRectangleInParent(), (NRect{0, 20, c.width - 1, 119}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillContainer,
+                         testing::Values(FillCase{"NarrowGraph", 400, 300, 200, false, 400},
+                                         FillCase{"GraphWiderThanTheRow", 400, 300, 650, false, 650},
+                                         FillCase{"ButtonsWiderThanAll", 400, 700, 650, false, 700},
+                                         FillCase{"GraphOfferedToTheContainer", 400, 300, 650, true, 650}),
+                         [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
 class Placement : public testing::Test {
 protected:
     NControl window{nullptr, NString()};

@@ -107,8 +107,8 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
                 return &record;
         return nullptr;
     };
-    for (const char* tail : {"EqualizerEditor/Graph", "EqualizerEditor/Buttons/Areas",
-                             "EqualizerEditor/Buttons/Reset", "CaptionPanel/Help"})
+    for (const char* tail : {"EqualizerEditor/Graph", "EqualizerEditor/Graph/Buttons/Areas",
+                             "EqualizerEditor/Graph/Buttons/Reset", "CaptionPanel/Help"})
         EXPECT_NE(box(tail), nullptr) << tail;
 
     // The plot: inside the editor, over 20 Hz .. 20 kHz on a log10 axis and a symmetric dB axis.
@@ -131,6 +131,20 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
         EXPECT_GE(plot->Int(1), graph->Int(2));
         EXPECT_LT(plot->Int(0) + plot->Int(2), graph->Int(1) + graph->Int(3));
         EXPECT_LT(plot->Int(1) + plot->Int(3), graph->Int(2) + graph->Int(4));
+        // The button row runs along its top inside it, above the plot, and holds every button.
+        const Record* row = box("EqualizerEditor/Graph/Buttons");
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->Int(1), graph->Int(1));
+        EXPECT_GE(row->Int(2), graph->Int(2));
+        EXPECT_LE(row->Int(1) + row->Int(3), graph->Int(1) + graph->Int(3));
+        EXPECT_LT(row->Int(2) + row->Int(4), plot->Int(1));
+        for (const char* tail : {"Buttons/Reset", "Buttons/Areas", "Buttons/Analyzer", "Buttons/Paste"}) {
+            const Record* button = box(tail);
+            ASSERT_NE(button, nullptr) << tail;
+            EXPECT_GE(button->Int(1), row->Int(1)) << tail;
+            EXPECT_LE(button->Int(1) + button->Int(3), row->Int(1) + row->Int(3)) << tail;
+            EXPECT_LE(button->Int(2) + button->Int(4), row->Int(2) + row->Int(4)) << tail;
+        }
     }
 }
 
@@ -146,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, LayoutDump,
 TEST(LayoutDumpWindows, APressDumpsTheWindowItOpensWithItsControls) {
     nt::layout::Request request;
     request.press =
-        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Buttons/Areas";
+        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Graph/Buttons/Areas";
     const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
     size_t window = records.size();
     for (size_t i = 0; i < records.size(); ++i)
@@ -245,7 +259,7 @@ TEST(LayoutDumpWindows, AnItemChosenInTheMenuDumpsTheWindowItOpensInsteadOfTheMe
 TEST(LayoutDumpWindows, TabsAreDumpedInsideTheirTabSetWithTheirPages) {
     nt::layout::Request request;
     request.press =
-        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Buttons/Settings";
+        "PluginParametersContainer/MainPluginParameters/fillcontainer/EqualizerEditor/Graph/Buttons/Settings";
     const std::vector<Record> records = Parse(nt::layout::DumpRealEditor(request));
     const Record* header = nullptr;
     std::vector<const Record*> tabs;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -23,8 +24,8 @@ namespace {
 
 using eqtest::Effect;
 
-/// The curve editor at 760 x 420 with a drawn curve (a low shelf, a dip at 1 kHz, a lift at the top) and
-/// two areas.
+/// The curve editor at 760 x 420 (wider where its button row needs it) with a drawn curve (a low shelf, a dip
+/// at 1 kHz, a lift at the top) and two areas.
 class CurveEditorShot : public GalleryDesktopTest {
 protected:
     CurveEditorShot() : GalleryDesktopTest("curve editor shot") {}
@@ -73,7 +74,8 @@ TEST_P(CurveEditorShot, DrawnCurveWithAreas) {
     equalizer_->OpenEditorIn(*window_);
     ASSERT_NE(effect->GraphEditor(), nullptr);
     window_->ShowWindow();
-    window_->SetSize(760, 420);
+    // At least the editor's minimal size, so that the button row shows whole at every size factor.
+    window_->SetSize(std::max(760, window_->GetMinimalSize().width), 420);
     Pump();
     auto& graphs = dynamic_cast<NGraphEditor&>(*dynamic_cast<NControl*>(effect->GraphEditor()));
     graphs.InvalidateInWindow();

@@ -247,8 +247,8 @@ constexpr int kMidiSettingsItem = 1;
 constexpr int kResetItem = 5;
 
 const ModalLoop kLoops[] = {
-    {"Areas", {{Gesture::Kind::Click, "EqualizerEditor/Buttons/Areas"}}},
-    {"AnalyzerSettings", {{Gesture::Kind::Click, "EqualizerEditor/Buttons/Settings"}}},
+    {"Areas", {{Gesture::Kind::Click, "EqualizerEditor/Graph/Buttons/Areas"}}},
+    {"AnalyzerSettings", {{Gesture::Kind::Click, "EqualizerEditor/Graph/Buttons/Settings"}}},
     {"Morph", {{Gesture::Kind::Click, "container/Morph"}}},
     {"AGCMeasurement", {{Gesture::Kind::Click, "container/SetAGC"}}},
     {"ChannelModeMenu", {{Gesture::Kind::Click, kChannelModeButton}}},

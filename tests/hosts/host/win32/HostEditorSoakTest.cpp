@@ -171,9 +171,9 @@ TEST_P(HostEditorSoak, AMinuteOfRandomInputNeverKeepsOrSilencesTheAudioThread) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
     const HWND host = HWND(window_->Handle());
-    const std::optional<RECT> areas = DumpedRect("control", "EqualizerEditor/Buttons/Areas");
-    const std::optional<RECT> settings = DumpedRect("control", "EqualizerEditor/Buttons/Settings");
-    const std::optional<RECT> analyser = DumpedRect("control", "EqualizerEditor/Buttons/Analyzer");
+    const std::optional<RECT> areas = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Areas");
+    const std::optional<RECT> settings = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Settings");
+    const std::optional<RECT> analyser = DumpedRect("control", "EqualizerEditor/Graph/Buttons/Analyzer");
     ASSERT_TRUE(areas && settings && analyser);
     const auto click = [this](const RECT& rect) {
         const nthost::ScreenRect editor = nthost::ClientRectOnScreen(window_->EditorWindow());
@@ -205,6 +205,11 @@ TEST_P(HostEditorSoak, AMinuteOfRandomInputNeverKeepsOrSilencesTheAudioThread) {
                 nthost::input::MoveTo(at.x, at.y);
                 nthost::input::Wheel(uniform(0.0, 1.0) < 0.5 ? -1 : 1);
             } else if (choice < 9) {
+                // Into the curve editor first: arrows walk the focus, and a walk that reaches the preset
+                // selector switches the slot with the next arrow, which re-initialises on purpose.
+                nthost::input::MoveTo(at.x, at.y);
+                nthost::input::Press();
+                nthost::input::Release();
                 nthost::input::Key(kKeys[int(uniform(0.0, 6.0))], uniform(0.0, 1.0) < 0.3);
             } else {
                 // A window of the editor's, open for a moment and then ended.
