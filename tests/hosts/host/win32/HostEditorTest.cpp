@@ -412,8 +412,8 @@ TEST_P(HostEditorAtSize15, At1600x1000AnOpenEditorAddsAtMost48MBAndClosedGivesIt
     ASSERT_TRUE(window.OpenEditor());
     window.Pump(60);
     const EditorSize opening = window.GetClientSize();
-    // At 1.0 the editor opens at about 800 pixels wide.
-    ASSERT_GT(opening.width, 1000) << "the size factor 1.5 did not reach the editor";
+    // At 1.0 the editor opens at about 650 pixels wide, at 1.5 at about 920.
+    ASSERT_GT(opening.width, 800) << "the size factor 1.5 did not reach the editor";
     const EditorSize wanted{1600, 1000};
     if (GetParam() == Entry::Vst3)
         window.SetClientSize(effect->ResizeEditor(wanted));
