@@ -260,10 +260,8 @@ public:
     void InvalidateStaticLayers() noexcept { ++staticGeneration_; }
     /// Paints that drew the static layers anew, for tests and benchmarks.
     int64_t GetStaticLayerPaints() const noexcept { return staticLayerPaints_; }
-    /// Frees the static layers' cache (a hidden editor keeps no image it can paint again); the next paint
-    /// draws them anew. GUI thread.
-    void ReleaseStaticCache() noexcept;
-    /// The same, and every graph's own images (`NGraph::ReleaseImages`). GUI thread.
+    /// Frees the static layers' cache and every graph's own images (`NGraph::ReleaseImages`): a hidden
+    /// editor keeps no image it can paint again; the next paint draws them anew. GUI thread.
     void ReleaseImages() noexcept;
 
     // ---- NControl.

@@ -181,13 +181,9 @@ void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& c
     staticCacheValid_ = true;
 }
 
-void NGraphEditor::ReleaseStaticCache() noexcept {
+void NGraphEditor::ReleaseImages() noexcept {
     staticCacheValid_ = false;
     staticCache_.FreeImage();
-}
-
-void NGraphEditor::ReleaseImages() noexcept {
-    ReleaseStaticCache();
     for (NGraph* graph : graphs_)
         graph->ReleaseImages();
 }
