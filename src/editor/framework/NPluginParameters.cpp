@@ -141,9 +141,13 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
 bool NPluginParameters::DetachPlugin() {
     NControlWriteLock lock(*this);
     advanced_.reset();
-    ClearEntries();
-    if (host_ == nullptr)
+    if (host_ == nullptr) {
+        ClearEntries();
         return false;
+    }
+    // The groups' preset managers stop repainting this panel before its controls go.
+    for (auto& [index, entry] : entries_)
+        entry->presetDisplay.reset();
     if (editorOpen_) {
         NPluginEditorParents parents{userContainer_, rightContainer_};
         editorOpen_ = false;
@@ -162,6 +166,8 @@ bool NPluginParameters::DetachPlugin() {
         area->DeleteChildren();
         area->DeleteLayouts();
     }
+    // The caption buttons show the switch states that the entries hold: the entries go after them.
+    ClearEntries();
     parameterContainer_ = nullptr;
     userContainer_ = nullptr;
     rightContainer_ = nullptr;
