@@ -14,6 +14,7 @@
 #include "plugin/effect/NParameterDeclaration.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 
+#include <exception>
 #include <utility>
 
 namespace {
@@ -111,16 +112,25 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
     PaintSuspension suspension(*this);
     host_ = host;
     isAdvanced_ = advanced;
+    std::exception_ptr failure;
     if (host_ != nullptr && Info() != nullptr) {
-        BuildControls(Info()->context != nullptr ? Info()->context->GetEditorMode() : 0);
-        if (!advanced) {
-            host_->GetPanelRequests().Take();
-            host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded), &OnHostRequest2);
-            host_->SetPresetLoadedHandler(&OnHostRequest3);
-            // Marked first: an editor that fails half-built is still closed and the handlers removed.
-            editorOpen_ = true;
-            NPluginEditorParents parents{userContainer_, rightContainer_};
-            host_->OpenEditor(&parents);
+        try {
+            BuildControls(Info()->context != nullptr ? Info()->context->GetEditorMode() : 0);
+            if (!advanced) {
+                host_->GetPanelRequests().Take();
+                host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded),
+                                         &OnHostRequest2);
+                host_->SetPresetLoadedHandler(&OnHostRequest3);
+                // Marked first: an editor that fails half-built is still closed and the handlers removed.
+                editorOpen_ = true;
+                NPluginEditorParents parents{userContainer_, rightContainer_};
+                host_->OpenEditor(&parents);
+            }
+        } catch (...) {
+            // A build that fails leaves the panel empty and without a host, so that the next attach of
+            // the same host builds again.
+            failure = std::current_exception();
+            NCatchAll("NPluginParameters::SetPlugin", [this] { DetachPlugin(); });
         }
     }
     if (NControl* window = GetWindow())
@@ -136,6 +146,8 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
     ComputeMinimalSizes();
     suspension.End();
     InvalidateLayout();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool NPluginParameters::DetachPlugin() {

@@ -623,9 +623,17 @@ TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     auto& plain = window->AddChild<NPluginParameters>("plain", false, false);
     EXPECT_THROW(plain.SetPlugin(adapter.GetEffectHost(), false), NException);
     EXPECT_TRUE(window->GetState().shown);
-    DeleteWindows();
+    // Nothing of the half-built panel stays, and the same host builds it again.
+    EXPECT_EQ(plain.GetHost(), nullptr);
+    EXPECT_EQ(plain.GetControl(PanelTestEffect::kDrive), nullptr);
+    EXPECT_EQ(plain.GetAdvancedPanel(), nullptr);
     effect->NotifyHostPresetLoaded(-1);
-    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers when it went";
+    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers";
+    PanelTestEffect::failEditor = false;
+    plain.SetPlugin(adapter.GetEffectHost(), false);
+    EXPECT_EQ(plain.GetHost(), adapter.GetEffectHost());
+    EXPECT_NE(plain.GetControl(PanelTestEffect::kDrive), nullptr);
+    DeleteWindows();
 }
 
 TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {
