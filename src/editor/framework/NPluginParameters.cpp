@@ -254,8 +254,21 @@ void NPluginParameters::ApplyRequests(NParameterPanelRequests& requests) {
         return;
     if (pending.loaded)
         OnParametersLoaded();
-    if (pending.changed)
-        OnPluginNotify(pending.changedIndex);
+    if (pending.all)
+        OnPluginNotify(-1);
+    const NPluginInfo* info = Info();
+    if (info == nullptr || !(pending.listed != 0 || pending.unlisted))
+        return;
+    const auto count = static_cast<int32_t>(info->GetDeclarations().size());
+    for (int32_t index = 0; index < count; ++index) {
+        if (!pending.IsSingleChange(index))
+            continue;
+        // After "all changed" the control shows the value already; the host still hears of it.
+        if (pending.all)
+            OnParameterValueChanged(index);
+        else
+            OnPluginNotify(index);
+    }
 }
 
 void NPluginParameters::OnHostRequest2(NPluginHost& host) {
@@ -268,13 +281,10 @@ void NPluginParameters::OnHostRequest3(NPluginHost& host, intptr_t index) {
 
 void NPluginParameters::OnPluginNotify(int32_t index) {
     if (index < 0) {
+        // Every control shows its value again; telling the host is left to whoever changed them all.
         RefreshAll();
         if (advanced_ != nullptr)
             advanced_->RefreshAll();
-        // "All changed" may stand for several single changes: the host hears of every value.
-        if (const NPluginInfo* info = Info())
-            for (size_t each = 0; each < info->GetDeclarations().size(); ++each)
-                OnParameterValueChanged(static_cast<int32_t>(each));
         return;
     }
     RefreshParameterControl(index);
