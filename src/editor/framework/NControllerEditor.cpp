@@ -201,12 +201,10 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
     NAddPresetButtons(presets_, *this, true, false);
 
     NameUnnamedEntries();
+    // Every change acts at once: OK and Cancel both close the window and keep what was done in it.
     const NOkCancelButtonBar bar = NMakeOkCancelButtonBar(*this, true);
     ok_ = bar.ok;
     cancel_ = bar.cancel;
-    // OK ends the window through its handler, which keeps the changes; Cancel closes it at once.
-    ok_->SetModalValue(kModalNone);
-    ok_->clickEvent.AddHandler(this, &NControllerEditor::OnOk);
     BuildTrigger();
     BuildControllers();
     BuildNotes();
@@ -478,41 +476,21 @@ bool NControllerEditor::IsOpen() const noexcept {
 }
 
 void NControllerEditor::Close() noexcept {
-    End(false);
-}
-
-void NControllerEditor::Dismiss() noexcept {
-    End(true);
-}
-
-void NControllerEditor::End(bool keep) noexcept {
     NCatchAll("NControllerEditor::Close", [&] {
         if (NControl* selector = selector_.Get())
             selector->CloseWindow(kModalCancelled);
-        if (keep)
-            keep_ = true;
         CloseWindow(kModalCancelled);
         open_ = false;
     });
 }
 
 void NControllerEditor::ShowAsToolWindow(NControl* owner) {
-    opening_ = adapter_.CopyControllers();
-    keep_ = false;
     open_ = true;
     NControl::ShowAsToolWindow(owner);
 }
 
-void NControllerEditor::OnOk(NOnClickParams&) {
-    keep_ = true;
-    CloseWindow(kModalAccepted);
-}
-
 void NControllerEditor::OnWindowClose(NOnNotifyParams&) {
-    const bool cancelled = open_ && !keep_;
     open_ = false;
-    if (cancelled)
-        NCatchAll("NControllerEditor::OnWindowClose", [&] { adapter_.RestoreControllers(opening_); });
 }
 
 // ---- Reading the adapter.
@@ -798,8 +776,6 @@ void NControllerEditor::OnTablesChanged(NOnNotifyParams&) {
 }
 
 void NControllerEditor::OnTablesReplaced(NOnNotifyParams&) {
-    if (open_)
-        opening_ = adapter_.CopyControllers();
     Actualise();
 }
 

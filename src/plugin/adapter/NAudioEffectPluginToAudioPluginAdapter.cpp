@@ -682,7 +682,7 @@ void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
         if (controllerEditor_ == nullptr)
             return;
-        controllerEditor_->Dismiss();
+        controllerEditor_->Close();
         controllerEditor_.reset();
     });
 }
@@ -701,20 +701,6 @@ void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDecla
     // The parameter set takes the plug-in lock; the host then hears of the change without it held.
     SetParameter(parameter->GetFirstIndex(), value, false);
     parameter->SendAutomation(0);
-}
-
-NMIDIControllerSet NAudioEffectPluginToAudioPluginAdapter::CopyControllers() {
-    NSynchronizerLocker lock(GetPluginLock());
-    return controllers_;
-}
-
-void NAudioEffectPluginToAudioPluginAdapter::RestoreControllers(NMIDIControllerSet& copy) {
-    {
-        NSynchronizerLocker lock(GetPluginLock());
-        controllers_.ExchangeSettings(copy);
-    }
-    SendAllParametersToHost();
-    PostControllersChanged();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {

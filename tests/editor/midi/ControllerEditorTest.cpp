@@ -214,55 +214,42 @@ TEST_F(ControllerEditorTest, EditsGoThroughTheAdapterAndTheEntriesRecordsReachTh
     EXPECT_TRUE(window.GetNoteControllerList().GetState().enabled);
 }
 
-TEST_F(ControllerEditorTest, OKKeepsTheChangesCancelAndTheCloseBoxPutBackTheOpeningsAndTellTheHost) {
+TEST_F(ControllerEditorTest, EveryExitKeepsWhatActedAtOnceALearnedMappingIncluded) {
     struct Case {
         const char* exit;
         std::function<void(NControllerEditor&)> end;
-        bool keeps;
     };
     const Case cases[] = {
-        {"Cancel", [this](NControllerEditor& window) { ClickMiddle(window.GetCancelButton()); }, false},
-        {"the close box", [this](NControllerEditor& window) { Desktop().CloseBySystem(window); }, false},
-        {"the host closing", [](NControllerEditor& window) { window.Close(); }, false},
-        {"OK", [this](NControllerEditor& window) { ClickMiddle(window.GetOkButton()); }, true},
+        {"Cancel", [this](NControllerEditor& window) { ClickMiddle(window.GetCancelButton()); }},
+        {"the close box", [this](NControllerEditor& window) { Desktop().CloseBySystem(window); }},
+        {"the host closing", [](NControllerEditor& window) { window.Close(); }},
+        {"OK", [this](NControllerEditor& window) { ClickMiddle(window.GetOkButton()); }},
     };
     const int32_t value = HostIndex("MIDI controllers - Controller 3 Value");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exit);
-        NControllerEditor& window = Open(2);
+        NControllerEditor& window = Open(2, true);
         const bool enabled = adapter.GetControllers().controllersEnabled;
         const int32_t channel = Controller(2).channel;
         const double level = Controller(2).value.number.value;
+        const int32_t learned = Controller(2).source == 74 ? 75 : 74;
         ClickCaption(window.GetControllersEnableButton());
         Change(window.GetControllerChannel(), channel + 1);
         Change(window.GetControllerValue(), level + 0.125);
+        NOnItemParams<NVector2DT<int>> message{nullptr, &adapter, {channel + 1, learned}};
+        adapter.GetControllerLearnEvent().Call(message);
         // The previous case's window went off the screen just now, and a hide blocks clicks for a moment.
         Desktop().AdvanceClock(250);
         c.end(window);
         Pump();
         EXPECT_FALSE(window.IsOpen());
-        EXPECT_EQ(adapter.GetControllers().controllersEnabled, c.keeps ? !enabled : enabled);
-        EXPECT_EQ(Controller(2).channel, c.keeps ? channel + 1 : channel);
-        EXPECT_DOUBLE_EQ(Controller(2).value.number.value, c.keeps ? level + 0.125 : level);
-        EXPECT_DOUBLE_EQ(host.LastSent(value), c.keeps ? level + 0.125 : level);
+        EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
+        EXPECT_EQ(adapter.GetControllers().controllersEnabled, !enabled);
+        EXPECT_EQ(Controller(2).channel, channel + 1);
+        EXPECT_EQ(Controller(2).source, learned);
+        EXPECT_DOUBLE_EQ(Controller(2).value.number.value, level + 0.125);
+        EXPECT_DOUBLE_EQ(host.LastSent(value), level + 0.125);
     }
-
-    // Cancel undoes the user's changes, not a state that the host loaded meanwhile.
-    NControllerEditor& window = Open(0);
-    NXMLItem state("settings");
-    {
-        NStoreContext store(NStoreContext::Direction::Store, state);
-        adapter.Store(store);
-    }
-    state.GetOrCreateSubItem("Controllers")->GetOrCreateSubItem("Controller0")->SetAttributeInt("Channel", 7);
-    NStoreContext load(NStoreContext::Direction::Load, state);
-    adapter.Store(load);
-    Pump();
-    Change(window.GetControllerChannel(), 3);
-    Desktop().AdvanceClock(250);
-    ClickMiddle(window.GetCancelButton());
-    Pump();
-    EXPECT_EQ(Controller(0).channel, 7);
 }
 
 TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParameter) {
