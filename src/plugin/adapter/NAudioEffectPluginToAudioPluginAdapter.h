@@ -246,13 +246,13 @@ public:
 
     /// Shows the MIDI settings window through the installed `NAdapterEditorBuilder` above `editorControl`,
     /// with controller entry `controller` selected (-1: the first) and learning when `learn`; the window
-    /// held before is closed and deleted first, and the new one is held until the next, until the editor's
-    /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
-    /// "LFOEditor".
-    void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
-    /// The same for a caller that shows the user what failed: throws the `NException` of a window that
-    /// cannot be built, and then the window held before stays.
-    void OpenControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// held before is closed and deleted once the new one is made, and the new one is held until the next,
+    /// until the editor's contents go or until the adapter goes. Nothing without a builder, and nothing
+    /// while the editor is closed (the window closes with it). Guarded under "LFOEditor": a window that
+    /// cannot be built shows nothing, leaves the window held before as it was, and answers false with the
+    /// reason in `failure` (when given) for a caller that tells the user; true when a window was made.
+    bool ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn,
+                              NString* failure = nullptr);
     /// The held MIDI settings window while the user has it open; null otherwise.
     NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
     /// Closes the held window and deletes it; nothing when none is held.

@@ -467,8 +467,12 @@ TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelec
     EXPECT_TRUE(watch.IsAlive());
     EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
 
-    // A new window replaces the held one; the editor's end deletes it.
-    adapter.ShowControllerEditor(nullptr, -1, false);
+    // No window opens above the closed editor; opened again, a new window replaces the held one, and the
+    // editor's end deletes it.
+    EXPECT_FALSE(adapter.ShowControllerEditor(nullptr, -1, false));
+    EXPECT_TRUE(watch.IsAlive());
+    adapter.SetEditorOpen(true);
+    EXPECT_TRUE(adapter.ShowControllerEditor(nullptr, -1, false));
     Pump();
     EXPECT_FALSE(watch.IsAlive());
     const NControlWatch second = dynamic_cast<NControl*>(adapter.GetOpenControllerEditor())->Watch();
