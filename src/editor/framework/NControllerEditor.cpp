@@ -570,6 +570,8 @@ void NControllerEditor::ShowEnabledStates() {
     noteTable_.values->SetEnabled(edited_.notesEnabled && hasNote);
     triggerChannel_->SetEnabled(edited_.triggerEnabled);
     triggerSource_->SetEnabled(edited_.triggerEnabled);
+    // The trigger's panel keeps its Enable working; its Learn is greyed with the rest of it.
+    triggerLearn_->GetFlags().SetFlag(NCaptionButton::kEnabled, edited_.triggerEnabled);
 }
 
 void NControllerEditor::ShowLearnButtons() {

@@ -212,6 +212,16 @@ TEST_F(ControllerEditorTest, EditsGoThroughTheAdapterAndTheEntriesRecordsReachTh
     EXPECT_FALSE(adapter.GetControllers().controllersEnabled);
     EXPECT_FALSE(window.GetControllerList().GetState().enabled);
     EXPECT_TRUE(window.GetNoteControllerList().GetState().enabled);
+    // The trigger's Learn goes with its Enable, which stays usable.
+    const auto enabled = [](NCaptionButton& button) {
+        return button.GetFlags().GetFlag(NCaptionButton::kEnabled);
+    };
+    EXPECT_TRUE(enabled(window.GetTriggerLearnButton()));
+    ClickCaption(window.GetTriggerEnableButton());
+    EXPECT_FALSE(adapter.GetControllers().trigger.enabled);
+    EXPECT_FALSE(enabled(window.GetTriggerLearnButton()));
+    EXPECT_FALSE(window.GetTriggerSource().GetState().enabled);
+    EXPECT_TRUE(enabled(window.GetTriggerEnableButton()));
 }
 
 TEST_F(ControllerEditorTest, EveryExitKeepsWhatActedAtOnceALearnedMappingIncluded) {
