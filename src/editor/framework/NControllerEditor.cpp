@@ -284,6 +284,14 @@ void NControllerEditor::FitToContent(NPanel& panel) {
     panel.SetSize(0, 0);
 }
 
+void NControllerEditor::MeasureAlike(std::initializer_list<NTracker*> trackers) {
+    std::vector<const NValue*> values;
+    for (const NTracker* tracker : trackers)
+        values.push_back(tracker->GetValue());
+    for (NTracker* tracker : trackers)
+        tracker->SetMeasuredWith(values);
+}
+
 void NControllerEditor::StackTable(const Table& table, NControl& list) {
     // Top to bottom, each at the height it needs: the lists of both tables keep one height, whatever the
     // rows below them need.
@@ -413,6 +421,7 @@ void NControllerEditor::BuildControllers() {
     settings_.emplace_back(controllerInvert_, Setting::ControllerInvert);
     controllerInvert_->changeEvent.AddHandler(this, &NControllerEditor::OnSettingChange);
     values.AddLabeledControl(NString(), controllerInvert_);
+    MeasureAlike({controllerValue_, controllerMaxValue_, controllerDepth_});
     StackTable(controllerTable_, *controllerList_);
 }
 
@@ -442,6 +451,7 @@ void NControllerEditor::BuildNotes() {
                                 "<name>Min value</name> defines minimum value for the target parameter.");
     noteMaxValue_ = &AddTracker(values, "Max value", "MaxValue", noteMaxValueValue_, Setting::NoteMaxValue,
                                 "<name>Max value</name> defines maximum value for the target parameter.");
+    MeasureAlike({noteNumber_, noteMinValue_, noteMaxValue_});
     StackTable(noteTable_, *noteList_);
 }
 

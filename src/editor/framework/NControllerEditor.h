@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,8 @@ private:
     /// The panel is as tall as its content, not the style's default panel size.
     static void FitToContent(NPanel& panel);
     static void StackTable(const Table& table, NControl& list);
+    /// The value boxes of a table's column take one width: each is measured over the texts of all.
+    static void MeasureAlike(std::initializer_list<NTracker*> trackers);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
                            const char* help);

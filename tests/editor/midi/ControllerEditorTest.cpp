@@ -26,9 +26,11 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -153,6 +155,22 @@ TEST_F(ControllerEditorTest, ListsShareOneHeightAndEveryRowOfTheValuesFitsItsPan
     for (const NControl* panel :
          {window.GetControllerInvert().GetParent(), window.GetNoteMaxValue().GetParent()})
         fitsPanel(*panel);
+
+    // The value boxes of a column share one width, whatever texts their values show ("-12.0 dB", "100.0%",
+    // "C4").
+    const auto boxWidths = [](std::initializer_list<const NTracker*> trackers) {
+        std::vector<int32_t> widths;
+        for (const NTracker* tracker : trackers)
+            widths.push_back(tracker->GetWidestTextWidth());
+        return widths;
+    };
+    const std::vector<int32_t> controllerBoxes = boxWidths(
+        {&window.GetControllerValue(), &window.GetControllerMaxValue(), &window.GetControllerDepth()});
+    EXPECT_GT(controllerBoxes[0], 0);
+    EXPECT_EQ(controllerBoxes, std::vector<int32_t>(3, controllerBoxes[0]));
+    const std::vector<int32_t> noteBoxes =
+        boxWidths({&window.GetNoteNumber(), &window.GetNoteMinValue(), &window.GetNoteMaxValue()});
+    EXPECT_EQ(noteBoxes, std::vector<int32_t>(3, noteBoxes[0]));
 }
 
 TEST_F(ControllerEditorTest, SourceNamesNameTheStandardControllersAndTheFourOtherSources) {
