@@ -294,11 +294,12 @@ void NControllerEditor::MeasureAlike(std::initializer_list<NTracker*> trackers) 
 
 void NControllerEditor::StackTable(const Table& table, NControl& list) {
     // Top to bottom, each at the height it needs: the lists of both tables keep one height, whatever the
-    // rows below them need.
+    // rows below them need. The "Values" panel takes what its column has left, so that the shorter column
+    // ends on the same line as the taller one.
     auto& column = table.panel->MakeLayout<NLayoutVertical>();
     for (NControl* control : {&list, static_cast<NControl*>(table.parameter),
                               static_cast<NControl*>(table.midi), static_cast<NControl*>(table.values)}) {
-        control->SetLayoutRatio(100, 0);
+        control->SetLayoutRatio(100, control == table.values ? 100 : 0);
         column.AddControl(*control);
     }
 }

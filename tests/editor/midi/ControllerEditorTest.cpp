@@ -156,6 +156,11 @@ TEST_F(ControllerEditorTest, ListsShareOneHeightAndEveryRowOfTheValuesFitsItsPan
          {window.GetControllerInvert().GetParent(), window.GetNoteMaxValue().GetParent()})
         fitsPanel(*panel);
 
+    // Both columns end on one line: the shorter one's "Values" takes the room left below it.
+    const NControl& controllerValues = *window.GetControllerInvert().GetParent();
+    const NControl& noteValues = *window.GetNoteMaxValue().GetParent();
+    EXPECT_EQ(controllerValues.GetWindowY() + controllerValues.GetHeight(),
+              noteValues.GetWindowY() + noteValues.GetHeight());
     // The value boxes of a column share one width, whatever texts their values show ("-12.0 dB", "100.0%",
     // "C4").
     const auto boxWidths = [](std::initializer_list<const NTracker*> trackers) {
