@@ -88,7 +88,10 @@ void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const d
         return;
     const Part& heaviest = *std::max_element(
         parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.weight < b.weight; });
-    if (parts.size() == 1) {
+    const bool alike = std::all_of(parts.begin(), parts.end(), [&](const Part& part) {
+        return NEnvelopesEqual(*part.curve, *heaviest.curve);
+    });
+    if (alike) {
         result.CopyFrom(*heaviest.curve);
         return;
     }

@@ -57,8 +57,14 @@ TEST(EnvelopeBlend, ACurveAloneIsCopiedExactly) {
         EXPECT_TRUE(NEnvelopesEqual(result, *curve)) << curve->GetPointCount();
         EXPECT_EQ(result.GetDrawingMode(), curve->GetDrawingMode());
     }
-    // No weight: nothing to blend, nothing set.
+    // Curves alike blend to themselves, bends and all, at any weights.
+    const Slots same;
     NEnvelope result = Curve({{1, 1}});
+    NBlendEnvelopes(std::array<const NEnvelope*, 4>{&s.bent, &same.bent, &s.bent, &same.bent},
+                    std::array{0.1, 0.2, 0.3, 0.4}, result);
+    EXPECT_TRUE(NEnvelopesEqual(result, s.bent));
+    // No weight: nothing to blend, nothing set.
+    result = Curve({{1, 1}});
     NBlendEnvelopes(std::array<const NEnvelope*, 2>{&s.four, &s.one}, std::array{0.0, 0.0}, result);
     EXPECT_TRUE(NEnvelopesEqual(result, Curve({{1, 1}})));
 }
