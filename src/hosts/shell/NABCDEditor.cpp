@@ -337,7 +337,13 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
     const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
     // The wholes are blended before the lock is taken; their parameters are not blended one by one.
     const Corners weights = Weights(x_, y_);
-    std::vector<std::pair<AutomationAdapter*, std::unique_ptr<AutomationAdapter::MorphSource>>> blends;
+    struct Prepared {
+        AutomationAdapter* adapter;
+        std::unique_ptr<AutomationAdapter::MorphSource> blend;
+        /// The adapter's values before the blend is set.
+        std::vector<double> before;
+    };
+    std::vector<Prepared> blends;
     std::vector<bool> blendedWhole(count, false);
     for (const WholeBlend& whole : wholes_) {
         AutomationAdapter* adapter = FindLiveAdapter(whole);
@@ -352,14 +358,15 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
         const auto first = static_cast<size_t>(whole.firstIndex);
         for (size_t i = first; i < std::min(count, first + static_cast<size_t>(whole.count)); ++i)
             blendedWhole[i] = true;
-        blends.emplace_back(adapter, std::move(blend));
+        blends.push_back({adapter, std::move(blend), std::vector<double>(static_cast<size_t>(whole.count))});
     }
+    changed.reserve(count);
+    touched.reserve(count);
     bool updated = false;
     {
         NSynchronizerLocker lock(shell_.GetPluginLock());
-        for (auto& [adapter, blend] : blends) {
+        for (auto& [adapter, blend, before] : blends) {
             const int32_t first = adapter->GetFirstIndex();
-            std::vector<double> before(static_cast<size_t>(adapter->GetParameterCount()));
             for (size_t k = 0; k < before.size(); ++k)
                 before[k] = shell_.GetParameter(first + static_cast<int32_t>(k));
             if (!adapter->SetFromMorphSource(*blend))
