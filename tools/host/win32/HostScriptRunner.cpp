@@ -32,7 +32,7 @@ struct NamedKey {
 };
 constexpr NamedKey kNamedKeys[] = {{"space", VK_SPACE}, {"escape", VK_ESCAPE}, {"return", VK_RETURN},
                                    {"left", VK_LEFT},   {"right", VK_RIGHT},   {"up", VK_UP},
-                                   {"down", VK_DOWN},   {"f1", VK_F1}};
+                                   {"down", VK_DOWN},   {"f1", VK_F1},         {"control", VK_CONTROL}};
 
 int VirtualKeyOf(const std::string& name) {
     if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
@@ -329,6 +329,8 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
     } else if (verb == "key") {
         const bool shift = step.text.size() > 6 && step.text.ends_with(" shift");
         input::Key(VirtualKeyOf(shift ? step.text.substr(0, step.text.size() - 6) : step.text), shift);
+    } else if (verb == "key-down" || verb == "key-up") {
+        input::KeyChange(VirtualKeyOf(step.text), verb == "key-up");
     } else if (verb == "size") {
         if (client.width != n[0] || client.height != n[1])
             throw std::runtime_error("the editor is " + std::to_string(client.width) + " x " +
