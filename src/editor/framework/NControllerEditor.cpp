@@ -185,7 +185,7 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
         "<name>MIDI settings</name> window lets you configure, how the plugin reacts to various MIDI "
         "messages. You can use MIDI controllers, MIDI notes and you can also configure a controller to "
         "switch between presets, which is especially useful for realtime performances."));
-    SetMinimalClientSize(NStyleConvertSizeX(this, kMinimalWidth), 0);
+    SetMinimalClientSize(kMinimalWidth, 0);
     // Only the placement goes into window states: the entries are the adapter's.
     EditState().saveSubcontrolState = false;
 
@@ -357,8 +357,7 @@ NListBoxT<NList<Item, NOwnership::Owned>>& NControllerEditor::BuildTable(const T
 
     auto& list = panel.AddChild<NListBoxT<NList<Item, NOwnership::Owned>>>(NString(description.listId));
     list.SetOption(NListBoxCore::kItemChecks, true);
-    list.SetMinimalClientSize(NStyleConvertSizeX(this, kListMinimalWidth),
-                              NStyleConvertSizeY(this, kListMinimalHeight));
+    list.SetMinimalClientSize(kListMinimalWidth, kListMinimalHeight);
     for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
         list.AddItem(std::make_unique<Item>(adapter_, i));
     list.OnSelect.AddHandler(this, description.onSelect);
