@@ -152,6 +152,23 @@ NSpectralGraphSettings& Look(Settings& s, int32_t row) {
     return row == kComparisonRow ? s.comparison : s.processors[static_cast<size_t>(row)];
 }
 
+/// Whether two curves are drawn alike: the same ranges and points (everything a point stores but its
+/// serial).
+bool SameCurve(const NEnvelope& a, const NEnvelope& b) noexcept {
+    if (a.GetPointCount() != b.GetPointCount() || a.GetMinX() != b.GetMinX() || a.GetMaxX() != b.GetMaxX() ||
+        a.GetMinY() != b.GetMinY() || a.GetMaxY() != b.GetMaxY())
+        return false;
+    for (int32_t i = 0; i < a.GetPointCount(); ++i) {
+        const NEnvelopePoint& p = a.GetPoint(i);
+        const NEnvelopePoint& q = b.GetPoint(i);
+        if (p.x != q.x || p.y != q.y || p.flags != q.flags || p.cx != q.cx || p.c != q.c ||
+            p.smoothX1 != q.smoothX1 || p.smoothX2 != q.smoothX2 || p.type != q.type ||
+            p.smoothingType != q.smoothingType)
+            return false;
+    }
+    return true;
+}
+
 /// The object a tagged-data slot carries: the processor index of a copy button.
 class ProcessorIndex final : public NObject {
 public:
@@ -578,6 +595,7 @@ void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
     prefilterModel_.SetEnvelope(s.prefilter);
     prefilterGraph_.SetModel(prefilterModel_);
     prefilterModel_.OnChange.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnPrefilterChange);
+    prefilterModel_.TakeSnapshot(shownPrefilter_);
 
     auto& editor = page.AddChild<NGraphEditor>(u"Prefiltering");
     prefilterEditor_ = &editor;
@@ -729,7 +747,11 @@ void NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange(NOnNotifyParams&) {
 }
 
 void NSpectralAnalyzerSettingsWindow::OnPrefilterChange(NOnNotifyParams&) {
-    NCatchAll("NSpectralAnalyzerSettingsWindow::OnPrefilterChange", [&] { Apply(kConfigure); });
+    NCatchAll("NSpectralAnalyzerSettingsWindow::OnPrefilterChange", [&] {
+        // The editor showed the edit as it was made.
+        prefilterModel_.TakeSnapshot(shownPrefilter_);
+        Apply(kConfigure);
+    });
 }
 
 void NSpectralAnalyzerSettingsWindow::OnCompareCopy(NOnClickParams& params) {
@@ -827,9 +849,18 @@ void NSpectralAnalyzerSettingsWindow::Refresh() {
     }
     if (colorsChanged && colorsEditor_ != nullptr)
         colorsEditor_->Actualise();
-    if (prefilterEditor_ != nullptr)
-        prefilterEditor_->Invalidate();
+    RefreshPrefilter();
     UpdateOptionPanels();
+}
+
+void NSpectralAnalyzerSettingsWindow::RefreshPrefilter() {
+    if (prefilterEditor_ == nullptr)
+        return;
+    prefilterModel_.TakeSnapshot(takenPrefilter_);
+    if (SameCurve(takenPrefilter_, shownPrefilter_))
+        return;
+    shownPrefilter_.CopyFrom(takenPrefilter_);
+    prefilterEditor_->Invalidate();
 }
 
 bool NSpectralAnalyzerSettingsWindow::FitsWorkAreaOf(NControl* owner) {

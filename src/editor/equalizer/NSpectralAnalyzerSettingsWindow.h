@@ -157,6 +157,8 @@ private:
     void OnComparePaste(NOnClickParams& params);
     void Apply(uint32_t actions);
     void UpdateOptionPanels();
+    /// Repaints the prefilter editor when the weighting curve differs from the one it last showed.
+    void RefreshPrefilter();
     /// Writes a flag control's state: toggles the flag and shows the new state.
     void ToggleFlag(const FlagControl& entry);
     /// `ToggleFlag` of the flag control that sent a click or a change.
@@ -168,6 +170,10 @@ private:
     const NValueControlKind kind_;
     NEnvelopeModel prefilterModel_;
     NEnvelopeGraph prefilterGraph_;
+    /// The weighting curve as the prefilter editor last showed it, and the copy a refresh compares with
+    /// it: the editor repaints only when the curve changed.
+    NEnvelope shownPrefilter_;
+    NEnvelope takenPrefilter_;
     NAxisRendererVolumedBValues prefilterAxis_;
     NPresetManagerT<NSpectralAnalyzerSettingsWindow> presets_;
     NEnvelopeGraphPresetManager prefilterPresets_;
