@@ -182,9 +182,11 @@ TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
         int32_t basicColumns;
         bool knobs;
     };
+    // On a low screen knobs go four a row (eight columns) and the top row also holds the view type.
     const Row rows[] = {
         {0, true, false, 2, 4, false}, {0, false, false, 2, 4, false}, {1, true, false, 6, 4, true},
-        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 2, 6, false},
+        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 4, 6, false},
+        {1, true, true, 8, 8, true},   {1, false, true, 4, 8, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind * 4 + row.full * 2 + row.lowScreen);
@@ -201,7 +203,7 @@ TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
             EXPECT_EQ(columns, row.columns);
             int32_t basicColumns = 0;
             for (NLayout* layout : Find(u"Basic").GetLayouts())
-                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout))
+                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && basicColumns == 0)
                     basicColumns = grid->GetColumnCount();
             EXPECT_EQ(basicColumns, row.basicColumns);
             EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
