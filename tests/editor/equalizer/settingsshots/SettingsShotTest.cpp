@@ -170,6 +170,9 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
                                     .c_str());
             if (shot.screen != Screen::Large)
                 ExpectFitsTheScreen(settings, screen);
+            // The window holds the sonogram's colour editor, gradient strip included, at its least height.
+            const NControl& colors = *settings.FindControl(NString(u"Colors"));
+            EXPECT_GE(colors.GetHeight(), colors.GetMinimalSize().height);
             ExpectValueButtonsFitTheirWidestText(settings);
             if (shot.full && smallestScreen && shot.kind == NValueControlKind::Tracker) {
                 auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
