@@ -19,7 +19,7 @@ namespace NPixelBlendRows {
 #if defined(__SSE2__)
 namespace Detail {
 
-/// mix(s, d, a) in each 16-bit lane, with `rest` = 255 - a.
+/// mix(s, d, a) in each 16-bit lane, with `rest` = 255 - a (or 256 where a is 0, which keeps d).
 inline __m128i Mix(__m128i s, __m128i d, __m128i a, __m128i rest) noexcept {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, rest)), 8);
 }
@@ -79,17 +79,20 @@ void Blend(NColor* target, const NColor* source, int32_t count, NPixelBlendSourc
             return Detail::KeepAlpha(_mm_packus_epi16(low, high), d);
         };
         // Below opacity 255, source pixels of the first one's alpha all weigh the same, which spares the
-        // weights: a translucent image of one alpha drawn over the picture, as a rule.
+        // weights: a translucent image of one alpha drawn over the picture, as a rule. The alpha lanes
+        // weigh the source 0 and the destination 256, which keeps the destination's alpha.
         const uint8_t runAlpha = count > 0 ? source[0].alpha : 0;
         const __m128i runBytes = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(runAlpha) << 24));
-        const __m128i runWeight = _mm_set1_epi16(static_cast<short>(NEffectiveAlpha(step.opacity, runAlpha)));
-        const __m128i runRest = _mm_sub_epi16(_mm_set1_epi16(255), runWeight);
+        const auto w = static_cast<short>(NEffectiveAlpha(step.opacity, runAlpha));
+        const auto r = static_cast<short>(255 - w);
+        const __m128i runWeight = _mm_setr_epi16(w, w, w, 0, w, w, w, 0);
+        const __m128i runRest = _mm_setr_epi16(r, r, r, 256, r, r, r, 256);
         const auto blendRun = [&](__m128i s, __m128i d) {
             const __m128i low =
                 Detail::Mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), runWeight, runRest);
             const __m128i high =
                 Detail::Mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), runWeight, runRest);
-            return Detail::KeepAlpha(_mm_packus_epi16(low, high), d);
+            return _mm_packus_epi16(low, high);
         };
         for (; i + 8 <= count; i += 8) {
             const __m128i s0 = Detail::Load(source + i);
