@@ -40,8 +40,6 @@
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "vectorkit/dispatch/vkCpu.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -111,7 +109,7 @@ public:
         return dynamic_cast<NGraphEditor&>(*dynamic_cast<NControl*>(effect_->GraphEditor()));
     }
     NSpectralAnalyzerView& AnalyzerView() const {
-        return Find<NEqualizerEditor>(*window_)->GetAnalyzerView();
+        return nt::bench::Find<NEqualizerEditor>(*window_)->GetAnalyzerView();
     }
 
     /// The analyser on at its defaults (Average with fill, peaks and strip), as its toolbar switches it.
@@ -154,15 +152,6 @@ public:
     }
 
 private:
-    template <class T> static T* Find(NControl& control) {
-        if (auto* found = dynamic_cast<T*>(&control))
-            return found;
-        for (NControl* child : control.GetChildren())
-            if (T* found = Find<T>(*child))
-                return found;
-        return nullptr;
-    }
-
     void MovePointer() {
         NGraphEditor& graphs = Graphs();
         const NRect plot = graphs.GetPlotRectangle();
@@ -242,13 +231,6 @@ struct AudioFigures {
     }
 };
 
-/// CPU time of the calling thread, seconds.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 /// The calling thread's wait for `lock`, which it takes and releases at once: none when it is free, else
 /// from the failed try until it is taken, spinning; seconds of the thread's CPU time.
 double WaitFor(NSynchronizer& lock) {
@@ -256,10 +238,10 @@ double WaitFor(NSynchronizer& lock) {
         lock.Unlock();
         return 0.0;
     }
-    const double start = ThreadSeconds();
+    const double start = nt::bench::ThreadSeconds();
     while (!lock.TryLock())
         __builtin_ia32_pause();
-    const double waited = ThreadSeconds() - start;
+    const double waited = nt::bench::ThreadSeconds() - start;
     lock.Unlock();
     return waited;
 }
