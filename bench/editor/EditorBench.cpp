@@ -241,9 +241,10 @@ double WaitFor(NSynchronizer& lock) {
     const double start = nt::bench::ThreadSeconds();
     while (!lock.TryLock())
         __builtin_ia32_pause();
-    const double waited = nt::bench::ThreadSeconds() - start;
+    // Released before the clock is read: a thread that the machine takes away while it holds the lock
+    // would hold up the audio thread.
     lock.Unlock();
-    return waited;
+    return nt::bench::ThreadSeconds() - start;
 }
 
 /// Tries `lock` every few dozen microseconds until `stop` and times each hold it meets (`WaitFor`) that
