@@ -271,6 +271,9 @@ public:
     void GetPreferredContentSize(int32_t& width, int32_t& height) override;
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
+    /// True while the static layers' cache, which holds the background, is valid for what the next paint
+    /// shows: the paint starts by copying the whole cache.
+    bool PaintCoversBackground(const NRect& rectangle) override;
     /// Repaints; also the special parameters' re-read.
     void Actualise() override;
     void GetHelpText(NXMLItem& item) override;

@@ -128,6 +128,14 @@ void NGraphEditor::Paint(NDrawer& drawer) {
     });
 }
 
+bool NGraphEditor::PaintCoversBackground(const NRect&) {
+    NControlReadLock lock(*this);
+    if (NRectIsEmpty(plot_) || !GetOption(CacheStaticLayers) || !staticCacheValid_)
+        return false;
+    NSynchronizerLocker data(dataLock_);
+    return CurrentStaticKey(GetStyleColor(NStdColor::Shape)) == staticKey_;
+}
+
 void NGraphEditor::PaintStaticLayers(NDrawer& drawer, const PaintColors& colors) {
     PaintAxisLines(drawer, colors);
     xGrid_.Clear();
