@@ -78,6 +78,7 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     // The curve's values come after the four numbers among the host's parameters.
     shapeDeclaration_.orderKey = kShapeOrderKey;
 
+    LendLock();
     shapeGraph_.SetEnvelope(*shape_);
     shape_->SetStoreRanges(true);
     shapeGraph_.OnChange.AddHandler(this, &NPlotShaperAudioEffectPlugin::OnShapeChanged);
@@ -142,12 +143,15 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     NPluginLockGuard lock(*this);
     sampleRate_ = sampleRate;
     channels_ = std::clamp(channels, 0, kMaxChannels);
-    LendLock();
     PrepareProcessors();
     analyser_.SetControlKind(GetInfo().context->editorMode);
     if (sampleRate > 0.0)
         analyser_.Configure(sampleRate, true);
     return 0;
+}
+
+void NPlotShaperAudioEffectPlugin::OnLockReferenceChanged() noexcept {
+    LendLock();
 }
 
 void NPlotShaperAudioEffectPlugin::LendLock() noexcept {

@@ -90,8 +90,8 @@ public:
 
     // Effect operations.
 
-    /// Keeps the rate and the channel count (at most 8), lends the plug-in lock to the curve and the
-    /// analyser, takes the Quality's FFT size, clears the processors in use and sets the analyser up.
+    /// Keeps the rate and the channel count (at most 8), takes the Quality's FFT size, clears the
+    /// processors in use and sets the analyser up.
     /// The filter itself is rebuilt by `UpdateFromParameters`. 0.
     int32_t InitProcessing(int32_t channels, double sampleRate) override;
     void InitProcessingGUI() override {}
@@ -191,6 +191,11 @@ public:
     int32_t GetChannelCount() const noexcept { return channels_; }
     double GetSampleRate() const noexcept { return sampleRate_; }
 
+protected:
+    /// `LendLock`: the curve, the analyser and the editor's view of them are locked by the plug-in lock from
+    /// the first moment, whether processing has started or not.
+    void OnLockReferenceChanged() noexcept override;
+
 private:
     void DeclareParameters();
     /// `curve` becomes a flat line at 0 dB over 20 Hz ... 20 kHz and ±1, in drawing mode.
@@ -204,8 +209,9 @@ private:
     /// (allocates; set-up only).
     void PrepareProcessors();
     /// Lends the plug-in lock to the curve and the analyser. The GUI thread reads their lock without
-    /// holding it, to take it; the lock stays the same after the first set-up, so only a changed one is
-    /// written.
+    /// holding it, to take it, and so do host threads; the lock is lent at construction and again whenever
+    /// the lock reference is set, which the adapter does before an editor or another thread can reach the
+    /// effect, so only a changed one is written.
     void LendLock() noexcept;
     /// Switches to the processors of the Quality's frame size, when they are prepared, and gives them the
     /// Quality's overlap.
