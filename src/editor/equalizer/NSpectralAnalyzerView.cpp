@@ -285,6 +285,8 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     {
         NSynchronizerLocker locker(analyzer_.GetLock());
         const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+        // A new resolution reaches the analyser's floor here too, so that every paint's copy keeps it.
+        analyzer_.ApplyDisplayFloor();
         CopyDisplaySettings();
         looks = s.processors;
         comparisonLook = s.comparison;

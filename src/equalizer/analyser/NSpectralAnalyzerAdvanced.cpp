@@ -160,9 +160,18 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::UpdateDisplay() {
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::UpdateGraphAppearance() {
     NSynchronizerLocker locker(lock_);
-    displayFloorDb_ = settings_.AppliedResolutionDb();
+    ApplyDisplayFloor();
     if (display_ != nullptr)
         display_->OnAnalyzerConfigured();
+}
+
+void NSpectralAnalyzerAdvancedT<float, 1024>::ApplyDisplayFloor() noexcept {
+    NSynchronizer* lock = lock_;
+    if (lock != nullptr && lock->Lock(NSynchronizer::kWaitForever) != 0)
+        return;
+    displayFloorDb_ = settings_.AppliedResolutionDb();
+    if (lock != nullptr)
+        lock->Unlock();
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Store(NStoreContext& context) {

@@ -97,9 +97,12 @@ public:
     bool IsAnalyzerRunning() const noexcept { return analyzerRunning_; }
     bool IsSonogramRunning() const noexcept { return sonogramRunning_; }
 
-    /// Copies the appearance settings where the display reads them (the display floor) and tells the
+    /// Copies the appearance settings where the display reads them (`ApplyDisplayFloor`) and tells the
     /// display; `Configure` ends with it.
     void UpdateGraphAppearance();
+    /// The display floor becomes "ResolutiondB", under the analyser's lock, without telling the display:
+    /// the display's own appearance update, after a settings change that needs no configuration.
+    void ApplyDisplayFloor() noexcept;
 
 protected:
     bool IsListening() const noexcept override;

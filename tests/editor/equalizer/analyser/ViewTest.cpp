@@ -165,6 +165,20 @@ TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
     Pump();
     EXPECT_EQ(editor.GetMinY2(), -90.0);
     EXPECT_EQ(view_->GetContext().displayFloor, -90.0);
+
+    // The settings window's appearance update, with no configuration after it: the labels and the floor of
+    // every later paint take the new resolution.
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        Settings().resolutionDb = -120;
+    }
+    view_->UpdateGraphAppearance();
+    for (int32_t paint = 0; paint < 2; ++paint) {
+        window_->InvalidateInWindow();
+        Pump();
+        EXPECT_EQ(editor.GetMinY2(), -120.0);
+        EXPECT_EQ(view_->GetContext().displayFloor, -120.0);
+    }
 }
 
 TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
