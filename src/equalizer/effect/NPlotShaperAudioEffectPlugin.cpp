@@ -496,8 +496,9 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     std::swap(analyser_.Settings(), custom->analyser);
     try {
         analyser_.SetSmoothness(analyser_.Settings().smoothness);
-        if (sampleRate_ > 0.0)
-            analyser_.Configure(sampleRate_, true);
+        // Also before processing starts (at the analyser's own rate then): an open editor shows the
+        // loaded settings.
+        analyser_.Configure(sampleRate_, true);
     } catch (...) {
         // All or nothing: the settings from before go back, with the curve and the areas.
         std::swap(analyser_.Settings(), custom->analyser);
@@ -506,8 +507,7 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
         areas_.Swap(*custom->areas);
         NCatchAll("NPlotShaperAudioEffectPlugin::CommitCustomState", [&] {
             analyser_.SetSmoothness(analyser_.Settings().smoothness);
-            if (sampleRate_ > 0.0)
-                analyser_.Configure(sampleRate_, true);
+            analyser_.Configure(sampleRate_, true);
         });
         throw;
     }

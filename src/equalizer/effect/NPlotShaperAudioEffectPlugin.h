@@ -128,7 +128,8 @@ public:
     void StoreCustomState(NStoreContext& context) override;
     /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and exchanged with
     /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
-    /// up again only when the loaded settings differ from those it was set up for.
+    /// up again only when the loaded settings differ from those it was set up for, before processing
+    /// starts too (at its own rate), so that an open editor shows them.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
     void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) override;

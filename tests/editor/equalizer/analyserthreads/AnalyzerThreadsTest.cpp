@@ -7,6 +7,7 @@
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/NControlInvalidator.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
@@ -283,4 +284,20 @@ TEST_F(EditorBeforeProcessing, TheViewAndAHostThreadsStateLoadsShareThePluginLoc
     stop.store(true);
     host.join();
     EXPECT_GT(loads.load(), 0);
+}
+// A state loaded while processing has not started reaches the open editor: its switches, graphs and level
+// range show the loaded settings at the next paint, and the next load takes them back.
+TEST_F(EditorBeforeProcessing, ALoadedStateShowsInTheOpenEditor) {
+    NSpectralAnalyzerToolbar& toolbar = *View().GetToolbar();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        LoadState(on ? on_ : off_);
+        NGetControlInvalidatorThread().ProcessAll();
+        Pump();
+        EXPECT_EQ(toolbar.GetButton(u"Analyzer")->IsSwitched(), on);
+        EXPECT_EQ(toolbar.GetButton(u"Sonogram")->IsSwitched(), on);
+        EXPECT_EQ(View().GetProcessorGraph(2, NSpectralAnalyzer::kChainA).GetFlag(NGraph::Visible), on);
+        EXPECT_EQ(View().GetSonogramGraph().GetFlag(NGraph::Visible), on);
+        EXPECT_EQ(View().GetContext().displayFloor, on ? -90.0 : -60.0);
+    }
 }
