@@ -129,7 +129,8 @@ public:
     /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and exchanged with
     /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
     /// up again only when the loaded settings differ from those it was set up for, before processing
-    /// starts too (at its own rate), so that an open editor shows them.
+    /// starts too (at its own rate), so that an open editor shows them. That set-up is made aside with the
+    /// reading and only swapped in under the lock, so that the audio thread waits for no allocation.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
     void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) override;
