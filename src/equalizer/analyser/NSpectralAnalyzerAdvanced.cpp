@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,13 +35,14 @@ bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
-    PreparedSetUp setUp;
+    // On the heap: a set-up holds the read-out copies, too large for a host thread's stack.
+    auto setUp = std::make_unique<PreparedSetUp>();
     {
         NSynchronizerLocker locker(lock_);
-        setUp.settings = settings_;
+        setUp->settings = settings_;
     }
-    PrepareSetUp(setUp, sampleRate, rebuildChains);
-    ApplySetUp(setUp);
+    PrepareSetUp(*setUp, sampleRate, rebuildChains);
+    ApplySetUp(*setUp);
     // The old set-up, now in `setUp`, is freed after the lock is released.
 }
 

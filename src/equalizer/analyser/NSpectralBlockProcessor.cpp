@@ -57,6 +57,18 @@ void NSpectralAverageProcessor::Output(float* out) const noexcept {
         out[i] = static_cast<float>(sum_[i] * scale);
 }
 
+float NSpectralAverageProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_ == 0 ? kSilence : static_cast<float>(sum_[static_cast<size_t>(bin)] * (1.0 / held_));
+}
+
+float NSpectralAverageProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    if (held_ == 0)
+        return kSilence;
+    // The scale is positive: the largest sum gives the largest mean.
+    const auto begin = sum_.begin() + first;
+    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / held_));
+}
+
 // Infinite average: the sum grows without end, so it is a double as well; a float sum would stop taking in
 // new frames once it is some ten million times larger than one of them.
 
@@ -90,6 +102,19 @@ void NSpectralAverageInfiniteProcessor::Output(float* out) const noexcept {
         out[i] = static_cast<float>(sum_[i] * scale);
 }
 
+float NSpectralAverageInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
+    if (count_ == 0)
+        return kSilence;
+    return static_cast<float>(sum_[static_cast<size_t>(bin)] * (1.0 / static_cast<double>(count_)));
+}
+
+float NSpectralAverageInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    if (count_ == 0)
+        return kSilence;
+    const auto begin = sum_.begin() + first;
+    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / static_cast<double>(count_)));
+}
+
 // Maximum.
 
 void NSpectralMaximumProcessor::Configure(int32_t, int32_t fftSize, double frameRate) {
@@ -114,6 +139,16 @@ void NSpectralMaximumProcessor::Output(float* out) const noexcept {
     vkCopy(held_.data(), out, bins_);
 }
 
+float NSpectralMaximumProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_[static_cast<size_t>(bin)];
+}
+
+float NSpectralMaximumProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    float largest = kNoMaximum;
+    vkMax(held_.data() + first, count, &largest);
+    return largest;
+}
+
 // Infinite maximum.
 
 void NSpectralMaximumInfiniteProcessor::Configure(int32_t, int32_t fftSize, double) {
@@ -134,6 +169,16 @@ void NSpectralMaximumInfiniteProcessor::Process(const float* magnitudes) noexcep
 
 void NSpectralMaximumInfiniteProcessor::Output(float* out) const noexcept {
     vkCopy(held_.data(), out, bins_);
+}
+
+float NSpectralMaximumInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_[static_cast<size_t>(bin)];
+}
+
+float NSpectralMaximumInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    float largest = kNoMaximum;
+    vkMax(held_.data() + first, count, &largest);
+    return largest;
 }
 
 std::unique_ptr<NSpectralBlockProcessor> NCreateSpectralBlockProcessor(NSpectralProcessorKind kind) {
