@@ -325,7 +325,7 @@ float NSpectralAnalyzerGraphs::GraphBaseWithRelease::Process() {
 // ---- ProcessorGraph.
 
 void NSpectralAnalyzerGraphs::ProcessorGraph::PrepareCapture(const NSpectralAnalyzer::ReadSize& size,
-                                                              double deharmonize) {
+                                                             double deharmonize) {
     if (deharmonize > NSpectralAnalyzer::kLeastDeharmonize)
         copy_.Reserve(size.bins, size.levels);
 }

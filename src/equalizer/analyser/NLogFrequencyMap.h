@@ -48,6 +48,11 @@ public:
 
 private:
     void BuildPositions() noexcept;
+    /// Walks the points that hold a value: `interpolate(i, k, t)` for point i read between bins k and
+    /// k + 1 at t (0 … 1), `gather(i, lo, hi)` for one that takes bins lo … hi − 1. Answers the first point
+    /// that reads 0 (all after it do too).
+    template <class Interpolate, class Gather>
+    int32_t WalkPoints(const Interpolate& interpolate, const Gather& gather) const noexcept;
 
     std::array<float, kMaxPoints> freq_{};
     std::array<float, kMaxPoints> binpos_{};
@@ -61,12 +66,13 @@ private:
     double sampleRate_ = 0.0;
 };
 
-template <class Source>
-int32_t NLogFrequencyMap::MapLogToDisplay(const Source& source, float* out) const noexcept {
+template <class Interpolate, class Gather>
+int32_t NLogFrequencyMap::WalkPoints(const Interpolate& interpolate, const Gather& gather) const noexcept {
     const int32_t bins = fftSize_ / 2;
     if (bins < 2)
         return 0;
     int32_t i = 0;
+    // Points closer together than a bin: between the two bins around them.
     for (; i < firstSilent_; ++i) {
         if (i > 0 && binpos_[i] - binpos_[i - 1] > 1.0f)
             break;
@@ -77,14 +83,25 @@ int32_t NLogFrequencyMap::MapLogToDisplay(const Source& source, float* out) cons
             k = bins - 2;
             t = 1.0f;
         }
-        out[i] = static_cast<float>((1.0 - t) * source.ValueAt(k) + static_cast<double>(t) * source.ValueAt(k + 1));
+        interpolate(i, k, t);
     }
+    // Points wider than a bin: every bin since the point before.
     for (; i < firstSilent_; ++i) {
         const int32_t lo = static_cast<int32_t>(binpos_[i - 1]);
         const int32_t hi = std::min(static_cast<int32_t>(binpos_[i]), bins);
         if (lo >= hi)
             break;
-        out[i] = source.LargestIn(lo, hi - lo);
+        gather(i, lo, hi);
     }
     return i;
+}
+
+template <class Source>
+int32_t NLogFrequencyMap::MapLogToDisplay(const Source& source, float* out) const noexcept {
+    auto interpolate = [&](int32_t i, int32_t k, float t) {
+        out[i] = static_cast<float>((1.0 - t) * source.ValueAt(k) +
+                                    static_cast<double>(t) * source.ValueAt(k + 1));
+    };
+    auto gather = [&](int32_t i, int32_t lo, int32_t hi) { out[i] = source.LargestIn(lo, hi - lo); };
+    return WalkPoints(interpolate, gather);
 }

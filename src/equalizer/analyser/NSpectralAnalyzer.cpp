@@ -555,7 +555,8 @@ void NSpectralAnalyzerT<float, 1024>::LevelsToDisplay(bool superResolution, int3
     vkExp(out, out, kPoints);
 }
 
-void NSpectralAnalyzerT<float, 1024>::LogsToDisplay(const SpectrumCopy& copy, float* work, float* out) noexcept {
+void NSpectralAnalyzerT<float, 1024>::LogsToDisplay(const SpectrumCopy& copy, float* work,
+                                                    float* out) noexcept {
     if (!copy.superResolution) {
         const int32_t valued = copy.taken[0] ? std::clamp(copy.valued[0], 0, kPoints) : 0;
         vkExp(copy.logs[0].data(), out, valued);

@@ -156,9 +156,9 @@ public:
     /// reads through a copy of the analyser's own that the chain's set-up sized.
     virtual void GetSpectrum(int32_t chain, float* out, NSpectralProcessorKind kind, double deharmonize);
     /// One chain's spectrum of one processor kind as `CopySpectrum` takes it under the locks, so that
-    /// `MakeDisplayValues` makes the display values from the copy alone, after the locks are released. Without
-    /// deharmonizing it holds only each display point's value (the interpolation between two bins, or the
-    /// loudest of the bins a point gathers), read straight from the processor; deharmonizing reads every
+    /// `MakeDisplayValues` makes the display values from the copy alone, after the locks are released.
+    /// Without deharmonizing it holds only each display point's value (the interpolation between two bins, or
+    /// the loudest of the bins a point gathers), read straight from the processor; deharmonizing reads every
     /// bin, so then each level's bins are copied whole, into room that `Reserve` made before. One reader's
     /// own (the GUI thread's).
     struct SpectrumCopy {

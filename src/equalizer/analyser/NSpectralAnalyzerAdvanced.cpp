@@ -47,7 +47,7 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool 
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::PrepareSetUp(PreparedSetUp& setUp, double sampleRate,
-                                                          bool rebuildChains) const {
+                                                           bool rebuildChains) const {
     if (!(std::isfinite(sampleRate) && sampleRate > 0.0)) {
         NSynchronizerLocker locker(lock_);
         sampleRate = GetSampleRate();

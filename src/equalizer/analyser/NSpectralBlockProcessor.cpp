@@ -10,6 +10,20 @@ int32_t BinsOf(int32_t fftSize) noexcept {
     return std::max(fftSize / 2, 0);
 }
 
+/// The largest of `count` held values from `first` on.
+float LargestHeld(const std::vector<float>& held, int32_t first, int32_t count) noexcept {
+    float largest = NSpectralBlockProcessor::kNoMaximum;
+    vkMax(held.data() + first, count, &largest);
+    return largest;
+}
+
+/// The largest mean of `count` sums from `first` on, each over `frames` frames (frames > 0): the scale is
+/// positive, so the largest sum gives it.
+float LargestMean(const std::vector<double>& sums, int32_t first, int32_t count, double frames) noexcept {
+    const auto begin = sums.begin() + first;
+    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / frames));
+}
+
 } // namespace
 
 // Average. The running sum is kept in double precision: it adds one frame and takes one away for every new
@@ -62,11 +76,7 @@ float NSpectralAverageProcessor::ValueAt(int32_t bin) const noexcept {
 }
 
 float NSpectralAverageProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
-    if (held_ == 0)
-        return kSilence;
-    // The scale is positive: the largest sum gives the largest mean.
-    const auto begin = sum_.begin() + first;
-    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / held_));
+    return held_ == 0 ? kSilence : LargestMean(sum_, first, count, held_);
 }
 
 // Infinite average: the sum grows without end, so it is a double as well; a float sum would stop taking in
@@ -109,10 +119,7 @@ float NSpectralAverageInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
 }
 
 float NSpectralAverageInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
-    if (count_ == 0)
-        return kSilence;
-    const auto begin = sum_.begin() + first;
-    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / static_cast<double>(count_)));
+    return count_ == 0 ? kSilence : LargestMean(sum_, first, count, static_cast<double>(count_));
 }
 
 // Maximum.
@@ -144,9 +151,7 @@ float NSpectralMaximumProcessor::ValueAt(int32_t bin) const noexcept {
 }
 
 float NSpectralMaximumProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
-    float largest = kNoMaximum;
-    vkMax(held_.data() + first, count, &largest);
-    return largest;
+    return LargestHeld(held_, first, count);
 }
 
 // Infinite maximum.
@@ -176,9 +181,7 @@ float NSpectralMaximumInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
 }
 
 float NSpectralMaximumInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
-    float largest = kNoMaximum;
-    vkMax(held_.data() + first, count, &largest);
-    return largest;
+    return LargestHeld(held_, first, count);
 }
 
 std::unique_ptr<NSpectralBlockProcessor> NCreateSpectralBlockProcessor(NSpectralProcessorKind kind) {

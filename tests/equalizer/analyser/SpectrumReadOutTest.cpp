@@ -22,6 +22,16 @@ std::vector<float> Frame(float value) {
     return std::vector<float>(4, value);
 }
 
+/// `count` samples at 48 kHz of a tone of `frequency` Hz at 0.5 with its second harmonic at 0.2: a
+/// spectrum that deharmonizing changes.
+std::vector<float> ToneWithHarmonic(double frequency, int64_t count) {
+    std::vector<float> tone = Sine(frequency, 48000.0, count, 0.5);
+    const std::vector<float> harmonic = Sine(2.0 * frequency, 48000.0, count, 0.2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] += harmonic[i];
+    return tone;
+}
+
 float OutputOf(const NSpectralBlockProcessor& processor) {
     std::vector<float> out(static_cast<size_t>(processor.Bins()));
     processor.Output(out.data());
@@ -208,11 +218,7 @@ TEST(SpectrumCopy, MakesTheReadOutsValuesAfterTheAnalyserMovesOn) {
                 Rig rig;
                 rig.Settings().superResolution = super;
                 rig.Configure(48000.0);
-                std::vector<float> tone = Sine(440.0, 48000.0, 24000, 0.5);
-                const std::vector<float> harmonic = Sine(880.0, 48000.0, 24000, 0.2);
-                for (size_t i = 0; i < tone.size(); ++i)
-                    tone[i] += harmonic[i];
-                rig.FeedMono(tone);
+                rig.FeedMono(ToneWithHarmonic(440.0, 24000));
                 const std::vector<float> expected = rig.Spectrum(kind, 0, deharmonize);
                 NSpectralAnalyzer::SpectrumCopy copy;
                 const NSpectralAnalyzer::ReadSize size = rig.analyser.GetReadSize(NSpectralAnalyzer::kChainA);
@@ -243,11 +249,7 @@ TEST(SpectrumCopy, HoldsOnlyTheDisplayPointsUnlessDeharmonizingAndNeverAllocates
     Rig rig(1u | 4u);
     rig.Settings().fftSizePow = 18;
     rig.Configure(48000.0);
-    std::vector<float> tone = Sine(1000.0, 48000.0, 270000, 0.5);
-    const std::vector<float> harmonic = Sine(2000.0, 48000.0, 270000, 0.2);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] += harmonic[i];
-    rig.FeedMono(tone);
+    rig.FeedMono(ToneWithHarmonic(1000.0, 270000));
     for (const double deharmonize : {0.0, 0.7}) {
         for (const Kind kind : {Kind::Average, Kind::Maximum}) {
             SCOPED_TRACE(deharmonize);

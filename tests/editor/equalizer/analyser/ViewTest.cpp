@@ -452,7 +452,8 @@ TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
     ShowEditor();
     std::vector<float> tone(40000);
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * std::sin(0.13f * static_cast<float>(i)) + 0.2f * std::sin(0.26f * static_cast<float>(i));
+        tone[i] =
+            0.5f * std::sin(0.13f * static_cast<float>(i)) + 0.2f * std::sin(0.26f * static_cast<float>(i));
     const float* channel = tone.data();
     const std::pair<int32_t, double> cases[] = {{12, 0.0}, {12, 0.7}, {15, 0.7}, {15, 0.0}};
     for (const auto& [fftSizePow, deharmonize] : cases) {
