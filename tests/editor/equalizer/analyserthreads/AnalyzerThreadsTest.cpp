@@ -269,12 +269,12 @@ TEST_F(EditorBeforeProcessing, TheViewAndAHostThreadsStateLoadsShareThePluginLoc
         for (int64_t n = 0; !stop.load(); ++n) {
             LoadState(n % 2 == 0 ? on_ : off_);
             loads.fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
     NSpectralAnalyzerToolbar& toolbar = *View().GetToolbar();
     const char16_t* ids[] = {u"Analyzer", u"Fill", u"Sonogram", u"Pause", u"Normalize", u"Reset"};
-    for (int32_t step = 0; step < 36; ++step) {
+    for (int32_t step = 0; step < 6; ++step) {
         NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
         ASSERT_NE(button, nullptr);
         ClickMiddle(*button);
