@@ -324,17 +324,24 @@ float NSpectralAnalyzerGraphs::GraphBaseWithRelease::Process() {
 
 // ---- ProcessorGraph.
 
+void NSpectralAnalyzerGraphs::ProcessorGraph::PrepareCapture(const NSpectralAnalyzer::ReadSize& size,
+                                                             double deharmonize) {
+    if (deharmonize > NSpectralAnalyzer::kLeastDeharmonize)
+        copy_.Reserve(size.bins, size.levels);
+}
+
 void NSpectralAnalyzerGraphs::ProcessorGraph::Capture() {
+    copied_ = false;
     if (analyzer == nullptr) {
         captured_.fill(0.0f);
         return;
     }
-    analyzer->CopySpectrum(chain, kind, copy_);
     deharmonize_ = analyzer->Settings().AppliedDeharmonize();
+    copied_ = analyzer->CopySpectrum(chain, kind, deharmonize_, copy_);
 }
 
 void NSpectralAnalyzerGraphs::ProcessorGraph::CompleteCapture() {
-    if (analyzer != nullptr)
+    if (analyzer != nullptr && copied_)
         NSpectralAnalyzerAdvanced::MakeDisplayValues(copy_, deharmonize_, captured_.data());
 }
 

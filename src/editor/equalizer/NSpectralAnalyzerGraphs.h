@@ -243,17 +243,23 @@ struct NSpectralAnalyzerGraphs {
     };
 
     class GraphSonogramBase;
-    /// A processor graph: under the plug-in lock `Capture` only copies its processor's spectrum, and
-    /// `CompleteCapture` makes the display values from the copy after the lock is released, so that the
-    /// audio thread does not wait for that work at every repaint.
+    /// A processor graph: under the plug-in lock `Capture` only copies what the display values of its
+    /// processor's spectrum are made from, and `CompleteCapture` makes them from the copy after the lock is
+    /// released, so that the audio thread does not wait for that work at every repaint.
     class ProcessorGraph : public GraphStateT<GraphFunctionBase> {
     public:
+        /// Makes room, before the lock, for the bins that deharmonizing by `deharmonize` copies of a chain
+        /// of `size` (`NSpectralAnalyzer::GetReadSize`); nothing without deharmonizing. Allocates.
+        void PrepareCapture(const NSpectralAnalyzer::ReadSize& size, double deharmonize);
         void Capture() override;
+        /// The display values of the copy; a copy that found too little room (the analyser was set up
+        /// anew since `PrepareCapture`) leaves the values of the last one, until the next paint.
         void CompleteCapture() override;
 
     private:
         NSpectralAnalyzerAdvanced::SpectrumCopy copy_;
         double deharmonize_ = 0.0;
+        bool copied_ = false;
     };
     using ComparisonGraph = GraphStateConstantT<GraphFunctionBase>;
     using SonogramGraph = GraphStateT<GraphSonogramBase>;

@@ -293,6 +293,8 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     {
         NSynchronizerLocker locker(analyzer_.GetLock());
         const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+        // A new resolution reaches the analyser's floor here too, so that every paint's copy keeps it.
+        analyzer_.ApplyDisplayFloor();
         CopyDisplaySettings();
         looks = s.processors;
         comparisonLook = s.comparison;
@@ -351,6 +353,20 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
 
 void NSpectralAnalyzerView::UpdateNormalization() {
     context_.placedLabels.clear();
+    // The copies get their room first, with no lock held; only deharmonizing copies the bins.
+    std::array<NSpectralAnalyzer::ReadSize, kChains> sizes{};
+    double deharmonize = 0.0;
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        deharmonize = analyzer_.Settings().AppliedDeharmonize();
+        if (deharmonize > NSpectralAnalyzer::kLeastDeharmonize)
+            for (int32_t chain = 0; chain < kChains; ++chain)
+                sizes[chain] = analyzer_.GetReadSize(chain);
+    }
+    for (auto& pair : processors_)
+        for (ProcessorGraph& graph : pair)
+            if (graph.GetFlag(NGraph::Visible))
+                graph.PrepareCapture(sizes[graph.chain], deharmonize);
     {
         NSynchronizerLocker locker(analyzer_.GetLock());
         CopyDisplaySettings();

@@ -112,8 +112,9 @@ public:
     /// processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn instead, keeps
     /// its row free), the comparison's.
     void UpdateGraphAppearance();
-    /// Brings every shown graph up to date: takes their values under the locks, then post-processes them
-    /// and computes the common maximum with no lock held. The editor's paint runs it first.
+    /// Brings every shown graph up to date: makes room for their copies, takes under the locks only what
+    /// their display values are made from, then makes those values, post-processes them and computes the
+    /// common maximum with no lock held. The editor's paint runs it first.
     void UpdateNormalization();
 
     /// Adds the analyser's buttons to the last layout of `container` (see `NSpectralAnalyzerToolbar`); once

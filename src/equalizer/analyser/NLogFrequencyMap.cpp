@@ -58,38 +58,21 @@ void NLogFrequencyMap::BuildPositions() noexcept {
 }
 
 void NLogFrequencyMap::MapToDisplay(const float* values, float* out, bool useMaximum) const noexcept {
-    const int32_t bins = fftSize_ / 2;
-    int32_t i = 0;
-    if (bins >= 2) {
-        // Points closer together than a bin: between the two bins around them, on the level scale.
-        for (; i < firstSilent_; ++i) {
-            if (i > 0 && binpos_[i] - binpos_[i - 1] > 1.0f)
-                break;
-            const float position = std::max(binpos_[i], 0.0f);
-            int32_t k = static_cast<int32_t>(position);
-            float t = position - static_cast<float>(k);
-            if (k >= bins - 1) {
-                k = bins - 2;
-                t = 1.0f;
-            }
-            out[i] = static_cast<float>(std::pow(static_cast<double>(values[k]), 1.0 - t) *
-                                        std::pow(static_cast<double>(values[k + 1]), static_cast<double>(t)));
+    // Between two bins on the level scale; or every bin since the point before.
+    auto interpolate = [&](int32_t i, int32_t k, float t) {
+        out[i] = static_cast<float>(std::pow(static_cast<double>(values[k]), 1.0 - t) *
+                                    std::pow(static_cast<double>(values[k + 1]), static_cast<double>(t)));
+    };
+    auto gather = [&](int32_t i, int32_t lo, int32_t hi) {
+        if (useMaximum) {
+            vkMax(values + lo, hi - lo, &out[i]);
+            return;
         }
-        // Points wider than a bin: every bin since the point before.
-        for (; i < firstSilent_; ++i) {
-            const int32_t lo = static_cast<int32_t>(binpos_[i - 1]);
-            const int32_t hi = std::min(static_cast<int32_t>(binpos_[i]), bins);
-            if (lo >= hi)
-                break;
-            if (useMaximum) {
-                vkMax(values + lo, hi - lo, &out[i]);
-            } else {
-                double sum = 0.0;
-                for (int32_t k = lo; k < hi; ++k)
-                    sum += values[k];
-                out[i] = static_cast<float>(sum / (hi - lo));
-            }
-        }
-    }
-    std::fill(out + i, out + n_, 0.0f);
+        double sum = 0.0;
+        for (int32_t k = lo; k < hi; ++k)
+            sum += values[k];
+        out[i] = static_cast<float>(sum / (hi - lo));
+    };
+    const int32_t valued = WalkPoints(interpolate, gather);
+    std::fill(out + valued, out + n_, 0.0f);
 }

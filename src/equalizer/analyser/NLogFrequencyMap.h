@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -26,6 +27,13 @@ public:
     /// Writes the `Points()` display values from `values`, the linear magnitudes of fftSize / 2 bins. With
     /// `useMaximum` off, a point that spans several bins takes their mean instead of their maximum.
     void MapToDisplay(const float* values, float* out, bool useMaximum) const noexcept;
+    /// The display values of `MapToDisplay` (with the maximum) as natural logarithms, read from a spectrum
+    /// of fftSize / 2 natural-log values that `source` holds: `source.ValueAt(k)` gives bin k and
+    /// `source.LargestIn(first, count)` the largest of `count` bins. Interpolating on the level scale is
+    /// interpolating the logarithms, and the loudest bin has the largest one, so only the bins that a point
+    /// reads are read, and a point that gathers many is read without writing them out. Answers how many
+    /// points it wrote; the points from there on read 0.
+    template <class Source> int32_t MapLogToDisplay(const Source& source, float* out) const noexcept;
 
     int32_t Points() const noexcept { return n_; }
     /// Hz of point i.
@@ -40,6 +48,11 @@ public:
 
 private:
     void BuildPositions() noexcept;
+    /// Walks the points that hold a value: `interpolate(i, k, t)` for point i read between bins k and
+    /// k + 1 at t (0 … 1), `gather(i, lo, hi)` for one that takes bins lo … hi − 1. Answers the first point
+    /// that reads 0 (all after it do too).
+    template <class Interpolate, class Gather>
+    int32_t WalkPoints(const Interpolate& interpolate, const Gather& gather) const noexcept;
 
     std::array<float, kMaxPoints> freq_{};
     std::array<float, kMaxPoints> binpos_{};
@@ -52,3 +65,43 @@ private:
     int32_t fftSize_ = 1;
     double sampleRate_ = 0.0;
 };
+
+template <class Interpolate, class Gather>
+int32_t NLogFrequencyMap::WalkPoints(const Interpolate& interpolate, const Gather& gather) const noexcept {
+    const int32_t bins = fftSize_ / 2;
+    if (bins < 2)
+        return 0;
+    int32_t i = 0;
+    // Points closer together than a bin: between the two bins around them.
+    for (; i < firstSilent_; ++i) {
+        if (i > 0 && binpos_[i] - binpos_[i - 1] > 1.0f)
+            break;
+        const float position = std::max(binpos_[i], 0.0f);
+        int32_t k = static_cast<int32_t>(position);
+        float t = position - static_cast<float>(k);
+        if (k >= bins - 1) {
+            k = bins - 2;
+            t = 1.0f;
+        }
+        interpolate(i, k, t);
+    }
+    // Points wider than a bin: every bin since the point before.
+    for (; i < firstSilent_; ++i) {
+        const int32_t lo = static_cast<int32_t>(binpos_[i - 1]);
+        const int32_t hi = std::min(static_cast<int32_t>(binpos_[i]), bins);
+        if (lo >= hi)
+            break;
+        gather(i, lo, hi);
+    }
+    return i;
+}
+
+template <class Source>
+int32_t NLogFrequencyMap::MapLogToDisplay(const Source& source, float* out) const noexcept {
+    auto interpolate = [&](int32_t i, int32_t k, float t) {
+        out[i] = static_cast<float>((1.0 - t) * source.ValueAt(k) +
+                                    static_cast<double>(t) * source.ValueAt(k + 1));
+    };
+    auto gather = [&](int32_t i, int32_t lo, int32_t hi) { out[i] = source.LargestIn(lo, hi - lo); };
+    return WalkPoints(interpolate, gather);
+}

@@ -63,12 +63,6 @@ struct NSpectralAnalysisChain {
     NBiquadBank::States decimationStates;
     /// Input samples to skip before the next one that is kept, 0 … D − 1; carried from block to block.
     int32_t decimationPhase = 0;
-
-    /// Read-out scratch, N / 2 values each: the processor's output and the copy that deharmonizing reads.
-    std::vector<float> readMagnitudes;
-    std::vector<float> readScratch;
-    /// Read-out scratch of the display points: one level's contribution in super-resolution mode.
-    std::array<float, 1024> readWork{};
 };
 
 /// Whoever wants to hear of every new level-0 frame of a chain (the sonogram collects rows so).

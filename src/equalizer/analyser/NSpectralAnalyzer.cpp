@@ -404,8 +404,7 @@ void NSpectralAnalyzerT<float, 1024>::TakeSetUp(NSpectralAnalyzerT& staging, uin
         std::swap(chain.averagingTime, prepared.averagingTime);
         std::swap(chain.keep, prepared.keep);
         std::swap(chain.superResolution, prepared.superResolution);
-        chain.readMagnitudes.swap(prepared.readMagnitudes);
-        chain.readScratch.swap(prepared.readScratch);
+        std::swap(readCopies_[index], staging.readCopies_[index]);
     }
 }
 
@@ -472,6 +471,8 @@ void NSpectralAnalyzerT<float, 1024>::ConfigureChain(int32_t chainIndex, const C
     }
     for (int32_t level = levels; level < kLevels; ++level)
         ReleaseChainLevel(chain, level);
+    // `GetSpectrum` deharmonizes in its copy: room for the bins of every level in use.
+    readCopies_[chainIndex].Reserve(n / 2, levels);
 }
 
 void NSpectralAnalyzerT<float, 1024>::SetProcessors(AnalysisChain& chain, int32_t level,
@@ -498,11 +499,6 @@ void NSpectralAnalyzerT<float, 1024>::ConfigureChainLevel(AnalysisChain& chain, 
     for (auto& processor : target.processors)
         if (processor != nullptr)
             processor->Configure(frames, fftSize, frameRate);
-    const size_t bins = static_cast<size_t>(fftSize / 2);
-    if (chain.readMagnitudes.size() < bins) {
-        chain.readMagnitudes.resize(bins);
-        chain.readScratch.resize(bins);
-    }
     target.fftSize = fftSize;
 }
 
@@ -559,6 +555,86 @@ void NSpectralAnalyzerT<float, 1024>::LevelsToDisplay(bool superResolution, int3
     vkExp(out, out, kPoints);
 }
 
+void NSpectralAnalyzerT<float, 1024>::LogsToDisplay(const SpectrumCopy& copy, float* work,
+                                                    float* out) noexcept {
+    if (!copy.superResolution) {
+        const int32_t valued = copy.taken[0] ? std::clamp(copy.valued[0], 0, kPoints) : 0;
+        vkExp(copy.logs[0].data(), out, valued);
+        std::fill(out + valued, out + kPoints, 0.0f);
+        return;
+    }
+    // As `LevelsToDisplay` blends the levels, here straight from their logarithms.
+    std::fill(out, out + kPoints, 0.0f);
+    for (int32_t level = 0; level < kLevels; ++level) {
+        const int32_t lo = LevelLow(level);
+        const int32_t hi = LevelHigh(level);
+        const int32_t valued = copy.taken[level] ? std::clamp(copy.valued[level], 0, hi - lo + 1) : 0;
+        std::copy(copy.logs[level].begin(), copy.logs[level].begin() + valued, work + lo);
+        std::fill(work + lo + valued, work + hi + 1, kFloorLog);
+        vkThresholdBelowInPlace(work + lo, hi - lo + 1, kFloorLog);
+        CrossfadeLevel(level, work);
+        NFloatArrayAddInPlace(out + lo, work + lo, hi - lo + 1);
+    }
+    vkExp(out, out, kPoints);
+}
+
+void NSpectralAnalyzerT<float, 1024>::SpectrumCopy::Reserve(int32_t bins, int32_t levels) {
+    bins = std::max(bins, room);
+    levels = std::clamp(std::max(levels, roomLevels), 0, kLevels);
+    if (bins == room && levels == roomLevels)
+        return;
+    const auto size = static_cast<size_t>(bins);
+    for (int32_t level = 0; level < levels; ++level)
+        outputs[level].resize(size);
+    linear.resize(size);
+    scratch.resize(size);
+    room = bins;
+    roomLevels = levels;
+}
+
+NSpectralAnalyzer::ReadSize NSpectralAnalyzerT<float, 1024>::GetReadSize(int32_t chainIndex) const {
+    if (chainIndex < 0 || chainIndex >= kChains)
+        return {};
+    NSynchronizerLocker locker(lock_);
+    return {fft_.Size() / 2, chains_[chainIndex].superResolution ? kLevels : 1};
+}
+
+bool NSpectralAnalyzerT<float, 1024>::CopyLocked(const AnalysisChain& chain, NSpectralProcessorKind kind,
+                                                 double deharmonize, SpectrumCopy& copy) const noexcept {
+    const bool super = chain.superResolution;
+    const int32_t levels = super ? kLevels : 1;
+    const bool whole = deharmonize > kLeastDeharmonize;
+    // A processor reads out only through a map made for its size: after a size change without a rebuild
+    // of the chain, its spectrum no longer fits the display.
+    auto source = [&](int32_t level) -> const BlockProcessor* {
+        const int32_t bins = (super ? levelMaps_[level] : mainMap_).FftSize() / 2;
+        const BlockProcessor* processor = chain.Processor(level, kind);
+        return bins > 0 && processor != nullptr && processor->Bins() == bins ? processor : nullptr;
+    };
+    if (whole)
+        for (int32_t level = 0; level < levels; ++level)
+            if (const BlockProcessor* processor = source(level))
+                if (processor->Bins() > copy.room || level >= copy.roomLevels)
+                    return false;
+    copy.superResolution = super;
+    copy.whole = whole;
+    copy.taken.fill(false);
+    for (int32_t level = 0; level < levels; ++level) {
+        const BlockProcessor* processor = source(level);
+        if (processor == nullptr)
+            continue;
+        const LogFrequencyMap& map = super ? levelMaps_[level] : mainMap_;
+        if (whole) {
+            copy.maps[level] = map;
+            processor->Output(copy.outputs[level].data());
+        } else {
+            copy.valued[level] = map.MapLogToDisplay(*processor, copy.logs[level].data());
+        }
+        copy.taken[level] = true;
+    }
+    return true;
+}
+
 void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out, NSpectralProcessorKind kind,
                                                   double deharmonize) {
     if (chainIndex < 0 || chainIndex >= kChains || static_cast<int32_t>(kind) < 0 ||
@@ -568,66 +644,36 @@ void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out
     }
     // The maps change only under the analyser's lock, the processors under both.
     NSynchronizerLocker locker(lock_);
-    AnalysisChain& chain = chains_[chainIndex];
+    const AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
-    float* values = chain.readMagnitudes.data();
-    float* scratch = chain.readScratch.data();
-    // The linear spectrum of one level into `values`: true when a processor of the kind gave it, false for
-    // zeros in its place.
-    auto fill = [&](int32_t level, int32_t bins) {
-        const BlockProcessor* processor = chain.Processor(level, kind);
-        if (processor == nullptr || processor->Bins() != bins) {
-            std::fill(values, values + bins, 0.0f);
-            return false;
-        }
-        processor->Output(values);
-        vkExp(values, values, bins);
-        Deharmonize(values, bins, deharmonize, scratch);
-        return true;
-    };
-    const bool super = chain.superResolution;
-    auto maps = [&](int32_t level) -> const LogFrequencyMap& { return super ? levelMaps_[level] : mainMap_; };
-    LevelsToDisplay(super, static_cast<int32_t>(chain.readMagnitudes.size()), values, chain.readWork.data(),
-                    maps, fill, out);
+    SpectrumCopy& copy = readCopies_[chainIndex];
+    if (CopyLocked(chain, kind, deharmonize, copy))
+        MakeDisplayValues(copy, deharmonize, out);
+    else
+        std::fill(out, out + kPoints, 0.0f);
 }
 
-void NSpectralAnalyzerT<float, 1024>::CopySpectrum(int32_t chainIndex, NSpectralProcessorKind kind,
-                                                   SpectrumCopy& copy) {
-    copy.taken.fill(false);
+bool NSpectralAnalyzerT<float, 1024>::CopySpectrum(int32_t chainIndex, NSpectralProcessorKind kind,
+                                                   double deharmonize, SpectrumCopy& copy) {
     if (chainIndex < 0 || chainIndex >= kChains || static_cast<int32_t>(kind) < 0 ||
         static_cast<int32_t>(kind) >= kSpectralProcessorKinds) {
-        // No map fits: silence.
         copy.superResolution = false;
-        copy.readBins = 0;
-        return;
+        copy.whole = false;
+        copy.taken.fill(false);
+        return true;
     }
     NSynchronizerLocker locker(lock_);
     const AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
-    copy.superResolution = chain.superResolution;
-    copy.readBins = static_cast<int32_t>(chain.readMagnitudes.size());
-    if (copy.linear.size() < chain.readMagnitudes.size()) {
-        copy.linear.resize(chain.readMagnitudes.size());
-        copy.scratch.resize(chain.readMagnitudes.size());
-    }
-    const int32_t levels = copy.superResolution ? kLevels : 1;
-    for (int32_t level = 0; level < levels; ++level) {
-        const LogFrequencyMap& map = copy.superResolution ? levelMaps_[level] : mainMap_;
-        copy.maps[level] = map;
-        const int32_t bins = map.FftSize() / 2;
-        const BlockProcessor* processor = chain.Processor(level, kind);
-        if (bins <= 0 || bins > copy.readBins || processor == nullptr || processor->Bins() != bins)
-            continue;
-        std::vector<float>& output = copy.outputs[level];
-        if (output.size() < static_cast<size_t>(bins))
-            output.resize(static_cast<size_t>(bins));
-        processor->Output(output.data());
-        copy.taken[level] = true;
-    }
+    return CopyLocked(chain, kind, deharmonize, copy);
 }
 
 void NSpectralAnalyzerT<float, 1024>::MakeDisplayValues(SpectrumCopy& copy, double deharmonize,
                                                         float* out) noexcept {
+    if (!copy.whole) {
+        LogsToDisplay(copy, copy.work.data(), out);
+        return;
+    }
     float* values = copy.linear.data();
     auto fill = [&](int32_t level, int32_t bins) {
         if (!copy.taken[level]) {
@@ -639,7 +685,7 @@ void NSpectralAnalyzerT<float, 1024>::MakeDisplayValues(SpectrumCopy& copy, doub
         return true;
     };
     auto maps = [&](int32_t level) -> const LogFrequencyMap& { return copy.maps[level]; };
-    LevelsToDisplay(copy.superResolution, copy.readBins, values, copy.work.data(), maps, fill, out);
+    LevelsToDisplay(copy.superResolution, copy.room, values, copy.work.data(), maps, fill, out);
 }
 
 void NSpectralAnalyzerT<float, 1024>::ApplyPrefilter(float*) {}
@@ -657,7 +703,7 @@ void NSpectralAnalyzerT<float, 1024>::ResetChain(int32_t chainIndex) {
 
 void NSpectralAnalyzerT<float, 1024>::Deharmonize(float* values, int32_t count, double amount,
                                                   float* scratch) noexcept {
-    if (!(amount > 1e-10) || count <= 0)
+    if (!(amount > kLeastDeharmonize) || count <= 0)
         return;
     amount = std::min(amount, 1.0);
     float largest = 0.0f;

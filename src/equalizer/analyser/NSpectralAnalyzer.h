@@ -44,9 +44,10 @@ template <class Sample, int kPoints> class NSpectralAnalyzerT;
 /// Threads: `Feed` and `FeedSilence` run on the audio thread and allocate nothing; they hold the
 /// analyser's lock (the plug-in lock, once the owner lends it) while they work, and each frame analysis
 /// also holds its chain's lock. Set-up (`SetupAnalysis`, `ApplyTimeResolution`, `ConfigureChain`) takes
-/// the same locks and allocates. Read-outs take both locks too and use the chain's own scratch, or copy what
-/// they need into the reader's own `SpectrumCopy` and make the display values after releasing them. The
-/// order is always the analyser's lock first, then a chain's.
+/// the same locks and allocates. Read-outs take both locks too and allocate nothing: `GetSpectrum` reads
+/// through copies that the set-up sized, and a reader that makes the display values after releasing the
+/// locks copies what they need into its own `SpectrumCopy`. The order is always the analyser's lock first,
+/// then a chain's.
 ///
 /// `NSpectralAnalyzerAdvanced` adds the user's settings and turns them into this set-up.
 template <> class NSpectralAnalyzerT<float, 1024> {
@@ -147,32 +148,57 @@ public:
 
     // Read-out (GUI thread, or a listener inside the frame analysis); under the analyser's lock.
 
+    /// Deharmonizing by less than this changes nothing.
+    static constexpr double kLeastDeharmonize = 1e-10;
+
     /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,
-    /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor.
+    /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor. Allocates nothing: it
+    /// reads through a copy of the analyser's own that the chain's set-up sized.
     virtual void GetSpectrum(int32_t chain, float* out, NSpectralProcessorKind kind, double deharmonize);
-    /// One chain's spectrum of one processor kind as `CopySpectrum` takes it under the locks: each level's
-    /// processor output with the map that shows the level, so that `MakeDisplayValues` makes the display
-    /// values from the copy alone, after the locks are released. One reader's own (the GUI thread's); its
-    /// buffers grow to the chain's sizes on first use and are reused after.
+    /// One chain's spectrum of one processor kind as `CopySpectrum` takes it under the locks, so that
+    /// `MakeDisplayValues` makes the display values from the copy alone, after the locks are released.
+    /// Without deharmonizing it holds only each display point's value (the interpolation between two bins, or
+    /// the loudest of the bins a point gathers), read straight from the processor; deharmonizing reads every
+    /// bin, so then each level's bins are copied whole, into room that `Reserve` made before. One reader's
+    /// own (the GUI thread's).
     struct SpectrumCopy {
         bool superResolution = false;
-        /// The bins the chain's read-out holds: a level of more reads as silence, as `GetSpectrum` reads it.
-        int32_t readBins = 0;
-        /// The main map (level 0 outside super-resolution mode) or each level's map.
-        std::array<LogFrequencyMap, kLevels> maps;
-        /// Whether a level's processor gave its output; a level without reads as zeros.
+        /// The bins were copied whole, for deharmonizing.
+        bool whole = false;
+        /// Whether a level's processor gave its values; a level without reads as zeros.
         std::array<bool, kLevels> taken{};
-        /// Each taken level's output: natural logarithms of its bins.
+        /// Without deharmonizing: each taken level's display points as natural logarithms, and how many of
+        /// them hold a value (the points after them read 0).
+        std::array<std::array<float, kPoints>, kLevels> logs{};
+        std::array<int32_t, kLevels> valued{};
+        /// Deharmonizing: the map that shows each taken level and the level's output, natural logarithms of
+        /// its bins.
+        std::array<LogFrequencyMap, kLevels> maps;
         std::array<std::vector<float>, kLevels> outputs;
-        /// `readBins` values each: a level's linear magnitudes, and the copy that deharmonizing reads.
+        /// A level's linear magnitudes, and the copy that deharmonizing reads.
         std::vector<float> linear;
         std::vector<float> scratch;
         std::array<float, kPoints> work{};
+        /// Bins of room on each of the first `roomLevels` levels for a whole copy.
+        int32_t room = 0;
+        int32_t roomLevels = 0;
+
+        /// Makes room for whole copies of `bins` bins on `levels` levels (`GetReadSize`); the room only
+        /// grows. Allocates, so before the locks.
+        void Reserve(int32_t bins, int32_t levels);
     };
-    /// Copies what the display values of `kind` in `chain` are made from, under the analyser's and the
-    /// chain's locks, which it holds only for the copy. A chain or kind out of range copies silence.
-    /// Allocates on first use, so not for the audio thread.
-    void CopySpectrum(int32_t chain, NSpectralProcessorKind kind, SpectrumCopy& copy);
+    /// What a whole copy of a chain takes: bins per level, and the levels in use.
+    struct ReadSize {
+        int32_t bins = 0;
+        int32_t levels = 0;
+    };
+    /// The room `chain` asks of a whole copy now; none for a chain out of range. Under the analyser's lock.
+    ReadSize GetReadSize(int32_t chain) const;
+    /// Copies what the display values of `kind` in `chain` deharmonized by `deharmonize` are made from,
+    /// under the analyser's and the chain's locks, which it holds only for the copy; allocates nothing.
+    /// False, with nothing copied, when deharmonizing needs more room than `copy` has. A chain or kind out of
+    /// range copies silence.
+    bool CopySpectrum(int32_t chain, NSpectralProcessorKind kind, double deharmonize, SpectrumCopy& copy);
     /// The 1024 display values of `copy`, deharmonized by `deharmonize`: what `GetSpectrum` gives for the
     /// spectrum that was copied. Needs no lock and touches nothing of an analyser.
     static void MakeDisplayValues(SpectrumCopy& copy, double deharmonize, float* out) noexcept;
@@ -246,6 +272,11 @@ private:
     template <class Maps, class Fill>
     static void LevelsToDisplay(bool superResolution, int32_t readBins, float* values, float* work,
                                 const Maps& maps, const Fill& fill, float* out) noexcept;
+    /// The display values of a copy of display points (`SpectrumCopy::logs`).
+    static void LogsToDisplay(const SpectrumCopy& copy, float* work, float* out) noexcept;
+    /// `CopySpectrum` with both locks held.
+    bool CopyLocked(const AnalysisChain& chain, NSpectralProcessorKind kind, double deharmonize,
+                    SpectrumCopy& copy) const noexcept;
 
     double sampleRate_ = 44100.0;
     int32_t decimation_ = 1;
@@ -275,6 +306,8 @@ private:
     std::array<std::vector<float>, kLevels - 1> passDownScratch_;
     int32_t appliedChannelMode_ = static_cast<int32_t>(NSpectralAnalyzerChannelMode::Mix);
     std::array<AnalysisChain, kChains> chains_;
+    /// `GetSpectrum`'s copies, one per chain, with the room that the chain's set-up asks.
+    std::array<SpectrumCopy, kChains> readCopies_;
 };
 
 using NSpectralAnalyzer = NSpectralAnalyzerT<float, 1024>;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,43 +35,58 @@ bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
-    NAdvancedSettings settings;
+    // On the heap: a set-up holds the read-out copies, too large for a host thread's stack.
+    auto setUp = std::make_unique<PreparedSetUp>();
     {
         NSynchronizerLocker locker(lock_);
-        settings = settings_;
-        if (!(std::isfinite(sampleRate) && sampleRate > 0.0))
-            sampleRate = GetSampleRate();
+        setUp->settings = settings_;
     }
-    // The set-up, made without the lock: the audio thread goes on meanwhile.
+    PrepareSetUp(*setUp, sampleRate, rebuildChains);
+    ApplySetUp(*setUp);
+    // The old set-up, now in `setUp`, is freed after the lock is released.
+}
+
+void NSpectralAnalyzerAdvancedT<float, 1024>::PrepareSetUp(PreparedSetUp& setUp, double sampleRate,
+                                                           bool rebuildChains) const {
+    if (!(std::isfinite(sampleRate) && sampleRate > 0.0)) {
+        NSynchronizerLocker locker(lock_);
+        sampleRate = GetSampleRate();
+    }
+    const NAdvancedSettings& settings = setUp.settings;
     const bool running = settings.enabled || settings.sonogramEnabled;
-    NSpectralAnalyzerT<float, 1024> staging;
+    NSpectralAnalyzerT<float, 1024>& staging = setUp.staging;
     staging.SetWindowType(settings.AppliedWindowType());
     staging.SetupAnalysis(sampleRate, settings.AppliedFftSize(), kMaxFrequency,
                           settings.AppliedTimeResolution());
     staging.SetPeakDetection(settings.AppliedPeakDetection(), settings.AppliedPeakDetectionThreshold());
-    std::array<float, kPoints> factors{};
-    const bool prefilterInUse = running && BuildPrefilter(settings, factors);
-    const NSpectralAnalyzerChannelMode mode = settings.AppliedChannelMode();
-    const bool both = mode == NSpectralAnalyzerChannelMode::LeftAndRight;
-    uint32_t chains = 0;
+    setUp.sampleRate = staging.GetSampleRate();
+    setUp.rebuildChains = rebuildChains;
+    setUp.prefilterInUse = running && BuildPrefilter(settings, setUp.prefilterFactors);
+    setUp.chains = 0;
     if (rebuildChains && running) {
         const ChainSettings chain = MakeChainSettings(settings);
         staging.ConfigureChain(kChainA, chain);
-        chains |= 1u << kChainA;
-        if (both) {
+        setUp.chains |= 1u << kChainA;
+        if (settings.AppliedChannelMode() == NSpectralAnalyzerChannelMode::LeftAndRight) {
             staging.ConfigureChain(kChainB, chain);
-            chains |= 1u << kChainB;
+            setUp.chains |= 1u << kChainB;
         }
     }
+}
 
+void NSpectralAnalyzerAdvancedT<float, 1024>::ApplySetUp(PreparedSetUp& setUp) {
+    const NAdvancedSettings& settings = setUp.settings;
+    const bool running = settings.enabled || settings.sonogramEnabled;
+    const NSpectralAnalyzerChannelMode mode = settings.AppliedChannelMode();
+    const bool both = mode == NSpectralAnalyzerChannelMode::LeftAndRight;
     NSynchronizerLocker locker(lock_);
     ++configureCount_;
-    TakeSetUp(staging, chains);
+    TakeSetUp(setUp.staging, setUp.chains);
     if (running) {
-        prefilterInUse_ = prefilterInUse;
-        prefilterFactors_ = factors;
+        prefilterInUse_ = setUp.prefilterInUse;
+        prefilterFactors_ = setUp.prefilterFactors;
     }
-    if (rebuildChains) {
+    if (setUp.rebuildChains) {
         activeProcessors_ = ShownProcessors(settings);
         SetAppliedChannelMode(static_cast<int32_t>(mode));
         for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
@@ -83,7 +99,6 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool 
     sonogramRunning_ = settings.sonogramEnabled;
     visibility_.comparison = settings.comparisonEnable;
     UpdateGraphAppearance();
-    // The old set-up, now in `staging`, is freed after the lock is released: the locker was made last.
 }
 
 NSpectralAnalyzer::ChainSettings
@@ -160,9 +175,18 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::UpdateDisplay() {
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::UpdateGraphAppearance() {
     NSynchronizerLocker locker(lock_);
-    displayFloorDb_ = settings_.AppliedResolutionDb();
+    ApplyDisplayFloor();
     if (display_ != nullptr)
         display_->OnAnalyzerConfigured();
+}
+
+void NSpectralAnalyzerAdvancedT<float, 1024>::ApplyDisplayFloor() noexcept {
+    NSynchronizer* lock = lock_;
+    if (lock != nullptr && lock->Lock(NSynchronizer::kWaitForever) != 0)
+        return;
+    displayFloorDb_ = settings_.AppliedResolutionDb();
+    if (lock != nullptr)
+        lock->Unlock();
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::Store(NStoreContext& context) {
@@ -210,6 +234,15 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::StoreSpectrum(float* values, NStor
         // Magnitudes: a stored NaN, infinity or negative number would reach the drawing as a position.
         values[i] = std::isfinite(value) && value > 0.0f ? value : 0.0f;
     }
+}
+
+void NSpectralAnalyzerAdvancedT<float, 1024>::SwapSmoothingKernel(NGaussianKernel& kernel) noexcept {
+    NSynchronizer* lock = lock_;
+    if (lock != nullptr && lock->Lock(NSynchronizer::kWaitForever) != 0)
+        return;
+    std::swap(smoothingKernel_, kernel);
+    if (lock != nullptr)
+        lock->Unlock();
 }
 
 void NSpectralAnalyzerAdvancedT<float, 1024>::SetSmoothness(double x) {

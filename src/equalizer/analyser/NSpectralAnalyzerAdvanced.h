@@ -49,14 +49,38 @@ public:
     void SetControlKind(const int32_t* controlKind) noexcept { controlKind_ = controlKind; }
     int32_t GetControlKind() const noexcept { return controlKind_ != nullptr ? *controlKind_ : 0; }
 
+    /// A set-up made aside for a copy of the settings (`PrepareSetUp`), until `ApplySetUp` swaps it in;
+    /// from then on it holds the set-up it replaced, to be freed with it once the lock is released.
+    struct PreparedSetUp {
+        /// The settings it is made for: the caller's copy.
+        NAdvancedSettings settings;
+        /// Hz: the rate it was made for.
+        double sampleRate = 0.0;
+        bool rebuildChains = false;
+        NSpectralAnalyzerT<float, 1024> staging;
+        /// Bit k: chain k was set up.
+        uint32_t chains = 0;
+        bool prefilterInUse = false;
+        std::array<float, kPoints> prefilterFactors{};
+    };
+
     /// Applies the settings for `sampleRate` Hz (an invalid rate keeps the current one): FFT size, window,
     /// time resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains`
     /// also the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts
     /// their sample buffers. The new set-up is made from a copy of the settings without the analyser's
-    /// lock and swapped in under it (`TakeSetUp`), so the audio thread never waits for the allocation; the
-    /// old set-up is freed after the lock is released. Ends by telling the display. Allocates: not for the
-    /// audio thread.
+    /// lock and swapped in under it (`PrepareSetUp`, `ApplySetUp`), so the audio thread never waits for
+    /// the allocation; the old set-up is freed after the lock is released. Ends by telling the display.
+    /// Allocates: not for the audio thread.
     void Configure(double sampleRate, bool rebuildChains);
+    /// Makes the set-up of `setUp.settings` for `sampleRate` Hz (an invalid rate: the analyser's current
+    /// one, read under its lock) into `setUp`, with no lock held: what `Configure` makes before its swap.
+    /// Touches nothing of the analyser. Allocates.
+    void PrepareSetUp(PreparedSetUp& setUp, double sampleRate, bool rebuildChains) const;
+    /// Under the analyser's lock: swaps the set-up that `PrepareSetUp` made in (allocating nothing), takes
+    /// the running switches and the graph visibility of its settings, counts a configuration and tells the
+    /// display (`UpdateGraphAppearance`). The settings themselves stay as they are: a caller that prepared
+    /// new ones swaps them in as well.
+    void ApplySetUp(PreparedSetUp& setUp);
     /// How many times `Configure` has run, under the analyser's lock: a state load that finds it unchanged
     /// knows that the set-up still matches the settings it read.
     uint64_t GetConfigureCount() const noexcept { return configureCount_; }
@@ -88,6 +112,10 @@ public:
     /// Stores "Smoothness" and rebuilds the smoothing kernel for it: built aside, swapped in under the
     /// analyser's lock.
     void SetSmoothness(double x);
+    /// The smoothing kernel for the "Smoothness" of `settings`. Allocates.
+    static NGaussianKernel KernelFor(const NAdvancedSettings& settings);
+    /// Exchanges `kernel`, built aside by `KernelFor`, with the smoothing kernel, under the analyser's lock.
+    void SwapSmoothingKernel(NGaussianKernel& kernel) noexcept;
     const NGaussianKernel& SmoothingKernel() const noexcept { return smoothingKernel_; }
 
     /// Bit k set: processor kind k was shown at the last rebuilding `Configure` (the graphs update only
@@ -97,9 +125,12 @@ public:
     bool IsAnalyzerRunning() const noexcept { return analyzerRunning_; }
     bool IsSonogramRunning() const noexcept { return sonogramRunning_; }
 
-    /// Copies the appearance settings where the display reads them (the display floor) and tells the
+    /// Copies the appearance settings where the display reads them (`ApplyDisplayFloor`) and tells the
     /// display; `Configure` ends with it.
     void UpdateGraphAppearance();
+    /// The display floor becomes "ResolutiondB", under the analyser's lock, without telling the display:
+    /// the display's own appearance update, after a settings change that needs no configuration.
+    void ApplyDisplayFloor() noexcept;
 
 protected:
     bool IsListening() const noexcept override;
@@ -111,8 +142,6 @@ private:
     /// Bit k set: the analyser is on and processor k's graphs show. The sonogram's own need of the average
     /// is not among them.
     static uint32_t ShownProcessors(const NAdvancedSettings& settings) noexcept;
-    /// The smoothing kernel for the settings' "Smoothness". Allocates.
-    static NGaussianKernel KernelFor(const NAdvancedSettings& settings);
 
     NAdvancedSettings settings_;
     const int32_t* controlKind_ = nullptr;

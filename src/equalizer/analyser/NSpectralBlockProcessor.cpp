@@ -10,6 +10,20 @@ int32_t BinsOf(int32_t fftSize) noexcept {
     return std::max(fftSize / 2, 0);
 }
 
+/// The largest of `count` held values from `first` on.
+float LargestHeld(const std::vector<float>& held, int32_t first, int32_t count) noexcept {
+    float largest = NSpectralBlockProcessor::kNoMaximum;
+    vkMax(held.data() + first, count, &largest);
+    return largest;
+}
+
+/// The largest mean of `count` sums from `first` on, each over `frames` frames (frames > 0): the scale is
+/// positive, so the largest sum gives it.
+float LargestMean(const std::vector<double>& sums, int32_t first, int32_t count, double frames) noexcept {
+    const auto begin = sums.begin() + first;
+    return static_cast<float>(*std::max_element(begin, begin + count) * (1.0 / frames));
+}
+
 } // namespace
 
 // Average. The running sum is kept in double precision: it adds one frame and takes one away for every new
@@ -57,6 +71,14 @@ void NSpectralAverageProcessor::Output(float* out) const noexcept {
         out[i] = static_cast<float>(sum_[i] * scale);
 }
 
+float NSpectralAverageProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_ == 0 ? kSilence : static_cast<float>(sum_[static_cast<size_t>(bin)] * (1.0 / held_));
+}
+
+float NSpectralAverageProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    return held_ == 0 ? kSilence : LargestMean(sum_, first, count, held_);
+}
+
 // Infinite average: the sum grows without end, so it is a double as well; a float sum would stop taking in
 // new frames once it is some ten million times larger than one of them.
 
@@ -90,6 +112,16 @@ void NSpectralAverageInfiniteProcessor::Output(float* out) const noexcept {
         out[i] = static_cast<float>(sum_[i] * scale);
 }
 
+float NSpectralAverageInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
+    if (count_ == 0)
+        return kSilence;
+    return static_cast<float>(sum_[static_cast<size_t>(bin)] * (1.0 / static_cast<double>(count_)));
+}
+
+float NSpectralAverageInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    return count_ == 0 ? kSilence : LargestMean(sum_, first, count, static_cast<double>(count_));
+}
+
 // Maximum.
 
 void NSpectralMaximumProcessor::Configure(int32_t, int32_t fftSize, double frameRate) {
@@ -114,6 +146,14 @@ void NSpectralMaximumProcessor::Output(float* out) const noexcept {
     vkCopy(held_.data(), out, bins_);
 }
 
+float NSpectralMaximumProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_[static_cast<size_t>(bin)];
+}
+
+float NSpectralMaximumProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    return LargestHeld(held_, first, count);
+}
+
 // Infinite maximum.
 
 void NSpectralMaximumInfiniteProcessor::Configure(int32_t, int32_t fftSize, double) {
@@ -134,6 +174,14 @@ void NSpectralMaximumInfiniteProcessor::Process(const float* magnitudes) noexcep
 
 void NSpectralMaximumInfiniteProcessor::Output(float* out) const noexcept {
     vkCopy(held_.data(), out, bins_);
+}
+
+float NSpectralMaximumInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
+    return held_[static_cast<size_t>(bin)];
+}
+
+float NSpectralMaximumInfiniteProcessor::LargestIn(int32_t first, int32_t count) const noexcept {
+    return LargestHeld(held_, first, count);
 }
 
 std::unique_ptr<NSpectralBlockProcessor> NCreateSpectralBlockProcessor(NSpectralProcessorKind kind) {

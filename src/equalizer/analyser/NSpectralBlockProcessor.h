@@ -30,6 +30,11 @@ public:
     virtual void Process(const float* magnitudes) noexcept = 0;
     /// Writes the current spectrum, `Bins()` values.
     virtual void Output(float* out) const noexcept = 0;
+    /// Bin `bin` of the current spectrum (0 … `Bins()` − 1), as `Output` writes it.
+    virtual float ValueAt(int32_t bin) const noexcept = 0;
+    /// The largest of the `count` bins from `first` on (within `Bins()`, count ≥ 1) of the current spectrum,
+    /// without writing them out.
+    virtual float LargestIn(int32_t first, int32_t count) const noexcept = 0;
 
     int32_t Bins() const noexcept { return bins_; }
 
@@ -45,6 +50,8 @@ public:
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
     void Output(float* out) const noexcept override;
+    float ValueAt(int32_t bin) const noexcept override;
+    float LargestIn(int32_t first, int32_t count) const noexcept override;
 
     int32_t RingLength() const noexcept { return ringLength_; }
     /// Frames in the mean: at most the ring length.
@@ -68,6 +75,8 @@ public:
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
     void Output(float* out) const noexcept override;
+    float ValueAt(int32_t bin) const noexcept override;
+    float LargestIn(int32_t first, int32_t count) const noexcept override;
 
 private:
     std::vector<double> sum_;
@@ -82,6 +91,8 @@ public:
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
     void Output(float* out) const noexcept override;
+    float ValueAt(int32_t bin) const noexcept override;
+    float LargestIn(int32_t first, int32_t count) const noexcept override;
 
     /// ln units per frame, negative: −1 / frame rate.
     float FallPerFrame() const noexcept { return fall_; }
@@ -98,6 +109,8 @@ public:
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
     void Output(float* out) const noexcept override;
+    float ValueAt(int32_t bin) const noexcept override;
+    float LargestIn(int32_t first, int32_t count) const noexcept override;
 
 private:
     std::vector<float> held_;

@@ -78,6 +78,7 @@ NPlotShaperAudioEffectPlugin::NPlotShaperAudioEffectPlugin() {
     // The curve's values come after the four numbers among the host's parameters.
     shapeDeclaration_.orderKey = kShapeOrderKey;
 
+    LendLock();
     shapeGraph_.SetEnvelope(*shape_);
     shape_->SetStoreRanges(true);
     shapeGraph_.OnChange.AddHandler(this, &NPlotShaperAudioEffectPlugin::OnShapeChanged);
@@ -142,12 +143,15 @@ int32_t NPlotShaperAudioEffectPlugin::InitProcessing(int32_t channels, double sa
     NPluginLockGuard lock(*this);
     sampleRate_ = sampleRate;
     channels_ = std::clamp(channels, 0, kMaxChannels);
-    LendLock();
     PrepareProcessors();
     analyser_.SetControlKind(GetInfo().context->editorMode);
     if (sampleRate > 0.0)
         analyser_.Configure(sampleRate, true);
     return 0;
+}
+
+void NPlotShaperAudioEffectPlugin::OnLockReferenceChanged() noexcept {
+    LendLock();
 }
 
 void NPlotShaperAudioEffectPlugin::LendLock() noexcept {
@@ -411,6 +415,12 @@ struct EqualizerCustomLoad : NPluginCustomLoad {
     bool analyserChanged = true;
     /// The analyser's set-up count when the live settings were copied.
     uint64_t analyserSetups = 0;
+    /// The analyser's set-up for the settings read, made aside when they differ from the live ones; spent
+    /// once committed (it then holds the set-up it replaced).
+    std::unique_ptr<NSpectralAnalyzerAdvanced::PreparedSetUp> analyserSetUp;
+    bool analyserSetUpSpent = false;
+    /// The smoothing kernel for the settings read; once committed, the one it replaced.
+    NGaussianKernel kernel;
 };
 
 /// The sub-item `name` of `item`, or an empty item read as defaults.
@@ -441,11 +451,13 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
     NXMLItem areasItem = SubItemOrEmpty(item, kAreasItem);
     NXMLItem graphItem = SubItemOrEmpty(item, kGraphItem);
     NXMLItem analyserItem = SubItemOrEmpty(item, kAnalyzerItem);
+    double sampleRate = 0.0;
     {
         NPluginLockGuard lock(*this);
         custom->curve = std::make_unique<NEnvelope>(*shape_);
         custom->analyser = analyser_.Settings();
         custom->analyserSetups = analyser_.GetConfigureCount();
+        sampleRate = sampleRate_;
     }
     const std::vector<uint8_t> liveAnalyser = StoredBytes(custom->analyser);
     // Each part is read where a failure changes nothing.
@@ -462,6 +474,13 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
         custom->analyser.Store(context);
     }
     custom->analyserChanged = StoredBytes(custom->analyser) != liveAnalyser;
+    // The analyser's new set-up is made here, with no lock held, so that the commit only swaps it in.
+    custom->kernel = NSpectralAnalyzerAdvanced::KernelFor(custom->analyser);
+    if (custom->analyserChanged) {
+        custom->analyserSetUp = std::make_unique<NSpectralAnalyzerAdvanced::PreparedSetUp>();
+        custom->analyserSetUp->settings = custom->analyser;
+        analyser_.PrepareSetUp(*custom->analyserSetUp, sampleRate, true);
+    }
     // The curve keeps the ranges it was stored with (the filter takes its values within ±1 whatever
     // they are); one of fewer than two points is the default flat curve over the default ranges.
     if (custom->curve->GetPointCount() < 2)
@@ -474,7 +493,8 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     if (custom == nullptr)
         return;
     NPluginLockGuard lock(*this);
-    // Nothing below throws or allocates but a changed analyser's set-up, which comes last.
+    // Nothing below throws or allocates but an analyser set-up that the prepared one does not stand for,
+    // which comes last.
     areas_.Swap(*custom->areas);
     custom->curve->SetLock(shape_->GetLock());
     std::swap(shape_, custom->curve);
@@ -484,10 +504,21 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     if (!setUp)
         return;
     std::swap(analyser_.Settings(), custom->analyser);
+    analyser_.SwapSmoothingKernel(custom->kernel);
+    // Also before processing starts (at the analyser's own rate then): an open editor shows the loaded
+    // settings.
+    const double rate = sampleRate_ > 0.0 ? sampleRate_ : analyser_.GetSampleRate();
+    NSpectralAnalyzerAdvanced::PreparedSetUp* prepared = custom->analyserSetUp.get();
+    const bool swap = prepared != nullptr && !custom->analyserSetUpSpent && prepared->sampleRate == rate;
     try {
-        analyser_.SetSmoothness(analyser_.Settings().smoothness);
-        if (sampleRate_ > 0.0)
-            analyser_.Configure(sampleRate_, true);
+        if (swap) {
+            analyser_.ApplySetUp(*prepared);
+            custom->analyserSetUpSpent = true;
+        } else {
+            // The rate changed since the set-up was made, the analyser was set up for other settings
+            // meanwhile, or the settings from before come back: made here, under the lock.
+            analyser_.Configure(rate, true);
+        }
     } catch (...) {
         // All or nothing: the settings from before go back, with the curve and the areas.
         std::swap(analyser_.Settings(), custom->analyser);
@@ -495,9 +526,8 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
         shapeGraph_.SetEnvelope(*shape_);
         areas_.Swap(*custom->areas);
         NCatchAll("NPlotShaperAudioEffectPlugin::CommitCustomState", [&] {
-            analyser_.SetSmoothness(analyser_.Settings().smoothness);
-            if (sampleRate_ > 0.0)
-                analyser_.Configure(sampleRate_, true);
+            analyser_.SwapSmoothingKernel(custom->kernel);
+            analyser_.Configure(rate, true);
         });
         throw;
     }

@@ -90,8 +90,8 @@ public:
 
     // Effect operations.
 
-    /// Keeps the rate and the channel count (at most 8), lends the plug-in lock to the curve and the
-    /// analyser, takes the Quality's FFT size, clears the processors in use and sets the analyser up.
+    /// Keeps the rate and the channel count (at most 8), takes the Quality's FFT size, clears the
+    /// processors in use and sets the analyser up.
     /// The filter itself is rebuilt by `UpdateFromParameters`. 0.
     int32_t InitProcessing(int32_t channels, double sampleRate) override;
     void InitProcessingGUI() override {}
@@ -128,7 +128,9 @@ public:
     void StoreCustomState(NStoreContext& context) override;
     /// A load's "Areas", "graph" and "Analyzer" are read into copies with no lock held, and exchanged with
     /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
-    /// up again only when the loaded settings differ from those it was set up for.
+    /// up again only when the loaded settings differ from those it was set up for, before processing
+    /// starts too (at its own rate), so that an open editor shows them. That set-up is made aside with the
+    /// reading and only swapped in under the lock, so that the audio thread waits for no allocation.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
     void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) override;
@@ -193,6 +195,11 @@ public:
     int32_t GetChannelCount() const noexcept { return channels_; }
     double GetSampleRate() const noexcept { return sampleRate_; }
 
+protected:
+    /// `LendLock`: the curve, the analyser and the editor's view of them are locked by the plug-in lock from
+    /// the first moment, whether processing has started or not.
+    void OnLockReferenceChanged() noexcept override;
+
 private:
     void DeclareParameters();
     /// `curve` becomes a flat line at 0 dB over 20 Hz ... 20 kHz and ±1, in drawing mode.
@@ -206,8 +213,9 @@ private:
     /// (allocates; set-up only).
     void PrepareProcessors();
     /// Lends the plug-in lock to the curve and the analyser. The GUI thread reads their lock without
-    /// holding it, to take it; the lock stays the same after the first set-up, so only a changed one is
-    /// written.
+    /// holding it, to take it, and so do host threads; the lock is lent at construction and again whenever
+    /// the lock reference is set, which the adapter does before an editor or another thread can reach the
+    /// effect, so only a changed one is written.
     void LendLock() noexcept;
     /// Switches to the processors of the Quality's frame size, when they are prepared, and gives them the
     /// Quality's overlap.

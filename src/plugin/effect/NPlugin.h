@@ -175,9 +175,10 @@ public:
     /// The lock every locking operation of the effect takes: the own lock until the parameter builder
     /// points it at the adapter's plug-in lock, so that effect and adapter share one.
     NSynchronizer& GetLock() const noexcept { return *lockReference_; }
-    /// Null restores the own lock.
+    /// Null restores the own lock. Then `OnLockReferenceChanged`.
     void SetLockReference(NSynchronizer* lock) noexcept {
         lockReference_ = lock != nullptr ? lock : &ownLock_;
+        OnLockReferenceChanged();
     }
 
     /// Request 1 (the effect's state changed); nothing without a call-back.
@@ -188,6 +189,11 @@ public:
     void NotifyHostPresetLoaded(intptr_t index);
     /// Sends a request with `args` (may be null); 0 without a call-back.
     intptr_t SendHostRequest(NPluginRequest request, NPluginCallArgs* args);
+
+protected:
+    /// The lock reference was set (to the lock it had, perhaps): an effect that lends its lock to objects
+    /// of its own lends the new one here, before any other thread can reach them. Nothing here.
+    virtual void OnLockReferenceChanged() noexcept {}
 
 private:
     intptr_t hostUserData_ = 0;

@@ -1,5 +1,6 @@
 // Block processors, the logarithmic map, the super-resolution blend, deharmonizing, peaks and the prefilter.
 
+#include "AllocationCounter.h"
 #include "AnalyzerTestSupport.h"
 
 #include "equalizer/analyser/NSpectralRelease.h"
@@ -19,6 +20,16 @@ using Kind = NSpectralProcessorKind;
 /// A frame of 4 bins, all at `value`.
 std::vector<float> Frame(float value) {
     return std::vector<float>(4, value);
+}
+
+/// `count` samples at 48 kHz of a tone of `frequency` Hz at 0.5 with its second harmonic at 0.2: a
+/// spectrum that deharmonizing changes.
+std::vector<float> ToneWithHarmonic(double frequency, int64_t count) {
+    std::vector<float> tone = Sine(frequency, 48000.0, count, 0.5);
+    const std::vector<float> harmonic = Sine(2.0 * frequency, 48000.0, count, 0.2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] += harmonic[i];
+    return tone;
 }
 
 float OutputOf(const NSpectralBlockProcessor& processor) {
@@ -207,14 +218,12 @@ TEST(SpectrumCopy, MakesTheReadOutsValuesAfterTheAnalyserMovesOn) {
                 Rig rig;
                 rig.Settings().superResolution = super;
                 rig.Configure(48000.0);
-                std::vector<float> tone = Sine(440.0, 48000.0, 24000, 0.5);
-                const std::vector<float> harmonic = Sine(880.0, 48000.0, 24000, 0.2);
-                for (size_t i = 0; i < tone.size(); ++i)
-                    tone[i] += harmonic[i];
-                rig.FeedMono(tone);
+                rig.FeedMono(ToneWithHarmonic(440.0, 24000));
                 const std::vector<float> expected = rig.Spectrum(kind, 0, deharmonize);
                 NSpectralAnalyzer::SpectrumCopy copy;
-                rig.analyser.CopySpectrum(NSpectralAnalyzer::kChainA, kind, copy);
+                const NSpectralAnalyzer::ReadSize size = rig.analyser.GetReadSize(NSpectralAnalyzer::kChainA);
+                copy.Reserve(size.bins, size.levels);
+                EXPECT_TRUE(rig.analyser.CopySpectrum(NSpectralAnalyzer::kChainA, kind, deharmonize, copy));
                 rig.FeedMono(Sine(5000.0, 48000.0, 24000));
                 rig.Settings().superResolution = !super;
                 rig.Configure(48000.0);
@@ -227,10 +236,50 @@ TEST(SpectrumCopy, MakesTheReadOutsValuesAfterTheAnalyserMovesOn) {
     NSpectralAnalyzer::SpectrumCopy outside;
     Rig rig;
     rig.Configure(48000.0);
-    rig.analyser.CopySpectrum(7, Kind::Average, outside);
+    rig.analyser.CopySpectrum(7, Kind::Average, 0.0, outside);
     std::vector<float> made(1024, -1.0f);
     NSpectralAnalyzer::MakeDisplayValues(outside, 0.0, made.data());
     EXPECT_EQ(made, std::vector<float>(1024, 0.0f));
+}
+
+TEST(SpectrumCopy, HoldsOnlyTheDisplayPointsUnlessDeharmonizingAndNeverAllocates) {
+    // 131072 bins a frame. Without deharmonizing the copy takes 1024 values straight from the processor;
+    // deharmonizing reads every bin, so its copy needs room made before the locks, and copies nothing
+    // without it. Either way the values are the read-out's, and nothing is allocated under the locks.
+    Rig rig(1u | 4u);
+    rig.Settings().fftSizePow = 18;
+    rig.Configure(48000.0);
+    rig.FeedMono(ToneWithHarmonic(1000.0, 270000));
+    for (const double deharmonize : {0.0, 0.7}) {
+        for (const Kind kind : {Kind::Average, Kind::Maximum}) {
+            SCOPED_TRACE(deharmonize);
+            NSpectralAnalyzer::SpectrumCopy copy;
+            bool copied = false;
+            long allocations = 0;
+            {
+                ffttest::AllocationCounter counter;
+                copied = rig.analyser.CopySpectrum(NSpectralAnalyzer::kChainA, kind, deharmonize, copy);
+                allocations = counter.Count();
+            }
+            EXPECT_EQ(allocations, 0);
+            EXPECT_EQ(copied, deharmonize == 0.0);
+            EXPECT_TRUE(copy.outputs[0].empty());
+            if (!copied) {
+                const NSpectralAnalyzer::ReadSize size = rig.analyser.GetReadSize(NSpectralAnalyzer::kChainA);
+                EXPECT_EQ(size.bins, 131072);
+                EXPECT_EQ(size.levels, 1);
+                copy.Reserve(size.bins, size.levels);
+                ffttest::AllocationCounter counter;
+                EXPECT_TRUE(rig.analyser.CopySpectrum(NSpectralAnalyzer::kChainA, kind, deharmonize, copy));
+                EXPECT_EQ(counter.Count(), 0);
+            }
+            std::vector<float> made(1024, -1.0f);
+            NSpectralAnalyzer::MakeDisplayValues(copy, deharmonize, made.data());
+            const std::vector<float> expected = rig.Spectrum(kind, 0, deharmonize);
+            EXPECT_EQ(made, expected);
+            EXPECT_GT(*std::max_element(made.begin(), made.end()), 0.01f);
+        }
+    }
 }
 
 TEST(Deharmonize, KeepsFundamentalsAndRemovesTheirHarmonics) {

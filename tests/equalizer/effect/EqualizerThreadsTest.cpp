@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -151,6 +154,58 @@ TEST(EqualizerThreads, StoringAndLoadingTheStateHoldTheLockOnlyToCopyAndSwap) {
     }
     EXPECT_EQ(effect.GetShapeEnvelope().GetPointCount(), 2000);
     EXPECT_TRUE(effect.GetAnalyzer().Settings().comparisonEnable);
+}
+
+// A state load that changes the analyser's set-up (up to 262144 points at 4096x) prepares it before the
+// plug-in lock: the audio thread, taking the lock for each block, waits for the swap, not the set-up.
+TEST(EqualizerThreads, AStateLoadWithANewAnalyserSetUpKeepsTheAudioThreadWaitingOnlyForTheSwap) {
+    Effect effect;
+    effect.InitProcessing(2, 48000.0);
+    effect.UpdateFromParameters();
+    std::array<NXMLItem, 2> states{NXMLItem("settings"), NXMLItem("settings")};
+    for (int32_t large = 0; large < 2; ++large) {
+        NSpectralAnalyzerSettings& settings = effect.GetAnalyzer().Settings();
+        settings.enabled = true;
+        settings.processors[1].enabled = true;
+        settings.fftSizePow = large != 0 ? 18 : 12;
+        settings.overlapPow = large != 0 ? 12 : 2;
+        effect.Store(states[static_cast<size_t>(large)]);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> longestWait{0};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.25f);
+        std::vector<float> right(64, -0.25f);
+        const float* inputs[] = {left.data(), right.data()};
+        float* outputs[] = {left.data(), right.data()};
+        while (!done.load()) {
+            {
+                const auto start = std::chrono::steady_clock::now();
+                NPluginLockGuard lock(effect);
+                const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count();
+                longestWait = std::max(longestWait.load(), ns);
+                effect.Process(nullptr, inputs, outputs, 64);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    int64_t longestLoad = 0;
+    for (int32_t round = 0; round < 6; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        effect.Load(states[static_cast<size_t>((round + 1) % 2)]);
+        longestLoad = std::max<int64_t>(longestLoad, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                         std::chrono::steady_clock::now() - start)
+                                                         .count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    done = true;
+    audio.join();
+    std::printf("longest state load %.3f ms, longest wait of the audio thread %.3f ms\n", longestLoad * 1e-6,
+                longestWait.load() * 1e-6);
+    EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 4096);
+    EXPECT_LT(longestWait.load() * 4, longestLoad);
 }
 
 // The curve editor's hover text reads Range on the GUI thread while the host sets it on another.

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -165,6 +167,20 @@ TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
     Pump();
     EXPECT_EQ(editor.GetMinY2(), -90.0);
     EXPECT_EQ(view_->GetContext().displayFloor, -90.0);
+
+    // The settings window's appearance update, with no configuration after it: the labels and the floor of
+    // every later paint take the new resolution.
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        Settings().resolutionDb = -120;
+    }
+    view_->UpdateGraphAppearance();
+    for (int32_t paint = 0; paint < 2; ++paint) {
+        window_->InvalidateInWindow();
+        Pump();
+        EXPECT_EQ(editor.GetMinY2(), -120.0);
+        EXPECT_EQ(view_->GetContext().displayFloor, -120.0);
+    }
 }
 
 TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
@@ -471,6 +487,41 @@ TEST_F(AnalyzerView, CopyTakesTheFirstEnabledProcessorOrNothing) {
     Settings().processors[2].enabled = true;
     view_->OnCompareCopy();
     EXPECT_TRUE(NParseAnalyzerResults(NGetClipboardData(format)).has_value());
+}
+
+TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
+    // Deharmonizing copies every bin, into room made before the lock, also right after a larger transform;
+    // without it the copy holds only the display points. Either way a paint shows what the read-out gives.
+    Settings().enabled = true;
+    Settings().processors[0].enabled = true;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    std::vector<float> tone(40000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] =
+            0.5f * std::sin(0.13f * static_cast<float>(i)) + 0.2f * std::sin(0.26f * static_cast<float>(i));
+    const float* channel = tone.data();
+    const std::pair<int32_t, double> cases[] = {{12, 0.0}, {12, 0.7}, {15, 0.7}, {15, 0.0}};
+    for (const auto& [fftSizePow, deharmonize] : cases) {
+        SCOPED_TRACE(fftSizePow);
+        SCOPED_TRACE(deharmonize);
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            Settings().fftSizePow = fftSizePow;
+            Settings().deharmonize = deharmonize;
+        }
+        analyzer_.Configure(kRate, true);
+        analyzer_.Feed(&channel, static_cast<int32_t>(tone.size()), 1);
+        window_->InvalidateInWindow();
+        Pump();
+        std::vector<float> expected(Graphs::kPoints);
+        analyzer_.GetSpectrum(NSpectralAnalyzer::kChainA, expected.data(), NSpectralProcessorKind::Average,
+                              deharmonize);
+        const Values& captured = view_->GetProcessorGraph(0, NSpectralAnalyzer::kChainA).Captured();
+        EXPECT_EQ(std::vector<float>(captured.begin(), captured.end()), expected);
+        EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+    }
 }
 
 TEST_F(AnalyzerView, ViewAndEditorGoInEitherOrder) {

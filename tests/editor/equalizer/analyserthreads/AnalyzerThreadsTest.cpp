@@ -7,8 +7,10 @@
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/layout/NLayoutSide.h"
+#include "gui/system/NControlInvalidator.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NStatic.h"
+#include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 #include "support/NGuiFixture.h"
 #include "values/NStoreContext.h"
 #include "values/NValue.h"
@@ -202,4 +204,100 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheSettingsWindowEdits) {
     }
     EXPECT_GT(blocks_.load(), 0);
     EXPECT_GT(loads_.load(), 0);
+}
+
+namespace {
+
+/// The equalizer in its adapter with the editor open before processing has started, as hosts open it right
+/// after making the instance; two states of it to load, with the analyser off and with it on (sonogram,
+/// maximum, a resolution of −90 dB).
+class EditorBeforeProcessing : public NGuiFixture {
+protected:
+    void SetUp() override {
+        effect_ = equalizer_.effect;
+        ASSERT_NE(effect_, nullptr);
+        off_ = StoreState();
+        {
+            NSynchronizerLocker locker(&effect_->GetLock());
+            NSpectralAnalyzerSettings& s = effect_->GetAnalyzer().Settings();
+            s.enabled = true;
+            s.sonogramEnabled = true;
+            s.processors[2].enabled = true;
+            s.resolutionDb = -90;
+        }
+        on_ = StoreState();
+        LoadState(off_);
+        window_ = &MakeWindow({800, 480});
+        equalizer_.OpenEditorIn(*window_);
+        Show(*window_);
+    }
+    void TearDown() override {
+        equalizer_.CloseEditor();
+        if (window_ != nullptr)
+            DeleteWindow(*window_);
+    }
+
+    NXMLItem StoreState() {
+        NXMLItem state(u"state");
+        NStoreContext context(NStoreContext::Direction::Store, state);
+        equalizer_.adapter.Store(context);
+        return state;
+    }
+    void LoadState(const NXMLItem& state) {
+        NXMLItem item = state;
+        NStoreContext context(NStoreContext::Direction::Load, item);
+        equalizer_.adapter.Store(context);
+    }
+    NSpectralAnalyzerView& View() const { return eqtest::FindEditor(*effect_)->GetAnalyzerView(); }
+
+    eqtest::EqualizerInstance equalizer_{"Analyzer Before Processing"};
+    eqtest::Effect* effect_ = nullptr;
+    NWindow* window_ = nullptr;
+    NXMLItem off_;
+    NXMLItem on_;
+};
+
+} // namespace
+
+// Nothing of the analyser runs unlocked before processing: the view and the toolbar read and write the
+// settings under the plug-in lock while the host's thread loads states that replace them.
+TEST_F(EditorBeforeProcessing, TheViewAndAHostThreadsStateLoadsShareThePluginLock) {
+    EXPECT_EQ(effect_->GetAnalyzer().GetLock(), &effect_->GetLock());
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> loads{0};
+    std::thread host([&] {
+        for (int64_t n = 0; !stop.load(); ++n) {
+            LoadState(n % 2 == 0 ? on_ : off_);
+            loads.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    NSpectralAnalyzerToolbar& toolbar = *View().GetToolbar();
+    const char16_t* ids[] = {u"Analyzer", u"Fill", u"Sonogram", u"Pause", u"Normalize", u"Reset"};
+    for (int32_t step = 0; step < 6; ++step) {
+        NButton* button = toolbar.GetButton(NString(ids[step % std::size(ids)]));
+        ASSERT_NE(button, nullptr);
+        ClickMiddle(*button);
+        View().GetGraphEditor()->InvalidateInWindow();
+        Pump();
+    }
+    stop.store(true);
+    host.join();
+    EXPECT_GT(loads.load(), 0);
+}
+// A state loaded while processing has not started reaches the open editor: its switches, graphs and level
+// range show the loaded settings at the next paint, and the next load takes them back.
+TEST_F(EditorBeforeProcessing, ALoadedStateShowsInTheOpenEditor) {
+    NSpectralAnalyzerToolbar& toolbar = *View().GetToolbar();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        LoadState(on ? on_ : off_);
+        NGetControlInvalidatorThread().ProcessAll();
+        Pump();
+        EXPECT_EQ(toolbar.GetButton(u"Analyzer")->IsSwitched(), on);
+        EXPECT_EQ(toolbar.GetButton(u"Sonogram")->IsSwitched(), on);
+        EXPECT_EQ(View().GetProcessorGraph(2, NSpectralAnalyzer::kChainA).GetFlag(NGraph::Visible), on);
+        EXPECT_EQ(View().GetSonogramGraph().GetFlag(NGraph::Visible), on);
+        EXPECT_EQ(View().GetContext().displayFloor, on ? -90.0 : -60.0);
+    }
 }
