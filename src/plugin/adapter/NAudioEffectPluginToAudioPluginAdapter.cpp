@@ -153,6 +153,8 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     sendAllParametersEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnSendAllParameters);
     learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
+    // Steps that the editor's preset buttons make change the index under the lock a stored state takes.
+    presetManager_.SetPresetLock(&presetLock_);
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -627,6 +628,52 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_DOUBLE_EQ(effect->Gain(), 0.0);
     // No step ever kept a block out.
     EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
+}
+
+/// Runs `afterLoad` where the preset manager repaints after a load, before its step ends.
+class HookedDisplay final : public NPresetDisplay {
+public:
+    NObject* GetPresetParent() noexcept override { return nullptr; }
+    void RepaintAfterPreset() override { afterLoad(); }
+    std::function<void()> afterLoad;
+};
+
+TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettingsWithTheirIndex) {
+    NSetPresetNameDialog(NameEveryPreset);
+    Adapter::PresetManager& presets = adapter.GetPresetManager();
+    for (const double gain : {0.25, 0.75}) {
+        adapter.SetParameter(0, gain, false);
+        ASSERT_TRUE(presets.AddPreset());
+    }
+    presets.SetCurrentPreset(0);
+    adapter.SetParameter(0, 0.25, false);
+
+    // A host stores the state on its own thread just as the step's load is done; it may wait for the
+    // step, which goes on meanwhile.
+    NXMLItem stored;
+    std::atomic<bool> done{false};
+    std::thread hostThread;
+    HookedDisplay display;
+    display.afterLoad = [&] {
+        hostThread = std::thread([&] {
+            stored = StoredState();
+            done = true;
+        });
+        for (int waited = 0; waited < 50 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    NPresetDisplay* kept = presets.GetDisplay();
+    presets.SetDisplay(&display);
+    // What the editor's "next" arrow does.
+    EXPECT_TRUE(presets.StepPreset(nullptr, 1));
+    presets.SetDisplay(kept);
+    hostThread.join();
+
+    ASSERT_NE(stored.FindAttribute("CurrentPresetIndex"), nullptr);
+    EXPECT_EQ(Utf8(stored.FindAttribute("CurrentPresetIndex")->value), "1");
+    EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+    ASSERT_NE(stored.FindAttribute("parameterGain"), nullptr);
+    EXPECT_DOUBLE_EQ(std::stod(Utf8(stored.FindAttribute("parameterGain")->value)), 12.0);
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
