@@ -628,7 +628,10 @@ void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Panic", [&] {
         {
-            NPluginLocks locks(*this);
+            // The editor is neither made, rebuilt nor destroyed while the effect starts afresh.
+            NSynchronizerLocker processing(GetProcessingLock());
+            NSynchronizerLocker editor(GetEditorLock());
+            NSynchronizerLocker plugin(GetPluginLock());
             InitProcessing_LockedPart();
             RequestInterpolationRestart();
         }

@@ -630,6 +630,24 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
 }
 
+TEST_F(EffectAdapter, PanicWaitsWhileAnotherThreadHoldsTheEditorLock) {
+    const size_t setUps = effect->setUps.size();
+    std::atomic<bool> done{false};
+    std::thread gui;
+    {
+        // The editor is being made or rebuilt elsewhere.
+        NSynchronizerLocker editor(adapter.GetEditorLock());
+        gui = std::thread([&] {
+            adapter.Panic();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);
+    }
+    gui.join();
+    EXPECT_EQ(effect->setUps.size(), setUps + 1);
+}
+
 /// Runs `afterLoad` where the preset manager repaints after a load, before its step ends.
 class HookedDisplay final : public NPresetDisplay {
 public:
