@@ -48,8 +48,8 @@ int32_t NFindAutomationProtection(int32_t blockSize) noexcept;
 ///
 /// The window is modeless, a tool window over the editor. While it is shown it follows the instance's
 /// live values (a preset switch, a state load, a change made elsewhere) on a 250 ms timer, reading the
-/// configuration file only after it changed, and its state file keeps only its placement, never a value. A configuration file that cannot be written
-/// shows the error box and the box shows what is stored.
+/// configuration file only after it changed, and its state file keeps only its placement, never a value. A
+/// configuration file that cannot be written shows the error box and the box shows what is stored.
 ///
 /// GUI thread only. The shell owns the window (`ShowSettingsWindow`); nothing here deletes it.
 class NNimbrelAudioEffectPlugin::SettingsWindow : public NWindow {
