@@ -231,6 +231,18 @@ protected:
         adapter.Store(context);
     }
 
+    /// A library of two presets, at -12 dB and at +12 dB, the first current.
+    Adapter::PresetManager& AddTwoPresets() {
+        NSetPresetNameDialog(NameEveryPreset);
+        Adapter::PresetManager& presets = adapter.GetPresetManager();
+        for (const double gain : {0.25, 0.75}) {
+            adapter.SetParameter(0, gain, false);
+            EXPECT_TRUE(presets.AddPreset());
+        }
+        presets.SetCurrentPreset(0);
+        return presets;
+    }
+
     Adapter adapter;
     TestEffect* effect = nullptr;
     HostRecorder host;
@@ -657,13 +669,7 @@ public:
 };
 
 TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettingsWithTheirIndex) {
-    NSetPresetNameDialog(NameEveryPreset);
-    Adapter::PresetManager& presets = adapter.GetPresetManager();
-    for (const double gain : {0.25, 0.75}) {
-        adapter.SetParameter(0, gain, false);
-        ASSERT_TRUE(presets.AddPreset());
-    }
-    presets.SetCurrentPreset(0);
+    Adapter::PresetManager& presets = AddTwoPresets();
     adapter.SetParameter(0, 0.25, false);
 
     // A host stores the state on its own thread just as the step's load is done; it may wait for the
@@ -695,13 +701,7 @@ TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettings
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
-    NSetPresetNameDialog(NameEveryPreset);
-    Adapter::PresetManager& presets = adapter.GetPresetManager();
-    for (const double gain : {0.25, 0.75}) {
-        adapter.SetParameter(0, gain, false);
-        ASSERT_TRUE(presets.AddPreset());
-    }
-    presets.SetCurrentPreset(0);
+    Adapter::PresetManager& presets = AddTwoPresets();
     testsupport::WindowSystem windows;
     Learner learner;
     adapter.GetControllerLearnEvent().AddHandler(&learner, &Learner::OnLearn);
