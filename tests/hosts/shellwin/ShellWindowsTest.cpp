@@ -85,6 +85,10 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
 TEST_F(ShellWindows, SettingsWindowReadsTheConfigurationOnlyAfterItsFileChanged) {
     const NModuleUser module;
     ASSERT_TRUE(shell.SetConfirmationEnabled(true));
+    // In whole seconds, which every file system and library keeps as set.
+    const std::filesystem::path path(Utf8(NGetPluginConfigurationPath()));
+    const auto written = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path));
+    std::filesystem::last_write_time(path, written);
     shell.ShowSettingsWindow(*editor);
     Shell::SettingsWindow* window = shell.GetSettingsWindow();
     ASSERT_NE(window, nullptr);
@@ -96,8 +100,6 @@ TEST_F(ShellWindows, SettingsWindowReadsTheConfigurationOnlyAfterItsFileChanged)
     ASSERT_TRUE(Ticked(window->GetConfirmationsBox()));
 
     // The file says otherwise now, but its size and time are those the window saw: no tick reads it.
-    const std::filesystem::path path(Utf8(NGetPluginConfigurationPath()));
-    const auto written = std::filesystem::last_write_time(path);
     std::string text;
     {
         std::ifstream in(path, std::ios::binary);
