@@ -233,17 +233,23 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
     if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
         ShowTicked(*tabletMode_, link->GetTabletMode());
     ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
+    FollowConfiguration();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::FollowConfiguration() {
     // Another instance's settings window may have written these meanwhile; the file is read only when it
     // changed, once for both. The stamp is taken before the read: a write during it is read next time. The
     // layout stays as it was built: surround activated shows its button only in the next window.
-    const NFileStamp stamp = NGetFileStamp(NGetPluginConfigurationPath());
-    if (stamp == configurationStamp_)
-        return;
-    configurationStamp_ = stamp;
-    NXMLItem configuration;
-    shell_.LoadConfiguration(configuration);
-    ShowTicked(*confirmations_, NAudioPluginConfiguration::ReadConfirmationEnabled(configuration));
-    ShowTicked(*surround_, NAudioPluginConfiguration::ReadSurround(configuration));
+    NCatchAll("SettingsWindow::FollowConfiguration", [this] {
+        const NFileStamp stamp = NGetFileStamp(NGetPluginConfigurationPath());
+        if (stamp == configurationStamp_)
+            return;
+        configurationStamp_ = stamp;
+        NXMLItem configuration;
+        shell_.LoadConfiguration(configuration);
+        ShowTicked(*confirmations_, NAudioPluginConfiguration::ReadConfirmationEnabled(configuration));
+        ShowTicked(*surround_, NAudioPluginConfiguration::ReadSurround(configuration));
+    });
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOnNotifyParams&) {

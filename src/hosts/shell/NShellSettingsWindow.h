@@ -106,6 +106,9 @@ private:
     void BuildChannelModes(NControl& column);
     void BuildProtection(NControl& column);
     void OnAutomationProtectionChange(NOnNotifyParams& params);
+    /// The boxes of the plug-in configuration take what its file holds, when it changed since the last
+    /// time; a folder that cannot be found changes nothing.
+    void FollowConfiguration();
 
     NNimbrelAudioEffectPlugin& shell_;
     NCheckBox* onlineExchange_ = nullptr;
