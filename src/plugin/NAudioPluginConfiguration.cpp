@@ -148,7 +148,11 @@ void NAudioPluginConfiguration::SetGlobalAttribute(const NString& name, const NS
 bool NAudioPluginConfiguration::GetSurround() const {
     NXMLItem item;
     LoadPluginConfiguration(item);
-    return ReadFlag(item, kSurround, false);
+    return ReadSurround(item);
+}
+
+bool NAudioPluginConfiguration::ReadSurround(const NXMLItem& configuration) {
+    return ReadFlag(configuration, kSurround, false);
 }
 
 void NAudioPluginConfiguration::SetSurround(bool surround) const {
@@ -158,7 +162,11 @@ void NAudioPluginConfiguration::SetSurround(bool surround) const {
 bool NAudioPluginConfiguration::GetConfirmationEnabled() const {
     NXMLItem item;
     LoadPluginConfiguration(item);
-    return ReadFlag(item, kConfirmationEnabled, true);
+    return ReadConfirmationEnabled(item);
+}
+
+bool NAudioPluginConfiguration::ReadConfirmationEnabled(const NXMLItem& configuration) {
+    return ReadFlag(configuration, kConfirmationEnabled, true);
 }
 
 void NAudioPluginConfiguration::SetConfirmationEnabled(bool enabled) const {

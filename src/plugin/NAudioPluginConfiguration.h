@@ -66,6 +66,10 @@ public:
     void SetSurround(bool surround) const;
     /// Whether confirmations are shown: the low byte of "ConfirmationEnabled" is not 0 (default 1).
     bool GetConfirmationEnabled() const;
+    /// What `GetSurround` and `GetConfirmationEnabled` answer for a plug-in configuration already read
+    /// (`LoadPluginConfiguration`), for a reader that wants both of one read.
+    static bool ReadSurround(const NXMLItem& configuration);
+    static bool ReadConfirmationEnabled(const NXMLItem& configuration);
     void SetConfirmationEnabled(bool enabled) const;
     /// Whether the online preset exchange of the plug-in's own library is switched on: "OnlinePresetExchange"
     /// read as a decimal number is not 0 (text without digits reads as 0). A missing key is first written as

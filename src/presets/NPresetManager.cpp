@@ -8,6 +8,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/text/NPathText.h"
+#include "foundation/threads/NSynchronizer.h"
 #include "foundation/time/NRandom.h"
 #include "presets/NPresetLibrary.h"
 
@@ -127,6 +128,8 @@ bool NPresetManagerBase::StorePresetItem(NXMLItem& item, int32_t presetCount, NO
 }
 
 bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
+    // The settings and the index change together: a state stored meanwhile has both or neither.
+    NSynchronizerLocker presetGuard(presetLock_);
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || presets.IsEmpty())
@@ -143,6 +146,7 @@ bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
 }
 
 bool NPresetManagerBase::SelectRandomPreset(NObject* parent) {
+    NSynchronizerLocker presetGuard(presetLock_);
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || presets.IsEmpty())
@@ -160,6 +164,7 @@ int32_t NPresetManagerBase::GetPresetCount() const {
 }
 
 bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
+    NSynchronizerLocker presetGuard(presetLock_);
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || index < 0 || index >= presets.GetCount())

@@ -11,6 +11,7 @@
 #include <memory>
 
 class NObject;
+class NSynchronizer;
 class NXMLItem;
 
 /// What a preset manager needs of the control that shows its object: the parent of the loads it starts
@@ -48,11 +49,13 @@ protected:
 /// write it back at once, by temporary file and replacement. Only `currentPreset` carries over. A library
 /// that is missing starts empty; one that exists but cannot be read is never written over.
 ///
-/// Operations run on the caller's thread, are not re-entrant for one manager and take no lock: the
-/// managed object's load and store take its own. They report failure by their result, except that a
-/// damaged compressed preset throws the `NException` of `NExpandPresetItem` out of every load, as does a
-/// managed object's load that throws on a damaged plain preset, leaving `currentPreset` as it was; a
-/// failed save throws the file's `NException`.
+/// Operations run on the caller's thread and are not re-entrant for one manager. They take no lock of
+/// their own: the managed object's load and store take its own, and a load that makes a preset current
+/// (a step, a random selection, a load by index) holds the owner's preset lock, when it set one, from
+/// reading the library until `currentPreset` names the loaded preset. They report failure by their
+/// result, except that a damaged compressed preset throws the `NException` of `NExpandPresetItem` out of
+/// every load, as does a managed object's load that throws on a damaged plain preset, leaving
+/// `currentPreset` as it was; a failed save throws the file's `NException`.
 class NPresetManagerBase : public NEventTarget {
 public:
     NPresetManagerBase() = default;
@@ -72,6 +75,10 @@ public:
     /// Any thread: the plug-in stores it with its state from the host's thread while the GUI steps presets.
     int32_t GetCurrentPreset() const noexcept { return currentPreset_.load(std::memory_order_relaxed); }
     void SetCurrentPreset(int32_t index) noexcept { currentPreset_.store(index, std::memory_order_relaxed); }
+    /// The lock under which the managed object's owner stores the object's state together with
+    /// `currentPreset` (recursive, taken before the object's own locks); null for none. Borrowed: it must
+    /// outlive the manager.
+    void SetPresetLock(NSynchronizer* lock) noexcept { presetLock_ = lock; }
     /// Repainted after every successful load; null for none. Borrowed.
     void SetDisplay(NPresetDisplay* display) noexcept { display_ = display; }
     NPresetDisplay* GetDisplay() const noexcept { return display_; }
@@ -145,5 +152,6 @@ private:
     int32_t exchangeIntervalDays_ = 7;
     std::atomic<int32_t> currentPreset_{0};
     NPresetDisplay* display_ = nullptr;
+    NSynchronizer* presetLock_ = nullptr;
     std::unique_ptr<NPresetManagerAttachment> attachment_;
 };

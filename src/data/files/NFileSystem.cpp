@@ -45,6 +45,18 @@ bool NPathExists(const NString& path) {
     return path.IsEmpty() || platform::QueryPathInfo(NToSystemPath(path)).Ok();
 }
 
+NFileStamp NGetFileStamp(const NString& path) noexcept {
+    try {
+        const auto info = platform::QueryPathInfo(NToSystemPath(path));
+        if (!info)
+            return {};
+        return {true, info.Value().size, info.Value().modified};
+    } catch (...) {
+        // A path that cannot even be converted names no file.
+        return {};
+    }
+}
+
 bool NDirectoryExists(const NString& path) {
     if (path.IsEmpty() || IsDriveOnly(path))
         return true;

@@ -2,6 +2,8 @@
 
 #include "foundation/text/NString.h"
 
+#include <cstdint>
+
 // Tests and changes of files and folders by path. Every failure throws `NException` (code 0) with the
 // translated message, the path in "{0}", followed by a space and the system's description of the error.
 
@@ -13,6 +15,19 @@ bool NDirectoryExists(const NString& path);
 /// True for the empty path; otherwise the volume of the path (its drive, network share or root) must
 /// answer, so that a drive without a medium is not reachable, and the path must be a folder.
 bool NDirectoryReachable(const NString& path);
+
+/// What tells two versions of a file apart without reading it: whether it exists, its size in bytes and
+/// the time of its last write (the system's resolution). Two writes of the same size within that
+/// resolution give one stamp.
+struct NFileStamp {
+    bool exists = false;
+    int64_t size = 0;
+    int64_t modified = 0;
+    friend bool operator==(const NFileStamp&, const NFileStamp&) = default;
+};
+/// The stamp of the file at `path`; the stamp of no file when it does not exist or cannot be asked. Never
+/// throws.
+NFileStamp NGetFileStamp(const NString& path) noexcept;
 
 /// Creates one folder, unless it exists. "Could not create path "{0}".".
 void NCreateDirectory(const NString& path);

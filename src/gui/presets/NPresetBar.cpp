@@ -41,6 +41,15 @@ public:
         SetText(NTranslate(help));
         clickEvent.AddHandler(this, &PresetBarButton::OnClick);
     }
+    /// The caption's buttons may go before their control (a rebuilt caption): the view must not keep this
+    /// one.
+    ~PresetBarButton() override {
+        if (!managerLife_.expired())
+            if (NPresetView* view = NPresetView::Find(manager_))
+                view->ForgetPresetButton(*this);
+    }
+    PresetBarButton(const PresetBarButton&) = delete;
+    PresetBarButton& operator=(const PresetBarButton&) = delete;
 
 private:
     void OnClick(NOnItemParams<NCaptionButton*>& params);

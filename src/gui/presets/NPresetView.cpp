@@ -65,6 +65,11 @@ void NPresetView::SetPresetButton(NCaptionButton* button, NControl* owner) noexc
     presetButtonOwner_ = held ? owner->Watch() : NControlWatch();
 }
 
+void NPresetView::ForgetPresetButton(const NCaptionButton& button) noexcept {
+    if (presetButton_ == &button)
+        SetPresetButton(nullptr, nullptr);
+}
+
 bool NMakePresetNameContent(const NXMLItem& preset, NContentRef& content) {
     const NAttribute* name = preset.FindAttribute(NString("name"));
     if (name == nullptr)

@@ -51,11 +51,15 @@ public:
     void SetOwnsPresetWindow(bool owns) noexcept { ownsPresetWindow_ = owns; }
 
     /// The last button the preset bar built (`NAddRandomButton`, `NAddPresetButtons`): the caption's
-    /// "Presets" button once the bar is whole. Null before, and once the control whose caption buttons
-    /// hold it is gone.
+    /// "Presets" button once the bar is whole. Null before, and once the button is gone: with the control
+    /// whose caption holds it, or alone, as when the owner rebuilds its caption (until the new bar sets
+    /// its own).
     NCaptionButton* GetPresetButton() const noexcept;
-    /// `button` is one of `owner`'s caption buttons, which live as long as `owner`; null for none.
+    /// `button` is one of `owner`'s caption buttons, which live as long as `owner` or until it deletes
+    /// them; null for none. A button the bar builds tells the view when it goes (`ForgetPresetButton`).
     void SetPresetButton(NCaptionButton* button, NControl* owner) noexcept;
+    /// `button` is going: the view forgets it when it is the one it keeps.
+    void ForgetPresetButton(const NCaptionButton& button) noexcept;
 
     /// Set while a preset window of this manager is being built.
     bool IsBeingBuilt() const noexcept { return beingBuilt_; }

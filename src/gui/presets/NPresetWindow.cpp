@@ -1,6 +1,5 @@
 #include "gui/presets/NPresetWindow.h"
 
-#include "data/files/NSystemPath.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
@@ -10,7 +9,6 @@
 #include "gui/presets/NPresetView.h"
 #include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NSplitter.h"
-#include "platform/NPlatformFolder.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManager.h"
 
@@ -194,11 +192,8 @@ NPresetWindow::~NPresetWindow() {
     root_.reset();
 }
 
-NPresetWindow::FileStamp NPresetWindow::ReadFileStamp() const {
-    const auto info = nt::platform::QueryPathInfo(NToSystemPath(libraryPath_));
-    if (!info)
-        return {};
-    return {true, info.Value().size, info.Value().modified};
+NFileStamp NPresetWindow::ReadFileStamp() const {
+    return NGetFileStamp(libraryPath_);
 }
 
 void NPresetWindow::ReadLibrary() {
@@ -502,7 +497,7 @@ NPresetWindow::ChangeTarget NPresetWindow::Reload() {
     NXMLItem treeState;
     tree_->SaveState(treeState);
 
-    const FileStamp stamp = ReadFileStamp();
+    const NFileStamp stamp = ReadFileStamp();
     auto library = std::make_unique<NXMLItem>(GetID() + NString("presets"));
     auto root = std::make_unique<NPresetTree>();
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventParams.h"
 #include "foundation/text/NString.h"
@@ -161,16 +162,8 @@ public:
     void OnPresetDelete();
 
 private:
-    /// What the window knows of the library file when it read or wrote it.
-    struct FileStamp {
-        bool exists = false;
-        int64_t size = 0;
-        int64_t modified = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-
     /// The library file as it is now.
-    FileStamp ReadFileStamp() const;
+    NFileStamp ReadFileStamp() const;
     /// The first read: a missing file gives the empty library, an unreadable one the load error.
     void ReadLibrary();
     void BuildControls();
@@ -198,7 +191,8 @@ private:
     std::unique_ptr<NXMLItem> library_ = std::make_unique<NXMLItem>();
     NString libraryPath_;
     NString loadError_;
-    FileStamp fileStamp_;
+    /// What the window knows of the library file when it read or wrote it.
+    NFileStamp fileStamp_;
     std::unique_ptr<NPresetTree> root_;
     /// Expires with the manager's view, that is with the manager.
     std::weak_ptr<const void> managerLife_;

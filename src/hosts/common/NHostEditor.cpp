@@ -191,14 +191,16 @@ char16_t NShiftedCharacter(char16_t character) noexcept {
 }
 
 bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* control) {
-    return NCatchAllResult("ProcessVSTKeyDown", false, [&] {
+    // A failure after the character event answers whether that event was used.
+    bool used = false;
+    NCatchAll("ProcessVSTKeyDown", [&] {
         NWindows* windows = NGetWindowManager();
         if (control == nullptr || windows == nullptr)
-            return false;
+            return;
         NWindowSystem& system = windows->GetWindowSystem();
         NControl& window = *control->GetWindow();
         if (system.HasKeyboardFocus(window))
-            return false;
+            return;
 
         NSystemEvent event;
         event.modifiers = NGetMouseKeyState();
@@ -211,7 +213,6 @@ bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* 
         };
 
         uint32_t key = character == 0 ? NVSTKeyToVirtualKey(vstKey) : static_cast<uint32_t>(vstKey);
-        bool used = false;
         if (key == 32 || character != 0) {
             char16_t typed = key == 32 ? u' ' : character;
             if ((event.modifiers & kModShift) != 0) {
@@ -229,12 +230,12 @@ bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* 
             else if ((typed >= u'A' && typed <= u'Z') || (typed >= u'0' && typed <= u'9'))
                 key = typed;
             else
-                return used;
+                return;
         }
         if (key != 0) {
             event.key = key;
             used = deliver(down ? NSystemEventType::KeyDown : NSystemEventType::KeyUp) || used;
         }
-        return used;
     });
+    return used;
 }

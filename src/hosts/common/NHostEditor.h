@@ -93,6 +93,7 @@ char16_t NShiftedCharacter(char16_t character) noexcept;
 /// system, not from the host. A key reaches the editor once: while the editor's own window has the
 /// keyboard focus the system delivers it there, and the forwarded copy is answered as not used. False
 /// when no control used the key, so that the host's shortcuts keep working; false for a null control.
+/// A failure part-way answers whether a control used what was delivered until then.
 bool ProcessVSTKeyDown(bool down, int32_t vstKey, char16_t character, NControl* control);
 
 /// Whether editors are offered to hosts: only where an editor can live in a host's window (Windows, or a

@@ -59,9 +59,13 @@ void NShellEditorHeader::Build() {
     NControl* editor = editor_.Get();
     if (editor == nullptr)
         return;
-    BuildCaption(*editor);
-    BuildCaptionButtons(*editor);
-    BuildBar(*editor);
+    // A piece that cannot be built is left out (what it made until then stays); the others are built
+    // all the same, so that the editor never lacks its bar for want of its caption.
+    const auto piece = [](auto&& build) { NCatchAll("Main CreateEditorContents", build); };
+    piece([&] { BuildCaption(*editor); });
+    piece([&] { BuildChannelModeButton(*editor); });
+    piece([&] { BuildSettingsButton(*editor); });
+    piece([&] { BuildBar(*editor); });
 }
 
 void NShellEditorHeader::BuildCaption(NControl& editor) {
@@ -72,7 +76,7 @@ void NShellEditorHeader::BuildCaption(NControl& editor) {
     editor.SetHelpText(Documentation(shell_.GetProductName()));
 }
 
-void NShellEditorHeader::BuildCaptionButtons(NControl& editor) {
+void NShellEditorHeader::BuildChannelModeButton(NControl& editor) {
     auto channelMode = std::make_unique<NChannelModeCaptionButton>(editor);
     channelMode->clickEvent.AddHandler(this, &NShellEditorHeader::OnChannelModeClicked);
     channelMode->SetText(Documentation("FChannelMode"));
@@ -80,7 +84,9 @@ void NShellEditorHeader::BuildCaptionButtons(NControl& editor) {
     editor.AddCaptionButton(std::move(channelMode));
     shell_.SetChannelModeButton(channelMode_);
     shell_.UpdateChannelModeButton();
+}
 
+void NShellEditorHeader::BuildSettingsButton(NControl& editor) {
     // The main menu opens from it.
     auto settings = std::make_unique<NCaptionButton>(NString("settings"),
                                                      NMakeTextContent(NTranslate("Settings")), false);
@@ -269,7 +275,8 @@ void NShellEditorHeader::OnPresetSelected(NOnItemParams<int32_t>&) {
 // ---- The shell's editor.
 
 void NNimbrelAudioEffectPlugin::BuildEditor() {
-    // A frame or header that cannot be built fails the editor's creation, which releases the header too.
+    // A frame that cannot be built fails the editor's creation, which releases the header too; the
+    // header leaves out a piece that fails and builds the rest.
     NAudioEffectPluginToAudioPluginAdapter::BuildEditor();
     ApplyOnlinePresetExchangeSetting();
     auto* editor = dynamic_cast<NControl*>(GetEditor());

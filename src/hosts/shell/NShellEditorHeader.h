@@ -54,8 +54,9 @@ public:
     NShellEditorHeader(const NShellEditorHeader&) = delete;
     NShellEditorHeader& operator=(const NShellEditorHeader&) = delete;
 
-    /// Builds the caption's text and buttons, then the bar. Throws what the controls throw (`NException`);
-    /// what was made until then stays in the editor and is known to the header.
+    /// Builds the caption's text, its two buttons and the bar, each a piece of its own: a piece that
+    /// throws is left out (an `NException` quietly, anything else reported), what it made until then
+    /// stays in the editor and is known to the header, and the pieces after it are built all the same.
     void Build();
     /// The tick: the AGC switch, the selector and the channel-mode caption follow the shell.
     void Update();
@@ -76,7 +77,8 @@ public:
 
 private:
     void BuildCaption(NControl& editor);
-    void BuildCaptionButtons(NControl& editor);
+    void BuildChannelModeButton(NControl& editor);
+    void BuildSettingsButton(NControl& editor);
     void BuildBar(NControl& editor);
     /// A button of the bar, added to its row.
     NButton& AddBarButton(NLayout& row, const char* id, NContentRef content, const NString& help);

@@ -1,5 +1,8 @@
 #include "hosts/shell/NShellSettingsWindow.h"
 
+#include "data/files/NFileSystem.h"
+#include "data/module/NConfiguration.h"
+#include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
@@ -12,6 +15,7 @@
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
+#include "plugin/NAudioPluginConfiguration.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 
 namespace {
@@ -229,10 +233,23 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
     if (const NAudioPluginEditorLink* link = NGetAudioPluginEditorLink())
         ShowTicked(*tabletMode_, link->GetTabletMode());
     ShowTicked(*onlineExchange_, !shell_.GetPresetManager().GetExchangeAddress().IsEmpty());
-    // Another instance's settings window may have written these meanwhile. The layout stays as it was
-    // built: surround activated shows its button only in the next window.
-    ShowTicked(*confirmations_, shell_.GetConfirmationEnabled());
-    ShowTicked(*surround_, shell_.GetSurround());
+    FollowConfiguration();
+}
+
+void NNimbrelAudioEffectPlugin::SettingsWindow::FollowConfiguration() {
+    // Another instance's settings window may have written these meanwhile; the file is read only when it
+    // changed, once for both. The stamp is taken before the read: a write during it is read next time. The
+    // layout stays as it was built: surround activated shows its button only in the next window.
+    NCatchAll("SettingsWindow::FollowConfiguration", [this] {
+        const NFileStamp stamp = NGetFileStamp(NGetPluginConfigurationPath());
+        if (stamp == configurationStamp_)
+            return;
+        configurationStamp_ = stamp;
+        NXMLItem configuration;
+        shell_.LoadConfiguration(configuration);
+        ShowTicked(*confirmations_, NAudioPluginConfiguration::ReadConfirmationEnabled(configuration));
+        ShowTicked(*surround_, NAudioPluginConfiguration::ReadSurround(configuration));
+    });
 }
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::OnOnlinePresetExchangeChange(NOnNotifyParams&) {

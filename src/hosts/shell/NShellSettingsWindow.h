@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/files/NFileSystem.h"
 #include "gui/controls/NControl.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class NButton;
 class NCheckBox;
@@ -45,9 +47,9 @@ int32_t NFindAutomationProtection(int32_t blockSize) noexcept;
 ///   of no level.
 ///
 /// The window is modeless, a tool window over the editor. While it is shown it follows the instance's
-/// live values (a preset switch, a state load, a change made elsewhere) on a 250 ms timer, and its
-/// state file keeps only its placement, never a value. A configuration file that cannot be written
-/// shows the error box and the box shows what is stored.
+/// live values (a preset switch, a state load, a change made elsewhere) on a 250 ms timer, reading the
+/// configuration file only after it changed, and its state file keeps only its placement, never a value. A
+/// configuration file that cannot be written shows the error box and the box shows what is stored.
 ///
 /// GUI thread only. The shell owns the window (`ShowSettingsWindow`); nothing here deletes it.
 class NNimbrelAudioEffectPlugin::SettingsWindow : public NWindow {
@@ -104,6 +106,9 @@ private:
     void BuildChannelModes(NControl& column);
     void BuildProtection(NControl& column);
     void OnAutomationProtectionChange(NOnNotifyParams& params);
+    /// The boxes of the plug-in configuration take what its file holds, when it changed since the last
+    /// time; a folder that cannot be found changes nothing.
+    void FollowConfiguration();
 
     NNimbrelAudioEffectPlugin& shell_;
     NCheckBox* onlineExchange_ = nullptr;
@@ -115,4 +120,6 @@ private:
     std::array<NCheckBox*, kAutomationProtection.size()> protectionBoxes_{};
     std::unique_ptr<NCheckBoxGroup> channelGroup_;
     std::unique_ptr<NCheckBoxGroup> protectionGroup_;
+    /// The plug-in configuration file when the boxes last followed it; none before the first refresh.
+    std::optional<NFileStamp> configurationStamp_;
 };

@@ -39,6 +39,11 @@ void Place(vst3::ViewRect& rect, NEditorSize size) noexcept {
 /// and its editor outlive every view; views of one instance take the editor in turn (the one attached last
 /// holds it and alone sizes it, and an older one's `removed`, `onSize` and `checkSizeConstraint` then change
 /// nothing). A view released while attached detaches the editor first, as `removed` does.
+///
+/// Answers in the interface's codes (`kResultTrue` 0, `kResultFalse` 1): `removed`, `onWheel`, `onFocus`
+/// and `setFrame` answer `kResultFalse` whatever they did (`setFrame` keeps the frame all the same).
+/// `onSize` answers `kResultTrue` when it resized the editor: a host may pass that answer on as its own
+/// to the frame's `resizeView`, and a resize it granted must not read as refused.
 class NAudioPluginVST3Adapter::NEditor final : public vst3::IPlugView {
 public:
     explicit NEditor(NAudioPluginVST3Adapter& adapter) noexcept : adapter_(adapter) { adapter_.addRef(); }
@@ -123,7 +128,7 @@ public:
         frame_ = frame;
         if (adapter_.attachedView_ == this || adapter_.view_ == this)
             adapter_.SetEditorFrame(this, frame);
-        return vst3::kResultTrue;
+        return vst3::kResultFalse;
     }
 
     vst3::tresult NT_VST3_CALL canResize() override { return vst3::kResultTrue; }

@@ -153,6 +153,8 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     sendAllParametersEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnSendAllParameters);
     learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
+    // Steps that the editor's preset buttons make change the index under the lock a stored state takes.
+    presetManager_.SetPresetLock(&presetLock_);
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
@@ -626,7 +628,10 @@ void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Panic", [&] {
         {
-            NPluginLocks locks(*this);
+            // The editor is neither made, rebuilt nor destroyed while the effect starts afresh.
+            NSynchronizerLocker processing(GetProcessingLock());
+            NSynchronizerLocker editor(GetEditorLock());
+            NSynchronizerLocker plugin(GetPluginLock());
             InitProcessing_LockedPart();
             RequestInterpolationRestart();
         }

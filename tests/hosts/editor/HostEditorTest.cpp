@@ -438,7 +438,7 @@ TEST_F(Vst3Editor, BadCallsChangeNothing) {
     EXPECT_EQ(view->getSize(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(view->onSize(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(view->checkSizeConstraint(nullptr), vst3::kInvalidArgument);
-    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultTrue);
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultFalse);
     EXPECT_EQ(view->attached(nullptr, "HWND"), vst3::kResultFalse);
     EXPECT_EQ(view->attached(host.Handle(), "X11EmbedWindowID"), vst3::kResultFalse);
     EXPECT_EQ(view->attached(host.Handle(), nullptr), vst3::kResultFalse);
@@ -509,7 +509,8 @@ TEST_F(Vst3Editor, ResizesAnswerWhatTheHostAnswered) {
     NTestHostWindow host(Desktop());
     Frame frame;
     vst3::IPlugView* view = adapter->createView("editor");
-    view->setFrame(&frame);
+    // The frame is kept although the answer is "false", as the view answers every `setFrame`.
+    EXPECT_EQ(view->setFrame(&frame), vst3::kResultFalse);
     EXPECT_FALSE(adapter->ChangeEditorSize({700, 500}));
     ASSERT_EQ(view->attached(host.Handle(), "HWND"), vst3::kResultTrue);
     EXPECT_TRUE(adapter->ChangeEditorSize({700, 500}));

@@ -114,6 +114,21 @@ TEST_F(ShellHeader, TheCaptionAndTheBarAreWholeInEveryEditorMode) {
     ASSERT_TRUE(shell->SetEditorMode(NEditorMode::Knobs));
 }
 
+TEST_F(ShellHeader, APieceThatCannotBeBuiltIsLeftOutAndTheRestOfTheHeaderIsBuilt) {
+    // A product name that is no valid markup (a comment that never ends): the rich caption cannot be
+    // made of it.
+    Shell broken;
+    broken.Initialize("NTessella <!--", "Nimbrel", &shellwin::TwoParameterInterface, {550, 400});
+    ASSERT_TRUE(broken.CreateEditor());
+    const auto& editor = *dynamic_cast<NPluginEditorWindow*>(broken.GetEditor());
+    EXPECT_EQ(Utf8(editor.GetCaption()), "NTessella <!--") << "the frame's plain caption stays";
+    EXPECT_EQ(CaptionButtonIds(editor), kCaptionButtons);
+    NShellEditorHeader& header = *broken.GetEditorHeader();
+    ASSERT_NE(header.GetBar(), nullptr);
+    EXPECT_EQ(ChildIds(*header.GetBar()), kBarControls);
+    broken.DestroyEditor();
+}
+
 class ShellHeaderWithoutOutputGain : public ShellHeader {
 protected:
     ShellHeaderWithoutOutputGain() : ShellHeader(&shelltest::GainEffectInterface) {}

@@ -1,4 +1,5 @@
 #include "ShellWindowsFixture.h"
+#include "data/module/NConfiguration.h"
 #include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
@@ -8,11 +9,17 @@
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
+#include "support/NTestText.h"
 #include "values/NStoreContext.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -72,6 +79,46 @@ TEST_F(ShellWindows, SettingsWindowTicksSetTheInstanceAndFollowIt) {
     EXPECT_TRUE(Ticked(window->GetSurroundBox()));
     EXPECT_EQ(window->GetSurroundSettingsButton(), nullptr) << "the layout waits for the next window";
     shell.SetSurround(false);
+    shell.SetConfirmationEnabled(true);
+}
+
+TEST_F(ShellWindows, SettingsWindowReadsTheConfigurationOnlyAfterItsFileChanged) {
+    const NModuleUser module;
+    ASSERT_TRUE(shell.SetConfirmationEnabled(true));
+    // In whole seconds, which every file system and library keeps as set.
+    const std::filesystem::path path(Utf8(NGetPluginConfigurationPath()));
+    const auto written = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path));
+    std::filesystem::last_write_time(path, written);
+    shell.ShowSettingsWindow(*editor);
+    Shell::SettingsWindow* window = shell.GetSettingsWindow();
+    ASSERT_NE(window, nullptr);
+    const auto tick = [&] {
+        Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
+        Pump();
+    };
+    tick();
+    ASSERT_TRUE(Ticked(window->GetConfirmationsBox()));
+
+    // The file says otherwise now, but its size and time are those the window saw: no tick reads it.
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string on = "ConfirmationEnabled=\"1\"";
+    const size_t at = text.find(on);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, on.size(), "ConfirmationEnabled=\"0\"");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::last_write_time(path, written);
+    tick();
+    tick();
+    EXPECT_TRUE(Ticked(window->GetConfirmationsBox()));
+
+    // A later write shows at the next tick.
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(2));
+    tick();
+    EXPECT_FALSE(Ticked(window->GetConfirmationsBox()));
     shell.SetConfirmationEnabled(true);
 }
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -228,6 +229,18 @@ protected:
     void Load(NXMLItem& item) {
         NStoreContext context(NStoreContext::Direction::Load, item);
         adapter.Store(context);
+    }
+
+    /// A library of two presets, at -12 dB and at +12 dB, the first current.
+    Adapter::PresetManager& AddTwoPresets() {
+        NSetPresetNameDialog(NameEveryPreset);
+        Adapter::PresetManager& presets = adapter.GetPresetManager();
+        for (const double gain : {0.25, 0.75}) {
+            adapter.SetParameter(0, gain, false);
+            EXPECT_TRUE(presets.AddPreset());
+        }
+        presets.SetCurrentPreset(0);
+        return presets;
     }
 
     Adapter adapter;
@@ -629,14 +642,66 @@ TEST_F(EffectAdapter, TriggerParametersStepThroughThePresetsOncePerRise) {
     EXPECT_EQ(adapter.GetBusyBlockCount(), 0);
 }
 
-TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
-    NSetPresetNameDialog(NameEveryPreset);
-    Adapter::PresetManager& presets = adapter.GetPresetManager();
-    for (const double gain : {0.25, 0.75}) {
-        adapter.SetParameter(0, gain, false);
-        ASSERT_TRUE(presets.AddPreset());
+TEST_F(EffectAdapter, PanicWaitsWhileAnotherThreadHoldsTheEditorLock) {
+    const size_t setUps = effect->setUps.size();
+    std::atomic<bool> done{false};
+    std::thread gui;
+    {
+        // The editor is being made or rebuilt elsewhere.
+        NSynchronizerLocker editor(adapter.GetEditorLock());
+        gui = std::thread([&] {
+            adapter.Panic();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);
     }
-    presets.SetCurrentPreset(0);
+    gui.join();
+    EXPECT_EQ(effect->setUps.size(), setUps + 1);
+}
+
+/// Runs `afterLoad` where the preset manager repaints after a load, before its step ends.
+class HookedDisplay final : public NPresetDisplay {
+public:
+    NObject* GetPresetParent() noexcept override { return nullptr; }
+    void RepaintAfterPreset() override { afterLoad(); }
+    std::function<void()> afterLoad;
+};
+
+TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettingsWithTheirIndex) {
+    Adapter::PresetManager& presets = AddTwoPresets();
+    adapter.SetParameter(0, 0.25, false);
+
+    // A host stores the state on its own thread just as the step's load is done; it may wait for the
+    // step, which goes on meanwhile.
+    NXMLItem stored;
+    std::atomic<bool> done{false};
+    std::thread hostThread;
+    HookedDisplay display;
+    display.afterLoad = [&] {
+        hostThread = std::thread([&] {
+            stored = StoredState();
+            done = true;
+        });
+        for (int waited = 0; waited < 50 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    NPresetDisplay* kept = presets.GetDisplay();
+    presets.SetDisplay(&display);
+    // What the editor's "next" arrow does.
+    EXPECT_TRUE(presets.StepPreset(nullptr, 1));
+    presets.SetDisplay(kept);
+    hostThread.join();
+
+    ASSERT_NE(stored.FindAttribute("CurrentPresetIndex"), nullptr);
+    EXPECT_EQ(Utf8(stored.FindAttribute("CurrentPresetIndex")->value), "1");
+    EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
+    ASSERT_NE(stored.FindAttribute("parameterGain"), nullptr);
+    EXPECT_DOUBLE_EQ(std::stod(Utf8(stored.FindAttribute("parameterGain")->value)), 12.0);
+}
+
+TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
+    Adapter::PresetManager& presets = AddTwoPresets();
     testsupport::WindowSystem windows;
     Learner learner;
     adapter.GetControllerLearnEvent().AddHandler(&learner, &Learner::OnLearn);

@@ -88,9 +88,14 @@ TEST_F(PresetBarTest, BuildsItsButtonsInOrderWithTheirContentsHelpAndGroupEnds) 
         }
     }
 
-    // The view forgets the button with the control that holds it.
+    // The view forgets the button with the caption that holds it (a rebuild, whose new bar takes its
+    // place), and with the control.
     auto& last = owner->AddChild<NStatic>("last", NMakeTextContent(NString("x")));
     NAddPresetButtons(*manager, last, false, false);
+    last.DeleteCaptionButtons();
+    EXPECT_EQ(View().GetPresetButton(), nullptr);
+    NCaptionButton& rebuilt = NAddPresetButtons(*manager, last, false, false);
+    EXPECT_EQ(View().GetPresetButton(), &rebuilt);
     delete &last;
     EXPECT_EQ(View().GetPresetButton(), nullptr);
 }
