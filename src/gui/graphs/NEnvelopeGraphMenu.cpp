@@ -371,6 +371,11 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
             NControlWriteLock lock(*this);
             ApplyDefaultSizes();
             FitSharedRows();
+            // The rows are placed at their controls' sizes, and a default size (a button's at a large
+            // style size) may exceed the minimal one: the menu is as tall as that placement needs, also
+            // after showing it has measured it again.
+            ComputeOwnMinimalSize();
+            EditState().keepMinimalSize = true;
             const NSize size = GetMinimalSize();
             StoreSize(size.width, size.height);
         }

@@ -10,6 +10,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NCheckBox.h"
+#include "support/NTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr NRect kWorkArea{0, 0, 1023, 767};
+/// A small laptop's screen, and the full-HD one that size 1.5 is chosen on, each with a task bar's room.
+constexpr NRect kSmallWorkArea{0, 0, 1023, 767 - 40};
+constexpr NRect kLargeWorkArea{0, 0, 1919, 1079 - 40};
 
 /// The envelope menu over a graph editor with a grid, in each built-in look.
 class EnvelopeMenuShot : public GalleryDesktopTest {
@@ -30,8 +33,11 @@ protected:
         GalleryDesktopTest::SetUp();
         if (HasFatalFailure())
             return;
-        // A small laptop's screen: the menu must fit it whole, in every look and size.
-        desktop_->SetWorkAreas({kWorkArea});
+        // The menu must fit the work area whole, with its Ok button.
+        desktop_->SetWorkAreas({WorkArea()});
+    }
+    NRect WorkArea() const {
+        return std::string(GetParam().factor) == "1.5" ? kLargeWorkArea : kSmallWorkArea;
     }
     void Save(const NControl& window, const std::string& name) {
         const NBitmap& image = desktop_->GetWindowImage(window);
@@ -43,6 +49,13 @@ protected:
     NAxisRendererPercents percentsY_{0, 100, 20};
     NEnvelopeGraph graph_;
 };
+
+NControl* FindChild(const NControl& parent, const char* id) {
+    for (NControl* child : parent.GetChildren())
+        if (child->GetID() == NString(id))
+            return child;
+    return nullptr;
+}
 
 } // namespace
 
@@ -73,21 +86,29 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
         ASSERT_TRUE(menu.IsWindowVisible());
         Save(menu, "envelopemenu");
         const NRect placed = desktop_->GetWindowRect(menu);
-        EXPECT_GE(placed.left, kWorkArea.left);
-        EXPECT_GE(placed.top, kWorkArea.top);
-        EXPECT_LE(placed.right, kWorkArea.right);
-        EXPECT_LE(placed.bottom, kWorkArea.bottom);
+        const NRect area = WorkArea();
+        EXPECT_GE(placed.left, area.left);
+        EXPECT_GE(placed.top, area.top);
+        EXPECT_LE(placed.right, area.right);
+        EXPECT_LE(placed.bottom, area.bottom);
         // Info texts wrapped to fit get the height their lines need at the width they were given.
         for (NControl* box :
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
                                               menu.GetLockSidesBox(), menu.GetProportionalBox()})
             EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
+        // The Ok button at the bottom is whole and clear of the rows above it.
+        NControl* ok = FindChild(menu, "okbutton");
+        ASSERT_NE(ok, nullptr);
+        const NRect okRect = ok->GetRectangleInParent();
+        EXPECT_LE(okRect.bottom, menu.GetHeight() - 1);
+        for (NControl* child : menu.GetChildren()) {
+            if (child != ok) {
+                EXPECT_LT(child->GetRectangleInParent().bottom, okRect.top) << Utf8(child->GetID());
+            }
+        }
         NCheckBox* snap = menu.GetSnapXBox();
         ASSERT_NE(snap, nullptr);
-        NControl* button = nullptr;
-        for (NControl* child : snap->GetChildren())
-            if (child->GetID() == NString("Menu"))
-                button = child;
+        NControl* button = FindChild(*snap, "Menu");
         ASSERT_NE(button, nullptr);
         desktop_->Post([&] {
             Pump();
