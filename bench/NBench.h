@@ -12,6 +12,8 @@
 /// Each result is one line "name ratio target", appended to the file named by NTESSELLA_BENCH_OUT (as
 /// `make bench` sets it) and written to standard output.
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -25,6 +27,13 @@ namespace nt::bench {
 /// Keeps the compiler from dropping the computation of `value`.
 template <class T> inline void KeepValue(const T& value) {
     __asm__ __volatile__("" : : "r,m"(value) : "memory");
+}
+
+/// CPU time of the calling thread, seconds.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 /// Makes the compiler assume that all memory has been read and written.

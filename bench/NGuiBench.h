@@ -1,7 +1,8 @@
 #pragma once
 
 // What the toolkit's benchmarks share: the windowless desktop of one screen, a plain window of a fixed size
-// on it, one settling of everything pending and the check that an idle window paints nothing.
+// on it, one settling of everything pending, the check that an idle window paints nothing and the search
+// for a control of a class in a tree.
 
 #include "data/module/NModule.h"
 #include "foundation/events/NEventProcessor.h"
@@ -53,6 +54,16 @@ inline bool StaysUnpaintedWhenIdle(NWindowSystemWindowless& desktop, const NCont
     for (int i = 0; i < 10; ++i)
         Settle(desktop);
     return desktop.GetPaintCount(window) == paints;
+}
+
+/// The first control of class `T` in the tree of `control`, depth first, itself included; null when none.
+template <class T> T* Find(NControl& control) {
+    if (auto* found = dynamic_cast<T*>(&control))
+        return found;
+    for (NControl* child : control.GetChildren())
+        if (T* found = Find<T>(*child))
+            return found;
+    return nullptr;
 }
 
 } // namespace nt::bench

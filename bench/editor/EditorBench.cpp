@@ -10,15 +10,25 @@
 //                     thread, during 10 s of drags at 200 moves per second with their repaints, against the
 //                     worst block of 10 s of the same run without drags; target 0.5.
 //   drag_lock_wait    one whole filter rebuild against the longest wait of the audio thread for the plug-in
-//   lock
-//                     during those drags and repaints; target 0.5 (the audio thread waits at most two
-//                     rebuilds).
+//                     lock during those drags, their repaints and the analyser's settings window open
+//                     beside the editor, refreshing on its timer; target 0.5 (the audio thread waits at most
+//                     two rebuilds). The audio thread meets the lock held only a few times in 10 s, at random
+//                     points of the holds, so its own longest wait is a matter of luck: the figure takes the
+//                     longest wait that any block could meet, the longer of the audio thread's own and that
+//                     of a watching thread, which tries the lock every few dozen microseconds and times each
+//                     hold by the other threads that it meets while the audio thread is outside the lock.
+//                     Both wait spinning and count the wait in their own CPU time, in which a moment that
+//                     the machine took the thread away does not count; and as a holder may lose its
+//                     processor too, the figure is the median of the longest waits of the phase's five
+//                     2-second parts, each of which meets every kind of hold many times.
 
 #include "NBench.h"
 #include "NGuiBench.h"
 
 #include "data/module/NModule.h"
 #include "editor/equalizer/NEqualizerEditor.h"
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "editor/equalizer/NSpectralAnalyzerView.h"
 #include "equalizer/effect/NEqualizerFilter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -31,6 +41,7 @@
 #include "vectorkit/dispatch/vkCpu.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -51,6 +62,8 @@ constexpr double kRate = 48000.0;
 constexpr int32_t kBlock = 128;
 constexpr double kPhaseSeconds = 10.0;
 constexpr int32_t kMovesPerSecond = 200;
+/// The parts of a phase, each with its own longest waits.
+constexpr int32_t kParts = 5;
 
 intptr_t EqualizerInterface(intptr_t plugin, intptr_t command, NPluginCallArgs* args) {
     if (plugin == 0)
@@ -94,6 +107,9 @@ public:
     NAudioEffectPluginToAudioPluginAdapter& Adapter() { return adapter_; }
     NGraphEditor& Graphs() const {
         return dynamic_cast<NGraphEditor&>(*dynamic_cast<NControl*>(effect_->GraphEditor()));
+    }
+    NSpectralAnalyzerView& AnalyzerView() const {
+        return nt::bench::Find<NEqualizerEditor>(*window_)->GetAnalyzerView();
     }
 
     /// The analyser on at its defaults (Average with fill, peaks and strip), as its toolbar switches it.
@@ -182,18 +198,81 @@ private:
     double range_ = 24.0;
 };
 
-/// What the audio thread saw during one phase.
+/// What the audio thread and the lock's watcher saw during one phase.
 struct AudioFigures {
     double worstBlock = 0.0;
+    /// The audio thread's longest wait.
     double longestLockWait = 0.0;
+    /// Blocks that found the lock held.
+    int64_t waits = 0;
     int64_t blocks = 0;
+    /// The watcher's longest wait.
+    double longestHold = 0.0;
+    int64_t holds = 0;
+
+    /// The longest wait of each in each part of the phase.
+    std::array<double, kParts> audioParts{};
+    std::array<double, kParts> watcherParts{};
+    Clock::time_point begin = Clock::now();
+    double seconds = 1.0;
+
+    /// The part of the phase that `now` falls in.
+    size_t PartOf(Clock::time_point now) const noexcept {
+        return static_cast<size_t>(
+            std::clamp(static_cast<int32_t>(Seconds(now - begin) * kParts / seconds), 0, kParts - 1));
+    }
+    /// The median of the parts' longest waits: the longest wait that a block could meet.
+    double LongestWait() const {
+        std::array<double, kParts> sorted{};
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = std::max(audioParts[i], watcherParts[i]);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[kParts / 2];
+    }
 };
+
+/// The calling thread's wait for `lock`, which it takes and releases at once: none when it is free, else
+/// from the failed try until it is taken, spinning; seconds of the thread's CPU time.
+double WaitFor(NSynchronizer& lock) {
+    if (lock.TryLock()) {
+        lock.Unlock();
+        return 0.0;
+    }
+    const double start = nt::bench::ThreadSeconds();
+    while (!lock.TryLock())
+        __builtin_ia32_pause();
+    // Released before the clock is read: a thread that the machine takes away while it holds the lock
+    // would hold up the audio thread.
+    lock.Unlock();
+    return nt::bench::ThreadSeconds() - start;
+}
+
+/// Tries `lock` every few dozen microseconds until `stop` and times each hold it meets (`WaitFor`) that
+/// began and ended while the audio thread was outside the lock: `audioTurns` is odd while it waits for
+/// the lock or processes, and counts each of its turns. It sleeps between tries, so that it takes no
+/// processor from the others; a hold met late counts short, but each kind of hold is met many times.
+void WatchHolds(NSynchronizer& lock, const std::atomic<uint64_t>& audioTurns, const std::atomic<bool>& stop,
+                AudioFigures& figures) {
+    while (!stop.load(std::memory_order_relaxed)) {
+        const uint64_t before = audioTurns.load();
+        const double waited = WaitFor(lock);
+        if (waited > 0.0 && before % 2 == 0 && audioTurns.load() == before) {
+            figures.longestHold = std::max(figures.longestHold, waited);
+            double& part = figures.watcherParts[figures.PartOf(Clock::now())];
+            part = std::max(part, waited);
+            ++figures.holds;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(10));
+    }
+}
 
 /// Feeds 128-frame blocks of noise in real time for `seconds` while `gui` runs on this thread; each block
 /// first waits for the plug-in lock, as the processing does, which measures the wait.
 template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double seconds, Gui&& gui) {
     AudioFigures figures;
+    figures.seconds = seconds;
     std::atomic<bool> stop{false};
+    std::atomic<uint64_t> audioTurns{0};
     std::thread audio([&] {
         std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
         const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
@@ -207,22 +286,28 @@ template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double secon
                 noise = noise * 1664525u + 1013904223u;
                 left[i] = right[i] = 0.25f * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
             }
-            const auto start = Clock::now();
-            { NSynchronizerLocker lock(&editor.GetEffect().GetLock()); }
+            ++audioTurns;
+            const double wait = WaitFor(editor.GetEffect().GetLock());
             const auto locked = Clock::now();
             editor.Adapter().ProcessAudio(inputs, outputs, kBlock, true);
             const auto end = Clock::now();
-            figures.longestLockWait = std::max(figures.longestLockWait, Seconds(locked - start));
+            ++audioTurns;
+            figures.longestLockWait = std::max(figures.longestLockWait, wait);
+            double& part = figures.audioParts[figures.PartOf(locked)];
+            part = std::max(part, wait);
+            figures.waits += wait > 0.0 ? 1 : 0;
             figures.worstBlock = std::max(figures.worstBlock, Seconds(end - locked));
             ++figures.blocks;
             due += period;
             std::this_thread::sleep_until(due);
         }
     });
+    std::thread watcher([&] { WatchHolds(editor.GetEffect().GetLock(), audioTurns, stop, figures); });
     const auto begin = Clock::now();
     gui(begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     stop.store(true);
     audio.join();
+    watcher.join();
     return figures;
 }
 
@@ -267,21 +352,55 @@ int main() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
+        // The analyser's settings window stays open beside the editor while the user draws, following the
+        // live settings on its timer. Shown as a plain window: its modal loop would block the drags.
+        NSpectralAnalyzerSettingsWindow settings(editor.AnalyzerView(), true);
+        settings.EditState().autoSaveState = false;
+        settings.FitsWorkAreaOf(&editor.Graphs());
+        settings.ShowWindow();
+        settings.StartTimer(NSpectralAnalyzerSettingsWindow::kRefreshMs);
+        nt::bench::Settle(desktop);
+        int64_t clock = 0;
         const AudioFigures drawing = RunInRealTime(editor, kPhaseSeconds, [&](Clock::time_point end) {
             editor.BeginDrag();
-            auto due = Clock::now();
+            const auto begin = Clock::now();
+            auto due = begin;
             while (Clock::now() < end) {
                 editor.Move();
+                // The desktop's clock follows the real one: the window's refresh and the root's tick fire.
+                const auto now = static_cast<int64_t>(Seconds(Clock::now() - begin) * 1000.0);
+                if (now > clock) {
+                    desktop.AdvanceClock(now - clock);
+                    clock = now;
+                }
                 due += moveEvery;
                 std::this_thread::sleep_until(due);
             }
             editor.EndDrag();
         });
+        const bool settingsShown = settings.IsWindowVisible();
+        settings.StopTimer();
+        settings.HideWindow();
+        nt::bench::Settle(desktop);
         std::printf("drag_audio: %lld blocks quiet, worst %.3f ms, longest lock wait %.3f ms; %lld blocks "
-                    "drawing, worst %.3f ms, longest lock wait %.3f ms\n",
+                    "drawing with the settings window open for %.1f s, worst %.3f ms\n",
                     static_cast<long long>(quiet.blocks), quiet.worstBlock * 1e3, quiet.longestLockWait * 1e3,
-                    static_cast<long long>(drawing.blocks), drawing.worstBlock * 1e3,
-                    drawing.longestLockWait * 1e3);
+                    static_cast<long long>(drawing.blocks), static_cast<double>(clock) / 1000.0,
+                    drawing.worstBlock * 1e3);
+        std::printf(
+            "drag_lock_wait: while drawing %lld blocks found the lock held, the longest wait %.3f ms; "
+            "%lld holds by others watched, the longest %.3f ms (quiet: %lld, the longest %.3f ms)\n",
+            static_cast<long long>(drawing.waits), drawing.longestLockWait * 1e3,
+            static_cast<long long>(drawing.holds), drawing.longestHold * 1e3,
+            static_cast<long long>(quiet.holds), quiet.longestHold * 1e3);
+        std::printf("drag_lock_wait: the longest wait of each 2 s (audio thread, watcher):");
+        for (size_t i = 0; i < drawing.audioParts.size(); ++i)
+            std::printf(" %.3f/%.3f ms", drawing.audioParts[i] * 1e3, drawing.watcherParts[i] * 1e3);
+        std::printf("\n");
+        if (!settingsShown) {
+            std::fputs("editor bench: the analyser's settings window did not stay open\n", stderr);
+            status = 1;
+        }
         if (quiet.blocks == 0 || drawing.blocks == 0) {
             std::fputs("editor bench: the audio thread processed no block\n", stderr);
             status = 1;
@@ -296,7 +415,7 @@ int main() {
             once = std::min(once, Seconds(Clock::now() - start));
         }
         std::printf("drag_lock_wait: one rebuild %.3f ms\n", once * 1e3);
-        nt::bench::Report("drag_lock_wait", once / std::max(drawing.longestLockWait, 1e-9), 0.5);
+        nt::bench::Report("drag_lock_wait", once / std::max(drawing.LongestWait(), 1e-9), 0.5);
     }
     NDestroyWindowManager();
     return status;

@@ -47,7 +47,6 @@
 #include "vectorkit/dispatch/vkCpu.h"
 
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,13 +80,6 @@ constexpr int32_t kFirstRepetitions = 7;
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-/// CPU time of the calling thread, seconds.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 /// Pink noise (Paul Kellet's economy filter over white noise), one channel.
@@ -189,7 +181,7 @@ public:
     }
     NEqualizerEditor* EqualizerEditor() const {
         NControl* root = Root();
-        return root == nullptr ? nullptr : Find<NEqualizerEditor>(*root);
+        return root == nullptr ? nullptr : nt::bench::Find<NEqualizerEditor>(*root);
     }
 
     /// Stereo pink noise through the host's processing entry.
@@ -220,15 +212,6 @@ public:
         }
         effect.GetAnalyzer().Configure(kRate, true);
         nt::bench::Settle(*Desktop());
-    }
-
-    template <class T> static T* Find(NControl& control) {
-        if (auto* found = dynamic_cast<T*>(&control))
-            return found;
-        for (NControl* child : control.GetChildren())
-            if (T* found = Find<T>(*child))
-                return found;
-        return nullptr;
     }
 
 private:
@@ -296,7 +279,7 @@ int CpuOnRealClock(bool busy) {
     });
     const int32_t paintsBefore = desktop.GetPaintCount(*instance.Root()->GetWindow());
     const auto begin = Clock::now();
-    const double cpuBegin = ThreadSeconds();
+    const double cpuBegin = nt::bench::ThreadSeconds();
     auto due = begin;
     const auto end =
         begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kAnalyserSeconds));
@@ -307,7 +290,7 @@ int CpuOnRealClock(bool busy) {
         gEventProcessor.ProcessEvents();
         desktop.AdvanceClock(kTick);
     }
-    const double cpu = ThreadSeconds() - cpuBegin;
+    const double cpu = nt::bench::ThreadSeconds() - cpuBegin;
     const double wall = Seconds(Clock::now() - begin);
     stop.store(true);
     audio.join();
@@ -403,14 +386,14 @@ int CpuOverAnHour() {
     constexpr auto kTickFrames = static_cast<int32_t>(kRate * kTick / 1000);
     const auto tick = [&] {
         instance.Process(kTickFrames);
-        const double start = ThreadSeconds();
+        const double start = nt::bench::ThreadSeconds();
         desktop.ProcessPendingMessages();
         gEventProcessor.ProcessEvents();
         desktop.AdvanceClock(kTick);
         // The invalidators' round, which their thread makes on the real clock, once for each tick.
         NGetControlInvalidatorThread().ProcessAll();
         nt::bench::Settle(desktop);
-        return ThreadSeconds() - start;
+        return nt::bench::ThreadSeconds() - start;
     };
     double first = 0.0;
     double last = 0.0;

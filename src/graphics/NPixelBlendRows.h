@@ -19,11 +19,23 @@ namespace NPixelBlendRows {
 #if defined(__SSE2__)
 namespace Detail {
 
+/// mix(s, d, a) in each 16-bit lane, with `rest` = 255 - a (or 256 where a is 0, which keeps d).
+inline __m128i Mix(__m128i s, __m128i d, __m128i a, __m128i rest) noexcept {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, rest)), 8);
+}
+
 /// mix(s, d, a) in each 16-bit lane.
 inline __m128i Mix(__m128i s, __m128i d, __m128i a) noexcept {
-    const __m128i full = _mm_set1_epi16(255);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))),
-                          8);
+    return Mix(s, d, a, _mm_sub_epi16(_mm_set1_epi16(255), a));
+}
+
+/// Whether the four pixels of `a` and the four of `b` all have the alpha byte of `alpha` (each pixel of
+/// which has only that byte set).
+inline bool AlphaIs(__m128i a, __m128i b, __m128i alpha) noexcept {
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(a, alphaBytes), alpha),
+                                       _mm_cmpeq_epi32(_mm_and_si128(b, alphaBytes), alpha));
+    return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
 /// The alpha byte of each of four pixels, in place; the colour bytes from `blended`.
@@ -66,9 +78,34 @@ void Blend(NColor* target, const NColor* source, int32_t count, NPixelBlendSourc
             const __m128i high = Detail::Mix(sHigh, _mm_unpackhi_epi8(d, zero), weights(sHigh));
             return Detail::KeepAlpha(_mm_packus_epi16(low, high), d);
         };
+        // Below opacity 255, source pixels of the first one's alpha all weigh the same, which spares the
+        // weights: a translucent image of one alpha drawn over the picture, as a rule. The alpha lanes
+        // weigh the source 0 and the destination 256, which keeps the destination's alpha.
+        const uint8_t runAlpha = count > 0 ? source[0].alpha : 0;
+        const __m128i runBytes = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(runAlpha) << 24));
+        const auto w = static_cast<short>(NEffectiveAlpha(step.opacity, runAlpha));
+        const auto r = static_cast<short>(255 - w);
+        const __m128i runWeight = _mm_setr_epi16(w, w, w, 0, w, w, w, 0);
+        const __m128i runRest = _mm_setr_epi16(r, r, r, 256, r, r, r, 256);
+        const auto blendRun = [&](__m128i s, __m128i d) {
+            const __m128i low =
+                Detail::Mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), runWeight, runRest);
+            const __m128i high =
+                Detail::Mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), runWeight, runRest);
+            return _mm_packus_epi16(low, high);
+        };
         for (; i + 8 <= count; i += 8) {
-            const __m128i first = blend(Detail::Load(source + i), Detail::Load(target + i));
-            const __m128i second = blend(Detail::Load(source + i + 4), Detail::Load(target + i + 4));
+            const __m128i s0 = Detail::Load(source + i);
+            const __m128i s1 = Detail::Load(source + i + 4);
+            const __m128i d0 = Detail::Load(target + i);
+            const __m128i d1 = Detail::Load(target + i + 4);
+            if (!opaque && Detail::AlphaIs(s0, s1, runBytes)) {
+                Detail::Store(target + i, blendRun(s0, d0));
+                Detail::Store(target + i + 4, blendRun(s1, d1));
+                continue;
+            }
+            const __m128i first = blend(s0, d0);
+            const __m128i second = blend(s1, d1);
             Detail::Store(target + i, first);
             Detail::Store(target + i + 4, second);
         }

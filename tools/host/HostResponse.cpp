@@ -108,12 +108,9 @@ double PrintResponseAgainst(const MeasuredResponse& response, const DrawnCurve& 
         const double drawn = 10.0 * std::log10(power / double(bins.size()));
         const double measured = response.GainDb(frequency);
         const double difference = measured - drawn;
-        const double binWidth = double(response.Rate()) / double(response.Size());
-        const bool step = curve.StepsBetween(bins.front() - 2.0 * binWidth, bins.back() + 2.0 * binWidth);
-        if (frequency >= kResponseFromHz && !step)
+        if (frequency >= kResponseFromHz)
             worst = std::max(worst, std::fabs(difference));
-        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB%s\n", frequency, drawn, measured,
-                    difference, step ? "   (the curve steps here: not counted)" : "");
+        std::printf("  %7.1f Hz  %+6.2f dB  %+6.2f dB   %+6.2f dB\n", frequency, drawn, measured, difference);
     }
     std::printf("Largest difference from %.0f Hz up: %.2f dB\n", kResponseFromHz, worst);
     return worst;

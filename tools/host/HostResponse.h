@@ -54,9 +54,7 @@ inline constexpr double kPathToleranceDb = 1.0;
 
 /// Prints `response` against `curve` at the third-octave frequencies from 25 Hz to below half the rate
 /// and answers the largest difference from `kResponseFromHz` up, dB. Both are the power mean over the same
-/// bins, so that a curve that is steep inside a band is compared with what the band can show. A band
-/// within two bins of a step of the curve is printed but not counted: no filter and no measurement of
-/// this resolution can follow a step there.
+/// bins, so that a curve that is steep inside a band is compared with what the band can show.
 double PrintResponseAgainst(const MeasuredResponse& response, const DrawnCurve& curve);
 
 /// A vertex of the path the pointer drew along: frequency in Hz, gain in dB.

@@ -16,6 +16,8 @@ namespace nthost {
 ///   wheel N                      N notches (negative towards the user)
 ///   key KEY [shift]              a virtual key: a capital letter, a digit, a name (space, escape,
 ///                                return, left, right, up, down, f1) or a number
+///   key-down KEY | key-up KEY    only the key's press or its release, KEY as for `key` (also control):
+///                                a key held through the steps between, as Ctrl through a drag
 ///   size W H                     fails unless the editor's client area is W x H
 ///   shot NAME                    the editor's client area as OUT/NAME.png; fails when it shows fewer
 ///                                than 8 colours (nothing painted)

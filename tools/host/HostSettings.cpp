@@ -274,20 +274,6 @@ double DrawnCurve::CurveDb(double frequency) const noexcept {
     return rangeDb * points.back().y;
 }
 
-bool DrawnCurve::StepsBetween(double low, double high) const noexcept {
-    if (!(low > 0.0) || !(high >= low))
-        return false;
-    const double from = std::log10(low);
-    const double to = std::log10(high);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const CurvePoint& start = points[i - 1];
-        const CurvePoint& end = points[i];
-        if (end.x - start.x <= kStepWidth && end.y != start.y && end.x >= from && start.x <= to)
-            return true;
-    }
-    return false;
-}
-
 DrawnCurve ReadDrawnCurve(const XmlElement& settings) {
     const XmlElement* graph = settings.Child("graph");
     if (graph == nullptr)

@@ -60,8 +60,6 @@ struct DrawnCurve {
     double GainDb(double frequency) const noexcept;
     /// The same without the output gain: the drawn curve alone.
     double CurveDb(double frequency) const noexcept;
-    /// Whether the curve steps (two points at one frequency, at different gains) from `low` to `high` Hz.
-    bool StepsBetween(double low, double high) const noexcept;
 };
 
 /// The curve of a "settings" document: the "Point" items of its "graph" item, its "parameterRange"

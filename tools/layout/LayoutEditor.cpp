@@ -271,6 +271,8 @@ std::string DumpRealEditor(const Request& request) {
     auto* editor = dynamic_cast<NControl*>(plugin->GetEditor());
     if (editor == nullptr)
         Fail("the editor is no control");
+    // Open as a host opens it: commands that need an open editor (the MIDI settings among them) run.
+    plugin->SetEditorOpen(true);
     editor->ShowWindow();
     desktop.System().ActivateWindow(*editor);
     desktop.Settle();
@@ -289,6 +291,7 @@ std::string DumpRealEditor(const Request& request) {
         out += request.choose < 0 ? PressAndDump(desktop, *editor, *control)
                                   : PressChooseAndDump(desktop, *editor, *control, request.choose);
     }
+    plugin->SetEditorOpen(false);
     plugin.reset();
     return out;
 }

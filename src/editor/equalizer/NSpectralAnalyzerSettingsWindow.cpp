@@ -42,6 +42,8 @@ using Flag = NSpectralAnalyzerToolbar::Flag;
 constexpr int32_t kMinimalWidth = 300;
 constexpr int32_t kSwitchHeight = 32;
 constexpr int32_t kRowButtonHeight = 24;
+/// The least width of the sonogram's opacity beside its colours (dense form), in style units.
+constexpr int32_t kOpacityColumnWidth = 280;
 constexpr int32_t kGraphWidth = 500;
 constexpr int32_t kGraphHeight = 300;
 constexpr int32_t kDbStep = 10;
@@ -152,6 +154,23 @@ NSpectralGraphSettings& Look(Settings& s, int32_t row) {
     return row == kComparisonRow ? s.comparison : s.processors[static_cast<size_t>(row)];
 }
 
+/// Whether two curves are drawn alike: the same ranges and points (everything a point stores but its
+/// serial).
+bool SameCurve(const NEnvelope& a, const NEnvelope& b) noexcept {
+    if (a.GetPointCount() != b.GetPointCount() || a.GetMinX() != b.GetMinX() || a.GetMaxX() != b.GetMaxX() ||
+        a.GetMinY() != b.GetMinY() || a.GetMaxY() != b.GetMaxY())
+        return false;
+    for (int32_t i = 0; i < a.GetPointCount(); ++i) {
+        const NEnvelopePoint& p = a.GetPoint(i);
+        const NEnvelopePoint& q = b.GetPoint(i);
+        if (p.x != q.x || p.y != q.y || p.flags != q.flags || p.cx != q.cx || p.c != q.c ||
+            p.smoothX1 != q.smoothX1 || p.smoothX2 != q.smoothX2 || p.type != q.type ||
+            p.smoothingType != q.smoothingType)
+            return false;
+    }
+    return true;
+}
+
 /// The object a tagged-data slot carries: the processor index of a copy button.
 class ProcessorIndex final : public NObject {
 public:
@@ -216,7 +235,8 @@ NSpectralAnalyzerSettingsWindow::~NSpectralAnalyzerSettingsWindow() {
 // ---- Building.
 
 void NSpectralAnalyzerSettingsWindow::BuildSwitches() {
-    NLayout& row = *GetLayouts()[GetLayouts().GetCount() - 1];
+    // The dense form puts them into the tabs' row (`BuildTabs`).
+    NLayout* row = density_ == Density::Dense ? nullptr : GetLayouts()[GetLayouts().GetCount() - 1];
     if (full_)
         AddSwitch(
             *this, row, "enabled",
@@ -235,7 +255,7 @@ void NSpectralAnalyzerSettingsWindow::BuildSwitches() {
         NTranslate("<name>Normalize button</name> makes the loudest frequency reach 0dB."));
     for (const FlagControl& entry : flags_) {
         entry.control->SetFont(NStdFont::Normal);
-        entry.control->SetMinimalClientSize(0, kSwitchHeight);
+        entry.control->SetMinimalClientSize(0, density_ == Density::Dense ? kRowButtonHeight : kSwitchHeight);
     }
 }
 
@@ -243,8 +263,10 @@ void NSpectralAnalyzerSettingsWindow::BuildDisplayValues() {
     Settings& s = view_.GetAnalyzer().Settings();
     NSynchronizer* lock = view_.GetAnalyzer().GetLock();
     MakeLayout<NLayoutOccupyBorder>(0, 6, 0, 6);
+    // Knobs and value buttons take two columns each, a labelled tracker or the view type label and field.
     const bool rowOfKnobs = full_ && kind_ != NValueControlKind::Tracker;
-    MakeLayout<NLayoutGrid>(rowOfKnobs ? 6 : full_ && density_ == Density::Dense ? 4 : 2);
+    const bool dense = density_ == Density::Dense;
+    MakeLayout<NLayoutGrid>(rowOfKnobs ? (dense ? 8 : 6) : dense ? 4 : 2);
     AddValue(*this, WithDefault(Locked<NValuePercents>(lock, Bound(s.alpha), 0.0, 1.0), 0.5), "Opacity",
              "Opacity", kAppearance | kPanels,
              "<name>Opacity</name> controls opacity of all analyzer graphs.");
@@ -290,7 +312,14 @@ void NSpectralAnalyzerSettingsWindow::BuildTabs() {
     auto& tabs = AddChild<NTabSet>(u"Header");
     tabs_ = &tabs;
     tabs.SetFont(NStdFont::Large1);
-    MakeLayout<NLayoutTop>().AddControl(tabs);
+    NLayout& tabRow = MakeLayout<NLayoutTop>();
+    tabRow.AddControl(tabs);
+    // Dense: the switches keep their own width at the right of the tabs, one band less on a low screen.
+    if (density_ == Density::Dense)
+        for (const FlagControl& entry : flags_) {
+            entry.control->SetLayoutRatio(0, entry.control->GetLayoutRatioY());
+            tabRow.AddControl(*entry.control);
+        }
     tabs.SetHelpText(NTranslate(
         "<name>Settings tab</name> contains the main analyzers settings - measurement & display options. "
         "<name>Prefiltering tab</name> contains a weighting filter settings. This basically lets you adjust "
@@ -343,7 +372,10 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
         "Otherwise the sonogram is stopped, therefore will not be immediately available when the GUI "
         "is shown again.");
 
-    panel.MakeLayout<NLayoutGrid>(density_ == Density::Dense ? 6 : 4);
+    // Knobs and value buttons take two columns each, a labelled tracker its label's and its own.
+    const bool dense = density_ == Density::Dense;
+    const bool tracker = kind_ == NValueControlKind::Tracker;
+    panel.MakeLayout<NLayoutGrid>(dense ? (tracker ? 6 : 8) : 4);
     AddValue(
         panel, WithDefault(Locked<NValueGain>(lock, Bound(s.slope), -9.0, 9.0), 3.0), "Slope", "Slope",
         kConfigure,
@@ -433,6 +465,10 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
          "several consequences in the frequency response, but it is a little scientific parameter. If you do "
          "not have specific requirements you can just leave this default."},
     };
+    // Dense knobs and value buttons sit four a row; the labelled switchers below them two a row, which
+    // keeps the form no wider than the rows of knobs.
+    if (dense && !tracker)
+        panel.MakeLayout<NLayoutGrid>(4);
     for (SwitcherRow& row : rows) {
         auto& switcher = panel.AddChild<NSwitcher>(NString(row.id),
                                                    NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
@@ -463,7 +499,7 @@ void NSpectralAnalyzerSettingsWindow::BuildAppearanceRow(NControl& panel, NLayou
     Flag enabled = comparison ? Flag([](Settings& s) -> bool& { return s.comparisonEnable; })
                               : Flag([row](Settings& s) -> bool& { return Look(s, row).enabled; });
     NButton& button =
-        AddSwitch(panel, buttons, nullptr,
+        AddSwitch(panel, &buttons, nullptr,
                   NMakeTextIconContent(NTranslate(name), NStdIcon::Enable, NContentLayout::ImageLeft),
                   std::move(enabled), kAppearance | kRebuild | kPanels, NString());
     button.SetID(name);
@@ -547,15 +583,22 @@ void NSpectralAnalyzerSettingsWindow::BuildSonogram(NControl& page) {
     panel.SetLinkedControl(colorsEditor_);
     colorsEditor_->changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange);
     NAddPresetButtons(colorsEditor_->GetPresetManager(), panel, true, false);
-    NControl* opacity = &panel.AddChild<NTracker>(
+    // Dense: the opacity in a column left of the colours rather than in a row above them.
+    NControl* row = &panel;
+    if (density_ == Density::Dense) {
+        row = &panel.AddChild<NContainer>(u"OpacityColumn");
+        row->SetMinimalClientSize(kOpacityColumnWidth, 0);
+        panel.MakeLayout<NLayoutLeft>().AddControl(*row);
+    }
+    NControl* opacity = &row->AddChild<NTracker>(
         u"Opacity",
         NOwnedPointer<NValue>(std::make_unique<NLockedValue>(
             WithDefault(Locked<NValuePercents>(lock, Bound(s.sonogramAlpha), 0.0, 1.0), 1.0), lock)));
     opacity->SetHelpText(NTranslate("<name>Opacity</name> controls opacity of the sonogram."));
     opacity->changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnValueChange);
     values_.push_back({opacity, kAppearance | kPanels});
-    panel.MakeLayout<NLayoutGrid>(2);
-    panel.AddLabeledControl(NTranslate("Opacity"), opacity);
+    row->MakeLayout<NLayoutGrid>(2);
+    row->AddLabeledControl(NTranslate("Opacity"), opacity);
 }
 
 void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
@@ -578,6 +621,7 @@ void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
     prefilterModel_.SetEnvelope(s.prefilter);
     prefilterGraph_.SetModel(prefilterModel_);
     prefilterModel_.OnChange.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnPrefilterChange);
+    prefilterModel_.TakeSnapshot(shownPrefilter_);
 
     auto& editor = page.AddChild<NGraphEditor>(u"Prefiltering");
     prefilterEditor_ = &editor;
@@ -597,7 +641,7 @@ void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
     NAddPresetButtons(prefilterPresets_, editor, true, false);
 }
 
-NButton& NSpectralAnalyzerSettingsWindow::AddSwitch(NControl& parent, NLayout& layout, const char* id,
+NButton& NSpectralAnalyzerSettingsWindow::AddSwitch(NControl& parent, NLayout* layout, const char* id,
                                                     NContentRef content, Flag flag, uint32_t actions,
                                                     const NString& help) {
     auto& button = parent.AddChild<NButton>(id != nullptr ? NString(id) : NString(), std::move(content));
@@ -605,7 +649,8 @@ NButton& NSpectralAnalyzerSettingsWindow::AddSwitch(NControl& parent, NLayout& l
     button.SetMaySwitchOff(true);
     button.SetSwitched(NReadAnalyzerFlag(view_.GetAnalyzer(), flag));
     button.SetHelpText(help);
-    layout.AddControl(button);
+    if (layout != nullptr)
+        layout->AddControl(button);
     button.clickEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnFlagClick);
     flags_.push_back({&button, std::move(flag), actions});
     return button;
@@ -729,7 +774,11 @@ void NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange(NOnNotifyParams&) {
 }
 
 void NSpectralAnalyzerSettingsWindow::OnPrefilterChange(NOnNotifyParams&) {
-    NCatchAll("NSpectralAnalyzerSettingsWindow::OnPrefilterChange", [&] { Apply(kConfigure); });
+    NCatchAll("NSpectralAnalyzerSettingsWindow::OnPrefilterChange", [&] {
+        // The editor showed the edit as it was made.
+        prefilterModel_.TakeSnapshot(shownPrefilter_);
+        Apply(kConfigure);
+    });
 }
 
 void NSpectralAnalyzerSettingsWindow::OnCompareCopy(NOnClickParams& params) {
@@ -827,9 +876,18 @@ void NSpectralAnalyzerSettingsWindow::Refresh() {
     }
     if (colorsChanged && colorsEditor_ != nullptr)
         colorsEditor_->Actualise();
-    if (prefilterEditor_ != nullptr)
-        prefilterEditor_->Invalidate();
+    RefreshPrefilter();
     UpdateOptionPanels();
+}
+
+void NSpectralAnalyzerSettingsWindow::RefreshPrefilter() {
+    if (prefilterEditor_ == nullptr)
+        return;
+    prefilterModel_.TakeSnapshot(takenPrefilter_);
+    if (SameCurve(takenPrefilter_, shownPrefilter_))
+        return;
+    shownPrefilter_.CopyFrom(takenPrefilter_);
+    prefilterEditor_->Invalidate();
 }
 
 bool NSpectralAnalyzerSettingsWindow::FitsWorkAreaOf(NControl* owner) {

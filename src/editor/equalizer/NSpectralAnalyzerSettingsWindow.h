@@ -56,10 +56,13 @@ public:
     static constexpr const char* kPresetLibrary = "NSpectralAnalyzer";
     static constexpr const char* kPrefilterPresetLibrary = "NSpectralAnalyzerPrefilter";
 
-    /// How many value controls share a grid row. `Regular`: one labelled value a row at the top (in the
-    /// full form with knobs or value buttons, all of them in one row), and two in the basic settings (or
-    /// four knobs or buttons). `Dense`, for a screen too low for that: two labelled values a row at the
-    /// top of the full form, and three in the basic settings (six knobs or buttons).
+    /// How tightly the window is laid out. `Regular`: the switches in a row of their own; one labelled
+    /// value a row at the top (in the full form with knobs or value buttons, all of them in one row, the
+    /// view type below); two labelled values or two knobs a row in the basic settings. `Dense`, for a
+    /// screen too low for that (a 1024 x 768 one at size 1): the switches at the right of the tabs; two
+    /// labelled values a row at the top, knobs and buttons in one row with the view type; three labelled
+    /// values a row in the basic settings, or four knobs a row with the switchers two a row below them;
+    /// the sonogram's opacity beside its colours rather than above them.
     enum class Density { Regular, Dense };
 
     /// Builds the full form or, without `full`, the compact one (no "Enable", averaging or smoothness).
@@ -136,7 +139,8 @@ private:
     void BuildSonogram(NControl& page);
     void BuildPrefilter(NControl& page);
 
-    NButton& AddSwitch(NControl& parent, NLayout& layout, const char* id, NContentRef content,
+    /// A switch button, added to `layout` unless that is null.
+    NButton& AddSwitch(NControl& parent, NLayout* layout, const char* id, NContentRef content,
                        NSpectralAnalyzerToolbar::Flag flag, uint32_t actions, const NString& help);
     NCheckBox& AddCheckBox(NControl& parent, NLayout& layout, const char* id, const char* caption,
                            NSpectralAnalyzerToolbar::Flag flag, uint32_t actions, const char* help);
@@ -157,6 +161,8 @@ private:
     void OnComparePaste(NOnClickParams& params);
     void Apply(uint32_t actions);
     void UpdateOptionPanels();
+    /// Repaints the prefilter editor when the weighting curve differs from the one it last showed.
+    void RefreshPrefilter();
     /// Writes a flag control's state: toggles the flag and shows the new state.
     void ToggleFlag(const FlagControl& entry);
     /// `ToggleFlag` of the flag control that sent a click or a change.
@@ -168,6 +174,10 @@ private:
     const NValueControlKind kind_;
     NEnvelopeModel prefilterModel_;
     NEnvelopeGraph prefilterGraph_;
+    /// The weighting curve as the prefilter editor last showed it, and the copy a refresh compares with
+    /// it: the editor repaints only when the curve changed.
+    NEnvelope shownPrefilter_;
+    NEnvelope takenPrefilter_;
     NAxisRendererVolumedBValues prefilterAxis_;
     NPresetManagerT<NSpectralAnalyzerSettingsWindow> presets_;
     NEnvelopeGraphPresetManager prefilterPresets_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -116,14 +117,21 @@ NSpectralAnalyzerCustomGraphEditor::~NSpectralAnalyzerCustomGraphEditor() {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
+    const bool covering = std::exchange(coveringPaint_, false);
     NCatchAll("NSpectralAnalyzerCustomGraphEditor::Paint", [&] {
         if (view_ == nullptr)
             return;
-        if (TakeAppearanceRequest())
+        // A request left here asked for a repaint after this one.
+        if (!covering && TakeAppearanceRequest())
             view_->UpdateGraphAppearance();
         view_->UpdateNormalization();
     });
     NGraphEditor::Paint(drawer);
+}
+
+bool NSpectralAnalyzerCustomGraphEditor::PaintCoversBackground(const NRect& rectangle) {
+    coveringPaint_ = !appearanceRequested_.load() && NGraphEditor::PaintCoversBackground(rectangle);
+    return coveringPaint_;
 }
 
 void NSpectralAnalyzerCustomGraphEditor::OnAnalyzerConfigured() {

@@ -185,7 +185,7 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
         "<name>MIDI settings</name> window lets you configure, how the plugin reacts to various MIDI "
         "messages. You can use MIDI controllers, MIDI notes and you can also configure a controller to "
         "switch between presets, which is especially useful for realtime performances."));
-    SetMinimalClientSize(NStyleConvertSizeX(this, kMinimalWidth), 0);
+    SetMinimalClientSize(kMinimalWidth, 0);
     // Only the placement goes into window states: the entries are the adapter's.
     EditState().saveSubcontrolState = false;
 
@@ -201,12 +201,10 @@ NControllerEditor::NControllerEditor(Adapter& adapter, int32_t controller, bool 
     NAddPresetButtons(presets_, *this, true, false);
 
     NameUnnamedEntries();
+    // Every change acts at once: OK and Cancel both close the window and keep what was done in it.
     const NOkCancelButtonBar bar = NMakeOkCancelButtonBar(*this, true);
     ok_ = bar.ok;
     cancel_ = bar.cancel;
-    // OK ends the window through its handler, which keeps the changes; Cancel closes it at once.
-    ok_->SetModalValue(kModalNone);
-    ok_->clickEvent.AddHandler(this, &NControllerEditor::OnOk);
     BuildTrigger();
     BuildControllers();
     BuildNotes();
@@ -286,13 +284,22 @@ void NControllerEditor::FitToContent(NPanel& panel) {
     panel.SetSize(0, 0);
 }
 
+void NControllerEditor::MeasureAlike(std::initializer_list<NTracker*> trackers) {
+    std::vector<const NValue*> values;
+    for (const NTracker* tracker : trackers)
+        values.push_back(tracker->GetValue());
+    for (NTracker* tracker : trackers)
+        tracker->SetMeasuredWith(values);
+}
+
 void NControllerEditor::StackTable(const Table& table, NControl& list) {
     // Top to bottom, each at the height it needs: the lists of both tables keep one height, whatever the
-    // rows below them need.
+    // rows below them need. The "Values" panel takes what its column has left, so that the shorter column
+    // ends on the same line as the taller one.
     auto& column = table.panel->MakeLayout<NLayoutVertical>();
     for (NControl* control : {&list, static_cast<NControl*>(table.parameter),
                               static_cast<NControl*>(table.midi), static_cast<NControl*>(table.values)}) {
-        control->SetLayoutRatio(100, 0);
+        control->SetLayoutRatio(100, control == table.values ? 100 : 0);
         column.AddControl(*control);
     }
 }
@@ -350,8 +357,7 @@ NListBoxT<NList<Item, NOwnership::Owned>>& NControllerEditor::BuildTable(const T
 
     auto& list = panel.AddChild<NListBoxT<NList<Item, NOwnership::Owned>>>(NString(description.listId));
     list.SetOption(NListBoxCore::kItemChecks, true);
-    list.SetMinimalClientSize(NStyleConvertSizeX(this, kListMinimalWidth),
-                              NStyleConvertSizeY(this, kListMinimalHeight));
+    list.SetMinimalClientSize(kListMinimalWidth, kListMinimalHeight);
     for (int32_t i = 0; i < NMIDIControllerSet::kEntries; ++i)
         list.AddItem(std::make_unique<Item>(adapter_, i));
     list.OnSelect.AddHandler(this, description.onSelect);
@@ -415,6 +421,7 @@ void NControllerEditor::BuildControllers() {
     settings_.emplace_back(controllerInvert_, Setting::ControllerInvert);
     controllerInvert_->changeEvent.AddHandler(this, &NControllerEditor::OnSettingChange);
     values.AddLabeledControl(NString(), controllerInvert_);
+    MeasureAlike({controllerValue_, controllerMaxValue_, controllerDepth_});
     StackTable(controllerTable_, *controllerList_);
 }
 
@@ -444,6 +451,7 @@ void NControllerEditor::BuildNotes() {
                                 "<name>Min value</name> defines minimum value for the target parameter.");
     noteMaxValue_ = &AddTracker(values, "Max value", "MaxValue", noteMaxValueValue_, Setting::NoteMaxValue,
                                 "<name>Max value</name> defines maximum value for the target parameter.");
+    MeasureAlike({noteNumber_, noteMinValue_, noteMaxValue_});
     StackTable(noteTable_, *noteList_);
 }
 
@@ -478,41 +486,21 @@ bool NControllerEditor::IsOpen() const noexcept {
 }
 
 void NControllerEditor::Close() noexcept {
-    End(false);
-}
-
-void NControllerEditor::Dismiss() noexcept {
-    End(true);
-}
-
-void NControllerEditor::End(bool keep) noexcept {
     NCatchAll("NControllerEditor::Close", [&] {
         if (NControl* selector = selector_.Get())
             selector->CloseWindow(kModalCancelled);
-        if (keep)
-            keep_ = true;
         CloseWindow(kModalCancelled);
         open_ = false;
     });
 }
 
 void NControllerEditor::ShowAsToolWindow(NControl* owner) {
-    opening_ = adapter_.CopyControllers();
-    keep_ = false;
     open_ = true;
     NControl::ShowAsToolWindow(owner);
 }
 
-void NControllerEditor::OnOk(NOnClickParams&) {
-    keep_ = true;
-    CloseWindow(kModalAccepted);
-}
-
 void NControllerEditor::OnWindowClose(NOnNotifyParams&) {
-    const bool cancelled = open_ && !keep_;
     open_ = false;
-    if (cancelled)
-        NCatchAll("NControllerEditor::OnWindowClose", [&] { adapter_.RestoreControllers(opening_); });
 }
 
 // ---- Reading the adapter.
@@ -592,6 +580,8 @@ void NControllerEditor::ShowEnabledStates() {
     noteTable_.values->SetEnabled(edited_.notesEnabled && hasNote);
     triggerChannel_->SetEnabled(edited_.triggerEnabled);
     triggerSource_->SetEnabled(edited_.triggerEnabled);
+    // The trigger's panel keeps its Enable working; its Learn is greyed with the rest of it.
+    triggerLearn_->GetFlags().SetFlag(NCaptionButton::kEnabled, edited_.triggerEnabled);
 }
 
 void NControllerEditor::ShowLearnButtons() {
@@ -798,8 +788,6 @@ void NControllerEditor::OnTablesChanged(NOnNotifyParams&) {
 }
 
 void NControllerEditor::OnTablesReplaced(NOnNotifyParams&) {
-    if (open_)
-        opening_ = adapter_.CopyControllers();
     Actualise();
 }
 

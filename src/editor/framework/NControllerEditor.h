@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -44,10 +45,9 @@ template <class T> struct NOnItemParams;
 /// panel: "Value" and "Max value" (0 ... 1, shown and typed in the entry's parameter's own units), "Depth"
 /// (percent), "Range mode" and "Invert" for a controller; "Mode", "Min value" and "Max value" for a note
 /// controller. The trigger has "Enable", "Learn", "Channel" and "Controller". The caption's preset bar
-/// keeps presets of the two tables (not the master switches, nor the trigger). Every change acts at once;
-/// "OK" closes the window keeping them, "Cancel" and the close box (and a host that closes the editor)
-/// put back the tables, their switches and the trigger as they were when the window opened or when a
-/// state, preset or random settings last replaced them, and tell the host the parameters' values.
+/// keeps presets of the two tables (not the master switches, nor the trigger). Every change acts at once,
+/// a mapping made by "Learn" included, and stays: "OK", "Cancel", the close box and a host that closes
+/// the editor only close the window.
 ///
 /// The controls never point into the adapter: they edit values the window holds, and each change is
 /// written through the adapter, the entry's parameter records as a host would set them (the host hears of
@@ -70,13 +70,9 @@ public:
 
     // NAdapterToolWindow.
     bool IsOpen() const noexcept override;
-    /// Ends an open parameter selector with Cancel, puts the tables back as Cancel does and hides the
-    /// window.
+    /// Ends an open parameter selector with Cancel and hides the window.
     void Close() noexcept override;
-    /// The same without putting anything back.
-    void Dismiss() noexcept override;
-    /// Shows the window above `owner`'s window (see `NControl::ShowAsToolWindow`); it is open from now on,
-    /// and Cancel puts back the tables as they are now.
+    /// Shows the window above `owner`'s window (see `NControl::ShowAsToolWindow`); it is open from now on.
     void ShowAsToolWindow(NControl* owner);
     NButton& GetOkButton() const noexcept { return *ok_; }
     NButton& GetCancelButton() const noexcept { return *cancel_; }
@@ -251,6 +247,8 @@ private:
     /// The panel is as tall as its content, not the style's default panel size.
     static void FitToContent(NPanel& panel);
     static void StackTable(const Table& table, NControl& list);
+    /// The value boxes of a table's column take one width: each is measured over the texts of all.
+    static void MeasureAlike(std::initializer_list<NTracker*> trackers);
     NCaptionButton& AddCaptionSwitch(NControl& control, const char* id, const char* label, const char* help);
     NSwitcher& AddSwitcher(NPanel& panel, const char* label, const char* id, NValue& value, Setting setting,
                            const char* help);
@@ -274,12 +272,10 @@ private:
     void OnLearn(NOnItemParams<NCaptionButton*>& params);
     void OnParameterButton(NOnClickParams& params);
     void OnTablesChanged(NOnNotifyParams& params);
-    /// A state, preset or random settings replaced the tables: Cancel puts these back from now on.
+    /// A state, preset or random settings replaced the tables.
     void OnTablesReplaced(NOnNotifyParams& params);
-    void OnOk(NOnClickParams& params);
-    /// Hidden by any way: without OK or `Dismiss`, the tables of the opening go back.
+    /// Hidden by any way: the window is no longer open.
     void OnWindowClose(NOnNotifyParams& params);
-    void End(bool keep) noexcept;
 
     NAudioEffectPluginToAudioPluginAdapter& adapter_;
     NStringList sourceNames_;
@@ -288,10 +284,6 @@ private:
     std::array<bool, NMIDIControllerSet::kEntries> noteLearning_{};
     bool triggerLearning_ = false;
     bool open_ = false;
-    /// The window ends keeping the changes (OK, `Dismiss`).
-    bool keep_ = false;
-    /// What Cancel puts back.
-    NMIDIControllerSet opening_;
     int32_t controller_ = -1;
     int32_t note_ = -1;
     /// The parameter selector while it is shown.

@@ -37,8 +37,7 @@ int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current
     auto selector = std::make_unique<NStringListBoxWithTreeWindow>(
         NString("ParameterSelector"), NTranslate("Select parameter"), NTranslate("Global"));
     NFillParameterSelector(*selector, plugin);
-    selector->SetMinimalClientSize(NStyleConvertSizeX(&anchor, kSelectorWidth),
-                                   NStyleConvertSizeY(&anchor, kSelectorHeight));
+    selector->SetMinimalClientSize(kSelectorWidth, kSelectorHeight);
     selector->Actualise();
     if (current >= 0 && current < selector->GetEntryCount())
         selector->SetSelectedId(current);

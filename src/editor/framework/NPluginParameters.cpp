@@ -14,6 +14,7 @@
 #include "plugin/effect/NParameterDeclaration.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 
+#include <exception>
 #include <utility>
 
 namespace {
@@ -111,16 +112,25 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
     PaintSuspension suspension(*this);
     host_ = host;
     isAdvanced_ = advanced;
+    std::exception_ptr failure;
     if (host_ != nullptr && Info() != nullptr) {
-        BuildControls(Info()->context != nullptr ? Info()->context->GetEditorMode() : 0);
-        if (!advanced) {
-            host_->GetPanelRequests().Take();
-            host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded), &OnHostRequest2);
-            host_->SetPresetLoadedHandler(&OnHostRequest3);
-            // Marked first: an editor that fails half-built is still closed and the handlers removed.
-            editorOpen_ = true;
-            NPluginEditorParents parents{userContainer_, rightContainer_};
-            host_->OpenEditor(&parents);
+        try {
+            BuildControls(Info()->context != nullptr ? Info()->context->GetEditorMode() : 0);
+            if (!advanced) {
+                host_->GetPanelRequests().Take();
+                host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded),
+                                         &OnHostRequest2);
+                host_->SetPresetLoadedHandler(&OnHostRequest3);
+                // Marked first: an editor that fails half-built is still closed and the handlers removed.
+                editorOpen_ = true;
+                NPluginEditorParents parents{userContainer_, rightContainer_};
+                host_->OpenEditor(&parents);
+            }
+        } catch (...) {
+            // A build that fails leaves the panel empty and without a host, so that the next attach of
+            // the same host builds again.
+            failure = std::current_exception();
+            NCatchAll("NPluginParameters::SetPlugin", [this] { DetachPlugin(); });
         }
     }
     if (NControl* window = GetWindow())
@@ -136,14 +146,20 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
     ComputeMinimalSizes();
     suspension.End();
     InvalidateLayout();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool NPluginParameters::DetachPlugin() {
     NControlWriteLock lock(*this);
     advanced_.reset();
-    ClearEntries();
-    if (host_ == nullptr)
+    if (host_ == nullptr) {
+        ClearEntries();
         return false;
+    }
+    // The groups' preset managers stop repainting this panel before its controls go.
+    for (auto& [index, entry] : entries_)
+        entry->presetDisplay.reset();
     if (editorOpen_) {
         NPluginEditorParents parents{userContainer_, rightContainer_};
         editorOpen_ = false;
@@ -162,6 +178,8 @@ bool NPluginParameters::DetachPlugin() {
         area->DeleteChildren();
         area->DeleteLayouts();
     }
+    // The caption buttons show the switch states that the entries hold: the entries go after them.
+    ClearEntries();
     parameterContainer_ = nullptr;
     userContainer_ = nullptr;
     rightContainer_ = nullptr;
@@ -236,8 +254,21 @@ void NPluginParameters::ApplyRequests(NParameterPanelRequests& requests) {
         return;
     if (pending.loaded)
         OnParametersLoaded();
-    if (pending.changed)
-        OnPluginNotify(pending.changedIndex);
+    if (pending.all)
+        OnPluginNotify(-1);
+    const NPluginInfo* info = Info();
+    if (info == nullptr || !(pending.listed != 0 || pending.unlisted))
+        return;
+    const auto count = static_cast<int32_t>(info->GetDeclarations().size());
+    for (int32_t index = 0; index < count; ++index) {
+        if (!pending.IsSingleChange(index))
+            continue;
+        // After "all changed" the control shows the value already; the host still hears of it.
+        if (pending.all)
+            OnParameterValueChanged(index);
+        else
+            OnPluginNotify(index);
+    }
 }
 
 void NPluginParameters::OnHostRequest2(NPluginHost& host) {
@@ -250,13 +281,10 @@ void NPluginParameters::OnHostRequest3(NPluginHost& host, intptr_t index) {
 
 void NPluginParameters::OnPluginNotify(int32_t index) {
     if (index < 0) {
+        // Every control shows its value again; telling the host is left to whoever changed them all.
         RefreshAll();
         if (advanced_ != nullptr)
             advanced_->RefreshAll();
-        // "All changed" may stand for several single changes: the host hears of every value.
-        if (const NPluginInfo* info = Info())
-            for (size_t each = 0; each < info->GetDeclarations().size(); ++each)
-                OnParameterValueChanged(static_cast<int32_t>(each));
         return;
     }
     RefreshParameterControl(index);

@@ -345,15 +345,9 @@ double NPlotShaperAudioEffectPlugin::GetEffectiveRange() const noexcept {
 }
 
 NString NPlotShaperAudioEffectPlugin::ShapeTooltipText(double x, double y) const {
-    double range = 0.0;
-    {
-        // Host threads set Range under the plug-in lock.
-        NPluginLockGuard lock(*this);
-        range = declarations_[kRange].number.value;
-    }
     return NFormatter("Frequency : {0}\nGain : {1;02} dB")
         .Arg(NLog10FrequencyToText(x))
-        .Arg(y * range)
+        .Arg(y * GetGainAxisMaximum())
         .GetText();
 }
 

@@ -150,7 +150,7 @@ public:
     }
 
     /// The Range in dB that the filter and the gain axis use: the value that changes go to while Range is
-    /// interpolating, else its value. The hover text shows the value itself.
+    /// interpolating, else its value.
     double GetEffectiveRange() const noexcept;
 
     // The curve.
@@ -160,7 +160,9 @@ public:
     /// The editor's Reset: a flat line at 0 dB, keeping ranges, drawing mode and hover text; then the
     /// host is told and the filter rebuilt.
     void OnResetShape();
-    /// The hover text of the curve at (x log10 Hz, y −1 ... +1): frequency and gain in dB.
+    /// The hover text of the curve at (x log10 Hz, y −1 ... +1): frequency and gain in dB, the gain on the
+    /// scale of the gain axis (`GetGainAxisMaximum`), so that it reads what the axis shows at that height
+    /// also while Range is interpolating.
     NString ShapeTooltipText(double x, double y) const;
     NEnvelope& GetShapeEnvelope() noexcept { return *shape_; }
     NShapeGraph& GetShapeGraph() noexcept { return shapeGraph_; }

@@ -126,6 +126,10 @@ public:
     virtual void PaintBackground(NDrawer& drawer);
     /// The control's own content, in own coordinates; nothing in the base.
     virtual void Paint(NDrawer& drawer);
+    /// Whether the next `Paint` overwrites every pixel of `rectangle` (own coordinates) with a picture of
+    /// its own that holds its background already, reading nothing that lies there, so that neither what
+    /// lies under the control nor its background need be drawn first. False in the base.
+    virtual bool PaintCoversBackground(const NRect& rectangle);
     /// Brings the display up to date with the model; the base invalidates.
     virtual void Actualise();
     /// Writes the control's help into `item` (attribute "info" when it has a help text and `help` is on).

@@ -791,6 +791,13 @@ void NControl::BeginResize(int32_t x, int32_t y, uint8_t edges) {
         return;
     window.UpdateRectFromSystemWindow(false);
     window.topLevel_->moveResizeEdges = edges;
+    // The press lies a little inside the dragged edges, which keep that distance to the pointer.
+    const auto inside = [](int32_t extent, int32_t press, bool startEdge, bool endEdge) {
+        return startEdge ? press : endEdge ? extent - press : 0;
+    };
+    window.topLevel_->moveResizeGrab = {
+        inside(window.width_, x, (edges & kEdgeLeft) != 0, (edges & kEdgeRight) != 0),
+        inside(window.height_, y, (edges & kEdgeTop) != 0, (edges & kEdgeBottom) != 0)};
     window.ComputeMoveResizeRectangle(x, y);
     NWindowSystem* system = NControlWindowSystem();
     if (system != nullptr && (system->GetCapabilities() & kLiveResize) == 0)

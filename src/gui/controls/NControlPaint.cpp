@@ -172,6 +172,10 @@ void NControl::PaintBackground(NDrawer& drawer) {
 
 void NControl::Paint(NDrawer&) {}
 
+bool NControl::PaintCoversBackground(const NRect&) {
+    return false;
+}
+
 void NControl::Actualise() {
     InvalidateInWindow();
 }

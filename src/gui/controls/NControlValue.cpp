@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,9 @@ void NControlValue::GetMinimalContentSize(int32_t& width, int32_t& height) {
     if (value_.Get() == nullptr)
         return;
     NString widest = WidestText(*value_.Get());
+    for (const NValue* other : measuredWith_)
+        if (other != nullptr)
+            widest = Wider(std::move(widest), WidestText(*other));
     if (second_.Get() != nullptr) {
         widest += " .. ";
         widest += WidestText(*second_.Get());
@@ -127,6 +131,13 @@ NString NControlValue::WidestText(const NValue& value) {
         }
     }
     return widest;
+}
+
+NString NControlValue::Wider(NString first, NString second) {
+    return MeasureTextContent(second, kValueTextFormat).width >
+                   MeasureTextContent(first, kValueTextFormat).width
+               ? std::move(second)
+               : std::move(first);
 }
 
 void NControlValue::Paint(NDrawer& drawer) {

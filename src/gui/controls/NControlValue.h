@@ -4,6 +4,7 @@
 #include "gui/controls/NControlContent.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class NValue;
@@ -74,6 +75,10 @@ public:
     /// The width in pixels of the widest text the value's format gives, as the last minimal-size
     /// computation measured it; 0 before the first. Painters size a value box within the control by it.
     int32_t GetWidestTextWidth() const noexcept { return widestTextWidth_; }
+    /// Values whose texts the value box is measured for besides the control's own, so that the boxes of
+    /// controls shown one above the other take one width; borrowed, each must outlive the control or the
+    /// next call. Read at the next minimal-size computation.
+    void SetMeasuredWith(std::vector<const NValue*> values) { measuredWith_ = std::move(values); }
     void SetOptions(uint8_t options) noexcept { options_ = options; }
     /// 0 draws no bar; 1 to 255 its opacity.
     void SetValueBarOpacity(uint8_t opacity) noexcept { valueBarOpacity_ = opacity; }
@@ -131,6 +136,8 @@ private:
     std::vector<NString> GetStepTexts() const;
     /// The widest of the texts `value` shows at its ends, at tenths of its range and at its steps.
     NString WidestText(const NValue& value);
+    /// The wider of two texts in the value's text format.
+    NString Wider(NString first, NString second);
     /// The value's step index; 0 without a value. (read)
     int32_t GetCurrentStep() const;
     /// The modal grid of step buttons for `texts` grouped by `keys` (one per step); sets the chosen step.
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<NControl> stepMenu_;
     uint8_t valueBarOpacity_ = 0;
     int32_t widestTextWidth_ = 0;
+    std::vector<const NValue*> measuredWith_;
     /// The open text-entry dialog; replaced by the next prompt once that one is open.
     std::unique_ptr<NControl> editDialog_;
     uint8_t options_ = kStepMenu | kTextEntry;

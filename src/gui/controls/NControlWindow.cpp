@@ -29,16 +29,16 @@ struct Span {
     int64_t start;
     int64_t extent;
 };
-Span ResizeSpan(int32_t start, int32_t extent, int32_t mouse, bool startEdge, bool endEdge, int32_t minimal,
-                int32_t limit) {
+Span ResizeSpan(int32_t start, int32_t extent, int32_t mouse, int32_t grab, bool startEdge, bool endEdge,
+                int32_t minimal, int32_t limit) {
     const auto held = [minimal, limit](int64_t wanted) {
         return std::max<int64_t>(std::min<int64_t>(limit, wanted), minimal);
     };
     if (startEdge) {
-        const int64_t wanted = held(int64_t{extent} - mouse);
+        const int64_t wanted = held(int64_t{extent} - mouse + grab);
         return {int64_t{start} + extent - wanted, wanted};
     }
-    return {start, held(endEdge ? mouse : extent)};
+    return {start, held(endEdge ? int64_t{mouse} + grab : extent)};
 }
 
 /// Applies the rectangle of a running resize: an embedded window only changes its size, any other window
@@ -330,12 +330,12 @@ void NControl::ComputeMoveResizeRectangle(int32_t mouseX, int32_t mouseY) {
     NTopLevelWindow& top = *window.topLevel_;
     const uint8_t edges = top.moveResizeEdges;
     const NControlState& state = window.state_;
-    const Span across =
-        ResizeSpan(window.x_, window.width_, mouseX, (edges & kEdgeLeft) != 0, (edges & kEdgeRight) != 0,
-                   window.minimalWidth_, state.resizableX ? window.maximalWidth_ : window.minimalWidth_);
-    const Span down =
-        ResizeSpan(window.y_, window.height_, mouseY, (edges & kEdgeTop) != 0, (edges & kEdgeBottom) != 0,
-                   window.minimalHeight_, state.resizableY ? window.maximalHeight_ : window.minimalHeight_);
+    const Span across = ResizeSpan(window.x_, window.width_, mouseX, top.moveResizeGrab.x,
+                                   (edges & kEdgeLeft) != 0, (edges & kEdgeRight) != 0, window.minimalWidth_,
+                                   state.resizableX ? window.maximalWidth_ : window.minimalWidth_);
+    const Span down = ResizeSpan(window.y_, window.height_, mouseY, top.moveResizeGrab.y,
+                                 (edges & kEdgeTop) != 0, (edges & kEdgeBottom) != 0, window.minimalHeight_,
+                                 state.resizableY ? window.maximalHeight_ : window.minimalHeight_);
     top.moveResizeRectangle = {Narrow(across.start), Narrow(down.start), Narrow(across.extent),
                                Narrow(down.extent)};
 }

@@ -73,6 +73,9 @@ struct NTopLevelWindow {
     int8_t resizeBorder = 6;
     /// `NResizeEdges` being dragged.
     uint8_t moveResizeEdges = 0;
+    /// How far the pointer was pressed inside each dragged edge, pixels across and down: the edges keep
+    /// that distance to the pointer through the resize.
+    NPoint moveResizeGrab{0, 0};
     /// The window's rectangle while it moves or resizes: x, y in `left`, `top`, width and height in
     /// `right`, `bottom`; during a move the press point.
     NRect moveResizeRectangle{0, 0, 0, 0};

@@ -371,11 +371,7 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
             NControlWriteLock lock(*this);
             ApplyDefaultSizes();
             FitSharedRows();
-            // The rows are placed at their controls' sizes, and a default size (a button's at a large
-            // style size) may exceed the minimal one: the menu is as tall as that placement needs, also
-            // after showing it has measured it again.
-            ComputeOwnMinimalSize();
-            EditState().keepMinimalSize = true;
+            FitWorkAreaHeight();
             const NSize size = GetMinimalSize();
             StoreSize(size.width, size.height);
         }
@@ -415,6 +411,30 @@ void NEnvelopeGraphMenu::FitSharedRows() {
     });
     if (widened)
         ComputeMinimalSizes();
+}
+
+namespace {
+
+/// Every control below `control` that is higher than it must be by its default size keeps its least
+/// height from now on.
+void GiveUpDefaultHeights(NControl& control) {
+    for (NControl* child : control.GetChildren()) {
+        GiveUpDefaultHeights(*child);
+        if (child->GetState().takesDefaultSize && child->GetHeight() > child->GetMinimalSize().height) {
+            child->EditState().takesDefaultSize = false;
+            child->StoreSize(child->GetWidth(), child->GetMinimalSize().height);
+        }
+    }
+}
+
+} // namespace
+
+void NEnvelopeGraphMenu::FitWorkAreaHeight() {
+    const NRect area = NGetWorkAreaForControl(&editor_);
+    if (GetMinimalSize().height <= area.bottom - area.top + 1)
+        return;
+    GiveUpDefaultHeights(*this);
+    ComputeMinimalSizes();
 }
 
 bool NEnvelopeGraphMenu::OwnerAlive() const noexcept {

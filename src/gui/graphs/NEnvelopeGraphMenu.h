@@ -110,6 +110,9 @@ private:
     /// Computes the minimal sizes, the info texts of the controls that share a row wrapped to fit the
     /// width of the menu's widest row. The caller holds the window lock.
     void FitSharedRows();
+    /// On a screen too low for the menu (a small one at a large size factor), the controls give up the
+    /// height their default sizes add to their least heights. The caller holds the window lock.
+    void FitWorkAreaHeight();
     /// The targets still in the envelope, in target order. The caller holds the envelope lock.
     std::vector<NEnvelopePoint*> LiveTargets() const;
     /// Whether the editor control still lives and still shows the graph (a graph leaves its editors when

@@ -237,8 +237,9 @@ public:
     /// The hover text's colour; alpha 0 selects the inverted style colour "shape".
     NColor GetHoverColor() const noexcept { return hoverColor_; }
     void SetHoverColor(NColor color) noexcept { hoverColor_ = color; }
-    /// A label box of `size` beside `point`, inside the plot: 20 pixels right of the point, vertically
-    /// centred on it, flipped to the left at the plot's right edge.
+    /// A label box of `size` beside `point`, inside the plot's frame: 20 pixels right of the point,
+    /// vertically centred on it, flipped to the left where the right has no room, and on either side moved
+    /// in from an edge it would cross (its top left corner inside when it is larger than the plot).
     NRect GetLabelBox(NPoint point, NSize size) const noexcept;
     /// An outlined, translucently filled box with `text` at its top left; a text colour with alpha 0
     /// becomes the inverted style colour "shape".
@@ -270,6 +271,9 @@ public:
     void GetPreferredContentSize(int32_t& width, int32_t& height) override;
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
+    /// True while the static layers' cache, which holds the background, is valid for what the next paint
+    /// shows: the paint starts by copying the whole cache.
+    bool PaintCoversBackground(const NRect& rectangle) override;
     /// Repaints; also the special parameters' re-read.
     void Actualise() override;
     void GetHelpText(NXMLItem& item) override;

@@ -37,6 +37,8 @@ constexpr int32_t kSideBandGap = 4;
 constexpr int32_t kSideLabelHalfHeight = 10;
 /// Pixels a label box adds around its text.
 constexpr int32_t kLabelBoxPadding = 4;
+/// How far a label box stands beside its point, in pixels.
+constexpr int32_t kLabelDistance = 20;
 
 constexpr uint8_t Translucent(uint8_t alpha, int32_t factor) noexcept {
     return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
@@ -124,6 +126,14 @@ void NGraphEditor::Paint(NDrawer& drawer) {
         PaintHover(drawer);
         PaintZoomRectangle(drawer);
     });
+}
+
+bool NGraphEditor::PaintCoversBackground(const NRect&) {
+    NControlReadLock lock(*this);
+    if (NRectIsEmpty(plot_) || !GetOption(CacheStaticLayers) || !staticCacheValid_)
+        return false;
+    NSynchronizerLocker data(dataLock_);
+    return CurrentStaticKey(GetStyleColor(NStdColor::Shape)) == staticKey_;
 }
 
 void NGraphEditor::PaintStaticLayers(NDrawer& drawer, const PaintColors& colors) {
@@ -407,24 +417,20 @@ void NGraphEditor::PaintZoomRectangle(NDrawer& drawer) {
 // ---- Label boxes.
 
 NRect NGraphEditor::GetLabelBox(NPoint point, NSize size) const noexcept {
-    const NRect& area = plot_;
+    // Inside the plot's frame: one pixel in from each of its edges. A box larger than that keeps its top
+    // left corner inside.
+    const NRect inside{plot_.left + 1, plot_.top + 1, plot_.right - 1, plot_.bottom - 1};
+    const auto holdInside = [](int32_t start, int32_t length, int32_t first, int32_t last) {
+        return std::max(first, std::min(start, last - length + 1));
+    };
     NRect box;
-    box.top = point.y - size.height / 2;
-    if (box.top <= area.top)
-        box.top = area.top + 1;
+    box.top = holdInside(point.y - size.height / 2, size.height, inside.top, inside.bottom);
     box.bottom = box.top + size.height - 1;
-    if (box.bottom >= area.bottom) {
-        box.bottom = area.bottom - 1;
-        box.top = area.bottom - size.height - 2;
-        if (box.top <= area.top)
-            box.top = area.top + 1;
-    }
-    box.left = std::max(area.left, point.x) + 20;
+    box.left = std::max(plot_.left, point.x) + kLabelDistance;
+    if (box.left + size.width - 1 > inside.right)
+        box.left = std::min(point.x, plot_.right) - kLabelDistance - size.width + 1;
+    box.left = holdInside(box.left, size.width, inside.left, inside.right);
     box.right = box.left + size.width - 1;
-    if (box.right >= area.right) {
-        box.right = std::min(point.x, area.right) - 20;
-        box.left = box.right - size.width - 1;
-    }
     return box;
 }
 

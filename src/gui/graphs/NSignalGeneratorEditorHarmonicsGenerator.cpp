@@ -248,8 +248,7 @@ NGraphEditor* NSignalGeneratorEditorHarmonicsGenerator::BuildGraphEditor(NContro
     auto& editor = parent.AddChild<NGraphEditor>(std::move(id));
     editor.SetCaption(caption, NCaptionType::Small);
     editor.SetHelpText(help);
-    editor.SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth),
-                                NStyleConvertSizeY(this, kGraphHeight));
+    editor.SetMinimalClientSize(kGraphWidth, kGraphHeight);
     editor.SetAxisRenderer(NGraphEditor::Axis::Y, &axis_);
     editor.SetOption(NGraphEditor::BottomLabels, false);
     editor.EditState().enableSaveState = false;

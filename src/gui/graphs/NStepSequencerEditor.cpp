@@ -158,8 +158,7 @@ NStepSequencerEditor::NStepSequencerEditor(NString id, const NString& title, int
 
     graphEditor_ = &AddChild<NGraphEditor>("graph");
     graphEditor_->AddGraph(graph_, true);
-    graphEditor_->SetMinimalClientSize(NStyleConvertSizeX(this, kGraphWidth),
-                                       NStyleConvertSizeY(this, kGraphHeight));
+    graphEditor_->SetMinimalClientSize(kGraphWidth, kGraphHeight);
     graphEditor_->SetOption(NGraphEditor::ZoomX, false);
     graphEditor_->SetOption(NGraphEditor::ZoomY, false);
     graphEditor_->EditState().enableSaveState = false;

@@ -177,7 +177,10 @@ void NLayoutSide::ComputeSize(NControl&, NLayoutSizes& sizes, const SizeComputer
         ThrowInvalidDirection();
     const bool column = IsColumn(direction_);
     int32_t visibleCount = 0;
-    const int32_t thickness = GetThickness(column, computer, visibleCount);
+    // The strip is placed as thick as its controls are (`Arrange`), whatever their weights: none gives up
+    // thickness for a minimum, so none is counted thinner than it will be placed.
+    const int32_t thickness = std::max(GetThickness(column, computer, visibleCount),
+                                       GetThickness(column, CurrentSizeComputer(), visibleCount));
     if (visibleCount == 0)
         return;
     const Measure measure = MeasureStack(column, thickness, computer);

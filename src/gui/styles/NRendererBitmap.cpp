@@ -82,38 +82,80 @@ void NRenderer_NBitmap::PaintControl(NControl& control, const NRect& rectangle) 
     NStyle* style = control.GetStyle();
     if (style == nullptr)
         return;
+    NWindows* windowManager = GetWindowManager() != nullptr ? GetWindowManager() : style->GetWindowManager();
+    NDrawer* window = windowManager != nullptr
+                          ? windowManager->GetWindowSystem().GetWindowDrawer(*control.GetWindow())
+                          : nullptr;
+    const bool covers = !control.GetState().collapsed && control.PaintCoversBackground(rectangle);
+    if (auto* windowBitmap = dynamic_cast<NDrawerToNBitmap*>(window);
+        covers && windowBitmap != nullptr && windowBitmap->GetTarget() != nullptr) {
+        PaintIntoWindow(control, rectangle, *style, *windowBitmap->GetTarget());
+        return;
+    }
     NBitmap& buffer = PrepareBackBuffer(control);
     {
         NClipReset clipReset(buffer);
         buffer.SetClipRect(rectangle);
-        NDrawerToNBitmap plain(&buffer);
-        if (const NControl* ancestor = NearestPaintedAncestor(control)) {
-            // What shows through a control that does not cover its area.
-            if (NBitmap* under = FindBackBuffer(*ancestor))
-                plain.BitBlt(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, under,
-                             rectangle.left + control.GetWindowX() - ancestor->GetWindowX(),
-                             rectangle.top + control.GetWindowY() - ancestor->GetWindowY(), 255,
-                             NColorOp::Copy);
-        } else if (control.GetParent() == nullptr && control.GetControlType() != NControlType::Window &&
-                   clearBackBuffer_) {
-            plain.FillRectangle(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
-                                NColor{0, 0, 0, 255}, NColorOp::Copy);
-        }
         NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, *style);
         drawer.SetTarget(&buffer);
         drawer.SetSystemShapes(systemShapes_);
-        control.PaintBackground(drawer);
+        if (!covers) {
+            PaintUnder(control, rectangle, buffer);
+            control.PaintBackground(drawer);
+        }
         if (!control.GetState().collapsed)
             control.Paint(drawer);
     }
-    NWindows* windowManager = GetWindowManager() != nullptr ? GetWindowManager() : style->GetWindowManager();
-    if (windowManager == nullptr)
-        return;
-    NDrawer* window = windowManager->GetWindowSystem().GetWindowDrawer(*control.GetWindow());
     if (window != nullptr)
         window->BitBlt(rectangle.left + control.GetWindowX(), rectangle.top + control.GetWindowY(),
                        rectangle.right + control.GetWindowX(), rectangle.bottom + control.GetWindowY(),
                        &buffer, rectangle.left, rectangle.top, 255, NColorOp::Copy);
+}
+
+void NRenderer_NBitmap::PaintUnder(const NControl& control, const NRect& rectangle, NBitmap& buffer) const {
+    NDrawerToNBitmap plain(&buffer);
+    if (const NControl* ancestor = NearestPaintedAncestor(control)) {
+        // What shows through a control that does not cover its area.
+        if (NBitmap* under = FindBackBuffer(*ancestor))
+            plain.BitBlt(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, under,
+                         rectangle.left + control.GetWindowX() - ancestor->GetWindowX(),
+                         rectangle.top + control.GetWindowY() - ancestor->GetWindowY(), 255, NColorOp::Copy);
+    } else if (control.GetParent() == nullptr && control.GetControlType() != NControlType::Window &&
+               clearBackBuffer_) {
+        plain.FillRectangle(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom,
+                            NColor{0, 0, 0, 255}, NColorOp::Copy);
+    }
+}
+
+void NRenderer_NBitmap::PaintIntoWindow(NControl& control, const NRect& rectangle, NStyle& style,
+                                        NBitmap& windowBuffer) {
+    const int32_t x = control.GetWindowX();
+    const int32_t y = control.GetWindowY();
+    NClipReset clipReset(windowBuffer);
+    windowBuffer.SetClipRect(NRectMoved(rectangle, x, y));
+    NDrawerUsingStyle<NDrawerToNBitmap> drawer(&control, style);
+    drawer.SetTarget(&windowBuffer);
+    drawer.SetSystemShapes(systemShapes_);
+    // The control's own coordinates, cut to its rectangle in the window.
+    NDrawer view(&drawer, x, y, control.GetWidth(), control.GetHeight());
+    control.Paint(view);
+    if (control.GetChildren().IsEmpty())
+        return;
+    // Its children take what lies under them from its buffer, which gets what was painted there.
+    NBitmap& buffer = PrepareBackBuffer(control);
+    NClipReset bufferClipReset(buffer);
+    buffer.SetClipRect(rectangle);
+    NDrawerToNBitmap plain(&buffer);
+    for (const NControl* child : control.GetChildren()) {
+        const NSize size = child->GetEffectiveSize();
+        const int32_t left = child->GetWindowX() - x;
+        const int32_t top = child->GetWindowY() - y;
+        const NRect under =
+            NRectIntersection(rectangle, {left, top, left + size.width - 1, top + size.height - 1});
+        if (!NRectIsEmpty(under))
+            plain.BitBlt(under.left, under.top, under.right, under.bottom, &windowBuffer, under.left + x,
+                         under.top + y, 255, NColorOp::Copy);
+    }
 }
 
 void NRenderer_NBitmap::UpdateBitmap(NBitmap& bitmap) {

@@ -156,6 +156,11 @@ double NNimbrelAudioEffectPlugin::ABCDEditor::Blend(const Corners& v, double x, 
     return ((1.0 - y) * v[0] + y * v[2]) * (1.0 - x) + x * ((1.0 - y) * v[1] + y * v[3]);
 }
 
+NNimbrelAudioEffectPlugin::ABCDEditor::Corners
+NNimbrelAudioEffectPlugin::ABCDEditor::Weights(double x, double y) noexcept {
+    return {(1.0 - y) * (1.0 - x), (1.0 - y) * x, y * (1.0 - x), y * x};
+}
+
 NRect NNimbrelAudioEffectPlugin::ABCDEditor::HandleRect(const NRect& c, double x, double y,
                                                         int32_t inset) noexcept {
     const NPoint centre = HandleCentre(c, x, y, inset);
@@ -245,6 +250,23 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
     values_.assign(static_cast<size_t>(count), Corners{});
     for (int32_t i = 0; i < count; ++i)
         values_[static_cast<size_t>(i)].fill(shell_.GetParameter(i));
+    // Until a slot says otherwise, each holds the live object.
+    wholes_.clear();
+    for (int32_t p = 0; p < shell_.GetAutomationAdapterCount(); ++p) {
+        const AutomationAdapter* adapter = shell_.GetAutomationAdapter(p);
+        if (adapter == nullptr || adapter->GetParameterCount() == 0 || adapter->GetFirstIndex() >= count)
+            continue;
+        std::unique_ptr<AutomationAdapter::MorphSource> live = adapter->TakeMorphSource();
+        if (live == nullptr)
+            continue;
+        WholeBlend& whole = wholes_.emplace_back();
+        whole.firstIndex = adapter->GetFirstIndex();
+        whole.count = adapter->GetParameterCount();
+        whole.id = shell_.GetParameterID(whole.firstIndex);
+        whole.sources[0] = std::move(live);
+        for (size_t slot = 1; slot < whole.sources.size(); ++slot)
+            whole.sources[slot] = adapter->TakeMorphSource();
+    }
     if (shell_.effectFunction_ == nullptr)
         return;
     // A scratch instance, never prepared for audio, reads each slot: the live one plays on untouched.
@@ -272,7 +294,27 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
                 }
             }
         }
+        for (WholeBlend& whole : wholes_)
+            for (int32_t k = 0; k < scratchCount; ++k) {
+                if (scratch.GetParameterID(k) != whole.id)
+                    continue;
+                const AutomationAdapter* adapter =
+                    scratch.GetAutomationAdapter(scratch.FindAutomationAdapter(k));
+                if (adapter != nullptr && adapter->GetFirstIndex() == k)
+                    if (auto source = adapter->TakeMorphSource())
+                        whole.sources[static_cast<size_t>(slot)] = std::move(source);
+                break;
+            }
     }
+}
+
+NAudioPlugin::AutomationAdapter*
+NNimbrelAudioEffectPlugin::ABCDEditor::FindLiveAdapter(const WholeBlend& whole) const {
+    AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(whole.firstIndex));
+    if (adapter == nullptr || adapter->GetFirstIndex() != whole.firstIndex ||
+        adapter->GetParameterCount() != whole.count || shell_.GetParameterID(whole.firstIndex) != whole.id)
+        return nullptr;
+    return adapter;
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
@@ -292,17 +334,62 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
     };
     std::vector<Change> changed;
     std::vector<AutomationAdapter*> touched;
+    const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
+    // The wholes are blended before the lock is taken; their parameters are not blended one by one.
+    const Corners weights = Weights(x_, y_);
+    struct Prepared {
+        AutomationAdapter* adapter;
+        std::unique_ptr<AutomationAdapter::MorphSource> blend;
+        /// The adapter's values before the blend is set.
+        std::vector<double> before;
+    };
+    std::vector<Prepared> blends;
+    std::vector<bool> blendedWhole(count, false);
+    for (const WholeBlend& whole : wholes_) {
+        AutomationAdapter* adapter = FindLiveAdapter(whole);
+        if (adapter == nullptr)
+            continue;
+        std::array<const AutomationAdapter::MorphSource*, 4> sources{};
+        for (size_t slot = 0; slot < sources.size(); ++slot)
+            sources[slot] = whole.sources[slot].get();
+        auto blend = adapter->BlendMorphSources(sources, weights);
+        if (blend == nullptr)
+            continue;
+        const auto first = static_cast<size_t>(whole.firstIndex);
+        for (size_t i = first; i < std::min(count, first + static_cast<size_t>(whole.count)); ++i)
+            blendedWhole[i] = true;
+        blends.push_back({adapter, std::move(blend), std::vector<double>(static_cast<size_t>(whole.count))});
+    }
+    changed.reserve(count);
+    touched.reserve(count);
+    bool updated = false;
     {
         NSynchronizerLocker lock(shell_.GetPluginLock());
-        const auto count =
-            std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
+        for (auto& [adapter, blend, before] : blends) {
+            const int32_t first = adapter->GetFirstIndex();
+            for (size_t k = 0; k < before.size(); ++k)
+                before[k] = shell_.GetParameter(first + static_cast<int32_t>(k));
+            if (!adapter->SetFromMorphSource(*blend))
+                continue;
+            updated = true;
+            touched.push_back(adapter);
+            for (size_t k = 0; k < before.size(); ++k) {
+                const int32_t index = first + static_cast<int32_t>(k);
+                const double now = shell_.GetParameter(index);
+                if (std::fabs(now - before[k]) > kChangeThreshold)
+                    changed.push_back({index, now, !adapter->IsTemporary()});
+            }
+        }
         for (size_t i = 0; i < count; ++i) {
+            if (blendedWhole[i])
+                continue;
             const auto index = static_cast<int32_t>(i);
             const double v = Blend(values_[i], x_, y_);
             if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
                 continue;
             // Silently, so that no parameter marks a second update for the next block.
             shell_.SetParameter(index, v, true);
+            updated = true;
             AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(index));
             if (adapter == nullptr)
                 continue;
@@ -310,13 +397,13 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
             if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
                 touched.push_back(adapter);
         }
-        if (!changed.empty()) {
+        if (updated) {
             shell_.UpdateFromParameters();
             if (NAudioEffectPlugin* effect = shell_.GetEffect())
                 effect->OnParameterChanged(-1);
         }
     }
-    if (changed.empty())
+    if (!updated)
         return;
     // The controls show the new values without posting a change: a host hears of them once, here.
     for (AutomationAdapter* adapter : touched)

@@ -4,9 +4,11 @@
 #include "foundation/NRect.h"
 #include "gui/controls/NControl.h"
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
+#include "plugin/audio/NAudioPluginAutomationAdapter.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NButton;
@@ -14,7 +16,10 @@ class NButton;
 /// "ABCD morphing": blends preset slots A to D on a square pad, A top left, B top right, C bottom left and
 /// D bottom right. The user drags the round handle (or clicks the pad to move it there); every move sets
 /// each parameter to the bilinear blend of its four values, at once and audibly, and reports the changed
-/// ones to the host.
+/// ones to the host. A drawn curve blends as one whole (`AutomationAdapter::TakeMorphSource`): at a
+/// corner it is that slot's curve, point for point, and between corners the weighted mean of the four
+/// curves at every frequency, whatever their point counts; its parameters, which show only its first
+/// points, are reported where their values change. A move that changes nothing updates and reports nothing.
 ///
 /// The four slots are read when the window is built, through a scratch instance of the same effect, so
 /// that opening the window changes nothing the audio thread plays. The table holds every parameter, the
@@ -47,6 +52,8 @@ public:
 
     /// ((1 - y)·A + y·C)·(1 - x) + x·((1 - y)·B + y·D).
     static double Blend(const Corners& values, double x, double y) noexcept;
+    /// The shares of A, B, C and D in that blend.
+    static Corners Weights(double x, double y) noexcept;
 
     // Geometry, for a pad control whose rectangle is `control` (right and bottom exclusive) and an inset of
     // `inset` pixels (`kPadInset` at the style's size). The handle's centre runs over the pad's pixels, from
@@ -68,10 +75,11 @@ public:
     double GetY() const noexcept { return y_; }
     /// Moves the handle (each coordinate clamped to 0 ... 1) and applies the blend.
     void MoveHandle(double x, double y);
-    /// Sets every parameter whose blend differs from its value by more than `kChangeThreshold`, under the
-    /// plug-in lock, updates the effect once, then refreshes the controls of those parameters and reports
-    /// the ones hosts know to the host. After a load made meanwhile, first takes the loaded settings as the
-    /// ones to restore and reads the slots again.
+    /// Sets every parameter whose blend differs from its value by more than `kChangeThreshold`, and every
+    /// curve that differs from its blend, under the plug-in lock; when anything changed, updates the effect
+    /// once, then refreshes the controls of those parameters and reports the ones hosts know to the host.
+    /// After a load made meanwhile, first takes the loaded settings as the ones to restore and reads the
+    /// slots again.
     void ApplyMorph();
     /// Loads the settings from before the window opened (or from the last load made meanwhile, see the
     /// class comment) and sends every parameter to the host; nothing when a load came in after the last
@@ -85,15 +93,28 @@ public:
 
 private:
     class Pad;
+    /// An adapter whose values blend as one object, and that object in slots A to D.
+    struct WholeBlend {
+        int32_t firstIndex = 0;
+        int32_t count = 0;
+        /// The identifier of its first parameter.
+        NString id;
+        std::array<std::unique_ptr<AutomationAdapter::MorphSource>, 4> sources;
+    };
     /// The live settings become the ones to restore, and the slots are read into the table.
     void TakeLiveSettings();
     void ReadSlots();
+    /// The live adapter of `blend`, while it still covers the same parameters; else null.
+    AutomationAdapter* FindLiveAdapter(const WholeBlend& blend) const;
     void OnClose(NOnClickParams& params);
 
     NNimbrelAudioEffectPlugin& shell_;
     double x_ = 0.5;
     double y_ = 0.5;
     std::vector<Corners> values_;
+    /// The adapters whose values blend as one object (a curve), with that object in slots A to D; their
+    /// parameters are not blended one by one.
+    std::vector<WholeBlend> wholes_;
     NXMLItem savedSettings_;
     /// The shell's load count when the saved settings were taken.
     uint32_t loadsSeen_ = 0;

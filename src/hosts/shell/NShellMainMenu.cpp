@@ -112,7 +112,8 @@ void RunCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& me
     NString failure;
     switch (static_cast<Command>(id)) {
     case Command::MIDISettings:
-        shell.OpenControllerEditor(&editor, -1, false);
+        if (!shell.ShowControllerEditor(&editor, -1, false, &failure) && !failure.IsEmpty())
+            NShowErrorMessage(Message(failure), &editor);
         return;
     case Command::Style:
         NRunStyleCommand(shell, editor);

@@ -16,13 +16,10 @@ public:
 
     /// Whether the user still has it on screen: false once it was closed (by the user or `Close`).
     virtual bool IsOpen() const noexcept = 0;
-    /// Ends the window with its cancel answer, as its close box does: its modal loops (the parameter
-    /// selector) end cancelled, what the user changed in it is undone and it hides. It stays alive for its
-    /// holder to delete.
+    /// Ends the window as its close box does: its modal loops (the parameter selector) end cancelled and
+    /// it hides; what the user changed in it acted at once and stays. It stays alive for its holder to
+    /// delete.
     virtual void Close() noexcept = 0;
-    /// Ends it as `Close` does but keeps what the user changed: the window goes without an answer (a newer
-    /// one replaces it, the editor's contents go, the adapter goes).
-    virtual void Dismiss() noexcept = 0;
 
 protected:
     NAdapterToolWindow() = default;

@@ -657,21 +657,27 @@ void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
 
 // The MIDI settings window.
 
-void NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
-                                                                  bool learn) {
-    NCatchAll("LFOEditor", [&] { OpenControllerEditor(editorControl, controller, learn); });
-}
-
-void NAudioEffectPluginToAudioPluginAdapter::OpenControllerEditor(NObject* editorControl, int32_t controller,
-                                                                  bool learn) {
+bool NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
+                                                                  bool learn, NString* failure) {
     NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
-    if (builder == nullptr)
-        return;
-    // The new window first: one that cannot be built leaves the previous one as it was.
-    std::unique_ptr<NAdapterToolWindow> window =
-        builder->ShowControllerEditor(*this, editorControl, controller, learn);
-    DeleteControllerEditor();
-    controllerEditor_ = std::move(window);
+    if (builder == nullptr || !HasEditor() || !IsEditorOpen())
+        return false;
+    try {
+        // The new window first: one that cannot be built leaves the previous one as it was.
+        std::unique_ptr<NAdapterToolWindow> window =
+            builder->ShowControllerEditor(*this, editorControl, controller, learn);
+        if (window == nullptr)
+            return false;
+        DeleteControllerEditor();
+        controllerEditor_ = std::move(window);
+        return true;
+    } catch (const NException& exception) {
+        if (failure != nullptr)
+            *failure = exception.Message();
+    } catch (...) {
+        NReportSystemException("LFOEditor");
+    }
+    return false;
 }
 
 NAdapterToolWindow* NAudioEffectPluginToAudioPluginAdapter::GetOpenControllerEditor() const noexcept {
@@ -682,7 +688,7 @@ void NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor() noexcept {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::DeleteControllerEditor", [&] {
         if (controllerEditor_ == nullptr)
             return;
-        controllerEditor_->Dismiss();
+        controllerEditor_->Close();
         controllerEditor_.reset();
     });
 }
@@ -701,20 +707,6 @@ void NAudioEffectPluginToAudioPluginAdapter::SetControllerRecord(NParameterDecla
     // The parameter set takes the plug-in lock; the host then hears of the change without it held.
     SetParameter(parameter->GetFirstIndex(), value, false);
     parameter->SendAutomation(0);
-}
-
-NMIDIControllerSet NAudioEffectPluginToAudioPluginAdapter::CopyControllers() {
-    NSynchronizerLocker lock(GetPluginLock());
-    return controllers_;
-}
-
-void NAudioEffectPluginToAudioPluginAdapter::RestoreControllers(NMIDIControllerSet& copy) {
-    {
-        NSynchronizerLocker lock(GetPluginLock());
-        controllers_.ExchangeSettings(copy);
-    }
-    SendAllParametersToHost();
-    PostControllersChanged();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreControllerTables(NXMLItem& item) {

@@ -246,16 +246,16 @@ public:
 
     /// Shows the MIDI settings window through the installed `NAdapterEditorBuilder` above `editorControl`,
     /// with controller entry `controller` selected (-1: the first) and learning when `learn`; the window
-    /// held before is closed and deleted first, and the new one is held until the next, until the editor's
-    /// contents go or until the adapter goes. Nothing without a builder. Reports failures under
-    /// "LFOEditor".
-    void ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn);
-    /// The same for a caller that shows the user what failed: throws the `NException` of a window that
-    /// cannot be built, and then the window held before stays.
-    void OpenControllerEditor(NObject* editorControl, int32_t controller, bool learn);
+    /// held before is closed and deleted once the new one is made, and the new one is held until the next,
+    /// until the editor's contents go or until the adapter goes. Nothing without a builder, and nothing
+    /// while the editor is closed (the window closes with it). Guarded under "LFOEditor": a window that
+    /// cannot be built shows nothing, leaves the window held before as it was, and answers false with the
+    /// reason in `failure` (when given) for a caller that tells the user; true when a window was made.
+    bool ShowControllerEditor(NObject* editorControl, int32_t controller, bool learn,
+                              NString* failure = nullptr);
     /// The held MIDI settings window while the user has it open; null otherwise.
     NAdapterToolWindow* GetOpenControllerEditor() const noexcept;
-    /// Closes the held window, keeping what was changed in it, and deletes it; nothing when none is held.
+    /// Closes the held window and deletes it; nothing when none is held.
     /// Never from the window's handlers.
     void DeleteControllerEditor() noexcept;
     /// Posted to the GUI thread after a state, a preset or random settings replaced the controller tables,
@@ -277,12 +277,6 @@ public:
     /// controller, the first three of a note controller) to `value` (0 ... 1) as a host would, then sends
     /// it to the host as automation. A record that is not registered is set under the plug-in lock alone.
     void SetControllerRecord(NParameterDeclaration& record, double value);
-    /// A copy of the tables with their master switches and the preset switch trigger, taken under the
-    /// plug-in lock: what the MIDI settings window puts back when the user cancels.
-    NMIDIControllerSet CopyControllers();
-    /// Takes such a copy back whole under the plug-in lock (`copy` is left with what it replaced), then
-    /// sends every parameter to the host and tells what shows the tables.
-    void RestoreControllers(NMIDIControllerSet& copy);
     /// Writes the two controller tables ("Controllers", "NoteControllers") into `item`, a preset of the
     /// MIDI settings window, from a copy taken under the plug-in lock.
     void StoreControllerTables(NXMLItem& item);

@@ -77,6 +77,7 @@ void StoreController(NStoreContext& context, NMIDIController& entry) {
     StoreBool(context, "Enabled", entry.enabled.toggle.value, false);
     StoreText(context, "ParameterName", entry.parameterName);
     StoreReal(context, "Value", entry.value.number.value, 0.0, kUnit);
+    // A fresh entry's maximum is 1, but stored tables leave out a maximum of 0: files rely on that.
     StoreReal(context, "MaxValue", entry.maxValue.number.value, 0.0, kUnit);
     StoreReal(context, "Range", entry.depth.number.value, 1.0, kUnit);
     StoreInt(context, "Channel", entry.channel, kMIDIChannelAll, kChannels);

@@ -45,6 +45,24 @@ void NAudioPlugin::AutomationAdapter::Randomize(double amount) {
     });
 }
 
+std::unique_ptr<NAudioPlugin::AutomationAdapter::MorphSource>
+NAudioPlugin::AutomationAdapter::TakeMorphSource() const {
+    return nullptr;
+}
+
+std::unique_ptr<NAudioPlugin::AutomationAdapter::MorphSource>
+NAudioPlugin::AutomationAdapter::BlendMorphSources(std::span<const MorphSource* const> sources,
+                                                   std::span<const double> weights) const {
+    (void)sources;
+    (void)weights;
+    return nullptr;
+}
+
+bool NAudioPlugin::AutomationAdapter::SetFromMorphSource(const MorphSource& blend) {
+    (void)blend;
+    return false;
+}
+
 void NAudioPlugin::AutomationAdapter::SendAutomation(int32_t index) {
     NCatchAll("NAudioPlugin::AutomationAdapter::SendAutomation", [this, index] {
         if (owner_ != nullptr)

@@ -4,6 +4,8 @@
 #include "plugin/audio/NAudioPlugin.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
 /// Presents a run of the effect's parameters (one number, switch or enumeration, or the many values of an
 /// envelope or a signal generator) to the plug-in as local indices 0 ... count - 1.
@@ -56,6 +58,23 @@ public:
     /// otherwise (1 or more, or NaN) draws every value afresh. Sets silently; draws from the library's
     /// shared random sequence.
     virtual void Randomize(double amount);
+
+    /// A copy of the object behind an adapter's values, for blends that take the object as one whole.
+    class MorphSource {
+    public:
+        virtual ~MorphSource() = default;
+    };
+    /// A copy of the object the values describe, taken under the plug-in lock, when the values blend only
+    /// as that whole (a drawn curve, of which the values show the first points only); null in the base,
+    /// whose values blend one by one.
+    virtual std::unique_ptr<MorphSource> TakeMorphSource() const;
+    /// The weighted mean of `sources` (taken from adapters of this kind; `weights[k]` is `sources[k]`'s),
+    /// prepared outside the plug-in lock; null in the base, or when a source is of another kind.
+    virtual std::unique_ptr<MorphSource> BlendMorphSources(std::span<const MorphSource* const> sources,
+                                                           std::span<const double> weights) const;
+    /// Sets the object to `blend` under the plug-in lock, notifying nobody: the caller updates the effect
+    /// and the controls once for all it set. False when the object already was `blend`, and in the base.
+    virtual bool SetFromMorphSource(const MorphSource& blend);
 
     /// Sends the current value of local index `index` to the host.
     void SendAutomation(int32_t index);

@@ -15,8 +15,9 @@ public:
     /// Repaints the whole panel (a group switch shows or hides controls).
     virtual void RepaintPanel() = 0;
     /// Applies the requests 2 and 3 that `requests` holds and clears them: a load restores the enabled
-    /// states of the controls and groups; a change refreshes the declaration's control (every control for
-    /// −1) and tells the host of the new value as automation.
+    /// states of the controls and groups; a change of one declaration refreshes its control and tells the
+    /// host of the new value as automation; a change of all (−1) refreshes every control and sends
+    /// nothing.
     virtual void ApplyRequests(NParameterPanelRequests& requests) = 0;
 
 protected:

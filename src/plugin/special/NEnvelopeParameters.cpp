@@ -1,6 +1,7 @@
 #include "plugin/special/NEnvelopeParameters.h"
 
 #include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeBlend.h"
 #include "foundation/text/NFormatter.h"
 #include "plugin/effect/NPlugin.h"
 #include "plugin/special/NSpecialParameterLinks.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,56 @@ double Share(double v, double low, double high) noexcept {
     return width != 0.0 && std::isfinite(width) ? (v - low) / width : 0.0;
 }
 
+/// A whole curve, as the morph blends it.
+class CurveSource : public NAudioPlugin::AutomationAdapter::MorphSource {
+public:
+    explicit CurveSource(const NEnvelope& curve) : curve_(curve) {}
+    CurveSource() = default;
+
+    NEnvelope& Curve() noexcept { return curve_; }
+    const NEnvelope& Curve() const noexcept { return curve_; }
+
+private:
+    NEnvelope curve_;
+};
+
 } // namespace
+
+std::unique_ptr<NAudioPlugin::AutomationAdapter::MorphSource> ParameterEnvelopeBase::TakeMorphSource() const {
+    const NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return nullptr;
+    NPluginLockGuard lock(GetPlugin());
+    return std::make_unique<CurveSource>(*envelope);
+}
+
+std::unique_ptr<NAudioPlugin::AutomationAdapter::MorphSource>
+ParameterEnvelopeBase::BlendMorphSources(std::span<const MorphSource* const> sources,
+                                         std::span<const double> weights) const {
+    std::vector<const NEnvelope*> curves;
+    curves.reserve(sources.size());
+    for (const MorphSource* source : sources) {
+        const auto* curve = dynamic_cast<const CurveSource*>(source);
+        if (curve == nullptr)
+            return nullptr;
+        curves.push_back(&curve->Curve());
+    }
+    auto blend = std::make_unique<CurveSource>();
+    NBlendEnvelopes(curves, weights, blend->Curve());
+    return blend;
+}
+
+bool ParameterEnvelopeBase::SetFromMorphSource(const MorphSource& blend) {
+    NEnvelope* envelope = GetEnvelope();
+    const auto* curve = dynamic_cast<const CurveSource*>(&blend);
+    if (envelope == nullptr || curve == nullptr)
+        return false;
+    NPluginLockGuard lock(GetPlugin());
+    if (NEnvelopesEqual(*envelope, curve->Curve()))
+        return false;
+    envelope->CopyFrom(curve->Curve());
+    return true;
+}
 
 ParameterEnvelopeBase::ParameterEnvelopeBase(const NString& name, NPlugin& plugin,
                                              NObject** editorReference) noexcept

@@ -54,6 +54,14 @@ public:
     /// Envelopes are randomised in their editor.
     void Randomize(double amount) override;
 
+    /// A copy of the whole curve: the values show only its first points, so curves blend as wholes.
+    std::unique_ptr<MorphSource> TakeMorphSource() const override;
+    /// The curves' weighted mean at every x, whatever their point counts (`NBlendEnvelopes`).
+    std::unique_ptr<MorphSource> BlendMorphSources(std::span<const MorphSource* const> sources,
+                                                   std::span<const double> weights) const override;
+    /// Copies the blended curve into the envelope; false when it already has it.
+    bool SetFromMorphSource(const MorphSource& blend) override;
+
 protected:
     /// The envelope; null when the declaration named none.
     virtual NEnvelope* GetEnvelope() const noexcept = 0;

@@ -113,4 +113,10 @@ void PanelTestEffect::CreateEditor(NPluginEditorParents* parents) {
     NAudioEffectPlugin::CreateEditor(parents);
 }
 
+void PanelTestEffect::DestroyEditor(NPluginEditorParents* parents) {
+    if (onDestroyEditor)
+        onDestroyEditor();
+    NAudioEffectPlugin::DestroyEditor(parents);
+}
+
 } // namespace paneltest

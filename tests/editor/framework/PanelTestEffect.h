@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace paneltest {
 
@@ -60,6 +61,7 @@ public:
         ++changes;
     }
     void CreateEditor(NPluginEditorParents* parents) override;
+    void DestroyEditor(NPluginEditorParents* parents) override;
 
     std::array<NParameterDeclaration, kCount> declarations;
     bool filterOn = true;
@@ -72,6 +74,8 @@ public:
     int32_t buttonClicks = 0;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;
+    /// Runs while the effect's own editor closes, as an effect that repaints its window then would.
+    static inline std::function<void()> onDestroyEditor;
     static inline PanelTestEffect* latest = nullptr;
 };
 

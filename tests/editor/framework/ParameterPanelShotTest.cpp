@@ -63,6 +63,31 @@ TEST_P(ParameterPanelShot, EveryEditorMode) {
     }
 }
 
+// The caption buttons of a style bind to the switch states the panel holds for them.
+TEST_P(ParameterPanelShot, AWindowPaintedWhileTheEffectsEditorClosesFindsTheCaptionSwitchesStates) {
+    adapter_ = std::make_unique<NAudioEffectPluginToAudioPluginAdapter>();
+    adapter_->Initialize("Panel Test", "Maker", paneltest::PanelTestEffectFunction, {550, 400});
+    adapter_->GetProcessingContext().editorMode = &editorMode_;
+    window_ = std::make_unique<NWindow>(nullptr, "parameters", "Parameters", false);
+    window_->EditState().autoSaveState = false;
+    window_->EditState().autoDetectMinimalSize = true;
+    NMainParameterPanel& panel = NBuildMainParameterPanel(*adapter_, *window_);
+    window_->SetWindowRectangle({0, 0, 0, 0});
+    window_->ShowWindow();
+    Pump();
+    int32_t paints = 0;
+    paneltest::PanelTestEffect::onDestroyEditor = [&] {
+        const int32_t before = desktop_->GetPaintCount(*window_);
+        window_->InvalidateInWindow();
+        window_->UpdateWindowNow();
+        paints += desktop_->GetPaintCount(*window_) - before;
+    };
+    panel.SetPlugin(nullptr, false);
+    paneltest::PanelTestEffect::onDestroyEditor = nullptr;
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(panel.GetCaptionSwitch(paneltest::PanelTestEffect::kCaptionSwitch), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ParameterPanelShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
 
 } // namespace

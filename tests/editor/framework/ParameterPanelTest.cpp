@@ -278,13 +278,47 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
     EXPECT_EQ(host.automation[0].index, ParameterOf(PanelTestEffect::kDrive));
     EXPECT_FALSE(marks.HasPending());
 
-    // Two declarations changed before the GUI thread came: every control is refreshed, once.
+    // Two declarations changed before the GUI thread came, and then all of them: each kind is kept once.
     Declaration(PanelTestEffect::kResonance).number.value = 50.0;
     effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
     effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kDrive);
+    effect->NotifyHostPresetLoaded(-1);
     const NParameterPanelRequests::Pending pending = marks.Take();
-    EXPECT_TRUE(pending.changed);
-    EXPECT_EQ(pending.changedIndex, -1);
+    EXPECT_TRUE(pending.all);
+    for (int32_t index = 0; index < PanelTestEffect::kCount; ++index)
+        EXPECT_EQ(pending.IsSingleChange(index),
+                  index == PanelTestEffect::kDrive || index == PanelTestEffect::kResonance)
+            << index;
+    EXPECT_FALSE(marks.HasPending());
+    // A declaration beyond those marked one by one is still marked.
+    marks.MarkChanged(NParameterPanelRequests::kListed + 3);
+    EXPECT_TRUE(marks.Take().IsSingleChange(NParameterPanelRequests::kListed + 3));
+}
+
+TEST_F(ParameterPanel, AllChangedShowsEveryValueInBothPanelsAndSendsNoAutomation) {
+    Build(0);
+    ASSERT_NE(panel->GetAdvancedPanel(), nullptr);
+    host.automation.clear();
+    Declaration(PanelTestEffect::kDrive).number.value = 12.0;
+    Declaration(PanelTestEffect::kBothPanels).number.value = 0.75;
+    effect->NotifyHostPresetLoaded(-1);
+    adapter.ApplyEditorRequests();
+    EXPECT_EQ(static_cast<NControlValue*>(Control(PanelTestEffect::kDrive))->GetValue()->GetText(),
+              NString("+12.0 dB"));
+    const auto* twin =
+        static_cast<NControlValue*>(panel->GetAdvancedPanel()->GetControl(PanelTestEffect::kBothPanels));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_DOUBLE_EQ(twin->GetValue()->GetNormalized(), 0.75);
+    EXPECT_TRUE(host.automation.empty());
+
+    // A single change that came with it still reaches the host, alone.
+    Declaration(PanelTestEffect::kResonance).number.value = 50.0;
+    effect->NotifyHostPresetLoaded(PanelTestEffect::kResonance);
+    effect->NotifyHostPresetLoaded(-1);
+    adapter.ApplyEditorRequests();
+    ASSERT_EQ(host.automation.size(), 1u);
+    EXPECT_EQ(host.automation[0].index, ParameterOf(PanelTestEffect::kResonance));
 }
 
 TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
@@ -623,9 +657,17 @@ TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     auto& plain = window->AddChild<NPluginParameters>("plain", false, false);
     EXPECT_THROW(plain.SetPlugin(adapter.GetEffectHost(), false), NException);
     EXPECT_TRUE(window->GetState().shown);
-    DeleteWindows();
+    // Nothing of the half-built panel stays, and the same host builds it again.
+    EXPECT_EQ(plain.GetHost(), nullptr);
+    EXPECT_EQ(plain.GetControl(PanelTestEffect::kDrive), nullptr);
+    EXPECT_EQ(plain.GetAdvancedPanel(), nullptr);
     effect->NotifyHostPresetLoaded(-1);
-    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers when it went";
+    EXPECT_FALSE(adapter.HasEditorRequests()) << "the half-built panel removed its handlers";
+    PanelTestEffect::failEditor = false;
+    plain.SetPlugin(adapter.GetEffectHost(), false);
+    EXPECT_EQ(plain.GetHost(), adapter.GetEffectHost());
+    EXPECT_NE(plain.GetControl(PanelTestEffect::kDrive), nullptr);
+    DeleteWindows();
 }
 
 TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {

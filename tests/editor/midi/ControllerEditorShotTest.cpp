@@ -67,6 +67,11 @@ TEST_P(ControllerEditorShot, WindowAndSelector) {
             << Utf8(control->GetID());
     }
     EXPECT_EQ(midi.GetControllerList().GetHeight(), midi.GetNoteControllerList().GetHeight());
+    // Its least width, in style units, is converted to pixels once: the window is no wider than that and
+    // its frame, whatever the factor.
+    const int32_t least = NStyleConvertSizeX(&shown, NControllerEditor::kMinimalWidth);
+    EXPECT_GE(shown.GetWidth(), least);
+    EXPECT_LE(shown.GetWidth(), least + NStyleConvertSizeX(&shown, 30));
 
     selector_ =
         std::make_unique<NStringListBoxWithTreeWindow>("ParameterSelector", "Select parameter", "Global");

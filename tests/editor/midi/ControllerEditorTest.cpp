@@ -26,9 +26,11 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -153,6 +155,27 @@ TEST_F(ControllerEditorTest, ListsShareOneHeightAndEveryRowOfTheValuesFitsItsPan
     for (const NControl* panel :
          {window.GetControllerInvert().GetParent(), window.GetNoteMaxValue().GetParent()})
         fitsPanel(*panel);
+
+    // Both columns end on one line: the shorter one's "Values" takes the room left below it.
+    const NControl& controllerValues = *window.GetControllerInvert().GetParent();
+    const NControl& noteValues = *window.GetNoteMaxValue().GetParent();
+    EXPECT_EQ(controllerValues.GetWindowY() + controllerValues.GetHeight(),
+              noteValues.GetWindowY() + noteValues.GetHeight());
+    // The value boxes of a column share one width, whatever texts their values show ("-12.0 dB", "100.0%",
+    // "C4").
+    const auto boxWidths = [](std::initializer_list<const NTracker*> trackers) {
+        std::vector<int32_t> widths;
+        for (const NTracker* tracker : trackers)
+            widths.push_back(tracker->GetWidestTextWidth());
+        return widths;
+    };
+    const std::vector<int32_t> controllerBoxes = boxWidths(
+        {&window.GetControllerValue(), &window.GetControllerMaxValue(), &window.GetControllerDepth()});
+    EXPECT_GT(controllerBoxes[0], 0);
+    EXPECT_EQ(controllerBoxes, std::vector<int32_t>(3, controllerBoxes[0]));
+    const std::vector<int32_t> noteBoxes =
+        boxWidths({&window.GetNoteNumber(), &window.GetNoteMinValue(), &window.GetNoteMaxValue()});
+    EXPECT_EQ(noteBoxes, std::vector<int32_t>(3, noteBoxes[0]));
 }
 
 TEST_F(ControllerEditorTest, SourceNamesNameTheStandardControllersAndTheFourOtherSources) {
@@ -212,57 +235,54 @@ TEST_F(ControllerEditorTest, EditsGoThroughTheAdapterAndTheEntriesRecordsReachTh
     EXPECT_FALSE(adapter.GetControllers().controllersEnabled);
     EXPECT_FALSE(window.GetControllerList().GetState().enabled);
     EXPECT_TRUE(window.GetNoteControllerList().GetState().enabled);
+    // The trigger's Learn goes with its Enable, which stays usable.
+    const auto enabled = [](NCaptionButton& button) {
+        return button.GetFlags().GetFlag(NCaptionButton::kEnabled);
+    };
+    EXPECT_TRUE(enabled(window.GetTriggerLearnButton()));
+    ClickCaption(window.GetTriggerEnableButton());
+    EXPECT_FALSE(adapter.GetControllers().trigger.enabled);
+    EXPECT_FALSE(enabled(window.GetTriggerLearnButton()));
+    EXPECT_FALSE(window.GetTriggerSource().GetState().enabled);
+    EXPECT_TRUE(enabled(window.GetTriggerEnableButton()));
 }
 
-TEST_F(ControllerEditorTest, OKKeepsTheChangesCancelAndTheCloseBoxPutBackTheOpeningsAndTellTheHost) {
+TEST_F(ControllerEditorTest, EveryExitKeepsWhatActedAtOnceALearnedMappingIncluded) {
     struct Case {
         const char* exit;
         std::function<void(NControllerEditor&)> end;
-        bool keeps;
     };
     const Case cases[] = {
-        {"Cancel", [this](NControllerEditor& window) { ClickMiddle(window.GetCancelButton()); }, false},
-        {"the close box", [this](NControllerEditor& window) { Desktop().CloseBySystem(window); }, false},
-        {"the host closing", [](NControllerEditor& window) { window.Close(); }, false},
-        {"OK", [this](NControllerEditor& window) { ClickMiddle(window.GetOkButton()); }, true},
+        {"Cancel", [this](NControllerEditor& window) { ClickMiddle(window.GetCancelButton()); }},
+        {"the close box", [this](NControllerEditor& window) { Desktop().CloseBySystem(window); }},
+        {"the host closing", [](NControllerEditor& window) { window.Close(); }},
+        {"OK", [this](NControllerEditor& window) { ClickMiddle(window.GetOkButton()); }},
     };
     const int32_t value = HostIndex("MIDI controllers - Controller 3 Value");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exit);
-        NControllerEditor& window = Open(2);
+        NControllerEditor& window = Open(2, true);
         const bool enabled = adapter.GetControllers().controllersEnabled;
         const int32_t channel = Controller(2).channel;
         const double level = Controller(2).value.number.value;
+        const int32_t learned = Controller(2).source == 74 ? 75 : 74;
         ClickCaption(window.GetControllersEnableButton());
         Change(window.GetControllerChannel(), channel + 1);
         Change(window.GetControllerValue(), level + 0.125);
+        NOnItemParams<NVector2DT<int>> message{nullptr, &adapter, {channel + 1, learned}};
+        adapter.GetControllerLearnEvent().Call(message);
         // The previous case's window went off the screen just now, and a hide blocks clicks for a moment.
         Desktop().AdvanceClock(250);
         c.end(window);
         Pump();
         EXPECT_FALSE(window.IsOpen());
-        EXPECT_EQ(adapter.GetControllers().controllersEnabled, c.keeps ? !enabled : enabled);
-        EXPECT_EQ(Controller(2).channel, c.keeps ? channel + 1 : channel);
-        EXPECT_DOUBLE_EQ(Controller(2).value.number.value, c.keeps ? level + 0.125 : level);
-        EXPECT_DOUBLE_EQ(host.LastSent(value), c.keeps ? level + 0.125 : level);
+        EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
+        EXPECT_EQ(adapter.GetControllers().controllersEnabled, !enabled);
+        EXPECT_EQ(Controller(2).channel, channel + 1);
+        EXPECT_EQ(Controller(2).source, learned);
+        EXPECT_DOUBLE_EQ(Controller(2).value.number.value, level + 0.125);
+        EXPECT_DOUBLE_EQ(host.LastSent(value), level + 0.125);
     }
-
-    // Cancel undoes the user's changes, not a state that the host loaded meanwhile.
-    NControllerEditor& window = Open(0);
-    NXMLItem state("settings");
-    {
-        NStoreContext store(NStoreContext::Direction::Store, state);
-        adapter.Store(store);
-    }
-    state.GetOrCreateSubItem("Controllers")->GetOrCreateSubItem("Controller0")->SetAttributeInt("Channel", 7);
-    NStoreContext load(NStoreContext::Direction::Load, state);
-    adapter.Store(load);
-    Pump();
-    Change(window.GetControllerChannel(), 3);
-    Desktop().AdvanceClock(250);
-    ClickMiddle(window.GetCancelButton());
-    Pump();
-    EXPECT_EQ(Controller(0).channel, 7);
 }
 
 TEST_F(ControllerEditorTest, ValuesAreShownAndTypedInTheUnitsOfTheEntrysParameter) {
@@ -480,8 +500,12 @@ TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelec
     EXPECT_TRUE(watch.IsAlive());
     EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
 
-    // A new window replaces the held one; the editor's end deletes it.
-    adapter.ShowControllerEditor(nullptr, -1, false);
+    // No window opens above the closed editor; opened again, a new window replaces the held one, and the
+    // editor's end deletes it.
+    EXPECT_FALSE(adapter.ShowControllerEditor(nullptr, -1, false));
+    EXPECT_TRUE(watch.IsAlive());
+    adapter.SetEditorOpen(true);
+    EXPECT_TRUE(adapter.ShowControllerEditor(nullptr, -1, false));
     Pump();
     EXPECT_FALSE(watch.IsAlive());
     const NControlWatch second = dynamic_cast<NControl*>(adapter.GetOpenControllerEditor())->Watch();

@@ -356,11 +356,11 @@ TEST(EqualizerEffect, WhileRangeIsInterpolatingFilterAndGainAxisUseTheValueChang
         EXPECT_NEAR(effect->GetFilter().GetGain(bin), static_cast<float>(std::pow(10.0L, used / 20.0L)), 1e-5)
             << interpolating;
         EXPECT_EQ(effect->GetGainAxisMaximum(), used) << interpolating;
-        // The hover text shows Range's own value: +1 is 24 dB.
+        // The hover text reads the gain where the axis shows it: +1, the axis's top, is the axis's Range.
         const NSharedBytes bytes = effect->GetShapeGraph().GetHoverText(3.0, 1.0).ToUTF8(false);
         const std::string text(reinterpret_cast<const char*>(bytes.Data()),
                                static_cast<size_t>(bytes.Size()));
-        EXPECT_NE(text.find("Gain : 24"), std::string::npos) << text;
+        EXPECT_NE(text.find(interpolating ? "Gain : 12" : "Gain : 24"), std::string::npos) << text;
     }
 }
 

@@ -222,7 +222,11 @@ TEST(PixelBlendRows, RunsGiveTheBytesOfTheScalarStepForEveryOperation) {
                     target[i] = any();
                     source[i] = any();
                 }
-                // Alpha 0 and 255 are where a lane error shows first.
+                // Runs of one alpha, which a translucent blit weighs alike, then alpha 0 and 255, where a
+                // lane error shows first.
+                if (trial % 6 == 1)
+                    for (NColor& pixel : source)
+                        pixel.alpha = static_cast<uint8_t>(trial % 4 == 1 ? 254 : 255);
                 if (count > 2) {
                     source[0].alpha = 0;
                     source[1].alpha = 255;

@@ -41,21 +41,39 @@ TEST_F(WindowInput, DraggingTheCaptionMovesTheWindowAPressBelowItIsConsumed) {
     EXPECT_FALSE(window.GetState().moving);
 }
 
-TEST_F(WindowInput, PressInTheCornerZoneResizesTheWindow) {
+TEST_F(WindowInput, DraggedEdgesKeepTheirDistanceToThePointerFromThePress) {
+    struct Case {
+        const char* what;
+        NPoint press;
+        NPoint to;
+        uint8_t edges;
+        NRect place; // x, y, width, height after the drag
+    };
+    // The window lies at (100, 100), 200 x 100, before each drag.
+    const Case cases[] = {
+        {"corner zone", {290, 195}, {330, 235}, kEdgeRight | kEdgeBottom, {100, 100, 240, 140}},
+        {"bottom border", {200, 197}, {200, 227}, kEdgeBottom, {100, 100, 200, 130}},
+        {"left border", {102, 150}, {62, 150}, kEdgeLeft, {60, 100, 240, 100}},
+    };
     NWindow& window = MakeWindow({200, 100}, {100, 100});
     window.SetMaximalSize(1000, 1000);
     Show(window);
-    Desktop().MovePointer(100 + 190, 100 + 95);
-    Desktop().PressButton(kModLeftButton);
-    EXPECT_EQ(window.GetTopLevel()->moveResizeEdges, kEdgeRight | kEdgeBottom);
-    Desktop().MovePointer(100 + 230, 100 + 135);
-    Desktop().ReleaseButton(kModLeftButton);
-    Pump();
-    // The dragged edges follow the pointer.
-    EXPECT_EQ(window.GetWidth(), 230);
-    EXPECT_EQ(window.GetHeight(), 135);
-    EXPECT_EQ(window.GetX(), 100);
-    EXPECT_FALSE(window.GetState().moveResizeTracking);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        window.SetWindowRectangle({100, 100, 299, 199});
+        Pump();
+        Desktop().MovePointer(test.press.x, test.press.y);
+        Desktop().PressButton(kModLeftButton);
+        EXPECT_EQ(window.GetTopLevel()->moveResizeEdges, test.edges);
+        Desktop().MovePointer(test.to.x, test.to.y);
+        Desktop().ReleaseButton(kModLeftButton);
+        Pump();
+        EXPECT_EQ(window.GetX(), test.place.left);
+        EXPECT_EQ(window.GetY(), test.place.top);
+        EXPECT_EQ(window.GetWidth(), test.place.right);
+        EXPECT_EQ(window.GetHeight(), test.place.bottom);
+        EXPECT_FALSE(window.GetState().moveResizeTracking);
+    }
 }
 
 TEST_F(WindowInput, LeavingTheWindowClearsTheHoverChain) {

@@ -108,6 +108,25 @@ TEST(SideLayout, MeasuresAsABandWhoseSpacingDropsWhenTheClientAreaStaysEmpty) {
     EXPECT_EQ(window.GetMinimalSize(), (NSize{30, 34}));
 }
 
+TEST(SideLayout, AStripIsMeasuredAsThickAsItIsPlaced) {
+    // A growing control that could do with less than it is (a button at the style's default height):
+    // the strip is placed as thick as the control is, so its minimal size counts that, not the minimum.
+    for (const bool column : {false, true}) {
+        SCOPED_TRACE(column ? "left" : "top");
+        NControl window(nullptr, NString());
+        NLayout& strip =
+            column ? static_cast<NLayout&>(MakeSpaced<NLayoutLeft>(window)) : MakeSpaced<NLayoutTop>(window);
+        NControl& grower = AddBox(window, 40, 30, 100, 100);
+        grower.StoreMinimalSize(10, 20);
+        strip.AddControl(grower);
+        NLayoutSizes sizes;
+        strip.ComputeMinimalSize(window, sizes);
+        const NRect rest = strip.Arrange(window, {0, 0, 99, 99});
+        EXPECT_EQ(column ? sizes.needWidth : sizes.needHeight, column ? rest.left : rest.top);
+        EXPECT_EQ(column ? grower.GetWidth() : grower.GetHeight(), column ? 40 : 30);
+    }
+}
+
 TEST(SideLayout, InvisibleControlsTakeNoRoomAndAClientLayoutLeavesNothing) {
     NControl window(nullptr, NString());
     auto& top = MakeSpaced<NLayoutTop>(window);

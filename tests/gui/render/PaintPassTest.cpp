@@ -40,6 +40,20 @@ public:
     }
 };
 
+/// Fills its area with its colour, opaque, and tells the renderer so while `covers` is on.
+class CoveringProbe : public Probe {
+public:
+    using Probe::Probe;
+    void Paint(NDrawer& drawer) override {
+        Probe::Paint(drawer);
+        drawer.FillRectangle(0, 0, GetWidth() - 1, GetHeight() - 1, color, NColorOp::Copy);
+    }
+    bool PaintCoversBackground(const NRect&) override { return covers; }
+
+    NColor color{0, 0, 255, 255};
+    bool covers = false;
+};
+
 /// Deletes a control when the control it listens to has been painted.
 class PaintedDeleter : public NEventTarget {
 public:
@@ -353,6 +367,38 @@ TEST_F(PaintPass, ABackBufferStartsOpaqueAlsoWhenItIsResized) {
     EXPECT_EQ(PixelAt(resized, 30, 20), tinted);
     EXPECT_EQ(PixelAt(resized, 85, 45), tinted);
     DeleteWindow(resized);
+}
+
+TEST_F(PaintPass, AControlThatCoversItsBackgroundPaintsStraightIntoTheWindowAndItsChildrenSeeIt) {
+    BlendingStyle blending;
+    blending.Initialize(Manager());
+    window = &MakeWindow({120, 80});
+    NWindow& shown = *window;
+    shown.SetCaptionType(NCaptionType::None);
+    shown.SetStyle(&blending);
+    auto& cover = shown.AddChild<CoveringProbe>("cover", NControlType::Panel, NRect{10, 10, 89, 59});
+    auto& tinted = cover.AddChild<Probe>("tinted", NControlType::Static, NRect{20, 20, 39, 29});
+    Show(shown);
+    const auto repaint = [&](bool covers, NColor color, const NRect& part) {
+        cover.covers = covers;
+        cover.color = color;
+        cover.InvalidatePart(part);
+        Pump();
+        const NBitmap& image = Desktop().GetWindowImage(shown);
+        return std::vector<NColor>(image.Pixels(), image.Pixels() + image.Width() * image.Height());
+    };
+    const NRect whole{0, 0, 79, 49};
+    // The child's tint lies over the new colour, which it takes from its parent's buffer.
+    const NColor green{0, 255, 0, 255};
+    const std::vector<NColor> straight = repaint(true, green, whole);
+    EXPECT_EQ(straight, repaint(false, green, whole));
+    const NColor red{0, 0, 255, 255};
+    const std::vector<NColor> part = repaint(true, red, {15, 15, 79, 49});
+    EXPECT_EQ(part, repaint(false, red, {15, 15, 79, 49}));
+    EXPECT_EQ(Pixel(tinted, 5, 5), (NColor{100, 50, 151, 255})) << "the tint over red";
+    EXPECT_EQ(Pixel(cover, 2, 2), green) << "outside the part";
+    DeleteWindow(shown);
+    window = nullptr;
 }
 
 } // namespace

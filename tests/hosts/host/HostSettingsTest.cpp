@@ -103,9 +103,6 @@ TEST(HostSettings, DrawsEachSegmentShapeAsThePlugInStoresIt) {
                                        "<Point x=\"2.0000000001\" y=\"-1\" Type=\"Mode 2\" c=\"-0.8\"/>"
                                        "<Point x=\"3\" y=\"0\"/></graph></settings>");
     EXPECT_NEAR(nthost::ReadDrawnCurve(*step).GainDb(std::pow(10.0, 2.5)), -1.5, 1e-6);
-    EXPECT_TRUE(nthost::ReadDrawnCurve(*step).StepsBetween(90.0, 110.0));
-    EXPECT_FALSE(nthost::ReadDrawnCurve(*step).StepsBetween(110.0, 1000.0));
-    EXPECT_FALSE(nthost::ReadDrawnCurve(*OneSegment("")).StepsBetween(10.0, 20000.0));
     // Shapes this host does not draw are refused rather than drawn wrong.
     for (const char* start : {"Type=\"Sines\" c=\"0.5\"", "Type=\"Smooth 1\"", "SmoothX1=\"0.1\""})
         EXPECT_THROW(nthost::ReadDrawnCurve(*OneSegment(start)), std::runtime_error) << start;

@@ -178,6 +178,8 @@ class MainMenu : public OnlineFixture {
 protected:
     MainMenu() : previousBuilder_(NGetAdapterEditorBuilder()) {
         NSetAdapterEditorBuilder(&builder);
+        // As the host's open leaves it.
+        plugin->SetEditorOpen(true);
         std::filesystem::remove(Utf8(StylePath()));
     }
     ~MainMenu() override {
@@ -505,8 +507,13 @@ TEST_F(MainMenu, AHostThatClosesTheEditorEndsTheMenuOrTheCommandWithoutAChoice) 
     EXPECT_EQ(Run({Choose(Command::ResetDefaultEditorSize), close}),
               (std::vector<std::string>{"MixerModeMenu", std::string("Question: ") + kResetQuestion}));
     EXPECT_EQ(StoredSize(), editor->GetSize());
+    // A command that comes after the host closed the editor opens no window above it.
+    NRunShellMainMenuCommand(*plugin, *editor, *editor, static_cast<int32_t>(Command::MIDISettings));
+    EXPECT_TRUE(builder.calls.empty());
     // Opened again, the menu works.
     plugin->SetEditorOpen(true);
+    Run({Choose(Command::MIDISettings)});
+    EXPECT_EQ(builder.calls.size(), 1U);
     Run({Choose(Command::Settings)});
     ASSERT_NE(plugin->GetSettingsWindow(), nullptr);
     EXPECT_TRUE(plugin->GetSettingsWindow()->IsWindowVisible());

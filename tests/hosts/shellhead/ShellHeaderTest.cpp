@@ -1,6 +1,8 @@
 #include "../shell/ShellTestSupport.h"
 #include "ShellHeaderFixture.h"
 #include "data/streams/NMemoryStream.h"
+#include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeBlend.h"
 #include "editor/framework/NParameterControl.h"
 #include "editor/framework/NPluginParameters.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
@@ -168,6 +170,86 @@ TEST_F(ShellHeaderOverTheEqualizer, TheMorphMovesTheKnobsAndTheGainAxisWithTheHa
     ASSERT_EQ(host.automation.size(), 3U);
     for (const auto& change : host.automation)
         EXPECT_EQ(change.index, Effect::kRange);
+    morph.RestoreSettings();
+}
+
+TEST_F(ShellHeaderOverTheEqualizer, EachCornerGivesItsSlotsWholeCurveAndTheMiddleTheirMeanResponse) {
+    using Effect = NPlotShaperAudioEffectPlugin;
+    constexpr double kLow = Effect::kMinX;
+    constexpr double kHigh = Effect::kMaxX;
+    const auto at = [&](double share) { return kLow + share * (kHigh - kLow); };
+    // x as a share of the frequency axis, y of ±Range. A and B: four points at the same frequencies;
+    // C: eight, a step among them (more than the parameters show); D: a single point, a level curve.
+    struct Slot {
+        std::vector<std::array<double, 2>> points;
+    };
+    const std::array<Slot, 4> slots{{
+        {{{0, 0}, {0.3, 0.6}, {0.6, -0.5}, {1, 0}}},
+        {{{0, -0.3}, {0.3, 0.2}, {0.6, 0.9}, {1, 0.1}}},
+        {{{0, 0.2},
+          {0.1, -0.8},
+          {0.2, 0.4},
+          {0.4, 0.4},
+          {0.4 + 1e-11, -0.4},
+          {0.7, 0.7},
+          {0.9, 0.3},
+          {1, 0}}},
+        {{{0.5, 0.5}}},
+    }};
+    for (int32_t k = 3; k >= 0; --k) {
+        PickPreset(k);
+        auto* effect = dynamic_cast<Effect*>(shell->GetEffect());
+        ASSERT_NE(effect, nullptr);
+        NPluginLockGuard lock(*effect);
+        NEnvelope& curve = effect->GetShapeEnvelope();
+        curve.ClearPoints();
+        for (const auto& [x, y] : slots[static_cast<size_t>(k)].points)
+            curve.AddPoint(at(x), y, 0.0).flags |= NEnvelopePoint::kFixedX;
+    }
+    // The curves as the slots give them back, once each has been through a load and a store; A current.
+    std::array<NEnvelope, 4> expected;
+    for (const bool take : {false, true})
+        for (const int32_t k : {1, 2, 3, 0}) {
+            PickPreset(k);
+            if (take)
+                expected[static_cast<size_t>(k)] =
+                    dynamic_cast<Effect*>(shell->GetEffect())->GetShapeEnvelope();
+        }
+    ASSERT_EQ(expected[2].GetPointCount(), 8);
+    // The effect gives a curve of one point its two ends on loading.
+    ASSERT_LE(expected[3].GetPointCount(), 2);
+    Tick();
+    host.automation.clear();
+
+    Shell::ABCDEditor morph(&Editor(), *shell);
+    auto* effect = dynamic_cast<Effect*>(shell->GetEffect());
+    const NEnvelope& live = effect->GetShapeEnvelope();
+    const std::array<std::array<double, 2>, 4> corners{{{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+    for (const int32_t k : {1, 2, 3, 0}) {
+        SCOPED_TRACE(k);
+        morph.MoveHandle(corners[static_cast<size_t>(k)][0], corners[static_cast<size_t>(k)][1]);
+        EXPECT_TRUE(NEnvelopesEqual(live, expected[static_cast<size_t>(k)])) << live.GetPointCount();
+    }
+    ASSERT_FALSE(host.automation.empty()) << "the curve's shown points changed";
+
+    morph.MoveHandle(0.5, 0.5);
+    for (int32_t i = 1; i < live.GetPointCount(); ++i)
+        ASSERT_GT(live.GetPoint(i).x, live.GetPoint(i - 1).x) << i;
+    // Range is the same in every slot, so the mean of the curves is the mean of the responses in dB.
+    for (int32_t i = 0; i <= 600; ++i) {
+        const double x = at(i / 600.0);
+        double mean = 0.0;
+        for (const NEnvelope& curve : expected)
+            mean += curve.GetValueAt(x) / 4;
+        ASSERT_NEAR(live.GetValueAt(x), mean, 1e-9) << i;
+    }
+    // The same move again changes nothing, and tells the host nothing.
+    Tick();
+    host.automation.clear();
+    morph.MoveHandle(0.5, 0.5);
+    morph.MoveHandle(0.5, 0.5);
+    Tick();
+    EXPECT_TRUE(host.automation.empty()) << host.automation.size();
     morph.RestoreSettings();
 }
 

@@ -294,6 +294,22 @@ TEST(MIDIControllers, TablesSurviveARoundTripAndReplaceTheirChildren) {
     EXPECT_EQ(noteBack.channel, 1);
 }
 
+TEST(MIDIControllers, AStoredControllerWithoutMaxValueHasZeroWhereAFreshOneHasOne) {
+    // Stored tables leave out a controller's "MaxValue" of 0 (and a note controller's of 1); files written
+    // so load as they were written.
+    NXMLItem item("settings");
+    item.GetOrCreateSubItem("Controllers")->AddSubItem("Controller0")->SetAttribute("Enabled", "1");
+    item.GetOrCreateSubItem("NoteControllers")->AddSubItem("NoteController0")->SetAttribute("Enabled", "1");
+    NMIDIControllerSet set;
+    EXPECT_DOUBLE_EQ(set.controllers[0].maxValue.number.value, 1.0);
+    Target target;
+    NStoreContext load(NStoreContext::Direction::Load, item);
+    set.StoreTables(load, target);
+    EXPECT_DOUBLE_EQ(set.controllers[0].maxValue.number.value, 0.0);
+    EXPECT_DOUBLE_EQ(set.noteControllers[0].maxValue.number.value, 1.0);
+    EXPECT_DOUBLE_EQ(set.controllers[1].maxValue.number.value, 1.0) << "an entry not stored keeps its own";
+}
+
 TEST(MIDIControllers, LoadedNumbersStayInTheirRanges) {
     NXMLItem item("settings");
     NXMLItem* controller = item.GetOrCreateSubItem("Controllers")->AddSubItem("Controller0");

@@ -110,6 +110,10 @@ void Key(int virtualKey, bool shift) {
         Send(Keyboard(VK_SHIFT, true));
 }
 
+void KeyChange(int virtualKey, bool up) {
+    Send(Keyboard(WORD(virtualKey), up));
+}
+
 } // namespace input
 
 Picture CaptureScreen(const ScreenRect& rect) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -31,7 +32,7 @@ struct NamedKey {
 };
 constexpr NamedKey kNamedKeys[] = {{"space", VK_SPACE}, {"escape", VK_ESCAPE}, {"return", VK_RETURN},
                                    {"left", VK_LEFT},   {"right", VK_RIGHT},   {"up", VK_UP},
-                                   {"down", VK_DOWN},   {"f1", VK_F1}};
+                                   {"down", VK_DOWN},   {"f1", VK_F1},         {"control", VK_CONTROL}};
 
 int VirtualKeyOf(const std::string& name) {
     if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
@@ -102,17 +103,79 @@ void* WaitForOtherWindow(void* hostWindow, bool shown) {
                      });
 }
 
+/// What a bounded wait found open: the caption of the top window of the process besides `hostWindow`, or
+/// that there is none.
+std::string WindowLeftOpen(void* hostWindow) {
+    void* window = FindTopProcessWindowBesides(hostWindow);
+    if (window == nullptr)
+        return "no window of the editor's is open";
+    const std::string caption = CaptionOfWindow(window);
+    return caption.empty() ? "a window without caption (a menu) is left open"
+                           : "the window \"" + caption + "\" is left open";
+}
+
+/// A hand moves on a moment after a window went, not within the toolkit's click block after a hide (which
+/// keeps the press that closed a pop-up from reaching what lay under it).
+void AfterWindowWent() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+/// Asks the windows of the editor's left open by a failed step to go: Escape first, then the system's
+/// close request; each wait bounded. Prints what stays.
+void DismissLeftWindows(void* hostWindow) {
+    const auto waitGone = [hostWindow] {
+        try {
+            WaitForOtherWindow(hostWindow, false);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    if (FindTopProcessWindowBesides(hostWindow) == nullptr)
+        return;
+    input::Key(VK_ESCAPE);
+    if (waitGone())
+        return;
+    if (void* window = FindTopProcessWindowBesides(hostWindow))
+        PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+    if (!waitGone())
+        std::printf("    %s after Escape and a close request\n", WindowLeftOpen(hostWindow).c_str());
+    AfterWindowWent();
+}
+
 /// Calls that must run on the thread that owns the host window and the editor, asked for by the player
-/// thread, which waits for each. The owner runs them between its pumps.
+/// thread, which waits for each. The owner runs them between its pumps; while a modal loop of the editor's
+/// holds that thread, none runs.
 class OwnerCalls {
 public:
-    /// Player thread: runs `call` on the owner's thread; rethrows its failure as `std::runtime_error`.
+    /// How long a call may wait for the owner to take it, and then run.
+    static constexpr int kTakeWaitMs = 8000;
+    static constexpr int kRunWaitMs = 30000;
+
+    explicit OwnerCalls(void* hostWindow) : hostWindow_(hostWindow) {}
+
+    /// Player thread: runs `call` on the owner's thread; rethrows its failure as `std::runtime_error`. A
+    /// call the owner does not take in time is withdrawn and fails, naming the window that holds the
+    /// owner. A call that the owner took but does not finish cannot be withdrawn (it uses the caller's
+    /// data): the process then ends.
     void Call(std::function<void()> call) {
         std::unique_lock lock(mutex_);
         pending_ = std::move(call);
+        taken_ = false;
         ran_ = false;
         failure_.clear();
-        changed_.wait(lock, [&] { return ran_; });
+        if (!changed_.wait_for(lock, std::chrono::milliseconds(kTakeWaitMs), [&] { return taken_; })) {
+            pending_ = nullptr;
+            throw std::runtime_error(
+                "the host's thread did not take the call within " + std::to_string(kTakeWaitMs / 1000) +
+                " s: " + WindowLeftOpen(hostWindow_) + " and its modal loop holds the thread");
+        }
+        if (!changed_.wait_for(lock, std::chrono::milliseconds(kRunWaitMs), [&] { return ran_; })) {
+            std::printf("    FAILED: the host's call has run for %d s and does not end (%s); the run stops\n",
+                        kRunWaitMs / 1000, WindowLeftOpen(hostWindow_).c_str());
+            std::fflush(stdout);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
         if (!failure_.empty())
             throw std::runtime_error(failure_);
     }
@@ -123,6 +186,10 @@ public:
             const std::lock_guard lock(mutex_);
             call = std::move(pending_);
             pending_ = nullptr;
+            if (call) {
+                taken_ = true;
+                changed_.notify_all();
+            }
         }
         if (!call)
             return;
@@ -139,9 +206,11 @@ public:
     }
 
 private:
+    void* hostWindow_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::function<void()> pending_;
+    bool taken_ = false;
     bool ran_ = false;
     std::string failure_;
 };
@@ -236,12 +305,6 @@ void ClickHere() {
     input::Release();
 }
 
-/// A hand moves on a moment after a window went, not within the toolkit's click block after a hide (which
-/// keeps the press that closed a pop-up from reaching what lay under it).
-void AfterWindowWent() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-}
-
 /// One step; `origin` is the editor's client area on the screen.
 void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder) {
     const ScreenRect client = ClientRectOnScreen(hostWindow);
@@ -266,6 +329,8 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
     } else if (verb == "key") {
         const bool shift = step.text.size() > 6 && step.text.ends_with(" shift");
         input::Key(VirtualKeyOf(shift ? step.text.substr(0, step.text.size() - 6) : step.text), shift);
+    } else if (verb == "key-down" || verb == "key-up") {
+        input::KeyChange(VirtualKeyOf(step.text), verb == "key-up");
     } else if (verb == "size") {
         if (client.width != n[0] || client.height != n[1])
             throw std::runtime_error("the editor is " + std::to_string(client.width) + " x " +
@@ -315,7 +380,7 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
     int failures = 0;
     std::string silentSteps;
     const long blocksBefore = feed != nullptr ? feed->Blocks() : 0;
-    OwnerCalls owner;
+    OwnerCalls owner(window.Handle());
     // The host window in front, so that the input reaches it.
     SetForegroundWindow(static_cast<HWND>(window.Handle()));
     std::thread player([&] {
@@ -347,16 +412,38 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
                 std::printf("    FAILED: %s\n", what.c_str());
                 if (failures++ == 0)
                     failure = what;
-                if (FindTopProcessWindowBesides(window.Handle()) != nullptr)
-                    input::Key(VK_ESCAPE);
+                DismissLeftWindows(window.Handle());
             }
         }
+        // A window left open at the end would keep its modal loop, and with it the owner's thread, forever.
+        if (FindTopProcessWindowBesides(window.Handle()) != nullptr) {
+            const std::string what = "the end of the script: " + WindowLeftOpen(window.Handle());
+            std::printf("  FAILED: %s\n", what.c_str());
+            if (failures++ == 0)
+                failure = what;
+            DismissLeftWindows(window.Handle());
+        }
         done = true;
+    });
+    // Should a modal loop still hold this thread once the player is done, the host closes the editor from
+    // its timer, which ends the loop.
+    std::optional<std::chrono::steady_clock::time_point> doneAt;
+    window.OnIdleTick([&done, &window, &doneAt] {
+        if (!done.load())
+            return false;
+        if (!doneAt)
+            doneAt = std::chrono::steady_clock::now();
+        if (std::chrono::steady_clock::now() - *doneAt < std::chrono::milliseconds(kWindowWaitMs))
+            return false;
+        std::printf("  a modal loop still ran after the script: the host closes the editor\n");
+        window.CloseEditor();
+        return true;
     });
     while (!done.load()) {
         window.Pump(20);
         owner.RunPending();
     }
+    window.OnIdleTick(nullptr);
     player.join();
     if (feed != nullptr)
         std::printf("The script's steps: %ld blocks processed; silent blocks by step:\n%s",

@@ -302,6 +302,53 @@ TEST_F(AnalyzerView, AHiddenSonogramKeepsOnlyItsNewestRowsAndIsWholeAgainAtTheNe
     EXPECT_EQ(sonogram.GetPendingCount(), 1);
 }
 
+TEST_F(AnalyzerView, ATranslucentSonogramOverCachedLayersPaintsWhatAFullPaintPaints) {
+    Graphs::Context context;
+    NInitRainbowColors5(context.colors);
+    CountingSonogram sonogram;
+    sonogram.SetOpacity(0.5f);
+    NWindow& window = ShowSonogram(sonogram, context, {400, 240});
+    auto& editor = dynamic_cast<NGraphEditor&>(*window.GetChildren()[0]);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    NSpectralAnalysisChain chain;
+    sonogram.PreparePending();
+    const auto record = [&](int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i)
+            sonogram.OnFrame(chain);
+    };
+    const auto repaint = [&](bool cached, const NRect& part) {
+        editor.SetOption(NGraphEditor::CacheStaticLayers, cached);
+        editor.InvalidatePart(part);
+        Pump();
+        return Desktop().GetWindowImage(window);
+    };
+    const NRect whole{0, 0, editor.GetWidth() - 1, editor.GetHeight() - 1};
+    record(40);
+    repaint(true, whole);
+    ASSERT_GT(editor.GetStaticLayerPaints(), 0);
+    const int64_t paints = editor.GetStaticLayerPaints();
+
+    // From the cache and painted anew, the picture is the same; the zoomers keep what lies under them.
+    record(3);
+    const NBitmap cached = repaint(true, whole);
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints) << "the second paint takes the cache";
+    EXPECT_TRUE(SamePixels(cached, repaint(false, whole)));
+
+    // A part painted from the cache after new rows equals that part of a full paint.
+    record(3);
+    const NRect part{whole.right / 2, whole.bottom / 3, whole.right, whole.bottom};
+    repaint(true, whole); // the cache again, which the switch dropped
+    record(3);
+    const NBitmap partly = repaint(true, part);
+    const NBitmap full = repaint(false, whole);
+    const NPoint origin{editor.GetWindowX(), editor.GetWindowY()};
+    for (int32_t y = part.top; y <= part.bottom; ++y)
+        for (int32_t x = part.left; x <= part.right; ++x)
+            ASSERT_EQ(partly.Pixels()[(y + origin.y) * partly.Width() + x + origin.x],
+                      full.Pixels()[(y + origin.y) * full.Width() + x + origin.x])
+                << x << ", " << y;
+}
+
 TEST_F(AnalyzerView, SonogramSwitchedOffAndOnBetweenTwoPaintsStartsEmpty) {
     Settings().sonogramEnabled = true;
     analyzer_.Configure(kRate, true);

@@ -179,6 +179,25 @@ TEST_F(CurveEditorTest, HoverDragAndSelectionHintsShowTheGainInDb) {
     }
 }
 
+TEST_F(CurveEditorTest, WhileRangeMovesTheHoverReadsTheGainTheAxisShows) {
+    // Range interpolating from 24 dB toward 12: the axis and the filter already use 12.
+    {
+        NSynchronizerLocker lock(&effect_->GetLock());
+        NParameterDeclaration& range = effect_->GetDeclaration(NPlotShaperAudioEffectPlugin::kRange);
+        range.number.value = 24.0;
+        range.number.interpolationValue = 12.0;
+        range.SetFlag(NParameterFlag::kInterpolating, true);
+    }
+    effect_->OnParameterChanged(NPlotShaperAudioEffectPlugin::kRange);
+    Graphs().InvalidateInWindow();
+    Pump();
+    ASSERT_DOUBLE_EQ(Graphs().GetMaxY(), 12.0);
+    for (const double gain : {12.0, 6.0, -9.0}) {
+        const std::string hover = Utf8(Graphs().FormatPoint({3.0, gain}));
+        EXPECT_DOUBLE_EQ(NumberAfter(hover, "Gain : "), gain) << hover;
+    }
+}
+
 TEST_F(CurveEditorTest, CurveAndAreasAreInFrontOfTheAnalyser) {
     const NList<NGraph*>& graphs = Graphs().GetGraphs();
     ASSERT_GE(graphs.GetCount(), 3);

@@ -53,7 +53,7 @@ protected:
 NSize SmallestScreen(const GalleryLook& look) {
     return std::strcmp(look.factor, "1") == 0 ? NSize{1024, 768} : NSize{1920, 1080};
 }
-constexpr int32_t kTaskbar = 32;
+constexpr int32_t kTaskbar = 40;
 
 /// A common screen of the look's users: 1280 x 1024 at size 1, 1920 x 1200 at 1.5.
 NSize CommonScreen(const GalleryLook& look) {
@@ -138,8 +138,8 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
                 SaveScreenshot(desktop_->GetWindowImage(*window_), "toolbar-" + NameOf(GetParam())).c_str());
 
     // Each form inside its modal loop: on the smallest screen the full one with both tabs and the compact
-    // one with its first; the full one again on a screen with room for its regular layout; and the full
-    // one with knobs, the editor's own kind, on a common screen.
+    // one with its first; the full one again on a screen with room for its regular layout; and with knobs,
+    // the editor's own kind, the full one on a common screen and both forms on the smallest.
     enum class Screen { Smallest, Common, Large };
     struct Shot {
         const char* name;
@@ -150,7 +150,9 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
     for (const Shot shot : {Shot{"settings-", true, Screen::Smallest, NValueControlKind::Tracker},
                             Shot{"compact-", false, Screen::Smallest, NValueControlKind::Tracker},
                             Shot{"regular-", true, Screen::Large, NValueControlKind::Tracker},
-                            Shot{"knobs-", true, Screen::Common, NValueControlKind::Knob}}) {
+                            Shot{"knobs-", true, Screen::Common, NValueControlKind::Knob},
+                            Shot{"knobs-small-", true, Screen::Smallest, NValueControlKind::Knob},
+                            Shot{"knobs-compact-", false, Screen::Smallest, NValueControlKind::Knob}}) {
         const bool smallestScreen = shot.screen == Screen::Smallest;
         const NSize screen = smallestScreen                  ? SmallestScreen(GetParam())
                              : shot.screen == Screen::Common ? CommonScreen(GetParam())
@@ -168,8 +170,11 @@ TEST_P(SettingsShot, ToolbarAndBothTabs) {
                                     .c_str());
             if (shot.screen != Screen::Large)
                 ExpectFitsTheScreen(settings, screen);
+            // The window holds the sonogram's colour editor, gradient strip included, at its least height.
+            const NControl& colors = *settings.FindControl(NString(u"Colors"));
+            EXPECT_GE(colors.GetHeight(), colors.GetMinimalSize().height);
             ExpectValueButtonsFitTheirWidestText(settings);
-            if (shot.full && smallestScreen) {
+            if (shot.full && smallestScreen && shot.kind == NValueControlKind::Tracker) {
                 auto& tabs = dynamic_cast<NTabSet&>(*settings.FindControl(NString(u"Header")));
                 tabs.SetSelected(NValueOrReference<int32_t>(1), false);
                 tabs.Actualise();

@@ -11,13 +11,16 @@
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NControlState.h"
 #include "gui/controls/NControlValue.h"
+#include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NValueToColorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
+#include "gui/system/NControlInvalidator.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NKnob.h"
 #include "gui/widgets/NSelector.h"
+#include "gui/widgets/NTabSet.h"
 #include "support/NGuiFixture.h"
 #include "support/NMarkedTranslations.h"
 #include "values/NStoreContext.h"
@@ -179,9 +182,11 @@ TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
         int32_t basicColumns;
         bool knobs;
     };
+    // On a low screen knobs go four a row (eight columns) and the top row also holds the view type.
     const Row rows[] = {
         {0, true, false, 2, 4, false}, {0, false, false, 2, 4, false}, {1, true, false, 6, 4, true},
-        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 2, 6, false},
+        {1, false, false, 2, 4, true}, {0, true, true, 4, 6, false},   {0, false, true, 4, 6, false},
+        {1, true, true, 8, 8, true},   {1, false, true, 4, 8, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind * 4 + row.full * 2 + row.lowScreen);
@@ -198,7 +203,7 @@ TEST_F(AnalyzerSettingsWindow, ValueControlsInTheEditorsKindAndTheScreensRoom) {
             EXPECT_EQ(columns, row.columns);
             int32_t basicColumns = 0;
             for (NLayout* layout : Find(u"Basic").GetLayouts())
-                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout))
+                if (auto* grid = dynamic_cast<NLayoutGrid*>(layout); grid != nullptr && basicColumns == 0)
                     basicColumns = grid->GetColumnCount();
             EXPECT_EQ(basicColumns, row.basicColumns);
             EXPECT_EQ(dynamic_cast<NKnob*>(window.FindControl(NString(u"Slope"))) != nullptr, row.knobs);
@@ -371,6 +376,47 @@ TEST_F(AnalyzerSettingsWindow, FollowsAStateLoad) {
         EXPECT_EQ(Find<NCheckBox>(u"SuperResolution").GetCheck(), NCheckBoxState::On);
         EXPECT_TRUE(Find<NButton>(u"Maximum (infinite)").IsSwitched());
         EXPECT_FALSE(window.GetOptionsPanel(3).IsDrawnInactive());
+    });
+}
+
+/// Counts its paints.
+class PaintCountingGraph final : public NGraph {
+public:
+    void Paint(NGraphEditor&, NDrawer&) override { ++paints; }
+    int32_t paints = 0;
+};
+
+TEST_F(AnalyzerSettingsWindow, TheWeightingCurveRepaintsOnlyWhenItChanged) {
+    PaintCountingGraph counter;
+    WithWindow(true, [&](Window& window) {
+        auto& editor = Find<NGraphEditor>(u"Prefiltering");
+        editor.AddGraph(counter, false);
+        Find<NTabSet>(u"Header").SetSelected(NValueOrReference<int32_t>(1), false);
+        Find<NTabSet>(u"Header").Actualise();
+        Pump();
+        const int32_t shown = counter.paints;
+        ASSERT_GT(shown, 0);
+        // The editor's repaint requests go through the invalidator thread: one round of it after each tick.
+        const auto tick = [&] {
+            window.OnTimer();
+            NGetControlInvalidatorThread().ProcessAll();
+            Pump();
+        };
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_EQ(counter.paints, shown) << "nothing changed";
+
+        // A curve loaded elsewhere (a preset, the host's state) shows at the next tick.
+        {
+            NSynchronizerLocker locker(analyzer_.GetLock());
+            analyzer_.Settings().prefilter.InsertPoint(1, [] {
+                NEnvelopePoint point;
+                point.Set(3.0, -12.0, 0.0);
+                return point;
+            }());
+        }
+        tick();
+        EXPECT_GT(counter.paints, shown);
     });
 }
 

@@ -772,22 +772,60 @@ TEST_F(GraphEditorTest, LabelBoxesSitBesideThePointInsideThePlot) {
     NGraphEditor& editor = MakeEditor();
     ShowEditor();
     const NRect& p = editor.GetPlotRectangle();
+    // Inside means within the frame: one pixel in from each edge of the plot.
+    const int32_t width = p.right - p.left + 1;
     struct Case {
+        const char* what;
         NPoint point;
+        NSize size;
         NRect expected;
     };
-    const NSize size{30, 10};
     const Case cases[] = {
-        {{p.left + 50, p.top + 50}, {p.left + 70, p.top + 45, p.left + 99, p.top + 54}},
-        // Flipped to the left at the right edge, one pixel wider.
-        {{p.right - 10, p.top + 50}, {p.right - 30 - 31, p.top + 45, p.right - 30, p.top + 54}},
-        // Raised above the bottom edge, two pixels taller; kept below the top edge.
-        {{p.left + 50, p.bottom - 2}, {p.left + 70, p.bottom - 12, p.left + 99, p.bottom - 1}},
-        {{p.left + 50, p.top}, {p.left + 70, p.top + 1, p.left + 99, p.top + 10}},
-        {{p.left - 100, p.top + 50}, {p.left + 20, p.top + 45, p.left + 49, p.top + 54}},
+        {"right of the point",
+         {p.left + 50, p.top + 50},
+         {30, 10},
+         {p.left + 70, p.top + 45, p.left + 99, p.top + 54}},
+        {"flipped at the right edge",
+         {p.right - 10, p.top + 50},
+         {30, 10},
+         {p.right - 59, p.top + 45, p.right - 30, p.top + 54}},
+        {"point right of the plot",
+         {p.right + 50, p.top + 50},
+         {30, 10},
+         {p.right - 49, p.top + 45, p.right - 20, p.top + 54}},
+        {"point left of the plot",
+         {p.left - 100, p.top + 50},
+         {30, 10},
+         {p.left + 20, p.top + 45, p.left + 49, p.top + 54}},
+        {"raised above the bottom",
+         {p.left + 50, p.bottom - 2},
+         {30, 10},
+         {p.left + 70, p.bottom - 10, p.left + 99, p.bottom - 1}},
+        {"held below the top",
+         {p.left + 50, p.top},
+         {30, 10},
+         {p.left + 70, p.top + 1, p.left + 99, p.top + 10}},
+        // Too wide for the right and, flipped, for the left of the point: moved in from the left edge.
+        {"flipped and held at the left edge",
+         {p.left + 25, p.top + 50},
+         {width - 40, 10},
+         {p.left + 1, p.top + 45, p.left + width - 40, p.top + 54}},
+        {"flipped at the right, held at the bottom right",
+         {p.right - 5, p.bottom},
+         {30, 10},
+         {p.right - 54, p.bottom - 10, p.right - 25, p.bottom - 1}},
+        {"larger than the plot",
+         {p.left + 50, p.top + 50},
+         {width + 10, p.bottom - p.top + 10},
+         {p.left + 1, p.top + 1, p.left + width + 10, p.bottom + 10}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(editor.GetLabelBox(c.point, size), c.expected) << c.point.x << "," << c.point.y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NRect box = editor.GetLabelBox(c.point, c.size);
+        EXPECT_EQ(box, c.expected);
+        EXPECT_EQ(box.right - box.left + 1, c.size.width);
+        EXPECT_EQ(box.bottom - box.top + 1, c.size.height);
+    }
 }
 
 TEST_F(GraphEditorTest, ZoomRectangleIsDrawnInTheBlueStyleColour) {

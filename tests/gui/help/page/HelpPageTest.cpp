@@ -428,7 +428,8 @@ TEST_F(BrowserPath, ABrowserThatFailsIsReported) {
     PressF1Over(*part);
     ASSERT_FALSE(Desktop().GetWarnings().empty());
     EXPECT_EQ(Utf8(Desktop().GetWarnings().back()), "No browser here.");
-    NDeleteDirectoryTree(NJoinPath(NGetDocumentationsFolder(), "Failing"), false);
+    // What was written stays; the next case starts without it.
+    NDeleteDirectoryTree(NGetDocumentationsFolder(), true);
 }
 
 } // namespace

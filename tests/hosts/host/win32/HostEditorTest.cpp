@@ -365,8 +365,9 @@ TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWin
                 window.GetClientSize().width, window.GetClientSize().height,
                 effect->Record().editorResizes.size());
     ASSERT_FALSE(effect->Record().editorResizes.empty());
-    EXPECT_GT(editor.right, before.width + 50);
-    EXPECT_GT(editor.bottom, before.height + 30);
+    // The corner keeps its distance to the pointer from the press: it moves as far as the pointer did.
+    EXPECT_EQ(editor.right, before.width + 100);
+    EXPECT_EQ(editor.bottom, before.height + 60);
     // Whoever resized the host's window, the editor fills it and is no larger.
     EXPECT_EQ(window.GetClientSize().width, editor.right);
     EXPECT_EQ(window.GetClientSize().height, editor.bottom);
@@ -429,9 +430,8 @@ TEST_P(HostEditorAtSize15, At1600x1000AnOpenEditorAddsAtMost48MBAndClosedGivesIt
                 MemoryBudget::Over(closed, bare), MemoryBudget::Over(budget.Closed(), 0));
     EXPECT_LE(large, bare + 48 * MemoryBudget::kMiB);
     EXPECT_LE(closed, bare + budget.Closed());
-    // The grip follows the pointer, grabbed a little inside the corner.
-    EXPECT_NEAR(reached.width, wanted.width, 4);
-    EXPECT_NEAR(reached.height, wanted.height, 4);
+    EXPECT_EQ(reached.width, wanted.width);
+    EXPECT_EQ(reached.height, wanted.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, HostEditorAtSize15, testing::Values(Entry::Vst2, Entry::Vst3),

@@ -1,0 +1,140 @@
+#include "dsp/envelope/NEnvelopeBlend.h"
+
+#include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeComputer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Type = NEnvelopePointType;
+
+/// Below this a curvature is none.
+constexpr double kNoCurvature = 1e-12;
+
+/// Whether the segment that starts at `start` is a straight line (or a level one) up to the next point.
+bool IsStraight(const NEnvelopePoint& start, const NEnvelopePoint& end) noexcept {
+    switch (start.type) {
+    case Type::Mode1:
+    case Type::Mode2:
+    case Type::Mode3:
+    case Type::Double1:
+        return std::fabs(start.c) < kNoCurvature || start.y == end.y;
+    case Type::Free1:
+        return (std::fabs(start.c) < kNoCurvature && std::fabs(start.cx) < kNoCurvature) || start.y == end.y;
+    default:
+        return false;
+    }
+}
+
+bool IsRounded(const NEnvelopePoint& point) noexcept {
+    return point.smoothX1 > 0.0 || ((point.flags & NEnvelopePoint::kLockSides) == 0 && point.smoothX2 > 0.0);
+}
+
+/// Appends the inner positions that split a .. b into steps no longer than `step`.
+void Subdivide(std::vector<double>& positions, double a, double b, double step) {
+    if (!(b > a) || !(step > 0.0))
+        return;
+    const double steps = std::ceil((b - a) / step);
+    const auto n = static_cast<int32_t>(std::min(steps, static_cast<double>(kEnvelopeBlendBendSteps)));
+    for (int32_t j = 1; j < n; ++j)
+        positions.push_back(a + (b - a) * j / n);
+}
+
+/// Where the blend of `curve` needs a point: its points, the ends of its rounded corners, and the samples
+/// of its bent stretches.
+void AddPositions(std::vector<double>& positions, const NEnvelope& curve, double step) {
+    const int32_t count = curve.GetPointCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const NEnvelopePoint& point = curve.GetPoint(i);
+        positions.push_back(point.x);
+        if (count > 1 && IsRounded(point)) {
+            const NEnvelopeSpan corner = curve.GetSmoothingRange(i);
+            positions.push_back(corner.left);
+            positions.push_back(corner.right);
+            Subdivide(positions, corner.left, corner.right, step);
+        }
+        if (i + 1 < count && !IsStraight(point, curve.GetPoint(i + 1)))
+            Subdivide(positions, point.x, curve.GetPoint(i + 1).x, step);
+    }
+}
+
+bool SamePoint(const NEnvelopePoint& a, const NEnvelopePoint& b) noexcept {
+    constexpr uint8_t kCompared = static_cast<uint8_t>(~NEnvelopePoint::kSelected);
+    return a.x == b.x && a.y == b.y && a.c == b.c && a.cx == b.cx && a.smoothX1 == b.smoothX1 &&
+           a.smoothX2 == b.smoothX2 && a.type == b.type && a.smoothingType == b.smoothingType &&
+           (a.flags & kCompared) == (b.flags & kCompared);
+}
+
+} // namespace
+
+void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const double> weights,
+                     NEnvelope& result) {
+    struct Part {
+        const NEnvelope* curve;
+        double weight;
+    };
+    std::vector<Part> parts;
+    double total = 0.0;
+    const size_t n = std::min(curves.size(), weights.size());
+    for (size_t k = 0; k < n; ++k)
+        if (curves[k] != nullptr && weights[k] > 0.0) {
+            parts.push_back({curves[k], weights[k]});
+            total += weights[k];
+        }
+    if (parts.empty())
+        return;
+    const Part& heaviest = *std::max_element(
+        parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.weight < b.weight; });
+    const bool alike = std::all_of(parts.begin(), parts.end(), [&](const Part& part) {
+        return NEnvelopesEqual(*part.curve, *heaviest.curve);
+    });
+    if (alike) {
+        result.CopyFrom(*heaviest.curve);
+        return;
+    }
+
+    NEnvelope blend(*heaviest.curve);
+    blend.ClearPoints();
+    const double minX = blend.GetMinX();
+    const double maxX = blend.GetMaxX();
+    const double step = (maxX - minX) / kEnvelopeBlendBendSteps;
+    std::vector<double> positions{minX, maxX};
+    for (const Part& part : parts)
+        AddPositions(positions, *part.curve, step);
+    for (double& x : positions)
+        x = std::clamp(x, minX, maxX);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    std::vector<double> sum(positions.size(), 0.0);
+    std::vector<double> values(positions.size());
+    for (const Part& part : parts) {
+        NEnvelopeComputer computer(*part.curve);
+        computer.GetValues(positions.data(), values.data(), static_cast<int32_t>(positions.size()));
+        const double share = part.weight / total;
+        for (size_t j = 0; j < positions.size(); ++j)
+            sum[j] += share * values[j];
+    }
+    for (size_t j = 0; j < positions.size(); ++j) {
+        NEnvelopePoint& point = blend.AddPoint(positions[j], sum[j], 0.0);
+        if (j == 0 || j + 1 == positions.size())
+            point.flags |= NEnvelopePoint::kFixedX;
+    }
+    result.CopyFrom(blend);
+}
+
+bool NEnvelopesEqual(const NEnvelope& a, const NEnvelope& b) noexcept {
+    if (a.GetPointCount() != b.GetPointCount() || a.GetMinX() != b.GetMinX() || a.GetMaxX() != b.GetMaxX() ||
+        a.GetMinY() != b.GetMinY() || a.GetMaxY() != b.GetMaxY() ||
+        a.GetStoreRanges() != b.GetStoreRanges() || a.GetDrawingMode() != b.GetDrawingMode() ||
+        a.GetSnapToGridX() != b.GetSnapToGridX() || a.GetSnapToGridY() != b.GetSnapToGridY() ||
+        a.GetOverrideUnitsX() != b.GetOverrideUnitsX() || a.GetOverrideUnitsY() != b.GetOverrideUnitsY())
+        return false;
+    for (int32_t i = 0; i < a.GetPointCount(); ++i)
+        if (!SamePoint(a.GetPoint(i), b.GetPoint(i)))
+            return false;
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class NEnvelope;
+
+/// How finely `NBlendEnvelopes` samples where a curve bends: at least this many steps over the x range.
+inline constexpr int32_t kEnvelopeBlendBendSteps = 128;
+
+/// Sets `result` to the weighted mean of `curves`, whatever their point counts: the blend of drawn curves
+/// that the A/B/C/D morph hears.
+///
+/// `weights[k]` belongs to `curves[k]`; a curve of weight 0 or less, or null, is left out, and the others'
+/// weights count as shares of their sum. With one curve left, or only curves alike (`NEnvelopesEqual`),
+/// `result` becomes an exact copy of it (points, ranges and the graph's settings). With more, `result` takes
+/// the ranges and settings of the heaviest one, and straight points (fourth order, no curvature, no rounding)
+/// at every x where one of the curves has a point or a rounded corner begins or ends, each at the weighted
+/// mean of the curves' values there. Where all curves are straight between points, the result therefore gives
+/// the mean at every x; where one of them bends (a curvature, a rounded corner, a smooth or periodic segment)
+/// the mean is sampled at least every 1 / `kEnvelopeBlendBendSteps` of the x range. The points rise strictly
+/// in x, and the first and last lie on the range's ends, fixed in x like the end points of a new curve.
+///
+/// Nothing happens when no curve is left. Allocates; throws what evaluating a curve throws (a point type
+/// outside the table). Not for the audio thread.
+void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const double> weights,
+                     NEnvelope& result);
+
+/// Whether `a` and `b` have the same points (every field but the serial and the selection), ranges and
+/// graph settings, to the bit.
+bool NEnvelopesEqual(const NEnvelope& a, const NEnvelope& b) noexcept;

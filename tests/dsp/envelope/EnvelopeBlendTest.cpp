@@ -1,0 +1,112 @@
+#include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A curve over x 0 ... 10, y -1 ... 1, through `points` (x, y), straight unless said otherwise.
+NEnvelope Curve(std::initializer_list<std::array<double, 2>> points) {
+    NEnvelope curve;
+    curve.SetRangeX(0.0, 10.0);
+    curve.SetRangeY(-1.0, 1.0);
+    for (const auto& [x, y] : points)
+        curve.AddPoint(x, y, 0.0);
+    return curve;
+}
+
+/// The weighted mean of the curves' values at `x`, each curve evaluated on its own.
+double MeanAt(const std::vector<const NEnvelope*>& curves, const std::vector<double>& weights, double x) {
+    double sum = 0.0;
+    double total = 0.0;
+    for (size_t k = 0; k < curves.size(); ++k)
+        if (weights[k] > 0.0) {
+            sum += weights[k] * curves[k]->GetValueAt(x);
+            total += weights[k];
+        }
+    return sum / total;
+}
+
+struct Slots {
+    NEnvelope four = Curve({{0, 0}, {2, 0.8}, {5, -0.6}, {10, 0.5}});
+    NEnvelope fourAlike = Curve({{0, -0.2}, {2, 0.1}, {5, 0.9}, {10, -1}});
+    NEnvelope seven = Curve({{0, 0.3}, {1, -0.9}, {1.5, 0.4}, {3, 0.4}, {3 + 1e-10, -0.5}, {8, 1}, {10, 0}});
+    NEnvelope one = Curve({{4, 0.3}});
+    /// A fourth-order bend and a rounded corner.
+    NEnvelope bent = [] {
+        NEnvelope curve = Curve({{0, 0}, {3, 0.9}, {6, -0.4}, {10, 0}});
+        curve.GetPoint(0).c = 0.7;
+        curve.GetPoint(2).smoothX1 = 0.5;
+        return curve;
+    }();
+};
+
+} // namespace
+
+TEST(EnvelopeBlend, ACurveAloneIsCopiedExactly) {
+    Slots s;
+    s.seven.SetDrawingMode(1);
+    for (const NEnvelope* curve : {&s.four, &s.seven, &s.one, &s.bent}) {
+        NEnvelope result = Curve({{1, 1}});
+        const std::array<const NEnvelope*, 4> curves{&s.four, curve, &s.one, &s.bent};
+        NBlendEnvelopes(curves, std::array{0.0, 1.0, 0.0, -0.0}, result);
+        EXPECT_TRUE(NEnvelopesEqual(result, *curve)) << curve->GetPointCount();
+        EXPECT_EQ(result.GetDrawingMode(), curve->GetDrawingMode());
+    }
+    // Curves alike blend to themselves, bends and all, at any weights.
+    const Slots same;
+    NEnvelope result = Curve({{1, 1}});
+    NBlendEnvelopes(std::array<const NEnvelope*, 4>{&s.bent, &same.bent, &s.bent, &same.bent},
+                    std::array{0.1, 0.2, 0.3, 0.4}, result);
+    EXPECT_TRUE(NEnvelopesEqual(result, s.bent));
+    // No weight: nothing to blend, nothing set.
+    result = Curve({{1, 1}});
+    NBlendEnvelopes(std::array<const NEnvelope*, 2>{&s.four, &s.one}, std::array{0.0, 0.0}, result);
+    EXPECT_TRUE(NEnvelopesEqual(result, Curve({{1, 1}})));
+}
+
+TEST(EnvelopeBlend, TheResultIsTheWeightedMeanAtEveryXAndItsPointsNeverMeet) {
+    Slots s;
+    struct Case {
+        const char* name;
+        std::vector<const NEnvelope*> curves;
+        std::vector<double> weights;
+        double tolerance;
+        int32_t points; // expected, or 0 for any
+    };
+    const Case cases[] = {
+        {"equal counts", {&s.four, &s.fourAlike}, {0.5, 0.5}, 1e-12, 4},
+        {"different counts", {&s.four, &s.seven}, {0.3, 0.7}, 1e-12, 9},
+        {"a single point", {&s.one, &s.four}, {0.75, 0.25}, 1e-12, 5},
+        {"four slots", {&s.four, &s.seven, &s.one, &s.fourAlike}, {0.25, 0.25, 0.25, 0.25}, 1e-12, 0},
+        // Bends are sampled finely enough to stay far below a tenth of a dB at any range.
+        {"bent", {&s.bent, &s.four}, {0.6, 0.4}, 1e-3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NEnvelope result;
+        NBlendEnvelopes(c.curves, c.weights, result);
+        if (c.points != 0) {
+            EXPECT_EQ(result.GetPointCount(), c.points);
+        }
+        ASSERT_GE(result.GetPointCount(), 2);
+        EXPECT_EQ(result.GetPoint(0).x, 0.0);
+        EXPECT_EQ(result.GetPoint(result.GetPointCount() - 1).x, 10.0);
+        EXPECT_NE(result.GetPoint(0).flags & NEnvelopePoint::kFixedX, 0);
+        for (int32_t i = 1; i < result.GetPointCount(); ++i)
+            ASSERT_GT(result.GetPoint(i).x, result.GetPoint(i - 1).x) << i;
+        // Every x of a fine grid and every point of the slots, the vertical step's two sides included.
+        std::vector<double> xs;
+        for (int32_t i = 0; i <= 1000; ++i)
+            xs.push_back(i * 0.01);
+        for (const NEnvelope* curve : c.curves)
+            for (int32_t i = 0; i < curve->GetPointCount(); ++i)
+                xs.push_back(curve->GetPoint(i).x);
+        for (const double x : xs)
+            ASSERT_NEAR(result.GetValueAt(x), MeanAt(c.curves, c.weights, x), c.tolerance) << x;
+    }
+}
