@@ -21,9 +21,7 @@
 
 namespace {
 
-/// A small laptop's screen, and the full-HD one that size 1.5 is chosen on, each with a task bar's room.
-constexpr NRect kSmallWorkArea{0, 0, 1023, 767 - 40};
-constexpr NRect kLargeWorkArea{0, 0, 1919, 1079 - 40};
+constexpr NRect kWorkArea{0, 0, 1023, 767};
 
 /// The envelope menu over a graph editor with a grid, in each built-in look.
 class EnvelopeMenuShot : public GalleryDesktopTest {
@@ -33,11 +31,8 @@ protected:
         GalleryDesktopTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The menu must fit the work area whole, with its Ok button.
-        desktop_->SetWorkAreas({WorkArea()});
-    }
-    NRect WorkArea() const {
-        return std::string(GetParam().factor) == "1.5" ? kLargeWorkArea : kSmallWorkArea;
+        // A small laptop's screen: the menu must fit it whole, in every look and size.
+        desktop_->SetWorkAreas({kWorkArea});
     }
     void Save(const NControl& window, const std::string& name) {
         const NBitmap& image = desktop_->GetWindowImage(window);
@@ -86,11 +81,10 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
         ASSERT_TRUE(menu.IsWindowVisible());
         Save(menu, "envelopemenu");
         const NRect placed = desktop_->GetWindowRect(menu);
-        const NRect area = WorkArea();
-        EXPECT_GE(placed.left, area.left);
-        EXPECT_GE(placed.top, area.top);
-        EXPECT_LE(placed.right, area.right);
-        EXPECT_LE(placed.bottom, area.bottom);
+        EXPECT_GE(placed.left, kWorkArea.left);
+        EXPECT_GE(placed.top, kWorkArea.top);
+        EXPECT_LE(placed.right, kWorkArea.right);
+        EXPECT_LE(placed.bottom, kWorkArea.bottom);
         // Info texts wrapped to fit get the height their lines need at the width they were given.
         for (NControl* box :
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
