@@ -122,8 +122,10 @@ NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
     prefilter.SetRangeY(kPrefilterMinDb, kPrefilterMaxDb);
     prefilter.AddEndPoints(0.0, 0.0);
 
-    const NColor colors[kSpectralProcessorKinds] = {Rgba(0, 0, 172, 255), Rgba(0, 172, 0, 255),
-                                                    Rgba(172, 0, 0, 255), Rgba(172, 0, 172, 255)};
+    // Blue, green, red and magenta of a middle brightness: each stands out at least 3:1 from both a
+    // light and a dark graph background.
+    const NColor colors[kSpectralProcessorKinds] = {Rgba(70, 110, 235, 255), Rgba(30, 160, 60, 255),
+                                                    Rgba(230, 60, 50, 255), Rgba(200, 60, 200, 255)};
     for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
         NSpectralGraphSettings& graph = processors[kind];
         const bool first = kind == 0;
@@ -136,7 +138,7 @@ NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
         graph.color = colors[kind];
     }
     comparison.overrideColor = true;
-    comparison.color = Rgba(172, 0, 0, 255);
+    comparison.color = colors[2];
     sonogramColors.colors = {Rgba(0, 0, 0, 0), Rgba(0, 0, 0, 128), Rgba(0, 0, 255, 255), Rgba(0, 255, 0, 255),
                              Rgba(255, 0, 0, 255)};
 }

@@ -41,8 +41,20 @@ constexpr const char* kMakerPrefix = "Nimbrel ";
 /// The viewer's least client height, pixels.
 constexpr int32_t kViewerMinimalHeight = 400;
 
-NString Banner(const char* text) {
-    return "<center invert=1 singleline=1><l2>" + NTranslate(text) + "</l2></center>";
+/// Whether a colour is light: its relative brightness (Rec. 709 weights) above the middle.
+bool IsLight(NColor color) noexcept {
+    return 2126 * color.red + 7152 * color.green + 722 * color.blue > 10000 * 127;
+}
+
+/// A section's banner. Over a light style's page it is inverted (page-coloured text on a text-coloured
+/// bar); a dark style's light text would make that bar glare, so there the bar is the style's raised
+/// surface under the ordinary text.
+NString Banner(NControl& owner, const char* text) {
+    const NString title = "<l2>" + NTranslate(text) + "</l2></center>";
+    if (!IsLight(owner.GetStyleColor(NStdColor::Text)))
+        return "<center invert=1 singleline=1>" + title;
+    return "<center fill=" + NColorToHexText(owner.GetStyleColor(NStdColor::Light)) + " singleline=1>" +
+           title;
 }
 
 bool IsReadable(const NString& text) {
@@ -201,11 +213,11 @@ NString NBuildHelpPage(NControl& owner, NXMLItem& item) {
             lines.push_back(sub->GetValue());
     if (hasUsage || !lines.empty()) {
         if (!body.IsEmpty())
-            body = Banner(kMeaningBanner) + body;
+            body = Banner(owner, kMeaningBanner) + body;
         if (started)
             body += "<p/>";
         started = true;
-        body += Banner(kUsageBanner) + "<tr><td><justify></justify>";
+        body += Banner(owner, kUsageBanner) + "<tr><td><justify></justify>";
         body += NReadableHelpText(usage);
         for (const NString& line : lines)
             body += "<li>" + NReadableHelpText(line) + "</li>";

@@ -200,7 +200,8 @@ NStringListBoxWithTreeWindow::NStringListBoxWithTreeWindow(NString id, const NSt
     : NStringListBoxWithTree(nullptr, std::move(id), rootCaption) {
     CreateTopLevelWindow(nullptr, title, true, {0, 0}, {1, 1});
     SetControlType(NControlType::Window);
-    SetCaptionType(NCaptionType::Normal);
+    // A chooser is resized, never maximised: its caption is a plain window's without the Maximize button.
+    SetCaptionFlags(GetCaptionFlags() & ~kCaptionMaximize);
     EditState().saveSubcontrolState = false;
     GetList().doubleClickEvent.AddHandler(this, &NStringListBoxWithTreeWindow::OnListDoubleClick);
     GetSingleList().doubleClickEvent.AddHandler(this, &NStringListBoxWithTreeWindow::OnListDoubleClick);

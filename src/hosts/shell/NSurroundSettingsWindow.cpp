@@ -5,11 +5,15 @@
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NContentData.h"
 #include "gui/layout/NLayoutGrid.h"
+#include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStatic.h"
 
 namespace {
+
+/// The margin (style units) between the panel's edge and its rows.
+constexpr int32_t kPanelMargin = 6;
 
 void AddCell(NControl& panel, NLayoutGrid& grid, NString id, const char* text) {
     if (text == nullptr) {
@@ -28,6 +32,9 @@ NNimbrelAudioEffectPlugin::SettingsWindow::SurroundSettingsWindow::SurroundSetti
     auto& column = MakeLayout<NLayoutTop>();
     auto& panel = AddChild<NPanel>("EnabledChannels", true);
     column.AddControl(panel);
+    const int32_t marginX = NStyleConvertSizeX(this, kPanelMargin);
+    const int32_t marginY = NStyleConvertSizeY(this, kPanelMargin);
+    panel.MakeLayout<NLayoutOccupyBorder>(marginX, marginY, marginX, marginY);
     auto& grid = panel.MakeLayout<NLayoutGrid>(5);
 
     AddCell(panel, grid, "corner", "");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -74,7 +75,7 @@ TEST(AnalyzerState, AFreshAnalyserStoresOnlyWhatDiffersOrMustBeThere) {
         EXPECT_FALSE(item.HasAttribute(name)) << name;
     EXPECT_EQ(item.FindSubItem("Comparison"), nullptr);
 
-    const char* colors[] = {"0000ACFF", "00AC00FF", "AC0000FF", "AC00ACFF"};
+    const char* colors[] = {"466EEBFF", "1EA03CFF", "E63C32FF", "C83CC8FF"};
     for (int kind = 0; kind < 4; ++kind) {
         const NXMLItem* processor =
             item.FindSubItem(NString("Processor") + NString::FromNarrow(std::to_string(kind).c_str()));
@@ -98,6 +99,30 @@ TEST(AnalyzerState, AFreshAnalyserStoresOnlyWhatDiffersOrMustBeThere) {
     for (int32_t i = 0; i < prefilter->GetSubItemCount(); ++i)
         points += prefilter->GetSubItemAt(i)->Name() == NString("Point") ? 1 : 0;
     EXPECT_EQ(points, 2);
+}
+
+/// The contrast ratio of two opaque colours by their relative luminances (sRGB), 1 to 21.
+double ContrastRatio(NColor a, NColor b) {
+    const auto luminance = [](NColor c) {
+        const auto linear = [](uint8_t channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(AnalyzerState, TheDefaultGraphColoursStandOutOnLightAndDarkBackgrounds) {
+    const NSpectralAnalyzerSettings s;
+    const NColor backgrounds[] = {NColor{255, 255, 255, 255}, NColor{0x1C, 0x18, 0x15, 255}};
+    for (const NColor background : backgrounds) {
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_GE(ContrastRatio(s.processors[kind].color, background), 3.0) << kind;
+        EXPECT_GE(ContrastRatio(s.comparison.color, background), 3.0);
+    }
 }
 
 TEST(AnalyzerState, AnEmptyItemLoadsTheDefaultsAndKeepsTheSwitches) {

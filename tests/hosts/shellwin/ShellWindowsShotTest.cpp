@@ -110,6 +110,17 @@ TEST_P(ShellWindowsShot, EveryWindow) {
     }
     shown_ = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(*shell_);
     Save(*shown_, "surround");
+    // Every row, the last one too, keeps a margin from the window's edges.
+    {
+        auto& surround = static_cast<Shell::SettingsWindow::SurroundSettingsWindow&>(*shown_);
+        const int32_t margin = NStyleConvertSizeY(shown_.get(), 4);
+        for (int32_t channel = 0; channel < Shell::kSurroundChannels; ++channel) {
+            const NControl& box = surround.GetChannelBox(channel);
+            EXPECT_TRUE(box.IsShownOnScreen()) << channel;
+            EXPECT_GE(box.GetWindowX(), margin) << channel;
+            EXPECT_LE(box.GetWindowY() + box.GetHeight() - 1 + margin, shown_->GetHeight() - 1) << channel;
+        }
+    }
     shown_ = std::make_unique<Shell::ABCDEditor>(window_.get(), *shell_);
     shown_->SetSize(NStyleConvertSizeX(shown_.get(), 300), NStyleConvertSizeY(shown_.get(), 300));
     shown_->EditState().autoSaveState = false;

@@ -10,6 +10,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NCheckBox.h"
+#include "support/NTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,13 @@ protected:
     NAxisRendererPercents percentsY_{0, 100, 20};
     NEnvelopeGraph graph_;
 };
+
+NControl* FindChild(const NControl& parent, const char* id) {
+    for (NControl* child : parent.GetChildren())
+        if (child->GetID() == NString(id))
+            return child;
+    return nullptr;
+}
 
 } // namespace
 
@@ -82,12 +90,19 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
                                               menu.GetLockSidesBox(), menu.GetProportionalBox()})
             EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
+        // The Ok button at the bottom is whole and clear of the rows above it.
+        NControl* ok = FindChild(menu, "okbutton");
+        ASSERT_NE(ok, nullptr);
+        const NRect okRect = ok->GetRectangleInParent();
+        EXPECT_LE(okRect.bottom, menu.GetHeight() - 1);
+        for (NControl* child : menu.GetChildren()) {
+            if (child != ok) {
+                EXPECT_LT(child->GetRectangleInParent().bottom, okRect.top) << Utf8(child->GetID());
+            }
+        }
         NCheckBox* snap = menu.GetSnapXBox();
         ASSERT_NE(snap, nullptr);
-        NControl* button = nullptr;
-        for (NControl* child : snap->GetChildren())
-            if (child->GetID() == NString("Menu"))
-                button = child;
+        NControl* button = FindChild(*snap, "Menu");
         ASSERT_NE(button, nullptr);
         desktop_->Post([&] {
             Pump();

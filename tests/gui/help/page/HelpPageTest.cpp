@@ -134,6 +134,28 @@ TEST_F(HelpPage, ControlWithUsageShowsBothBannersAndNoKeyHint) {
                   "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
 }
 
+/// A dial in a dark style: light text over dark surfaces, the raised one at "Light".
+class DarkDial : public Dial {
+public:
+    using Dial::Dial;
+    NColor GetStyleColor(NStdColor color) override {
+        if (color == NStdColor::Text)
+            return NColorFromValue(0xFFE4E7EB);
+        if (color == NStdColor::Light)
+            return NColorFromValue(0xFF3A414B);
+        return Dial::GetStyleColor(color);
+    }
+};
+
+TEST_F(HelpPage, ADarkStylesBannersLieOnItsRaisedSurfaceNotOnAnInvertedBar) {
+    NWindow& window = MakeWindow();
+    const std::string page = Page(window.AddChild<DarkDial>("dial", "<name>Gain</name> sets the level."));
+    EXPECT_EQ(page.find("invert=1"), std::string::npos);
+    const std::string bar = "<center fill=3A414BFF singleline=1><l2>";
+    EXPECT_NE(page.find(bar + "Control meaning</l2></center>"), std::string::npos) << page;
+    EXPECT_NE(page.find(bar + "General control usage</l2></center>"), std::string::npos) << page;
+}
+
 TEST_F(HelpPage, PanelWithPartsShowsThePartsAndTheKeyHint) {
     NWindow& window = MakeWindow();
     auto& panel = window.AddChild<NPanel>("panel", false);

@@ -89,6 +89,11 @@ TEST_P(ChooserLook, EveryPartLiesInsideTheWindowClearOfTheOthers) {
         EXPECT_FALSE(Overlap(button, list));
     }
     EXPECT_FALSE(Overlap(ok, cancel));
+    // Captioned as the other windows are, and resizable but without a Maximize button.
+    EXPECT_EQ(chooser_->GetCaptionType(), NCaptionType::Large);
+    EXPECT_TRUE(chooser_->GetState().resizableX && chooser_->GetState().resizableY);
+    for (NControl* button : Child(*chooser_, "CaptionPanel").GetChildren())
+        EXPECT_FALSE(button->GetID() == NString("Maximize") && button->GetState().visible);
     EXPECT_EQ(chooser_->GetList().GetItemCount(), 5) << "Band 2 of the equalizer";
     EXPECT_EQ(chooser_->GetList().GetCurrentIndex(), 1);
 
