@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -61,6 +63,62 @@ void AddPositions(std::vector<double>& positions, const NEnvelope& curve, double
     }
 }
 
+/// Leaves at most `limit` of the points (`xs` rising strictly, `ys` their values), the ends always: each
+/// round drops the inner point that its neighbours' straight line misses by the least.
+void Thin(std::vector<double>& xs, std::vector<double>& ys, size_t limit) {
+    const size_t n = xs.size();
+    if (n <= limit || limit < 2)
+        return;
+    std::vector<size_t> prev(n);
+    std::vector<size_t> next(n);
+    std::vector<uint32_t> version(n, 0);
+    std::vector<bool> gone(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = i == 0 ? 0 : i - 1;
+        next[i] = i + 1 == n ? i : i + 1;
+    }
+    const auto miss = [&](size_t i) {
+        const size_t a = prev[i];
+        const size_t b = next[i];
+        const double t = (xs[i] - xs[a]) / (xs[b] - xs[a]);
+        return std::fabs(ys[i] - (ys[a] + t * (ys[b] - ys[a])));
+    };
+    struct Entry {
+        double miss;
+        size_t index;
+        uint32_t version;
+        bool operator>(const Entry& other) const noexcept {
+            return miss != other.miss ? miss > other.miss : index > other.index;
+        }
+    };
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    for (size_t i = 1; i + 1 < n; ++i)
+        queue.push({miss(i), i, 0});
+    for (size_t left = n; left > limit && !queue.empty();) {
+        const Entry entry = queue.top();
+        queue.pop();
+        if (gone[entry.index] || entry.version != version[entry.index])
+            continue;
+        const size_t i = entry.index;
+        gone[i] = true;
+        --left;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+        for (const size_t neighbour : {prev[i], next[i]})
+            if (neighbour != 0 && neighbour + 1 != n)
+                queue.push({miss(neighbour), neighbour, ++version[neighbour]});
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!gone[i]) {
+            xs[kept] = xs[i];
+            ys[kept] = ys[i];
+            ++kept;
+        }
+    xs.resize(kept);
+    ys.resize(kept);
+}
+
 bool SamePoint(const NEnvelopePoint& a, const NEnvelopePoint& b) noexcept {
     constexpr uint8_t kCompared = static_cast<uint8_t>(~NEnvelopePoint::kSelected);
     return a.x == b.x && a.y == b.y && a.c == b.c && a.cx == b.cx && a.smoothX1 == b.smoothX1 &&
@@ -109,6 +167,9 @@ void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const d
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
+    size_t largest = 0;
+    for (const Part& part : parts)
+        largest = std::max(largest, static_cast<size_t>(part.curve->GetPointCount()));
     std::vector<double> sum(positions.size(), 0.0);
     std::vector<double> values(positions.size());
     for (const Part& part : parts) {
@@ -118,6 +179,7 @@ void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const d
         for (size_t j = 0; j < positions.size(); ++j)
             sum[j] += share * values[j];
     }
+    Thin(positions, sum, std::max(largest, static_cast<size_t>(kEnvelopeBlendLeastPoints)));
     for (size_t j = 0; j < positions.size(); ++j) {
         NEnvelopePoint& point = blend.AddPoint(positions[j], sum[j], 0.0);
         if (j == 0 || j + 1 == positions.size())

@@ -8,6 +8,10 @@ class NEnvelope;
 /// How finely `NBlendEnvelopes` samples where a curve bends: at least this many steps over the x range.
 inline constexpr int32_t kEnvelopeBlendBendSteps = 128;
 
+/// The most points a blend keeps where its curves have fewer: the curves' own largest count otherwise, so
+/// that blends of curves within a point limit stay within it.
+inline constexpr int32_t kEnvelopeBlendLeastPoints = 128;
+
 /// Sets `result` to the weighted mean of `curves`, whatever their point counts: the blend of drawn curves
 /// that the A/B/C/D morph hears.
 ///
@@ -20,6 +24,8 @@ inline constexpr int32_t kEnvelopeBlendBendSteps = 128;
 /// the mean at every x; where one of them bends (a curvature, a rounded corner, a smooth or periodic segment)
 /// the mean is sampled at least every 1 / `kEnvelopeBlendBendSteps` of the x range. The points rise strictly
 /// in x, and the first and last lie on the range's ends, fixed in x like the end points of a new curve.
+/// Where that makes more points than the largest of the curves' counts (or `kEnvelopeBlendLeastPoints`, if
+/// more), the inner points that the line between their neighbours misses by the least are left out.
 ///
 /// Nothing happens when no curve is left. Allocates; throws what evaluating a curve throws (a point type
 /// outside the table). Not for the audio thread.

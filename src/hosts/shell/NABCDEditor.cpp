@@ -397,14 +397,16 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
             if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
                 touched.push_back(adapter);
         }
-        if (updated) {
-            shell_.UpdateFromParameters();
-            if (NAudioEffectPlugin* effect = shell_.GetEffect())
-                effect->OnParameterChanged(-1);
-        }
     }
     if (!updated)
         return;
+    // After the lock: the filter's rebuild takes it only for its own short steps, building the curve's
+    // response outside it, so that the audio thread never waits for a whole rebuild of a morph step.
+    shell_.UpdateFromParameters();
+    if (NAudioEffectPlugin* effect = shell_.GetEffect()) {
+        NSynchronizerLocker lock(shell_.GetPluginLock());
+        effect->OnParameterChanged(-1);
+    }
     // The controls show the new values without posting a change: a host hears of them once, here.
     for (AutomationAdapter* adapter : touched)
         NCatchAll("ABCDEditor::ApplyMorph", [adapter] { adapter->UpdateControl(); });

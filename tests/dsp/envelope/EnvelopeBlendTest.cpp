@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,31 @@ TEST(EnvelopeBlend, TheResultIsTheWeightedMeanAtEveryXAndItsPointsNeverMeet) {
         for (const double x : xs)
             ASSERT_NEAR(result.GetValueAt(x), MeanAt(c.curves, c.weights, x), c.tolerance) << x;
     }
+}
+
+TEST(EnvelopeBlend, ABlendKeepsToTheLargestPointCountOfItsCurves) {
+    // Four smooth curves of 200 points each, every one at x of its own: their union has 800 points.
+    std::array<NEnvelope, 4> slots;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        slots[k].SetRangeX(0.0, 10.0);
+        slots[k].SetRangeY(-1.0, 1.0);
+        for (int32_t i = 0; i < 200; ++i) {
+            const double x = i == 0     ? 0.0
+                             : i == 199 ? 10.0
+                                        : (i + 0.2 * static_cast<double>(k)) * 10.0 / 199.0;
+            slots[k].AddPoint(x, 0.8 * std::sin(x + static_cast<double>(k)), 0.0);
+        }
+    }
+    const std::vector<const NEnvelope*> curves{&slots[0], &slots[1], &slots[2], &slots[3]};
+    const std::vector<double> weights{0.1, 0.2, 0.3, 0.4};
+    NEnvelope result;
+    NBlendEnvelopes(curves, weights, result);
+    EXPECT_EQ(result.GetPointCount(), 200);
+    EXPECT_EQ(result.GetPoint(0).x, 0.0);
+    EXPECT_EQ(result.GetPoint(result.GetPointCount() - 1).x, 10.0);
+    for (int32_t i = 1; i < result.GetPointCount(); ++i)
+        ASSERT_GT(result.GetPoint(i).x, result.GetPoint(i - 1).x) << i;
+    // What is left out lies close to the line of what stays: far below a hundredth of the range.
+    for (int32_t i = 0; i <= 1000; ++i)
+        ASSERT_NEAR(result.GetValueAt(i * 0.01), MeanAt(curves, weights, i * 0.01), 2e-3) << i * 0.01;
 }
