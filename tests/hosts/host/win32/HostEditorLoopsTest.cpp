@@ -124,6 +124,14 @@ struct ModalLoop {
     std::vector<Gesture> gestures;
 };
 
+/// The loop as opened a second time in the same instance: a switch pressed on the way stays as the first
+/// time left it (the MIDI settings' changes act at once and stay), so it is not pressed again.
+ModalLoop AgainIn(const ModalLoop& loop) {
+    ModalLoop again = loop;
+    std::erase_if(again.gestures, [](const Gesture& gesture) { return !gesture.opensWindow; });
+    return again;
+}
+
 std::string DumpPath(const std::string& name) {
     return std::string(NT_LAYOUT_DUMPS) + "/" + name + ".txt";
 }
@@ -352,7 +360,7 @@ TEST_P(HostEditorLoops, ClosingTheEditorEndsTheLoopAndTheEditorOpensAgainAndWork
     ASSERT_TRUE(hosted.Window().OpenEditor());
     hosted.Window().Pump(200);
     EXPECT_TRUE(Shown(HWND(hosted.Window().EditorWindow())));
-    const HWND again = hosted.EnterAndInterrupt(item.loop, HostAction::CloseEditor);
+    const HWND again = hosted.EnterAndInterrupt(AgainIn(item.loop), HostAction::CloseEditor);
     EXPECT_NE(again, nullptr);
     EXPECT_FALSE(Shown(again));
 }
