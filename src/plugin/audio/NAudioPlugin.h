@@ -396,6 +396,9 @@ public:
     virtual void SetEditorOpen(bool open);
     bool IsEditorOpen() const noexcept { return editorOpen_.load(std::memory_order_relaxed); }
     bool HasEditor() const noexcept { return editor_ != nullptr; }
+    /// The editor exists and the host shows it: what a window opened over the editor asks first, since a
+    /// host may close the editor inside any modal loop and a window over a hidden editor helps nobody.
+    bool IsEditorShown() const noexcept { return HasEditor() && IsEditorOpen(); }
     /// The editor while it exists; null otherwise.
     NAudioPluginEditor* GetEditor() const noexcept { return editor_.get(); }
     /// Set by the first `ApplyDefaultSize`, for the rest of the plug-in's life.
