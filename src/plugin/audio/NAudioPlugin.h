@@ -446,8 +446,9 @@ public:
     void LoadTabletMode();
     /// False without editor link (`failure` stays as it is).
     bool SaveTabletMode(NString* failure = nullptr);
-    /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read.
-    void LoadConfiguration(NXMLItem& item) const;
+    /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read. False
+    /// when the file exists but cannot be opened (`NAudioPluginConfiguration::LoadPluginConfiguration`).
+    bool LoadConfiguration(NXMLItem& item) const;
     /// Stores the editor's current size as the default editor size; false without editor.
     bool SaveDefaultEditorSize(NString* failure = nullptr);
     bool ResetDefaultEditorSize(NString* failure = nullptr);
