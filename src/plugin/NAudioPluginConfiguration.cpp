@@ -45,16 +45,18 @@ void MakeEmpty(NXMLItem& item) {
 }
 
 /// Reads the configuration file at `path` into `item`. A missing or damaged file leaves the item empty; so
-/// does one that exists but cannot be opened, unless `onOpenFailure` asks for its open error.
-void ReadConfiguration(const NString& path, NXMLItem& item, OpenFailure onOpenFailure) {
+/// does one that exists but cannot be opened, unless `onOpenFailure` asks for its open error. False only
+/// for a file that exists but cannot be opened (another program may hold it for a moment).
+bool ReadConfiguration(const NString& path, NXMLItem& item, OpenFailure onOpenFailure) {
     MakeEmpty(item);
     std::unique_ptr<NStdFileStream> file;
     try {
         file = std::make_unique<NStdFileStream>(path, NStdFileStream::kRead);
     } catch (const NException&) {
-        if (onOpenFailure == OpenFailure::Throws && NPathExists(path))
+        const bool exists = NPathExists(path);
+        if (onOpenFailure == OpenFailure::Throws && exists)
             throw;
-        return;
+        return !exists;
     }
     try {
         if (!item.LoadFromStream(*file))
@@ -62,15 +64,18 @@ void ReadConfiguration(const NString& path, NXMLItem& item, OpenFailure onOpenFa
     } catch (const NException&) {
         MakeEmpty(item);
     }
+    return true;
 }
 
-/// The configuration at the path that `path()` gives, or the empty item when it cannot be read.
-template <class Path> void ReadOrEmpty(Path&& path, NXMLItem& item) {
+/// The configuration at the path that `path()` gives, or the empty item when it cannot be read; false as
+/// `ReadConfiguration`, and when the path cannot be found.
+template <class Path> bool ReadOrEmpty(Path&& path, NXMLItem& item) {
     try {
-        ReadConfiguration(path(), item, OpenFailure::ReadsAsEmpty);
+        return ReadConfiguration(path(), item, OpenFailure::ReadsAsEmpty);
     } catch (const NException&) {
         MakeEmpty(item);
     }
+    return false;
 }
 
 /// The low byte of the attribute's number, as a flag; `fallback` when the item has no such attribute.
@@ -126,8 +131,8 @@ void NAudioPluginConfiguration::LoadGlobalConfiguration(NXMLItem& item) const {
     ReadOrEmpty([this] { return NGetGlobalConfigurationPath(module_); }, item);
 }
 
-void NAudioPluginConfiguration::LoadPluginConfiguration(NXMLItem& item) const {
-    ReadOrEmpty(NGetPluginConfigurationPath, item);
+bool NAudioPluginConfiguration::LoadPluginConfiguration(NXMLItem& item) const {
+    return ReadOrEmpty(NGetPluginConfigurationPath, item);
 }
 
 void NAudioPluginConfiguration::LoadGlobalForChange(NXMLItem& item) const {

@@ -57,8 +57,9 @@ public:
 
     /// "GlobalConfiguration.xml" into `item`; empty and named "Configuration" when it cannot be read.
     void LoadGlobalConfiguration(NXMLItem& item) const;
-    /// "NPluginConfiguration.xml" into `item`, in the same way.
-    void LoadPluginConfiguration(NXMLItem& item) const;
+    /// "NPluginConfiguration.xml" into `item`, in the same way. False when the file exists but cannot be
+    /// opened (another program holds it): the item then says nothing about what the file holds.
+    bool LoadPluginConfiguration(NXMLItem& item) const;
 
     /// Whether surround processing is offered: the low byte of "Surround" is not 0 (default 0).
     bool GetSurround() const;

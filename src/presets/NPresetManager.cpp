@@ -140,7 +140,8 @@ bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
     if (index < 0)
         index += 100 * count;
     index = std::max<int64_t>(index, 0) % count;
-    LoadPresetItem(*presets[static_cast<int32_t>(index)], parent);
+    if (!LoadPresetItem(*presets[static_cast<int32_t>(index)], parent))
+        return false;
     SetCurrentPreset(static_cast<int32_t>(index));
     return true;
 }
@@ -152,7 +153,8 @@ bool NPresetManagerBase::SelectRandomPreset(NObject* parent) {
     if (!ReadLibrary(library, presets) || presets.IsEmpty())
         return false;
     const int32_t index = DrawIndex(presets.GetCount());
-    LoadPresetItem(*presets[index], parent);
+    if (!LoadPresetItem(*presets[index], parent))
+        return false;
     SetCurrentPreset(index);
     return true;
 }

@@ -104,7 +104,8 @@ public:
     /// prompt was cancelled, the object has nothing to store); the item may then be half filled.
     bool StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     /// Loads the preset `delta` places after `currentPreset`, wrapping at both ends, and makes it current.
-    /// False when the library has no preset or cannot be read.
+    /// False, with `currentPreset` as it was, when the library has no preset or cannot be read and when the
+    /// managed object declines the preset.
     bool StepPreset(NObject* parent, int32_t delta);
     /// Loads a preset drawn from the shared random state and makes it current; false as `StepPreset`.
     bool SelectRandomPreset(NObject* parent);

@@ -55,6 +55,10 @@ TEST_F(ConfigurationTest, WithoutFilesEveryKeyHasItsDefault) {
     configuration_.LoadGlobalConfiguration(item);
     EXPECT_EQ(Utf8(item.Name()), "Configuration");
     EXPECT_EQ(item.GetAttributes().GetCount(), 0);
+    // No file is no failure: its defaults are what it holds.
+    item.SetAttribute("x", "1");
+    EXPECT_TRUE(configuration_.LoadPluginConfiguration(item));
+    EXPECT_EQ(item.GetAttributes().GetCount(), 0);
 }
 
 TEST_F(ConfigurationTest, PlugInKeysAreWrittenBesideEachOther) {

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -145,12 +146,20 @@ TEST_F(PresetManager, CancelledOrDeclinedStoreLeavesTheFileByteForByte) {
 }
 
 // A preset the object declines is not current: storing afterwards cannot put other settings into it.
-TEST_F(PresetManager, APresetDeclinedByIndexDoesNotBecomeCurrent) {
+TEST_F(PresetManager, APresetDeclinedByAnyLoadDoesNotBecomeCurrent) {
     WriteLibrary(2);
-    manager.SetCurrentPreset(0);
     settings.declineLoad = true;
-    EXPECT_FALSE(manager.LoadPresetByIndex(nullptr, 1));
-    EXPECT_EQ(manager.GetCurrentPreset(), 0);
+    const std::pair<const char*, bool (*)(NPresetManagerBase&)> loads[] = {
+        {"by index", [](NPresetManagerBase& m) { return m.LoadPresetByIndex(nullptr, 1); }},
+        {"next", [](NPresetManagerBase& m) { return m.StepPreset(nullptr, 1); }},
+        {"previous", [](NPresetManagerBase& m) { return m.StepPreset(nullptr, -1); }},
+        {"random", [](NPresetManagerBase& m) { return m.SelectRandomPreset(nullptr); }}};
+    for (const auto& [name, load] : loads) {
+        // -1 is no index that any load could pick.
+        manager.SetCurrentPreset(-1);
+        EXPECT_FALSE(load(manager)) << name;
+        EXPECT_EQ(manager.GetCurrentPreset(), -1) << name;
+    }
 }
 
 TEST_F(PresetManager, StoreCurrentPresetKeepsItsNameAndReplacesItsContent) {

@@ -116,7 +116,8 @@ void RunCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& me
             NShowErrorMessage(Message(failure), &editor);
         return;
     case Command::Style:
-        NRunStyleCommand(shell, editor);
+        if (shell.IsEditorShown())
+            NRunStyleCommand(shell, editor);
         return;
     case Command::Home:
         OpenWebPage("/plugins/product.php?id=" + NEncodeURLValue(shell.GetProductName()));
@@ -138,7 +139,8 @@ void RunCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& me
         shell.CheckForUpdates();
         return;
     case Command::Settings:
-        shell.ShowSettingsWindow(editor);
+        if (shell.IsEditorShown())
+            shell.ShowSettingsWindow(editor);
         return;
     case Command::SetDefaultEditorSize: {
         const bool written = shell.SaveDefaultEditorSize(&failure);

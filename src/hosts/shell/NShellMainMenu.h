@@ -95,5 +95,6 @@ void NShowShellMainMenu(NNimbrelAudioEffectPlugin& shell, NControl& anchor);
 ///
 /// An `NException` of a command shows its message in the error box over the editor. A host that closes
 /// the editor during a command's box or window ends the command there; nothing after it touches a plug-in
-/// or an editor that went meanwhile. GUI thread.
+/// or an editor that went meanwhile. While the editor is closed, MIDI settings, Style and Settings open
+/// nothing. GUI thread.
 void NRunShellMainMenuCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& menu, int32_t id);

@@ -238,15 +238,18 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::Refresh() {
 
 void NNimbrelAudioEffectPlugin::SettingsWindow::FollowConfiguration() {
     // Another instance's settings window may have written these meanwhile; the file is read only when it
-    // changed, once for both. The stamp is taken before the read: a write during it is read next time. The
+    // changed, once for both. The stamp is taken before the read, so that a write during it is read next
+    // time, and kept only once the file could be opened: a file that another program holds is tried again
+    // at the next tick, also when it has not changed since, and the boxes keep what was read before. The
     // layout stays as it was built: surround activated shows its button only in the next window.
     NCatchAll("SettingsWindow::FollowConfiguration", [this] {
         const NFileStamp stamp = NGetFileStamp(NGetPluginConfigurationPath());
         if (stamp == configurationStamp_)
             return;
-        configurationStamp_ = stamp;
         NXMLItem configuration;
-        shell_.LoadConfiguration(configuration);
+        if (!shell_.LoadConfiguration(configuration))
+            return;
+        configurationStamp_ = stamp;
         ShowTicked(*confirmations_, NAudioPluginConfiguration::ReadConfirmationEnabled(configuration));
         ShowTicked(*surround_, NAudioPluginConfiguration::ReadSurround(configuration));
     });

@@ -665,7 +665,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor() {
 bool NAudioEffectPluginToAudioPluginAdapter::ShowControllerEditor(NObject* editorControl, int32_t controller,
                                                                   bool learn, NString* failure) {
     NAdapterEditorBuilder* builder = NGetAdapterEditorBuilder();
-    if (builder == nullptr || !HasEditor() || !IsEditorOpen())
+    if (builder == nullptr || !IsEditorShown())
         return false;
     try {
         // The new window first: one that cannot be built leaves the previous one as it was.

@@ -396,6 +396,9 @@ public:
     virtual void SetEditorOpen(bool open);
     bool IsEditorOpen() const noexcept { return editorOpen_.load(std::memory_order_relaxed); }
     bool HasEditor() const noexcept { return editor_ != nullptr; }
+    /// The editor exists and the host shows it: what a window opened over the editor asks first, since a
+    /// host may close the editor inside any modal loop and a window over a hidden editor helps nobody.
+    bool IsEditorShown() const noexcept { return HasEditor() && IsEditorOpen(); }
     /// The editor while it exists; null otherwise.
     NAudioPluginEditor* GetEditor() const noexcept { return editor_.get(); }
     /// Set by the first `ApplyDefaultSize`, for the rest of the plug-in's life.
@@ -443,8 +446,9 @@ public:
     void LoadTabletMode();
     /// False without editor link (`failure` stays as it is).
     bool SaveTabletMode(NString* failure = nullptr);
-    /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read.
-    void LoadConfiguration(NXMLItem& item) const;
+    /// The plug-in configuration file into `item`; an empty "Configuration" when it cannot be read. False
+    /// when the file exists but cannot be opened (`NAudioPluginConfiguration::LoadPluginConfiguration`).
+    bool LoadConfiguration(NXMLItem& item) const;
     /// Stores the editor's current size as the default editor size; false without editor.
     bool SaveDefaultEditorSize(NString* failure = nullptr);
     bool ResetDefaultEditorSize(NString* failure = nullptr);

@@ -256,10 +256,10 @@ bool NAudioPlugin::SaveTabletMode(NString* failure) {
         [this, link] { Configuration().StoreTabletMode(link->GetTabletMode()); }, failure);
 }
 
-void NAudioPlugin::LoadConfiguration(NXMLItem& item) const {
-    NCatchAll("NAudioPlugin::LoadConfiguration", [this, &item] {
+bool NAudioPlugin::LoadConfiguration(NXMLItem& item) const {
+    return NCatchAllResult("NAudioPlugin::LoadConfiguration", false, [this, &item] {
         item = NXMLItem(NString("Configuration"));
-        Configuration().LoadPluginConfiguration(item);
+        return Configuration().LoadPluginConfiguration(item);
     });
 }
 

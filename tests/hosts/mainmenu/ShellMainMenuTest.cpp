@@ -508,8 +508,12 @@ TEST_F(MainMenu, AHostThatClosesTheEditorEndsTheMenuOrTheCommandWithoutAChoice) 
               (std::vector<std::string>{"MixerModeMenu", std::string("Question: ") + kResetQuestion}));
     EXPECT_EQ(StoredSize(), editor->GetSize());
     // A command that comes after the host closed the editor opens no window above it.
-    NRunShellMainMenuCommand(*plugin, *editor, *editor, static_cast<int32_t>(Command::MIDISettings));
+    for (const Command command : {Command::MIDISettings, Command::Settings, Command::Style})
+        NRunShellMainMenuCommand(*plugin, *editor, *editor, static_cast<int32_t>(command));
+    Pump();
     EXPECT_TRUE(builder.calls.empty());
+    EXPECT_EQ(plugin->GetSettingsWindow(), nullptr);
+    EXPECT_FALSE(NPathExists(StylePath())) << "the style window ran";
     // Opened again, the menu works.
     plugin->SetEditorOpen(true);
     Run({Choose(Command::MIDISettings)});

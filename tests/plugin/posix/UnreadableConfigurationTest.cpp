@@ -73,6 +73,12 @@ TEST_F(ConfigurationTest, APlugInFileThatCannotBeOpenedReadsAsDefaultsAndRefuses
     EXPECT_THROW(configuration_.SetSurround(true), NException);
     EXPECT_THROW(configuration_.SetConfirmationEnabled(false), NException);
     EXPECT_THROW(configuration_.StoreTabletMode(true), NException);
+    // A reader that keeps what it read before can tell this from a file that holds nothing.
+    NXMLItem item("stale");
+    item.SetAttribute("x", "1");
+    EXPECT_FALSE(configuration_.LoadPluginConfiguration(item));
+    EXPECT_EQ(Utf8(item.Name()), "Configuration");
+    EXPECT_EQ(item.GetAttributes().GetCount(), 0);
     EXPECT_TRUE(locked.Untouched());
 }
 

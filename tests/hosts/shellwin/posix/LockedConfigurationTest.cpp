@@ -1,6 +1,7 @@
 #include "../ShellWindowsFixture.h"
 #include "LockedFile.h"
 #include "data/module/NConfiguration.h"
+#include "data/module/NLibraryEntry.h"
 #include "gui/controls/NControlContent.h"
 
 #include <string>
@@ -55,6 +56,31 @@ TEST_F(ShellWindows, ALockedConfigurationShowsTheFilesErrorAndTheBoxWhatIsStored
     }
     EXPECT_TRUE(shell.GetConfirmationEnabled());
     EXPECT_FALSE(shell.GetSurround());
+}
+
+TEST_F(ShellWindows, SettingsWindowKeepsItsTicksWhileTheConfigurationIsLockedAndFollowsItAfterwards) {
+    // The library's module, whose data folder holds the configuration.
+    const NModuleUser module;
+    ASSERT_TRUE(shell.SetConfirmationEnabled(false));
+    shell.ShowSettingsWindow(*editor);
+    Shell::SettingsWindow& window = *shell.GetSettingsWindow();
+    const auto tick = [&] {
+        Desktop().AdvanceClock(Shell::SettingsWindow::kRefreshMs + 10);
+        Pump();
+    };
+    tick();
+    ASSERT_FALSE(Ticked(window.GetConfirmationsBox()));
+    {
+        const NSharedBytes path = NGetPluginConfigurationPath().ToNarrow(true);
+        LockedFile locked(reinterpret_cast<const char*>(path.Data()));
+        // Read as empty, the file would tick the box by default.
+        tick();
+        tick();
+        EXPECT_FALSE(Ticked(window.GetConfirmationsBox()));
+    }
+    ASSERT_TRUE(shell.SetConfirmationEnabled(true));
+    tick();
+    EXPECT_TRUE(Ticked(window.GetConfirmationsBox()));
 }
 
 } // namespace
