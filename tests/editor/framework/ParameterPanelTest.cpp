@@ -79,6 +79,13 @@ protected:
         return effect->declarations[static_cast<size_t>(index)];
     }
     NControl* Control(int32_t index) const { return panel->GetControl(index); }
+    /// The user switches a caption button, as its caption delivers the click.
+    static void Switch(NCaptionButton& button, bool on) {
+        button.SetSwitched(on);
+        NOnItemParams<NCaptionButton*> click;
+        click.item = &button;
+        button.clickEvent.Call(click);
+    }
     /// The ids of the children of a container, in order.
     static std::vector<std::string> ChildIds(const NControl& container) {
         std::vector<std::string> ids;
@@ -98,6 +105,14 @@ protected:
 std::string Narrow(const NString& text) {
     const NSharedBytes bytes = text.ToNarrow(true);
     return reinterpret_cast<const char*>(bytes.Data());
+}
+
+/// The caption button of `control` named `id`; null when it has none.
+NCaptionButton* CaptionButton(const NControl& control, const char* id) {
+    for (NCaptionButton* button : control.GetCaptionButtons())
+        if (Narrow(button->GetID()) == id)
+            return button;
+    return nullptr;
 }
 
 template <class C> bool Is(const NControl* control) {
@@ -346,19 +361,13 @@ TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
 
 TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     Build(0);
-    NCaptionButton* enable = nullptr;
     NControl* group = Control(PanelTestEffect::kFilterGroup);
     ASSERT_NE(group, nullptr);
-    for (int32_t i = 0; i < group->GetCaptionButtons().GetCount(); ++i)
-        if (group->GetCaptionButtons()[i]->GetID() == NString("enable"))
-            enable = group->GetCaptionButtons()[i];
+    NCaptionButton* enable = CaptionButton(*group, "enable");
     ASSERT_NE(enable, nullptr);
     EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
 
-    enable->SetSwitched(false);
-    NOnItemParams<NCaptionButton*> click;
-    click.item = enable;
-    enable->clickEvent.Call(click);
+    Switch(*enable, false);
     Pump();
     EXPECT_FALSE(effect->filterOn) << "written through the effect";
     EXPECT_FALSE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
@@ -373,6 +382,19 @@ TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     adapter.ApplyEditorRequests();
     EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
     EXPECT_TRUE(enable->IsSwitched());
+}
+
+TEST_F(ParameterPanel, ALoadReportedAfterTheEffectShortenedItsListKeepsTheControlsItCannotRead) {
+    Build(0);
+    NCaptionButton* enable = CaptionButton(*Control(PanelTestEffect::kFilterGroup), "enable");
+    ASSERT_NE(enable, nullptr);
+    // The effect's list no longer holds the groups when it reports a load, before the panel is rebuilt.
+    effect->GetInfo().declarationCount = PanelTestEffect::kFilterGroup;
+    effect->filterOn = false;
+    effect->NotifyHostParametersLoaded();
+    adapter.ApplyEditorRequests();
+    EXPECT_TRUE(enable->IsSwitched()) << "nothing read of a declaration that is gone";
+    effect->GetInfo().declarationCount = PanelTestEffect::kCount;
 }
 
 TEST_F(ParameterPanel, ACaptionSwitchAndAButtonReachTheEffect) {
@@ -434,13 +456,6 @@ std::vector<std::string> CaptionIds(const NControl& control) {
     for (const NCaptionButton* button : control.GetCaptionButtons())
         ids.push_back(Narrow(button->GetID()));
     return ids;
-}
-
-NCaptionButton* CaptionButton(const NControl& control, const char* id) {
-    for (NCaptionButton* button : control.GetCaptionButtons())
-        if (Narrow(button->GetID()) == id)
-            return button;
-    return nullptr;
 }
 
 void RemoveFile(const NString& file) {
