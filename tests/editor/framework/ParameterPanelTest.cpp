@@ -397,6 +397,25 @@ TEST_F(ParameterPanel, ALoadReportedAfterTheEffectShortenedItsListKeepsTheContro
     effect->GetInfo().declarationCount = PanelTestEffect::kCount;
 }
 
+TEST_F(ParameterPanel, ACaptionSwitchBehindABorderlessGroupIsGreyedByTheGroupWhoseCaptionHoldsIt) {
+    // Moved behind "Output", which has no border, the switch still goes to the caption of "Filter".
+    Declaration(PanelTestEffect::kCaptionSwitch).panel.moveOffsets = {1, 0, 0};
+    Build(0);
+    NControl* filter = Control(PanelTestEffect::kFilterGroup);
+    NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
+    ASSERT_NE(solo, nullptr);
+    ASSERT_EQ(CaptionButton(*filter, "solo"), solo);
+    ASSERT_EQ(CaptionButton(*Control(PanelTestEffect::kOutputGroup), "solo"), nullptr);
+
+    NCaptionButton* enable = CaptionButton(*filter, "enable");
+    Switch(*enable, false);
+    Pump();
+    EXPECT_FALSE(solo->GetFlags().GetFlag(NCaptionButton::kEnabled));
+    Switch(*enable, true);
+    Pump();
+    EXPECT_TRUE(solo->GetFlags().GetFlag(NCaptionButton::kEnabled));
+}
+
 TEST_F(ParameterPanel, ACaptionSwitchAndAButtonReachTheEffect) {
     Build(0);
     NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
