@@ -288,8 +288,11 @@ private:
 
     void MakeGroup(const NParameterDeclaration& declaration, int32_t index, int32_t position) {
         const bool joins = current_ != panel_.parameterContainer_ && declaration.GetOption(mode_);
-        if (current_ != panel_.parameterContainer_)
+        if (current_ != panel_.parameterContainer_) {
+            // The container before keeps the size its controls need and no longer collapses on its own.
             current_->ComputeOwnMinimalSize();
+            current_->EditState().collapsable = false;
+        }
         if (!joins || topLayout_ == nullptr)
             topLayout_ = &panel_.parameterContainer_->MakeLayout<NLayoutTop>();
         const bool bordered = declaration.HasFlag(NParameterFlag::kBorderedGroup);

@@ -581,6 +581,15 @@ TEST_F(ParameterPanel, GroupsWithTheModesOptionShareTheMainContainerAndCollapseT
     EXPECT_EQ(FindControl(*window, "MainContainer"), nullptr) << "the option is the mode's own";
 }
 
+TEST_F(ParameterPanel, OnlyTheLastOfTheCollapsableGroupsKeepsItsCollapse) {
+    for (int32_t group : {PanelTestEffect::kFilterGroup, PanelTestEffect::kOutputGroup})
+        Declaration(group).SetFlag(NParameterFlag::kCollapsable, true);
+    Build(0);
+    EXPECT_FALSE(Control(PanelTestEffect::kFilterGroup)->GetState().collapsable)
+        << "a group followed by another is sized and fixed";
+    EXPECT_TRUE(Control(PanelTestEffect::kOutputGroup)->GetState().collapsable);
+}
+
 struct ContainerCase {
     uint8_t flags;
     bool singleContainer;
