@@ -713,6 +713,53 @@ TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     DeleteWindows();
 }
 
+/// The test effect with a supplementary declaration, which its requests drop and make anew.
+class DynamicPanelEffect : public PanelTestEffect {
+public:
+    DynamicPanelEffect() {
+        NDeclareNumberParameter(extra_, "Extra", "extra", NString(), 0.0, 1.0, 0.5, NString(), nullptr);
+        GetInfo().extraDeclarations.push_back(&extra_);
+        GetInfo().flags |= NPluginInfo::kDynamicParameters;
+    }
+
+private:
+    NParameterDeclaration extra_;
+};
+
+// Under TSan: a host thread's requests drop and rebuild the supplementary parameters while edits in the
+// panel look up the wrapper whose values they send to the host.
+TEST_F(ParameterPanel, EditsReachTheHostWhileTheEffectRebuildsItsSupplementaryParameters) {
+    Adapter dynamic;
+    dynamic.Initialize("Dynamic Panel Test", "Maker", &NTestEffectFunction<DynamicPanelEffect>, {550, 400});
+    NTestAutomationHost dynamicHost;
+    dynamic.SetHostAdapter(&dynamicHost);
+    NPlugin& dynamicEffect = *dynamic.GetEffect();
+    NWindow& shown = MakeWindow({900, 700});
+    NMainParameterPanel& dynamicPanel = NBuildMainParameterPanel(dynamic, shown);
+    ShowSized(shown);
+    auto* cutoff = static_cast<NControlValue*>(dynamicPanel.GetControl(PanelTestEffect::kCutoff));
+    ASSERT_NE(cutoff, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread requests([&] {
+        while (!stop.load()) {
+            dynamicEffect.SendHostRequest(NPluginRequest::DestroyTemporaryParameters, nullptr);
+            dynamicEffect.SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
+        }
+    });
+    for (int32_t step = 0; step <= 100; ++step) {
+        cutoff->SetNormalizedValue(step / 100.0, false);
+        Pump();
+    }
+    stop.store(true);
+    requests.join();
+    ASSERT_FALSE(dynamicHost.automation.empty());
+    EXPECT_EQ(dynamicHost.automation.back().index,
+              dynamic.GetParameterControlTable().Find(PanelTestEffect::kCutoff)->GetFirstIndex());
+    EXPECT_DOUBLE_EQ(dynamicHost.automation.back().value, 1.0);
+    DeleteWindow(shown);
+    dynamic.SetHostAdapter(nullptr);
+}
+
 TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {
     Build(1);
     adapter.SetSampleRate(48000.0);
