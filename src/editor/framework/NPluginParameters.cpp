@@ -314,12 +314,13 @@ void NPluginParameters::ApplyEnabledStates() {
         else if (NControl* control = GetControl(index))
             control->SetEnabled(entry->declaredEnabled);
     }
-    for (auto& [index, entry] : entries_)
-        if (entry->enableButton != nullptr) {
-            const NParameterDeclaration* declaration = Declaration(index);
-            NSynchronizerLocker effectLock(EffectLock(host_));
-            *entry->switchState = declaration->group.enable != nullptr && *declaration->group.enable;
-        }
+    for (auto& [index, entry] : entries_) {
+        const NParameterDeclaration* declaration = Declaration(index);
+        if (entry->enableButton == nullptr || declaration == nullptr)
+            continue;
+        NSynchronizerLocker effectLock(EffectLock(host_));
+        *entry->switchState = declaration->group.enable != nullptr && *declaration->group.enable;
+    }
     for (auto& [index, entry] : entries_)
         if (entry->enableButton != nullptr)
             ApplyGroupSwitch(*entry);
