@@ -151,4 +151,33 @@ TEST_P(AnalyzerShot, ThirdOctaveBands) {
     Save("analyser-bands");
 }
 
+TEST_P(AnalyzerShot, AnOwnColourIsDrawnAsStored) {
+    // A dark colour of the user's own, also on a dark style's plot: the loudest peak's label box, drawn
+    // opaque in the graph's colour, shows it unchanged.
+    const NColor own{90, 30, 30, 255};
+    NSpectralAnalyzerSettings& s = Settings();
+    s.alpha = 1.0;
+    s.slope = 0.0;
+    s.smoothness = 0.0;
+    s.processors[0].enabled = false;
+    s.comparisonEnable = true;
+    s.comparison.overrideColor = true;
+    s.comparison.color = own;
+    s.comparison.peaks = true;
+    s.comparisonSpectrum.fill(0.001f);
+    s.comparisonSpectrum[500] = 1.0f;
+    Open();
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    ASSERT_TRUE(image.HasPixels());
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            const NColor pixel = image.Pixels()[y * image.Width() + x];
+            drawn += std::abs(pixel.blue - own.blue) + std::abs(pixel.green - own.green) +
+                         std::abs(pixel.red - own.red) <=
+                     3;
+        }
+    EXPECT_GT(drawn, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, AnalyzerShot, testing::ValuesIn(kGalleryLooks), TestNameOf);
