@@ -73,12 +73,7 @@ std::optional<Graphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& 
     }
     Graphs::Values values{};
     NStoreContext context(NStoreContext::Direction::Load, item);
-    try {
-        NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
-    } catch (const NException&) {
-        // A text of the right length that is not hexadecimal.
-        return std::nullopt;
-    }
+    NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
     return values;
 }
 

@@ -279,16 +279,26 @@ TEST(AnalyzerState, FlagsReadTheLowByteAndTheComparisonItsOlderSwitch) {
     }
 }
 
-TEST(AnalyzerState, AComparisonTextOfAnyOtherLengthLoadsSilence) {
-    for (const size_t digits : {size_t{8190}, size_t{8194}, size_t{0}}) {
+TEST(AnalyzerState, AComparisonTextThatDoesNotDecodeLoadsSilenceAndTheRestLoads) {
+    const std::string valid(8192, '4');
+    std::string badDigit = valid;
+    badDigit[5000] = 'g';
+    std::string space = valid;
+    space[0] = ' ';
+    // An odd count would decode 4096 bytes and drop the last digit.
+    for (const std::string& digits : {std::string(8190, '4'), std::string(8194, '4'), std::string(8193, '4'),
+                                      std::string(), badDigit, space}) {
         NSpectralAnalyzerAdvanced analyser;
         analyser.Settings().comparisonSpectrum.fill(0.5f);
         NXMLItem item("Analyzer");
         item.SetAttribute("ComparisonEnable", "1");
-        item.AddSubItem("Comparison", NString::FromNarrow(std::string(digits, '4').c_str()));
-        Load(analyser, item);
+        item.SetAttribute("Slope", "6");
+        item.AddSubItem("Comparison", NString::FromNarrow(digits.c_str()));
+        ASSERT_NO_THROW(Load(analyser, item)) << digits.size();
         for (const float value : analyser.Settings().comparisonSpectrum)
-            ASSERT_EQ(value, 0.0f) << digits;
+            ASSERT_EQ(value, 0.0f) << digits.size();
+        EXPECT_TRUE(analyser.Settings().comparisonEnable);
+        EXPECT_EQ(analyser.Settings().slope, 6.0);
     }
 }
 
