@@ -151,6 +151,25 @@ TEST_P(AnalyzerShot, ThirdOctaveBands) {
     Save("analyser-bands");
 }
 
+TEST_P(AnalyzerShot, PeakLabelTextStandsOutFromItsBox) {
+    // At the equalizer's defaults (half opaque) the box shows the plot through it: the text must contrast
+    // with the box as it shows, not with the graph's colour alone, which would leave light text on a light
+    // box in the light style.
+    Open();
+    Feed(1.5);
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
+    ASSERT_EQ(boxes.size(), 4u);
+    for (size_t rank = 0; rank < boxes.size(); ++rank) {
+        const NRect& box = boxes[rank];
+        const int32_t x = editor_->GetWindowX();
+        const int32_t y = editor_->GetWindowY();
+        // Inside the frame and clear of the rounded corners: the box's fill and the text on it.
+        const NRect inside{x + box.left + 3, y + box.top + 2, x + box.right - 3, y + box.bottom - 2};
+        EXPECT_GE(InkContrast(image, inside), 4.5) << rank;
+    }
+}
+
 TEST_P(AnalyzerShot, AnOwnColourIsDrawnAsStored) {
     // A dark colour of the user's own, also on a dark style's plot: the loudest peak's label box, drawn
     // opaque in the graph's colour, shows it unchanged.
