@@ -156,8 +156,8 @@ public:
     /// once; otherwise switches it on, measures for 4 s (40 steps of 100 ms) in a modal progress window
     /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
     /// in and switches it off again. The new gain is sent to the host. Without audio during the
-    /// measurement the gain stays, the switch goes off and then an information box says so. The switch,
-    /// processing and the cursor are restored on every way out.
+    /// measurement the gain stays, the switch goes off and then, while the editor is still shown, an
+    /// information box says so. The switch, processing and the cursor are restored on every way out.
     void OnSetAGC(NControl& editor);
     /// The AGC switch's change handler: processing is set up again for the new switch.
     void OnAGCChange();

@@ -2,7 +2,9 @@
 #include "data/module/NConfiguration.h"
 #include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NPluginEditorWindow.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NAGCMeasurement.h"
@@ -602,7 +604,27 @@ void DriveMeasurement(NWindowSystemWindowless& desktop, NWindows& manager,
     });
 }
 
-TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
+/// The shell's own editor, open as a host shows it: the measurement's boxes open only over a shown editor.
+class AGC : public ShellWindows {
+protected:
+    AGC() {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        EXPECT_TRUE(shell.CreateEditor());
+        shell.ApplyDefaultSize();
+        shell.SetEditorOpen(true);
+        shellEditor = dynamic_cast<NPluginEditorWindow*>(shell.GetEditor());
+        Show(*shellEditor);
+    }
+    ~AGC() override {
+        shell.SetEditorOpen(false);
+        shell.DestroyEditor();
+        NSetAudioPluginEditorLink(nullptr);
+    }
+
+    NPluginEditorWindow* shellEditor = nullptr;
+};
+
+TEST_F(AGC, WithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
     const double before = Gain();
     bool boxShown = false;
     bool compensatingDuringTheBox = true;
@@ -615,7 +637,7 @@ TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
             Desktop().KeyDown(kKeyEnter);
             Desktop().KeyUp(kKeyEnter);
         });
-    shell.OnSetAGC(*editor);
+    shell.OnSetAGC(*shellEditor);
     EXPECT_DOUBLE_EQ(Gain(), before);
     EXPECT_TRUE(boxShown);
     EXPECT_FALSE(compensatingDuringTheBox);
@@ -624,7 +646,7 @@ TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
 }
 
-TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
+TEST_F(AGC, MeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
     // Placed again (moved, laid out) several times a step, the window still ends after 40 steps of 100 ms.
     bool endedByItself = true;
     DriveMeasurement(
@@ -639,9 +661,33 @@ TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
             Desktop().KeyDown(kKeyEnter);
             Desktop().KeyUp(kKeyEnter);
         });
-    shell.OnSetAGC(*editor);
+    shell.OnSetAGC(*shellEditor);
     EXPECT_TRUE(endedByItself);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
+}
+
+// The host closes the editor just as the measurement ends by itself: no box opens above a closed editor.
+TEST_F(AGC, WithoutAudioShowsNoBoxWhenTheHostClosedTheEditorAsTheMeasurementEnded) {
+    const double before = Gain();
+    bool boxShown = false;
+    Desktop().Post([&] {
+        for (int32_t quarter = 0; quarter < 4 * (Shell::kAGCSteps + 1); ++quarter)
+            Desktop().AdvanceClock(Shell::kAGCStepMs / 4);
+        EXPECT_EQ(MeasurementWindow(Manager())->GetStepsDone(), Shell::kAGCSteps);
+        shell.SetEditorOpen(false);
+        Desktop().Post([&] {
+            if (NMessageDialogWindow* box = MessageBoxOf(Manager())) {
+                boxShown = true;
+                box->CloseWindow(kModalCancelled);
+            }
+        });
+    });
+    shell.OnSetAGC(*shellEditor);
+    Pump();
+    EXPECT_FALSE(boxShown);
+    EXPECT_DOUBLE_EQ(Gain(), before);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
+    EXPECT_EQ(Manager().GetForcedCursor(), -1);
 }
 
 TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
