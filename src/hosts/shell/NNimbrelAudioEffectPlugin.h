@@ -167,7 +167,9 @@ public:
 
     /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
     /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
-    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it.
+    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it, and so do the
+    /// modal windows that others run over the editor through `NRunModal` (gui/controls/NModalLoops.h),
+    /// for which the editor's build installs it.
     int32_t RunModal(NControl& window, NControl* owner);
 
     /// The base's handling; closing also ends the windows above (see there).

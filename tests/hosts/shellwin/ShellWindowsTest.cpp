@@ -4,19 +4,23 @@
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/presets/NPresetMenu.h"
 #include "gui/system/NToolkitEditorLink.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
+#include "presets/NPresetNamePrompt.h"
 #include "support/NTestText.h"
 #include "values/NStoreContext.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +165,14 @@ TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne)
     ClickAt(mid, 4, mid.GetHeight() / 2);
     Pump();
     EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Mid);
+}
+
+/// The open menu, or null.
+NMenu* FindMenuWindow(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* menu = dynamic_cast<NMenu*>(window); menu != nullptr && menu->IsWindowVisible())
+            return menu;
+    return nullptr;
 }
 
 NMessageDialogWindow* MessageBoxOf(NWindows& manager) {
@@ -604,10 +616,10 @@ void DriveMeasurement(NWindowSystemWindowless& desktop, NWindows& manager,
     });
 }
 
-/// The shell's own editor, open as a host shows it: the measurement's boxes open only over a shown editor.
-class AGC : public ShellWindows {
+/// The shell's own editor, open as a host shows it.
+class ShellEditorWindows : public ShellWindows {
 protected:
-    AGC() {
+    ShellEditorWindows() {
         NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
         EXPECT_TRUE(shell.CreateEditor());
         shell.ApplyDefaultSize();
@@ -615,7 +627,7 @@ protected:
         shellEditor = dynamic_cast<NPluginEditorWindow*>(shell.GetEditor());
         Show(*shellEditor);
     }
-    ~AGC() override {
+    ~ShellEditorWindows() override {
         shell.SetEditorOpen(false);
         shell.DestroyEditor();
         NSetAudioPluginEditorLink(nullptr);
@@ -623,6 +635,9 @@ protected:
 
     NPluginEditorWindow* shellEditor = nullptr;
 };
+
+/// The measurement's boxes open only over a shown editor.
+class AGC : public ShellEditorWindows {};
 
 TEST_F(AGC, WithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
     const double before = Gain();
@@ -688,6 +703,35 @@ TEST_F(AGC, WithoutAudioShowsNoBoxWhenTheHostClosedTheEditorAsTheMeasurementEnde
     EXPECT_DOUBLE_EQ(Gain(), before);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellEditorWindows, PresetMenuOverTheEditorEndsWithoutChoiceWhenTheHostClosesTheEditor) {
+    NSetPresetNameDialog([](const NString&, NString& text, NObject*) {
+        text = NString("Loud");
+        return true;
+    });
+    Shell::PresetManager& presets = shell.GetPresetManager();
+    std::remove(Utf8(presets.GetPresetFilePath()).c_str());
+    shell.SetParameter(0, 1.0, false);
+    ASSERT_TRUE(presets.AddPreset());
+    shell.SetParameter(0, 0.5, false);
+    bool openAfterTheClose = false;
+    Desktop().Post([&] {
+        EXPECT_NE(FindMenuWindow(Manager()), nullptr);
+        shell.SetEditorOpen(false);
+    });
+    Desktop().Post([&] {
+        if (NMenu* menu = FindMenuWindow(Manager())) {
+            openAfterTheClose = true;
+            menu->CloseWindow(kModalCancelled);
+        }
+    });
+    EXPECT_FALSE(NShowPresetMenu(presets, *shellEditor, NString(), NString()));
+    Pump();
+    EXPECT_FALSE(openAfterTheClose);
+    EXPECT_DOUBLE_EQ(Gain(), 0.5);
+    std::remove(Utf8(presets.GetPresetFilePath()).c_str());
+    NSetPresetNameDialog(nullptr);
 }
 
 TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
