@@ -272,8 +272,9 @@ public:
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
     /// True while the static layers' cache, which holds the background, is valid for what the next paint
-    /// shows: the paint starts by copying the whole cache.
-    bool PaintCoversBackground(const NRect& rectangle) override;
+    /// shows and `MayCoverBackground` agrees. The answer holds for the paint that follows: it starts by
+    /// copying the whole cache, whatever changed meanwhile (a change that invalidates paints again).
+    bool PaintCoversBackground(const NRect& rectangle) final;
     /// Repaints; also the special parameters' re-read.
     void Actualise() override;
     void GetHelpText(NXMLItem& item) override;
@@ -289,6 +290,13 @@ public:
     /// Nothing: a graph editor has no child views.
     void RepaintView(NSpecialEditorView view) override;
     NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return specialChangeEvent_; }
+
+protected:
+    /// Whether a paint may take its whole picture from the static layers' cache; true in the base. A class
+    /// that changes what they show at the start of its paint answers false while such a change waits.
+    virtual bool MayCoverBackground() { return true; }
+    /// True during the paint that follows a `PaintCoversBackground` that answered true.
+    bool IsCoveringPaint() const noexcept { return coveringPaint_; }
 
 private:
     friend class NGraph;
@@ -386,11 +394,16 @@ private:
     StaticKey CurrentStaticKey(NColor shape) const noexcept;
     /// Paints the axis lines, the axes' grid and labels; refills the snap grids.
     void PaintStaticLayers(NDrawer& drawer, const PaintColors& colors);
-    /// Copies the static layers from the cache, or paints them and takes them into it.
-    void PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape);
+    /// Whether the cache holds what a paint with the current state shows. (read, data lock)
+    bool StaticCacheIsCurrent();
+    /// Copies the static layers from the cache (always after a covering answer, which the renderer
+    /// acted on), or paints them and takes them into it.
+    void PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape, bool covering);
     NBitmap staticCache_;
     StaticKey staticKey_;
     bool staticCacheValid_ = false;
+    /// Set by `PaintCoversBackground` for the paint that follows; GUI thread.
+    bool coveringPaint_ = false;
     uint64_t staticGeneration_ = 0;
     int64_t staticLayerPaints_ = 0;
 };
