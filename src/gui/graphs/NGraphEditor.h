@@ -75,9 +75,9 @@ public:
         /// The right label band (41 pixels, else 5) with second-y labels.
         RightLabels = 1 << 8,
         /// What lies under the graphs (the background below the editor, axis lines, grid and labels) is
-        /// painted once into a cache and copied from it at later paints, until the size, the plot, the
-        /// view, a range, an option, a renderer (or its marks), the style or `InvalidateStaticLayers`
-        /// changes it. For editors whose graphs repaint often (analysers).
+        /// painted once into a cache and copied from it at later paints, until the size, the place in
+        /// the window, the plot, the view, a range, an option, a renderer (or its marks), the style or
+        /// `InvalidateStaticLayers` changes it. For editors whose graphs repaint often (analysers).
         CacheStaticLayers = 1 << 9,
     };
     static constexpr uint16_t kDefaultOptions = ZoomX | ZoomY | BottomLabels | LeftLabels | AxisLines;
@@ -385,6 +385,8 @@ private:
         std::array<double, 6> ranges{};
         std::array<const NAxisRenderer*, 3> renderers{};
         std::array<uint64_t, 3> rendererGenerations{};
+        /// The editor's origin in its window: the cache holds what lies under the editor there.
+        NPoint origin{};
         const void* style = nullptr;
         std::array<uint8_t, 4> shape{};
         uint16_t options = 0;

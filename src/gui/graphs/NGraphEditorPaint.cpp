@@ -160,6 +160,7 @@ NGraphEditor::StaticKey NGraphEditor::CurrentStaticKey(NColor shape) const noexc
     key.width = GetWidth();
     key.height = GetHeight();
     key.plot = plot_;
+    key.origin = {GetWindowX(), GetWindowY()};
     key.view = {viewX_[0], viewX_[1], viewY_[0], viewY_[1]};
     key.ranges = {minX_, maxX_, minY_, maxY_, minY2_, maxY2_};
     for (size_t i = 0; i < key.renderers.size(); ++i) {

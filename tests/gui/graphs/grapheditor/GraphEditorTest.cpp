@@ -115,6 +115,19 @@ bool SamePixels(const NBitmap& a, const NBitmap& b) {
            std::equal(a.Pixels(), a.Pixels() + int64_t{a.Width()} * a.Height(), b.Pixels());
 }
 
+/// Painted in one colour left of its middle and another right of it, so that what shows through a
+/// child depends on where the child lies.
+class TwoToneBackdrop : public NControl {
+public:
+    using NControl::NControl;
+    void Paint(NDrawer& drawer) override {
+        const int32_t middle = GetWidth() / 2;
+        drawer.FillRectangle(0, 0, middle - 1, GetHeight() - 1, NColor{200, 40, 40, 255}, NColorOp::Copy);
+        drawer.FillRectangle(middle, 0, GetWidth() - 1, GetHeight() - 1, NColor{40, 200, 40, 255},
+                             NColorOp::Copy);
+    }
+};
+
 /// A data lock that runs a step once at the next release, as another thread that takes the lock
 /// right after the editor would.
 struct InterruptingLock : NSynchronizer {
@@ -703,6 +716,34 @@ TEST_F(GraphEditorTest, AnEmptyPlotPaintsNothing) {
     ShowEditor();
     ASSERT_TRUE(NRectIsEmpty(editor.GetPlotRectangle()));
     EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(GraphEditorTest, CachedStaticLayersKeepWhatLiesUnderTheEditorWhereItIsNow) {
+    NWindow& window = MakeWindow({400, 160});
+    window_ = &window;
+    auto& backdrop = window.AddChild<TwoToneBackdrop>("backdrop");
+    window.SetLinkedControl(&backdrop);
+    auto& editor = backdrop.AddChild<NGraphEditor>("graph");
+    editor.SetControlType(NControlType::NoBackground);
+    editor.StoreSize(160, 120);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    ShowEditor();
+    const auto repaint = [&](bool cached) {
+        editor.SetOption(NGraphEditor::CacheStaticLayers, cached);
+        window.InvalidateInWindow();
+        Pump();
+        return ImageOf(Desktop().GetWindowImage(window), editor);
+    };
+    repaint(true);
+    const int64_t paints = editor.GetStaticLayerPaints();
+
+    // Moved over the other colour at the same size: the cache no longer holds what lies under it.
+    editor.StorePosition(backdrop.GetWidth() - 170, 10);
+    window.Repaint();
+    Pump();
+    const NBitmap moved = repaint(true);
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints + 1);
+    EXPECT_TRUE(SamePixels(moved, repaint(false)));
 }
 
 TEST_F(GraphEditorTest, APaintFollowsTheCoveringAnswerGivenBeforeIt) {
