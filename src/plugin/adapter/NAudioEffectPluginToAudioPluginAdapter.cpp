@@ -422,7 +422,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (mainPanel_ != nullptr)
         mainPanel_->ApplyRequests(requests);
     else
-        requests.Take();
+        requests.Clear();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {

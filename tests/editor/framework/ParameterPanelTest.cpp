@@ -291,9 +291,10 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
                   index == PanelTestEffect::kDrive || index == PanelTestEffect::kResonance)
             << index;
     EXPECT_FALSE(marks.HasPending());
-    // A declaration beyond those marked one by one is still marked.
-    marks.MarkChanged(NParameterPanelRequests::kListed + 3);
-    EXPECT_TRUE(marks.Take().IsSingleChange(NParameterPanelRequests::kListed + 3));
+    // Every declaration of the effect has its own mark; an index beyond them can only mean all.
+    EXPECT_EQ(marks.GetDeclarationCount(), PanelTestEffect::kCount);
+    marks.MarkChanged(PanelTestEffect::kCount);
+    EXPECT_TRUE(marks.Take().all);
 }
 
 TEST_F(ParameterPanel, AllChangedShowsEveryValueInBothPanelsAndSendsNoAutomation) {
