@@ -116,11 +116,15 @@ NXMLItem NNimbrelAudioEffectPlugin::GetPresetSlot(int32_t index) const {
 
 void NNimbrelAudioEffectPlugin::OnChangePreset() {
     NCatchAll("OnChangePreset", [&] {
-        NSynchronizerLocker lock(slotLock_);
-        const int32_t target = requestedPreset_;
-        if (target == currentPreset_)
-            return;
-        SwitchPresetLocked(target);
+        {
+            NSynchronizerLocker lock(slotLock_);
+            const int32_t target = requestedPreset_;
+            if (target == currentPreset_)
+                return;
+            SwitchPresetLocked(target);
+        }
+        // A host's automation call may wait for a thread of its own that asks for the state, which reads
+        // the slots.
         SendAllParametersToHost();
     });
 }

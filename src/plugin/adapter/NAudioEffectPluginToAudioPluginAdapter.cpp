@@ -423,7 +423,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (mainPanel_ != nullptr)
         mainPanel_->ApplyRequests(requests);
     else
-        requests.Take();
+        requests.Clear();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {

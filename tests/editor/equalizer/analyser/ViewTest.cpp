@@ -570,6 +570,12 @@ TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
         const Values& captured = view_->GetProcessorGraph(0, NSpectralAnalyzer::kChainA).Captured();
         EXPECT_EQ(std::vector<float>(captured.begin(), captured.end()), expected);
         EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+        // The comparison's copy, made outside the locks, is the same read-out.
+        view_->OnCompareCopy(0);
+        const std::optional<Values> copied =
+            NParseAnalyzerResults(NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat)));
+        ASSERT_TRUE(copied.has_value());
+        EXPECT_EQ(std::vector<float>(copied->begin(), copied->end()), expected);
     }
 }
 
