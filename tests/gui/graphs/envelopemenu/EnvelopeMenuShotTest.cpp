@@ -98,7 +98,7 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
             ASSERT_NE(measuring.Get(), nullptr);
             NFont* font = measuring.Get()->GetStdFont(static_cast<int32_t>(NStdFont::Small));
             ASSERT_NE(font, nullptr);
-            const int32_t gap = NStyleConvertSizeX(&menu, 4);
+            const int32_t gap = NStyleConvertSizeX(&menu, 5);
             int32_t lastNameEnd = types.GetItemRect(0).left - gap;
             for (int32_t type = 0; type < NEnvelopeGraphMenu::kTypeCount; ++type) {
                 const NRect item = types.GetItemRect(type);
