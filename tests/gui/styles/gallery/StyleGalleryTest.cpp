@@ -164,6 +164,18 @@ TEST_P(GalleryOnTheDesktop, TextIsReadableInEveryStateItShows) {
         }
 }
 
+TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
+    Build(Section::Buttons);
+    const NBitmap image = Image(*window_);
+    // The window's own surface, inside its border.
+    const NColor surface = image.Row(image.Height() - 4)[image.Width() - 4];
+    for (NStdColor color : {NStdColor::Red, NStdColor::Green, NStdColor::Blue}) {
+        NColor shown = Style().GetColor(color, window_.get(), kDrawEnabled);
+        shown.alpha = 255;
+        EXPECT_GE(ContrastRatio(shown, surface), 7.0) << static_cast<int32_t>(color);
+    }
+}
+
 TEST_P(GalleryOnTheDesktop, NoControlPaintsOutsideItsRectangle) {
     Build(StyleGallery::kAllSections);
     constexpr int32_t kAround = 6;
