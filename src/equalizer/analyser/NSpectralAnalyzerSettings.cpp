@@ -162,8 +162,10 @@ NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
         graph.overrideColor = !first;
         graph.color = colors[kind];
     }
+    // The comparison in amber: a hue none of the processors (nor their chain-B shades, which keep the hue)
+    // takes, as readable on both backgrounds.
     comparison.overrideColor = true;
-    comparison.color = colors[2];
+    comparison.color = Rgba(205, 120, 0, 255);
     sonogramColors.colors = {Rgba(0, 0, 0, 0), Rgba(0, 0, 0, 128), Rgba(0, 0, 255, 255), Rgba(0, 255, 0, 255),
                              Rgba(255, 0, 0, 255)};
 }

@@ -245,7 +245,8 @@ public:
     /// becomes the inverted style colour "shape".
     void DrawLabelBox(NDrawer& drawer, const NString& text, NColor textColor, NColor boxColor, NFont* font,
                       const NRect& box);
-    /// `text` in `color` on a contrasting grey box beside the pointer.
+    /// `text` in `color` on an opaque box beside the pointer, white behind dark text and near black behind
+    /// light text.
     void DrawHoverLabel(NDrawer& drawer, const NString& text, NColor color);
     /// The pointer in own coordinates. (read)
     NPoint GetCursorPositionInControl() const;

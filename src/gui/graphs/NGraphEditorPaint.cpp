@@ -22,8 +22,9 @@ namespace {
 
 using namespace NTextAlign;
 
-/// Alpha factors (of 256) of the label, major grid and minor grid colours, and of a label box's fill.
-constexpr int32_t kLabelAlpha = 150;
+/// Alpha factors (of 256) of the axis lines, major grid and minor grid colours, and of a label box's fill.
+/// The labels themselves are the opaque "shape" colour, which the styles keep readable on their surfaces.
+constexpr int32_t kAxisLineAlpha = 150;
 constexpr int32_t kMajorGridAlpha = 120;
 constexpr int32_t kMinorGridAlpha = 50;
 constexpr int32_t kBoxFillAlpha = 100;
@@ -38,6 +39,11 @@ constexpr int32_t kSideBandGap = 4;
 constexpr int32_t kSideLabelHalfHeight = 10;
 /// Pixels a label box adds around its text.
 constexpr int32_t kLabelBoxPadding = 4;
+/// Alpha of the hover label's frame, in the text's colour; the grey levels of its box behind dark and
+/// behind light text.
+constexpr uint8_t kHoverFrameAlpha = 110;
+constexpr uint8_t kHoverLightBox = 255;
+constexpr uint8_t kHoverDarkBox = 20;
 /// How far a label box stands beside its point, in pixels.
 constexpr int32_t kLabelDistance = 20;
 
@@ -101,6 +107,7 @@ std::optional<MarkPixel> PixelOf(const NAxisMark& mark) noexcept {
 
 struct NGraphEditor::PaintColors {
     NColor label;
+    NColor axis;
     NColor major;
     NColor minor;
     NFont* font = nullptr;
@@ -115,7 +122,8 @@ void NGraphEditor::Paint(NDrawer& drawer) {
             return;
         const NColor shape = GetStyleColor(NStdColor::Shape);
         PaintColors colors;
-        colors.label = WithAlpha(shape, Translucent(shape.alpha, kLabelAlpha));
+        colors.label = shape;
+        colors.axis = WithAlpha(shape, Translucent(shape.alpha, kAxisLineAlpha));
         colors.major = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMajorGridAlpha));
         colors.minor = WithAlpha(Inverted(shape), Translucent(shape.alpha, kMinorGridAlpha));
         colors.font = drawer.GetStdFont(kLabelFont);
@@ -214,9 +222,9 @@ void NGraphEditor::PaintAxisLines(NDrawer& drawer, const PaintColors& colors) {
     if (!GetOption(AxisLines))
         return;
     if (GetOption(BottomLabels))
-        HorizontalLine(drawer, plot_.bottom, plot_.left, plot_.right, colors.label);
+        HorizontalLine(drawer, plot_.bottom, plot_.left, plot_.right, colors.axis);
     if (GetOption(LeftLabels) || GetOption(RightLabels))
-        VerticalLine(drawer, plot_.left, plot_.top, plot_.bottom, colors.label);
+        VerticalLine(drawer, plot_.left, plot_.top, plot_.bottom, colors.axis);
 }
 
 void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
@@ -467,7 +475,13 @@ void NGraphEditor::DrawHoverLabel(NDrawer& drawer, const NString& text, NColor c
     const NRect box = GetLabelBox(cursor, size);
     if (color.alpha == 0)
         color = Inverted(drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Shape)));
-    const auto grey = static_cast<uint8_t>(
-        (19595 * (255 - color.red) + 38469 * (255 - color.green) + 7471 * (255 - color.blue)) >> 16);
-    DrawLabelBox(drawer, text, color, NColor{grey, grey, grey, color.alpha}, font, box);
+    // The box is opaque, in the grey farthest from the text, so that the graphs under it never run
+    // through the text.
+    const auto brightness = (19595 * color.red + 38469 * color.green + 7471 * color.blue) >> 16;
+    const uint8_t level = brightness < 128 ? kHoverLightBox : kHoverDarkBox;
+    drawer.FillRectangle(box.left, box.top, box.right, box.bottom, NColor{level, level, level, 255},
+                         NColorOp::Copy);
+    drawer.Rectangle(box.left, box.top, box.right, box.bottom, WithAlpha(color, kHoverFrameAlpha),
+                     NColorOp::Alphablend);
+    Text(drawer, font, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, text, 0, color);
 }

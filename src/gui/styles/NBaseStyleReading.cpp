@@ -80,9 +80,12 @@ template <class Tables> void ReadMetrics(const NXMLItem& root, Tables& tables) {
         size.width = std::max(size.width, checkMark);
         size.height = std::max(size.height, 0);
     }
+    // The check box's mark column grows with the text beside it; a style gives marks for larger columns
+    // as further images of each state.
     for (NStdMetric metric :
          {NStdMetric::VSplitterSize, NStdMetric::XSpaceInContent, NStdMetric::XBorderInContent,
-          NStdMetric::WindowBorderSizeX, NStdMetric::MaxStdIconSizeX, NStdMetric::MaxStdBitmapSizeX}) {
+          NStdMetric::WindowBorderSizeX, NStdMetric::MaxStdIconSizeX, NStdMetric::MaxStdBitmapSizeX,
+          NStdMetric::CheckBoxIconSize}) {
         int32_t& value = tables.metrics[static_cast<size_t>(metric)];
         value = ScaleSize(value, tables.resizeX);
     }

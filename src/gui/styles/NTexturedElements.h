@@ -246,11 +246,21 @@ struct NTexturedItemBarElement {
     void Load(const NXMLItem& item, NBaseStyle& style);
 };
 
-/// The check icons of list and tree items.
+/// One check icon of each state, drawn for one box size.
+struct NTexturedCheckIconSet {
+    NBitmap on;
+    NBitmap off;
+    NBitmap grayed;
+};
+
+/// The check icons of list and tree items: the icons for the smallest boxes, stretched to any box that
+/// takes no larger set, and the sets drawn for larger boxes (the size factor's), largest first. A box
+/// takes the first larger set whose icons fit inside it.
 struct NTexturedCheckIcons {
     NBitmap on;
     NBitmap off;
     NBitmap grayed;
+    std::vector<NTexturedCheckIconSet> larger;
     uint8_t alpha = 255;
 };
 

@@ -349,9 +349,20 @@ NStdCursor NTexturedStyle::GetScrollBarCursor(const NControl& scrollBar, int32_t
 void NTexturedStyle::PaintCheckIcon(NControl&, NDrawer& drawer, NCheckBoxState state,
                                     const NRect& rectangle) {
     const CheckIcons& icons = GetElements().checkIcons;
-    const NBitmap& icon = state == NCheckBoxState::Off      ? icons.off
-                          : state == NCheckBoxState::Grayed ? icons.grayed
-                                                            : icons.on;
+    const auto ofState = [state](const NBitmap& on, const NBitmap& off,
+                                 const NBitmap& grayed) -> const NBitmap& {
+        return state == NCheckBoxState::Off ? off : state == NCheckBoxState::Grayed ? grayed : on;
+    };
+    const NBitmap* chosen = &ofState(icons.on, icons.off, icons.grayed);
+    for (const NTexturedCheckIconSet& set : icons.larger) {
+        const NBitmap& candidate = ofState(set.on, set.off, set.grayed);
+        if (!candidate.IsEmpty() && candidate.Width() <= int64_t{rectangle.right} - rectangle.left + 1 &&
+            candidate.Height() <= int64_t{rectangle.bottom} - rectangle.top + 1) {
+            chosen = &candidate;
+            break;
+        }
+    }
+    const NBitmap& icon = *chosen;
     if (icon.IsEmpty())
         return;
     auto& bitmap = const_cast<NBitmap&>(icon);

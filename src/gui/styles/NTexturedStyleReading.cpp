@@ -195,6 +195,16 @@ void NTexturedStyle::ReadElements(const NXMLItem& root, Elements& elements) {
     LoadBitmap(elements.checkIcons.on, checkIcons.GetRequiredAttribute("iconon"), false);
     LoadBitmap(elements.checkIcons.off, checkIcons.GetRequiredAttribute("iconoff"), false);
     LoadBitmap(elements.checkIcons.grayed, checkIcons.GetRequiredAttribute("icongrayed"), false);
+    elements.checkIcons.larger.clear();
+    for (int32_t i = 0; i < checkIcons.GetSubItemCount(); ++i) {
+        const NXMLItem& size = *checkIcons.GetSubItemAt(i);
+        if (size.Name() != NString("size"))
+            continue;
+        NTexturedCheckIconSet& set = elements.checkIcons.larger.emplace_back();
+        LoadBitmap(set.on, size.GetRequiredAttribute("iconon"), false);
+        LoadBitmap(set.off, size.GetRequiredAttribute("iconoff"), false);
+        LoadBitmap(set.grayed, size.GetRequiredAttribute("icongrayed"), false);
+    }
     elements.checkIcons.alpha = ReadByte(checkIcons, "alpha", 255);
 
     ReadSelection(required("listcontrol"), elements.listControl, *this);

@@ -165,6 +165,32 @@ TEST(AnalyzerState, TheDefaultGraphColoursStandOutOnLightAndDarkBackgrounds) {
     }
 }
 
+/// The hue of an opaque colour in degrees, 0 to 360.
+double HueOf(NColor c) {
+    const double r = c.red / 255.0;
+    const double g = c.green / 255.0;
+    const double b = c.blue / 255.0;
+    const double top = std::max({r, g, b});
+    const double span = top - std::min({r, g, b});
+    if (span <= 0.0)
+        return 0.0;
+    const double sector = top == r   ? std::fmod((g - b) / span + 6.0, 6.0)
+                          : top == g ? (b - r) / span + 2.0
+                                     : (r - g) / span + 4.0;
+    return 60.0 * sector;
+}
+
+// Shown together in "Left and right", the comparison must not be taken for a processor or for a
+// processor's chain-B shade (a darker or lighter colour of the same hue).
+TEST(AnalyzerState, TheDefaultComparisonColourHasAHueOfItsOwn) {
+    const NSpectralAnalyzerSettings s;
+    const double comparison = HueOf(s.comparison.color);
+    for (int kind = 0; kind < 4; ++kind) {
+        const double distance = std::abs(HueOf(s.processors[kind].color) - comparison);
+        EXPECT_GE(std::min(distance, 360.0 - distance), 25.0) << kind;
+    }
+}
+
 TEST(AnalyzerState, AnEmptyItemLoadsTheDefaultsAndKeepsTheSwitches) {
     NSpectralAnalyzerAdvanced analyser;
     NSpectralAnalyzerSettings& s = analyser.Settings();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -40,6 +42,33 @@ public:
         }
     }
 };
+
+/// Covers the whole plot with one opaque colour, as a dense analyser trace would under a label.
+class FloodGraph : public NGraphWithRanges<NGraphUnitRanges> {
+public:
+    static constexpr NColor kFlood{30, 60, 230, 255};
+    void Paint(NGraphEditor& editor, NDrawer& drawer) override {
+        const NRect& plot = editor.GetPlotRectangle();
+        drawer.FillRectangle(plot.left, plot.top, plot.right, plot.bottom, kFlood, NColorOp::Copy);
+    }
+};
+
+/// The bounding rectangle of the pixels of `image` inside `area` that are exactly `color`; empty when none.
+NRect BoundsOf(const NBitmap& image, const NRect& area, NColor color) {
+    NRect bounds{0, 0, -1, -1};
+    bool found = false;
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x) {
+            const NColor pixel = image.Row(y)[x];
+            if (pixel.red != color.red || pixel.green != color.green || pixel.blue != color.blue)
+                continue;
+            bounds = found ? NRect{std::min(bounds.left, x), std::min(bounds.top, y),
+                                   std::max(bounds.right, x), std::max(bounds.bottom, y)}
+                           : NRect{x, y, x, y};
+            found = true;
+        }
+    return bounds;
+}
 
 class GraphEditorShot : public GalleryDesktopTest {
 protected:
@@ -71,6 +100,13 @@ protected:
         std::printf("%s\n", SaveScreenshot(image, name + "-" + NameOf(GetParam())).c_str());
     }
 
+    /// The editor as the window shows it now.
+    NBitmap EditorImage(const NGraphEditor& editor) {
+        Pump();
+        return CutOut(desktop_->GetWindowImage(*window_), editor);
+    }
+    bool IsDark() const { return std::string(GetParam().tag) == "dark"; }
+
     WaveGraph wave_;
 };
 
@@ -95,6 +131,34 @@ TEST_P(GraphEditorShot, DefaultGridLabelsAndHoverValue) {
     }
 }
 
+// The hover value stands in an opaque box, so that a trace under it never runs through the text, and
+// reads as body text does.
+TEST_P(GraphEditorShot, HoverValueBoxIsOpaqueAndReadable) {
+    try {
+        NGraphEditor& editor = MakeEditor("hoverbox", 420, 260);
+        FloodGraph flood;
+        editor.AddGraph(flood);
+        editor.SetOption(NGraphEditor::HoverValue, true);
+        editor.OnPlacementChanged();
+        Pump();
+        const NRect& plot = editor.GetPlotRectangle();
+        desktop_->MovePointer(40 + editor.GetWindowX() + (plot.left + plot.right) / 2,
+                              40 + editor.GetWindowY() + (plot.top + plot.bottom) / 2);
+        // Only the active window shows the hover value.
+        Save("grapheditor-hoverbox");
+        const NBitmap image = EditorImage(editor);
+        const uint8_t level = IsDark() ? 20 : 255;
+        const NRect box = BoundsOf(image, plot, NColor{level, level, level, 255});
+        ASSERT_GT(box.right - box.left, 24) << "no box of the solid fill";
+        ASSERT_GT(box.bottom - box.top, 8);
+        EXPECT_GE(InkContrast(image, box), 7.0);
+        editor.RemoveGraph(flood);
+        window_.reset();
+    } catch (const NException&) {
+        FAIL() << "NException";
+    }
+}
+
 // Frequency and level renderers on the bottom and both side bands, zoomed in a little.
 TEST_P(GraphEditorShot, FrequencyAndLevelRenderers) {
     try {
@@ -111,6 +175,18 @@ TEST_P(GraphEditorShot, FrequencyAndLevelRenderers) {
         editor.GetZoomerX().SetRange(0.0, 1.0, 0.1, 0.7, false);
         editor.ApplyZoomChange();
         Save("grapheditor-renderers");
+
+        // The labels read as body text; the grid above the wave stays quiet.
+        const NBitmap image = EditorImage(editor);
+        const NRect& plot = editor.GetPlotRectangle();
+        const NRect left{0, plot.top, plot.left - 1, plot.bottom};
+        const NRect right{plot.right + 1, plot.top, editor.GetWidth() - 1, plot.bottom};
+        const NRect below{plot.left, plot.bottom + 1, plot.right, editor.GetHeight() - 1};
+        for (const NRect& band : {left, right, below})
+            EXPECT_GE(InkContrast(image, band), 7.0) << band.left << "," << band.top;
+        const NRect gridOnly{plot.left + 1, plot.top + 1, plot.right - 1,
+                             plot.top + (plot.bottom - plot.top) / 12};
+        EXPECT_LT(InkContrast(image, gridOnly), 2.0);
         window_.reset();
     } catch (const NException&) {
         FAIL() << "NException";

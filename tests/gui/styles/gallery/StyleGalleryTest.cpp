@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -162,6 +163,45 @@ TEST_P(GalleryOnTheDesktop, TextIsReadableInEveryStateItShows) {
                                                                                            : 7.0;
             EXPECT_GE(InkContrast(image, text), least) << SampleName(Section::Buttons, row, state);
         }
+}
+
+// The mark of a check box or radio button stands out from its surface in every state, a disabled one as
+// disabled text does, and grows with the size factor as its text does.
+TEST_P(GalleryOnTheDesktop, MarksShowInEveryStateAndGrowWithTheSize) {
+    Build(Section::Buttons);
+    const NBitmap image = ImageWithFocusColumn();
+    const int32_t column = Style().GetMetric(NStdMetric::CheckBoxIconSize);
+    for (const char* row : {"checkoff", "checkon", "checkgrayed", "radiooff", "radioon", "radiograyed"})
+        for (State state : StyleGallery::kStates) {
+            const NControl& sample = Sample(Section::Buttons, row, state);
+            const NRect mark{sample.GetWindowX(), sample.GetWindowY(), sample.GetWindowX() + column,
+                             sample.GetWindowY() + sample.GetHeight() - 1};
+            const std::string name = SampleName(Section::Buttons, row, state);
+            EXPECT_GE(InkContrast(image, mark), 3.0) << name;
+            // The mark's extent: the pixels unlike the column's surface (its top left pixel).
+            const NColor surface = image.Row(mark.top)[mark.left];
+            int32_t left = mark.right;
+            int32_t right = mark.left;
+            for (int32_t y = mark.top; y <= mark.bottom; ++y)
+                for (int32_t x = mark.left; x <= mark.right; ++x)
+                    if (ContrastRatio(image.Row(y)[x], surface) >= 1.5) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_GE(right - left + 1, Style().ConvertSizeX(13)) << name;
+        }
+}
+
+TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
+    Build(Section::Buttons);
+    const NBitmap image = Image(*window_);
+    // The window's own surface, inside its border.
+    const NColor surface = image.Row(image.Height() - 4)[image.Width() - 4];
+    for (NStdColor color : {NStdColor::Red, NStdColor::Green, NStdColor::Blue}) {
+        NColor shown = Style().GetColor(color, window_.get(), kDrawEnabled);
+        shown.alpha = 255;
+        EXPECT_GE(ContrastRatio(shown, surface), 7.0) << static_cast<int32_t>(color);
+    }
 }
 
 TEST_P(GalleryOnTheDesktop, NoControlPaintsOutsideItsRectangle) {

@@ -437,6 +437,32 @@ TEST_F(TexturedItemPainters, CheckIconsTakeTheDrawStateFactor) {
     }
 }
 
+TEST_F(TexturedItemPainters, CheckIconsTakeTheLargestSetThatFitsTheBox) {
+    NTexturedCheckIcons& icons = style_.Records().checkIcons;
+    icons.on = SolidBitmap(4, 4, kWhite);
+    icons.larger.resize(2);
+    icons.larger[0].on = SolidBitmap(12, 12, kBlue);
+    icons.larger[1].on = SolidBitmap(8, 8, kRed);
+    auto& control = Make<PlainControl>({16, 16}, NControlType::ListBox, NSize{16, 16});
+    struct Case {
+        NRect box;
+        NColor expected;
+    };
+    const Case cases[] = {
+        {{2, 2, 13, 13}, kBlue}, // 12 x 12: the largest set
+        {{2, 2, 10, 12}, kRed},  // 9 x 11: the next one
+        {{2, 2, 8, 8}, kWhite},  // 7 x 7: the smallest, stretched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.right);
+        const NBitmap canvas = PaintItem(control, {16, 16}, kDrawEnabled, [&](NDrawer& drawer) {
+            style_.PaintCheckIcon(control, drawer, NCheckBoxState::On, c.box);
+        });
+        EXPECT_TRUE(Near(canvas.PixelAt(5, 5), c.expected, 6));
+        EXPECT_TRUE(UntouchedOutside(canvas, c.box, kBlack));
+    }
+}
+
 TEST_F(TexturedItemPainters, TreeLinesAndCrossesKeepToTheRowsClip) {
     NTexturedTreeLook& look = style_.Records().treeLook;
     look.lineColor = kWhite;
