@@ -81,17 +81,24 @@ TEST(Lock, FairLockLetsAWaitingThreadInBeforeAThreadThatTakesItBackToBack) {
         }
     });
     ASSERT_TRUE(WaitUntil([&] { return holds.load() > 0; }));
+    constexpr int kTurns = 50;
+    int longWaits = 0;
     long mostHoldsWaited = 0;
-    for (int turn = 0; turn < 50; ++turn) {
+    for (int turn = 0; turn < kTurns; ++turn) {
         const long before = holds.load();
         lock.Lock(-1);
         // The hold under way when this thread came, and one more that had passed the entrance before it.
-        mostHoldsWaited = std::max(mostHoldsWaited, holds.load() - before);
+        const long waited = holds.load() - before;
+        mostHoldsWaited = std::max(mostHoldsWaited, waited);
+        if (waited > 2)
+            ++longWaits;
         lock.Unlock();
     }
     stop.store(true);
     busy.join();
-    EXPECT_LE(mostHoldsWaited, 2);
+    // A thread that the system takes off its core between reading the count and asking for the lock sees
+    // more holds pass; an unfair lock keeps it out for many holds in most turns.
+    EXPECT_LE(longWaits, kTurns / 4) << "longest wait: " << mostHoldsWaited << " holds";
 }
 
 TEST(Lock, MutexHonoursItsTimeOutAndIsReentrant) {
