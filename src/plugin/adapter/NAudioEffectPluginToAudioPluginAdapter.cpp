@@ -778,9 +778,12 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
 
 // Random settings.
 
-template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(Change&& change) {
+template <class Change>
+bool NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(NSynchronizer* presets, Change&& change) {
     bool changed = false;
     {
+        // The preset lock, when asked for, before the processing lock, as a load takes them.
+        NSynchronizerLocker presetGuard(presets);
         NPluginLocks locks(*this);
         changed = change();
         if (changed) {
@@ -794,11 +797,12 @@ template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSetti
         SendAllParametersToHost();
         PostControllersChanged();
     }
+    return changed;
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
-        ChangeSettingsAtRandom([&] {
+        ChangeSettingsAtRandom(nullptr, [&] {
             for (int32_t position = 0; position < GetAutomationAdapterCount(); ++position)
                 GetAutomationAdapter(position)->Randomize(amount);
             return true;
@@ -808,16 +812,25 @@ void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
 
 int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
-        int32_t presets = 0;
-        NSynchronizerLocker presetLock(presetLock_);
-        ChangeSettingsAtRandom([&] {
-            presets = presetManager_.LoadRandomPreset();
-            if (presets > 0 && effect_ != nullptr) {
+        // The library is read and the presets are mixed before any lock: blocks go on meanwhile. Only
+        // the mixture's taking in and the effect's own draws happen under the locks, and the host hears
+        // of the result once, after them.
+        NXMLItem mixture;
+        const int32_t presets = presetManager_.MixRandomPreset(mixture);
+        if (presets == 0)
+            return 0;
+        const bool loaded = ChangeSettingsAtRandom(&presetLock_, [&] {
+            if (!presetManager_.ApplyMixedPreset(mixture))
+                return false;
+            if (effect_ != nullptr) {
                 effect_->RandomizePresets();
                 effect_->RandomizeParameterPresets();
             }
-            return presets > 0;
+            return true;
         });
+        if (!loaded)
+            return 0;
+        presetManager_.AnnounceMixedPreset();
         return presets;
     });
 }

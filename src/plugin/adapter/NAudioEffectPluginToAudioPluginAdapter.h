@@ -76,7 +76,8 @@ class NXMLItem;
 ///   library with no lock held; the preset lock, then as loading, only while it goes in with its index;
 ///   the host hears of the new values (`PresetLoaded`) after the preset lock is released.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
-///   lock, for a genuine reconfiguration.
+///   lock, for a genuine reconfiguration. Random presets are read from the library and mixed before any
+///   lock, and go in under the preset lock taken before those; the host hears of them after all locks.
 /// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
 ///   lock only, then the host's report with no lock held.
 ///
@@ -444,7 +445,10 @@ private:
     /// for the latency; a load that fails changes nothing and throws.
     void LoadAllOrNothing(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
                           NXMLItem* replaced);
-    template <class Change> void ChangeSettingsAtRandom(Change&& change);
+    /// Runs `change` under `presets` (when given), the processing and the plug-in lock and sets processing
+    /// up after it, when it answers true; then, with every lock released, reports the latency and tells the
+    /// host of every value. Whether `change` answered true.
+    template <class Change> bool ChangeSettingsAtRandom(NSynchronizer* presets, Change&& change);
     /// What follows a set-up once the three locks are released: `AfterInitProcessing`, the latency report
     /// to the host and the posted `InitProcessingGUI`. Nothing of it may run under the locks: the host may
     /// call back into the plug-in from its report.

@@ -890,6 +890,32 @@ TEST_F(EffectAdapter, RandomPresetsNeedTwoPresetsToMix) {
     EXPECT_FALSE(host.automation.empty());
 }
 
+// Random presets tell the host of their values once, after every lock of the plug-in is released: a host
+// that waits inside its automation call for its own thread storing the state is not kept waiting.
+TEST_F(EffectAdapter, RandomPresetsTellTheHostOnceWithTheLocksFree) {
+    AddTwoPresets();
+    host.watched = &adapter;
+    host.automation.clear();
+    bool storedMeanwhile = false;
+    bool locksFree = false;
+    std::future<NXMLItem> stored;
+    host.onAutomation = [&] {
+        if (stored.valid())
+            return;
+        locksFree = !HostRecorder::LocksHeldElsewhere(adapter);
+        stored = std::async(std::launch::async, [&] { return StoredState(); });
+        storedMeanwhile = stored.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    };
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 2);
+    host.onAutomation = nullptr;
+    ASSERT_TRUE(stored.valid());
+    stored.get();
+    EXPECT_TRUE(storedMeanwhile);
+    EXPECT_TRUE(locksFree);
+    EXPECT_EQ(host.automation.size(), static_cast<size_t>(kAllParameters));
+    EXPECT_EQ(host.reportsUnderLock, 0);
+}
+
 // Loads that keep the processing set-up move their settings in between two blocks: none is kept out.
 TEST_F(EffectAdapter, BlocksGoOnWhileAnotherThreadSetsStoresAndLoads) {
     adapter.InitProcessing();
