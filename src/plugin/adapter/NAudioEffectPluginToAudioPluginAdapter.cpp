@@ -399,18 +399,21 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
 
 void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency", [&] {
-        {
-            // The delays have room for the effect's largest latency: resizing them only moves samples,
-            // which the plug-in lock covers; blocks go on.
-            NSynchronizerLocker lock(GetPluginLock());
-            latencyStale_.store(false, std::memory_order_release);
-            if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
-                return;
-            preparedLatency_ = effect_->GetLatency();
-            ResizeDelays();
-        }
-        NAudioPlugin::UpdateLatency();
+        if (RefreshDelays())
+            NAudioPlugin::UpdateLatency();
     });
+}
+
+bool NAudioEffectPluginToAudioPluginAdapter::RefreshDelays() {
+    // The delays have room for the effect's largest latency: resizing them only moves samples, which the
+    // plug-in lock covers; blocks go on.
+    NSynchronizerLocker lock(GetPluginLock());
+    latencyStale_.store(false, std::memory_order_release);
+    if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
+        return false;
+    preparedLatency_ = effect_->GetLatency();
+    ResizeDelays();
+    return true;
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
@@ -793,9 +796,13 @@ bool NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(NSynchronize
         }
     }
     if (changed) {
+        // The set-up's finish also stands for what a load among the changes left for the host.
+        reportAfterLoad_.store(HostReport::None, std::memory_order_release);
         FinishInitProcessing();
         SendAllParametersToHost();
         PostControllersChanged();
+    } else {
+        ReportAfterLoad();
     }
     return changed;
 }

@@ -36,13 +36,16 @@ public:
     }
     void ProcessUpdate() override {}
     int32_t GetEffectStatus() override { return 1; }
-    int32_t GetLatency() override { return 0; }
+    int32_t GetLatency() override { return latency; }
     int32_t GetTailSize() override { return 0; }
     void ProcessSilence(int32_t) override {}
     void StoreCustomState(NStoreContext& context) override {
         if (context.IsLoading() && context.GetAttribute("custom") == NString("broken"))
             throw NException("Value doesn't have correct format.");
     }
+
+    /// The latency of every gain effect, in samples; a test that changes it puts it back.
+    static inline int32_t latency = 0;
 
 private:
     NParameterDeclaration gain_;
@@ -68,11 +71,18 @@ public:
             onAutomation();
     }
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-    void ReportLatency() override { NoteCall(); }
+    void ReportLatency() override {
+        NoteCall();
+        ++latencyReports;
+        if (onLatency)
+            onLatency();
+    }
 
     std::vector<std::pair<int32_t, double>> automation;
-    /// Runs inside each automation call, as a host's own code would.
+    /// Run inside each automation call and each latency report, as a host's own code would.
     std::function<void()> onAutomation;
+    std::function<void()> onLatency;
+    std::atomic<int> latencyReports{0};
     std::atomic<std::thread::id> audioThread{};
     std::atomic<int> audioThreadCalls{0};
 
