@@ -62,7 +62,11 @@ TEST(RandomPresetRead, BlocksGoOnWhileTheLibraryIsRead) {
 
     std::future<int32_t> mixed =
         std::async(std::launch::async, [&] { return shell.plugin->GenerateRandomSettingsSmart(); });
-    const int pipe = OpenWhenRead(path);
+    int pipe = OpenWhenRead(path);
+    EXPECT_GE(pipe, 0) << "the library was not read";
+    // Even so the text goes in, so that a read that comes late does not wait for ever.
+    if (pipe < 0)
+        pipe = open(path.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(pipe, 0);
     // The read now waits for the library's text.
     const int64_t busyBefore = shell.plugin->GetBusyBlockCount();
