@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -61,12 +62,16 @@ inline intptr_t GainEffectInterface(intptr_t plugin, intptr_t command, NPluginCa
 }
 
 /// Records what the plug-in sends to its host, and counts the calls made on the thread named the audio
-/// thread.
+/// thread. Like a host, it takes automation from several threads at once (a switch on the GUI thread, a
+/// program change on the worker); the test reads the record once they are done.
 class RecordingHostAdapter : public NAudioPluginAdapter {
 public:
     void SendAutomation(int32_t index, double value) override {
         NoteCall();
-        automation.emplace_back(index, value);
+        {
+            std::lock_guard<std::mutex> guard(recording_);
+            automation.emplace_back(index, value);
+        }
         if (onAutomation)
             onAutomation();
     }
@@ -87,6 +92,8 @@ public:
     std::atomic<int> audioThreadCalls{0};
 
 private:
+    std::mutex recording_;
+
     void NoteCall() {
         if (std::this_thread::get_id() == audioThread.load())
             ++audioThreadCalls;
