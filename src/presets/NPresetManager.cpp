@@ -227,6 +227,26 @@ bool NPresetManagerBase::AddPreset() {
 }
 
 int32_t NPresetManagerBase::LoadRandomPreset() {
+    NXMLItem mixture;
+    const int32_t drawnFrom = MixRandomPreset(mixture);
+    if (drawnFrom == 0 || !LoadPlain(mixture, DisplayParent()))
+        return 0;
+    return drawnFrom;
+}
+
+bool NPresetManagerBase::ApplyMixedPreset(NXMLItem& mixture) {
+    return LoadManaged(mixture, DisplayParent());
+}
+
+void NPresetManagerBase::AnnounceMixedPreset() {
+    AnnounceLoaded();
+}
+
+NObject* NPresetManagerBase::DisplayParent() const {
+    return display_ != nullptr ? display_->GetPresetParent() : nullptr;
+}
+
+int32_t NPresetManagerBase::MixRandomPreset(NXMLItem& mixture) const {
     NXMLItem library;
     NList<NXMLItem*> unused;
     if (!ReadLibrary(library, unused))
@@ -250,7 +270,6 @@ int32_t NPresetManagerBase::LoadRandomPreset() {
         multi ? std::clamp(n / 2, 1, 8)
               : std::clamp(static_cast<int32_t>(std::pow(static_cast<double>(n), 0.3333)), 1, 5);
 
-    NXMLItem mixture;
     const int32_t first = DrawIndex(presets.GetCount());
     NExpandPresetItem(*presets[first], mixture);
     presets.RemoveAt(first);
@@ -262,9 +281,6 @@ int32_t NPresetManagerBase::LoadRandomPreset() {
         mixture.MixRandomly(other, true);
     }
     mixture.GetOrCreateSubItem(NString("ActivePreset"))->SetAttribute(NString("Edit"), NString("1"));
-
-    if (!LoadPlain(mixture, display_ != nullptr ? display_->GetPresetParent() : nullptr))
-        return 0;
     const int64_t drawnFrom = multi ? int64_t{n} * n : n;
     return static_cast<int32_t>(std::min<int64_t>(drawnFrom, INT32_MAX));
 }

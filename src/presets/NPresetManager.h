@@ -135,6 +135,15 @@ public:
     /// from the whole library. The number of presets drawn from (squared for "Randomizer Multi"), or 0
     /// when nothing was loaded.
     int32_t LoadRandomPreset();
+    /// `LoadRandomPreset` in its three steps, for an owner that takes the mixture in under locks of its
+    /// own and tells others itself once they are released. First the library is read and the drawn
+    /// presets are mixed into `mixture` (plain), with no lock held and nothing loaded: the number drawn
+    /// from, or 0 when there is nothing to mix.
+    int32_t MixRandomPreset(NXMLItem& mixture) const;
+    /// Then the managed object takes the mixture in, without its after-load step; false when declined.
+    bool ApplyMixedPreset(NXMLItem& mixture);
+    /// Last, with the owner's locks released: posts `presetLoaded` and repaints the display.
+    void AnnounceMixedPreset();
 
     /// Posted to the library's event processor after every successful load; the sender is the managed
     /// object when it is an `NObject`, else the manager.
@@ -163,6 +172,8 @@ private:
     /// The managed object's after-load step, then the announcement.
     void FinishLoad();
     void AnnounceLoaded();
+    /// The display's parent for the managed object's windows; null without a display.
+    NObject* DisplayParent() const;
 
     NString libraryName_;
     NString exchangeAddress_;

@@ -121,6 +121,9 @@ NXMLItem NNimbrelAudioEffectPlugin::GetPresetSlot(int32_t index) const {
 void NNimbrelAudioEffectPlugin::OnChangePreset() {
     NCatchAll("OnChangePreset", [&] {
         {
+            // A host's latency call may wait for a thread of its own that asks for the state, which reads
+            // the slots: declared before the slot lock, this reports after it.
+            AfterLoadReports reports(*this);
             NSynchronizerLocker lock(slotLock_);
             const int32_t target = requestedPreset_;
             if (target == currentPreset_)
@@ -201,12 +204,17 @@ void NNimbrelAudioEffectPlugin::ApplyPendingProgram() noexcept {
     if (IsRenderingOffline() && !waited)
         return;
     NCatchAll("OnChangePreset", [&] {
-        NSynchronizerLocker lock(slotLock_);
-        const int32_t target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
-        if (target < 0 || target == currentPreset_)
-            return;
-        requestedPreset_ = target;
-        SwitchPresetLocked(target);
+        int32_t target = -1;
+        {
+            // The host hears of the new slot with the slots let go, as with a switch from the editor.
+            AfterLoadReports reports(*this);
+            NSynchronizerLocker lock(slotLock_);
+            target = pendingProgramSlot_.exchange(-1, std::memory_order_relaxed);
+            if (target < 0 || target == currentPreset_)
+                return;
+            requestedPreset_ = target;
+            SwitchPresetLocked(target);
+        }
         SendAllParametersToHostFromGUI();
         presetSelectionEvent_.Post(&gEventProcessor, {nullptr, this, target});
     });
@@ -282,6 +290,11 @@ void NNimbrelAudioEffectPlugin::SetEditorOpen(bool open) {
 // State.
 
 void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
+    // What a load has for the host comes after the slot lock, which a host's thread storing the state
+    // meanwhile waits for.
+    std::optional<AfterLoadReports> reports;
+    if (context.IsLoading())
+        reports.emplace(*this);
     NSynchronizerLocker lock(slotLock_);
     NXMLItem& item = context.GetItem();
     if (context.IsStoring()) {

@@ -56,10 +56,12 @@ bool NNimbrelAudioEffectPlugin::PasteSettings() {
         if (!NReadSettingsClipboardBlock(block, settings))
             return false;
         {
+            // The host hears of the set-up or latency after the slot lock: declared before it.
+            AfterLoadReports reports(*this);
             // Into the live settings, which are the current slot's: no slot switch may come between.
             NSynchronizerLocker lock(slotLock_);
             NStoreContext load(NStoreContext::Direction::Load, settings);
-            StoreSettings(load);
+            LoadSettings(load);
         }
         // The host's view of the parameters follows, as after a preset switch.
         SendAllParametersToHost();

@@ -400,18 +400,21 @@ void NAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart() {
 
 void NAudioEffectPluginToAudioPluginAdapter::RefreshLatency() {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency", [&] {
-        {
-            // The delays have room for the effect's largest latency: resizing them only moves samples,
-            // which the plug-in lock covers; blocks go on.
-            NSynchronizerLocker lock(GetPluginLock());
-            latencyStale_.store(false, std::memory_order_release);
-            if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
-                return;
-            preparedLatency_ = effect_->GetLatency();
-            ResizeDelays();
-        }
-        NAudioPlugin::UpdateLatency();
+        if (RefreshDelays())
+            NAudioPlugin::UpdateLatency();
     });
+}
+
+bool NAudioEffectPluginToAudioPluginAdapter::RefreshDelays() {
+    // The delays have room for the effect's largest latency: resizing them only moves samples, which the
+    // plug-in lock covers; blocks go on.
+    NSynchronizerLocker lock(GetPluginLock());
+    latencyStale_.store(false, std::memory_order_release);
+    if (effect_ == nullptr || effect_->GetLatency() == preparedLatency_)
+        return false;
+    preparedLatency_ = effect_->GetLatency();
+    ResizeDelays();
+    return true;
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::AfterInitProcessing() {}
@@ -790,9 +793,12 @@ void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
 
 // Random settings.
 
-template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(Change&& change) {
+template <class Change>
+bool NAudioEffectPluginToAudioPluginAdapter::ChangeSettingsAtRandom(NSynchronizer* presets, Change&& change) {
     bool changed = false;
     {
+        // The preset lock, when asked for, before the processing lock, as a load takes them.
+        NSynchronizerLocker presetGuard(presets);
         NPluginLocks locks(*this);
         changed = change();
         if (changed) {
@@ -802,15 +808,20 @@ template <class Change> void NAudioEffectPluginToAudioPluginAdapter::ChangeSetti
         }
     }
     if (changed) {
+        // The set-up's finish also stands for what a load among the changes left for the host.
+        reportAfterLoad_.store(HostReport::None, std::memory_order_release);
         FinishInitProcessing();
         SendAllParametersToHost();
         PostControllersChanged();
+    } else {
+        ReportAfterLoad();
     }
+    return changed;
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings", [&] {
-        ChangeSettingsAtRandom([&] {
+        ChangeSettingsAtRandom(nullptr, [&] {
             for (int32_t position = 0; position < GetAutomationAdapterCount(); ++position)
                 GetAutomationAdapter(position)->Randomize(amount);
             return true;
@@ -820,16 +831,25 @@ void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
 
 int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
-        int32_t presets = 0;
-        NSynchronizerLocker presetLock(presetLock_);
-        ChangeSettingsAtRandom([&] {
-            presets = presetManager_.LoadRandomPreset();
-            if (presets > 0 && effect_ != nullptr) {
+        // The library is read and the presets are mixed before any lock: blocks go on meanwhile. Only
+        // the mixture's taking in and the effect's own draws happen under the locks, and the host hears
+        // of the result once, after them.
+        NXMLItem mixture;
+        const int32_t presets = presetManager_.MixRandomPreset(mixture);
+        if (presets == 0)
+            return 0;
+        const bool loaded = ChangeSettingsAtRandom(&presetLock_, [&] {
+            if (!presetManager_.ApplyMixedPreset(mixture))
+                return false;
+            if (effect_ != nullptr) {
                 effect_->RandomizePresets();
                 effect_->RandomizeParameterPresets();
             }
-            return presets > 0;
+            return true;
         });
+        if (!loaded)
+            return 0;
+        presetManager_.AnnounceMixedPreset();
         return presets;
     });
 }

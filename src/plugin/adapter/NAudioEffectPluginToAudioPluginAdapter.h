@@ -75,9 +75,11 @@ class NXMLItem;
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
 ///   (`StepPresetRequest` itself also the audio thread: it only notes the step). A preset is read from its
 ///   library with no lock held; the preset lock, then as loading, only while it goes in with its index;
-///   the host hears of the new values (`PresetLoaded`) after the preset lock is released.
+///   the host hears of the new values and of the latency or set-up they give (`PresetLoaded`) after the
+///   preset lock is released. No load tells the host anything under the preset lock.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
-///   lock, for a genuine reconfiguration.
+///   lock, for a genuine reconfiguration. Random presets are read from the library and mixed before any
+///   lock, and go in under the preset lock taken before those; the host hears of them after all locks.
 /// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
 ///   lock only, then the host's report with no lock held.
 ///
@@ -304,6 +306,8 @@ public:
     /// the effect resize), sizes the delays of bypassed and passed-through audio for it and reports it to
     /// the host. Off the audio thread; the adapter's own worker runs it soon after a block saw the change.
     void RefreshLatency();
+    /// `RefreshLatency` without the report: true when the latency changed.
+    bool RefreshDelays();
 
     // Plug-in operations.
 
@@ -343,11 +347,34 @@ protected:
     virtual void DoBackgroundWork();
     /// `Store` for loading, with the gain compensation switch when the caller read one: it is set with the
     /// rest under the plug-in lock, only when the load succeeds, so that the set-up that follows applies it.
+    /// What it has for the host (a finished set-up, a new latency) waits for `ReportAfterLoad`, which the
+    /// caller runs once its own locks are released.
     void LoadState(NStoreContext& context, std::optional<bool> gainCompensation);
+    /// `StoreSettings` for loading; what it has for the host waits for `ReportAfterLoad`, as with
+    /// `LoadState`.
+    void LoadSettings(NStoreContext& context);
     /// `StoreSettings` for loading, which also writes into `replaced` the settings that the load replaced
     /// (as `StoreSettings` would have stored them), after the plug-in lock; a load that fails changes
-    /// neither.
+    /// neither. What it has for the host waits for `ReportAfterLoad`, as with `LoadState`.
     void LoadSettingsReplacing(NStoreContext& context, NXMLItem& replaced);
+    /// Tells the host what the loads before left for it: finishes the processing set-up that one made
+    /// (`FinishInitProcessing`, which reports the latency), or reports a latency that one changed. With no
+    /// lock of the plug-in held, nor one that a host's thread asking for the state may wait for. Nothing
+    /// when nothing is left.
+    void ReportAfterLoad() noexcept;
+    /// Runs `ReportAfterLoad` when it goes: declared before the locks of a scope that loads, it reports
+    /// after their release, also when the load throws.
+    class AfterLoadReports {
+    public:
+        explicit AfterLoadReports(NAudioEffectPluginToAudioPluginAdapter& adapter) noexcept
+            : adapter_(adapter) {}
+        ~AfterLoadReports() { adapter_.ReportAfterLoad(); }
+        AfterLoadReports(const AfterLoadReports&) = delete;
+        AfterLoadReports& operator=(const AfterLoadReports&) = delete;
+
+    private:
+        NAudioEffectPluginToAudioPluginAdapter& adapter_;
+    };
     /// Has the worker start a round now instead of at its next look; any thread, the audio thread too (it
     /// signals a semaphore). Nothing before `Initialize` or after `StopBackgroundWork`.
     void WakeBackgroundWork() noexcept;
@@ -436,17 +463,24 @@ private:
     /// The effect's state, the controller tables and the current preset index into the context's item;
     /// under the plug-in lock.
     void StoreSettingsLocked(NStoreContext& context);
+    /// Who tells the host what a load has for it: the load itself, once the preset lock is released, or the
+    /// caller, through `ReportAfterLoad` after its own locks.
+    enum class LoadReports { AfterTheLoad, ByTheCaller };
     /// Runs the context's direction under the locks of that direction, then repaints after a load.
     /// `replaced`, when given, receives the settings that a load replaced.
     void Transfer(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
-                  NXMLItem* replaced);
+                  NXMLItem* replaced, LoadReports reports);
     /// Reads everything aside with no lock held, then under the plug-in lock exchanges the effect's
     /// settings with the read ones (all or nothing) and moves the adapter's in; nothing else happens under
     /// it. Then sets processing up, only when the load asked for a new set-up, or else refreshes the delays
-    /// for the latency; a load that fails changes nothing and throws.
+    /// for the latency, and leaves the host's part of either to `ReportAfterLoad`; a load that fails
+    /// changes nothing and throws.
     void LoadAllOrNothing(NStoreContext& context, bool rootKeys, std::optional<bool> gainCompensation,
                           NXMLItem* replaced);
-    template <class Change> void ChangeSettingsAtRandom(Change&& change);
+    /// Runs `change` under `presets` (when given), the processing and the plug-in lock and sets processing
+    /// up after it, when it answers true; then, with every lock released, reports the latency and tells the
+    /// host of every value. Whether `change` answered true.
+    template <class Change> bool ChangeSettingsAtRandom(NSynchronizer* presets, Change&& change);
     /// What follows a set-up once the three locks are released: `AfterInitProcessing`, the latency report
     /// to the host and the posted `InitProcessingGUI`. Nothing of it may run under the locks: the host may
     /// call back into the plug-in from its report.
@@ -496,6 +530,9 @@ private:
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;
     std::atomic<bool> latencyStale_{false};
+    /// What the loads left for `ReportAfterLoad`.
+    enum class HostReport : int32_t { None, Latency, SetUp };
+    std::atomic<HostReport> reportAfterLoad_{HostReport::None};
     std::unique_ptr<Worker> worker_;
 
     NProcessingContext context_;

@@ -6,6 +6,7 @@
 #include "foundation/NException.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "plugin/adapter/NPluginLocks.h"
 #include "plugin/adapter/NStateAttributes.h"
 #include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
@@ -53,26 +54,49 @@ struct NAudioEffectPluginToAudioPluginAdapter::PreparedSettings {
 };
 
 void NAudioEffectPluginToAudioPluginAdapter::Store(NStoreContext& context) {
-    Transfer(context, true, std::nullopt, nullptr);
+    Transfer(context, true, std::nullopt, nullptr, LoadReports::AfterTheLoad);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::StoreSettings(NStoreContext& context) {
-    Transfer(context, false, std::nullopt, nullptr);
+    Transfer(context, false, std::nullopt, nullptr, LoadReports::AfterTheLoad);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::LoadState(NStoreContext& context,
                                                        std::optional<bool> gainCompensation) {
-    Transfer(context, true, gainCompensation, nullptr);
+    Transfer(context, true, gainCompensation, nullptr, LoadReports::ByTheCaller);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::LoadSettings(NStoreContext& context) {
+    Transfer(context, false, std::nullopt, nullptr, LoadReports::ByTheCaller);
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::LoadSettingsReplacing(NStoreContext& context,
                                                                    NXMLItem& replaced) {
-    Transfer(context, false, std::nullopt, &replaced);
+    Transfer(context, false, std::nullopt, &replaced, LoadReports::ByTheCaller);
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::ReportAfterLoad() noexcept {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::ReportAfterLoad", [&] {
+        switch (reportAfterLoad_.exchange(HostReport::None, std::memory_order_acq_rel)) {
+        case HostReport::SetUp:
+            FinishInitProcessing();
+            break;
+        case HostReport::Latency:
+            NAudioPlugin::UpdateLatency();
+            break;
+        case HostReport::None:
+            break;
+        }
+    });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, bool rootKeys,
                                                       std::optional<bool> gainCompensation,
-                                                      NXMLItem* replaced) {
+                                                      NXMLItem* replaced, LoadReports reports) {
+    // Declared before the preset lock, so that the host hears of the load after its release.
+    std::optional<AfterLoadReports> reportAfter;
+    if (context.IsLoading() && reports == LoadReports::AfterTheLoad)
+        reportAfter.emplace(*this);
     // Before the plug-in lock: the preset index does not change under a preset step meanwhile.
     NSynchronizerLocker presets(presetLock_);
     if (context.IsStoring()) {
@@ -142,11 +166,22 @@ void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& con
     }
     // Only a new channel mode, surround selection or gain compensation sets processing up anew (also after
     // a failed load, when the settings from before still ask for it); otherwise the delays follow the
-    // latency the loaded settings give.
-    if (setUp)
-        InitProcessing();
-    else
-        RefreshLatency();
+    // latency the loaded settings give. The host hears of either once the caller's locks are released.
+    if (setUp) {
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::InitProcessing", [&] {
+            NPluginLocks locks(*this);
+            InitProcessing_LockedPart();
+        });
+        reportAfterLoad_.store(HostReport::SetUp, std::memory_order_release);
+    } else {
+        bool changed = false;
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::RefreshLatency",
+                  [&] { changed = RefreshDelays(); });
+        // A set-up still to be finished reports the latency too.
+        HostReport none = HostReport::None;
+        if (changed)
+            reportAfterLoad_.compare_exchange_strong(none, HostReport::Latency, std::memory_order_acq_rel);
+    }
     if (failure)
         std::rethrow_exception(failure);
     if (prepared.presetIndex)
@@ -287,12 +322,14 @@ bool NAudioEffectPluginToAudioPluginAdapter::StoreNewPreset(NXMLItem& item, int3
 
 bool NAudioEffectPluginToAudioPluginAdapter::LoadPreset(NXMLItem& item, NObject*) {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::LoadPreset", false, [&] {
+        // The manager holds its preset lock meanwhile: the host hears of the load in `PresetLoaded`.
         NStoreContext context(NStoreContext::Direction::Load, item);
-        StoreSettings(context);
+        LoadSettings(context);
         return true;
     });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::PresetLoaded() {
+    ReportAfterLoad();
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PresetLoaded", [&] { SendAllParametersToHost(); });
 }

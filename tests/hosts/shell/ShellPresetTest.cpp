@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,47 @@ TEST(ShellPresets, TheHostIsToldOfASwitchWithoutTheSlotsHeld) {
     readers.clear();
     EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 1);
     EXPECT_TRUE(readWhileTold) << "the slots were held while the host was told";
+}
+
+// The same for the latency that a switch or a state load gives, which the host hears of after the slots.
+TEST(ShellPresets, TheHostIsToldOfANewLatencyWithoutTheSlotsHeld) {
+    Shell shell;
+    NXMLItem leftOnly("settings");
+    {
+        NStoreContext store(NStoreContext::Direction::Store, leftOnly);
+        shell.plugin->Store(store);
+    }
+    leftOnly.SetAttribute("ChannelMode", "Left");
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        {"switch",
+         [&] {
+             shell.plugin->SetRequestedPresetIndex(1);
+             shell.plugin->OnChangePreset();
+         }},
+        {"state with a channel mode", [&] {
+             NStoreContext load(NStoreContext::Direction::Load, leftOnly);
+             shell.plugin->Store(load);
+         }}};
+    for (const auto& [name, load] : loads) {
+        shelltest::GainEffect::latency += 32;
+        const int reportsBefore = shell.host.latencyReports;
+        std::future<NXMLItem> reader;
+        bool readWhileTold = false;
+        shell.host.onLatency = [&] {
+            if (reader.valid())
+                return;
+            reader = std::async(std::launch::async, [&] { return shell.plugin->GetPresetSlot(0); });
+            readWhileTold = reader.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        };
+        load();
+        shell.host.onLatency = nullptr;
+        EXPECT_EQ(shell.host.latencyReports, reportsBefore + 1) << name;
+        EXPECT_EQ(shell.plugin->GetLatency(), shelltest::GainEffect::latency) << name;
+        EXPECT_TRUE(readWhileTold) << name;
+        if (reader.valid())
+            reader.get();
+    }
+    shelltest::GainEffect::latency = 0;
 }
 
 TEST(ShellPresets, SwitchingAwayAndBackRestoresEachSlotAndTellsTheHost) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,13 +37,16 @@ public:
     }
     void ProcessUpdate() override {}
     int32_t GetEffectStatus() override { return 1; }
-    int32_t GetLatency() override { return 0; }
+    int32_t GetLatency() override { return latency; }
     int32_t GetTailSize() override { return 0; }
     void ProcessSilence(int32_t) override {}
     void StoreCustomState(NStoreContext& context) override {
         if (context.IsLoading() && context.GetAttribute("custom") == NString("broken"))
             throw NException("Value doesn't have correct format.");
     }
+
+    /// The latency of every gain effect, in samples; a test that changes it puts it back.
+    static inline int32_t latency = 0;
 
 private:
     NParameterDeclaration gain_;
@@ -58,25 +62,38 @@ inline intptr_t GainEffectInterface(intptr_t plugin, intptr_t command, NPluginCa
 }
 
 /// Records what the plug-in sends to its host, and counts the calls made on the thread named the audio
-/// thread.
+/// thread. Like a host, it takes automation from several threads at once (a switch on the GUI thread, a
+/// program change on the worker); the test reads the record once they are done.
 class RecordingHostAdapter : public NAudioPluginAdapter {
 public:
     void SendAutomation(int32_t index, double value) override {
         NoteCall();
-        automation.emplace_back(index, value);
+        {
+            std::lock_guard<std::mutex> guard(recording_);
+            automation.emplace_back(index, value);
+        }
         if (onAutomation)
             onAutomation();
     }
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-    void ReportLatency() override { NoteCall(); }
+    void ReportLatency() override {
+        NoteCall();
+        ++latencyReports;
+        if (onLatency)
+            onLatency();
+    }
 
     std::vector<std::pair<int32_t, double>> automation;
-    /// Runs inside each automation call, as a host's own code would.
+    /// Run inside each automation call and each latency report, as a host's own code would.
     std::function<void()> onAutomation;
+    std::function<void()> onLatency;
+    std::atomic<int> latencyReports{0};
     std::atomic<std::thread::id> audioThread{};
     std::atomic<int> audioThreadCalls{0};
 
 private:
+    std::mutex recording_;
+
     void NoteCall() {
         if (std::this_thread::get_id() == audioThread.load())
             ++audioThreadCalls;

@@ -151,6 +151,8 @@ public:
         ++latencyReports;
         if (watched != nullptr && LocksHeldElsewhere(*watched))
             ++reportsUnderLock;
+        if (onLatency)
+            onLatency();
     }
 
     /// True when another thread finds one of the plug-in's three locks taken.
@@ -175,8 +177,9 @@ public:
         double value;
     };
     std::vector<Change> automation;
-    /// Runs inside every automation call, as a host's own handling of it.
+    /// Run inside every automation call and every latency report, as a host's own handling of them.
     std::function<void()> onAutomation;
+    std::function<void()> onLatency;
     std::atomic<int> latencyReports{0};
     /// When set, every report checks that the plug-in holds none of its locks meanwhile.
     NAudioPlugin* watched = nullptr;
@@ -707,9 +710,9 @@ TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettings
     EXPECT_DOUBLE_EQ(std::stod(Utf8(stored.FindAttribute("parameterGain")->value)), 12.0);
 }
 
-// A host that, while it is told of a preset's values, waits for its own thread storing the state (as
-// hosts that guard their automation and their state calls with one lock of theirs do) is not kept
-// waiting by the preset change that called it.
+// A host that, while it is told of a preset's values or of the latency they give, waits for its own thread
+// storing the state (as hosts that guard those calls and their state calls with one lock of theirs do) is
+// not kept waiting by the preset change that called it.
 TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
     Adapter::PresetManager& presets = AddTwoPresets();
     const NXMLItem second = [&] {
@@ -722,19 +725,25 @@ TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
         {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
         {"random", [&] { return presets.SelectRandomPreset(nullptr); }},
         {"as current", [&] { return presets.LoadPresetAsCurrent(second, 1, nullptr); }}};
+    int32_t latency = 0;
     for (const auto& [name, load] : loads) {
         presets.SetCurrentPreset(0);
         adapter.SetParameter(0, 0.5, false);
+        // Each load gives the effect a new latency, which the host is told of first.
+        TestEffect::latencyOnUpdate = latency += 32;
+        const int reportsBefore = host.latencyReports;
         bool storedMeanwhile = false;
         std::future<NXMLItem> stored;
-        host.onAutomation = [&] {
+        host.onLatency = host.onAutomation = [&] {
             if (stored.valid())
                 return;
             stored = std::async(std::launch::async, [&] { return StoredState(); });
             storedMeanwhile = stored.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
         };
         EXPECT_TRUE(load()) << name;
-        host.onAutomation = nullptr;
+        host.onLatency = host.onAutomation = nullptr;
+        EXPECT_EQ(host.latencyReports, reportsBefore + 1) << name;
+        EXPECT_EQ(adapter.GetLatency(), latency) << name;
         ASSERT_TRUE(stored.valid()) << name;
         const NXMLItem state = stored.get();
         EXPECT_TRUE(storedMeanwhile) << name;
@@ -888,6 +897,37 @@ TEST_F(EffectAdapter, RandomPresetsNeedTwoPresetsToMix) {
     // Every mixed gain is one of the stored ones.
     EXPECT_TRUE(effect->Gain() == -12.0 || effect->Gain() == 0.0 || effect->Gain() == 12.0) << effect->Gain();
     EXPECT_FALSE(host.automation.empty());
+}
+
+// Random presets tell the host of their values once, after every lock of the plug-in is released: a host
+// that waits inside its automation call for its own thread storing the state is not kept waiting.
+TEST_F(EffectAdapter, RandomPresetsTellTheHostOnceWithTheLocksFree) {
+    AddTwoPresets();
+    host.watched = &adapter;
+    host.automation.clear();
+    // The mixture's load changes the latency before the set-up that follows it.
+    TestEffect::latencyOnUpdate = 96;
+    const int reportsBefore = host.latencyReports;
+    bool storedMeanwhile = false;
+    bool locksFree = false;
+    std::future<NXMLItem> stored;
+    host.onAutomation = [&] {
+        if (stored.valid())
+            return;
+        locksFree = !HostRecorder::LocksHeldElsewhere(adapter);
+        stored = std::async(std::launch::async, [&] { return StoredState(); });
+        storedMeanwhile = stored.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    };
+    EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 2);
+    host.onAutomation = nullptr;
+    ASSERT_TRUE(stored.valid());
+    stored.get();
+    EXPECT_TRUE(storedMeanwhile);
+    EXPECT_TRUE(locksFree);
+    EXPECT_EQ(host.automation.size(), static_cast<size_t>(kAllParameters));
+    EXPECT_EQ(host.latencyReports, reportsBefore + 1);
+    EXPECT_EQ(adapter.GetLatency(), 96);
+    EXPECT_EQ(host.reportsUnderLock, 0);
 }
 
 // Loads that keep the processing set-up move their settings in between two blocks: none is kept out.
