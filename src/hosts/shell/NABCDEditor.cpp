@@ -119,6 +119,11 @@ public:
         case NSystemEventType::MouseMove:
             if (!dragging_)
                 break;
+            // A move without the button: the release went elsewhere.
+            if ((event.modifiers & kModLeftButton) == 0) {
+                EndDrag();
+                break;
+            }
             {
                 const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_, Inset());
                 editor_.MoveHandle(p[0], p[1]);
@@ -127,9 +132,12 @@ public:
         case NSystemEventType::LeftButtonUp:
             if (!dragging_)
                 break;
-            dragging_ = false;
-            ReleaseMouse();
+            EndDrag();
             return true;
+        case NSystemEventType::FocusLost:
+        case NSystemEventType::Hiding:
+            EndDrag();
+            break;
         default:
             break;
         }
@@ -146,6 +154,13 @@ public:
     }
 
 private:
+    void EndDrag() {
+        if (!dragging_)
+            return;
+        dragging_ = false;
+        ReleaseMouse();
+    }
+
     ABCDEditor& editor_;
     bool dragging_ = false;
     int32_t offsetX_ = 0;

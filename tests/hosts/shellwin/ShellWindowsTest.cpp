@@ -528,6 +528,47 @@ TEST_F(ABCD, TheHandleIsRepaintedAtOnceWhereItMoves) {
     morph.RestoreSettings();
 }
 
+TEST_F(ABCD, ADragEndsWhenTheButtonIsReleasedElsewhere) {
+    // After a press on the pad, whatever ends the drag out of the pad's sight, a later move over the pad
+    // with the button down (a press that went elsewhere) moves nothing and reports nothing.
+    MakeSlots();
+    struct Case {
+        const char* name;
+        NSystemEventType ending; // sent to the pad after the press; MouseMove: one without the button
+    };
+    for (const Case c : {Case{"a move without the button", NSystemEventType::MouseMove},
+                         Case{"the focus lost", NSystemEventType::FocusLost},
+                         Case{"the pad hidden", NSystemEventType::Hiding}}) {
+        SCOPED_TRACE(c.name);
+        Shell::ABCDEditor morph(editor, shell);
+        morph.SetSize(300, 300);
+        Show(morph);
+        Pump();
+        NControl& pad = morph.GetPad();
+        const NRect own{0, 0, pad.GetWidth(), pad.GetHeight()};
+        const auto send = [&](NSystemEventType type, NPoint at, uint8_t modifiers) {
+            NSystemEvent event;
+            event.type = type;
+            event.x = pad.GetWindowX() + at.x;
+            event.y = pad.GetWindowY() + at.y;
+            event.modifiers = modifiers;
+            pad.ProcessKeyboardEvent(event);
+        };
+        send(NSystemEventType::LeftButtonDown, Shell::ABCDEditor::HandleCentre(own, 0.5, 0.0),
+             kModLeftButton);
+        ASSERT_NEAR(morph.GetX(), 0.5, 0.01);
+        const NPoint later = Shell::ABCDEditor::HandleCentre(own, 1.0, 0.0);
+        send(c.ending, later, 0);
+        const double tone = shell.GetParameter(1);
+        host.automation.clear();
+        send(NSystemEventType::MouseMove, later, kModLeftButton);
+        EXPECT_NEAR(morph.GetX(), 0.5, 0.01);
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tone);
+        EXPECT_TRUE(host.automation.empty());
+        morph.RestoreSettings();
+    }
+}
+
 TEST_F(ABCD, EachMoveRebuildsOnceAndTheNextBlockNotAgain) {
     MakeSlots();
     Shell::ABCDEditor morph(editor, shell);
