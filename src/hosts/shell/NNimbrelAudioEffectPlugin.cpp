@@ -132,6 +132,8 @@ void NNimbrelAudioEffectPlugin::OnChangePreset() {
 void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
     // The slot that is left keeps the settings that the load replaced, written after the plug-in lock; a
     // load that fails changes nothing, and then nothing has switched.
+    // While the A/B/C/D window morphs them, the replaced settings are not the slot's own.
+    const bool morphed = morphOrigin_.has_value() && morphOrigin_->loads == GetSettingsLoadCount();
     NXMLItem live;
     try {
         NStoreContext load(NStoreContext::Direction::Load, slots_[static_cast<size_t>(target)]);
@@ -139,6 +141,11 @@ void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
     } catch (...) {
         requestedPreset_ = currentPreset_.load();
         throw;
+    }
+    if (morphed) {
+        live = std::move(morphOrigin_->settings);
+        // The settings just loaded are unmorphed until the window takes them at its next move.
+        morphOrigin_.reset();
     }
     slots_[static_cast<size_t>(currentPreset_.load())] = live;
     previousPreset_ = currentPreset_.load();

@@ -476,6 +476,64 @@ TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
     }
 }
 
+TEST_F(ABCD, ASlotLeftWhileMorphingKeepsItsOwnSettings) {
+    // Program changes while the window is open: each slot that is left keeps its own Tone, never the
+    // morph, and a cancel leaves the slot last switched to as it was loaded.
+    MakeSlots();
+    const double tones[] = {0.0, 1.0, 0.25, 0.75};
+    {
+        Shell::ABCDEditor morph(editor, shell);
+        morph.MoveHandle(1.0, 1.0);
+        shell.SetRequestedPresetIndex(1);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[1]);
+        // The next move blends the slots as they are now, B's loaded settings in the corner of B.
+        morph.MoveHandle(0.0, 1.0);
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[2]);
+        shell.SetRequestedPresetIndex(2);
+        shell.OnChangePreset();
+        morph.RestoreSettings();
+    }
+    EXPECT_EQ(shell.GetCurrentPresetIndex(), 2);
+    EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[2]);
+    for (const int32_t slot : {0, 1, 3, 2}) {
+        shell.SetRequestedPresetIndex(slot);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[slot]) << slot;
+    }
+}
+
+TEST_F(ABCD, CancelsRacingProgramChangesLeaveEveryoneItsOwnSettings) {
+    // Program changes on the audio thread (made by the worker) against moves and cancels on the GUI
+    // thread: however they interleave, the live Tone is the current slot's own, and so is every slot's.
+    MakeSlots();
+    const double tones[] = {0.0, 1.0, 0.25, 0.75};
+    for (int32_t round = 0; round < 24; ++round) {
+        const int32_t target = (round + 1) % 4;
+        Shell::ABCDEditor morph(editor, shell);
+        morph.MoveHandle(round % 2 == 0 ? 1.0 : 0.0, 0.5);
+        std::thread audio([&] {
+            Process(1);
+            shell.ProcessProgramChange(0, 0.0, 0, target);
+            Process(1);
+        });
+        // Before, about at and after the worker's look, which comes every 20 ms.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (round % 8)));
+        morph.RestoreSettings();
+        audio.join();
+        // Until the worker has switched.
+        for (int32_t wait = 0; wait < 400 && shell.GetCurrentPresetIndex() != target; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(shell.GetCurrentPresetIndex(), target) << round;
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[target]) << round;
+    }
+    for (const int32_t slot : {0, 1, 2, 3}) {
+        shell.SetRequestedPresetIndex(slot);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[slot]) << slot;
+    }
+}
+
 TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKnow) {
     NTestAutomationHost dynamicHost;
     Shell dynamic;
