@@ -75,11 +75,13 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
             return;
         }
         const std::weak_ptr<const void> life = WatchLife();
-        // The switch goes off again, and processing without it, however the measurement ends.
+        // The switch goes off again, and processing without it, however the measurement ends; unless a
+        // state loaded meanwhile set it.
         class SwitchBack {
         public:
             SwitchBack(NNimbrelAudioEffectPlugin& shell, const std::weak_ptr<const void>& life)
-                : shell_(shell), life_(life) {}
+                : shell_(shell), life_(life), agcLoadsSeen_(shell.agcLoads_.load(std::memory_order_acquire)) {
+            }
             ~SwitchBack() { Now(); }
             SwitchBack(const SwitchBack&) = delete;
             SwitchBack& operator=(const SwitchBack&) = delete;
@@ -88,6 +90,8 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
                 if (done_ || life_.expired())
                     return;
                 done_ = true;
+                if (shell_.agcLoads_.load(std::memory_order_acquire) != agcLoadsSeen_)
+                    return;
                 NCatchAll("NNimbrelAudioEffectPlugin::OnSetAGC", [&] {
                     shell_.SetGainCompensationRequested(false);
                     shell_.InitProcessing();
@@ -97,11 +101,13 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         private:
             NNimbrelAudioEffectPlugin& shell_;
             const std::weak_ptr<const void>& life_;
+            const uint32_t agcLoadsSeen_;
             bool done_ = false;
         };
         SetGainCompensationRequested(true);
         SwitchBack switchBack(*this, life);
         InitProcessing();
+        const uint32_t loadsSeen = GetSettingsLoadCount();
         int32_t result = kModalCancelled;
         {
             ForcedCursor cursor;
@@ -109,6 +115,9 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
             result = RunModal(window, &editor);
         }
         if (life.expired() || result != kModalAccepted)
+            return;
+        // The gain was measured for settings that a load has replaced: the loaded ones stay as loaded.
+        if (GetSettingsLoadCount() != loadsSeen)
             return;
         // The stage starts at 0 and reports its first gain with the first processed block.
         const double factor = GetGainCompensation().CurrentGain();

@@ -326,6 +326,8 @@ void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
     if (item.FindAttribute("AGC") != nullptr)
         agc = static_cast<uint8_t>(item.GetAttributeOr("AGC", "0").ToInteger()) != 0;
     LoadState(context, agc);
+    if (agc)
+        agcLoads_.fetch_add(1, std::memory_order_acq_rel);
     currentPreset_ = current;
     requestedPreset_ = current;
     slots_ = slots;

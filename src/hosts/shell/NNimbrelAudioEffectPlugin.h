@@ -159,7 +159,8 @@ public:
     /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
     /// in and switches it off again. The new gain is sent to the host. Without audio during the
     /// measurement the gain stays, the switch goes off and then an information box says so. The switch,
-    /// processing and the cursor are restored on every way out.
+    /// processing and the cursor are restored on every way out. A load during the measurement (a state, a
+    /// slot switch, a paste) wins: nothing is folded in, and the switch stays as a loaded state set it.
     void OnSetAGC(NControl& editor);
     /// The AGC switch's change handler: processing is set up again for the new switch.
     void OnAGCChange();
@@ -289,6 +290,8 @@ private:
         uint32_t loads = 0;
     };
     std::optional<MorphOrigin> morphOrigin_;
+    /// How many loaded states have carried the AGC switch: the measurement leaves the switch to them.
+    std::atomic<uint32_t> agcLoads_{0};
     /// The slot a program change asks for; -1 for none.
     std::atomic<int32_t> pendingProgramSlot_{-1};
     /// The effect library the shell was made with: the A/B/C/D window reads slots through a scratch

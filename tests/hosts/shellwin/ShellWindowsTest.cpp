@@ -765,6 +765,56 @@ TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
     EXPECT_TRUE(gainSent);
 }
 
+TEST_F(ShellWindows, AGCLeavesSettingsLoadedDuringTheMeasurementAsLoaded) {
+    // Measured at +6 dB; near the end a state (Gain -3 dB, "AGC" as given) or slot B (Gain 0 dB) is
+    // loaded: the loaded Gain stays, nothing measured is folded into it, and the switch is as loaded.
+    const auto gainOf = [](double dB) { return (dB + 24.0) / 48.0; };
+    shell.SetParameter(0, gainOf(-3.0), false);
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    shell.Store(store);
+    shell.SetRequestedPresetIndex(1);
+    shell.OnChangePreset();
+    shell.SetParameter(0, gainOf(0.0), false);
+    shell.SetRequestedPresetIndex(0);
+    shell.OnChangePreset();
+    struct Case {
+        const char* name;
+        int32_t stateAGC; // -1: slot B instead of the state
+        double gainDB;
+        bool compensating;
+    };
+    for (const Case c : {Case{"a state with AGC on", 1, -3.0, true},
+                         Case{"a state with AGC off", 0, -3.0, false}, Case{"slot B", -1, 0.0, false}}) {
+        SCOPED_TRACE(c.name);
+        shell.SetGainCompensationRequested(false);
+        shell.InitProcessing();
+        shell.SetParameter(0, gainOf(6.0), false);
+        for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
+            Desktop().Post([&, step] {
+                if (step == Shell::kAGCSteps - 2) {
+                    if (c.stateAGC >= 0) {
+                        state.SetAttributeInt("AGC", c.stateAGC);
+                        NStoreContext load(NStoreContext::Direction::Load, state);
+                        shell.Store(load);
+                    } else {
+                        shell.SetRequestedPresetIndex(1);
+                        shell.OnChangePreset();
+                    }
+                }
+                Process(10);
+                Desktop().AdvanceClock(Shell::kAGCStepMs);
+            });
+        shell.OnSetAGC(*editor);
+        EXPECT_NEAR(Gain(), gainOf(c.gainDB), 1e-9);
+        EXPECT_EQ(shell.IsGainCompensationRequested(), c.compensating);
+        EXPECT_EQ(Manager().GetForcedCursor(), -1);
+        // Back to slot A for the next case.
+        shell.SetRequestedPresetIndex(0);
+        shell.OnChangePreset();
+    }
+}
+
 TEST_F(ShellWindows, AGCEndsCancelledWhenTheHostClosesTheEditor) {
     const double before = Gain();
     Desktop().Post([&] { Process(5); });
