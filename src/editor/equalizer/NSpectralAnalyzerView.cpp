@@ -73,12 +73,7 @@ std::optional<Graphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& 
     }
     Graphs::Values values{};
     NStoreContext context(NStoreContext::Direction::Load, item);
-    try {
-        NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
-    } catch (const NException&) {
-        // A text of the right length that is not hexadecimal.
-        return std::nullopt;
-    }
+    NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
     return values;
 }
 
@@ -263,8 +258,9 @@ NSpectralAnalyzerCustomGraphEditor& NSpectralAnalyzerView::CreateGraphEditor(NCo
 
 void NSpectralAnalyzerView::CopyDisplaySettings() {
     const NSpectralAnalyzerSettings& s = analyzer_.Settings();
-    settings_.slope = Finite(s.slope, 3.0, -9.0, 9.0);
-    settings_.gain = Finite(s.gain, 0.0, -48.0, 48.0);
+    // As stored, also beyond what the window offers; only a number that is not finite gives way.
+    settings_.slope = std::isfinite(s.slope) ? s.slope : 3.0;
+    settings_.gain = std::isfinite(s.gain) ? s.gain : 0.0;
     settings_.deharmonize = s.AppliedDeharmonize();
     settings_.decay = s.AppliedDecay();
     settings_.viewType = s.AppliedViewType();
