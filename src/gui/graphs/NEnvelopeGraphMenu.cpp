@@ -156,6 +156,18 @@ std::unordered_map<const NEnvelopePoint*, uint64_t> SerialsByAddress(const NEnve
 
 } // namespace
 
+/// Keeps an empty client area after the rows: without it the size computation drops the spacing of the
+/// last row and of the button bar, which then meet with no gap, since nothing lies between them.
+class NEnvelopeGraphMenu::RowsGap final : public NLayoutOccupyBorder {
+public:
+    RowsGap() noexcept : NLayoutOccupyBorder(0, 0, 0, 0) {}
+    void ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer& computer) override {
+        if (kept)
+            NLayoutOccupyBorder::ComputeSize(owner, sizes, computer);
+    }
+    bool kept = true;
+};
+
 NEnvelopeGraphMenu::NEnvelopeGraphMenu(NGraphEditor& editor, NEnvelopeGraph& graph, NPoint position,
                                        std::vector<NEnvelopePoint*> targets, bool insertionOffered)
     : NWindowMenu("EnvelopeMenu"), editor_(editor), editorWatch_(editor.Watch()), graph_(graph),
@@ -280,10 +292,9 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     stepSequencer.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnStepSequencer);
     row3.AddControl(stepSequencer);
 
-    if (targets_.empty())
-        MakeLayout<NLayoutOccupyBorder>(0, 0, 0, 0);
-    else
+    if (!targets_.empty())
         BuildTargetRows();
+    rowsGap_ = &MakeLayout<RowsGap>();
 }
 
 void NEnvelopeGraphMenu::BuildTargetRows() {
@@ -431,9 +442,14 @@ void GiveUpDefaultHeights(NControl& control) {
 
 void NEnvelopeGraphMenu::FitWorkAreaHeight() {
     const NRect area = NGetWorkAreaForControl(&editor_);
-    if (GetMinimalSize().height <= area.bottom - area.top + 1)
+    const auto fits = [&] { return GetMinimalSize().height <= area.bottom - area.top + 1; };
+    if (fits())
         return;
     GiveUpDefaultHeights(*this);
+    ComputeMinimalSizes();
+    if (fits())
+        return;
+    rowsGap_->kept = false;
     ComputeMinimalSizes();
 }
 

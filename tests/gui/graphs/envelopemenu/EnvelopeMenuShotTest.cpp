@@ -90,14 +90,18 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
                                               menu.GetLockSidesBox(), menu.GetProportionalBox()})
             EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
-        // The Ok button at the bottom is whole and clear of the rows above it.
+        // The Ok button at the bottom is whole and clear of the rows above it; at size 1 the screen has room
+        // for the gap between them too, which the menu gives up at 1.5 to fit.
         NControl* ok = FindChild(menu, "okbutton");
         ASSERT_NE(ok, nullptr);
         const NRect okRect = ok->GetRectangleInParent();
         EXPECT_LE(okRect.bottom, menu.GetHeight() - 1);
+        const int32_t gap = std::string(GetParam().factor) == "1"
+                                ? menu.GetStyle()->GetMetric(NStdMetric::DefLayoutSpace)
+                                : 0;
         for (NControl* child : menu.GetChildren()) {
             if (child != ok) {
-                EXPECT_LT(child->GetRectangleInParent().bottom, okRect.top) << Utf8(child->GetID());
+                EXPECT_LT(child->GetRectangleInParent().bottom + gap, okRect.top) << Utf8(child->GetID());
             }
         }
         NCheckBox* snap = menu.GetSnapXBox();
