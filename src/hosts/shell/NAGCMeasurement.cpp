@@ -15,7 +15,7 @@ NAGCMeasurementWindow::NAGCMeasurementWindow(NControl* owner, int32_t steps, int
     : NProgressWindow(
           NMakeTextContent(NTranslate("Keep the audio playing in your host while the plug-in listens.")),
           owner, 0.0, static_cast<double>(steps), 0.0, false, 1,
-          NTranslate("Computing optimal output gain using AGC")),
+          NTranslate("Computing optimal output gain using AGC"), Title::Caption),
       steps_(steps), stepMs_(stepMs), measured_(std::move(measured)) {}
 
 void NAGCMeasurementWindow::OnPlacementChanged() {

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <functional>
 
-/// The progress window of the AGC measurement, titled "Computing optimal output gain using AGC", asking the
-/// user to keep the audio playing above a bar of `steps` steps. It runs modally (so that the editor under
-/// it takes no input while messages go on being processed). A timer of `stepMs`, started when the window
-/// is first placed, advances the bar; after the last step `measured` runs, while the window still shows
-/// (what it changes is on screen as the window goes), and the window ends with `kModalAccepted`. It has
-/// no Cancel button; its owner's destruction or `CloseWindow` ends it cancelled, without `measured`.
+/// The progress window of the AGC measurement, titled "Computing optimal output gain using AGC" in the
+/// style's caption as the editor's other windows are, asking the user to keep the audio playing above a bar
+/// of `steps` steps. It runs modally (so that the editor under it takes no input while messages go on being
+/// processed). A timer of `stepMs`, started when the window is first placed, advances the bar; after the last
+/// step `measured` runs, while the window still shows (what it changes is on screen as the window goes), and
+/// the window ends with `kModalAccepted`. It has no Cancel button; its owner's destruction or `CloseWindow`
+/// ends it cancelled, without `measured`.
 ///
 /// GUI thread only.
 class NAGCMeasurementWindow : public NProgressWindow {
