@@ -122,6 +122,11 @@ public:
         case NSystemEventType::MouseMove:
             if (!dragging_)
                 break;
+            // A move without the button: the release went elsewhere.
+            if ((event.modifiers & kModLeftButton) == 0) {
+                EndDrag();
+                break;
+            }
             {
                 const auto p = PositionAt(Own(), px, py, offsetX_, offsetY_, Inset());
                 editor_.MoveHandle(p[0], p[1]);
@@ -130,9 +135,12 @@ public:
         case NSystemEventType::LeftButtonUp:
             if (!dragging_)
                 break;
-            dragging_ = false;
-            ReleaseMouse();
+            EndDrag();
             return true;
+        case NSystemEventType::FocusLost:
+        case NSystemEventType::Hiding:
+            EndDrag();
+            break;
         default:
             break;
         }
@@ -149,6 +157,13 @@ public:
     }
 
 private:
+    void EndDrag() {
+        if (!dragging_)
+            return;
+        dragging_ = false;
+        ReleaseMouse();
+    }
+
     ABCDEditor& editor_;
     bool dragging_ = false;
     int32_t offsetX_ = 0;
@@ -204,7 +219,8 @@ std::array<double, 2> NNimbrelAudioEffectPlugin::ABCDEditor::PositionAt(const NR
 }
 
 NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudioEffectPlugin& shell)
-    : NWindow(owner, "ABCDEditor", NTranslate("ABCD morphing"), false), shell_(shell) {
+    : NWindow(owner, "ABCDEditor", NTranslate("ABCD morphing"), false), shell_(shell),
+      shellLife_(shell.WatchLife()) {
     EditState().saveSubcontrolState = false;
     const NCloseButtonBar bar = NMakeCloseButtonBar(*this);
     close_ = bar.close;
@@ -234,17 +250,28 @@ NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudio
     TakeLiveSettings();
 }
 
-NNimbrelAudioEffectPlugin::ABCDEditor::~ABCDEditor() = default;
+NNimbrelAudioEffectPlugin::ABCDEditor::~ABCDEditor() {
+    // A shell deleted during the window's loop took its slots with it.
+    if (shellLife_.expired())
+        return;
+    NSynchronizerLocker slots(shell_.slotLock_);
+    shell_.morphOrigin_.reset();
+}
 
 NControl& NNimbrelAudioEffectPlugin::ABCDEditor::GetPad() const noexcept {
     return *pad_;
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::TakeLiveSettings() {
-    loadsSeen_ = shell_.GetSettingsLoadCount();
-    savedSettings_ = NXMLItem();
-    NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
-    shell_.StoreSettings(store);
+    {
+        // The count and the settings together: no switch or load may come between.
+        NSynchronizerLocker slots(shell_.slotLock_);
+        loadsSeen_ = shell_.GetSettingsLoadCount();
+        savedSettings_ = NXMLItem();
+        NStoreContext store(NStoreContext::Direction::Store, savedSettings_);
+        shell_.StoreSettings(store);
+        shell_.morphOrigin_ = MorphOrigin{savedSettings_, loadsSeen_};
+    }
     ReadSlots();
 }
 
@@ -328,15 +355,39 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::MoveHandle(double x, double y) {
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
-    if (shell_.GetSettingsLoadCount() != loadsSeen_)
-        TakeLiveSettings();
-    struct Change {
-        int32_t index;
-        double value;
-        bool known; // by the host
-    };
     std::vector<Change> changed;
     std::vector<AutomationAdapter*> touched;
+    SetResult result = SetResult::LoadCameIn;
+    // A load that comes in while the blend is prepared is taken over, and the blend prepared again; loads
+    // that keep coming leave this move to the next one.
+    for (int32_t attempt = 0; attempt < kSetAttempts && result == SetResult::LoadCameIn; ++attempt) {
+        if (shell_.GetSettingsLoadCount() != loadsSeen_)
+            TakeLiveSettings();
+        result = SetBlend(changed, touched);
+    }
+    if (result != SetResult::Changed)
+        return;
+    // After the lock: the filter's rebuild takes it only for its own short steps, building the curve's
+    // response outside it, so that the audio thread never waits for a whole rebuild of a morph step.
+    shell_.UpdateFromParameters();
+    if (NAudioEffectPlugin* effect = shell_.GetEffect()) {
+        NSynchronizerLocker lock(shell_.GetPluginLock());
+        effect->OnParameterChanged(-1);
+    }
+    // The controls show the new values without posting a change: a host hears of them once, here.
+    for (AutomationAdapter* adapter : touched)
+        NCatchAll("ABCDEditor::ApplyMorph", [adapter] { adapter->UpdateControl(); });
+    for (const Change& change : changed)
+        if (change.known)
+            shell_.SendAutomationToHost(change.index, change.value);
+    shell_.RefreshEditor();
+}
+
+NNimbrelAudioEffectPlugin::ABCDEditor::SetResult
+NNimbrelAudioEffectPlugin::ABCDEditor::SetBlend(std::vector<Change>& changed,
+                                                std::vector<AutomationAdapter*>& touched) {
+    changed.clear();
+    touched.clear();
     const auto count = std::min<size_t>(values_.size(), static_cast<size_t>(shell_.GetTotalParameterCount()));
     // The wholes are blended before the lock is taken; their parameters are not blended one by one.
     const Corners weights = Weights(x_, y_);
@@ -366,64 +417,58 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ApplyMorph() {
     changed.reserve(count);
     touched.reserve(count);
     bool updated = false;
-    {
-        NSynchronizerLocker lock(shell_.GetPluginLock());
-        for (auto& [adapter, blend, before] : blends) {
-            const int32_t first = adapter->GetFirstIndex();
-            for (size_t k = 0; k < before.size(); ++k)
-                before[k] = shell_.GetParameter(first + static_cast<int32_t>(k));
-            if (!adapter->SetFromMorphSource(*blend))
-                continue;
-            updated = true;
+    // Under the slot lock, and only over the settings the blend was made for: a switch made meanwhile
+    // must find them unmorphed, or it would keep the blend in the slot it leaves.
+    NSynchronizerLocker slots(shell_.slotLock_);
+    if (shell_.GetSettingsLoadCount() != loadsSeen_)
+        return SetResult::LoadCameIn;
+    NSynchronizerLocker lock(shell_.GetPluginLock());
+    for (auto& [adapter, blend, before] : blends) {
+        const int32_t first = adapter->GetFirstIndex();
+        for (size_t k = 0; k < before.size(); ++k)
+            before[k] = shell_.GetParameter(first + static_cast<int32_t>(k));
+        if (!adapter->SetFromMorphSource(*blend))
+            continue;
+        updated = true;
+        touched.push_back(adapter);
+        for (size_t k = 0; k < before.size(); ++k) {
+            const int32_t index = first + static_cast<int32_t>(k);
+            const double now = shell_.GetParameter(index);
+            if (std::fabs(now - before[k]) > kChangeThreshold)
+                changed.push_back({index, now, !adapter->IsTemporary()});
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (blendedWhole[i])
+            continue;
+        const auto index = static_cast<int32_t>(i);
+        const double v = Blend(values_[i], x_, y_);
+        if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
+            continue;
+        // Silently, so that no parameter marks a second update for the next block.
+        shell_.SetParameter(index, v, true);
+        updated = true;
+        AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(index));
+        if (adapter == nullptr)
+            continue;
+        changed.push_back({index, shell_.GetParameter(index), !adapter->IsTemporary()});
+        if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
             touched.push_back(adapter);
-            for (size_t k = 0; k < before.size(); ++k) {
-                const int32_t index = first + static_cast<int32_t>(k);
-                const double now = shell_.GetParameter(index);
-                if (std::fabs(now - before[k]) > kChangeThreshold)
-                    changed.push_back({index, now, !adapter->IsTemporary()});
-            }
-        }
-        for (size_t i = 0; i < count; ++i) {
-            if (blendedWhole[i])
-                continue;
-            const auto index = static_cast<int32_t>(i);
-            const double v = Blend(values_[i], x_, y_);
-            if (!(std::fabs(v - shell_.GetParameter(index)) > kChangeThreshold))
-                continue;
-            // Silently, so that no parameter marks a second update for the next block.
-            shell_.SetParameter(index, v, true);
-            updated = true;
-            AutomationAdapter* adapter = shell_.GetAutomationAdapter(shell_.FindAutomationAdapter(index));
-            if (adapter == nullptr)
-                continue;
-            changed.push_back({index, shell_.GetParameter(index), !adapter->IsTemporary()});
-            if (std::find(touched.begin(), touched.end(), adapter) == touched.end())
-                touched.push_back(adapter);
-        }
     }
-    if (!updated)
-        return;
-    // After the lock: the filter's rebuild takes it only for its own short steps, building the curve's
-    // response outside it, so that the audio thread never waits for a whole rebuild of a morph step.
-    shell_.UpdateFromParameters();
-    if (NAudioEffectPlugin* effect = shell_.GetEffect()) {
-        NSynchronizerLocker lock(shell_.GetPluginLock());
-        effect->OnParameterChanged(-1);
-    }
-    // The controls show the new values without posting a change: a host hears of them once, here.
-    for (AutomationAdapter* adapter : touched)
-        NCatchAll("ABCDEditor::ApplyMorph", [adapter] { adapter->UpdateControl(); });
-    for (const Change& change : changed)
-        if (change.known)
-            shell_.SendAutomationToHost(change.index, change.value);
-    shell_.RefreshEditor();
+    return updated ? SetResult::Changed : SetResult::Unchanged;
 }
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
-    if (shell_.GetSettingsLoadCount() != loadsSeen_)
-        return;
-    NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
-    shell_.StoreSettings(load);
+    {
+        // The check and the load together: a switch between them would load the slot it left into the
+        // slot it entered.
+        NSynchronizerLocker slots(shell_.slotLock_);
+        shell_.morphOrigin_.reset();
+        if (shell_.GetSettingsLoadCount() != loadsSeen_)
+            return;
+        NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
+        shell_.StoreSettings(load);
+    }
     shell_.SendAllParametersToHost();
     shell_.RefreshEditor();
 }
@@ -447,6 +492,11 @@ void NNimbrelAudioEffectPlugin::OnPresetMorph(NControl& editor) {
         if (result != kModalAccepted) {
             morph->RestoreSettings();
             return;
+        }
+        {
+            // Kept: the morphed settings are the current slot's from now on.
+            NSynchronizerLocker lock(slotLock_);
+            morphOrigin_.reset();
         }
         SendAllParametersToHost();
         const int32_t current = currentPreset_;

@@ -30,7 +30,10 @@ class NButton;
 ///
 /// A load that replaces the live settings while the window is open (a state from the host, a program
 /// change, a paste) wins over the morph: the next move starts from the loaded settings and slots, which
-/// a cancel then restores; a cancel with no move since the load leaves the loaded settings alone.
+/// a cancel then restores; a cancel with no move since the load leaves the loaded settings alone. A slot
+/// switch keeps in the slot it leaves that slot's own settings, never the morph. Moves, cancels and
+/// switches take the slot lock for their check of the load count and their change of the settings, so
+/// that none comes between another's check and change.
 ///
 /// Close ends the window with `kModalAccepted` (the morph is kept); Escape and the close box end it
 /// cancelled. The handle starts in the corner of the current slot (the centre for E to H). The state file
@@ -101,14 +104,27 @@ private:
         NString id;
         std::array<std::unique_ptr<AutomationAdapter::MorphSource>, 4> sources;
     };
-    /// The live settings become the ones to restore, and the slots are read into the table.
+    struct Change {
+        int32_t index;
+        double value;
+        bool known; // by the host
+    };
+    enum class SetResult { Unchanged, Changed, LoadCameIn };
+    /// How often a move prepares its blend again when loads come in meanwhile.
+    static constexpr int32_t kSetAttempts = 3;
+    /// The live settings become the ones to restore (and the current slot's own, should a switch leave it
+    /// while the window is open), and the slots are read into the table.
     void TakeLiveSettings();
+    /// Sets the blend at the handle's position, unless a load came in since the settings were taken;
+    /// collects the changed parameters and their adapters.
+    SetResult SetBlend(std::vector<Change>& changed, std::vector<AutomationAdapter*>& touched);
     void ReadSlots();
     /// The live adapter of `blend`, while it still covers the same parameters; else null.
     AutomationAdapter* FindLiveAdapter(const WholeBlend& blend) const;
     void OnClose(NOnClickParams& params);
 
     NNimbrelAudioEffectPlugin& shell_;
+    std::weak_ptr<const void> shellLife_;
     double x_ = 0.5;
     double y_ = 0.5;
     std::vector<Corners> values_;

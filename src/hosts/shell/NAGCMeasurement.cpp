@@ -81,11 +81,13 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
             return;
         }
         const std::weak_ptr<const void> life = WatchLife();
-        // The switch goes off again, and processing without it, however the measurement ends.
+        // The switch goes off again, and processing without it, however the measurement ends; unless a
+        // state loaded meanwhile set it.
         class SwitchBack {
         public:
             SwitchBack(NNimbrelAudioEffectPlugin& shell, const std::weak_ptr<const void>& life)
-                : shell_(shell), life_(life) {}
+                : shell_(shell), life_(life), agcLoadsSeen_(shell.agcLoads_.load(std::memory_order_acquire)) {
+            }
             ~SwitchBack() { Now(); }
             SwitchBack(const SwitchBack&) = delete;
             SwitchBack& operator=(const SwitchBack&) = delete;
@@ -94,6 +96,8 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
                 if (done_ || life_.expired())
                     return;
                 done_ = true;
+                if (shell_.agcLoads_.load(std::memory_order_acquire) != agcLoadsSeen_)
+                    return;
                 NCatchAll("NNimbrelAudioEffectPlugin::OnSetAGC", [&] {
                     shell_.SetGainCompensationRequested(false);
                     shell_.InitProcessing();
@@ -103,16 +107,24 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         private:
             NNimbrelAudioEffectPlugin& shell_;
             const std::weak_ptr<const void>& life_;
+            const uint32_t agcLoadsSeen_;
             bool done_ = false;
         };
         SetGainCompensationRequested(true);
         SwitchBack switchBack(*this, life);
         InitProcessing();
+        const uint32_t loadsSeen = GetSettingsLoadCount();
         // The measured gain goes in as the window closes, so that the editor shows it from then on.
         bool measured = false;
         bool folded = false;
+        bool replaced = false;
         const auto fold = [&] {
             NCatchAll("NNimbrelAudioEffectPlugin::OnSetAGC", [&] {
+                // The gain was measured for settings that a load has replaced: the loaded ones stay as
+                // loaded.
+                replaced = GetSettingsLoadCount() != loadsSeen;
+                if (replaced)
+                    return;
                 // The stage starts at 0 and reports its first gain with the first processed block.
                 const double factor = GetGainCompensation().CurrentGain();
                 measured = factor > 0.0 && std::isfinite(factor);
@@ -129,6 +141,8 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
             result = RunModal(window, &editor);
         }
         if (life.expired() || result != kModalAccepted)
+            return;
+        if (replaced)
             return;
         if (!measured) {
             // Not while the box waits for the user: the audio goes on uncompensated meanwhile.

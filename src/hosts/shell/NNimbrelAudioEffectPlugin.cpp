@@ -139,6 +139,8 @@ void NNimbrelAudioEffectPlugin::OnChangePreset() {
 void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
     // The slot that is left keeps the settings that the load replaced, written after the plug-in lock; a
     // load that fails changes nothing, and then nothing has switched.
+    // While the A/B/C/D window morphs them, the replaced settings are not the slot's own.
+    const bool morphed = morphOrigin_.has_value() && morphOrigin_->loads == GetSettingsLoadCount();
     NXMLItem live;
     try {
         NStoreContext load(NStoreContext::Direction::Load, slots_[static_cast<size_t>(target)]);
@@ -146,6 +148,11 @@ void NNimbrelAudioEffectPlugin::SwitchPresetLocked(int32_t target) {
     } catch (...) {
         requestedPreset_ = currentPreset_.load();
         throw;
+    }
+    if (morphed) {
+        live = std::move(morphOrigin_->settings);
+        // The settings just loaded are unmorphed until the window takes them at its next move.
+        morphOrigin_.reset();
     }
     slots_[static_cast<size_t>(currentPreset_.load())] = live;
     previousPreset_ = currentPreset_.load();
@@ -336,6 +343,8 @@ void NNimbrelAudioEffectPlugin::Store(NStoreContext& context) {
     if (item.FindAttribute("AGC") != nullptr)
         agc = static_cast<uint8_t>(item.GetAttributeOr("AGC", "0").ToInteger()) != 0;
     LoadState(context, agc);
+    if (agc)
+        agcLoads_.fetch_add(1, std::memory_order_acq_rel);
     currentPreset_ = current;
     requestedPreset_ = current;
     slots_ = slots;

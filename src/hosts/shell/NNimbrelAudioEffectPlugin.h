@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class NShellEditorHeader;
 
@@ -32,7 +33,8 @@ public:
 ///
 /// Preset slots A to H (indices 0 ... 7). The current slot's settings are live in the plug-in; every other
 /// slot holds the settings of its preset as `StoreSettings` writes them. A switch stores the live settings
-/// into the slot it leaves, loads the slot it enters and sends every parameter's value to the host. The
+/// into the slot it leaves (while the A/B/C/D window morphs them, the slot's own settings from before the
+/// morph instead), loads the slot it enters and sends every parameter's value to the host. The
 /// user switches with the editor header's selector (which writes the requested index, then calls
 /// `OnChangePreset`) or by MIDI program change; the selector learns of such a switch through
 /// `GetPresetSelectionEvent`. All eight slots go into the plug-in state.
@@ -157,7 +159,9 @@ public:
     /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
     /// in and switches it off again. The new gain is sent to the host. Without audio during the
     /// measurement the gain stays, the switch goes off and then, while the editor is still shown, an
-    /// information box says so. The switch, processing and the cursor are restored on every way out.
+    /// information box says so. The switch, processing and the cursor are restored on every way out. A
+    /// load during the measurement (a state, a slot switch, a paste) wins: nothing is folded in, and the
+    /// switch stays as a loaded state set it.
     void OnSetAGC(NControl& editor);
     /// The AGC switch's change handler: processing is set up again for the new switch.
     void OnAGCChange();
@@ -281,6 +285,16 @@ private:
     std::atomic<int32_t> requestedPreset_{0};
     std::atomic<int32_t> previousPreset_{-1};
     std::array<NXMLItem, kPresetSlotCount> slots_;
+    /// The current slot's own settings while the A/B/C/D window morphs the live ones, with the load count
+    /// when they were taken: a switch made before any other load keeps them in the slot it leaves, not the
+    /// morphed live settings. Under the slot lock.
+    struct MorphOrigin {
+        NXMLItem settings;
+        uint32_t loads = 0;
+    };
+    std::optional<MorphOrigin> morphOrigin_;
+    /// How many loaded states have carried the AGC switch: the measurement leaves the switch to them.
+    std::atomic<uint32_t> agcLoads_{0};
     /// The slot a program change asks for; -1 for none.
     std::atomic<int32_t> pendingProgramSlot_{-1};
     /// The effect library the shell was made with: the A/B/C/D window reads slots through a scratch

@@ -491,6 +491,64 @@ TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
     }
 }
 
+TEST_F(ABCD, ASlotLeftWhileMorphingKeepsItsOwnSettings) {
+    // Program changes while the window is open: each slot that is left keeps its own Tone, never the
+    // morph, and a cancel leaves the slot last switched to as it was loaded.
+    MakeSlots();
+    const double tones[] = {0.0, 1.0, 0.25, 0.75};
+    {
+        Shell::ABCDEditor morph(editor, shell);
+        morph.MoveHandle(1.0, 1.0);
+        shell.SetRequestedPresetIndex(1);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[1]);
+        // The next move blends the slots as they are now, B's loaded settings in the corner of B.
+        morph.MoveHandle(0.0, 1.0);
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[2]);
+        shell.SetRequestedPresetIndex(2);
+        shell.OnChangePreset();
+        morph.RestoreSettings();
+    }
+    EXPECT_EQ(shell.GetCurrentPresetIndex(), 2);
+    EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[2]);
+    for (const int32_t slot : {0, 1, 3, 2}) {
+        shell.SetRequestedPresetIndex(slot);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[slot]) << slot;
+    }
+}
+
+TEST_F(ABCD, CancelsRacingProgramChangesLeaveEveryoneItsOwnSettings) {
+    // Program changes on the audio thread (made by the worker) against moves and cancels on the GUI
+    // thread: however they interleave, the live Tone is the current slot's own, and so is every slot's.
+    MakeSlots();
+    const double tones[] = {0.0, 1.0, 0.25, 0.75};
+    for (int32_t round = 0; round < 24; ++round) {
+        const int32_t target = (round + 1) % 4;
+        Shell::ABCDEditor morph(editor, shell);
+        morph.MoveHandle(round % 2 == 0 ? 1.0 : 0.0, 0.5);
+        std::thread audio([&] {
+            Process(1);
+            shell.ProcessProgramChange(0, 0.0, 0, target);
+            Process(1);
+        });
+        // Before, about at and after the worker's look, which comes every 20 ms.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (round % 8)));
+        morph.RestoreSettings();
+        audio.join();
+        // Until the worker has switched.
+        for (int32_t wait = 0; wait < 400 && shell.GetCurrentPresetIndex() != target; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(shell.GetCurrentPresetIndex(), target) << round;
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[target]) << round;
+    }
+    for (const int32_t slot : {0, 1, 2, 3}) {
+        shell.SetRequestedPresetIndex(slot);
+        shell.OnChangePreset();
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tones[slot]) << slot;
+    }
+}
+
 TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKnow) {
     NTestAutomationHost dynamicHost;
     Shell dynamic;
@@ -541,6 +599,47 @@ TEST_F(ABCD, TheHandleIsRepaintedAtOnceWhereItMoves) {
     const int32_t y = pad.GetWindowY() + target.y;
     EXPECT_NE(Desktop().GetWindowImage(morph).ColorAt(x, y), before.ColorAt(x, y));
     morph.RestoreSettings();
+}
+
+TEST_F(ABCD, ADragEndsWhenTheButtonIsReleasedElsewhere) {
+    // After a press on the pad, whatever ends the drag out of the pad's sight, a later move over the pad
+    // with the button down (a press that went elsewhere) moves nothing and reports nothing.
+    MakeSlots();
+    struct Case {
+        const char* name;
+        NSystemEventType ending; // sent to the pad after the press; MouseMove: one without the button
+    };
+    for (const Case c : {Case{"a move without the button", NSystemEventType::MouseMove},
+                         Case{"the focus lost", NSystemEventType::FocusLost},
+                         Case{"the pad hidden", NSystemEventType::Hiding}}) {
+        SCOPED_TRACE(c.name);
+        Shell::ABCDEditor morph(editor, shell);
+        morph.SetSize(300, 300);
+        Show(morph);
+        Pump();
+        NControl& pad = morph.GetPad();
+        const NRect own{0, 0, pad.GetWidth(), pad.GetHeight()};
+        const auto send = [&](NSystemEventType type, NPoint at, uint8_t modifiers) {
+            NSystemEvent event;
+            event.type = type;
+            event.x = pad.GetWindowX() + at.x;
+            event.y = pad.GetWindowY() + at.y;
+            event.modifiers = modifiers;
+            pad.ProcessKeyboardEvent(event);
+        };
+        send(NSystemEventType::LeftButtonDown, Shell::ABCDEditor::HandleCentre(own, 0.5, 0.0),
+             kModLeftButton);
+        ASSERT_NEAR(morph.GetX(), 0.5, 0.01);
+        const NPoint later = Shell::ABCDEditor::HandleCentre(own, 1.0, 0.0);
+        send(c.ending, later, 0);
+        const double tone = shell.GetParameter(1);
+        host.automation.clear();
+        send(NSystemEventType::MouseMove, later, kModLeftButton);
+        EXPECT_NEAR(morph.GetX(), 0.5, 0.01);
+        EXPECT_DOUBLE_EQ(shell.GetParameter(1), tone);
+        EXPECT_TRUE(host.automation.empty());
+        morph.RestoreSettings();
+    }
 }
 
 TEST_F(ABCD, TheHandleOnACornerLeavesItsLetterReadable) {
@@ -791,6 +890,56 @@ TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {
     for (const auto& change : host.automation)
         gainSent = gainSent || (change.index == 0 && std::fabs(change.value - Gain()) < 1e-12);
     EXPECT_TRUE(gainSent);
+}
+
+TEST_F(ShellWindows, AGCLeavesSettingsLoadedDuringTheMeasurementAsLoaded) {
+    // Measured at +6 dB; near the end a state (Gain -3 dB, "AGC" as given) or slot B (Gain 0 dB) is
+    // loaded: the loaded Gain stays, nothing measured is folded into it, and the switch is as loaded.
+    const auto gainOf = [](double dB) { return (dB + 24.0) / 48.0; };
+    shell.SetParameter(0, gainOf(-3.0), false);
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    shell.Store(store);
+    shell.SetRequestedPresetIndex(1);
+    shell.OnChangePreset();
+    shell.SetParameter(0, gainOf(0.0), false);
+    shell.SetRequestedPresetIndex(0);
+    shell.OnChangePreset();
+    struct Case {
+        const char* name;
+        int32_t stateAGC; // -1: slot B instead of the state
+        double gainDB;
+        bool compensating;
+    };
+    for (const Case c : {Case{"a state with AGC on", 1, -3.0, true},
+                         Case{"a state with AGC off", 0, -3.0, false}, Case{"slot B", -1, 0.0, false}}) {
+        SCOPED_TRACE(c.name);
+        shell.SetGainCompensationRequested(false);
+        shell.InitProcessing();
+        shell.SetParameter(0, gainOf(6.0), false);
+        for (int32_t step = 0; step < Shell::kAGCSteps; ++step)
+            Desktop().Post([&, step] {
+                if (step == Shell::kAGCSteps - 2) {
+                    if (c.stateAGC >= 0) {
+                        state.SetAttributeInt("AGC", c.stateAGC);
+                        NStoreContext load(NStoreContext::Direction::Load, state);
+                        shell.Store(load);
+                    } else {
+                        shell.SetRequestedPresetIndex(1);
+                        shell.OnChangePreset();
+                    }
+                }
+                Process(10);
+                Desktop().AdvanceClock(Shell::kAGCStepMs);
+            });
+        shell.OnSetAGC(*editor);
+        EXPECT_NEAR(Gain(), gainOf(c.gainDB), 1e-9);
+        EXPECT_EQ(shell.IsGainCompensationRequested(), c.compensating);
+        EXPECT_EQ(Manager().GetForcedCursor(), -1);
+        // Back to slot A for the next case.
+        shell.SetRequestedPresetIndex(0);
+        shell.OnChangePreset();
+    }
 }
 
 TEST_F(ShellWindows, AGCEndsCancelledWhenTheHostClosesTheEditor) {
