@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "data/streams/NMemoryStream.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -87,10 +91,23 @@ NXMLItem OtherState() {
     return state;
 }
 
+std::string Document(Effect& effect) {
+    NXMLItem item("settings");
+    effect.Store(item);
+    NMemoryStream stream;
+    item.WriteDocument(stream, true, "UTF-8");
+    std::string text(static_cast<size_t>(stream.GetSize()), '\0');
+    stream.Seek(0, NSeekOrigin::Start);
+    if (!text.empty())
+        stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
 // The commit takes the curve, the areas and the analyser's settings (whose weighting curve holds many
 // points) over by swapping, and the analyser's set-up made while reading: nothing allocates under the lock.
 TEST(EqualizerStateLoad, TheCommitSwapsEverythingInWithoutAllocatingUnderTheLock) {
     Fixture f;
+    const int freshPrefilter = f.effect.GetAnalyzer().Settings().prefilter.GetPointCount();
     const NXMLItem state = OtherState();
     NPluginLoad load;
     f.effect.PrepareCustomState(state, load);
@@ -99,6 +116,73 @@ TEST(EqualizerStateLoad, TheCommitSwapsEverythingInWithoutAllocatingUnderTheLock
     EXPECT_EQ(f.effect.GetAnalyzer().GetFftSize(), 16384);
     EXPECT_EQ(f.effect.GetShapeEnvelope().GetPointCount(), 20);
     EXPECT_EQ(f.effect.GetAreas().GetItems().GetCount(), 1);
+
+    // Committing again puts the state from before back, the same way; its set-up is made after the lock.
+    EXPECT_EQ(f.CountUnderLock([&] { f.effect.CommitCustomState(load); }), 0);
+    EXPECT_EQ(f.effect.GetAnalyzer().Settings().prefilter.GetPointCount(), freshPrefilter);
+    EXPECT_EQ(f.effect.GetAreas().GetItems().GetCount(), 0);
+    f.effect.CompleteLoad();
+    EXPECT_EQ(f.effect.GetAnalyzer().GetFftSize(), 4096);
+}
+
+// The host sets processing up at another rate between the reading and the commit: the set-up made while
+// reading no longer fits, and the one for the new rate is made after the lock.
+TEST(EqualizerStateLoad, ANewRateBeforeTheCommitSetsTheAnalyserUpAfterTheLock) {
+    Fixture f;
+    const NXMLItem state = OtherState();
+    NPluginLoad load;
+    f.effect.PrepareCustomState(state, load);
+    f.effect.InitProcessing(2, 96000.0);
+    EXPECT_EQ(f.CountUnderLock([&] { f.effect.CommitCustomState(load); }), 0);
+    f.effect.CompleteLoad();
+    EXPECT_EQ(f.effect.GetAnalyzer().GetSampleRate(), 96000.0);
+    EXPECT_EQ(f.effect.GetAnalyzer().GetFftSize(), 16384);
+}
+
+/// An equalizer whose next `OnLoaded` fails, as a rebuild out of memory would.
+class FailingEffect : public Effect {
+public:
+    void OnLoaded() override {
+        if (failNext) {
+            failNext = false;
+            throw std::bad_alloc();
+        }
+        Effect::OnLoaded();
+    }
+    bool failNext = false;
+};
+
+// A load that fails after the custom state was swapped in leaves everything as it was: declarations,
+// curve, areas, analyser settings and set-up. Putting it back swaps too; the set-up for the settings from
+// before is made after the lock.
+TEST(EqualizerStateLoad, ALoadThatFailsLeavesTheEqualizerAsItWas) {
+    AllocationCountingLock lock;
+    FailingEffect effect;
+    effect.SetLockReference(&lock);
+    effect.InitProcessing(2, 48000.0);
+    effect.UpdateFromParameters();
+    const std::string before = Document(effect);
+    const NXMLItem state = OtherState();
+    const std::unique_ptr<NPluginLoad> load = effect.PrepareLoad(state);
+    effect.failNext = true;
+    lock.counting = true;
+    EXPECT_THROW(effect.CommitLoad(*load), std::bad_alloc);
+    lock.counting = false;
+    EXPECT_EQ(lock.allocations, 0);
+    effect.CompleteLoad();
+    EXPECT_EQ(Document(effect), before);
+    EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 4096);
+    EXPECT_EQ(effect.GetShapeEnvelope().GetPointCount(), 2);
+
+    // Through `Load`, which completes by itself, and then without a failure.
+    effect.failNext = true;
+    EXPECT_THROW(effect.Load(const_cast<NXMLItem&>(state)), std::bad_alloc);
+    EXPECT_EQ(Document(effect), before);
+    EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 4096);
+    effect.Load(const_cast<NXMLItem&>(state));
+    EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 16384);
+    EXPECT_EQ(effect.GetDeclaration(Effect::kRange).number.value, 12.0);
+    effect.SetLockReference(nullptr);
 }
 
 } // namespace
