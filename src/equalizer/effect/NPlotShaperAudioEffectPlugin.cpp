@@ -474,9 +474,10 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
         custom->analyser.Store(context);
     }
     custom->analyserChanged = StoredBytes(custom->analyser) != liveAnalyser;
-    // The analyser's new set-up is made here, with no lock held, so that the commit only swaps it in.
+    // The analyser's new set-up is made here, with no lock held, so that the commit only swaps it in; an
+    // instance that only reads settings analyses nothing and needs none.
     custom->kernel = NSpectralAnalyzerAdvanced::KernelFor(custom->analyser);
-    if (custom->analyserChanged) {
+    if (custom->analyserChanged && !GetInfo().context->settingsOnly) {
         custom->analyserSetUp = std::make_unique<NSpectralAnalyzerAdvanced::PreparedSetUp>();
         custom->analyserSetUp->settings = custom->analyser;
         analyser_.PrepareSetUp(*custom->analyserSetUp, sampleRate, true);
@@ -507,6 +508,8 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     analyser_.SwapSmoothingKernel(custom->kernel);
     // Committing the load again puts the settings from before back, to be set up for them again.
     custom->analyserChanged = true;
+    if (GetInfo().context->settingsOnly)
+        return;
     // Also before processing starts (at the analyser's own rate then): an open editor shows the loaded
     // settings.
     const double rate = sampleRate_ > 0.0 ? sampleRate_ : analyser_.GetSampleRate();

@@ -131,7 +131,8 @@ public:
     /// up again only when the loaded settings differ from those it was set up for, before processing
     /// starts too (at its own rate), so that an open editor shows them. That set-up is made aside with the
     /// reading and only swapped in under the lock, so that the audio thread waits for no allocation; when
-    /// the rate changed meanwhile, `CompleteLoad` makes it again after the lock.
+    /// the rate changed meanwhile, `CompleteLoad` makes it again after the lock. An instance that only
+    /// reads settings (`NProcessingContext::settingsOnly`) sets the analyser up for none.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
     /// Sets the analyser up, aside, for settings that a commit swapped in without a set-up ready for them

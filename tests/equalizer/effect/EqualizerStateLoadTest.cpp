@@ -139,6 +139,23 @@ TEST(EqualizerStateLoad, ANewRateBeforeTheCommitSetsTheAnalyserUpAfterTheLock) {
     EXPECT_EQ(f.effect.GetAnalyzer().GetFftSize(), 16384);
 }
 
+// An instance that only reads settings (the morph's reader of preset slots) takes the loaded analyser
+// settings without setting the analyser up for them.
+TEST(EqualizerStateLoad, AnInstanceThatOnlyReadsSettingsSetsTheAnalyserUpForNone) {
+    Effect effect;
+    effect.GetInfo().context->settingsOnly = true;
+    const uint64_t setUps = effect.GetAnalyzer().GetConfigureCount();
+    NXMLItem state = OtherState();
+    effect.Load(state);
+    EXPECT_EQ(effect.GetAnalyzer().Settings().fftSizePow, 14);
+    EXPECT_EQ(effect.GetAnalyzer().Settings().prefilter.GetPointCount(), kPrefilterPoints);
+    EXPECT_EQ(effect.GetAnalyzer().GetConfigureCount(), setUps);
+    effect.GetAnalyzer().Settings().fftSizePow = 12;
+    effect.Load(state);
+    EXPECT_EQ(effect.GetAnalyzer().Settings().fftSizePow, 14);
+    EXPECT_EQ(effect.GetAnalyzer().GetConfigureCount(), setUps);
+}
+
 /// An equalizer whose next `OnLoaded` fails, as a rebuild out of memory would.
 class FailingEffect : public Effect {
 public:
