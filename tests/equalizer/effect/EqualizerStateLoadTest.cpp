@@ -43,8 +43,21 @@ private:
     std::optional<ffttest::AllocationCounter> counter_;
 };
 
+/// An equalizer whose next `OnLoaded` fails, as a rebuild out of memory would.
+class FailingEffect : public Effect {
+public:
+    void OnLoaded() override {
+        if (failNext) {
+            failNext = false;
+            throw std::bad_alloc();
+        }
+        Effect::OnLoaded();
+    }
+    bool failNext = false;
+};
+
 /// An equalizer on a counting lock, prepared for processing at 48 kHz.
-struct Fixture {
+template <class E = Effect> struct Fixture {
     Fixture() {
         effect.SetLockReference(&lock);
         effect.InitProcessing(2, 48000.0);
@@ -62,7 +75,7 @@ struct Fixture {
     }
 
     AllocationCountingLock lock;
-    Effect effect;
+    E effect;
 };
 
 constexpr int kPrefilterPoints = 50;
@@ -106,7 +119,7 @@ std::string Document(Effect& effect) {
 // The commit takes the curve, the areas and the analyser's settings (whose weighting curve holds many
 // points) over by swapping, and the analyser's set-up made while reading: nothing allocates under the lock.
 TEST(EqualizerStateLoad, TheCommitSwapsEverythingInWithoutAllocatingUnderTheLock) {
-    Fixture f;
+    Fixture<> f;
     const int freshPrefilter = f.effect.GetAnalyzer().Settings().prefilter.GetPointCount();
     const NXMLItem state = OtherState();
     NPluginLoad load;
@@ -128,7 +141,7 @@ TEST(EqualizerStateLoad, TheCommitSwapsEverythingInWithoutAllocatingUnderTheLock
 // The host sets processing up at another rate between the reading and the commit: the set-up made while
 // reading no longer fits, and the one for the new rate is made after the lock.
 TEST(EqualizerStateLoad, ANewRateBeforeTheCommitSetsTheAnalyserUpAfterTheLock) {
-    Fixture f;
+    Fixture<> f;
     const NXMLItem state = OtherState();
     NPluginLoad load;
     f.effect.PrepareCustomState(state, load);
@@ -156,36 +169,17 @@ TEST(EqualizerStateLoad, AnInstanceThatOnlyReadsSettingsSetsTheAnalyserUpForNone
     EXPECT_EQ(effect.GetAnalyzer().GetConfigureCount(), setUps);
 }
 
-/// An equalizer whose next `OnLoaded` fails, as a rebuild out of memory would.
-class FailingEffect : public Effect {
-public:
-    void OnLoaded() override {
-        if (failNext) {
-            failNext = false;
-            throw std::bad_alloc();
-        }
-        Effect::OnLoaded();
-    }
-    bool failNext = false;
-};
-
 // A load that fails after the custom state was swapped in leaves everything as it was: declarations,
 // curve, areas, analyser settings and set-up. Putting it back swaps too; the set-up for the settings from
 // before is made after the lock.
 TEST(EqualizerStateLoad, ALoadThatFailsLeavesTheEqualizerAsItWas) {
-    AllocationCountingLock lock;
-    FailingEffect effect;
-    effect.SetLockReference(&lock);
-    effect.InitProcessing(2, 48000.0);
-    effect.UpdateFromParameters();
+    Fixture<FailingEffect> f;
+    FailingEffect& effect = f.effect;
     const std::string before = Document(effect);
-    const NXMLItem state = OtherState();
+    NXMLItem state = OtherState();
     const std::unique_ptr<NPluginLoad> load = effect.PrepareLoad(state);
     effect.failNext = true;
-    lock.counting = true;
-    EXPECT_THROW(effect.CommitLoad(*load), std::bad_alloc);
-    lock.counting = false;
-    EXPECT_EQ(lock.allocations, 0);
+    EXPECT_EQ(f.CountUnderLock([&] { EXPECT_THROW(effect.CommitLoad(*load), std::bad_alloc); }), 0);
     effect.CompleteLoad();
     EXPECT_EQ(Document(effect), before);
     EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 4096);
@@ -193,13 +187,12 @@ TEST(EqualizerStateLoad, ALoadThatFailsLeavesTheEqualizerAsItWas) {
 
     // Through `Load`, which completes by itself, and then without a failure.
     effect.failNext = true;
-    EXPECT_THROW(effect.Load(const_cast<NXMLItem&>(state)), std::bad_alloc);
+    EXPECT_THROW(effect.Load(state), std::bad_alloc);
     EXPECT_EQ(Document(effect), before);
     EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 4096);
-    effect.Load(const_cast<NXMLItem&>(state));
+    effect.Load(state);
     EXPECT_EQ(effect.GetAnalyzer().GetFftSize(), 16384);
     EXPECT_EQ(effect.GetDeclaration(Effect::kRange).number.value, 12.0);
-    effect.SetLockReference(nullptr);
 }
 
 } // namespace
