@@ -64,6 +64,10 @@ public:
         std::array<float, kPoints> prefilterFactors{};
     };
 
+    /// The rate to give `Configure` for the analyser's current one, which processing sets: read under the
+    /// lock when the set-up is made, so that a new rate from the host meanwhile is never undone.
+    static constexpr double kCurrentRate = 0.0;
+
     /// Applies the settings for `sampleRate` Hz (an invalid rate keeps the current one): FFT size, window,
     /// time resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains`
     /// also the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts

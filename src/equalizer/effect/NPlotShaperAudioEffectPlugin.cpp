@@ -543,8 +543,7 @@ void NPlotShaperAudioEffectPlugin::CompleteLoad() {
             return;
         analyserSetUpPending_ = false;
     }
-    // At the analyser's rate, which processing gives it: a new rate meanwhile makes the set-up again.
-    analyser_.Configure(0.0, true);
+    analyser_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, true);
 }
 
 void NPlotShaperAudioEffectPlugin::StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) {
