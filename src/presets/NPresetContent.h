@@ -11,12 +11,19 @@ class NXMLItem;
 //   static bool Load(X&, NXMLItem& plainPreset, NObject* parent)   false when the preset was not applied
 //   static bool Store(X&, NXMLItem& preset, int32_t presetCount, NObject* parent, bool keepName)
 //                                                                    false when nothing was stored
+// and, when it has something to do once a load succeeded that must not run under the manager's preset
+// lock (telling a host of the new values),
+//   static void Loaded(X&)
 // The item handed to Load is a temporary in plain form: a class must not keep it.
 
 /// Classes with preset operations of their own: `LoadPreset(item, parent)` and
-/// `StoreNewPreset(item, presetCount, parent, keepName)`.
+/// `StoreNewPreset(item, presetCount, parent, keepName)`, and `PresetLoaded()` where they have one.
 template <class X> struct NPresetContent {
     static bool Load(X& object, NXMLItem& item, NObject* parent) { return object.LoadPreset(item, parent); }
+    static void Loaded(X& object) {
+        if constexpr (requires { object.PresetLoaded(); })
+            object.PresetLoaded();
+    }
     static bool Store(X& object, NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) {
         return object.StoreNewPreset(item, presetCount, parent, keepName);
     }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -109,10 +110,15 @@ void NPresetManagerBase::AnnounceLoaded() {
 }
 
 bool NPresetManagerBase::LoadPlain(NXMLItem& item, NObject* parent) {
-    const bool loaded = LoadManaged(item, parent);
-    if (loaded)
-        AnnounceLoaded();
-    return loaded;
+    if (!LoadManaged(item, parent))
+        return false;
+    FinishLoad();
+    return true;
+}
+
+void NPresetManagerBase::FinishLoad() {
+    AfterLoadManaged();
+    AnnounceLoaded();
 }
 
 bool NPresetManagerBase::LoadPresetItem(const NXMLItem& item, NObject* parent) {
@@ -122,41 +128,57 @@ bool NPresetManagerBase::LoadPresetItem(const NXMLItem& item, NObject* parent) {
     return LoadPlain(plain, parent);
 }
 
+bool NPresetManagerBase::LoadPresetAsCurrent(const NXMLItem& item, int32_t index, NObject* parent) {
+    return LoadAsCurrent(item, index, std::nullopt, parent);
+}
+
+bool NPresetManagerBase::LoadAsCurrent(const NXMLItem& item, int32_t index, std::optional<int32_t> expected,
+                                       NObject* parent) {
+    NXMLItem plain;
+    NExpandPresetItem(item, plain);
+    {
+        // The settings and the index change together: a state stored meanwhile has both or neither. What
+        // the load tells others (the host among them) comes after, so that nobody it calls waits for us.
+        NSynchronizerLocker presetGuard(presetLock_);
+        if (expected && GetCurrentPreset() != *expected)
+            return false;
+        if (!LoadManaged(plain, parent))
+            return false;
+        SetCurrentPreset(index);
+    }
+    FinishLoad();
+    return true;
+}
+
 bool NPresetManagerBase::StorePresetItem(NXMLItem& item, int32_t presetCount, NObject* parent,
                                          bool keepName) {
     return StoreManaged(item, presetCount, parent, keepName);
 }
 
 bool NPresetManagerBase::StepPreset(NObject* parent, int32_t delta) {
-    // The settings and the index change together: a state stored meanwhile has both or neither.
-    NSynchronizerLocker presetGuard(presetLock_);
+    // The library is read with no lock held; a step that another one overtook meanwhile loads nothing.
+    const int32_t current = GetCurrentPreset();
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || presets.IsEmpty())
         return false;
     const int64_t count = presets.GetCount();
     // In 64 bits: `currentPreset` may be any stored value.
-    int64_t index = int64_t{GetCurrentPreset()} + delta;
+    int64_t index = int64_t{current} + delta;
     if (index < 0)
         index += 100 * count;
-    index = std::max<int64_t>(index, 0) % count;
-    if (!LoadPresetItem(*presets[static_cast<int32_t>(index)], parent))
-        return false;
-    SetCurrentPreset(static_cast<int32_t>(index));
-    return true;
+    const auto chosen = static_cast<int32_t>(std::max<int64_t>(index, 0) % count);
+    return LoadAsCurrent(*presets[chosen], chosen, current, parent);
 }
 
 bool NPresetManagerBase::SelectRandomPreset(NObject* parent) {
-    NSynchronizerLocker presetGuard(presetLock_);
+    const int32_t current = GetCurrentPreset();
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || presets.IsEmpty())
         return false;
     const int32_t index = DrawIndex(presets.GetCount());
-    if (!LoadPresetItem(*presets[index], parent))
-        return false;
-    SetCurrentPreset(index);
-    return true;
+    return LoadAsCurrent(*presets[index], index, current, parent);
 }
 
 int32_t NPresetManagerBase::GetPresetCount() const {
@@ -166,15 +188,12 @@ int32_t NPresetManagerBase::GetPresetCount() const {
 }
 
 bool NPresetManagerBase::LoadPresetByIndex(NObject* parent, int32_t index) {
-    NSynchronizerLocker presetGuard(presetLock_);
+    const int32_t current = GetCurrentPreset();
     NXMLItem library;
     NList<NXMLItem*> presets;
     if (!ReadLibrary(library, presets) || index < 0 || index >= presets.GetCount())
         return false;
-    if (!LoadPresetItem(*presets[index], parent))
-        return false;
-    SetCurrentPreset(index);
-    return true;
+    return LoadAsCurrent(*presets[index], index, current, parent);
 }
 
 bool NPresetManagerBase::StoreCurrentPreset(NObject* parent) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class NObject;
 class NSynchronizer;
@@ -51,8 +52,12 @@ protected:
 ///
 /// Operations run on the caller's thread and are not re-entrant for one manager. They take no lock of
 /// their own: the managed object's load and store take its own, and a load that makes a preset current
-/// (a step, a random selection, a load by index) holds the owner's preset lock, when it set one, from
-/// reading the library until `currentPreset` names the loaded preset. They report failure by their
+/// (a step, a random selection, a load by index, `LoadPresetAsCurrent`) holds the owner's preset lock, when
+/// it set one, only while the managed object takes the preset in and `currentPreset` comes to name it.
+/// The library is read before, and the managed object's after-load step (its reports to others, a host
+/// among them) and the announcement run after, with the lock released, so that nothing they call can wait
+/// for it. A step, random selection or load by index that another one overtook between its reading of
+/// `currentPreset` and its commit loads nothing and reports false. They report failure by their
 /// result, except that a damaged compressed preset throws the `NException` of `NExpandPresetItem` out of
 /// every load, as does a managed object's load that throws on a damaged plain preset, leaving
 /// `currentPreset` as it was; a failed save throws the file's `NException`.
@@ -98,6 +103,9 @@ public:
     /// Loads one library item, plain or compressed, into the managed object; on success posts
     /// `presetLoaded` and repaints the display. The managed object's result.
     bool LoadPresetItem(const NXMLItem& item, NObject* parent);
+    /// Loads one library item as `LoadPresetItem` does and makes `index` (its place in library order, -1
+    /// for none) current together with it, as a step does.
+    bool LoadPresetAsCurrent(const NXMLItem& item, int32_t index, NObject* parent);
     /// Writes the managed object's present state into `item`, a preset of a library the caller keeps
     /// (the preset window's copy), through the managed class's store routine: classes shown by name ask
     /// for a name (proposing `presetCount` + 1) unless `keepName`. False when nothing was stored (the
@@ -135,6 +143,9 @@ public:
 protected:
     /// Applies a plain preset item to the managed object (which must not keep it); false when declined.
     virtual bool LoadManaged(NXMLItem& item, NObject* parent) = 0;
+    /// What the managed object does once a load of it succeeded, with no lock of the manager held (it may
+    /// call out, a host for instance); nothing by default.
+    virtual void AfterLoadManaged() {}
     /// Writes the managed object's present state into `item`; false when nothing was stored.
     virtual bool StoreManaged(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) = 0;
     virtual NObject* GetSender() noexcept = 0;
@@ -146,6 +157,11 @@ private:
     void OpenForChange(NXMLItem& library, const NString& path) const;
     /// Loads `item` (plain) and announces it.
     bool LoadPlain(NXMLItem& item, NObject* parent);
+    /// Expands `item` and loads it with `index` under the preset lock, provided `currentPreset` still is
+    /// `expected` (when given); then finishes the load.
+    bool LoadAsCurrent(const NXMLItem& item, int32_t index, std::optional<int32_t> expected, NObject* parent);
+    /// The managed object's after-load step, then the announcement.
+    void FinishLoad();
     void AnnounceLoaded();
 
     NString libraryName_;

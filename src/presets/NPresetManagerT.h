@@ -21,6 +21,11 @@ private:
     bool LoadManaged(NXMLItem& item, NObject* parent) override {
         return object_ != nullptr && Content::Load(*object_, item, parent);
     }
+    void AfterLoadManaged() override {
+        if constexpr (requires { Content::Loaded(*object_); })
+            if (object_ != nullptr)
+                Content::Loaded(*object_);
+    }
     bool StoreManaged(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) override {
         return object_ != nullptr && Content::Store(*object_, item, presetCount, parent, keepName);
     }

@@ -20,12 +20,20 @@ inline constexpr int32_t kEnvelopeBlendLeastPoints = 128;
 /// `result` becomes an exact copy of it (points, ranges and the graph's settings). With more, `result` takes
 /// the ranges and settings of the heaviest one, and straight points (fourth order, no curvature, no rounding)
 /// at every x where one of the curves has a point or a rounded corner begins or ends, each at the weighted
-/// mean of the curves' values there. Where all curves are straight between points, the result therefore gives
-/// the mean at every x; where one of them bends (a curvature, a rounded corner, a smooth or periodic segment)
-/// the mean is sampled at least every 1 / `kEnvelopeBlendBendSteps` of the x range. The points rise strictly
-/// in x, and the first and last lie on the range's ends, fixed in x like the end points of a new curve.
+/// mean of the curves' values there; where one of them bends (a curvature, a rounded corner, a smooth or
+/// periodic segment) points are added at least every 1 / `kEnvelopeBlendBendSteps` of the x range. The
+/// points rise strictly in x; the first and last lie on the range's ends and carry the flags of a new
+/// curve's end points (`NEnvelope::AddEndPoints`: fixed in x, sides locked, proportional), the inner ones
+/// those of a new point.
+///
 /// Where that makes more points than the largest of the curves' counts (or `kEnvelopeBlendLeastPoints`, if
-/// more), the inner points that the line between their neighbours misses by the least are left out.
+/// more), inner points are left out one at a time, each time the one that the line between its remaining
+/// neighbours misses by the least.
+///
+/// So what holds is this: the result is the weighted mean at each of its own points (the ends always among
+/// them) and straight between them. Where no point was left out and all curves are straight between their
+/// points, that is the mean at every x; across a bend or across points left out it is the chord between the
+/// neighbouring points of the result, and the mean may lie off it.
 ///
 /// Nothing happens when no curve is left. Allocates; throws what evaluating a curve throws (a point type
 /// outside the table). Not for the audio thread.

@@ -64,11 +64,6 @@ bool Overlaps(const NRect& a, const NRect& b) noexcept {
 int32_t Luminance(NColor color) noexcept {
     return (19595 * color.red + 38469 * color.green + 7471 * color.blue) / 65536;
 }
-/// A style's text at this luminance or more is light (a dark style); an own colour below the other is
-/// dark.
-constexpr int32_t kLightText = 128;
-constexpr int32_t kDarkColor = 96;
-
 uint8_t Scaled(int32_t alpha, int32_t factor) noexcept {
     return static_cast<uint8_t>(std::clamp((alpha + 1) * factor / 256, 0, 255));
 }
@@ -347,20 +342,6 @@ void NSpectralAnalyzerGraphs::ProcessorGraph::CompleteCapture() {
 
 // ---- GraphFunctionBase.
 
-NColor NSpectralAnalyzerGraphs::GraphFunctionBase::ReadableColor(NColor color, NDrawer& drawer) const {
-    // The user's colours are chosen once for both styles: a dark one on a dark style's plot (whose text
-    // is light) is lifted halfway toward that text, so that curve, fill and labels stay readable.
-    if (GetOwnColor().alpha == 0)
-        return color;
-    const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Text));
-    if (Luminance(text) < kLightText || Luminance(color) >= kDarkColor)
-        return color;
-    color.red = static_cast<uint8_t>((color.red + text.red) / 2);
-    color.green = static_cast<uint8_t>((color.green + text.green) / 2);
-    color.blue = static_cast<uint8_t>((color.blue + text.blue) / 2);
-    return color;
-}
-
 namespace {
 
 double CurveOf(const void* source, double x) {
@@ -380,7 +361,7 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::Paint(NGraphEditor& editor, NDr
     Normalize();
     MakeDisplayValues(context != nullptr ? context->displayFloor : -90.0);
     SetPointsPerPixel((editor.GetViewXEnd() - editor.GetViewXStart()) * kPoints / width);
-    const NColor color = ReadableColor(GetColor(editor, drawer), drawer);
+    const NColor color = GetColor(editor, drawer);
     // A strip that fills the plot lies behind the curve, so that the curve stays readable over it; a
     // strip at the bottom lies over the fill.
     const bool strip = context != nullptr && showColorValues;

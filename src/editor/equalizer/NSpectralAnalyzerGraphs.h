@@ -203,10 +203,6 @@ struct NSpectralAnalyzerGraphs {
         /// The curve's look; `drawFill` follows the `Fill` flag.
         NFunctionCurveLook look;
 
-        /// The drawing colour; an own colour too dark for a dark style's plot is lifted halfway toward the
-        /// style's text colour.
-        NColor ReadableColor(NColor color, NDrawer& drawer) const;
-
     protected:
         void PaintPeaks(NGraphEditor& editor, NDrawer& drawer, NColor color);
         void PaintStrip(NGraphEditor& editor, NDrawer& drawer, NColor color);

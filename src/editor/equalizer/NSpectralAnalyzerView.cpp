@@ -73,12 +73,7 @@ std::optional<Graphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& 
     }
     Graphs::Values values{};
     NStoreContext context(NStoreContext::Direction::Load, item);
-    try {
-        NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
-    } catch (const NException&) {
-        // A text of the right length that is not hexadecimal.
-        return std::nullopt;
-    }
+    NSpectralAnalyzerAdvanced::StoreSpectrum(values.data(), context);
     return values;
 }
 
@@ -263,8 +258,9 @@ NSpectralAnalyzerCustomGraphEditor& NSpectralAnalyzerView::CreateGraphEditor(NCo
 
 void NSpectralAnalyzerView::CopyDisplaySettings() {
     const NSpectralAnalyzerSettings& s = analyzer_.Settings();
-    settings_.slope = Finite(s.slope, 3.0, -9.0, 9.0);
-    settings_.gain = Finite(s.gain, 0.0, -48.0, 48.0);
+    // As stored, also beyond what the window offers; only a number that is not finite gives way.
+    settings_.slope = std::isfinite(s.slope) ? s.slope : 3.0;
+    settings_.gain = std::isfinite(s.gain) ? s.gain : 0.0;
     settings_.deharmonize = s.AppliedDeharmonize();
     settings_.decay = s.AppliedDecay();
     settings_.viewType = s.AppliedViewType();
@@ -440,15 +436,8 @@ void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
     if (owner == nullptr)
         owner = GetGraphEditor();
     const std::weak_ptr<const int> life = life_;
-    settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
-    // A screen too low for the window as laid out gets the denser layout.
-    if (!settingsWindow_->FitsWorkAreaOf(owner)) {
-        settingsWindow_.reset();
-        settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
-            *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
-    }
-    // The window goes after its loop, however it ends, never from its own handlers; a view that went
-    // meanwhile took it along.
+    // The window goes after its loop, however it ends (also when it cannot be built), never from its own
+    // handlers; a view that went meanwhile took it along.
     struct AfterLoop {
         NSpectralAnalyzerView& view;
         const std::weak_ptr<const int>& life;
@@ -457,6 +446,13 @@ void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
                 view.settingsWindow_.reset();
         }
     } afterLoop{*this, life};
+    settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(*this, full);
+    // A screen too low for the window as laid out gets the denser layout.
+    if (!settingsWindow_->FitsWorkAreaOf(owner)) {
+        settingsWindow_.reset();
+        settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
+            *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
+    }
     settingsWindow_->ShowModal(owner);
 }
 
@@ -476,20 +472,38 @@ void NSpectralAnalyzerView::ResetAnalysis() {
 
 void NSpectralAnalyzerView::OnCompareCopy(std::optional<int32_t> processor) {
     NCatchAll("OnCompareCopy", [&] {
-        Graphs::Values values{};
-        {
-            NSynchronizerLocker locker(analyzer_.GetLock());
-            const NSpectralAnalyzerSettings& s = analyzer_.Settings();
-            int32_t kind = processor.value_or(kSpectralProcessorKinds);
-            if (!processor)
-                for (int32_t k = kSpectralProcessorKinds - 1; k >= 0; --k)
-                    if (s.processors[k].enabled)
-                        kind = k;
-            if (kind < 0 || kind >= kSpectralProcessorKinds || !s.processors[kind].enabled)
-                return;
-            analyzer_.GetSpectrum(NSpectralAnalyzer::kChainA, values.data(),
-                                  static_cast<NSpectralProcessorKind>(kind), s.AppliedDeharmonize());
+        // The spectrum is copied under the locks and turned into display values after them: deharmonizing
+        // works through every bin, which the audio thread must not wait for.
+        auto copy = std::make_unique<NSpectralAnalyzerAdvanced::SpectrumCopy>();
+        int32_t kind = kSpectralProcessorKinds;
+        double deharmonize = 0.0;
+        bool copied = false;
+        // A set-up that grew between the room's reservation and the copy asks again; one more set-up
+        // meanwhile gives up.
+        for (int32_t attempt = 0; attempt < 2 && !copied; ++attempt) {
+            NSpectralAnalyzer::ReadSize size;
+            {
+                NSynchronizerLocker locker(analyzer_.GetLock());
+                const NSpectralAnalyzerSettings& s = analyzer_.Settings();
+                kind = processor.value_or(kSpectralProcessorKinds);
+                if (!processor)
+                    for (int32_t k = kSpectralProcessorKinds - 1; k >= 0; --k)
+                        if (s.processors[k].enabled)
+                            kind = k;
+                if (kind < 0 || kind >= kSpectralProcessorKinds || !s.processors[kind].enabled)
+                    return;
+                deharmonize = s.AppliedDeharmonize();
+                size = analyzer_.GetReadSize(NSpectralAnalyzer::kChainA);
+            }
+            if (deharmonize > NSpectralAnalyzer::kLeastDeharmonize)
+                copy->Reserve(size.bins, size.levels);
+            copied = analyzer_.CopySpectrum(NSpectralAnalyzer::kChainA,
+                                            static_cast<NSpectralProcessorKind>(kind), deharmonize, *copy);
         }
+        if (!copied)
+            return;
+        Graphs::Values values{};
+        NSpectralAnalyzerAdvanced::MakeDisplayValues(*copy, deharmonize, values.data());
         // The system clipboard may be held by another program: never with the plug-in lock.
         CopySpectrumToClipboard(values);
     });

@@ -22,10 +22,10 @@ class NSpectralAnalyzerView;
 inline constexpr const char16_t* kAnalyzerResultsFormat = u"NAnalyzerResults";
 
 /// Reads the spectrum of an "NAnalyzerResults" clipboard block: an XML document (read up to its first zero
-/// byte) whose root element holds 8192 hexadecimal digits, 1024 little-endian IEEE singles. A text of
-/// another length gives 1024 zeros, and NaN, infinities and negative values read as 0. None when the block
-/// is larger than the largest state (64 MiB), empty, not XML, or of the right length but not hexadecimal:
-/// a paste of it changes nothing.
+/// byte) whose root element holds 8192 hexadecimal digits, 1024 little-endian IEEE singles. A text that is
+/// not exactly that gives 1024 zeros, as a stored comparison does, and NaN, infinities and negative values
+/// read as 0. None when the block is larger than the largest state (64 MiB), empty or not XML: a paste of
+/// it changes nothing.
 std::optional<NSpectralAnalyzerGraphs::Values> NParseAnalyzerResults(const std::vector<uint8_t>& block);
 /// The block that `NParseAnalyzerResults` reads: "<NAnalyzerSpectrum>" with the 1024 values, UTF-8 without
 /// declaration, followed by a zero byte.

@@ -814,7 +814,10 @@ void NControllerEditor::ChooseParameter(bool notes) {
     const NControlWatch alive = Watch();
     // The modal loop runs posted events: the host may close the editor, and with it this window, meanwhile.
     const int32_t chosen = NSelectParameter(button, adapter_, current, &selector_);
-    if (!alive.IsAlive() || chosen < 0)
+    if (!alive.IsAlive())
+        return;
+    selector_ = NControlWatch();
+    if (chosen < 0)
         return;
     const NString identifier = adapter_.GetParameterID(chosen);
     adapter_.EditControllers([&](NMIDIControllerSet& set) {

@@ -50,9 +50,8 @@ int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current
     }
     if (shown != nullptr)
         *shown = selector->Watch();
+    // `shown` may lie in a window that the loop deleted: it is the caller's to clear once it knows.
     const int32_t result = selector->ShowModal(owner);
-    if (shown != nullptr)
-        *shown = NControlWatch();
     int32_t chosen = -1;
     if (result != kModalAccepted || !anchorWatch.IsAlive() || !selector->GetChosenId(chosen))
         return -1;

@@ -17,7 +17,8 @@ void NFillParameterSelector(NStringListBoxWithTreeWindow& selector, NAudioPlugin
 /// "Global", keeping only its placement) over `plugin`'s parameters, `current` selected when it is one
 /// of them, shown modally beside `anchor` and owned by its window. The chosen parameter's index after OK;
 /// -1 after Cancel, Escape, the close box, or a close from outside: while the chooser is shown, `shown`
-/// (when given) watches it, so that its caller can end it with `CloseWindow(kModalCancelled)`. The caller
-/// checks afterwards that what it touches is still alive. GUI thread.
+/// (when given) watches it, so that its caller can end it with `CloseWindow(kModalCancelled)`. Nothing is
+/// written to `shown` after the loop, which may have deleted its holder: the watch reads as none once the
+/// chooser is gone, and the caller clears it after checking that it is still alive. GUI thread.
 int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current,
                          NControlWatch* shown = nullptr);

@@ -117,7 +117,7 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
         try {
             BuildControls(Info()->context != nullptr ? Info()->context->GetEditorMode() : 0);
             if (!advanced) {
-                host_->GetPanelRequests().Take();
+                host_->GetPanelRequests().Clear();
                 host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded),
                                          &OnHostRequest2);
                 host_->SetPresetLoadedHandler(&OnHostRequest3);
@@ -165,7 +165,7 @@ bool NPluginParameters::DetachPlugin() {
         editorOpen_ = false;
         host_->SetRequestHandler(static_cast<int32_t>(NPluginRequest::ParametersLoaded), nullptr);
         host_->SetPresetLoadedHandler(nullptr);
-        host_->GetPanelRequests().Take();
+        host_->GetPanelRequests().Clear();
         host_->CloseEditor(&parents);
     }
     bool focusLost = false;
@@ -257,7 +257,7 @@ void NPluginParameters::ApplyRequests(NParameterPanelRequests& requests) {
     if (pending.all)
         OnPluginNotify(-1);
     const NPluginInfo* info = Info();
-    if (info == nullptr || !(pending.listed != 0 || pending.unlisted))
+    if (info == nullptr)
         return;
     const auto count = static_cast<int32_t>(info->GetDeclarations().size());
     for (int32_t index = 0; index < count; ++index) {
@@ -314,12 +314,13 @@ void NPluginParameters::ApplyEnabledStates() {
         else if (NControl* control = GetControl(index))
             control->SetEnabled(entry->declaredEnabled);
     }
-    for (auto& [index, entry] : entries_)
-        if (entry->enableButton != nullptr) {
-            const NParameterDeclaration* declaration = Declaration(index);
-            NSynchronizerLocker effectLock(EffectLock(host_));
-            *entry->switchState = declaration->group.enable != nullptr && *declaration->group.enable;
-        }
+    for (auto& [index, entry] : entries_) {
+        const NParameterDeclaration* declaration = Declaration(index);
+        if (entry->enableButton == nullptr || declaration == nullptr)
+            continue;
+        NSynchronizerLocker effectLock(EffectLock(host_));
+        *entry->switchState = declaration->group.enable != nullptr && *declaration->group.enable;
+    }
     for (auto& [index, entry] : entries_)
         if (entry->enableButton != nullptr)
             ApplyGroupSwitch(*entry);

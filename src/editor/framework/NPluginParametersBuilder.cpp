@@ -175,14 +175,15 @@ private:
         }
     }
 
-    Entry& NewEntry(int32_t index) {
+    /// The entry of a declaration; a member of `group` (greyed by its switch) when one is given.
+    Entry& NewEntry(int32_t index, Entry* group) {
         auto entry = std::make_unique<Entry>();
         entry->index = index;
         entry->declaredEnabled = copies_[static_cast<size_t>(index)].HasFlag(NParameterFlag::kEnabled);
         Entry& made = *entry;
         panel_.entries_[index] = std::move(entry);
-        if (group_ != nullptr)
-            group_->members.push_back(&made);
+        if (group != nullptr)
+            group->members.push_back(&made);
         return made;
     }
 
@@ -242,7 +243,7 @@ private:
         NParameterControl made = NCreateParameterControl(declaration, *current_, mode_);
         if (made.control == nullptr)
             return;
-        Entry& entry = NewEntry(index);
+        Entry& entry = NewEntry(index, group_);
         entry.made = made;
         NStatic* label = nullptr;
         if (made.wantsLabel) {
@@ -263,8 +264,10 @@ private:
         Register(entry, *made.control);
     }
 
+    /// The switch sits in the caption group's caption, which need not be the current group: it belongs to
+    /// the caption group.
     void MakeCaptionSwitch(const NParameterDeclaration& declaration, int32_t index) {
-        Entry& entry = NewEntry(index);
+        Entry& entry = NewEntry(index, captionGroup_);
         *entry.switchState = declaration.toggle.value;
         // A check mark beside the name tells on from off, as the switch's check box would outside a caption.
         auto button = std::make_unique<NCaptionButton>(
@@ -280,23 +283,26 @@ private:
         button->clickEvent.AddHandler(&panel_, &NPluginParameters::OnCaptionSwitchClicked);
         entry.captionSwitch = button.get();
         panel_.senders_[button.get()] = index;
-        captionGroup_->AddCaptionButton(std::move(button));
+        captionGroup_->group->AddCaptionButton(std::move(button));
     }
 
     void MakeGroup(const NParameterDeclaration& declaration, int32_t index, int32_t position) {
         const bool joins = current_ != panel_.parameterContainer_ && declaration.GetOption(mode_);
-        if (current_ != panel_.parameterContainer_)
+        if (current_ != panel_.parameterContainer_) {
+            // The container before keeps the size its controls need and no longer collapses on its own.
             current_->ComputeOwnMinimalSize();
+            current_->EditState().collapsable = false;
+        }
         if (!joins || topLayout_ == nullptr)
             topLayout_ = &panel_.parameterContainer_->MakeLayout<NLayoutTop>();
         const bool bordered = declaration.HasFlag(NParameterFlag::kBorderedGroup);
         NControl& group =
             panel_.parameterContainer_->AddChild<NPanel>(NString("Group") + NIntToString(position), bordered);
         group_ = nullptr;
-        Entry& entry = NewEntry(index);
+        Entry& entry = NewEntry(index, nullptr);
         entry.group = &group;
         if (bordered)
-            captionGroup_ = &group;
+            captionGroup_ = &entry;
         group.SetMinimalClientSize(kGroupMinimalWidth, group.GetMinimalClientSize().height);
         // As high as its controls need, not the style's default size of a panel.
         group.EditState().takesDefaultSize = false;
@@ -366,7 +372,7 @@ private:
             button.SetHelpText(declaration.help);
         button.clickEvent.AddHandler(&panel_, &NPluginParameters::OnButtonClicked);
         Place(button, nullptr);
-        Entry& entry = NewEntry(index);
+        Entry& entry = NewEntry(index, group_);
         entry.made.control = &button;
         entry.made.wantsLabel = false;
         Register(entry, button);
@@ -397,7 +403,9 @@ private:
     NControl* current_ = nullptr;
     NLayoutGrid* grid_ = nullptr;
     NLayoutTop* topLayout_ = nullptr;
-    NControl* captionGroup_ = nullptr;
+    /// The last bordered group, whose caption takes caption switches.
+    Entry* captionGroup_ = nullptr;
+    /// The group whose members the controls made now are.
     Entry* group_ = nullptr;
     /// The collapse ring being built: its first and its last member.
     NControl* ringFirst_ = nullptr;

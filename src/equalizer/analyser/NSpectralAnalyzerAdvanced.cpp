@@ -19,6 +19,18 @@ constexpr double kLnPerDb = 0.115129254758358;
 /// Bytes of a stored spectrum: 1024 IEEE singles.
 constexpr int32_t kSpectrumBytes = 4 * NSpectralAnalyzer::kPoints;
 
+/// Exactly the stored spectrum's digits: two hexadecimal digits (either case) per byte, nothing else.
+bool IsSpectrumText(const NString& text) noexcept {
+    if (text.GetLength() != 2 * kSpectrumBytes)
+        return false;
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 NSpectralAnalyzerAdvancedT<float, 1024>::NSpectralAnalyzerAdvancedT() {
@@ -233,7 +245,7 @@ void NSpectralAnalyzerAdvancedT<float, 1024>::StoreSpectrum(float* values, NStor
         item.SetTextDataFromBuffer(bytes, kSpectrumBytes, false);
         return;
     }
-    if (item.Text().GetLength() / 2 != kSpectrumBytes) {
+    if (!IsSpectrumText(item.Text())) {
         std::fill(values, values + kPoints, 0.0f);
         return;
     }

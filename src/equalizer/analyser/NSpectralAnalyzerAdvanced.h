@@ -106,7 +106,8 @@ public:
     /// caller runs `Configure`).
     void Store(NStoreContext& context);
     /// Saves or loads 1024 floats as the item's text: 4096 bytes of little-endian IEEE singles in
-    /// upper-case hexadecimal. A text that is not exactly 4096 bytes loads 1024 zeros.
+    /// upper-case hexadecimal. A text that is not exactly 8192 hexadecimal digits (either case) loads 1024
+    /// zeros; loading raises no error.
     static void StoreSpectrum(float* values, NStoreContext& context);
 
     /// Multiplies the 1024 display values by the prefilter's factors, when the analyser or the sonogram ran

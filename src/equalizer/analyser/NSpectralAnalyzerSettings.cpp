@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
+
+/// The attributes in which an envelope keeps its ranges.
+constexpr const char* kRangeKeys[] = {"MinX", "MinY", "MaxX", "MaxY"};
 
 NColor Rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
     return NColor{blue, green, red, alpha};
@@ -98,6 +102,27 @@ void StoreColor(NStoreContext& context, const char* name, NColor& color) {
         color = NColorFromHexText(item.GetAttribute());
 }
 
+void SetInitialPrefilterRanges(NEnvelope& prefilter) noexcept {
+    prefilter.SetRangeX(kAnalyzerLog10MinFrequency, kAnalyzerLog10MaxFrequency);
+    prefilter.SetRangeY(kPrefilterMinDb, kPrefilterMaxDb);
+}
+
+/// The prefilter envelope with its ranges. A file written without any of the four range keys loads the
+/// initial ranges: the envelope's own defaults (0 … 1) would squeeze every point into a corner.
+void StorePrefilter(NStoreContext& context, NEnvelope& prefilter) {
+    if (context.IsStoring()) {
+        prefilter.Store(context);
+        return;
+    }
+    const NXMLItem& item = context.GetItem();
+    const bool ranged = std::any_of(std::begin(kRangeKeys), std::end(kRangeKeys),
+                                    [&](const char* key) { return item.FindAttribute(key) != nullptr; });
+    SetInitialPrefilterRanges(prefilter);
+    prefilter.SetStoreRanges(ranged);
+    prefilter.Store(context);
+    prefilter.SetStoreRanges(true);
+}
+
 /// The graph settings after "Enabled": flags always written, the colour always written and kept when
 /// missing.
 void StoreGraphLook(NStoreContext& context, NSpectralGraphSettings& graph) {
@@ -118,8 +143,8 @@ template <class Step> void InSubItem(NStoreContext& context, const char* name, S
 } // namespace
 
 NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
-    prefilter.SetRangeX(kAnalyzerLog10MinFrequency, kAnalyzerLog10MaxFrequency);
-    prefilter.SetRangeY(kPrefilterMinDb, kPrefilterMaxDb);
+    SetInitialPrefilterRanges(prefilter);
+    prefilter.SetStoreRanges(true);
     prefilter.AddEndPoints(0.0, 0.0);
 
     // Blue, green, red and magenta of a middle brightness: each stands out at least 3:1 from both a
@@ -199,7 +224,7 @@ void NSpectralAnalyzerSettings::Store(NStoreContext& context) {
         windowType = NSignalWindowType::Hann;
 
     InSubItem(context, "Prefiltering", [&](NStoreContext& sub) {
-        prefilter.Store(sub);
+        StorePrefilter(sub, prefilter);
         StoreDouble(sub, "Depth", prefilterDepth, 1.0);
     });
     for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {

@@ -132,7 +132,8 @@ struct NSpectralAnalyzerSettings {
     /// switches that are off by default, are left out (a missing key loads the initial value), while
     /// "Enabled", "UseSideChain", "Pre" and "EnableWhenHidden" are always written and keep their value when
     /// missing. The channel mode and the window are stored by name; the older "FFTSize" and "Overlap" (the
-    /// sizes themselves) still load. Sub-items: "Prefiltering" (the curve and "Depth"), "Processor0" …
+    /// sizes themselves) still load. Sub-items: "Prefiltering" (the curve with its ranges, the initial ones
+    /// when the item has none of them, and "Depth"), "Processor0" …
     /// "Processor3", "Comparison" (only while the comparison is on: the spectrum as the item's text, and its
     /// look), "Sonogram" and "Colors". Loading never throws for bad values: an unreadable number reads as 0,
     /// one too large for a double as its initial value, an unknown name as the enumeration's fallback.

@@ -338,8 +338,10 @@ void NPlotShaperAudioEffectPlugin::OnResetShape() {
         shape_->AddEndPoints(0.0, 0.0);
         RepaintGraphEditor();
     }
-    NotifyHostStateChanged();
-    UpdateFromParameters();
+    // As after a drawn edit: the curve's change notice tells the host that the state changed and rebuilds
+    // the filter (`OnShapeChanged`), and its parameter notice sends the "Shape" parameters' new values, so
+    // that the host's next automation pass does not write the old curve back.
+    shapeGraph_.NotifyChanged();
 }
 
 double NPlotShaperAudioEffectPlugin::GetEffectiveRange() const noexcept {

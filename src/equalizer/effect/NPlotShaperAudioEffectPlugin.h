@@ -165,7 +165,8 @@ public:
     /// A flat line at 0 dB over 20 Hz ... 20 kHz in drawing mode, with the ranges and the hover text.
     void SetDefaultShape();
     /// The editor's Reset: a flat line at 0 dB, keeping ranges, drawing mode and hover text; then the
-    /// host is told and the filter rebuilt.
+    /// curve's two notices are posted, as for a drawn edit: the host is told of the new state and of the
+    /// curve parameters' values, and the filter is rebuilt. GUI thread.
     void OnResetShape();
     /// The hover text of the curve at (x log10 Hz, y −1 ... +1): frequency and gain in dB, the gain on the
     /// scale of the gain axis (`GetGainAxisMaximum`), so that it reads what the axis shows at that height

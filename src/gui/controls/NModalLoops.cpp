@@ -9,6 +9,13 @@
 
 namespace {
 
+struct Runner {
+    const NControl* root;
+    /// Tells a root that went from a new control at its address.
+    NControlWatch life;
+    NModalRunner run;
+};
+
 struct Waiting {
     const NControl* root;
     std::function<void()> action;
@@ -19,6 +26,7 @@ struct Waiting {
 struct Loops {
     std::vector<const NControl*> roots;
     std::vector<Waiting> waiting;
+    std::vector<Runner> runners;
 };
 
 Loops& GetLoops() {
@@ -71,4 +79,24 @@ bool NRunAfterModalLoops(const NControl& root, std::function<void()> action) {
         return false;
     GetLoops().waiting.push_back({&root, std::move(action)});
     return true;
+}
+
+void NSetModalRunner(const NControl& root, NModalRunner runner) {
+    std::vector<Runner>& runners = GetLoops().runners;
+    std::erase_if(runners,
+                  [&root](const Runner& entry) { return entry.root == &root || !entry.life.IsAlive(); });
+    if (runner)
+        runners.push_back({&root, root.Watch(), std::move(runner)});
+}
+
+int32_t NRunModal(NControl& window, NControl* owner) {
+    const NControl* root = &NOwnerRoot(owner != nullptr ? *owner : window);
+    for (const Runner& entry : GetLoops().runners) {
+        if (entry.root == root && entry.life.Get() == root) {
+            // A copy: the runner may be replaced or removed while its loop runs.
+            const NModalRunner run = entry.run;
+            return run(window, owner);
+        }
+    }
+    return window.ShowModal(owner);
 }

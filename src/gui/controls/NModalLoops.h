@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class NControl;
@@ -34,3 +35,18 @@ bool NIsInModalLoop(const NControl& root) noexcept;
 /// when the outermost of them ends, so that it runs after the handler that started that loop has
 /// returned. False, with nothing kept, when no such loop runs.
 bool NRunAfterModalLoops(const NControl& root, std::function<void()> action);
+
+/// Runs `window` modally over `owner` (a control of the window it blocks, or null) and answers the modal
+/// result, the way the owner of a root keeps the modal loops of its windows: a plug-in, for instance,
+/// ends them when the host closes its editor. `window` outlives the call.
+using NModalRunner = std::function<int32_t(NControl& window, NControl* owner)>;
+
+/// Installs `runner` for the modal windows over `root`'s windows (`root` being the end of their owner
+/// chains), replacing the one before; an empty runner removes it. Its installer removes it before `root`
+/// goes; one left for a root that went is never called.
+void NSetModalRunner(const NControl& root, NModalRunner runner);
+
+/// Runs `window` modally over `owner` through the runner installed for `owner`'s root (`window`'s own
+/// when `owner` is null); `ShowModal` when there is none. The modal result. After it, the caller touches
+/// only what it proves alive: the loop may have outlived the owner, `window` excepted.
+int32_t NRunModal(NControl& window, NControl* owner);

@@ -21,6 +21,8 @@ NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
     : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {
     // The host's window has the focus while the user points at the editor: hover labels show all the same.
     EditState().hoverWithoutActivation = true;
+    // The documentation of the editor is titled with the product's name.
+    EditState().documentedByModuleName = true;
 }
 
 NPluginEditorWindow::~NPluginEditorWindow() = default;

@@ -6,6 +6,7 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/presets/NPresetView.h"
 #include "gui/widgets/NMenu.h"
@@ -86,7 +87,8 @@ bool NShowPresetMenu(NPresetManagerBase& manager, NControl& control, const NStri
     menu.AddItem(std::make_unique<NMenuItem>(NString("Add"), editHelp, NStdIcon::Add, kPresetMenuAdd));
     menu.AddItem(std::make_unique<NMenuItem>(NString("Edit"), editHelp, NStdIcon::Process, kPresetMenuEdit));
     menu.AddItem(std::make_unique<NMenuItem>(NString("Close"), closeHelp, NStdIcon::Close, kPresetMenuClose));
-    menu.ShowModal(&control);
+    // Through the loops' keeper of the control's root: a host closing the editor ends it, cancelled.
+    NRunModal(menu, &control);
     if (!watches.Alive())
         return false;
 

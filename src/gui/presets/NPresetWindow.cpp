@@ -557,20 +557,18 @@ void NPresetWindow::SaveLibrary() {
     fileStamp_ = ReadFileStamp();
 }
 
-void NPresetWindow::SetCurrentPreset(const NXMLItem* preset) {
-    NPresetManagerBase* manager = GetManager();
-    if (manager == nullptr)
-        return;
+int32_t NPresetWindow::IndexOf(const NXMLItem* preset) const {
     NPresetItemList presets;
     NCollectPresetItems(*library_, presets);
-    int32_t index = -1;
-    for (int32_t i = 0; i < presets.GetCount(); ++i) {
-        if (presets[i] == preset) {
-            index = i;
-            break;
-        }
-    }
-    manager->SetCurrentPreset(index);
+    for (int32_t i = 0; i < presets.GetCount(); ++i)
+        if (presets[i] == preset)
+            return i;
+    return -1;
+}
+
+void NPresetWindow::SetCurrentPreset(const NXMLItem* preset) {
+    if (NPresetManagerBase* manager = GetManager())
+        manager->SetCurrentPreset(IndexOf(preset));
 }
 
 void NPresetWindow::RebuildTree() {

@@ -139,8 +139,9 @@ public:
     /// replacement) and remembers the file's size and time. Throws the file's `NException`, and the load
     /// error, writing nothing, while the file does not read.
     void SaveLibrary();
-    /// Makes `preset` the manager's current preset: its index in library order, -1 when it is not in the
-    /// library copy.
+    /// `preset`'s index in library order, -1 when it is not in the library copy.
+    int32_t IndexOf(const NXMLItem* preset) const;
+    /// Makes `preset` the manager's current preset (`IndexOf`).
     void SetCurrentPreset(const NXMLItem* preset);
     /// Builds the folder nodes again from the library copy, keeping the selected folder, the top row and
     /// the open folders by their paths (the root when the selected folder is gone), then actualises the

@@ -172,17 +172,15 @@ void NPresetWindow::OnFolderDelete() {
 // ---- Presets.
 
 void NPresetWindow::OnPresetLoad() {
-    NRunPresetCommand(*this, [this](const NControlWatch& watch) {
+    NRunPresetCommand(*this, [this](const NControlWatch&) {
         const NPresetListItem* entry = GetSelectedEntry();
         NPresetManagerBase* manager = GetManager();
         if (entry == nullptr || manager == nullptr)
             return;
-        const NXMLItem* preset = entry->preset;
-        // A preset its object declined is not made current: storing the current preset would write the
-        // settings of the preset before over it.
-        if (!manager->LoadPresetItem(*preset, this) || !NPresetCommandMayGoOn(watch, *this))
-            return;
-        SetCurrentPreset(preset);
+        // The settings and the index go in together, as a step of the preset bar takes them. A preset its
+        // object declined is not made current: storing the current preset would write the settings of the
+        // preset before over it.
+        manager->LoadPresetAsCurrent(*entry->preset, IndexOf(entry->preset), this);
     });
 }
 

@@ -115,6 +115,9 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         if (!(factor > 0.0) || !std::isfinite(factor)) {
             // Not while the box waits for the user: the audio goes on uncompensated meanwhile.
             switchBack.Now();
+            // The measurement may have ended by itself just as the host closed the editor: no box then.
+            if (life.expired() || !IsEditorShown())
+                return;
             NShowInformationMessage(NMakeTextContent(NTranslate(
                                         "No audio reached the plug-in while measuring, so the output gain "
                                         "was left unchanged. Start playback in your host and try again.")),

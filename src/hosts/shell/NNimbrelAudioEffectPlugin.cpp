@@ -4,6 +4,7 @@
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NModalLoops.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NShellEditorHeader.h"
 #include "hosts/shell/NShellSettingsWindow.h"
@@ -38,7 +39,10 @@ NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
     StopBackgroundWork();
     // The settings window refers to the shell; it goes before the editor it stands over.
     settingsWindow_.reset();
-    // The editor outlives the shell's part (the base deletes it), its header and buttons do not.
+    // The editor outlives the shell's part (the base deletes it), its header, buttons and the runner of
+    // its modal windows do not.
+    if (auto* editor = dynamic_cast<NControl*>(GetEditor()))
+        NSetModalRunner(*editor, nullptr);
     SetChannelModeButton(nullptr);
     header_.reset();
 }
@@ -116,11 +120,15 @@ NXMLItem NNimbrelAudioEffectPlugin::GetPresetSlot(int32_t index) const {
 
 void NNimbrelAudioEffectPlugin::OnChangePreset() {
     NCatchAll("OnChangePreset", [&] {
-        NSynchronizerLocker lock(slotLock_);
-        const int32_t target = requestedPreset_;
-        if (target == currentPreset_)
-            return;
-        SwitchPresetLocked(target);
+        {
+            NSynchronizerLocker lock(slotLock_);
+            const int32_t target = requestedPreset_;
+            if (target == currentPreset_)
+                return;
+            SwitchPresetLocked(target);
+        }
+        // A host's automation call may wait for a thread of its own that asks for the state, which reads
+        // the slots.
         SendAllParametersToHost();
     });
 }

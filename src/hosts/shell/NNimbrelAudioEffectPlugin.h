@@ -156,8 +156,8 @@ public:
     /// once; otherwise switches it on, measures for 4 s (40 steps of 100 ms) in a modal progress window
     /// over `editor` that blocks the editor's input while messages are processed, folds the measured gain
     /// in and switches it off again. The new gain is sent to the host. Without audio during the
-    /// measurement the gain stays, the switch goes off and then an information box says so. The switch,
-    /// processing and the cursor are restored on every way out.
+    /// measurement the gain stays, the switch goes off and then, while the editor is still shown, an
+    /// information box says so. The switch, processing and the cursor are restored on every way out.
     void OnSetAGC(NControl& editor);
     /// The AGC switch's change handler: processing is set up again for the new switch.
     void OnAGCChange();
@@ -167,7 +167,9 @@ public:
 
     /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
     /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
-    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it.
+    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it, and so do the
+    /// modal windows that others run over the editor through `NRunModal` (gui/controls/NModalLoops.h),
+    /// for which the editor's build installs it.
     int32_t RunModal(NControl& window, NControl* owner);
 
     /// The base's handling; closing also ends the windows above (see there).

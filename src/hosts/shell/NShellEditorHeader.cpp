@@ -6,6 +6,7 @@
 #include "foundation/NTranslate.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
@@ -282,11 +283,18 @@ void NNimbrelAudioEffectPlugin::BuildEditor() {
     auto* editor = dynamic_cast<NControl*>(GetEditor());
     if (editor == nullptr)
         return;
+    // Modal windows over the editor that are run elsewhere (the preset bar's menu) end with the editor too.
+    const std::weak_ptr<const void> life = WatchLife();
+    NSetModalRunner(*editor, [this, life](NControl& window, NControl* owner) {
+        return life.expired() ? window.ShowModal(owner) : RunModal(window, owner);
+    });
     header_ = std::make_unique<NShellEditorHeader>(*this, *editor);
     header_->Build();
 }
 
 void NNimbrelAudioEffectPlugin::ReleaseEditor() {
+    if (auto* editor = dynamic_cast<NControl*>(GetEditor()))
+        NSetModalRunner(*editor, nullptr);
     SetChannelModeButton(nullptr);
     header_.reset();
     NAudioEffectPluginToAudioPluginAdapter::ReleaseEditor();

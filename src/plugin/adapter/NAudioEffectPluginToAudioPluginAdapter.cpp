@@ -422,7 +422,7 @@ void NAudioEffectPluginToAudioPluginAdapter::ApplyEditorRequests() {
     if (mainPanel_ != nullptr)
         mainPanel_->ApplyRequests(requests);
     else
-        requests.Take();
+        requests.Clear();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::InitProcessingGUI() {
@@ -770,9 +770,8 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GetCurrentPreset() const {
 
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
-        // The library is read and the preset loaded aside; the load takes the plug-in lock only to move
-        // the result in. The preset lock keeps the index from a host that stores the state meanwhile.
-        NSynchronizerLocker presets(presetLock_);
+        // The manager reads the library with no lock held and holds the preset lock only while the preset
+        // and its index go in; the host hears of the new values after it.
         presetManager_.StepPreset(editorDisplay_->GetPresetParent(), step);
     });
 }

@@ -72,8 +72,9 @@ class NXMLItem;
 ///   only when the load asks for a new channel mode, surround selection or gain
 ///   compensation, which `InitProcessing` sets up.
 /// - `LoadPreset`, `StepPresetRequest`'s step and the preset manager: any thread but the audio thread
-///   (`StepPresetRequest` itself also the audio thread: it only notes the step); the preset lock, then as
-///   loading. A preset is read from its library with no lock of the plug-in held.
+///   (`StepPresetRequest` itself also the audio thread: it only notes the step). A preset is read from its
+///   library with no lock held; the preset lock, then as loading, only while it goes in with its index;
+///   the host hears of the new values (`PresetLoaded`) after the preset lock is released.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
 ///   lock, for a genuine reconfiguration.
 /// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
@@ -197,9 +198,11 @@ public:
     /// Asks for the new preset's name (unless `keepName`) and stores the settings into `item`; false when
     /// the name was not given or storing failed.
     virtual bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
-    /// Loads the settings from `item` and sends every parameter's value to the host; false, with the
-    /// settings as they were, when the preset cannot be read.
+    /// Loads the settings from `item`; false, with the settings as they were, when the preset cannot be
+    /// read. The preset manager then runs `PresetLoaded`, outside its preset lock.
     virtual bool LoadPreset(NXMLItem& item, NObject* parent);
+    /// After a preset load: sends every parameter's value to the host.
+    void PresetLoaded();
     /// Keeps the step (+1 or -1) for the adapter's worker, which within about 20 ms applies it itself, or
     /// posts it to the GUI thread when the window system exists; blocks go on meanwhile with the settings
     /// they have. Any thread, the audio thread included: it only adds to an atomic.

@@ -291,7 +291,10 @@ bool NAudioEffectPluginToAudioPluginAdapter::LoadPreset(NXMLItem& item, NObject*
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::LoadPreset", false, [&] {
         NStoreContext context(NStoreContext::Direction::Load, item);
         StoreSettings(context);
-        SendAllParametersToHost();
         return true;
     });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PresetLoaded() {
+    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PresetLoaded", [&] { SendAllParametersToHost(); });
 }

@@ -610,19 +610,26 @@ bool NAudioPlugin::InterpolationPrepare(int32_t frames) {
             }
             return false;
         }
-        for (const int32_t index : interpolated_) {
-            InterpolationRecord& record = interpolation_[index];
-            AutomationAdapter& adapter = *adapters_[record.adapterPosition];
-            if (record.changing) {
-                record.step /= frames;
-                record.current = record.start;
-                adapter.SetParameterInterpolating(record.localIndex, true);
-                adapter.SetParameter(record.localIndex, record.current, true);
-            } else {
-                record.start = record.target;
+        try {
+            for (const int32_t index : interpolated_) {
+                InterpolationRecord& record = interpolation_[index];
+                AutomationAdapter& adapter = *adapters_[record.adapterPosition];
+                if (record.changing) {
+                    record.step /= frames;
+                    record.current = record.start;
+                    adapter.SetParameterInterpolating(record.localIndex, true);
+                    adapter.SetParameter(record.localIndex, record.current, true);
+                } else {
+                    record.start = record.target;
+                }
             }
+            UpdateFromParameters();
+        } catch (...) {
+            // A glide that could not start ends at once: left open, its adapter would end it in some later
+            // block, going back to what it held before the values that came meanwhile.
+            InterpolationFinish();
+            throw;
         }
-        UpdateFromParameters();
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "plugin/host/NPluginHost.h"
 
 #include "data/module/NDynamicLibrary.h"
+#include "plugin/effect/NParameterDeclaration.h"
 
 NPluginHost::NPluginHost() = default;
 
@@ -10,6 +11,12 @@ NPluginHost::~NPluginHost() {
     taggedData_.Clear();
     // The plug-in's code goes last, after everything that may still call into it.
     library_.reset();
+}
+
+void NPluginHost::SetPluginInfo(NPluginInfo* info) {
+    info_ = info;
+    panelRequests_.SetDeclarationCount(info != nullptr ? static_cast<int32_t>(info->GetDeclarations().size())
+                                                       : 0);
 }
 
 intptr_t NPluginHost::Dispatch(intptr_t request, NPluginCallArgs* args) {

@@ -70,7 +70,8 @@ public:
 
     /// The plug-in's answer to command 2; null before it was read.
     NPluginInfo* GetPluginInfo() const noexcept { return info_; }
-    void SetPluginInfo(NPluginInfo* info) noexcept { info_ = info; }
+    /// Also makes the panel request marks for its declarations (allocates): before any request comes.
+    void SetPluginInfo(NPluginInfo* info);
 
     /// Set while the plug-in's editor is built into a parameter panel.
     bool IsEditorOpen() const noexcept { return editorOpen_; }

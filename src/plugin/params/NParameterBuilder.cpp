@@ -152,8 +152,12 @@ NParameterBuildResult NBuildParameterWrappers(const NParameterBuildTarget& targe
     result.wantsTransport = info.HasFlag(NPluginInfo::kWantsTransport);
     result.dynamicParameters = info.HasFlag(NPluginInfo::kDynamicParameters);
     target.plugin.SetNeedsTransport(result.wantsTransport);
-    effect.SetLockReference(&target.plugin.GetPluginLock());
-    info.context = &target.context;
+    // A rebuild from the effect's request finds both shared already; writing them again would race with
+    // the threads that read them meanwhile.
+    if (&effect.GetLock() != &target.plugin.GetPluginLock())
+        effect.SetLockReference(&target.plugin.GetPluginLock());
+    if (info.context != &target.context)
+        info.context = &target.context;
 
     const bool permanent = scope == NParameterBuildScope::All;
     if (permanent)

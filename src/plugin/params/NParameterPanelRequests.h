@@ -2,70 +2,60 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 /// The requests 2 (an effect's parameters were loaded) and 3 (one declaration changed, −1 for all) as marks
 /// that any thread may set, the audio thread included: setting one allocates, waits and posts nothing. The
 /// automation update thread looks at them and has the GUI thread take them; at most one request of each
-/// kind is pending, so an effect that reports a change on every block grows no queue. Changes of single
-/// declarations are kept apart from "all changed", each by its index (the first `kListed` declarations)
-/// or together (the declarations after them), so that none of them is mistaken for the other.
+/// kind is pending, so an effect that reports a change on every block grows no queue. Single changes are
+/// marked one by one, one bit per declaration, and kept apart from "all changed", so that none of them is
+/// mistaken for the other.
 class NParameterPanelRequests {
 public:
-    /// The declarations whose single changes are marked one by one.
-    static constexpr int32_t kListed = 64;
-
     /// What `Take` found.
     struct Pending {
         bool loaded = false;
         /// A change of every declaration (−1) was reported.
         bool all = false;
-        /// Bit i: declaration i (below `kListed`) was reported changed on its own.
-        uint64_t listed = 0;
-        /// A declaration from `kListed` on was reported changed on its own: which one is not kept.
-        bool unlisted = false;
+        /// Bit i % 64 of word i / 64: declaration i was reported changed on its own.
+        std::vector<uint64_t> changed;
 
-        /// Whether declaration `index` was reported changed on its own (for one from `kListed` on: maybe).
+        /// Whether declaration `index` was reported changed on its own.
         bool IsSingleChange(int32_t index) const noexcept {
-            if (index < 0)
-                return false;
-            return index < kListed ? (listed >> index & 1U) != 0 : unlisted;
+            const auto word = static_cast<size_t>(index) / kWordBits;
+            return index >= 0 && word < changed.size() && (changed[word] >> (index % kWordBits) & 1U) != 0;
         }
-        bool HasChanges() const noexcept { return all || listed != 0 || unlisted; }
+        bool HasChanges() const noexcept;
     };
 
     NParameterPanelRequests() = default;
     NParameterPanelRequests(const NParameterPanelRequests&) = delete;
     NParameterPanelRequests& operator=(const NParameterPanelRequests&) = delete;
 
+    /// Makes one mark for each of `declarations` declarations and clears every mark. Allocates: at set-up,
+    /// before any thread may set a mark.
+    void SetDeclarationCount(int32_t declarations);
+    int32_t GetDeclarationCount() const noexcept { return declarations_; }
+
     /// Request 2; any thread.
     void MarkLoaded() noexcept { loaded_.store(true, std::memory_order_release); }
-    /// Request 3 with `declarationIndex` (negative: every declaration); any thread.
-    void MarkChanged(int32_t declarationIndex) noexcept {
-        if (declarationIndex < 0)
-            all_.store(true, std::memory_order_release);
-        else if (declarationIndex < kListed)
-            listed_.fetch_or(uint64_t{1} << declarationIndex, std::memory_order_acq_rel);
-        else
-            unlisted_.store(true, std::memory_order_release);
-    }
+    /// Request 3 with `declarationIndex` (negative: every declaration); any thread. An index without a mark
+    /// (one the effect does not declare) counts as a change of every declaration.
+    void MarkChanged(int32_t declarationIndex) noexcept;
     /// Whether a mark is set; any thread.
-    bool HasPending() const noexcept {
-        return loaded_.load(std::memory_order_acquire) || all_.load(std::memory_order_acquire) ||
-               listed_.load(std::memory_order_acquire) != 0 || unlisted_.load(std::memory_order_acquire);
-    }
-    /// Clears the marks and answers what they held; the thread that applies them.
-    Pending Take() noexcept {
-        Pending pending;
-        pending.loaded = loaded_.exchange(false, std::memory_order_acq_rel);
-        pending.all = all_.exchange(false, std::memory_order_acq_rel);
-        pending.listed = listed_.exchange(0, std::memory_order_acq_rel);
-        pending.unlisted = unlisted_.exchange(false, std::memory_order_acq_rel);
-        return pending;
-    }
+    bool HasPending() const noexcept;
+    /// Clears the marks and answers what they held; the thread that applies them. Allocates the answer.
+    Pending Take();
+    /// Clears the marks, dropping what they held.
+    void Clear() noexcept;
 
 private:
+    static constexpr int32_t kWordBits = 64;
+
+    int32_t declarations_ = 0;
+    size_t words_ = 0;
+    std::unique_ptr<std::atomic<uint64_t>[]> changed_;
     std::atomic<bool> loaded_{false};
     std::atomic<bool> all_{false};
-    std::atomic<uint64_t> listed_{0};
-    std::atomic<bool> unlisted_{false};
 };

@@ -82,6 +82,11 @@ bool ParameterEnvelopeBase::SetFromMorphSource(const MorphSource& blend) {
     if (NEnvelopesEqual(*envelope, curve->Curve()))
         return false;
     envelope->CopyFrom(curve->Curve());
+    // A glide under way ends on the blend, not on the curve it started from; a final write still to come
+    // belongs to the curve that is gone.
+    if (gliding_ != 0)
+        TakeSnapshot(*envelope);
+    settling_ = 0;
     return true;
 }
 

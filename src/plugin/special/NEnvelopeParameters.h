@@ -59,7 +59,8 @@ public:
     /// The curves' weighted mean at every x, whatever their point counts (`NBlendEnvelopes`).
     std::unique_ptr<MorphSource> BlendMorphSources(std::span<const MorphSource* const> sources,
                                                    std::span<const double> weights) const override;
-    /// Copies the blended curve into the envelope; false when it already has it.
+    /// Copies the blended curve into the envelope; false when it already has it. A glide under way then
+    /// ends on the blend: its snapshot becomes the blended curve.
     bool SetFromMorphSource(const MorphSource& blend) override;
 
 protected:

@@ -97,7 +97,13 @@ TEST(EnvelopeBlend, TheResultIsTheWeightedMeanAtEveryXAndItsPointsNeverMeet) {
         ASSERT_GE(result.GetPointCount(), 2);
         EXPECT_EQ(result.GetPoint(0).x, 0.0);
         EXPECT_EQ(result.GetPoint(result.GetPointCount() - 1).x, 10.0);
-        EXPECT_NE(result.GetPoint(0).flags & NEnvelopePoint::kFixedX, 0);
+        // The ends as a new curve has them, the inner points as new points.
+        NEnvelope fresh;
+        fresh.AddEndPoints(0.0, 0.0);
+        EXPECT_EQ(result.GetPoint(0).flags, fresh.GetPoint(0).flags);
+        EXPECT_EQ(result.GetPoint(result.GetPointCount() - 1).flags, fresh.GetPoint(1).flags);
+        for (int32_t i = 1; i + 1 < result.GetPointCount(); ++i)
+            ASSERT_EQ(result.GetPoint(i).flags, NEnvelopePoint().flags) << i;
         for (int32_t i = 1; i < result.GetPointCount(); ++i)
             ASSERT_GT(result.GetPoint(i).x, result.GetPoint(i - 1).x) << i;
         // Every x of a fine grid and every point of the slots, the vertical step's two sides included.
@@ -134,7 +140,12 @@ TEST(EnvelopeBlend, ABlendKeepsToTheLargestPointCountOfItsCurves) {
     EXPECT_EQ(result.GetPoint(result.GetPointCount() - 1).x, 10.0);
     for (int32_t i = 1; i < result.GetPointCount(); ++i)
         ASSERT_GT(result.GetPoint(i).x, result.GetPoint(i - 1).x) << i;
-    // What is left out lies close to the line of what stays: far below a hundredth of the range.
+    // Every point kept is the mean exactly; what is left out lies close to the line of what stays, far
+    // below a hundredth of the range.
+    for (int32_t i = 0; i < result.GetPointCount(); ++i) {
+        const double x = result.GetPoint(i).x;
+        ASSERT_NEAR(result.GetPoint(i).y, MeanAt(curves, weights, x), 1e-12) << x;
+    }
     for (int32_t i = 0; i <= 1000; ++i)
         ASSERT_NEAR(result.GetValueAt(i * 0.01), MeanAt(curves, weights, i * 0.01), 2e-3) << i * 0.01;
 }

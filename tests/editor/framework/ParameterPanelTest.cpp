@@ -79,6 +79,13 @@ protected:
         return effect->declarations[static_cast<size_t>(index)];
     }
     NControl* Control(int32_t index) const { return panel->GetControl(index); }
+    /// The user switches a caption button, as its caption delivers the click.
+    static void Switch(NCaptionButton& button, bool on) {
+        button.SetSwitched(on);
+        NOnItemParams<NCaptionButton*> click;
+        click.item = &button;
+        button.clickEvent.Call(click);
+    }
     /// The ids of the children of a container, in order.
     static std::vector<std::string> ChildIds(const NControl& container) {
         std::vector<std::string> ids;
@@ -98,6 +105,14 @@ protected:
 std::string Narrow(const NString& text) {
     const NSharedBytes bytes = text.ToNarrow(true);
     return reinterpret_cast<const char*>(bytes.Data());
+}
+
+/// The caption button of `control` named `id`; null when it has none.
+NCaptionButton* CaptionButton(const NControl& control, const char* id) {
+    for (NCaptionButton* button : control.GetCaptionButtons())
+        if (Narrow(button->GetID()) == id)
+            return button;
+    return nullptr;
 }
 
 template <class C> bool Is(const NControl* control) {
@@ -291,9 +306,10 @@ TEST_F(ParameterPanel, TheEffectsRequestsWaitAsMarksAndCollapse) {
                   index == PanelTestEffect::kDrive || index == PanelTestEffect::kResonance)
             << index;
     EXPECT_FALSE(marks.HasPending());
-    // A declaration beyond those marked one by one is still marked.
-    marks.MarkChanged(NParameterPanelRequests::kListed + 3);
-    EXPECT_TRUE(marks.Take().IsSingleChange(NParameterPanelRequests::kListed + 3));
+    // Every declaration of the effect has its own mark; an index beyond them can only mean all.
+    EXPECT_EQ(marks.GetDeclarationCount(), PanelTestEffect::kCount);
+    marks.MarkChanged(PanelTestEffect::kCount);
+    EXPECT_TRUE(marks.Take().all);
 }
 
 TEST_F(ParameterPanel, AllChangedShowsEveryValueInBothPanelsAndSendsNoAutomation) {
@@ -346,19 +362,13 @@ TEST_F(ParameterPanel, ChangesMergedIntoAllChangedStillReachTheHostOneByOne) {
 
 TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     Build(0);
-    NCaptionButton* enable = nullptr;
     NControl* group = Control(PanelTestEffect::kFilterGroup);
     ASSERT_NE(group, nullptr);
-    for (int32_t i = 0; i < group->GetCaptionButtons().GetCount(); ++i)
-        if (group->GetCaptionButtons()[i]->GetID() == NString("enable"))
-            enable = group->GetCaptionButtons()[i];
+    NCaptionButton* enable = CaptionButton(*group, "enable");
     ASSERT_NE(enable, nullptr);
     EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
 
-    enable->SetSwitched(false);
-    NOnItemParams<NCaptionButton*> click;
-    click.item = enable;
-    enable->clickEvent.Call(click);
+    Switch(*enable, false);
     Pump();
     EXPECT_FALSE(effect->filterOn) << "written through the effect";
     EXPECT_FALSE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
@@ -373,6 +383,38 @@ TEST_F(ParameterPanel, TheGroupSwitchGreysItsMembersAndALoadRestoresIt) {
     adapter.ApplyEditorRequests();
     EXPECT_TRUE(Control(PanelTestEffect::kCutoff)->GetState().enabled);
     EXPECT_TRUE(enable->IsSwitched());
+}
+
+TEST_F(ParameterPanel, ALoadReportedAfterTheEffectShortenedItsListKeepsTheControlsItCannotRead) {
+    Build(0);
+    NCaptionButton* enable = CaptionButton(*Control(PanelTestEffect::kFilterGroup), "enable");
+    ASSERT_NE(enable, nullptr);
+    // The effect's list no longer holds the groups when it reports a load, before the panel is rebuilt.
+    effect->GetInfo().declarationCount = PanelTestEffect::kFilterGroup;
+    effect->filterOn = false;
+    effect->NotifyHostParametersLoaded();
+    adapter.ApplyEditorRequests();
+    EXPECT_TRUE(enable->IsSwitched()) << "nothing read of a declaration that is gone";
+    effect->GetInfo().declarationCount = PanelTestEffect::kCount;
+}
+
+TEST_F(ParameterPanel, ACaptionSwitchBehindABorderlessGroupIsGreyedByTheGroupWhoseCaptionHoldsIt) {
+    // Moved behind "Output", which has no border, the switch still goes to the caption of "Filter".
+    Declaration(PanelTestEffect::kCaptionSwitch).panel.moveOffsets = {1, 0, 0};
+    Build(0);
+    NControl* filter = Control(PanelTestEffect::kFilterGroup);
+    NCaptionButton* solo = panel->GetCaptionSwitch(PanelTestEffect::kCaptionSwitch);
+    ASSERT_NE(solo, nullptr);
+    ASSERT_EQ(CaptionButton(*filter, "solo"), solo);
+    ASSERT_EQ(CaptionButton(*Control(PanelTestEffect::kOutputGroup), "solo"), nullptr);
+
+    NCaptionButton* enable = CaptionButton(*filter, "enable");
+    Switch(*enable, false);
+    Pump();
+    EXPECT_FALSE(solo->GetFlags().GetFlag(NCaptionButton::kEnabled));
+    Switch(*enable, true);
+    Pump();
+    EXPECT_TRUE(solo->GetFlags().GetFlag(NCaptionButton::kEnabled));
 }
 
 TEST_F(ParameterPanel, ACaptionSwitchAndAButtonReachTheEffect) {
@@ -434,13 +476,6 @@ std::vector<std::string> CaptionIds(const NControl& control) {
     for (const NCaptionButton* button : control.GetCaptionButtons())
         ids.push_back(Narrow(button->GetID()));
     return ids;
-}
-
-NCaptionButton* CaptionButton(const NControl& control, const char* id) {
-    for (NCaptionButton* button : control.GetCaptionButtons())
-        if (Narrow(button->GetID()) == id)
-            return button;
-    return nullptr;
 }
 
 void RemoveFile(const NString& file) {
@@ -545,6 +580,15 @@ TEST_F(ParameterPanel, GroupsWithTheModesOptionShareTheMainContainerAndCollapseT
     DeleteWindows();
     Build(0);
     EXPECT_EQ(FindControl(*window, "MainContainer"), nullptr) << "the option is the mode's own";
+}
+
+TEST_F(ParameterPanel, OnlyTheLastOfTheCollapsableGroupsKeepsItsCollapse) {
+    for (int32_t group : {PanelTestEffect::kFilterGroup, PanelTestEffect::kOutputGroup})
+        Declaration(group).SetFlag(NParameterFlag::kCollapsable, true);
+    Build(0);
+    EXPECT_FALSE(Control(PanelTestEffect::kFilterGroup)->GetState().collapsable)
+        << "a group followed by another is sized and fixed";
+    EXPECT_TRUE(Control(PanelTestEffect::kOutputGroup)->GetState().collapsable);
 }
 
 struct ContainerCase {
@@ -668,6 +712,53 @@ TEST_F(ParameterPanel, ABuildThatFailsLeavesTheWindowPainting) {
     EXPECT_EQ(plain.GetHost(), adapter.GetEffectHost());
     EXPECT_NE(plain.GetControl(PanelTestEffect::kDrive), nullptr);
     DeleteWindows();
+}
+
+/// The test effect with a supplementary declaration, which its requests drop and make anew.
+class DynamicPanelEffect : public PanelTestEffect {
+public:
+    DynamicPanelEffect() {
+        NDeclareNumberParameter(extra_, "Extra", "extra", NString(), 0.0, 1.0, 0.5, NString(), nullptr);
+        GetInfo().extraDeclarations.push_back(&extra_);
+        GetInfo().flags |= NPluginInfo::kDynamicParameters;
+    }
+
+private:
+    NParameterDeclaration extra_;
+};
+
+// Under TSan: a host thread's requests drop and rebuild the supplementary parameters while edits in the
+// panel look up the wrapper whose values they send to the host.
+TEST_F(ParameterPanel, EditsReachTheHostWhileTheEffectRebuildsItsSupplementaryParameters) {
+    Adapter dynamic;
+    dynamic.Initialize("Dynamic Panel Test", "Maker", &NTestEffectFunction<DynamicPanelEffect>, {550, 400});
+    NTestAutomationHost dynamicHost;
+    dynamic.SetHostAdapter(&dynamicHost);
+    NPlugin& dynamicEffect = *dynamic.GetEffect();
+    NWindow& shown = MakeWindow({900, 700});
+    NMainParameterPanel& dynamicPanel = NBuildMainParameterPanel(dynamic, shown);
+    ShowSized(shown);
+    auto* cutoff = static_cast<NControlValue*>(dynamicPanel.GetControl(PanelTestEffect::kCutoff));
+    ASSERT_NE(cutoff, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread requests([&] {
+        while (!stop.load()) {
+            dynamicEffect.SendHostRequest(NPluginRequest::DestroyTemporaryParameters, nullptr);
+            dynamicEffect.SendHostRequest(NPluginRequest::RebuildParameters, nullptr);
+        }
+    });
+    for (int32_t step = 0; step <= 100; ++step) {
+        cutoff->SetNormalizedValue(step / 100.0, false);
+        Pump();
+    }
+    stop.store(true);
+    requests.join();
+    ASSERT_FALSE(dynamicHost.automation.empty());
+    EXPECT_EQ(dynamicHost.automation.back().index,
+              dynamic.GetParameterControlTable().Find(PanelTestEffect::kCutoff)->GetFirstIndex());
+    EXPECT_DOUBLE_EQ(dynamicHost.automation.back().value, 1.0);
+    DeleteWindow(shown);
+    dynamic.SetHostAdapter(nullptr);
 }
 
 TEST_F(ParameterPanel, TheAudioThreadProcessesWhileTheKnobsTurn) {

@@ -418,6 +418,16 @@ TEST_F(ControllerEditorTest, TheParameterSelectorGroupsIdentifiersAndCancelLeave
     });
     window.ChooseControllerParameter();
     EXPECT_EQ(Controller(0).parameterIndex, resonance);
+
+    // The window deleted while its selector is open, as a destroyed instance deletes it: nothing of the
+    // window is touched after the loop, and the choice is dropped.
+    DuringSelector([&](NStringListBoxWithTreeWindow& selector) {
+        selector.SetSelectedId(0);
+        selector.CloseWindow(kModalAccepted);
+        window_.reset();
+    });
+    window.ChooseControllerParameter();
+    EXPECT_EQ(Controller(0).parameterIndex, resonance);
 }
 
 TEST_F(ControllerEditorTest, PresetsRestoreTheTablesButNotTheSwitchesOrTheTrigger) {

@@ -99,6 +99,46 @@ TEST(AnalyzerState, AFreshAnalyserStoresOnlyWhatDiffersOrMustBeThere) {
     for (int32_t i = 0; i < prefilter->GetSubItemCount(); ++i)
         points += prefilter->GetSubItemAt(i)->Name() == NString("Point") ? 1 : 0;
     EXPECT_EQ(points, 2);
+    for (const char* name : {"MinX", "MinY", "MaxX", "MaxY"})
+        EXPECT_NE(prefilter->FindAttribute(name), nullptr) << name;
+}
+
+TEST(AnalyzerState, ThePrefilterKeepsItsRangesAndAFileWithoutThemLoadsTheInitialOnes) {
+    NSpectralAnalyzerAdvanced source;
+    NEnvelope& curve = source.Settings().prefilter;
+    curve.SetRangeY(-60.0, 30.0);
+    NEnvelopePoint point;
+    point.x = 3.0;
+    point.y = 25.0;
+    curve.InsertPoint(1, point);
+    NXMLItem item("Analyzer");
+    Save(source, item);
+
+    NSpectralAnalyzerAdvanced copy;
+    Load(copy, item);
+    const NEnvelope& loaded = copy.Settings().prefilter;
+    EXPECT_EQ(loaded.GetMinY(), -60.0);
+    EXPECT_EQ(loaded.GetMaxY(), 30.0);
+    // Stored as text: close to the last digits written.
+    EXPECT_NEAR(loaded.GetMinX(), kAnalyzerLog10MinFrequency, 1e-9);
+    EXPECT_NEAR(loaded.GetMaxX(), kAnalyzerLog10MaxFrequency, 1e-9);
+    ASSERT_EQ(loaded.GetPointCount(), 3);
+    EXPECT_EQ(loaded.GetPoint(1).y, 25.0);
+
+    // An older file has only the points: the ranges go back to the initial ones, the points stay.
+    NXMLItem* prefilter = item.FindSubItem("Prefiltering");
+    ASSERT_NE(prefilter, nullptr);
+    for (const char* name : {"MinX", "MinY", "MaxX", "MaxY"})
+        prefilter->RemoveAttribute(name);
+    Load(copy, item);
+    EXPECT_EQ(loaded.GetMinY(), kPrefilterMinDb);
+    EXPECT_EQ(loaded.GetMaxY(), kPrefilterMaxDb);
+    EXPECT_EQ(loaded.GetMinX(), kAnalyzerLog10MinFrequency);
+    EXPECT_EQ(loaded.GetMaxX(), kAnalyzerLog10MaxFrequency);
+    ASSERT_EQ(loaded.GetPointCount(), 3);
+    EXPECT_EQ(loaded.GetPoint(1).x, 3.0);
+    EXPECT_EQ(loaded.GetPoint(1).y, 20.0) << "held to the initial range";
+    EXPECT_TRUE(loaded.GetStoreRanges());
 }
 
 /// The contrast ratio of two opaque colours by their relative luminances (sRGB), 1 to 21.
@@ -279,16 +319,26 @@ TEST(AnalyzerState, FlagsReadTheLowByteAndTheComparisonItsOlderSwitch) {
     }
 }
 
-TEST(AnalyzerState, AComparisonTextOfAnyOtherLengthLoadsSilence) {
-    for (const size_t digits : {size_t{8190}, size_t{8194}, size_t{0}}) {
+TEST(AnalyzerState, AComparisonTextThatDoesNotDecodeLoadsSilenceAndTheRestLoads) {
+    const std::string valid(8192, '4');
+    std::string badDigit = valid;
+    badDigit[5000] = 'g';
+    std::string space = valid;
+    space[0] = ' ';
+    // An odd count would decode 4096 bytes and drop the last digit.
+    for (const std::string& digits : {std::string(8190, '4'), std::string(8194, '4'), std::string(8193, '4'),
+                                      std::string(), badDigit, space}) {
         NSpectralAnalyzerAdvanced analyser;
         analyser.Settings().comparisonSpectrum.fill(0.5f);
         NXMLItem item("Analyzer");
         item.SetAttribute("ComparisonEnable", "1");
-        item.AddSubItem("Comparison", NString::FromNarrow(std::string(digits, '4').c_str()));
-        Load(analyser, item);
+        item.SetAttribute("Slope", "6");
+        item.AddSubItem("Comparison", NString::FromNarrow(digits.c_str()));
+        ASSERT_NO_THROW(Load(analyser, item)) << digits.size();
         for (const float value : analyser.Settings().comparisonSpectrum)
-            ASSERT_EQ(value, 0.0f) << digits;
+            ASSERT_EQ(value, 0.0f) << digits.size();
+        EXPECT_TRUE(analyser.Settings().comparisonEnable);
+        EXPECT_EQ(analyser.Settings().slope, 6.0);
     }
 }
 

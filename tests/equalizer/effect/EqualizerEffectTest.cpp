@@ -3,6 +3,7 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
+#include "foundation/events/NEventProcessor.h"
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "plugin/special/NSpecialParameterLinks.h"
 
@@ -369,6 +370,8 @@ TEST(EqualizerEffect, ResetGivesAFlatCurveAndKeepsRangesAndHoverText) {
     Draw(*effect, {{Effect::kMinX, 0.3}, {2.5, -0.7}, {Effect::kMaxX, 0.9}});
     ASSERT_NE(effect->GetFilter().GetGain(100), 1.0f);
     effect->OnResetShape();
+    // The filter follows the curve's change notice, as after a drawn edit.
+    gEventProcessor.ProcessEvents();
     const NEnvelope& curve = effect->GetShapeEnvelope();
     ASSERT_EQ(curve.GetPointCount(), 2);
     EXPECT_TRUE(curve.IsFlatAt(0.0));

@@ -84,6 +84,7 @@ TEST_F(EditorLink, APlugInGetsItsRootInAWindowOfItsOwn) {
     EXPECT_EQ(root->GetWindow(), root);
     EXPECT_TRUE(root->GetState().hasSystemWindow);
     EXPECT_EQ(root->GetOwner(), nullptr);
+    EXPECT_TRUE(root->GetState().documentedByModuleName) << "its documentation is titled with the product";
     EXPECT_TRUE(Manager().IsTopLevelControl(root));
     EXPECT_NE(plugin.panel.Get(), nullptr);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,25 @@ TEST(ShellPresets, StartAsEightCopiesOfTheInitialSettingsWithACurrent) {
     EXPECT_EQ(NNimbrelAudioEffectPlugin::GetPresetSlotName(0), NString("A"));
     EXPECT_EQ(NNimbrelAudioEffectPlugin::GetPresetSlotName(7), NString("H"));
     EXPECT_TRUE(NNimbrelAudioEffectPlugin::GetPresetSlotName(8).IsEmpty());
+}
+
+TEST(ShellPresets, TheHostIsToldOfASwitchWithoutTheSlotsHeld) {
+    // A host may take its own lock in the automation call while another of its threads, holding that lock,
+    // asks for the state (which reads the slots): the switch tells the host only after letting go of them.
+    Shell shell;
+    std::vector<std::future<NXMLItem>> readers;
+    bool readWhileTold = false;
+    shell.host.onAutomation = [&] {
+        if (!readers.empty())
+            return;
+        readers.push_back(std::async(std::launch::async, [&] { return shell.plugin->GetPresetSlot(0); }));
+        readWhileTold = readers.back().wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    };
+    shell.plugin->SetRequestedPresetIndex(1);
+    shell.plugin->OnChangePreset();
+    readers.clear();
+    EXPECT_EQ(shell.plugin->GetCurrentPresetIndex(), 1);
+    EXPECT_TRUE(readWhileTold) << "the slots were held while the host was told";
 }
 
 TEST(ShellPresets, SwitchingAwayAndBackRestoresEachSlotAndTellsTheHost) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -63,11 +64,15 @@ public:
     void SendAutomation(int32_t index, double value) override {
         NoteCall();
         automation.emplace_back(index, value);
+        if (onAutomation)
+            onAutomation();
     }
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
     void ReportLatency() override { NoteCall(); }
 
     std::vector<std::pair<int32_t, double>> automation;
+    /// Runs inside each automation call, as a host's own code would.
+    std::function<void()> onAutomation;
     std::atomic<std::thread::id> audioThread{};
     std::atomic<int> audioThreadCalls{0};
 

@@ -2,19 +2,25 @@
 #include "data/module/NConfiguration.h"
 #include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NPluginEditorWindow.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/presets/NPresetMenu.h"
+#include "gui/system/NToolkitEditorLink.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
 #include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
+#include "presets/NPresetNamePrompt.h"
 #include "support/NTestText.h"
 #include "values/NStoreContext.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,6 +165,14 @@ TEST_F(ShellWindows, SettingsWindowOutlivesItsEditorAndTheNextEditorGetsANewOne)
     ClickAt(mid, 4, mid.GetHeight() / 2);
     Pump();
     EXPECT_EQ(shell.GetChannelMode(), NChannelMode::Mid);
+}
+
+/// The open menu, or null.
+NMenu* FindMenuWindow(NWindows& manager) {
+    for (NControl* window : manager.GetTopLevelControls())
+        if (auto* menu = dynamic_cast<NMenu*>(window); menu != nullptr && menu->IsWindowVisible())
+            return menu;
+    return nullptr;
 }
 
 NMessageDialogWindow* MessageBoxOf(NWindows& manager) {
@@ -607,7 +621,30 @@ void DriveMeasurement(NWindowSystemWindowless& desktop, NWindows& manager,
     });
 }
 
-TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
+/// The shell's own editor, open as a host shows it.
+class ShellEditorWindows : public ShellWindows {
+protected:
+    ShellEditorWindows() {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+        EXPECT_TRUE(shell.CreateEditor());
+        shell.ApplyDefaultSize();
+        shell.SetEditorOpen(true);
+        shellEditor = dynamic_cast<NPluginEditorWindow*>(shell.GetEditor());
+        Show(*shellEditor);
+    }
+    ~ShellEditorWindows() override {
+        shell.SetEditorOpen(false);
+        shell.DestroyEditor();
+        NSetAudioPluginEditorLink(nullptr);
+    }
+
+    NPluginEditorWindow* shellEditor = nullptr;
+};
+
+/// The measurement's boxes open only over a shown editor.
+class AGC : public ShellEditorWindows {};
+
+TEST_F(AGC, WithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
     const double before = Gain();
     bool boxShown = false;
     bool compensatingDuringTheBox = true;
@@ -620,7 +657,7 @@ TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
             Desktop().KeyDown(kKeyEnter);
             Desktop().KeyUp(kKeyEnter);
         });
-    shell.OnSetAGC(*editor);
+    shell.OnSetAGC(*shellEditor);
     EXPECT_DOUBLE_EQ(Gain(), before);
     EXPECT_TRUE(boxShown);
     EXPECT_FALSE(compensatingDuringTheBox);
@@ -629,7 +666,7 @@ TEST_F(ShellWindows, AGCWithoutAudioLeavesGainAndSaysSoWithTheCompensationOff) {
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
 }
 
-TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
+TEST_F(AGC, MeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
     // Placed again (moved, laid out) several times a step, the window still ends after 40 steps of 100 ms.
     bool endedByItself = true;
     DriveMeasurement(
@@ -644,9 +681,62 @@ TEST_F(ShellWindows, AGCMeasurementKeepsItsPaceWhenTheWindowIsPlacedAgain) {
             Desktop().KeyDown(kKeyEnter);
             Desktop().KeyUp(kKeyEnter);
         });
-    shell.OnSetAGC(*editor);
+    shell.OnSetAGC(*shellEditor);
     EXPECT_TRUE(endedByItself);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
+}
+
+// The host closes the editor just as the measurement ends by itself: no box opens above a closed editor.
+TEST_F(AGC, WithoutAudioShowsNoBoxWhenTheHostClosedTheEditorAsTheMeasurementEnded) {
+    const double before = Gain();
+    bool boxShown = false;
+    Desktop().Post([&] {
+        for (int32_t quarter = 0; quarter < 4 * (Shell::kAGCSteps + 1); ++quarter)
+            Desktop().AdvanceClock(Shell::kAGCStepMs / 4);
+        EXPECT_EQ(MeasurementWindow(Manager())->GetStepsDone(), Shell::kAGCSteps);
+        shell.SetEditorOpen(false);
+        Desktop().Post([&] {
+            if (NMessageDialogWindow* box = MessageBoxOf(Manager())) {
+                boxShown = true;
+                box->CloseWindow(kModalCancelled);
+            }
+        });
+    });
+    shell.OnSetAGC(*shellEditor);
+    Pump();
+    EXPECT_FALSE(boxShown);
+    EXPECT_DOUBLE_EQ(Gain(), before);
+    EXPECT_FALSE(shell.IsGainCompensationRequested());
+    EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+TEST_F(ShellEditorWindows, PresetMenuOverTheEditorEndsWithoutChoiceWhenTheHostClosesTheEditor) {
+    NSetPresetNameDialog([](const NString&, NString& text, NObject*) {
+        text = NString("Loud");
+        return true;
+    });
+    Shell::PresetManager& presets = shell.GetPresetManager();
+    std::remove(Utf8(presets.GetPresetFilePath()).c_str());
+    shell.SetParameter(0, 1.0, false);
+    ASSERT_TRUE(presets.AddPreset());
+    shell.SetParameter(0, 0.5, false);
+    bool openAfterTheClose = false;
+    Desktop().Post([&] {
+        EXPECT_NE(FindMenuWindow(Manager()), nullptr);
+        shell.SetEditorOpen(false);
+    });
+    Desktop().Post([&] {
+        if (NMenu* menu = FindMenuWindow(Manager())) {
+            openAfterTheClose = true;
+            menu->CloseWindow(kModalCancelled);
+        }
+    });
+    EXPECT_FALSE(NShowPresetMenu(presets, *shellEditor, NString(), NString()));
+    Pump();
+    EXPECT_FALSE(openAfterTheClose);
+    EXPECT_DOUBLE_EQ(Gain(), 0.5);
+    std::remove(Utf8(presets.GetPresetFilePath()).c_str());
+    NSetPresetNameDialog(nullptr);
 }
 
 TEST_F(ShellWindows, AGCMeasuresTheGainAndTellsTheHost) {

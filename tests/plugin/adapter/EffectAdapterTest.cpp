@@ -25,6 +25,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,7 +146,11 @@ intptr_t RefusingFunction(intptr_t, intptr_t, NPluginCallArgs*) {
 
 class HostRecorder : public NAudioPluginAdapter {
 public:
-    void SendAutomation(int32_t index, double value) override { automation.push_back({index, value}); }
+    void SendAutomation(int32_t index, double value) override {
+        automation.push_back({index, value});
+        if (onAutomation)
+            onAutomation();
+    }
     void GenerateMIDIEvent(int32_t, const uint8_t[4]) override {}
     void ReportLatency() override {
         ++latencyReports;
@@ -175,6 +180,8 @@ public:
         double value;
     };
     std::vector<Change> automation;
+    /// Runs inside every automation call, as a host's own handling of it.
+    std::function<void()> onAutomation;
     std::atomic<int> latencyReports{0};
     /// When set, every report checks that the plug-in holds none of its locks meanwhile.
     NAudioPlugin* watched = nullptr;
@@ -593,7 +600,7 @@ TEST_F(EffectAdapter, PresetsHoldNeitherBypassNorChannelMode) {
     preset.SetAttribute("Bypass", "1");
     preset.SetAttribute("ChannelMode", "Right");
     host.automation.clear();
-    EXPECT_TRUE(adapter.LoadPreset(preset, nullptr));
+    EXPECT_TRUE(adapter.GetPresetManager().LoadPresetItem(preset, nullptr));
     EXPECT_DOUBLE_EQ(effect->Gain(), 6.0);
     EXPECT_FALSE(adapter.IsBypassed());
     EXPECT_EQ(adapter.GetChannelMode(), NChannelMode::LeftRight);
@@ -722,6 +729,46 @@ TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettings
     EXPECT_DOUBLE_EQ(effect->Gain(), 12.0);
     ASSERT_NE(stored.FindAttribute("parameterGain"), nullptr);
     EXPECT_DOUBLE_EQ(std::stod(Utf8(stored.FindAttribute("parameterGain")->value)), 12.0);
+}
+
+// A host that, while it is told of a preset's values, waits for its own thread storing the state (as
+// hosts that guard their automation and their state calls with one lock of theirs do) is not kept
+// waiting by the preset change that called it.
+TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
+    Adapter::PresetManager& presets = AddTwoPresets();
+    const NXMLItem second = [&] {
+        NXMLItem library;
+        library.LoadFromFile(presets.GetPresetFilePath());
+        return *library.GetSubItemAt(1);
+    }();
+    const std::pair<const char*, std::function<bool()>> loads[] = {
+        {"next", [&] { return presets.StepPreset(nullptr, 1); }},
+        {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
+        {"random", [&] { return presets.SelectRandomPreset(nullptr); }},
+        {"as current", [&] { return presets.LoadPresetAsCurrent(second, 1, nullptr); }}};
+    for (const auto& [name, load] : loads) {
+        presets.SetCurrentPreset(0);
+        adapter.SetParameter(0, 0.5, false);
+        bool storedMeanwhile = false;
+        std::future<NXMLItem> stored;
+        host.onAutomation = [&] {
+            if (stored.valid())
+                return;
+            stored = std::async(std::launch::async, [&] { return StoredState(); });
+            storedMeanwhile = stored.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        };
+        EXPECT_TRUE(load()) << name;
+        host.onAutomation = nullptr;
+        ASSERT_TRUE(stored.valid()) << name;
+        const NXMLItem state = stored.get();
+        EXPECT_TRUE(storedMeanwhile) << name;
+        // What the host stored has the loaded settings with their index.
+        const int32_t index = presets.GetCurrentPreset();
+        EXPECT_EQ(Utf8(state.GetAttributeOr("CurrentPresetIndex", "")), std::to_string(index)) << name;
+        EXPECT_DOUBLE_EQ(std::stod(Utf8(state.GetAttributeOr("parameterGain", ""))),
+                         index == 0 ? -12.0 : 12.0)
+            << name;
+    }
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {

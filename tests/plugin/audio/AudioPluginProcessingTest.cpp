@@ -530,8 +530,9 @@ TEST(AudioPluginProcessing, BypassOfAMonoHostIsDelayedOnBothChannels) {
 }
 
 TEST(AudioPluginProcessing, ParametersKeepTheHostsValueWhenAGlideIsCutShortOrBypassed) {
-    enum class Interruption { BlockFails, Bypassed };
-    for (const Interruption interruption : {Interruption::BlockFails, Interruption::Bypassed}) {
+    enum class Interruption { BlockFails, UpdateFails, Bypassed };
+    for (const Interruption interruption :
+         {Interruption::BlockFails, Interruption::UpdateFails, Interruption::Bypassed}) {
         SCOPED_TRACE(static_cast<int>(interruption));
         GainDelayPlugin plugin;
         plugin.gain->value = 0.25;
@@ -546,6 +547,8 @@ TEST(AudioPluginProcessing, ParametersKeepTheHostsValueWhenAGlideIsCutShortOrByp
 
         plugin.SetParameter(0, 0.5, false);
         plugin.throwInProcess = interruption == Interruption::BlockFails;
+        // The glide has begun when the update that completes its start fails.
+        plugin.throwInUpdate = interruption == Interruption::UpdateFails;
         plugin.SetBypass(interruption == Interruption::Bypassed);
         plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);
         EXPECT_EQ(plugin.gain->value, 0.5);
@@ -553,6 +556,7 @@ TEST(AudioPluginProcessing, ParametersKeepTheHostsValueWhenAGlideIsCutShortOrByp
 
         // The next block starts from the host's value: no glide from the value before.
         plugin.throwInProcess = false;
+        plugin.throwInUpdate = false;
         plugin.SetBypass(false);
         plugin.ForgetRecords();
         plugin.ProcessAudio(p.inputs.data(), p.outputs.data(), 1000, true);

@@ -94,6 +94,8 @@ public:
     int32_t largestDelay = -1;
     GainAdapter* gain;
     bool throwInProcess = false;
+    /// Makes every update from the parameters fail.
+    bool throwInUpdate = false;
     bool sawNullPointer = false;
     int32_t initCount = 0;
     int32_t processCalls = 0;
@@ -106,6 +108,11 @@ protected:
     int32_t GetEffectLatency() const override { return delay; }
     int32_t GetLargestEffectLatency() const override { return std::max(delay, largestDelay); }
     double GetOutputClipLevel() const override { return clipLevel; }
+
+    void UpdateFromParameters() override {
+        if (throwInUpdate)
+            throw NException("The update fails.");
+    }
 
     void Process(float* const* inputs, float* const* outputs, int32_t frames) override {
         if (throwInProcess)

@@ -1,10 +1,12 @@
 #include "SpecialParameterTestSupport.h"
 #include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopeBlend.h"
 #include "plugin/special/NEnvelopeParameters.h"
 #include "plugin/special/NSpecialParameterLinks.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -167,6 +169,36 @@ TEST_F(EnvelopeParameters, AGlideEndsWithThePointsExactlyAsBefore) {
     // After the glide, host sets of the same index apply again.
     parameters.SetParameter(4, 0.5, false);
     EXPECT_EQ(Point(1).x, 5.0);
+}
+
+TEST_F(EnvelopeParameters, AMorphStepDuringAGlideLeavesTheCurveAsBlended) {
+    // Another slot's curve: the same three points at other heights.
+    TestGraph slot;
+    slot.envelope.CopyFrom(graph.envelope);
+    for (int i = 0; i < 3; ++i)
+        slot.envelope.GetPoint(i).y = -0.5 * i;
+    ParameterEnvelopeGraph slotParameters("Shape", plugin, slot, nullptr);
+    const auto source = slotParameters.TakeMorphSource();
+    const std::array<const ParameterEnvelopeBase::MorphSource*, 1> sources{source.get()};
+    const auto blend = parameters.BlendMorphSources(sources, std::array{1.0});
+    ASSERT_NE(blend, nullptr);
+
+    // A glide of point 2's Y as a block runs it: steps, the final write of its target, then its end. The
+    // morph step falls between two of the steps.
+    const double target = parameters.GetParameter(5);
+    parameters.SetParameterInterpolating(5, true);
+    parameters.SetParameter(5, 0.1, true);
+    ASSERT_TRUE(parameters.SetFromMorphSource(*blend));
+    parameters.SetParameter(5, 0.4, true);
+    parameters.SetParameter(5, target, true);
+    parameters.SetParameterInterpolating(5, false);
+    EXPECT_TRUE(NEnvelopesEqual(graph.envelope, slot.envelope)) << Point(1).y;
+
+    // The next glide starts from the blend and ends on it.
+    parameters.SetParameterInterpolating(4, true);
+    parameters.SetParameter(4, 0.9, true);
+    parameters.SetParameterInterpolating(4, false);
+    EXPECT_TRUE(NEnvelopesEqual(graph.envelope, slot.envelope)) << Point(1).x;
 }
 
 TEST(EnvelopeParameter, AnEnvelopeWithoutItsEditorTellsOnlyTheEffect) {

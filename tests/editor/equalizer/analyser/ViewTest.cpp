@@ -183,6 +183,36 @@ TEST_F(AnalyzerView, LevelRangeFollowsTheResolutionAtTheNextPaint) {
     }
 }
 
+TEST_F(AnalyzerView, SlopeAndGainApplyAsStoredAndOnlyNonFiniteOnesAreRefused) {
+    // The window offers -9 ... +9 and -48 ... +48; a state or preset may hold more, and the display takes
+    // it. A number that is not finite paints with the initial value.
+    struct Case {
+        double slope, gain;
+        double shownSlope, shownGain;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {12.0, -60.0, 12.0, -60.0},    {-20.0, 100.0, -20.0, 100.0},   {1e6, -1e6, 1e6, -1e6},
+        {std::nan(""), inf, 3.0, 0.0}, {-inf, std::nan(""), 3.0, 0.0},
+    };
+    Settings().comparisonEnable = true;
+    Settings().comparisonSpectrum.fill(0.01f);
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    ShowEditor();
+    for (const Case& c : cases) {
+        Settings().slope = c.slope;
+        Settings().gain = c.gain;
+        window_->InvalidateInWindow();
+        Pump();
+        const NSpectralAnalyzerView::ComparisonGraph& graph = view_->GetComparisonGraph();
+        EXPECT_EQ(graph.GetSlope(), c.shownSlope) << c.slope;
+        EXPECT_EQ(graph.GetGain(), c.shownGain) << c.gain;
+        for (const float value : graph.display)
+            ASSERT_TRUE(std::isfinite(value)) << c.slope << " " << c.gain;
+    }
+}
+
 TEST_F(AnalyzerView, StripsStackFromTheBottomTenStyleUnitsEach) {
     NSpectralAnalyzerSettings& s = Settings();
     s.alpha = 1.0;
@@ -418,7 +448,8 @@ TEST(AnalyzerResults, ClipboardBlocksReadSafely) {
          true, 0.0f},
         {"an empty element gives zeros", Block("<NAnalyzerSpectrum/>"), true, 0.0f},
         {"not XML", Block("0.5 0.5 0.5"), false, 0.0f},
-        {"the right length but not hexadecimal", Block("<x>" + good.substr(0, 8190) + "G0</x>"), false, 0.0f},
+        {"the right length but not hexadecimal gives zeros", Block("<x>" + good.substr(0, 8190) + "G0</x>"),
+         true, 0.0f},
         {"empty", Block(""), false, 0.0f},
         {"no zero byte at the end", std::vector<uint8_t>{'<', 'a', '/', '>'}, true, 0.0f},
         {"larger than a state", std::vector<uint8_t>((size_t{64} << 20) + 1, ' '), false, 0.0f},
@@ -521,6 +552,12 @@ TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
         const Values& captured = view_->GetProcessorGraph(0, NSpectralAnalyzer::kChainA).Captured();
         EXPECT_EQ(std::vector<float>(captured.begin(), captured.end()), expected);
         EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+        // The comparison's copy, made outside the locks, is the same read-out.
+        view_->OnCompareCopy(0);
+        const std::optional<Values> copied =
+            NParseAnalyzerResults(NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat)));
+        ASSERT_TRUE(copied.has_value());
+        EXPECT_EQ(std::vector<float>(copied->begin(), copied->end()), expected);
     }
 }
 

@@ -151,4 +151,52 @@ TEST_P(AnalyzerShot, ThirdOctaveBands) {
     Save("analyser-bands");
 }
 
+TEST_P(AnalyzerShot, PeakLabelTextStandsOutFromItsBox) {
+    // At the equalizer's defaults (half opaque) the box shows the plot through it: the text must contrast
+    // with the box as it shows, not with the graph's colour alone, which would leave light text on a light
+    // box in the light style.
+    Open();
+    Feed(1.5);
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
+    ASSERT_EQ(boxes.size(), 4u);
+    for (size_t rank = 0; rank < boxes.size(); ++rank) {
+        const NRect& box = boxes[rank];
+        const int32_t x = editor_->GetWindowX();
+        const int32_t y = editor_->GetWindowY();
+        // Inside the frame and clear of the rounded corners: the box's fill and the text on it.
+        const NRect inside{x + box.left + 3, y + box.top + 2, x + box.right - 3, y + box.bottom - 2};
+        EXPECT_GE(InkContrast(image, inside), 4.5) << rank;
+    }
+}
+
+TEST_P(AnalyzerShot, AnOwnColourIsDrawnAsStored) {
+    // A dark colour of the user's own, also on a dark style's plot: the loudest peak's label box, drawn
+    // opaque in the graph's colour, shows it unchanged.
+    const NColor own{90, 30, 30, 255};
+    NSpectralAnalyzerSettings& s = Settings();
+    s.alpha = 1.0;
+    s.slope = 0.0;
+    s.smoothness = 0.0;
+    s.processors[0].enabled = false;
+    s.comparisonEnable = true;
+    s.comparison.overrideColor = true;
+    s.comparison.color = own;
+    s.comparison.peaks = true;
+    s.comparisonSpectrum.fill(0.001f);
+    s.comparisonSpectrum[500] = 1.0f;
+    Open();
+    const NBitmap& image = desktop_->GetWindowImage(*window_);
+    ASSERT_TRUE(image.HasPixels());
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            const NColor pixel = image.Pixels()[y * image.Width() + x];
+            drawn += std::abs(pixel.blue - own.blue) + std::abs(pixel.green - own.green) +
+                         std::abs(pixel.red - own.red) <=
+                     3;
+        }
+    EXPECT_GT(drawn, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, AnalyzerShot, testing::ValuesIn(kGalleryLooks), TestNameOf);

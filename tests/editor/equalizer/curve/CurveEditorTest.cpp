@@ -266,11 +266,19 @@ TEST_F(CurveEditorTest, HostAutomationOfAPointMovesAndRepaintsTheCurve) {
     EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
 }
 
-TEST_F(CurveEditorTest, ResetMakesTheCurveFlat) {
+TEST_F(CurveEditorTest, ResetMakesTheCurveFlatAndTellsTheHostItsPoints) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    // "Point 1 Y" raised by the host to +12 dB, then a point added in the middle.
+    plugin_.SetParameter(first + 1, 0.75, false);
     {
         NSynchronizerLocker lock(&effect_->GetLock());
-        effect_->GetShapeEnvelope().AddPoint(3.0, 0.7, 0.0);
+        NEnvelopePoint raised;
+        raised.Set(3.0, 0.7, 0.0);
+        effect_->GetShapeEnvelope().InsertPoint(1, raised);
     }
+    Pump();
+    host_.automation.clear();
     ClickMiddle(Editor().GetResetButton());
     const auto points = Points();
     ASSERT_EQ(points.size(), 2u);
@@ -278,6 +286,14 @@ TEST_F(CurveEditorTest, ResetMakesTheCurveFlat) {
     EXPECT_DOUBLE_EQ(points[1].second, 0.0);
     EXPECT_DOUBLE_EQ(points[0].first, Effect::kMinX);
     EXPECT_DOUBLE_EQ(points[1].first, Effect::kMaxX);
+    // As after a drawn edit, the host learns the new values, so that its next automation pass does not
+    // write the old curve back: "Point 1 Y" is 0 dB again.
+    double firstY = -1.0;
+    for (const auto& [index, value] : host_.automation)
+        if (index == first + 1)
+            firstY = value;
+    EXPECT_DOUBLE_EQ(firstY, 0.5);
+    EXPECT_FLOAT_EQ(effect_->GetFilter().GetGain(effect_->GetFilter().GetFirstFilteredElement()), 1.0f);
 }
 
 /// The menus the window manager shows.

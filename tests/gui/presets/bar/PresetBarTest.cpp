@@ -4,6 +4,7 @@
 // outlive their manager or control.
 #include "PresetBarFixture.h"
 
+#include "gui/controls/NModalLoops.h"
 #include "gui/presets/NPresetBar.h"
 #include "gui/presets/NPresetPreviews.h"
 #include "presets/NPresetLibrary.h"
@@ -303,6 +304,27 @@ TEST_F(PresetBarTest, MenuAddStoresANewTopLevelPresetUnlessThePromptIsCancelled)
     RemoveFile(path);
     EXPECT_TRUE(ShowMenu());
     EXPECT_EQ(FindMenu(), nullptr);
+}
+
+// The keeper of the root's modal loops (a plug-in, which ends them when the host closes its editor) runs
+// the menu; without one it runs by itself.
+TEST_F(PresetBarTest, MenuRunsThroughTheModalRunnerOfItsControlsRoot) {
+    WriteLibrary(kFour);
+    int32_t menusRun = 0;
+    NSetModalRunner(*owner, [&menusRun](NControl& window, NControl* over) {
+        if (dynamic_cast<NMenu*>(&window) != nullptr)
+            ++menusRun;
+        return window.ShowModal(over);
+    });
+    ChooseInNextMenu(std::nullopt);
+    EXPECT_FALSE(ShowMenu());
+    EXPECT_EQ(menusRun, 1);
+
+    NSetModalRunner(*owner, nullptr);
+    ChooseInNextMenu(0);
+    EXPECT_FALSE(ShowMenu());
+    EXPECT_EQ(menusRun, 1);
+    EXPECT_EQ(settings.loads, 1);
 }
 
 TEST_F(PresetBarTest, MenuWhoseControlOrManagerGoesWhileOpenDoesNothingMore) {

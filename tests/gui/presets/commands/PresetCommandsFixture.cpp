@@ -28,6 +28,8 @@ bool Instrument::LoadPreset(NXMLItem& item, NObject*) {
         return false;
     value = loaded;
     ++loads;
+    if (onLoad)
+        onLoad();
     return true;
 }
 

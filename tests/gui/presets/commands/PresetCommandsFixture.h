@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,15 @@ struct Instrument {
     NString value = NString("initial");
     Store store = Store::Normally;
     int32_t loads = 0;
+    /// Run inside a load that applies, and after it where the manager tells others of it.
+    std::function<void()> onLoad;
+    std::function<void()> afterLoad;
 
     bool LoadPreset(NXMLItem& item, NObject* parent);
+    void PresetLoaded() {
+        if (afterLoad)
+            afterLoad();
+    }
     bool StoreNewPreset(NXMLItem& item, int32_t count, NObject* parent, bool keepName);
 };
 

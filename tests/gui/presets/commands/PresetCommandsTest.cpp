@@ -5,6 +5,7 @@
 
 #include "data/files/NFileSystem.h"
 #include "foundation/text/NPathText.h"
+#include "foundation/threads/NFairLock.h"
 #include "graphics/NColor.h"
 #include "gui/dialogs/NEditTextDialog.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,6 +228,35 @@ TEST_F(PresetCommandsTest, LoadAppliesThePresetAndMakesItCurrentInLibraryOrderOn
     EXPECT_EQ(boxes, (std::vector<std::string>{"The preset could not be read."}));
     EXPECT_EQ(manager->GetCurrentPreset(), 5);
     EXPECT_EQ(ReadFile(path), before) << "loading writes nothing";
+}
+
+// As a step of the preset bar: the settings go in under the owner's preset lock together with the index,
+// so that a state stored meanwhile has both or neither, and whom the load tells afterwards finds both.
+TEST_F(PresetCommandsTest, LoadTakesThePresetInWithItsIndexUnderThePresetLock) {
+    WriteLibrary(kLibrary);
+    NFairLock presetLock;
+    manager->SetPresetLock(&presetLock);
+    manager->SetCurrentPreset(-1);
+    NPresetWindow& window = Open();
+    SelectFolder(window, {"A", "B"});
+    window.GetPresetList().SetSelected(0, false);
+    bool lockedDuringLoad = false;
+    int32_t currentAfterLoad = -2;
+    instrument.onLoad = [&] {
+        std::thread other([&] {
+            if (presetLock.TryLock())
+                presetLock.Unlock();
+            else
+                lockedDuringLoad = true;
+        });
+        other.join();
+    };
+    instrument.afterLoad = [&] { currentAfterLoad = manager->GetCurrentPreset(); };
+    window.OnPresetLoad();
+    manager->SetPresetLock(nullptr);
+    EXPECT_EQ(Utf8(instrument.value), "3");
+    EXPECT_TRUE(lockedDuringLoad);
+    EXPECT_EQ(currentAfterLoad, 3) << "top, a1, a2, then b1";
 }
 
 TEST_F(PresetCommandsTest, AddStoresANamedPresetLastInTheFolderMakesItCurrentAndCloses) {
