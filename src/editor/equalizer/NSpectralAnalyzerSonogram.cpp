@@ -6,6 +6,7 @@
 #include "foundation/threads/NSynchronizer.h"
 #include "graphics/NDrawer.h"
 #include "graphics/NDrawerClipGuard.h"
+#include "graphics/NDrawerToNBitmap.h"
 #include "gui/graphs/NGraphEditor.h"
 
 #include <algorithm>
@@ -189,6 +190,10 @@ void Sonogram::RenderRow(const NGraphEditor& editor, int32_t row) {
     const int32_t columns = std::max(1, width - 1);
     for (int32_t c = 0; c < width; ++c)
         pixels[c] = SonogramColor(colors, Value(left + span * c / columns));
+    // An image of the same size keeps its pixels' memory, and with it the premultiplied copy that the
+    // system blends from: that copy is made again from the new pixels here, so that painting only blits.
+    NDrawerToNBitmap::UpdateBitmap(image);
+    NDrawerToNBitmap::PrepareBitmap(&image);
     ++renderedRows_;
 }
 

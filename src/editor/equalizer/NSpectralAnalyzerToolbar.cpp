@@ -124,12 +124,9 @@ void NSpectralAnalyzerToolbar::Add(bool icon, Flag flag, Command command, NButto
         button.SetMaySwitchOff(true);
     // Every button keeps its own width: the row's room is left to the right.
     button.SetLayoutRatio(0, 0);
-    if (icon) {
-        // An icon button is a square as high as the row's text buttons (the style's button height), larger
-        // only when its icon needs more.
-        button.EditState().takesDefaultSize = false;
-        button.SetSize(button.GetHeight(), button.GetHeight());
-    }
+    // Of the one size that every icon button of the editor has.
+    if (icon)
+        NMakeIconButtonSquare(button);
     button.clickEvent.AddHandler(this, &NSpectralAnalyzerToolbar::OnClick);
     entries_.push_back(Entry{button.Watch(), &button, std::move(flag), command, icon});
 }

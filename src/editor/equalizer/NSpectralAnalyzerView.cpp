@@ -112,7 +112,7 @@ NSpectralAnalyzerCustomGraphEditor::~NSpectralAnalyzerCustomGraphEditor() {
 }
 
 void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
-    const bool covering = std::exchange(coveringPaint_, false);
+    const bool covering = IsCoveringPaint();
     NCatchAll("NSpectralAnalyzerCustomGraphEditor::Paint", [&] {
         if (view_ == nullptr)
             return;
@@ -122,11 +122,6 @@ void NSpectralAnalyzerCustomGraphEditor::Paint(NDrawer& drawer) {
         view_->UpdateNormalization();
     });
     NGraphEditor::Paint(drawer);
-}
-
-bool NSpectralAnalyzerCustomGraphEditor::PaintCoversBackground(const NRect& rectangle) {
-    coveringPaint_ = !appearanceRequested_.load() && NGraphEditor::PaintCoversBackground(rectangle);
-    return coveringPaint_;
 }
 
 void NSpectralAnalyzerCustomGraphEditor::OnAnalyzerConfigured() {

@@ -47,8 +47,6 @@ public:
     /// Takes the new appearance first, unless the renderer was told that the paint covers its background:
     /// a paint from the static layers' cache leaves a request that came meanwhile to the next paint.
     void Paint(NDrawer& drawer) override;
-    /// False while a new appearance waits, which may change what the static layers show.
-    bool PaintCoversBackground(const NRect& rectangle) override;
 
     void OnAnalyzerConfigured() override;
     void InvalidateAnalyzer() override;
@@ -61,14 +59,16 @@ public:
     /// again before the appearance was taken over: its history is dropped then.
     bool TakeSonogramStop() noexcept { return sonogramStopped_.exchange(false); }
 
+protected:
+    /// False while a new appearance waits, which may change what the static layers show.
+    bool MayCoverBackground() override { return !appearanceRequested_.load(); }
+
 private:
     friend class NSpectralAnalyzerView;
     /// Cleared by the view when it goes first.
     NSpectralAnalyzerView* view_;
     std::atomic<bool> appearanceRequested_{true};
     std::atomic<bool> sonogramStopped_{false};
-    /// Set by `PaintCoversBackground` for the paint that follows.
-    bool coveringPaint_ = false;
 };
 
 /// The editor side of the equalizer's spectrum analyser: its graphs, sonogram and axis renderers, the

@@ -56,7 +56,7 @@ NString NFormatDuration(int64_t seconds) {
 
 NProgressWindow::NProgressWindow(NContentRef message, NControl* owner, double minimum, double maximum,
                                  double initialValue, bool showCancel, int32_t levelCount,
-                                 const NString& caption)
+                                 const NString& caption, Title title)
     : NControl(nullptr, "progresswindow") {
     SetCaptionFlags(kCaptionMinimize);
     values_[0] = initialValue;
@@ -64,8 +64,8 @@ NProgressWindow::NProgressWindow(NContentRef message, NControl* owner, double mi
         owner_ = owner->Watch();
         hadOwner_ = true;
     }
-    const NString title = caption.IsEmpty() ? NTranslate("Wait please...") : caption;
-    CreateTopLevelWindow(owner, title, true, {0, 0}, {1, 1});
+    const NString text = caption.IsEmpty() ? NTranslate("Wait please...") : caption;
+    CreateTopLevelWindow(owner, text, true, {0, 0}, {1, 1});
     NControlState& state = EditState();
     state.resizableX = false;
     state.resizableY = false;
@@ -73,10 +73,11 @@ NProgressWindow::NProgressWindow(NContentRef message, NControl* owner, double mi
     state.closeOnEscape = false;
     state.moveByCaptionOnly = false;
     state.autoDetectMinimalSize = true;
-    state.plainFrame = true;
-    SetCaptionType(NCaptionType::None);
-
-    BuildBanner(title);
+    if (title == Title::Banner) {
+        state.plainFrame = true;
+        SetCaptionType(NCaptionType::None);
+        BuildBanner(text);
+    }
     MakeLayout<NLayoutOccupyBorder>(8, 8, 8, 8);
     BuildCancelButton(showCancel);
     BuildStatistics();

@@ -13,9 +13,10 @@ class NContainer;
 class NProgressBar;
 class NStatic;
 
-/// The window under which long work runs on the GUI thread: a banner with the title, one to four message
-/// lines each over its own progress bar (nested levels), a statistics panel with the elapsed, estimated and
-/// remaining time, and an optional Cancel button.
+/// The window under which long work runs on the GUI thread: a banner with the title (or, by `Title`, the
+/// style's caption as other windows have it), one to four message lines each over its own progress bar
+/// (nested levels), a statistics panel with the elapsed, estimated and remaining time, and an optional
+/// Cancel button.
 ///
 /// The window does not run the work. The caller builds it on its stack, shows it modelessly
 /// (`NControl::Show`), does its work in its own loop and reports through `SetProgress`, `AddProgress` and
@@ -23,8 +24,8 @@ class NStatic;
 /// fill edge or its percentage (smaller changes reach the bars before the next repaint); the window is
 /// repainted and its messages are processed (so that Cancel can be clicked) at most once every
 /// `kRepaintInterval` of the window system's monotonic clock, and at every `SetLineContent`. A 1000 ms timer
-/// advances the time texts whenever the messages are processed. The user cannot close the window: no caption,
-/// no Close button, Escape does nothing; it is moved by dragging anywhere in it.
+/// advances the time texts whenever the messages are processed. The user cannot close the window: no Close
+/// button, Escape does nothing; it is moved by dragging anywhere in it.
 ///
 /// Levels: level 0 is the whole work; one unit of a level is subdivided by the level below it, so bar i
 /// shows the value of level i plus the fraction the bar below it shows, and bar 0 the overall progress.
@@ -50,12 +51,17 @@ public:
     /// The period of the statistics timer, in milliseconds.
     static constexpr int32_t kStatisticsInterval = 1000;
 
+    /// Where the title stands: in a banner across the window's top, which has no caption and a plain
+    /// frame, or in the style's caption and frame (with a Minimize button only).
+    enum class Title : uint8_t { Banner, Caption };
+
     /// Builds the window, not yet shown. `message` is the content of line 0; `minimum` ... `maximum` the
     /// range of every level; `initialValue` the value of level 0 (the others start at the minimum).
     /// `levelCount` is clamped to 1 ... 4. An empty `caption` shows "Wait please...". An owner's
     /// destruction cancels (see the class comment).
     NProgressWindow(NContentRef message, NControl* owner, double minimum, double maximum, double initialValue,
-                    bool showCancel, int32_t levelCount, const NString& caption = NString());
+                    bool showCancel, int32_t levelCount, const NString& caption = NString(),
+                    Title title = Title::Banner);
     ~NProgressWindow() override;
 
     /// Checks for cancellation, then sets the level's value: clamped to the range; a value equal to the

@@ -7,6 +7,7 @@
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "foundation/time/NRandom.h"
+#include "graphics/NFont.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NGraphEditor.h"
@@ -14,11 +15,13 @@
 #include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
 #include "gui/widgets/NStatic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -121,6 +124,8 @@ constexpr int32_t kSharedRowWidth = 600;
 
 /// The borders (style units) of a type selector item around its icon and name.
 constexpr int32_t kTypeItemBorder = 1;
+/// The least room (style units) between the names of neighbouring type items.
+constexpr int32_t kTypeNameGap = 5;
 
 /// Calls `visit(control, line width, count)` for every control whose info text wraps in a row of `owner`
 /// or of its panels, `count` being the number of visible controls in that row.
@@ -155,6 +160,18 @@ std::unordered_map<const NEnvelopePoint*, uint64_t> SerialsByAddress(const NEnve
 }
 
 } // namespace
+
+/// Keeps an empty client area after the rows: without it the size computation drops the spacing of the
+/// last row and of the button bar, which then meet with no gap, since nothing lies between them.
+class NEnvelopeGraphMenu::RowsGap final : public NLayoutOccupyBorder {
+public:
+    RowsGap() noexcept : NLayoutOccupyBorder(0, 0, 0, 0) {}
+    void ComputeSize(NControl& owner, NLayoutSizes& sizes, const SizeComputer& computer) override {
+        if (kept)
+            NLayoutOccupyBorder::ComputeSize(owner, sizes, computer);
+    }
+    bool kept = true;
+};
 
 NEnvelopeGraphMenu::NEnvelopeGraphMenu(NGraphEditor& editor, NEnvelopeGraph& graph, NPoint position,
                                        std::vector<NEnvelopePoint*> targets, bool insertionOffered)
@@ -280,10 +297,9 @@ void NEnvelopeGraphMenu::BuildRows(bool insertionOffered) {
     stepSequencer.clickEvent.AddHandler(this, &NEnvelopeGraphMenu::OnStepSequencer);
     row3.AddControl(stepSequencer);
 
-    if (targets_.empty())
-        MakeLayout<NLayoutOccupyBorder>(0, 0, 0, 0);
-    else
+    if (!targets_.empty())
         BuildTargetRows();
+    rowsGap_ = &MakeLayout<RowsGap>();
 }
 
 void NEnvelopeGraphMenu::BuildTargetRows() {
@@ -317,16 +333,28 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     curvature.SetCaption(Tr("Curvature"), NCaptionType::Normal);
     NewRow(*this).AddControl(curvature);
     typeSelector_ = &curvature.AddChild<NSelector>("Value");
-    for (int32_t type = 0; type < kTypeCount; ++type) {
-        const NString name = NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type)));
-        NContentRef item =
-            NMakeTextBitmapContent(name, &icons_[static_cast<size_t>(type)], NContentLayout::ImageAbove);
-        // The small font and thin borders keep twelve items about as narrow as their icons.
-        NContentData& data = item.MakePrivate();
-        data.SetFontId(static_cast<int32_t>(NStdFont::Small));
-        data.SetBorders(static_cast<int16_t>(NStyleConvertSizeX(this, kTypeItemBorder)),
-                        static_cast<int16_t>(NStyleConvertSizeY(this, kTypeItemBorder)));
-        typeSelector_->AddItem(std::move(item));
+    {
+        const NMeasuringDrawer measuring(*typeSelector_);
+        NFont* font = measuring.Get() != nullptr
+                          ? measuring.Get()->GetStdFont(static_cast<int32_t>(NStdFont::Small))
+                          : nullptr;
+        const int32_t border = NStyleConvertSizeX(this, kTypeItemBorder);
+        const int32_t nameGap = NStyleConvertSizeX(this, kTypeNameGap);
+        for (int32_t type = 0; type < kTypeCount; ++type) {
+            const NString name = NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type)));
+            NBitmap& icon = icons_[static_cast<size_t>(type)];
+            NContentRef item = NMakeTextBitmapContent(name, &icon, NContentLayout::ImageAbove);
+            // The small font and thin borders keep twelve items about as narrow as their icons; a name
+            // wider than its icon (larger sizes, longer translations) keeps a gap to its neighbours.
+            const int32_t nameWidth = font != nullptr ? font->GetTextWidth(name) : 0;
+            const int32_t besideName = std::max(0, icon.Width() - nameWidth);
+            const int32_t borderX = std::max(border, (nameGap - besideName + 1) / 2);
+            NContentData& data = item.MakePrivate();
+            data.SetFontId(static_cast<int32_t>(NStdFont::Small));
+            data.SetBorders(static_cast<int16_t>(std::min<int32_t>(borderX, INT16_MAX)),
+                            static_cast<int16_t>(NStyleConvertSizeY(this, kTypeItemBorder)));
+            typeSelector_->AddItem(std::move(item));
+        }
     }
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
     typeSelector_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnCurvatureChange);
@@ -431,9 +459,14 @@ void GiveUpDefaultHeights(NControl& control) {
 
 void NEnvelopeGraphMenu::FitWorkAreaHeight() {
     const NRect area = NGetWorkAreaForControl(&editor_);
-    if (GetMinimalSize().height <= area.bottom - area.top + 1)
+    const auto fits = [&] { return GetMinimalSize().height <= area.bottom - area.top + 1; };
+    if (fits())
         return;
     GiveUpDefaultHeights(*this);
+    ComputeMinimalSizes();
+    if (fits())
+        return;
+    rowsGap_->kept = false;
     ComputeMinimalSizes();
 }
 

@@ -111,7 +111,8 @@ private:
     /// width of the menu's widest row. The caller holds the window lock.
     void FitSharedRows();
     /// On a screen too low for the menu (a small one at a large size factor), the controls give up the
-    /// height their default sizes add to their least heights. The caller holds the window lock.
+    /// height their default sizes add to their least heights, and then, where that is not enough, the
+    /// gap above the button bar goes. The caller holds the window lock.
     void FitWorkAreaHeight();
     /// The targets still in the envelope, in target order. The caller holds the envelope lock.
     std::vector<NEnvelopePoint*> LiveTargets() const;
@@ -145,6 +146,9 @@ private:
     NSelector* typeSelector_ = nullptr;
     std::array<NBitmap, kTypeCount> icons_;
     NOkCancelButtonBar buttonBar_;
+    /// The empty client area between the rows and the button bar; owned by the menu's layouts.
+    class RowsGap;
+    RowsGap* rowsGap_ = nullptr;
 };
 
 /// Draws the icon of segment type `type` (0 to 11) into a 48 x 48 bitmap: transparent black, the curve and

@@ -75,9 +75,9 @@ public:
         /// The right label band (41 pixels, else 5) with second-y labels.
         RightLabels = 1 << 8,
         /// What lies under the graphs (the background below the editor, axis lines, grid and labels) is
-        /// painted once into a cache and copied from it at later paints, until the size, the plot, the
-        /// view, a range, an option, a renderer (or its marks), the style or `InvalidateStaticLayers`
-        /// changes it. For editors whose graphs repaint often (analysers).
+        /// painted once into a cache and copied from it at later paints, until the size, the place in
+        /// the window, the plot, the view, a range, an option, a renderer (or its marks), the style or
+        /// `InvalidateStaticLayers` changes it. For editors whose graphs repaint often (analysers).
         CacheStaticLayers = 1 << 9,
     };
     static constexpr uint16_t kDefaultOptions = ZoomX | ZoomY | BottomLabels | LeftLabels | AxisLines;
@@ -272,8 +272,9 @@ public:
     void OnPlacementChanged() override;
     void Paint(NDrawer& drawer) override;
     /// True while the static layers' cache, which holds the background, is valid for what the next paint
-    /// shows: the paint starts by copying the whole cache.
-    bool PaintCoversBackground(const NRect& rectangle) override;
+    /// shows and `MayCoverBackground` agrees. The answer holds for the paint that follows: it starts by
+    /// copying the whole cache, whatever changed meanwhile (a change that invalidates paints again).
+    bool PaintCoversBackground(const NRect& rectangle) final;
     /// Repaints; also the special parameters' re-read.
     void Actualise() override;
     void GetHelpText(NXMLItem& item) override;
@@ -289,6 +290,13 @@ public:
     /// Nothing: a graph editor has no child views.
     void RepaintView(NSpecialEditorView view) override;
     NEvent<NOnSpecialEditorChangeParams>& GetChangeEvent() override { return specialChangeEvent_; }
+
+protected:
+    /// Whether a paint may take its whole picture from the static layers' cache; true in the base. A class
+    /// that changes what they show at the start of its paint answers false while such a change waits.
+    virtual bool MayCoverBackground() { return true; }
+    /// True during the paint that follows a `PaintCoversBackground` that answered true.
+    bool IsCoveringPaint() const noexcept { return coveringPaint_; }
 
 private:
     friend class NGraph;
@@ -377,6 +385,8 @@ private:
         std::array<double, 6> ranges{};
         std::array<const NAxisRenderer*, 3> renderers{};
         std::array<uint64_t, 3> rendererGenerations{};
+        /// The editor's origin in its window: the cache holds what lies under the editor there.
+        NPoint origin{};
         const void* style = nullptr;
         std::array<uint8_t, 4> shape{};
         uint16_t options = 0;
@@ -386,11 +396,16 @@ private:
     StaticKey CurrentStaticKey(NColor shape) const noexcept;
     /// Paints the axis lines, the axes' grid and labels; refills the snap grids.
     void PaintStaticLayers(NDrawer& drawer, const PaintColors& colors);
-    /// Copies the static layers from the cache, or paints them and takes them into it.
-    void PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape);
+    /// Whether the cache holds what a paint with the current state shows. (read, data lock)
+    bool StaticCacheIsCurrent();
+    /// Copies the static layers from the cache (always after a covering answer, which the renderer
+    /// acted on), or paints them and takes them into it.
+    void PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape, bool covering);
     NBitmap staticCache_;
     StaticKey staticKey_;
     bool staticCacheValid_ = false;
+    /// Set by `PaintCoversBackground` for the paint that follows; GUI thread.
+    bool coveringPaint_ = false;
     uint64_t staticGeneration_ = 0;
     int64_t staticLayerPaints_ = 0;
 };

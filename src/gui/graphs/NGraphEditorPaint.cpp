@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,8 @@ struct NGraphEditor::PaintColors {
 };
 
 void NGraphEditor::Paint(NDrawer& drawer) {
+    // The renderer asked once and acted on the answer: this paint follows it, whatever changed since.
+    const bool covering = std::exchange(coveringPaint_, false);
     NCatchAll("NGraphEditor::Paint", [&] {
         NControlReadLock lock(*this);
         if (NRectIsEmpty(plot_))
@@ -118,7 +121,7 @@ void NGraphEditor::Paint(NDrawer& drawer) {
         colors.font = drawer.GetStdFont(kLabelFont);
         NSynchronizerLocker data(dataLock_);
         if (GetOption(CacheStaticLayers))
-            PaintCachedStaticLayers(drawer, colors, shape);
+            PaintCachedStaticLayers(drawer, colors, shape, covering);
         else
             PaintStaticLayers(drawer, colors);
         hoverText_ = NString();
@@ -129,6 +132,11 @@ void NGraphEditor::Paint(NDrawer& drawer) {
 }
 
 bool NGraphEditor::PaintCoversBackground(const NRect&) {
+    coveringPaint_ = MayCoverBackground() && StaticCacheIsCurrent();
+    return coveringPaint_;
+}
+
+bool NGraphEditor::StaticCacheIsCurrent() {
     NControlReadLock lock(*this);
     if (NRectIsEmpty(plot_) || !GetOption(CacheStaticLayers) || !staticCacheValid_)
         return false;
@@ -152,6 +160,7 @@ NGraphEditor::StaticKey NGraphEditor::CurrentStaticKey(NColor shape) const noexc
     key.width = GetWidth();
     key.height = GetHeight();
     key.plot = plot_;
+    key.origin = {GetWindowX(), GetWindowY()};
     key.view = {viewX_[0], viewX_[1], viewY_[0], viewY_[1]};
     key.ranges = {minX_, maxX_, minY_, maxY_, minY2_, maxY2_};
     for (size_t i = 0; i < key.renderers.size(); ++i) {
@@ -166,12 +175,15 @@ NGraphEditor::StaticKey NGraphEditor::CurrentStaticKey(NColor shape) const noexc
     return key;
 }
 
-void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape) {
+void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& colors, NColor shape,
+                                           bool covering) {
     const StaticKey key = CurrentStaticKey(shape);
     const int32_t width = key.width;
     const int32_t height = key.height;
-    if (staticCacheValid_ && key == staticKey_) {
-        drawer.BitBlt(0, 0, width - 1, height - 1, &staticCache_, 0, 0, 255, NColorOp::Copy);
+    // Covering, the background under the editor was left unpainted: only the cache has it.
+    if (staticCacheValid_ && (covering || key == staticKey_)) {
+        drawer.BitBlt(0, 0, staticKey_.width - 1, staticKey_.height - 1, &staticCache_, 0, 0, 255,
+                      NColorOp::Copy);
         return;
     }
     staticCacheValid_ = false;

@@ -5,6 +5,7 @@
 #include "gui/controls/NControl.h"
 #include "gui/layout/NLayoutAttributes.h"
 #include "gui/layout/NLayoutWeights.h"
+#include "gui/styles/NStyle.h"
 
 #include <algorithm>
 
@@ -21,6 +22,41 @@ bool IsValid(NLayoutDirection direction) noexcept {
 bool IsColumn(NLayoutDirection direction) noexcept {
     return direction == NLayoutDirection::Left || direction == NLayoutDirection::Right;
 }
+
+/// What a control needs across a strip, from its own sizes. One that the strip stretches (a ratio in
+/// that direction) has the size of its last placement, so it counts its minimal size, raised to the
+/// style's default size where it takes that (a button at its default height). One that keeps its size
+/// (ratio 0), is sized by its owner (no `autoSize`, no style to measure it), collapsed or plastic counts
+/// as it does when placed.
+class NeedComputer final : public NLayout::SizeComputer {
+public:
+    int32_t GetWidth(const NControl& control) const override {
+        if (!Stretched(control, control.GetLayoutRatioX()))
+            return placed_.GetWidth(control);
+        return Need(control).width + 2 * control.GetLayoutBorderX();
+    }
+    int32_t GetHeight(const NControl& control) const override {
+        if (!Stretched(control, control.GetLayoutRatioY()) || control.GetState().collapsed)
+            return placed_.GetHeight(control);
+        return Need(control).height + 2 * control.GetLayoutBorderY();
+    }
+
+private:
+    static bool Stretched(const NControl& control, int32_t ratio) noexcept {
+        const NControlState& state = control.GetState();
+        return ratio != 0 && state.autoSize && !state.plastic && control.GetStyle() != nullptr;
+    }
+    static NSize Need(const NControl& control) {
+        const NSize minimal = control.GetMinimalSize();
+        if (!control.GetState().takesDefaultSize)
+            return minimal;
+        NSize size;
+        control.GetStyle()->GetDefaultSize(control, size.width, size.height);
+        return {std::max(size.width, minimal.width), std::max(size.height, minimal.height)};
+    }
+
+    NLayout::CurrentSizeComputer placed_;
+};
 
 int32_t CountVisible(const NList<NControl*>& controls) noexcept {
     return static_cast<int32_t>(std::count_if(controls.begin(), controls.end(),
@@ -46,6 +82,12 @@ int32_t NLayoutSideBase::GetThickness(bool column, const SizeComputer& computer,
         thickness = std::max(thickness, column ? computer.GetWidth(*control) : computer.GetHeight(*control));
     }
     return thickness;
+}
+
+int32_t NLayoutSideBase::GetStripThickness(bool column, const SizeComputer& computer,
+                                           int32_t& visibleCount) const {
+    return std::max(GetThickness(column, computer, visibleCount),
+                    GetThickness(column, NeedComputer(), visibleCount));
 }
 
 NLayoutSideBase::Measure NLayoutSideBase::MeasureStack(bool column, int32_t thickness,
@@ -142,7 +184,7 @@ NRect NLayoutSide::Arrange(NControl&, const NRect& rectangle) {
     }
     const CurrentSizeComputer computer;
     int32_t visibleCount = 0;
-    const int32_t thickness = GetThickness(column, computer, visibleCount);
+    const int32_t thickness = GetStripThickness(column, MinimalSizeComputer(), visibleCount);
     if (visibleCount == 0)
         return r;
     const Measure measure = MeasureStack(column, thickness, computer);
@@ -177,10 +219,9 @@ void NLayoutSide::ComputeSize(NControl&, NLayoutSizes& sizes, const SizeComputer
         ThrowInvalidDirection();
     const bool column = IsColumn(direction_);
     int32_t visibleCount = 0;
-    // The strip is placed as thick as its controls are (`Arrange`), whatever their weights: none gives up
-    // thickness for a minimum, so none is counted thinner than it will be placed.
-    const int32_t thickness = std::max(GetThickness(column, computer, visibleCount),
-                                       GetThickness(column, CurrentSizeComputer(), visibleCount));
+    // Measured as `Arrange` places it, whatever the controls' weights: none is counted thinner than its
+    // need (a button at its default height), none as thick as a former placement made it.
+    const int32_t thickness = GetStripThickness(column, computer, visibleCount);
     if (visibleCount == 0)
         return;
     const Measure measure = MeasureStack(column, thickness, computer);

@@ -22,6 +22,9 @@ protected:
     /// The largest width (column) or height (row) of the visible controls; `visibleCount` receives their
     /// number.
     int32_t GetThickness(bool column, const SizeComputer& computer, int32_t& visibleCount) const;
+    /// The thickness a strip is placed at and measured with: the larger of what `computer` gives and what
+    /// its controls need now (`NeedComputer`), never what the strip gave them when it last placed them.
+    int32_t GetStripThickness(bool column, const SizeComputer& computer, int32_t& visibleCount) const;
     /// Sizes the plastic controls of a column of `thickness` (a row) and sums the rest.
     Measure MeasureStack(bool column, int32_t thickness, const SizeComputer& computer);
     /// The length a column (row) needs for base length `base`, so that each weighted control gets its size.

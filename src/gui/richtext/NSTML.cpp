@@ -658,7 +658,8 @@ void NSTML::ListItemTag(const std::vector<NAttribute>& attributes, bool closing)
     auto row = std::make_unique<NSTMLTableRow>();
     auto bulletCell = std::make_unique<NSTMLTableCell>();
     bulletCell->autosize = true;
-    bulletCell->valign = NSTMLTableCell::VAlign::Center;
+    // The bullet stands at the item's first line, however many lines its text wraps to.
+    bulletCell->valign = NSTMLTableCell::VAlign::Top;
     bulletCell->Append(std::make_unique<NSTMLImage>(NSTMLImageKind::StdIcon, static_cast<int32_t>(bullet)));
     row->AddCell(std::move(bulletCell));
     NSTMLTableCell& content = row->AddCell(std::make_unique<NSTMLTableCell>());

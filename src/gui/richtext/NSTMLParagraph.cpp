@@ -209,11 +209,10 @@ Layout LayOut(const NSTMLContext& context, RunCursor& cursor, int64_t available,
     return layout;
 }
 
-/// Where a line starts, and what justification adds after each character and shares out among its gaps.
+/// Where a line starts, and the pixels justification shares out among its spaces and tabs.
 struct Placement {
     int64_t x = 0;
-    int64_t extra = 0;
-    int64_t remainder = 0;
+    int64_t spare = 0;
 };
 
 Placement PlaceLine(const Line& line, NSTMLAlignment alignment, int64_t left, int64_t available) {
@@ -227,12 +226,9 @@ Placement PlaceLine(const Line& line, NSTMLAlignment alignment, int64_t left, in
         placement.x = left + available - line.width;
         break;
     case NSTMLAlignment::Justify:
-        if (line.overflow) {
-            const int64_t spare = available - line.width;
-            const int64_t steps = line.count - 1;
-            placement.extra = steps > 0 ? spare / steps : 0;
-            placement.remainder = spare - steps * placement.extra;
-        }
+        // Only the word gaps widen: letters keep their spacing, and a line of one word stays as it is.
+        if (line.overflow && line.gaps > 0)
+            placement.spare = available - line.width;
         break;
     case NSTMLAlignment::Left:
         break;
@@ -361,7 +357,7 @@ void NSTMLParagraph::PaintItem(const NSTMLContext& context, const NRect& rectang
 
         int64_t x = placement.x;
         int64_t y = top;
-        int64_t remainder = placement.remainder;
+        int64_t spare = placement.spare;
         int32_t gapsLeft = line.gaps;
         const auto paintCell = [&](int64_t cellWidth) {
             const NRect cell = NSTMLRect(x, y, x + cellWidth - 1, y + line.height - 1);
@@ -377,7 +373,7 @@ void NSTMLParagraph::PaintItem(const NSTMLContext& context, const NRect& rectang
                 int32_t height = 0;
                 object->GetNaturalSize(context, width, height);
                 object->PaintItem(context, paintCell(width), contentInverted);
-                x += width + placement.extra;
+                x += width;
                 continue;
             }
             const char16_t c = cursor.GetCharacter();
@@ -388,8 +384,8 @@ void NSTMLParagraph::PaintItem(const NSTMLContext& context, const NRect& rectang
             const NFontGlyph& glyph = font->GetGlyph(c);
             int64_t cellWidth = glyph.advanceX + font->GetCharacterSpacing();
             if (c <= 32 && gapsLeft > 0) {
-                const int64_t share = remainder / gapsLeft;
-                remainder -= share;
+                const int64_t share = spare / gapsLeft;
+                spare -= share;
                 --gapsLeft;
                 cellWidth += share;
             }
@@ -405,7 +401,7 @@ void NSTMLParagraph::PaintItem(const NSTMLContext& context, const NRect& rectang
                 drawer.MaskBlt(target.left, target.top, target.right, target.bottom, mask, 0, 0, color,
                                NColorOp::Alphablend);
             }
-            x += cellWidth + placement.extra;
+            x += cellWidth;
             y += glyph.advanceY;
         }
         consumed += line.count;

@@ -9,8 +9,9 @@
 
 class NSTMLObject;
 
-/// How the lines of a paragraph sit across its width. Justified lines are spread to the full width,
-/// except the last one and those ended by a line feed.
+/// How the lines of a paragraph sit across its width. Justified lines are spread to the full width by
+/// widening their spaces and tabs alone, except the last one, those ended by a line feed and those without
+/// a space (a single word).
 enum class NSTMLAlignment : uint8_t { Left = 0, Center = 1, Right = 2, Justify = 3 };
 
 /// A piece of a paragraph in one style: text, or one inline object (whose text is one space).

@@ -10,6 +10,7 @@
 #include "gui/controls/NDescriptionAttributes.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
+#include "gui/styles/NBaseStyle.h"
 #include "gui/styles/NRenderer.h"
 #include "gui/styles/NStyle.h"
 #include "gui/system/NWindows.h"
@@ -640,6 +641,38 @@ NButton& NAddButton(NControl& container, NString id, NContentRef content, const 
     }
     button.SetHelpText(helpText);
     return button;
+}
+
+void NMakeIconButtonSquare(NButton& button) {
+    NStyle* style = button.GetStyle();
+    if (style == nullptr)
+        return;
+    // The icon alone, then with the content's border down, as a framed button holds it.
+    const int32_t borderY = style->GetMetric(NStdMetric::YBorderInContent);
+    NContentRef content = button.GetContent();
+    content.MakePrivate().SetBorders(0, 0);
+    button.SetContent(content);
+    int32_t iconWidth = 0;
+    int32_t iconHeight = 0;
+    button.GetMinimalContentSize(iconWidth, iconHeight);
+    const int32_t ownX = style->AddBorders(button, false, 0);
+    const int32_t ownY = style->AddBorders(button, true, 0);
+    // A style that does not tell kinds apart gives the button's own frame.
+    int32_t framedY = ownY / 2;
+    if (auto* base = dynamic_cast<NBaseStyle*>(style)) {
+        int32_t framedX = 0;
+        base->GetBorderSize(NControlType::Button, 0, framedX, framedY);
+    }
+    const int32_t side =
+        std::max({iconHeight + 2 * (borderY + framedY), iconWidth + ownX, iconHeight + ownY});
+    // The content's borders fill the square inside the button's own frame.
+    content = button.GetContent();
+    content.MakePrivate().SetBorders(static_cast<int16_t>((side - ownX - iconWidth) / 2),
+                                     static_cast<int16_t>((side - ownY - iconHeight) / 2));
+    button.SetContent(content);
+    button.EditState().takesDefaultSize = false;
+    button.SetMinimalClientSize(0, 0);
+    button.SetSize(side, side);
 }
 
 NOkCancelButtonBar NMakeOkCancelButtonBar(NControl& control, bool withCancel) {

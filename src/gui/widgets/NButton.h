@@ -249,6 +249,12 @@ private:
 /// container's last layout (none: the button is not placed) and gives it `helpText`.
 NButton& NAddButton(NControl& container, NString id, NContentRef content, const NString& helpText);
 
+/// Makes `button`, which shows an icon, one of a window's icon buttons, which all have one size: a square as
+/// high as a framed button showing a standard icon in the button's style and size, whether the button is
+/// framed or plain (larger only where its own frame needs more). The content's borders centre the icon in
+/// it; a minimal client size set before is dropped. Without a style nothing changes.
+void NMakeIconButtonSquare(NButton& button);
+
 /// The bar of a dialog's OK button ("okbutton", the default button, 20 pixels of client height at least)
 /// and, when asked, its Cancel button ("cancelbutton"), in a bottom layout of `control`.
 struct NOkCancelButtonBar {

@@ -77,16 +77,8 @@ public:
                                             {right - s, t, right, t + s},
                                             {l, b - s, l + s, b},
                                             {right - s, b - s, right, b}}};
-        const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Light));
-        NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Bold));
-        for (size_t i = 0; i < corners.size(); ++i) {
-            const NRect& c = corners[i];
+        for (const NRect& c : corners)
             drawer.FillRoundRectangle(c.left, c.top, c.right, c.bottom, 3, padColor, NColorOp::Alphablend);
-            const char16_t letter[2] = {static_cast<char16_t>(u'A' + i), 0};
-            drawer.AlignedTextOut(font, c.left, c.top, c.right, c.bottom, NString(letter),
-                                  NTextAlign::kCenter | NTextAlign::kVerticalCenter | NTextAlign::kSingleLine,
-                                  text, NColorOp::Alphablend);
-        }
 
         const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), inset);
         const NColor handle = drawer.GetStyleColor(kHandleColor);
@@ -94,6 +86,17 @@ public:
                           NColorOp::Alphablend);
         drawer.Circle(h.x, h.y, inset, handle, NColorOp::Alphablend);
         drawer.FillCircle(h.x, h.y, std::max(2, inset / 4), handle, NColorOp::Alphablend);
+
+        // The letters last: the handle resting on a corner leaves its letter readable.
+        const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Light));
+        NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Bold));
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const NRect& c = corners[i];
+            const char16_t letter[2] = {static_cast<char16_t>(u'A' + i), 0};
+            drawer.AlignedTextOut(font, c.left, c.top, c.right, c.bottom, NString(letter),
+                                  NTextAlign::kCenter | NTextAlign::kVerticalCenter | NTextAlign::kSingleLine,
+                                  text, NColorOp::Alphablend);
+        }
     }
 
     bool ProcessKeyboardEvent(const NSystemEvent& event) override {

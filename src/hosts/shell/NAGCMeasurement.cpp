@@ -8,13 +8,15 @@
 #include "hosts/shell/NNimbrelAudioEffectPlugin.h"
 
 #include <cmath>
+#include <utility>
 
-NAGCMeasurementWindow::NAGCMeasurementWindow(NControl* owner, int32_t steps, int32_t stepMs)
+NAGCMeasurementWindow::NAGCMeasurementWindow(NControl* owner, int32_t steps, int32_t stepMs,
+                                             std::function<void()> measured)
     : NProgressWindow(
           NMakeTextContent(NTranslate("Keep the audio playing in your host while the plug-in listens.")),
           owner, 0.0, static_cast<double>(steps), 0.0, false, 1,
-          NTranslate("Computing optimal output gain using AGC")),
-      steps_(steps), stepMs_(stepMs) {}
+          NTranslate("Computing optimal output gain using AGC"), Title::Caption),
+      steps_(steps), stepMs_(stepMs), measured_(std::move(measured)) {}
 
 void NAGCMeasurementWindow::OnPlacementChanged() {
     NProgressWindow::OnPlacementChanged();
@@ -28,12 +30,16 @@ void NAGCMeasurementWindow::OnPlacementChanged() {
 void NAGCMeasurementWindow::OnTimer() {
     if (done_ >= steps_)
         return;
-    ++done_;
-    SetProgress(static_cast<double>(done_));
-    if (done_ % 10 == 0)
+    // The bar's repaint runs the messages that wait, a late tick among them, which comes here again: each
+    // call acts on its own step, and only the last step's ends the measurement.
+    const int32_t step = ++done_;
+    SetProgress(static_cast<double>(step));
+    if (step % 10 == 0)
         UpdateStatistics();
-    if (done_ >= steps_) {
+    if (step == steps_) {
         StopTimer();
+        if (measured_)
+            measured_();
         CloseWindow(kModalAccepted);
     }
 }
@@ -102,17 +108,29 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
         SetGainCompensationRequested(true);
         SwitchBack switchBack(*this, life);
         InitProcessing();
+        // The measured gain goes in as the window closes, so that the editor shows it from then on.
+        bool measured = false;
+        bool folded = false;
+        const auto fold = [&] {
+            NCatchAll("NNimbrelAudioEffectPlugin::OnSetAGC", [&] {
+                // The stage starts at 0 and reports its first gain with the first processed block.
+                const double factor = GetGainCompensation().CurrentGain();
+                measured = factor > 0.0 && std::isfinite(factor);
+                if (!measured)
+                    return;
+                folded = ApplyGainCorrection(factor);
+                editor.UpdateWindowNow();
+            });
+        };
         int32_t result = kModalCancelled;
         {
             ForcedCursor cursor;
-            NAGCMeasurementWindow window(&editor, kAGCSteps, kAGCStepMs);
+            NAGCMeasurementWindow window(&editor, kAGCSteps, kAGCStepMs, fold);
             result = RunModal(window, &editor);
         }
         if (life.expired() || result != kModalAccepted)
             return;
-        // The stage starts at 0 and reports its first gain with the first processed block.
-        const double factor = GetGainCompensation().CurrentGain();
-        if (!(factor > 0.0) || !std::isfinite(factor)) {
+        if (!measured) {
             // Not while the box waits for the user: the audio goes on uncompensated meanwhile.
             switchBack.Now();
             // The measurement may have ended by itself just as the host closed the editor: no box then.
@@ -124,7 +142,7 @@ void NNimbrelAudioEffectPlugin::OnSetAGC(NControl& editor) {
                                     &editor);
             return;
         }
-        if (ApplyGainCorrection(factor))
+        if (folded)
             SendAllParametersToHost();
     });
 }

@@ -145,10 +145,15 @@ void NShellEditorHeader::BuildBar(NControl& editor) {
         AddBarButton(row, "Morph", NMakeStdIconContent(NStdIcon::Arrow), Documentation("FAHMorphing"));
     morph.clickEvent.AddHandler(this, &NShellEditorHeader::OnMorphClicked);
     morph.SetLayoutSpace(groupGap);
-    AddBarButton(row, "copy", NMakeStdIconContent(NStdIcon::ClipboardCopy), NTranslate(kCopyHelp))
-        .clickEvent.AddHandler(this, &NShellEditorHeader::OnCopyClicked);
-    AddBarButton(row, "paste", NMakeStdIconContent(NStdIcon::ClipboardPaste), NTranslate(kPasteHelp))
-        .clickEvent.AddHandler(this, &NShellEditorHeader::OnPasteClicked);
+    NButton& copy =
+        AddBarButton(row, "copy", NMakeStdIconContent(NStdIcon::ClipboardCopy), NTranslate(kCopyHelp));
+    copy.clickEvent.AddHandler(this, &NShellEditorHeader::OnCopyClicked);
+    NButton& paste =
+        AddBarButton(row, "paste", NMakeStdIconContent(NStdIcon::ClipboardPaste), NTranslate(kPasteHelp));
+    paste.clickEvent.AddHandler(this, &NShellEditorHeader::OnPasteClicked);
+    // Of the one size that every icon button of the editor has, the analyser's toolbar's too.
+    for (NButton* button : {&morph, &copy, &paste})
+        NMakeIconButtonSquare(*button);
 }
 
 NButton& NShellEditorHeader::AddBarButton(NLayout& row, const char* id, NContentRef content,

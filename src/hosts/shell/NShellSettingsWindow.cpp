@@ -11,12 +11,15 @@
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
+#include "gui/styles/NStyle.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
 #include "plugin/NAudioPluginConfiguration.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,18 @@ void AddRow(NLayout& column, NButton& button) {
     column.AddControl(button);
 }
 
+/// A button of the column that belongs to the box above it: it starts under the box's text, not under its
+/// mark.
+void AddRow(NLayout& column, NButton& button, NCheckBox& box) {
+    if (NStyle* style = box.GetStyle(); style != nullptr) {
+        const int32_t frame = style->AddBorders(box, false, 0) / 2;
+        const int32_t mark = style->GetMetric(NStdMetric::CheckBoxIconSize);
+        const int32_t textBorder = style->GetMetric(NStdMetric::XBorderInContent);
+        button.SetLayoutBorder(std::max(0, frame + mark + textBorder), 0);
+    }
+    AddRow(column, button);
+}
+
 } // namespace
 
 void NNimbrelAudioEffectPlugin::ShowSettingsWindow(NControl& editor) {
@@ -141,7 +156,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildGeneral(NControl& column) {
     auto& exchangeNow =
         panel.AddChild<NButton>("onlinepresetexchangenow", NMakeTextContent(NTranslate("Exchange now!")),
                                 this, &SettingsWindow::OnExchangeNow);
-    AddRow(rows, exchangeNow);
+    AddRow(rows, exchangeNow, *onlineExchange_);
 
     confirmations_ = &panel.AddChild<NCheckBox>(
         "showconfirmations",
@@ -188,7 +203,7 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildChannelModes(NControl& colu
         surroundSettings_ =
             &panel.AddChild<NButton>("SurroundSettings", NMakeTextContent(NTranslate("Surround settings")),
                                      this, &SettingsWindow::OnSurroundSettings);
-        AddRow(rows, *surroundSettings_);
+        AddRow(rows, *surroundSettings_, *channelBoxes_.back());
     } else {
         channelBoxes_.back()->SetEnabled(false);
     }

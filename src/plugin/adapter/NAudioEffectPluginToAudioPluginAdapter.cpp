@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -585,19 +586,30 @@ bool NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection(double factor) {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::FoldGainCorrection", false, [&] {
         if (effect_ == nullptr)
             return false;
-        NSynchronizerLocker lock(GetPluginLock());
-        NPluginInfo& info = effect_->GetInfo();
-        for (NParameterDeclaration& declaration : info.GetDeclarations()) {
-            if (!declaration.HasFlag(NParameterFlag::kGain))
-                continue;
-            declaration.number.value += 20.0 * std::log10(factor);
-            declaration.Clamp();
-            declaration.number.processingValue = declaration.number.value;
-            info.MarkParametersChanged();
-            RefreshEditor();
-            return true;
+        int32_t folded = -1;
+        {
+            NSynchronizerLocker lock(GetPluginLock());
+            NPluginInfo& info = effect_->GetInfo();
+            const std::span<NParameterDeclaration> declarations = info.GetDeclarations();
+            for (size_t index = 0; index < declarations.size(); ++index) {
+                NParameterDeclaration& declaration = declarations[index];
+                if (!declaration.HasFlag(NParameterFlag::kGain))
+                    continue;
+                declaration.number.value += 20.0 * std::log10(factor);
+                declaration.Clamp();
+                declaration.number.processingValue = declaration.number.value;
+                info.MarkParametersChanged();
+                folded = static_cast<int32_t>(index);
+                break;
+            }
         }
-        return false;
+        if (folded < 0)
+            return false;
+        // The value was written past the parameter, so nothing else brings its control up to date.
+        if (mainPanel_ != nullptr)
+            mainPanel_->RefreshParameterControl(folded);
+        RefreshEditor();
+        return true;
     });
 }
 

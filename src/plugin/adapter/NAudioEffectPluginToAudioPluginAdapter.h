@@ -64,7 +64,8 @@ class NXMLItem;
 /// - `ProcessAudio` and the MIDI operations: the audio thread; processing lock tried, plug-in lock. The host
 ///   entries that deliver MIDI try the processing lock first and keep the events for the next block while
 ///   it is busy.
-/// - Parameter sets and gets, `FoldGainCorrection`: any thread; plug-in lock.
+/// - Parameter sets and gets: any thread; plug-in lock. `FoldGainCorrection`: the GUI thread (it brings the
+///   gain's control up to date); plug-in lock for the value only.
 /// - `Store` and `StoreSettings`, storing: any thread; preset lock, then plug-in lock while the settings
 ///   are written out. Loading: any thread but the audio thread; under the preset lock the state is read
 ///   into a prepared load with no lock of the plug-in held, then the plug-in lock is taken only to exchange
@@ -368,7 +369,8 @@ protected:
                              bool replacing) override;
     /// The trigger parameters.
     void PrepareForProcessingOnce(float* const* inputs, float* const* outputs, int32_t frames) override;
-    /// Adds the factor in dB to the first effect parameter that declares itself the gain.
+    /// Adds the factor in dB to the first effect parameter that declares itself the gain, and shows it in
+    /// that parameter's control of the main panel.
     bool FoldGainCorrection(double factor) override;
     /// The effect's supplementary parameters, as temporary adapters.
     void AddTemporaryAutomationAdapters() override;

@@ -112,6 +112,64 @@ TEST_F(LayoutInWindow, PlasticAdaptiveTextKeepsAWideEndThatMatchesTheWorkArea) {
     EXPECT_TRUE(text.GetState().plastic);
 }
 
+/// A control whose least content size is set by the test, as a text or a size factor would set it, and
+/// that takes no default size (as a control whose minimal size is all it needs).
+class NeedingBox : public NControl {
+public:
+    NeedingBox(NControl* parent, NSize need) : NControl(parent, NString()), need(need) {
+        SetControlType(NControlType::Static);
+        SetLayoutRatio(100, 100);
+        EditState().takesDefaultSize = false;
+    }
+    void GetMinimalContentSize(int32_t& width, int32_t& height) override {
+        width = need.width;
+        height = need.height;
+    }
+    NSize need;
+};
+
+TEST_F(LayoutInWindow, AStripTakesWhatItsControlsNeedNowNotItsFormerThickness) {
+    for (const bool column : {false, true}) {
+        SCOPED_TRACE(column ? "left" : "top");
+        NWindow& window = MakeWindow({300, 200});
+        window.SetCaptionType(NCaptionType::None);
+        window.EditState().autoDetectMinimalSize = true;
+        NLayout& strip = column ? static_cast<NLayout&>(window.MakeLayout<NLayoutLeft>())
+                                : window.MakeLayout<NLayoutTop>();
+        auto& shrinking = window.AddChild<NeedingBox>(NSize{40, 40});
+        // A button at its default size, more than its minimum: the strip keeps that.
+        NControl& button = AddBox(window, 0, 0, 100, 100);
+        button.SetControlType(NControlType::Button);
+        strip.AddControl(shrinking);
+        strip.AddControl(button);
+        auto& rest = window.MakeLayout<NLayoutVertical>();
+        NControl& client = AddBox(window, 100, 50, 100, 100);
+        rest.AddControl(client);
+        const auto thickness = [&](const NControl& control) {
+            return column ? control.GetWidth() : control.GetHeight();
+        };
+        const auto clientStart = [&] { return column ? client.GetX() : client.GetY(); };
+        const auto least = [&] {
+            return column ? window.GetMinimalSize().width : window.GetMinimalSize().height;
+        };
+        Show(window);
+        EXPECT_EQ(thickness(shrinking), 44) << "40 and the frame";
+        EXPECT_EQ(clientStart(), 2 + 44 + 4);
+        const int32_t leastBefore = least();
+
+        // It needs less now: the strip is as thick as the button's default size, the client follows.
+        shrinking.need = {10, 10};
+        shrinking.InvalidateLayout();
+        Pump();
+        const int32_t byDefault = column ? NTestStyle::kDefaultWidth : NTestStyle::kDefaultHeight;
+        EXPECT_EQ(thickness(shrinking), byDefault);
+        EXPECT_EQ(thickness(button), byDefault);
+        EXPECT_EQ(clientStart(), 2 + byDefault + 4);
+        EXPECT_EQ(least(), leastBefore - (44 - byDefault)) << "the window is measured with the thinner strip";
+        DeleteWindow(window);
+    }
+}
+
 TEST_F(LayoutInWindow, EveryLayoutPlacesItsControlsWhereTheyArePainted) {
     NWindow& window = MakeWindow({640, 400});
     window.SetCaptionType(NCaptionType::None);

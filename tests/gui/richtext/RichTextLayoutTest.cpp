@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kCell = RichTextDrawer::kNormal.width;
@@ -75,8 +77,8 @@ TEST(RichTextLayout, JustifiedLinesReachTheRightEdgeExceptTheLast) {
     const Case cases[] = {
         // Two spare pixels go to the two gaps.
         {"aa bb cc dd", 50, 48, 10},
-        // Twelve spare pixels: one after each of the eight characters, the other four to the gaps.
-        {"aa bb cc dd", 60, 57, 10},
+        // Twelve spare pixels, six to each gap.
+        {"aa bb cc dd", 60, 58, 10},
         {"<left>aa bb cc dd", 60, 46, 10},
         // A line ended by a line feed stays as it is.
         {"aa bb\ncc dd", 60, 28, 28},
@@ -86,6 +88,31 @@ TEST(RichTextLayout, JustifiedLinesReachTheRightEdgeExceptTheLast) {
         document.Paint(c.width - 1, 99);
         EXPECT_EQ(document.drawer.LastInkedColumn(0, 7), c.firstLineEnd) << c.markup << " " << c.width;
         EXPECT_EQ(document.drawer.LastInkedColumn(8, 15), c.lastLineEnd) << c.markup << " " << c.width;
+    }
+}
+
+TEST(RichTextLayout, JustificationWidensTheGapsAndNeverSpreadsLetters) {
+    struct Case {
+        const char* markup;
+        int32_t width;
+        /// Where the boxes of the first line start.
+        std::vector<int32_t> boxes;
+    };
+    const Case cases[] = {
+        {"aa bb cc dd", 60, {0, 6, 24, 30, 48, 54}},
+        // Seven spare pixels: the first gap takes three, the second four.
+        {"aa bb cc dd", 55, {0, 6, 21, 27, 43, 49}},
+        // A line holding a single word stays as it is, however much room it leaves.
+        {"aaaa bbbbbbbbbbbb", 40, {0, 6, 12, 18}},
+    };
+    for (const Case& c : cases) {
+        Document document(c.markup);
+        document.Paint(c.width - 1, 99);
+        std::vector<int32_t> boxes;
+        for (int32_t x = 0; x < c.width; ++x)
+            if (document.drawer.IsInked(x, 0) && (x == 0 || !document.drawer.IsInked(x - 1, 0)))
+                boxes.push_back(x);
+        EXPECT_EQ(boxes, c.boxes) << c.markup << " " << c.width;
     }
 }
 

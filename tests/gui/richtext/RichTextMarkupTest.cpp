@@ -222,7 +222,7 @@ TEST(RichTextMarkup, ListItemsAreRowsWithABulletCell) {
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(row->GetCellCount(), 2);
         EXPECT_TRUE(row->GetCell(0).autosize);
-        EXPECT_EQ(row->GetCell(0).valign, NSTMLTableCell::VAlign::Center);
+        EXPECT_EQ(row->GetCell(0).valign, NSTMLTableCell::VAlign::Top);
         auto* bullet = ItemAt<NSTMLImage>(row->GetCell(0), 0);
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->kind, NSTMLImageKind::StdIcon);

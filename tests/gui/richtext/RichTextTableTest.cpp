@@ -130,9 +130,9 @@ TEST(RichTextTables, NestedRowsAndListItems) {
     list.Paint(199, 79);
     const int32_t icon = RichTextDrawer::kIconSize;
     const int32_t bulletWidth = icon + 4 * kPadding;
-    // The text beside the bullet cell; the bullet centred down the three lines.
+    // The text beside the bullet cell; the bullet at the first of the three lines, not down the middle.
     EXPECT_EQ(list.BoxAt(icon + kPadding, kPadding), bulletWidth + kPadding);
-    EXPECT_EQ(list.drawer.FirstInkedRow(kPadding, kPadding + icon - 1), 6);
+    EXPECT_EQ(list.drawer.FirstInkedRow(kPadding, kPadding + icon - 1), kPadding);
     EXPECT_TRUE(RichTextDrawer::Near(list.drawer.PixelAt(kPadding, 10),
                                      RichTextDrawer::ImageColor(static_cast<int32_t>(NStdIcon::Bullet2))));
     const int32_t second = list.Row(0).GetHeight();

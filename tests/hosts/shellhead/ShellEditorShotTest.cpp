@@ -80,6 +80,16 @@ protected:
 TEST_P(ShellEditorShot, TheWholeEditor) {
     NPluginEditorWindow& editor = OpenShell(NEditorMode::Knobs);
     Save(editor, "editor");
+    // The icon buttons, the analyser's toolbar's and the bar's alike, are squares of one size.
+    int32_t side = 0;
+    for (const char* id : {"Pause", "Normalize", "Copy", "Paste", "Morph", "copy", "paste"}) {
+        const NControl* button = FindControl(editor, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->GetWidth(), button->GetHeight()) << id;
+        if (side == 0)
+            side = button->GetHeight();
+        EXPECT_EQ(button->GetHeight(), side) << id;
+    }
     // Larger, with the compensation on and slot C current: the switched states show.
     shell_->SetGainCompensationRequested(true);
     shell_->SetRequestedPresetIndex(2);

@@ -13,12 +13,14 @@
 #include "hosts/common/NHostState.h"
 #include "hosts/entries/NPluginEntries.h"
 #include "hosts/shell/NABCDEditor.h"
+#include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NShellSettingsClipboard.h"
 #include "values/NStoreContext.h"
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -359,6 +361,46 @@ TEST_F(ShellHeader, TheAGCSwitchSwitchesTheShellAndFollowsIt) {
     ClickMiddle(agc);
     EXPECT_FALSE(shell->IsGainCompensationRequested());
     EXPECT_FALSE(agc.IsSwitched());
+}
+
+TEST_F(ShellHeader, TheMeasuredGainShowsInItsControlAsTheMeasurementWindowCloses) {
+    // Gain +6 dB: the measurement brings the output back to the input's loudness.
+    auto* panel = dynamic_cast<NPluginParameters*>(shell->MainParameterPanel());
+    ASSERT_NE(panel, nullptr);
+    auto* gain = dynamic_cast<NControlValue*>(panel->GetControl(0));
+    ASSERT_NE(gain, nullptr);
+    shell->SetParameter(0, (6.0 + 24.0) / 48.0, false);
+    Process(1);
+    // A host's change reaches the control through the automation update thread.
+    for (int round = 0; round < 100 && Utf8(gain->GetValue()->GetText()) != "+6.00 dB"; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Pump();
+    }
+    const std::string before = Utf8(gain->GetValue()->GetText());
+    ASSERT_EQ(before, "+6.00 dB");
+    // One step at a time, each with about 107 ms of audio; the text the control shows when the last step
+    // has ended the window, before its loop returns.
+    std::string atTheClose;
+    int32_t steps = 0;
+    std::function<void()> step = [&] {
+        Process(10);
+        Desktop().AdvanceClock(Shell::kAGCStepMs);
+        for (NControl* window : Manager().GetTopLevelControls())
+            if (auto* measurement = dynamic_cast<NAGCMeasurementWindow*>(window);
+                measurement != nullptr && measurement->GetStepsDone() == Shell::kAGCSteps) {
+                atTheClose = Utf8(gain->GetValue()->GetText());
+                return;
+            }
+        // Also before the window is there; bounded, so that a window that never ends fails the case.
+        if (++steps < 4 * Shell::kAGCSteps)
+            Desktop().Post(step);
+    };
+    Desktop().Post(step);
+    ClickMiddle(BarControl("SetAGC"));
+    EXPECT_NEAR(shell->GetParameter(0) * 48.0 - 24.0, 0.0, 1.0);
+    const std::string after = Utf8(gain->GetValue()->GetText());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(atTheClose, after);
 }
 
 TEST_F(ShellHeader, TheChannelModeCaptionFollowsAStateLoadAtTheNextTick) {

@@ -3,6 +3,7 @@
 #include "gui/controls/NControlState.h"
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
+#include "gui/styles/NStyle.h"
 #include "gui/widgets/NMeasuringDrawer.h"
 #include "gui/widgets/NStatic.h"
 #include "hosts/shell/NABCDEditor.h"
@@ -10,6 +11,7 @@
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
 #include "styles/gallery/GalleryLooks.h"
+#include "support/NControlSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,13 @@ TEST_P(ShellWindowsShot, EveryWindow) {
         const bool large = std::string(GetParam().factor) == "1.5";
         EXPECT_LE(shown_->GetWidth(), large ? 1920 : 1024);
         EXPECT_LE(shown_->GetHeight(), large ? 1080 - 48 : 768 - 48);
+        // "Exchange now!" belongs to the box above it: it starts under the box's text, right of its mark.
+        const NControl* exchangeNow = FindControl(*shown_, "onlinepresetexchangenow");
+        const NControl* exchange = FindControl(*shown_, "enableonlinepresetexchange");
+        ASSERT_NE(exchangeNow, nullptr);
+        ASSERT_NE(exchange, nullptr);
+        EXPECT_GE(exchangeNow->GetWindowX(),
+                  exchange->GetWindowX() + shown_->GetStyle()->GetMetric(NStdMetric::CheckBoxIconSize));
     }
     shown_ = std::make_unique<Shell::SettingsWindow::SurroundSettingsWindow>(*shell_);
     Save(*shown_, "surround");

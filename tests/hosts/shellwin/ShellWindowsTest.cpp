@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -544,6 +545,42 @@ TEST_F(ABCD, TheHandleIsRepaintedAtOnceWhereItMoves) {
     const int32_t x = pad.GetWindowX() + target.x;
     const int32_t y = pad.GetWindowY() + target.y;
     EXPECT_NE(Desktop().GetWindowImage(morph).ColorAt(x, y), before.ColorAt(x, y));
+    morph.RestoreSettings();
+}
+
+TEST_F(ABCD, TheHandleOnACornerLeavesItsLetterReadable) {
+    Shell::ABCDEditor morph(editor, shell);
+    morph.SetSize(300, 300);
+    Show(morph);
+    morph.MoveHandle(0.5, 0.5);
+    Pump();
+    NControl& pad = morph.GetPad();
+    const NBitmap clear = Desktop().GetWindowImage(morph);
+    morph.MoveHandle(0.0, 0.0);
+    Pump();
+    const NBitmap covered = Desktop().GetWindowImage(morph);
+    // Corner A's badge, without its rounded rim: the letter is what stands out most from its fill.
+    const int32_t left = pad.GetWindowX() + 2;
+    const int32_t top = pad.GetWindowY() + 2;
+    const int32_t side = 2 * Shell::ABCDEditor::kPadInset - 3;
+    const NColor fill = clear.ColorAt(left, top);
+    const auto distance = [&](NColor c) {
+        return std::abs(c.red - fill.red) + std::abs(c.green - fill.green) + std::abs(c.blue - fill.blue);
+    };
+    NColor letter = fill;
+    for (int32_t y = top; y < top + side; ++y)
+        for (int32_t x = left; x < left + side; ++x)
+            if (distance(clear.ColorAt(x, y)) > distance(letter))
+                letter = clear.ColorAt(x, y);
+    ASSERT_GT(distance(letter), 100);
+    int32_t core = 0;
+    for (int32_t y = top; y < top + side; ++y)
+        for (int32_t x = left; x < left + side; ++x)
+            if (clear.ColorAt(x, y) == letter) {
+                ++core;
+                EXPECT_EQ(covered.ColorAt(x, y), letter) << x << ", " << y;
+            }
+    EXPECT_GT(core, 3);
     morph.RestoreSettings();
 }
 

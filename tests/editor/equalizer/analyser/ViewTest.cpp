@@ -70,6 +70,12 @@ protected:
     NWindow* window_ = nullptr;
 };
 
+/// Whether a painted pixel shows `color`, blended with an alpha of 254 or more: each channel within 1.
+bool Shows(NColor pixel, NColor color) {
+    const auto near = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) <= 1; };
+    return near(pixel.blue, color.blue) && near(pixel.green, color.green) && near(pixel.red, color.red);
+}
+
 std::vector<uint8_t> Block(const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
@@ -305,6 +311,49 @@ TEST_F(AnalyzerView, SonogramRingKeepsTheNewestRowsInOrder) {
     EXPECT_EQ(sonogram.GetRingSize(), 0);
     sonogram.OnFrame(chain);
     EXPECT_EQ(sonogram.GetPendingCount(), 0);
+}
+
+TEST_F(AnalyzerView, RowsRenderedAgainShowTheirNewLevels) {
+    // Where the system blends bitmaps, it reads a premultiplied copy of each row image: a row written again
+    // (a new frame in a ring row, a changed gain) must not show what the row held before.
+    Graphs::Context context;
+    NInitRainbowColors5(context.colors);
+    CountingSonogram sonogram;
+    NWindow& window = ShowSonogram(sonogram, context, {400, 200});
+    const auto& editor = dynamic_cast<const NGraphEditor&>(*window.GetChildren()[0]);
+    NSpectralAnalysisChain chain;
+    sonogram.PreparePending();
+    window.InvalidateInWindow();
+    Pump();
+    const NBitmap empty = Desktop().GetWindowImage(window);
+    const NRect& plot = editor.GetPlotRectangle();
+    const NPoint origin{editor.GetWindowX(), editor.GetWindowY()};
+    const int32_t x = origin.x + (plot.left + plot.right) / 2;
+    const auto pixel = [&](const NBitmap& image, int32_t y) { return image.Pixels()[y * image.Width() + x]; };
+    const int32_t bottom = origin.y + plot.bottom;
+    const int32_t top = origin.y + plot.top;
+
+    // Frames 1 to 3 are 0 dB and more: the top colour, nearly opaque over the plot's background.
+    for (int32_t i = 0; i < 3; ++i)
+        sonogram.OnFrame(chain);
+    window.InvalidateInWindow();
+    Pump();
+    const NBitmap recorded = Desktop().GetWindowImage(window);
+    const NColor loud = Graphs::SonogramColor(context.colors, 1.0);
+    for (int32_t y = bottom - 2; y <= bottom; ++y)
+        EXPECT_TRUE(Shows(pixel(recorded, y), loud)) << "row " << bottom - y;
+    EXPECT_EQ(pixel(recorded, bottom - 3), pixel(empty, bottom - 3));
+
+    // Rendered again whole with the gain lowered by 48 dB: the oldest recorded row (0 dB) moves down the
+    // scale to -48 dB over the floor of -90 dB; the empty rows stay empty.
+    const double gain = -48.0;
+    sonogram.gain = &gain;
+    window.InvalidateInWindow();
+    Pump();
+    const NBitmap lowered = Desktop().GetWindowImage(window);
+    const NColor quieter = Graphs::SonogramColor(context.colors, (-48.0 + 90.0) / 90.0);
+    EXPECT_TRUE(Shows(pixel(lowered, bottom - 2), quieter));
+    EXPECT_EQ(pixel(lowered, top), pixel(empty, top));
 }
 
 TEST_F(AnalyzerView, AHiddenSonogramKeepsOnlyItsNewestRowsAndIsWholeAgainAtTheNextPaint) {

@@ -128,6 +128,18 @@ TEST_F(ProgressWindowTest, BuildsBannerLinesAndCancelAsAsked) {
     EXPECT_FALSE(titled.GetState().resizableX);
     EXPECT_FALSE(titled.GetState().resizableY);
     EXPECT_EQ(titled.GetCaptionType(), NCaptionType::None);
+
+    // Titled in the style's caption instead: no banner, the window's own frame, still no way to close it.
+    NProgressWindow captioned(NMakeTextContent("Working"), nullptr, 0.0, 1.0, 0.0, false, 1, "Measuring",
+                              NProgressWindow::Title::Caption);
+    captioned.Show(nullptr);
+    Pump();
+    EXPECT_EQ(bannerText(captioned), "(no banner)");
+    EXPECT_EQ(Utf8(captioned.GetCaption()), "Measuring");
+    EXPECT_NE(captioned.GetCaptionType(), NCaptionType::None);
+    EXPECT_FALSE(captioned.GetState().plainFrame);
+    EXPECT_EQ(captioned.GetCaptionFlags() & kCaptionClose, 0);
+    EXPECT_FALSE(captioned.GetState().closeOnEscape);
 }
 
 TEST_F(ProgressWindowTest, ReportsAreClampedAndWhatCannotBeUsedIsIgnored) {

@@ -1,6 +1,9 @@
 #include "data/support/DataTestSupport.h"
 #include "dsp/envelope/NEnvelope.h"
+#include "dsp/envelope/NEnvelopePoint.h"
+#include "foundation/NTranslate.h"
 #include "graphics/NBitmap.h"
+#include "graphics/NFont.h"
 #include "gui/graphs/NAxisRenderer.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NEnvelopeGraphMenu.h"
@@ -10,6 +13,8 @@
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NCheckBox.h"
+#include "gui/widgets/NMeasuringDrawer.h"
+#include "gui/widgets/NSelector.h"
 #include "support/NTestText.h"
 
 #include <gtest/gtest.h>
@@ -85,19 +90,42 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
         EXPECT_GE(placed.top, kWorkArea.top);
         EXPECT_LE(placed.right, kWorkArea.right);
         EXPECT_LE(placed.bottom, kWorkArea.bottom);
+        // The type items' names keep apart from each other and from the selector's left edge, also where
+        // they are wider than their icons.
+        {
+            NSelector& types = *menu.GetTypeSelector();
+            const NMeasuringDrawer measuring(types);
+            ASSERT_NE(measuring.Get(), nullptr);
+            NFont* font = measuring.Get()->GetStdFont(static_cast<int32_t>(NStdFont::Small));
+            ASSERT_NE(font, nullptr);
+            const int32_t gap = NStyleConvertSizeX(&menu, 5);
+            int32_t lastNameEnd = types.GetItemRect(0).left - gap;
+            for (int32_t type = 0; type < NEnvelopeGraphMenu::kTypeCount; ++type) {
+                const NRect item = types.GetItemRect(type);
+                const int32_t width = font->GetTextWidth(
+                    NTranslate(NEnvelopePointTypeName(static_cast<NEnvelopePointType>(type))));
+                const int32_t nameStart = item.left + (item.right - item.left + 1 - width) / 2;
+                EXPECT_GE(nameStart - lastNameEnd, gap) << type;
+                lastNameEnd = nameStart + width;
+            }
+        }
         // Info texts wrapped to fit get the height their lines need at the width they were given.
         for (NControl* box :
              std::initializer_list<NControl*>{menu.GetDrawingModeBox(), menu.GetSnapXBox(),
                                               menu.GetLockSidesBox(), menu.GetProportionalBox()})
             EXPECT_GE(box->GetHeight(), box->GetPlasticExtent(NExtent::Width, box->GetWidth()));
-        // The Ok button at the bottom is whole and clear of the rows above it.
+        // The Ok button at the bottom is whole and clear of the rows above it; at size 1 the screen has room
+        // for the gap between them too, which the menu gives up at 1.5 to fit.
         NControl* ok = FindChild(menu, "okbutton");
         ASSERT_NE(ok, nullptr);
         const NRect okRect = ok->GetRectangleInParent();
         EXPECT_LE(okRect.bottom, menu.GetHeight() - 1);
+        const int32_t gap = std::string(GetParam().factor) == "1"
+                                ? menu.GetStyle()->GetMetric(NStdMetric::DefLayoutSpace)
+                                : 0;
         for (NControl* child : menu.GetChildren()) {
             if (child != ok) {
-                EXPECT_LT(child->GetRectangleInParent().bottom, okRect.top) << Utf8(child->GetID());
+                EXPECT_LT(child->GetRectangleInParent().bottom + gap, okRect.top) << Utf8(child->GetID());
             }
         }
         NCheckBox* snap = menu.GetSnapXBox();

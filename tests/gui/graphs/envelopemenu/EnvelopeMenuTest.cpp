@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -141,6 +142,26 @@ TEST_F(EnvelopeMenuTest, RowsFollowTheTargetsTheInsertionOfferAndTheGrid) {
     NEnvelopeGraphMenu menu(unpainted, graph_, {10, 10}, Targets({1}), false);
     EXPECT_EQ(menu.GetSnapXBox(), nullptr);
     EXPECT_EQ(menu.GetSnapYBox(), nullptr);
+}
+
+TEST_F(EnvelopeMenuTest, TheLastRowKeepsAGapAboveTheButtonBar) {
+    for (const bool withTargets : {true, false}) {
+        SCOPED_TRACE(withTargets ? "with targets" : "without");
+        NEnvelopeGraphMenu menu(*editor_, graph_, {10, 10},
+                                withTargets ? Targets({1, 2, 3}) : std::vector<NEnvelopePoint*>{}, true);
+        Run(menu, [&] {
+            Pump();
+            const NControl* ok = Child(menu, "okbutton");
+            ASSERT_NE(ok, nullptr);
+            int32_t rowsBottom = -1;
+            for (const NControl* child : menu.GetChildren())
+                if (child != ok)
+                    rowsBottom = std::max(rowsBottom, child->GetRectangleInParent().bottom);
+            EXPECT_GE(ok->GetRectangleInParent().top - rowsBottom - 1,
+                      NTestStyle::StdMetric(NStdMetric::DefLayoutSpace));
+            menu.CloseWindow(kModalCancelled);
+        });
+    }
 }
 
 TEST_F(EnvelopeMenuTest, BoxesAndTheTypeSelectorChangeTheTargetsAtOnceAndPostBothNotices) {

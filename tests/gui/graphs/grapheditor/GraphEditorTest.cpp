@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +97,46 @@ protected:
     std::vector<std::unique_ptr<NGraph>> graphs_;
     std::vector<std::unique_ptr<NAxisRenderer>> renderers_;
     NWindow* window_ = nullptr;
+};
+
+/// The part of a window's image that a control covers.
+NBitmap ImageOf(const NBitmap& window, const NControl& control) {
+    const NSize size = control.GetEffectiveSize();
+    NBitmap part(size.width, size.height);
+    for (int32_t y = 0; y < size.height; ++y)
+        for (int32_t x = 0; x < size.width; ++x)
+            part.Pixels()[y * size.width + x] =
+                window.ColorAt(control.GetWindowX() + x, control.GetWindowY() + y);
+    return part;
+}
+
+bool SamePixels(const NBitmap& a, const NBitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + int64_t{a.Width()} * a.Height(), b.Pixels());
+}
+
+/// Painted in one colour left of its middle and another right of it, so that what shows through a
+/// child depends on where the child lies.
+class TwoToneBackdrop : public NControl {
+public:
+    using NControl::NControl;
+    void Paint(NDrawer& drawer) override {
+        const int32_t middle = GetWidth() / 2;
+        drawer.FillRectangle(0, 0, middle - 1, GetHeight() - 1, NColor{200, 40, 40, 255}, NColorOp::Copy);
+        drawer.FillRectangle(middle, 0, GetWidth() - 1, GetHeight() - 1, NColor{40, 200, 40, 255},
+                             NColorOp::Copy);
+    }
+};
+
+/// A data lock that runs a step once at the next release, as another thread that takes the lock
+/// right after the editor would.
+struct InterruptingLock : NSynchronizer {
+    int Lock(int) override { return 0; }
+    void Unlock() override {
+        if (auto step = std::exchange(atNextUnlock, nullptr))
+            step();
+    }
+    std::function<void()> atNextUnlock;
 };
 
 void ExpectValidView(const NGraphEditor& editor) {
@@ -674,6 +716,61 @@ TEST_F(GraphEditorTest, AnEmptyPlotPaintsNothing) {
     ShowEditor();
     ASSERT_TRUE(NRectIsEmpty(editor.GetPlotRectangle()));
     EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(GraphEditorTest, CachedStaticLayersKeepWhatLiesUnderTheEditorWhereItIsNow) {
+    NWindow& window = MakeWindow({400, 160});
+    window_ = &window;
+    auto& backdrop = window.AddChild<TwoToneBackdrop>("backdrop");
+    window.SetLinkedControl(&backdrop);
+    auto& editor = backdrop.AddChild<NGraphEditor>("graph");
+    editor.SetControlType(NControlType::NoBackground);
+    editor.StoreSize(160, 120);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    ShowEditor();
+    const auto repaint = [&](bool cached) {
+        editor.SetOption(NGraphEditor::CacheStaticLayers, cached);
+        window.InvalidateInWindow();
+        Pump();
+        return ImageOf(Desktop().GetWindowImage(window), editor);
+    };
+    repaint(true);
+    const int64_t paints = editor.GetStaticLayerPaints();
+
+    // Moved over the other colour at the same size: the cache no longer holds what lies under it.
+    editor.StorePosition(backdrop.GetWidth() - 170, 10);
+    window.Repaint();
+    Pump();
+    const NBitmap moved = repaint(true);
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints + 1);
+    EXPECT_TRUE(SamePixels(moved, repaint(false)));
+}
+
+TEST_F(GraphEditorTest, APaintFollowsTheCoveringAnswerGivenBeforeIt) {
+    NGraphEditor& editor = MakeEditor();
+    InterruptingLock lock;
+    editor.SetDataLock(&lock);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, true);
+    ShowEditor();
+    const auto repaint = [&] {
+        editor.InvalidateInWindow();
+        Pump();
+        return ImageOf(Desktop().GetWindowImage(*window_), editor);
+    };
+    const NBitmap cached = repaint();
+    const int64_t paints = editor.GetStaticLayerPaints();
+
+    // What the static layers show changes right after the renderer was told that the paint covers its
+    // background: the paint still copies the whole cache, which is the only background it has.
+    lock.atNextUnlock = [&] { editor.InvalidateStaticLayers(); };
+    EXPECT_TRUE(SamePixels(repaint(), cached));
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints);
+    // The next paint draws them anew, as a paint without the cache does.
+    const NBitmap redrawn = repaint();
+    EXPECT_EQ(editor.GetStaticLayerPaints(), paints + 1);
+    editor.SetOption(NGraphEditor::CacheStaticLayers, false);
+    EXPECT_TRUE(SamePixels(redrawn, repaint()));
+    editor.SetDataLock(nullptr);
 }
 
 TEST_F(GraphEditorTest, DefaultGridIsSquareAndLeavesNothingToSnapTo) {
