@@ -74,6 +74,31 @@ void NEnvelope::CopyFrom(const NEnvelope& other) {
     CopySettingsFrom(other);
 }
 
+NEnvelope::NEnvelope(NEnvelope&& other) noexcept : NObject(other) {
+    Swap(other);
+}
+
+NEnvelope& NEnvelope::operator=(NEnvelope&& other) noexcept {
+    Swap(other);
+    return *this;
+}
+
+void NEnvelope::Swap(NEnvelope& other) noexcept {
+    if (this == &other)
+        return;
+    points_.swap(other.points_);
+    std::swap(minX_, other.minX_);
+    std::swap(maxX_, other.maxX_);
+    std::swap(minY_, other.minY_);
+    std::swap(maxY_, other.maxY_);
+    std::swap(drawingMode_, other.drawingMode_);
+    std::swap(snapToGridX_, other.snapToGridX_);
+    std::swap(snapToGridY_, other.snapToGridY_);
+    std::swap(overrideUnitsX_, other.overrideUnitsX_);
+    std::swap(overrideUnitsY_, other.overrideUnitsY_);
+    std::swap(storeRanges_, other.storeRanges_);
+}
+
 NEnvelope::~NEnvelope() = default;
 
 void NEnvelope::CopySettingsFrom(const NEnvelope& other) noexcept {

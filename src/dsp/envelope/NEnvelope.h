@@ -46,6 +46,15 @@ public:
     /// snapshot for painting, the filter's copy) allocates only when the curve grows. Whoever keeps a point
     /// of this envelope by address sees it change. On failure (no memory) this envelope is unchanged.
     void CopyFrom(const NEnvelope& other);
+    /// Takes over `other`'s points, ranges, display settings and store-ranges flag, leaving it as a new
+    /// envelope; neither the lent lock nor the event's handlers. Allocates nothing.
+    NEnvelope(NEnvelope&& other) noexcept;
+    /// Exchanges the data with `other` (`Swap`), so that this envelope's old points go with `other` and are
+    /// freed where it is.
+    NEnvelope& operator=(NEnvelope&& other) noexcept;
+    /// Exchanges the points, ranges, display settings and store-ranges flag with `other`; each keeps its lent
+    /// lock and its event's handlers. Allocates and frees nothing, so it suits a swap under a lock.
+    void Swap(NEnvelope& other) noexcept;
     ~NEnvelope() override;
 
     // Points.

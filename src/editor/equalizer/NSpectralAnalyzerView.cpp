@@ -390,14 +390,8 @@ void NSpectralAnalyzerView::UpdateNormalization() {
 
 // ---- Operations.
 
-double NSpectralAnalyzerView::HostSampleRate() const {
-    // A state load on the host's thread configures the analyser too.
-    NSynchronizerLocker locker(analyzer_.GetLock());
-    return analyzer_.GetSampleRate();
-}
-
 void NSpectralAnalyzerView::OnEnable() {
-    NCatchAll("OnEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
+    NCatchAll("OnEnable", [&] { analyzer_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, true); });
 }
 
 void NSpectralAnalyzerView::OnEnableMicroSonogram() {
@@ -406,12 +400,13 @@ void NSpectralAnalyzerView::OnEnableMicroSonogram() {
             NSynchronizerLocker locker(analyzer_.GetLock());
             analyzer_.Settings().enabled = true;
         }
-        analyzer_.Configure(HostSampleRate(), true);
+        analyzer_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, true);
     });
 }
 
 void NSpectralAnalyzerView::OnSonogramEnable() {
-    NCatchAll("OnSonogramEnable", [&] { analyzer_.Configure(HostSampleRate(), true); });
+    NCatchAll("OnSonogramEnable",
+              [&] { analyzer_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, true); });
 }
 
 void NSpectralAnalyzerView::OnShowSettings() {
@@ -457,7 +452,7 @@ void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
 }
 
 void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {
-    analyzer_.Configure(HostSampleRate(), rebuildChains);
+    analyzer_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, rebuildChains);
 }
 
 void NSpectralAnalyzerView::OnReset() {
@@ -528,7 +523,7 @@ void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
         s.comparisonSpectrum = *values;
         s.comparisonEnable = true;
     }
-    analyzer_.Configure(HostSampleRate(), false);
+    analyzer_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, false);
 }
 
 void NSpectralAnalyzerView::ReleaseImages() noexcept {

@@ -197,8 +197,6 @@ private:
     /// Copies the display settings, the prefilter, the floor and the comparison spectrum; the lock is held.
     void CopyDisplaySettings();
     void OnEditorGone() noexcept;
-    /// The rate the analyser was last configured with, read under the lock.
-    double HostSampleRate() const;
     void Detach() noexcept;
 
     NSpectralAnalyzerAdvanced& analyzer_;

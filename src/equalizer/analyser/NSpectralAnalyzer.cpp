@@ -79,6 +79,8 @@ void PrepareStates(const NBiquadBank& bank, NBiquadBank::States& states) {
 NSpectralAnalyzerT<float, 1024>::NSpectralAnalyzerT()
     : decimationScratch_(kFeedChunk), mixScratch_(kFeedChunk), zeros_(kFeedChunk, 0.0f) {
     window_.type = NSignalWindowType::Hann;
+    for (auto& copy : readCopies_)
+        copy = std::make_unique<SpectrumCopy>();
 }
 
 NSpectralAnalyzerT<float, 1024>::~NSpectralAnalyzerT() = default;
@@ -404,7 +406,7 @@ void NSpectralAnalyzerT<float, 1024>::TakeSetUp(NSpectralAnalyzerT& staging, uin
         std::swap(chain.averagingTime, prepared.averagingTime);
         std::swap(chain.keep, prepared.keep);
         std::swap(chain.superResolution, prepared.superResolution);
-        std::swap(readCopies_[index], staging.readCopies_[index]);
+        readCopies_[index].swap(staging.readCopies_[index]);
     }
 }
 
@@ -472,7 +474,7 @@ void NSpectralAnalyzerT<float, 1024>::ConfigureChain(int32_t chainIndex, const C
     for (int32_t level = levels; level < kLevels; ++level)
         ReleaseChainLevel(chain, level);
     // `GetSpectrum` deharmonizes in its copy: room for the bins of every level in use.
-    readCopies_[chainIndex].Reserve(n / 2, levels);
+    readCopies_[chainIndex]->Reserve(n / 2, levels);
 }
 
 void NSpectralAnalyzerT<float, 1024>::SetProcessors(AnalysisChain& chain, int32_t level,
@@ -646,7 +648,7 @@ void NSpectralAnalyzerT<float, 1024>::GetSpectrum(int32_t chainIndex, float* out
     NSynchronizerLocker locker(lock_);
     const AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
-    SpectrumCopy& copy = readCopies_[chainIndex];
+    SpectrumCopy& copy = *readCopies_[chainIndex];
     if (CopyLocked(chain, kind, deharmonize, copy))
         MakeDisplayValues(copy, deharmonize, out);
     else

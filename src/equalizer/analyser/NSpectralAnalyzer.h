@@ -306,8 +306,9 @@ private:
     std::array<std::vector<float>, kLevels - 1> passDownScratch_;
     int32_t appliedChannelMode_ = static_cast<int32_t>(NSpectralAnalyzerChannelMode::Mix);
     std::array<AnalysisChain, kChains> chains_;
-    /// `GetSpectrum`'s copies, one per chain, with the room that the chain's set-up asks.
-    std::array<SpectrumCopy, kChains> readCopies_;
+    /// `GetSpectrum`'s copies, one per chain, with the room that the chain's set-up asks; held by pointer,
+    /// so that a set-up taken over under the lock exchanges them without moving their tens of kilobytes.
+    std::array<std::unique_ptr<SpectrumCopy>, kChains> readCopies_;
 };
 
 using NSpectralAnalyzer = NSpectralAnalyzerT<float, 1024>;

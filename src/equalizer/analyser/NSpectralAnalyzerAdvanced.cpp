@@ -49,12 +49,25 @@ bool NSpectralAnalyzerAdvancedT<float, 1024>::IsListening() const noexcept {
 void NSpectralAnalyzerAdvancedT<float, 1024>::Configure(double sampleRate, bool rebuildChains) {
     // On the heap: a set-up holds the read-out copies, too large for a host thread's stack.
     auto setUp = std::make_unique<PreparedSetUp>();
-    {
+    const bool currentRate = !(std::isfinite(sampleRate) && sampleRate > 0.0);
+    for (;;) {
+        uint64_t configured = 0;
+        {
+            NSynchronizerLocker locker(lock_);
+            setUp->settings = settings_;
+            configured = configureCount_;
+            if (currentRate)
+                sampleRate = GetSampleRate();
+        }
+        PrepareSetUp(*setUp, sampleRate, rebuildChains);
         NSynchronizerLocker locker(lock_);
-        setUp->settings = settings_;
+        // Another thread that set the analyser up meanwhile (a new rate from the host, a state load) made
+        // this copy of the settings, or the current rate, stale: the set-up is made again.
+        if (configureCount_ == configured) {
+            ApplySetUp(*setUp);
+            break;
+        }
     }
-    PrepareSetUp(*setUp, sampleRate, rebuildChains);
-    ApplySetUp(*setUp);
     // The old set-up, now in `setUp`, is freed after the lock is released.
 }
 

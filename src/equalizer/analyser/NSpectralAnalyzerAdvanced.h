@@ -64,13 +64,19 @@ public:
         std::array<float, kPoints> prefilterFactors{};
     };
 
+    /// The rate to give `Configure` for the analyser's current one, which processing sets: read under the
+    /// lock when the set-up is made, so that a new rate from the host meanwhile is never undone.
+    static constexpr double kCurrentRate = 0.0;
+
     /// Applies the settings for `sampleRate` Hz (an invalid rate keeps the current one): FFT size, window,
     /// time resolution, maps, prefilter, peak detection and the running switches; with `rebuildChains`
     /// also the chains (averaging, overlap, super-resolution, processors, channel mode), which restarts
     /// their sample buffers. The new set-up is made from a copy of the settings without the analyser's
     /// lock and swapped in under it (`PrepareSetUp`, `ApplySetUp`), so the audio thread never waits for
-    /// the allocation; the old set-up is freed after the lock is released. Ends by telling the display.
-    /// Allocates: not for the audio thread.
+    /// the allocation; the old set-up is freed after the lock is released. When another thread sets the
+    /// analyser up meanwhile, the set-up is made again from the settings (and, for an invalid rate, the
+    /// rate) as they are then, so that the last set-up always stands for them. Ends by telling the
+    /// display. Allocates: not for the audio thread.
     void Configure(double sampleRate, bool rebuildChains);
     /// Makes the set-up of `setUp.settings` for `sampleRate` Hz (an invalid rate: the analyser's current
     /// one, read under its lock) into `setUp`, with no lock held: what `Configure` makes before its swap.

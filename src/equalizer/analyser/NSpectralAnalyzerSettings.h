@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 class NStoreContext;
 
@@ -173,6 +174,11 @@ struct NSpectralAnalyzerSettings {
     /// `channelMode` in 0 … 3 (any other value as "Mix").
     NSpectralAnalyzerChannelMode AppliedChannelMode() const noexcept;
 };
+
+// A state load swaps settings in under the plug-in lock, which the audio thread meets: that swap moves the
+// prefilter's points and allocates nothing.
+static_assert(std::is_nothrow_move_constructible_v<NSpectralAnalyzerSettings> &&
+              std::is_nothrow_move_assignable_v<NSpectralAnalyzerSettings>);
 
 /// The prefilter curve's x range, log10 of 20 Hz and of 20 kHz, and its y range in dB.
 inline constexpr double kAnalyzerLog10MinFrequency = 1.3010299956639813;

@@ -476,9 +476,10 @@ void NPlotShaperAudioEffectPlugin::PrepareCustomState(const NXMLItem& item, NPlu
         custom->analyser.Store(context);
     }
     custom->analyserChanged = StoredBytes(custom->analyser) != liveAnalyser;
-    // The analyser's new set-up is made here, with no lock held, so that the commit only swaps it in.
+    // The analyser's new set-up is made here, with no lock held, so that the commit only swaps it in; an
+    // instance that only reads settings analyses nothing and needs none.
     custom->kernel = NSpectralAnalyzerAdvanced::KernelFor(custom->analyser);
-    if (custom->analyserChanged) {
+    if (custom->analyserChanged && !GetInfo().context->settingsOnly) {
         custom->analyserSetUp = std::make_unique<NSpectralAnalyzerAdvanced::PreparedSetUp>();
         custom->analyserSetUp->settings = custom->analyser;
         analyser_.PrepareSetUp(*custom->analyserSetUp, sampleRate, true);
@@ -495,46 +496,56 @@ void NPlotShaperAudioEffectPlugin::CommitCustomState(NPluginLoad& load) {
     if (custom == nullptr)
         return;
     NPluginLockGuard lock(*this);
-    // Nothing below throws or allocates but an analyser set-up that the prepared one does not stand for,
-    // which comes last.
+    // Only swaps: nothing here allocates, and a set-up that the prepared one does not stand for is left to
+    // `CompleteLoad`, after the lock.
     areas_.Swap(*custom->areas);
     custom->curve->SetLock(shape_->GetLock());
     std::swap(shape_, custom->curve);
     shapeGraph_.SetEnvelope(*shape_);
     // The analyser was set up for the settings the load was read over, unless it was set up since.
-    const bool setUp = custom->analyserChanged || analyser_.GetConfigureCount() != custom->analyserSetups;
-    if (!setUp)
+    const bool changed = custom->analyserChanged;
+    if (!changed && analyser_.GetConfigureCount() == custom->analyserSetups)
         return;
     std::swap(analyser_.Settings(), custom->analyser);
     analyser_.SwapSmoothingKernel(custom->kernel);
+    // Committing the load again puts the settings from before back, to be set up for them again.
+    custom->analyserChanged = true;
+    if (GetInfo().context->settingsOnly)
+        return;
     // Also before processing starts (at the analyser's own rate then): an open editor shows the loaded
     // settings.
     const double rate = sampleRate_ > 0.0 ? sampleRate_ : analyser_.GetSampleRate();
     NSpectralAnalyzerAdvanced::PreparedSetUp* prepared = custom->analyserSetUp.get();
-    const bool swap = prepared != nullptr && !custom->analyserSetUpSpent && prepared->sampleRate == rate;
+    if (prepared == nullptr || custom->analyserSetUpSpent || prepared->sampleRate != rate) {
+        // The rate changed since the set-up was made, or the settings from before come back.
+        analyserSetUpPending_ = true;
+        return;
+    }
+    custom->analyserSetUpSpent = true;
     try {
-        if (swap) {
-            analyser_.ApplySetUp(*prepared);
-            custom->analyserSetUpSpent = true;
-        } else {
-            // The rate changed since the set-up was made, the analyser was set up for other settings
-            // meanwhile, or the settings from before come back: made here, under the lock.
-            analyser_.Configure(rate, true);
-        }
+        analyser_.ApplySetUp(*prepared);
     } catch (...) {
-        // All or nothing: the settings from before go back, with the curve and the areas.
+        // Only the display's notice throws, after the set-up was taken over. All or nothing: the curve,
+        // the areas and the settings from before go back, and are set up again after the lock.
         std::swap(analyser_.Settings(), custom->analyser);
+        analyser_.SwapSmoothingKernel(custom->kernel);
         std::swap(shape_, custom->curve);
         shapeGraph_.SetEnvelope(*shape_);
         areas_.Swap(*custom->areas);
-        NCatchAll("NPlotShaperAudioEffectPlugin::CommitCustomState", [&] {
-            analyser_.SwapSmoothingKernel(custom->kernel);
-            analyser_.Configure(rate, true);
-        });
+        custom->analyserChanged = changed;
+        analyserSetUpPending_ = true;
         throw;
     }
-    // Committing the load again puts the settings from before back, and sets the analyser up for them.
-    custom->analyserChanged = true;
+}
+
+void NPlotShaperAudioEffectPlugin::CompleteLoad() {
+    {
+        NPluginLockGuard lock(*this);
+        if (!analyserSetUpPending_)
+            return;
+        analyserSetUpPending_ = false;
+    }
+    analyser_.Configure(NSpectralAnalyzerAdvanced::kCurrentRate, true);
 }
 
 void NPlotShaperAudioEffectPlugin::StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) {
@@ -570,5 +581,11 @@ void NPlotShaperAudioEffectPlugin::StoreCustomStateItems(NXMLItem& item) {
 void NPlotShaperAudioEffectPlugin::LoadCustomState(NXMLItem& item) {
     NPluginLoad load;
     PrepareCustomState(item, load);
-    CommitCustomState(load);
+    try {
+        CommitCustomState(load);
+    } catch (...) {
+        CompleteLoad();
+        throw;
+    }
+    CompleteLoad();
 }

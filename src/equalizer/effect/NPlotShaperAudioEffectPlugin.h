@@ -130,9 +130,14 @@ public:
     /// the live ones under the plug-in lock (the load then holds the ones from before); the analyser is set
     /// up again only when the loaded settings differ from those it was set up for, before processing
     /// starts too (at its own rate), so that an open editor shows them. That set-up is made aside with the
-    /// reading and only swapped in under the lock, so that the audio thread waits for no allocation.
+    /// reading and only swapped in under the lock, so that the audio thread waits for no allocation; when
+    /// the rate changed meanwhile, `CompleteLoad` makes it again after the lock. An instance that only
+    /// reads settings (`NProcessingContext::settingsOnly`) sets the analyser up for none.
     void PrepareCustomState(const NXMLItem& item, NPluginLoad& load) override;
     void CommitCustomState(NPluginLoad& load) override;
+    /// Sets the analyser up, aside, for settings that a commit swapped in without a set-up ready for them
+    /// (the rate changed since it was prepared, or a failed load put the settings from before back).
+    void CompleteLoad() override;
     void StoreReplacedCustomState(const NPluginLoad& load, NXMLItem& item) override;
     /// The gain axis.
     void OnLoaded() override;
@@ -234,6 +239,8 @@ private:
     NShapeGraph shapeGraph_;
     NSpecialParameterDeclaration shapeDeclaration_;
     NSpectralAnalyzerAdvanced analyser_;
+    /// Under the plug-in lock: a committed load left the analyser's set-up to `CompleteLoad`.
+    bool analyserSetUpPending_ = false;
     NObject* graphEditor_ = nullptr;
     NEqualizerFilter filter_;
     /// Held, by a try, by the rebuild that builds outside the plug-in lock: the copy of the curve and the

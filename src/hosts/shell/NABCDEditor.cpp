@@ -301,6 +301,8 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
         return;
     // A scratch instance, never prepared for audio, reads each slot: the live one plays on untouched.
     NNimbrelAudioEffectPlugin scratch;
+    // It only reads settings: its effect sets up nothing that processing or a display would use.
+    scratch.GetProcessingContext().settingsOnly = true;
     scratch.Initialize(shell_.GetProductName(), shell_.GetMakerName(), shell_.effectFunction_,
                        shell_.effectEditorSize_);
     std::vector<NString> ids;

@@ -164,6 +164,8 @@ void NAudioEffectPluginToAudioPluginAdapter::LoadAllOrNothing(NStoreContext& con
         RequestInterpolationRestart();
         setUp = NeedsProcessingSetup();
     }
+    if (effect_ != nullptr && prepared.effect != nullptr)
+        effect_->CompleteLoad();
     // Only a new channel mode, surround selection or gain compensation sets processing up anew (also after
     // a failed load, when the settings from before still ask for it); otherwise the delays follow the
     // latency the loaded settings give. The host hears of either once the caller's locks are released.

@@ -280,6 +280,9 @@ struct NProcessingContext {
     std::atomic<bool> editorOpen{true};
     /// The holder's editor mode; borrowed, may be null.
     const int32_t* editorMode = nullptr;
+    /// Set by a holder that only reads and writes settings through the instance, which never processes
+    /// audio or shows an editor: the effect skips the set-ups that only processing or a display use.
+    bool settingsOnly = false;
 };
 
 /// How an effect describes itself to its host: its declarations, flags and counts, and the processing

@@ -192,7 +192,14 @@ NPluginLoad::~NPluginLoad() = default;
 bool NPlugin::Load(NXMLItem& item) {
     // The item is read aside; the lock that blocks hold is taken only to take the result over, so a
     // block sees either the old settings or the new ones.
-    CommitLoad(*PrepareLoad(item));
+    const std::unique_ptr<NPluginLoad> load = PrepareLoad(item);
+    try {
+        CommitLoad(*load);
+    } catch (...) {
+        CompleteLoad();
+        throw;
+    }
+    CompleteLoad();
     return true;
 }
 

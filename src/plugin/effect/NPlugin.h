@@ -132,6 +132,10 @@ public:
     /// `SyncParameterValues`. Afterwards the load holds the values from before. When any step throws,
     /// everything is exchanged back, so that the settings are as they were, and the exception passes on.
     void CommitLoad(NPluginLoad& load);
+    /// The last step of a load, after `CommitLoad` (also one that threw) once no lock is held: makes aside,
+    /// and swaps in under the lock, what the commit could not take over ready-made, so that the commit only
+    /// swaps. Whoever commits a load calls it after releasing the lock; `Load` does. Nothing in the base.
+    virtual void CompleteLoad() {}
     /// Writes the settings that a committed `load` replaced into `item`, as `Store` would have written them
     /// before the commit, with no lock held (`StoreReplacedCustomState` for the custom state).
     void StoreReplaced(const NPluginLoad& load, NXMLItem& item);

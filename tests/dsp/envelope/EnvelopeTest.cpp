@@ -1,5 +1,6 @@
 #include "dsp/envelope/NEnvelope.h"
 
+#include "../fft/AllocationCounter.h"
 #include "EnvelopeTestSupport.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventTarget.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace envelopetest;
@@ -365,6 +367,47 @@ TEST(Envelope, CopiesCarryEverySettingButNotTheLock) {
     assigned.AppendPoints(assigned);
     EXPECT_EQ(XsOf(assigned), (std::vector<double>{0.2, 0.7, 0.2, 0.7}));
     EXPECT_TRUE(NEnvelope(NEnvelope()).IsEmpty());
+}
+
+// What a lock guards may be swapped under it: the points change hands, nothing is allocated or freed, and
+// each envelope keeps its lent lock and its handlers.
+TEST(Envelope, SwapAndMoveExchangeTheDataWhileEachKeepsItsLockAndHandlers) {
+    NLock lockA;
+    NLock lockB;
+    NEnvelope a = WithPoints({0.1, 0.2, 0.3});
+    a.SetRangeX(-1.0, 2.0);
+    a.SetDrawingMode(1);
+    a.SetStoreRanges(true);
+    a.SetLock(&lockA);
+    NEnvelope b = WithPoints({0.5});
+    b.SetLock(&lockB);
+    ChangeListener listener;
+    a.OnChange.AddHandler(&listener, &ChangeListener::OnChange);
+    const NEnvelopePoint* first = &a.GetPoint(0);
+    {
+        ffttest::AllocationCounter counter;
+        std::swap(a, b);
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    EXPECT_EQ(XsOf(a), std::vector<double>{0.5});
+    EXPECT_EQ(XsOf(b), (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(&b.GetPoint(0), first);
+    EXPECT_EQ(b.GetMinX(), -1.0);
+    EXPECT_EQ(b.GetDrawingMode(), 1);
+    EXPECT_TRUE(b.GetStoreRanges());
+    EXPECT_EQ(a.GetMinX(), 0.0);
+    EXPECT_FALSE(a.GetStoreRanges());
+    EXPECT_EQ(a.GetLock(), &lockA);
+    EXPECT_EQ(b.GetLock(), &lockB);
+    a.NotifyChanged();
+    b.NotifyChanged();
+    ASSERT_EQ(listener.senders.size(), 1u);
+    EXPECT_EQ(listener.senders[0], &a);
+
+    NEnvelope moved(std::move(b));
+    EXPECT_EQ(XsOf(moved), (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(moved.GetLock(), nullptr);
+    EXPECT_TRUE(b.IsEmpty());
 }
 
 TEST(Envelope, NotifyChangedCallsTheHandlersWithTheEnvelope) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 using namespace analysertest;
@@ -115,4 +116,66 @@ TEST(AnalyserThreads, ConfigureKeepsTheAudioThreadWaitingOnlyForTheSwap) {
                 longestConfigure * 1e-6, longestWait.load() * 1e-6);
     EXPECT_EQ(analyser.GetFftSize(), 4096);
     EXPECT_LT(longestWait.load() * 4, longestConfigure);
+}
+
+namespace {
+
+/// The plug-in lock, letting "another thread" step in just before an outermost acquisition.
+class SteppingInLock : public NSynchronizer {
+public:
+    /// `body` runs before the `turn`-th outermost acquisition from now.
+    void StepIn(int turn, std::function<void()> body) {
+        turn_ = turn;
+        acquisitions_ = 0;
+        stepIn_ = std::move(body);
+    }
+    bool SteppedIn() const { return stepIn_ == nullptr; }
+
+    int Lock(int timeoutMs) override {
+        if (depth_ == 0 && ++acquisitions_ == turn_ && stepIn_) {
+            auto body = std::move(stepIn_);
+            stepIn_ = nullptr;
+            body();
+        }
+        const int result = lock_.Lock(timeoutMs);
+        if (result == 0)
+            ++depth_;
+        return result;
+    }
+    void Unlock() override {
+        --depth_;
+        lock_.Unlock();
+    }
+
+private:
+    int turn_ = 0;
+    std::function<void()> stepIn_;
+    NLock lock_;
+    int depth_ = 0;
+    int acquisitions_ = 0;
+};
+
+} // namespace
+
+// The host sets the analyser up at a new rate while a set-up at the current rate is being made (before any
+// of its acquisitions of the lock): a set-up made for a rate or settings that went stale meanwhile is made
+// again, and never undoes the host's.
+TEST(AnalyserThreads, ASetUpOvertakenByAnotherIsMadeAgainAtTheRateThen) {
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        SteppingInLock lock;
+        NSpectralAnalyzerAdvanced analyser;
+        analyser.SetLock(&lock);
+        analyser.Settings().fftSizePow = 13;
+        analyser.Configure(48000.0, true);
+        analyser.Settings().fftSizePow = 14;
+        lock.StepIn(turn, [&] { analyser.Configure(96000.0, true); });
+        analyser.Configure(0.0, true);
+        // A set-up that took the lock fewer times ended before the host's turn.
+        if (!lock.SteppedIn())
+            analyser.Configure(96000.0, true);
+        EXPECT_EQ(analyser.GetSampleRate(), 96000.0);
+        EXPECT_EQ(analyser.GetFftSize(), 16384);
+        analyser.SetLock(nullptr);
+    }
 }

@@ -57,6 +57,10 @@ private:
     NParameterDeclaration declarations_[2];
 };
 
+/// Counts the loads of `ExtraParameterEffect` states into instances that only read settings, and into others.
+inline std::atomic<int32_t> gSettingsOnlyLoads{0};
+inline std::atomic<int32_t> gLiveLoads{0};
+
 /// The two parameters and a supplementary one, "Extra" (0 ... 1), which hosts do not see; kept in the
 /// effect's own state, so that presets differ in it.
 class ExtraParameterEffect : public TwoParameterEffect {
@@ -69,8 +73,10 @@ public:
     void StoreCustomState(NStoreContext& context) override {
         if (context.IsStoring())
             NStoreParameter(context.GetItem(), extra_, false);
-        else
+        else {
             NLoadParameter(context.GetItem(), extra_, false);
+            (GetInfo().context->settingsOnly ? gSettingsOnlyLoads : gLiveLoads).fetch_add(1);
+        }
     }
 
 private:

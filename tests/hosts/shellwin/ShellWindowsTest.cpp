@@ -569,7 +569,12 @@ TEST_F(ShellWindows, MorphBlendsSupplementaryParametersAndReportsOnlyWhatHostsKn
     dynamic.SetParameter(extra, 0.1, false);
     dynamicHost.automation.clear();
     {
+        const int32_t liveLoads = gLiveLoads.load();
+        gSettingsOnlyLoads = 0;
         Shell::ABCDEditor morph(editor, dynamic);
+        // The slots are read by an instance that only reads settings: the live one loads none of them.
+        EXPECT_GE(gSettingsOnlyLoads.load(), 4);
+        EXPECT_EQ(gLiveLoads.load(), liveLoads);
         EXPECT_EQ(morph.GetValueTable().size(), static_cast<size_t>(dynamic.GetTotalParameterCount()));
         morph.MoveHandle(1.0, 0.0);
         EXPECT_NEAR(dynamic.GetParameter(extra), 0.9, 1e-9);

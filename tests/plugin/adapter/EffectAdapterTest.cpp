@@ -81,6 +81,10 @@ public:
         if (context.IsLoading() && !context.GetAttribute("Broken").IsEmpty())
             throw NException("The custom state is damaged.");
     }
+    void CompleteLoad() override {
+        if (onCompleteLoad)
+            onCompleteLoad();
+    }
 
     double Gain() const { return declarations_[0].number.value; }
     double Mix() const { return declarations_[1].number.value; }
@@ -89,6 +93,7 @@ public:
     static inline int32_t latencyAfterSetUp = 0;
     /// -1 keeps the latency.
     static inline int32_t latencyOnUpdate = -1;
+    static inline std::function<void()> onCompleteLoad;
     std::vector<SetUp> setUps;
     NEffectTransport seen;
     int32_t longestBlock = 0;
@@ -564,6 +569,25 @@ TEST_F(EffectAdapter, AStateThatCannotBeReadLeavesTheSettingsAsTheyWere) {
     preset.SetAttribute("Broken", "1");
     EXPECT_FALSE(adapter.LoadPreset(preset, nullptr));
     EXPECT_EQ(effect->Gain(), gain);
+}
+
+// The effect's last step of a load, which may set up what its commit could not take over ready-made, runs
+// once the plug-in's locks are released, after a load that failed too.
+TEST_F(EffectAdapter, AStateLoadCompletesTheEffectsLoadOnceTheLocksAreReleased) {
+    int completions = 0;
+    int underLock = 0;
+    TestEffect::onCompleteLoad = [&] {
+        ++completions;
+        underLock += HostRecorder::LocksHeldElsewhere(adapter) ? 1 : 0;
+    };
+    NXMLItem state = StoredState();
+    Load(state);
+    NXMLItem broken = StoredState();
+    broken.SetAttribute("Broken", "1");
+    EXPECT_THROW(Load(broken), NException);
+    TestEffect::onCompleteLoad = nullptr;
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(underLock, 0);
 }
 
 TEST_F(EffectAdapter, PresetsHoldNeitherBypassNorChannelMode) {
