@@ -68,13 +68,38 @@ uint8_t Scaled(int32_t alpha, int32_t factor) noexcept {
     return static_cast<uint8_t>(std::clamp((alpha + 1) * factor / 256, 0, 255));
 }
 
-/// The filled label box `r` as it shows, before its text: the mean of its middle row's inner ends.
-NColor SeenBoxColor(NDrawer& drawer, const NRect& r) {
+/// The rank's fade of a peak label: 255 for the loudest, 31 less for each rank below it.
+int32_t RankFade(int32_t rank) noexcept {
+    return 255 - 31 * std::clamp(rank, 0, Graphs::kMaxPeaks - 1);
+}
+
+/// `a` taken `weight` (0 … 256) of the way toward `b`, opaque.
+NColor Mixed(NColor a, NColor b, int32_t weight) noexcept {
+    const auto mix = [weight](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>((x * (256 - weight) + y * weight + 128) / 256);
+    };
+    return NColor{mix(a.blue, b.blue), mix(a.green, b.green), mix(a.red, b.red), 255};
+}
+
+/// The relative luminance of an opaque sRGB colour, 0 … 1.
+double RelativeLuminance(NColor c) noexcept {
+    const auto linear = [](uint8_t channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+/// The bare plot under a label box: the mean of its middle row's inner ends in the editor's static layers
+/// (so that a fill or strip another graph drew there does not tint the box), else as the drawer has them.
+NColor BackdropOf(const NGraphEditor& editor, NDrawer& drawer, const NRect& r) {
     const int32_t row = (r.top + r.bottom) / 2;
-    const NColor left = drawer.GetPixel(r.left + 1, row);
-    const NColor right = drawer.GetPixel(r.right - 1, row);
-    const auto mean = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
-    return NColor{mean(left.blue, right.blue), mean(left.green, right.green), mean(left.red, right.red), 255};
+    const auto at = [&](int32_t x) {
+        return editor.GetStaticLayerPixel({x, row}).value_or(drawer.GetPixel(x, row));
+    };
+    const NColor left = at(r.left + 1);
+    const NColor right = at(r.right - 1);
+    return Mixed(left, right, 128);
 }
 
 } // namespace
@@ -261,6 +286,26 @@ NColor NSpectralAnalyzerGraphs::ContrastColor(NColor color) noexcept {
     return Luminance(color) >= 128 ? NColor{0, 0, 0, 255} : NColor{255, 255, 255, 255};
 }
 
+double NSpectralAnalyzerGraphs::ContrastRatio(NColor a, NColor b) noexcept {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+NColor NSpectralAnalyzerGraphs::LabelBoxColor(NColor color, int32_t rank, NColor backdrop) noexcept {
+    const int32_t alpha = Scaled(color.alpha, RankFade(rank));
+    const NColor seen = Mixed(backdrop, color, alpha * 256 / 255);
+    const NColor ink = ContrastColor(seen);
+    // Away from the ink: toward white behind black text, toward black behind white text; the ink stays.
+    const NColor away = ink.red == 0 ? NColor{255, 255, 255, 255} : NColor{0, 0, 0, 255};
+    for (int32_t weight = 0; weight < 256; weight += 8) {
+        const NColor box = Mixed(seen, away, weight);
+        if (ContrastRatio(box, ink) >= kLabelContrast)
+            return box;
+    }
+    return away;
+}
+
 NColor NSpectralAnalyzerGraphs::SonogramColor(const NValueToColor<5>& colors, double level) noexcept {
     return colors.GetColor(level);
 }
@@ -351,6 +396,7 @@ double CurveOf(const void* source, double x) {
 } // namespace
 
 void NSpectralAnalyzerGraphs::GraphFunctionBase::Paint(NGraphEditor& editor, NDrawer& drawer) {
+    labelCount_ = 0;
     if (!HasUsableMapping())
         return;
     const NRect& plot = editor.GetPlotRectangle();
@@ -374,12 +420,12 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::Paint(NGraphEditor& editor, NDr
         return;
     if (strip && !showColorValuesFill)
         PaintStrip(editor, drawer, color);
+    labelColor_ = color;
     if (peaks)
-        PaintPeaks(editor, drawer, color);
+        PlacePeakLabels(editor, drawer);
 }
 
-void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor, NDrawer& drawer,
-                                                            NColor color) {
+void NSpectralAnalyzerGraphs::GraphFunctionBase::PlacePeakLabels(NGraphEditor& editor, NDrawer& drawer) {
     std::array<Peak, kMaxPeaks> found{};
     const int32_t count = FindPeaks(values.data(), found);
     if (count == 0)
@@ -388,15 +434,7 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor
     NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Small));
     const int32_t rise = drawer.ScaleY(kLabelRise);
     const int32_t padding = drawer.ScaleX(kLabelPadding);
-
-    struct Label {
-        NPoint peak;
-        NRect box;
-        NString text;
-    };
-    std::array<Label, kMaxPeaks> labels;
-    int32_t placed = 0;
-    // Placed loudest first, so that a quieter label gives way; drawn loudest last, on top.
+    // Placed loudest first, so that a quieter label gives way.
     for (int32_t rank = 0; rank < count; ++rank) {
         const int32_t index = found[rank].index;
         const double hertz = PeakFrequency(display.data(), context->frequencies.data(), index);
@@ -404,7 +442,7 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor
         const std::optional<int32_t> y = ValueToPixelYInt(display[index]);
         if (!x || !y || *x < plot.left || *x > plot.right || *y < plot.top || *y > plot.bottom)
             continue;
-        Label& label = labels[placed];
+        PeakLabel& label = labels_[labelCount_];
         label.peak = {*x, *y};
         label.text = PeakLabelText(hertz);
         NSize size = NMeasureTextLines(font, label.text);
@@ -427,30 +465,36 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintPeaks(NGraphEditor& editor
         if (!free)
             continue;
         context->placedLabels.push_back(label.box);
-        ++placed;
+        ++labelCount_;
     }
-    for (int32_t rank = placed - 1; rank >= 0; --rank) {
-        const Label& label = labels[rank];
-        // Quieter labels fade; the box also with the graph's opacity (the drawing colour's alpha), while
-        // the text keeps the rank's fade alone, so that a translucent graph's labels stay readable.
-        const int32_t fade = 255 - 31 * rank;
-        NColor box = color;
-        box.alpha = Scaled(color.alpha, fade);
+}
+
+void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintLabels(NGraphEditor& editor, NDrawer& drawer) {
+    if (labelCount_ == 0)
+        return;
+    const NDrawerClipGuard clip(drawer, editor.GetPlotRectangle(), NClipMode::Intersect);
+    NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Small));
+    const int32_t padding = drawer.ScaleX(kLabelPadding);
+    for (int32_t rank = labelCount_ - 1; rank >= 0; --rank) {
+        const PeakLabel& label = labels_[rank];
         const NRect& r = label.box;
+        // The box is opaque, as it would show over the bare plot, so that neither a fill nor a strip
+        // under it tints it, and its text is opaque: every label reads alike. The line and the frame keep
+        // the graph's opacity and the rank's fade.
+        const NColor box = LabelBoxColor(labelColor_, rank, BackdropOf(editor, drawer, r));
+        const NColor ink = ContrastColor(box);
+        NColor line = labelColor_;
+        line.alpha = Scaled(labelColor_.alpha, RankFade(rank));
         const int32_t anchorX = r.left > label.peak.x ? r.left : r.right;
         const int32_t anchorY = std::clamp(label.peak.y, r.top + kLabelCorner, r.bottom - kLabelCorner);
         drawer.MoveTo(label.peak.x, label.peak.y);
-        drawer.LineTo(anchorX, anchorY, box, NColorOp::Alphablend);
+        drawer.LineTo(anchorX, anchorY, line, NColorOp::Alphablend);
         drawer.FillRoundRectangle(r.left, r.top, r.right, r.bottom, kLabelCorner, box, NColorOp::Alphablend);
-        // A translucent box shows the plot through it: the text contrasts with the box as it now looks.
-        const NColor ink = ContrastColor(SeenBoxColor(drawer, r));
-        NColor text = ink;
-        text.alpha = static_cast<uint8_t>(fade);
         drawer.RoundRectangle(r.left, r.top, r.right, r.bottom, kLabelCorner,
-                              NColor{ink.blue, ink.green, ink.red, Scaled(box.alpha, 96)},
+                              NColor{ink.blue, ink.green, ink.red, Scaled(line.alpha, 96)},
                               NColorOp::Alphablend);
         drawer.AlignedTextOut(font, r.left + padding / 2, r.top + padding / 2, r.right - padding / 2,
-                              r.bottom - padding / 2, label.text, NTextAlign::kCenter, text,
+                              r.bottom - padding / 2, label.text, NTextAlign::kCenter, ink,
                               NColorOp::Alphablend);
     }
 }

@@ -135,6 +135,14 @@ struct NSpectralAnalyzerGraphs {
     static NString PeakLabelText(double frequency);
     /// Black on a colour whose luminance is 128 or more, white otherwise; opaque.
     static NColor ContrastColor(NColor color) noexcept;
+    /// The contrast ratio of two opaque colours by their relative luminances (sRGB): 1 to 21.
+    static double ContrastRatio(NColor a, NColor b) noexcept;
+    /// Text stands out from a label's box by this contrast ratio at least.
+    static constexpr double kLabelContrast = 7.0;
+    /// The opaque fill of a peak label's box: `color` (a graph's drawing colour, its alpha the graph's
+    /// opacity) faded for the peak's `rank` (0 the loudest) over `backdrop`, the bare plot under the box;
+    /// taken farther from its `ContrastColor` where the two would stand less than `kLabelContrast` apart.
+    static NColor LabelBoxColor(NColor color, int32_t rank, NColor backdrop) noexcept;
     /// The colour of `level` (display value) on the five-colour scale: the top colour from 0.8 on.
     static NColor SonogramColor(const NValueToColor<5>& colors, double level) noexcept;
     /// The chain-B shade of a processor colour: its HSV value 64 nearer the middle.
@@ -197,15 +205,30 @@ struct NSpectralAnalyzerGraphs {
     /// A spectrum drawn as a curve over the display values, with its fill, peak labels and colour strip.
     class GraphFunctionBase : public GraphBaseWithRelease {
     public:
-        /// Normalises, makes the display values for the plot's view and width, and draws the curve with its
-        /// colour strip (a full-size strip behind the curve, a bottom strip over it), then the peak labels.
+        /// Normalises, makes the display values for the plot's view and width, draws the curve with its
+        /// colour strip (a full-size strip behind the curve, a bottom strip over it) and places the peak
+        /// labels.
         void Paint(NGraphEditor& editor, NDrawer& drawer) override;
+        /// The peak labels that the last `Paint` placed, over every graph of the editor: each an opaque
+        /// box with its text, a frame and a line to its peak, the loudest drawn last.
+        void PaintLabels(NGraphEditor& editor, NDrawer& drawer) override;
         /// The curve's look; `drawFill` follows the `Fill` flag.
         NFunctionCurveLook look;
 
     protected:
-        void PaintPeaks(NGraphEditor& editor, NDrawer& drawer, NColor color);
+        void PlacePeakLabels(NGraphEditor& editor, NDrawer& drawer);
         void PaintStrip(NGraphEditor& editor, NDrawer& drawer, NColor color);
+
+    private:
+        struct PeakLabel {
+            NPoint peak;
+            NRect box;
+            NString text;
+        };
+        /// The labels placed, loudest first, and the colour the graph drew in.
+        std::array<PeakLabel, kMaxPeaks> labels_;
+        int32_t labelCount_ = 0;
+        NColor labelColor_{};
     };
 
     /// The processor graphs' and the sonogram's source: one block processor of one analysis chain, read

@@ -48,6 +48,11 @@ void NGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     static_cast<void>(drawer);
 }
 
+void NGraph::PaintLabels(NGraphEditor& editor, NDrawer& drawer) {
+    static_cast<void>(editor);
+    static_cast<void>(drawer);
+}
+
 bool NGraph::ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) {
     static_cast<void>(editor);
     static_cast<void>(event);

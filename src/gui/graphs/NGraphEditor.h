@@ -260,6 +260,10 @@ public:
     /// With `CacheStaticLayers`: the next paint draws the static layers anew (what they show changed in a
     /// way the editor cannot see). GUI thread.
     void InvalidateStaticLayers() noexcept { ++staticGeneration_; }
+    /// What lies under the graphs at a point of own coordinates (the background, grid and labels) while
+    /// the static layers' cache holds it; none otherwise. For graphs that draw something opaque that must
+    /// look as though it lay over the bare plot. GUI thread, while painting.
+    std::optional<NColor> GetStaticLayerPixel(NPoint point) const noexcept;
     /// Paints that drew the static layers anew, for tests and benchmarks.
     int64_t GetStaticLayerPaints() const noexcept { return staticLayerPaints_; }
     /// Frees the static layers' cache and every graph's own images (`NGraph::ReleaseImages`): a hidden

@@ -211,6 +211,13 @@ void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& c
     staticCacheValid_ = true;
 }
 
+std::optional<NColor> NGraphEditor::GetStaticLayerPixel(NPoint point) const noexcept {
+    if (!staticCacheValid_ || !staticCache_.HasPixels() || point.x < 0 || point.y < 0 ||
+        point.x >= staticCache_.Width() || point.y >= staticCache_.Height())
+        return std::nullopt;
+    return staticCache_.Pixels()[point.x + static_cast<int64_t>(point.y) * staticCache_.Width()];
+}
+
 void NGraphEditor::ReleaseImages() noexcept {
     staticCacheValid_ = false;
     staticCache_.FreeImage();
@@ -379,7 +386,8 @@ void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
 }
 
 void NGraphEditor::PaintGraphs(NDrawer& drawer) {
-    const auto paintPass = [&](bool foreground) {
+    // The graphs at the back first, then the foreground ones; each pass from the last added to the first.
+    const auto paintPass = [&](bool foreground, void (NGraph::*paint)(NGraphEditor&, NDrawer&)) {
         bool skipped = false;
         for (int32_t i = graphs_.GetCount() - 1; i >= 0; --i) {
             if (i >= graphs_.GetCount())
@@ -391,12 +399,17 @@ void NGraphEditor::PaintGraphs(NDrawer& drawer) {
                 skipped = true;
                 continue;
             }
-            graph->Paint(*this, drawer);
+            (graph->*paint)(*this, drawer);
         }
         return skipped;
     };
-    if (paintPass(false))
-        paintPass(true);
+    const bool foreground = paintPass(false, &NGraph::Paint);
+    if (foreground)
+        paintPass(true, &NGraph::Paint);
+    // Labels over every graph, so that no other graph's curve runs through them.
+    paintPass(false, &NGraph::PaintLabels);
+    if (foreground)
+        paintPass(true, &NGraph::PaintLabels);
 }
 
 void NGraphEditor::PaintHover(NDrawer& drawer) {

@@ -318,6 +318,33 @@ TEST(AnalyzerColors, SonogramScaleContrastAndChainB) {
     EXPECT_EQ(Graphs::ContrastColor(NColor{0, 200, 200, 255}).red, 0);
     EXPECT_EQ(Graphs::ContrastColor(NColor{0, 0, 0, 0}).alpha, 255);
 
+    // A peak label's box: the fade over the plot where that reads 7:1 with its text, else taken farther
+    // from the text; quieter ranks fade more.
+    struct Box {
+        NColor color;
+        int32_t rank;
+        NColor backdrop;
+        bool asBlended;
+    };
+    const Box boxes[] = {
+        {NColor{0, 0, 90, 255}, 0, NColor{253, 253, 253, 255}, true},
+        {NColor{0, 0, 90, 127}, 0, NColor{253, 253, 253, 255}, false},
+        {NColor{128, 128, 128, 255}, 0, NColor{0, 0, 0, 255}, false},
+        {NColor{235, 110, 70, 127}, 3, NColor{22, 22, 22, 255}, false},
+        {NColor{235, 110, 70, 127}, 3, NColor{253, 253, 253, 255}, true},
+    };
+    for (const Box& b : boxes) {
+        const NColor box = Graphs::LabelBoxColor(b.color, b.rank, b.backdrop);
+        EXPECT_EQ(box.alpha, 255);
+        EXPECT_GE(Graphs::ContrastRatio(box, Graphs::ContrastColor(box)), Graphs::kLabelContrast)
+            << int(b.color.red) << " rank " << b.rank;
+        const double weight = ((b.color.alpha + 1) * (255 - 31 * b.rank) / 256) / 255.0;
+        const auto blended = [&](uint8_t under, uint8_t over) { return under + (over - under) * weight; };
+        if (b.asBlended) {
+            EXPECT_NEAR(box.red, blended(b.backdrop.red, b.color.red), 1.5) << int(b.color.red);
+        }
+    }
+
     // (red 200, green 50, blue 50): value 200 loses 64; dark colours gain 64, bright ones end at 0 or 255.
     EXPECT_EQ(NColorToHSV(Graphs::ChainBColor(NColor{50, 50, 200, 255})).value, 136);
     EXPECT_EQ(NColorToHSV(Graphs::ChainBColor(NColor{0, 100, 0, 255})).value, 164);

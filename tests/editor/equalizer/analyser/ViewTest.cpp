@@ -685,7 +685,7 @@ TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
     // Inside the frame, left of the text: the box's fill alone.
     const int32_t x = editor.GetWindowX() + box.left + 1;
     const int32_t y = editor.GetWindowY() + (box.top + box.bottom) / 2;
-    // At full opacity the loudest label's box is the graph's colour itself.
+    // At full opacity the loudest label's box is the graph's colour, as far from its text as reading needs.
     const NColor opaque = PixelAt(*window_, x, y);
     for (const double alpha : {0.5, 0.25}) {
         SCOPED_TRACE(alpha);
@@ -695,17 +695,22 @@ TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
         ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
         ASSERT_EQ(view_->GetContext().placedLabels[0], box);
         const NColor label = PixelAt(*window_, x, y);
-        const double opacity = (alpha * 255.0 + 1.0) / 256.0;
-        const auto expect = [&](uint8_t top, uint8_t bottom, uint8_t got, const char* channel) {
-            EXPECT_NEAR(got, bottom + (top - bottom) * opacity, 4.0) << channel;
-        };
         ASSERT_GT(std::abs(opaque.red - under.red) + std::abs(opaque.green - under.green) +
                       std::abs(opaque.blue - under.blue),
                   40)
             << "the box stands out from what lies under it";
-        expect(opaque.red, under.red, label.red, "red");
-        expect(opaque.green, under.green, label.green, "green");
-        expect(opaque.blue, under.blue, label.blue, "blue");
+        // The graph's colour at the graph's opacity over what lies under the box, taken as far from its
+        // text as reading needs.
+        NColor faded = view_->GetComparisonGraph().GetOwnColor();
+        faded.alpha = static_cast<uint8_t>(alpha * 255.0);
+        const NColor expected = Graphs::LabelBoxColor(faded, 0, under);
+        EXPECT_NEAR(label.red, expected.red, 4.0);
+        EXPECT_NEAR(label.green, expected.green, 4.0);
+        EXPECT_NEAR(label.blue, expected.blue, 4.0);
+        if (alpha < 0.3) {
+            EXPECT_GT(std::abs(label.red - opaque.red) + std::abs(label.green - opaque.green), 40)
+                << "a translucent graph's label box is not drawn in the graph's colour";
+        }
     }
 }
 

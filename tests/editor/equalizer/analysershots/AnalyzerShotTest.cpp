@@ -1,6 +1,7 @@
 #include "../EqualizerTestSupport.h"
 
 #include "graphics/NBitmap.h"
+#include "graphics/NDrawer.h"
 #include "gui/styles/NStyle.h"
 #include "gui/styles/gallery/GalleryLooks.h"
 
@@ -151,23 +152,58 @@ TEST_P(AnalyzerShot, ThirdOctaveBands) {
     Save("analyser-bands");
 }
 
-TEST_P(AnalyzerShot, PeakLabelTextStandsOutFromItsBox) {
-    // At the equalizer's defaults (half opaque) the box shows the plot through it: the text must contrast
-    // with the box as it shows, not with the graph's colour alone, which would leave light text on a light
-    // box in the light style.
+TEST_P(AnalyzerShot, EveryPeakLabelReadsAsWellOnAFillAsOffIt) {
+    // At the equalizer's defaults (half opaque) every label, the quieter ones included, and also where a
+    // full-size strip lies under it, keeps its text 7:1 from its box.
+    for (const bool fullStrip : {false, true}) {
+        Settings().processors[0].showColorValuesFill = fullStrip;
+        Open();
+        Feed(1.5);
+        const NBitmap& image = desktop_->GetWindowImage(*window_);
+        const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
+        ASSERT_EQ(boxes.size(), 4u) << fullStrip;
+        for (size_t rank = 0; rank < boxes.size(); ++rank) {
+            const NRect& box = boxes[rank];
+            const int32_t x = editor_->GetWindowX();
+            const int32_t y = editor_->GetWindowY();
+            // Inside the frame and clear of the rounded corners: the box's fill and the text on it.
+            const NRect inside{x + box.left + 3, y + box.top + 2, x + box.right - 3, y + box.bottom - 2};
+            EXPECT_GE(InkContrast(image, inside), NSpectralAnalyzerGraphs::kLabelContrast)
+                << "rank " << rank << (fullStrip ? " over the strip" : "");
+        }
+        DeleteWindows();
+    }
+}
+
+namespace {
+
+/// A foreground graph over the analyser's, as the equalizer's curve is: opaque over the whole plot.
+class CoveringGraph : public NGraph {
+public:
+    CoveringGraph() { SetFlag(Foreground, true); }
+    void Paint(NGraphEditor& editor, NDrawer& drawer) override {
+        const NRect& plot = editor.GetPlotRectangle();
+        drawer.FillRectangle(plot.left, plot.top, plot.right, plot.bottom, NColor{200, 120, 40, 255},
+                             NColorOp::Copy);
+    }
+};
+
+} // namespace
+
+TEST_P(AnalyzerShot, PeakLabelsLieOverTheGraphsDrawnAfterTheAnalyser) {
+    CoveringGraph cover;
     Open();
+    editor_->AddGraph(cover);
     Feed(1.5);
     const NBitmap& image = desktop_->GetWindowImage(*window_);
     const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
-    ASSERT_EQ(boxes.size(), 4u);
-    for (size_t rank = 0; rank < boxes.size(); ++rank) {
-        const NRect& box = boxes[rank];
-        const int32_t x = editor_->GetWindowX();
-        const int32_t y = editor_->GetWindowY();
-        // Inside the frame and clear of the rounded corners: the box's fill and the text on it.
-        const NRect inside{x + box.left + 3, y + box.top + 2, x + box.right - 3, y + box.bottom - 2};
-        EXPECT_GE(InkContrast(image, inside), 4.5) << rank;
+    ASSERT_FALSE(boxes.empty());
+    for (const NRect& box : boxes) {
+        const NRect inside{editor_->GetWindowX() + box.left + 3, editor_->GetWindowY() + box.top + 2,
+                           editor_->GetWindowX() + box.right - 3, editor_->GetWindowY() + box.bottom - 2};
+        EXPECT_GE(InkContrast(image, inside), NSpectralAnalyzerGraphs::kLabelContrast);
     }
+    editor_->RemoveGraph(cover);
 }
 
 TEST_P(AnalyzerShot, AnOwnColourIsDrawnAsStored) {
