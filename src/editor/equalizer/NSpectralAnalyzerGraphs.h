@@ -212,8 +212,10 @@ struct NSpectralAnalyzerGraphs {
         /// The peak labels that the last `Paint` placed, over every graph of the editor: each an opaque
         /// box with its text, a frame and a line to its peak, the loudest drawn last.
         void PaintLabels(NGraphEditor& editor, NDrawer& drawer) override;
-        /// The curve's look; `drawFill` follows the `Fill` flag.
-        NFunctionCurveLook look;
+        /// The curve's look; `drawFill` follows the `Fill` flag. The line is two pixels thick and the fill
+        /// light, so that the lines of several half-opaque graphs stay readable over each other's fill.
+        NFunctionCurveLook look{.fillAlpha = kFillAlpha, .thickCurve = true};
+        static constexpr int32_t kFillAlpha = 64;
 
     protected:
         void PlacePeakLabels(NGraphEditor& editor, NDrawer& drawer);

@@ -33,15 +33,24 @@ double Finite(double value, double fallback, double low, double high) noexcept {
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
 }
 
-void ApplyGraphLook(Graphs::GraphFunctionBase& graph, const NSpectralGraphSettings& look, bool chainB,
-                    float alpha) {
+/// The chain-B graph's colour of a processor: the paler default shade while the processor has its
+/// default colour, else its own colour's value moved toward the middle.
+NColor ChainBColorOf(const NSpectralGraphSettings& look, int32_t kind) noexcept {
+    if (look.color == NSpectralAnalyzerSettings::kDefaultColors[kind])
+        return NSpectralAnalyzerSettings::kDefaultChainBColors[kind];
+    return Graphs::ChainBColor(look.color);
+}
+
+/// `kind` is the processor's; chain B only for a processor's second graph.
+void ApplyGraphLook(Graphs::GraphFunctionBase& graph, const NSpectralGraphSettings& look, int32_t kind,
+                    bool chainB, float alpha) {
     graph.SetFlag(Graphs::GraphBase::Fill, look.fill);
     graph.SetOpacity(alpha);
     graph.peaks = look.peaks;
     graph.showColorValues = look.showColorValues;
     graph.showColorValuesFill = look.showColorValuesFill;
     if (look.overrideColor) {
-        graph.SetOwnColor(chainB ? Graphs::ChainBColor(look.color) : look.color);
+        graph.SetOwnColor(chainB ? ChainBColorOf(look, kind) : look.color);
     } else {
         graph.SetColorIndex(NStdColor::Shape);
         NColor none = graph.GetOwnColor();
@@ -309,13 +318,13 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
         for (int32_t chain = 0; chain < kChains; ++chain) {
             ProcessorGraph& graph = processors_[kind][chain];
-            ApplyGraphLook(graph, looks[kind], chain == NSpectralAnalyzer::kChainB, alpha);
+            ApplyGraphLook(graph, looks[kind], kind, chain == NSpectralAnalyzer::kChainB, alpha);
             graph.SetFlag(NGraph::Visible, visible.processors[kind][chain]);
             nextStrip(graph);
         }
     sonogram_.SetFlag(NGraph::Visible, visible.sonogram);
     nextStrip(sonogram_);
-    ApplyGraphLook(comparison_, comparisonLook, false, alpha);
+    ApplyGraphLook(comparison_, comparisonLook, 0, false, alpha);
     comparison_.SetFlag(NGraph::Visible, visible.comparison);
     nextStrip(comparison_);
     sonogram_.SetOpacity(sonogramAlpha * alpha);

@@ -147,10 +147,6 @@ NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
     prefilter.SetStoreRanges(true);
     prefilter.AddEndPoints(0.0, 0.0);
 
-    // Blue, green, red and magenta of a middle brightness: each stands out at least 3:1 from both a
-    // light and a dark graph background.
-    const NColor colors[kSpectralProcessorKinds] = {Rgba(70, 110, 235, 255), Rgba(30, 160, 60, 255),
-                                                    Rgba(230, 60, 50, 255), Rgba(200, 60, 200, 255)};
     for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
         NSpectralGraphSettings& graph = processors[kind];
         const bool first = kind == 0;
@@ -160,12 +156,12 @@ NSpectralAnalyzerSettings::NSpectralAnalyzerSettings() {
         graph.showColorValues = first;
         graph.showColorValuesFill = false;
         graph.overrideColor = !first;
-        graph.color = colors[kind];
+        graph.color = kDefaultColors[kind];
     }
     // The comparison in amber: a hue none of the processors (nor their chain-B shades, which keep the hue)
-    // takes, as readable on both backgrounds.
+    // takes.
     comparison.overrideColor = true;
-    comparison.color = Rgba(205, 120, 0, 255);
+    comparison.color = kDefaultComparisonColor;
     sonogramColors.colors = {Rgba(0, 0, 0, 0), Rgba(0, 0, 0, 128), Rgba(0, 0, 255, 255), Rgba(0, 255, 0, 255),
                              Rgba(255, 0, 0, 255)};
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -204,6 +205,47 @@ TEST_P(AnalyzerShot, PeakLabelsLieOverTheGraphsDrawnAfterTheAnalyser) {
         EXPECT_GE(InkContrast(image, inside), NSpectralAnalyzerGraphs::kLabelContrast);
     }
     editor_->RemoveGraph(cover);
+}
+
+TEST_P(AnalyzerShot, DefaultLinesStandOutFromThePlotAndFromAFill) {
+    // "Left and right" with every processor and the comparison, half opaque: each line, in its default
+    // colour, must stand out 3:1 from the bare plot of the style, from its own fill and from Average's.
+    // The middle of a two-pixel line, which its strokes cover several times over, shows 90 % of its
+    // colour at least.
+    NSpectralAnalyzerSettings& s = Settings();
+    s.channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+    for (auto& processor : s.processors)
+        processor.enabled = true;
+    s.comparisonEnable = true;
+    Open();
+    const std::optional<NColor> surface = editor_->GetStaticLayerPixel(
+        {editor_->GetPlotRectangle().left + 2, editor_->GetPlotRectangle().top + 2});
+    ASSERT_TRUE(surface.has_value());
+    const auto over = [](NColor under, NColor color, double share) {
+        const auto mix = [share](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>(a + (b - a) * share + 0.5);
+        };
+        return NColor{mix(under.blue, color.blue), mix(under.green, color.green), mix(under.red, color.red),
+                      255};
+    };
+    const auto fillOf = [&](NSpectralAnalyzerGraphs::GraphFunctionBase& graph) {
+        const NColor color = graph.GetOwnColor();
+        const int32_t alpha = static_cast<int32_t>(color.alpha * graph.GetOpacity());
+        return over(*surface, color, ((graph.look.fillAlpha * (alpha + 1)) >> 8) / 255.0);
+    };
+    const NColor averageFill = fillOf(view_->GetProcessorGraph(0, 0));
+    std::vector<NSpectralAnalyzerGraphs::GraphFunctionBase*> lines{&view_->GetComparisonGraph()};
+    for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
+        for (int32_t chain = 0; chain < 2; ++chain)
+            lines.push_back(&view_->GetProcessorGraph(kind, chain));
+    for (NSpectralAnalyzerGraphs::GraphFunctionBase* line : lines) {
+        const NColor color = line->GetOwnColor();
+        ASSERT_NE(color.alpha, 0);
+        for (const NColor under : {*surface, fillOf(*line), averageFill})
+            EXPECT_GE(ContrastRatio(over(under, color, 0.9), under), 3.0)
+                << int(color.red) << "," << int(color.green) << "," << int(color.blue) << " over "
+                << int(under.red) << "," << int(under.green) << "," << int(under.blue);
+    }
 }
 
 TEST_P(AnalyzerShot, AnOwnColourIsDrawnAsStored) {
