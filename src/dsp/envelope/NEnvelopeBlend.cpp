@@ -126,6 +126,16 @@ bool SamePoint(const NEnvelopePoint& a, const NEnvelopePoint& b) noexcept {
            (a.flags & kCompared) == (b.flags & kCompared);
 }
 
+/// The flags a blend's end point at `x` takes: those of the heaviest curve's point `index` when it
+/// stands on that end (a locked or vertically fixed end stays so), otherwise a new point's. An end
+/// point is always fixed horizontally; selection is never carried over.
+uint8_t EndFlags(const NEnvelope& heaviest, int32_t index, double x) noexcept {
+    uint8_t flags = NEnvelopePoint{}.flags;
+    if (index >= 0 && index < heaviest.GetPointCount() && heaviest.GetPoint(index).x == x)
+        flags = static_cast<uint8_t>(heaviest.GetPoint(index).flags & ~NEnvelopePoint::kSelected);
+    return static_cast<uint8_t>(flags | NEnvelopePoint::kFixedX);
+}
+
 } // namespace
 
 void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const double> weights,
@@ -180,10 +190,14 @@ void NBlendEnvelopes(std::span<const NEnvelope* const> curves, std::span<const d
             sum[j] += share * values[j];
     }
     Thin(positions, sum, std::max(largest, static_cast<size_t>(kEnvelopeBlendLeastPoints)));
+    const uint8_t firstFlags = EndFlags(*heaviest.curve, 0, minX);
+    const uint8_t lastFlags = EndFlags(*heaviest.curve, heaviest.curve->GetPointCount() - 1, maxX);
     for (size_t j = 0; j < positions.size(); ++j) {
         NEnvelopePoint& point = blend.AddPoint(positions[j], sum[j], 0.0);
-        if (j == 0 || j + 1 == positions.size())
-            point.flags |= NEnvelopePoint::kFixedX;
+        if (j == 0)
+            point.flags = firstFlags;
+        else if (j + 1 == positions.size())
+            point.flags = lastFlags;
     }
     result.CopyFrom(blend);
 }

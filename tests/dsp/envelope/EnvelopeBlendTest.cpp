@@ -149,3 +149,27 @@ TEST(EnvelopeBlend, ABlendKeepsToTheLargestPointCountOfItsCurves) {
     for (int32_t i = 0; i <= 1000; ++i)
         ASSERT_NEAR(result.GetValueAt(i * 0.01), MeanAt(curves, weights, i * 0.01), 2e-3) << i * 0.01;
 }
+
+TEST(EnvelopeBlend, EndPointsKeepTheHeaviestCurvesFlags) {
+    NEnvelope heavy = Curve({{0, 0.5}, {5, -0.5}, {10, 0.2}});
+    heavy.GetPoint(0).flags = NEnvelopePoint::kFixedX | NEnvelopePoint::kFixedY | NEnvelopePoint::kSelected;
+    heavy.GetPoint(2).flags = NEnvelopePoint::kFixedX | NEnvelopePoint::kLocked;
+    // The light curve's first point is inside the range: the blend's first point still lies on its end.
+    NEnvelope light = Curve({{1, -0.3}, {10, 0.9}});
+    const std::vector<const NEnvelope*> curves{&light, &heavy};
+    const std::vector<double> weights{0.25, 0.75};
+    NEnvelope blend;
+    NBlendEnvelopes(curves, weights, blend);
+    ASSERT_GE(blend.GetPointCount(), 3);
+    EXPECT_EQ(blend.GetPoint(0).flags, NEnvelopePoint::kFixedX | NEnvelopePoint::kFixedY);
+    EXPECT_EQ(blend.GetPoint(blend.GetPointCount() - 1).flags,
+              NEnvelopePoint::kFixedX | NEnvelopePoint::kLocked);
+    for (int32_t i = 1; i + 1 < blend.GetPointCount(); ++i)
+        EXPECT_EQ(blend.GetPoint(i).flags, NEnvelopePoint{}.flags) << "point " << i;
+
+    // A heaviest curve without a point on an end gives that end a new point's flags, fixed in x.
+    NEnvelope inner = Curve({{2, 0.1}, {8, -0.1}});
+    const std::vector<const NEnvelope*> others{&inner, &light};
+    NBlendEnvelopes(others, weights, blend);
+    EXPECT_EQ(blend.GetPoint(0).flags, NEnvelopePoint{}.flags | NEnvelopePoint::kFixedX);
+}
