@@ -45,6 +45,8 @@ namespace nthost {
 ///                                fails unless it follows the state's curve within 0.5 dB from 40 Hz up
 ///                                and that curve passes within 1 dB of each vertex (F Hz, DB dB) of the
 ///                                pointer's path (at most 20 vertices; needs the host's audio)
+///   prefilter N                  takes the instance's state; fails unless its analyser prefilter has at
+///                                least N points between its two ends, not all at 0 dB (a drawn prefilter)
 ///
 /// After every step the run prints the blocks of the audio thread that came out silent during it.
 struct ScriptStep {

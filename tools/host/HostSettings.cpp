@@ -333,12 +333,37 @@ std::string StateDocument(std::span<const uint8_t> state) {
     return text;
 }
 
-DrawnCurve ReadStateCurve(std::span<const uint8_t> state) {
-    const std::string text = StateDocument(state);
-    const std::unique_ptr<XmlElement> settings = ParseXml(text);
+namespace {
+
+std::unique_ptr<XmlElement> StateSettings(std::span<const uint8_t> state) {
+    std::unique_ptr<XmlElement> settings = ParseXml(StateDocument(state));
     if (settings->name != "settings")
         throw std::runtime_error("the state's root element is " + settings->name + ", not settings");
-    return ReadDrawnCurve(*settings);
+    return settings;
+}
+
+} // namespace
+
+DrawnCurve ReadStateCurve(std::span<const uint8_t> state) {
+    return ReadDrawnCurve(*StateSettings(state));
+}
+
+std::vector<PrefilterPoint> ReadStatePrefilter(std::span<const uint8_t> state) {
+    const std::unique_ptr<XmlElement> settings = StateSettings(state);
+    const XmlElement* analyser = settings->Child("Analyzer");
+    const XmlElement* prefilter = analyser != nullptr ? analyser->Child("Prefiltering") : nullptr;
+    if (prefilter == nullptr)
+        throw std::runtime_error("the settings hold no analyser prefilter");
+    std::vector<PrefilterPoint> points;
+    for (const auto& child : prefilter->children) {
+        if (!SameNoCase(child->name, "Point"))
+            continue;
+        const std::string* x = child->Attribute("x");
+        const std::string* y = child->Attribute("y");
+        points.push_back({x != nullptr ? ToNumber(*x, 0.0) : 0.0, y != nullptr ? ToNumber(*y, 0.0) : 0.0});
+    }
+    std::ranges::stable_sort(points, {}, &PrefilterPoint::x);
+    return points;
 }
 
 } // namespace nthost

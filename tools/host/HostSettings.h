@@ -77,4 +77,15 @@ std::string StateDocument(std::span<const uint8_t> state);
 /// readable settings document.
 DrawnCurve ReadStateCurve(std::span<const uint8_t> state);
 
+/// A point of the analyser's prefilter: x = log10 of the frequency in Hz, the weighting in dB.
+struct PrefilterPoint {
+    double x = 0.0;
+    double db = 0.0;
+};
+
+/// The prefilter of a state as the plug-in hands it to a host: the "Point" items of the "Prefiltering"
+/// item of its "Analyzer" item, in x order. Throws `std::runtime_error` when the state holds no readable
+/// settings document or the document no prefilter.
+std::vector<PrefilterPoint> ReadStatePrefilter(std::span<const uint8_t> state);
+
 } // namespace nthost

@@ -71,6 +71,21 @@ TEST(HostSettings, ReadsTheCurveOfAStateCompressedOrPlain) {
     EXPECT_THROW(nthost::ReadStateCurve(std::vector<uint8_t>{1, 2, 3}), std::runtime_error);
 }
 
+TEST(HostSettings, ReadsThePrefilterOfAStateInFrequencyOrder) {
+    const std::string document = "<settings><graph/><Analyzer><Prefiltering MinY=\"-90\" MaxY=\"20\">"
+                                 "<Point x=\"4.3\"/><Point x=\"1.8\" y=\"20\"/><Point x=\"1.3\"/>"
+                                 "<Point x=\"2.5\" y=\"-7.5\"/></Prefiltering></Analyzer></settings>";
+    const std::vector<nthost::PrefilterPoint> points = nthost::ReadStatePrefilter(Compressed(document));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].x, 1.3);
+    EXPECT_EQ(points[0].db, 0.0); // no y stored: 0 dB
+    EXPECT_EQ(points[1].db, 20.0);
+    EXPECT_EQ(points[2].db, -7.5);
+    EXPECT_EQ(points[3].x, 4.3);
+    for (const char* without : {"<settings><graph/></settings>", "<settings><Analyzer/></settings>"})
+        EXPECT_THROW(nthost::ReadStatePrefilter(Compressed(without)), std::runtime_error) << without;
+}
+
 std::unique_ptr<nthost::XmlElement> OneSegment(const std::string& start) {
     return nthost::ParseXml("<settings parameterRange=\"10\"><graph><Point x=\"2\" y=\"0\" " + start +
                             "/><Point x=\"3\" y=\"1\"/></graph></settings>");

@@ -258,9 +258,12 @@ protected:
         return presets;
     }
 
+    // The host outlives the adapter, as a real host's adapter does: a preset step that the adapter's
+    // worker is still finishing when a case ends tells the host its parameters until the adapter's end
+    // stops the worker.
+    HostRecorder host;
     Adapter adapter;
     TestEffect* effect = nullptr;
-    HostRecorder host;
 };
 
 TEST_F(EffectAdapter, ShowsTheEffectsParametersThenTheMIDIParameters) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kInputPause = 15;
 
+/// The keys the script holds down (`input::KeyChange`).
+std::vector<WORD> gHeldKeys;
+
 void Send(INPUT event) {
     SendInput(1, &event, sizeof event);
     std::this_thread::sleep_for(std::chrono::milliseconds(kInputPause));
@@ -68,6 +71,20 @@ std::vector<HWND> ProcessWindows() {
     return windows;
 }
 
+/// A mouse event, queued in one go behind a repeat of each held key that the system no longer has down.
+/// Under Wine the queued keys never reach the X server, and Wine sets the modifier keys back to the X
+/// server's keyboard as its windows change the X focus, which releases a held Ctrl halfway through a
+/// drag; a held key on a real keyboard repeats, and so do the script's.
+void SendHolding(INPUT event) {
+    std::vector<INPUT> events;
+    for (WORD key : gHeldKeys)
+        if (GetAsyncKeyState(key) >= 0)
+            events.push_back(Keyboard(key, false));
+    events.push_back(event);
+    SendInput(UINT(events.size()), events.data(), sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kInputPause));
+}
+
 } // namespace
 
 namespace input {
@@ -76,16 +93,16 @@ void MoveTo(int x, int y) {
     // Absolute moves are in 0 .. 65535 over the primary screen.
     const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN) - 1);
     const int height = std::max(1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    Send(Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, LONG((x * 65535 + width / 2) / width),
-               LONG((y * 65535 + height / 2) / height)));
+    SendHolding(Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, LONG((x * 65535 + width / 2) / width),
+                      LONG((y * 65535 + height / 2) / height)));
 }
 
 void Press(bool right) {
-    Send(Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
+    SendHolding(Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
 }
 
 void Release(bool right) {
-    Send(Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
+    SendHolding(Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
 }
 
 void Drag(int fromX, int fromY, int toX, int toY, int steps) {
@@ -111,6 +128,11 @@ void Key(int virtualKey, bool shift) {
 }
 
 void KeyChange(int virtualKey, bool up) {
+    const auto held = std::ranges::find(gHeldKeys, WORD(virtualKey));
+    if (up && held != gHeldKeys.end())
+        gHeldKeys.erase(held);
+    else if (!up && held == gHeldKeys.end())
+        gHeldKeys.push_back(WORD(virtualKey));
     Send(Keyboard(WORD(virtualKey), up));
 }
 

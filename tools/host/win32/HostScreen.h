@@ -31,7 +31,8 @@ void Drag(int fromX, int fromY, int toX, int toY, int steps);
 void Wheel(int notches);
 /// A virtual key down and up (with Shift held when asked).
 void Key(int virtualKey, bool shift = false);
-/// Only the press of a virtual key, or only its release.
+/// Only the press of a virtual key, or only its release. A pressed key stays held through the pointer's
+/// moves, presses and releases until its release.
 void KeyChange(int virtualKey, bool up);
 
 } // namespace input

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -296,6 +297,28 @@ void MeasureLive(const ScriptStep& step, Effect& effect, RealtimeFeed* feed, Own
         throw std::runtime_error(missed.substr(0, missed.size() - 2));
 }
 
+/// The `prefilter` step: the prefilter of the instance's state, printed; throws unless at least
+/// `step.numbers[0]` of its points lie between its ends and one of them is off 0 dB.
+void CheckPrefilter(const ScriptStep& step, Effect& effect, OwnerCalls& owner) {
+    std::vector<uint8_t> state;
+    owner.Call([&] { state = effect.GetState(); });
+    const std::vector<PrefilterPoint> points = ReadStatePrefilter(state);
+    std::string listed;
+    bool weighted = false;
+    for (const PrefilterPoint& point : points) {
+        char text[48];
+        std::snprintf(text, sizeof text, " %.0f Hz %+.1f dB", std::pow(10.0, point.x), point.db);
+        listed += text;
+        weighted = weighted || std::abs(point.db) > 0.05;
+    }
+    std::printf("    the prefilter's points:%s\n", listed.c_str());
+    const int inner = std::max(int(points.size()) - 2, 0);
+    if (inner < step.numbers[0] || !weighted)
+        throw std::runtime_error("the prefilter has " + std::to_string(inner) + " points between its ends" +
+                                 (weighted ? "" : ", all at 0 dB") + "; a drawn one has at least " +
+                                 std::to_string(step.numbers[0]));
+}
+
 /// A click as a hand makes it: the pointer settles before the button goes down, and the button stays down
 /// for a moment (a menu or a button sees a press it can follow).
 void ClickHere() {
@@ -396,6 +419,8 @@ void RunScript(HostWindow& window, Effect& effect, RealtimeFeed* feed, const std
                     RunHostStep(step, window, effect, owner);
                 else if (step.verb == "measure")
                     MeasureLive(step, effect, feed, owner, folder);
+                else if (step.verb == "prefilter")
+                    CheckPrefilter(step, effect, owner);
                 else
                     RunStep(step, window.Handle(), folder);
                 if (feed != nullptr && feed->SilentBlocks() != silentBefore) {
