@@ -242,6 +242,10 @@ void NPresetManagerBase::AnnounceMixedPreset() {
     AnnounceLoaded();
 }
 
+void NPresetManagerBase::FinishMixedPreset() {
+    FinishLoad();
+}
+
 NObject* NPresetManagerBase::DisplayParent() const {
     return display_ != nullptr ? display_->GetPresetParent() : nullptr;
 }

@@ -144,6 +144,9 @@ public:
     bool ApplyMixedPreset(NXMLItem& mixture);
     /// Last, with the owner's locks released: posts `presetLoaded` and repaints the display.
     void AnnounceMixedPreset();
+    /// Or, for an owner that leaves the managed object's after-load step to the manager: that step, then
+    /// the announcement.
+    void FinishMixedPreset();
 
     /// Posted to the library's event processor after every successful load; the sender is the managed
     /// object when it is an `NObject`, else the manager.

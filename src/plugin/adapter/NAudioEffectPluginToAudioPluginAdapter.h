@@ -79,7 +79,8 @@ class NXMLItem;
 ///   preset lock is released. No load tells the host anything under the preset lock.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
 ///   lock, for a genuine reconfiguration. Random presets are read from the library and mixed before any
-///   lock, and go in under the preset lock taken before those; the host hears of them after all locks.
+///   lock, as are those of the effect's own preset-backed objects, and go in under the preset lock taken
+///   before those; the host and the objects' listeners hear of them after all locks.
 /// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
 ///   lock only, then the host's report with no lock held.
 ///
