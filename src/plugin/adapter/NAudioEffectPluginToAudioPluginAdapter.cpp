@@ -155,7 +155,7 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
     // Steps that the editor's preset buttons make change the index under the lock a stored state takes.
-    presetManager_.SetPresetLock(&presetLock_);
+    presetManager_.SetPresetLock(&presetLoadLock_);
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
@@ -785,8 +785,8 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GetCurrentPreset() const {
 
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
-        // The manager reads the library with no lock held and holds the preset lock only while the preset
-        // and its index go in; the host hears of the new values after it.
+        // The manager reads the library with no lock held and holds the settings-copy and the preset lock
+        // only while the preset and its index go in; the host hears of the new values after them.
         presetManager_.StepPreset(editorDisplay_->GetPresetParent(), step);
     });
 }
@@ -843,7 +843,7 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
             effect_->DrawGeneratorPresets(own);
             effect_->DrawParameterPresets(own);
         }
-        const bool loaded = ChangeSettingsAtRandom(&presetLock_, [&] {
+        const bool loaded = ChangeSettingsAtRandom(&presetLoadLock_, [&] {
             if (!presetManager_.ApplyMixedPreset(mixture))
                 return false;
             if (effect_ != nullptr) {
