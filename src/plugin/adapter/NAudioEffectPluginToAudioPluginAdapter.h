@@ -206,10 +206,14 @@ public:
     /// the name was not given or storing failed.
     virtual bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     /// Loads the settings from `item`; false, with the settings as they were, when the preset cannot be
-    /// read. The preset manager then runs `PresetLoaded`, outside its preset lock.
+    /// read. The preset manager then runs `PresetLoaded`, or `PresetDeclined` after a failure, outside its
+    /// preset lock.
     virtual bool LoadPreset(NXMLItem& item, NObject* parent);
     /// After a preset load: sends every parameter's value to the host.
     void PresetLoaded();
+    /// After a preset load that failed: tells the host of the set-up or latency that the settings it left
+    /// give, when they changed.
+    void PresetDeclined();
     /// Keeps the step (+1 or -1) for the adapter's worker, which within about 20 ms applies it itself, or
     /// posts it to the GUI thread when the window system exists; blocks go on meanwhile with the settings
     /// they have. Any thread, the audio thread included: it only adds to an atomic.

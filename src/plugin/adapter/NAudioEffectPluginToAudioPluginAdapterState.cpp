@@ -332,6 +332,11 @@ bool NAudioEffectPluginToAudioPluginAdapter::LoadPreset(NXMLItem& item, NObject*
     });
 }
 
+void NAudioEffectPluginToAudioPluginAdapter::PresetDeclined() {
+    // The settings are as they were, but undoing the load may have set processing up or moved the latency.
+    ReportAfterLoad();
+}
+
 void NAudioEffectPluginToAudioPluginAdapter::PresetLoaded() {
     ReportAfterLoad();
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::PresetLoaded", [&] { SendAllParametersToHost(); });

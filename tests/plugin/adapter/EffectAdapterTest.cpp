@@ -85,6 +85,10 @@ public:
         if (onCompleteLoad)
             onCompleteLoad();
     }
+    void OnLoaded() override {
+        if (onLoaded)
+            onLoaded();
+    }
 
     double Gain() const { return declarations_[0].number.value; }
     double Mix() const { return declarations_[1].number.value; }
@@ -94,6 +98,8 @@ public:
     /// -1 keeps the latency.
     static inline int32_t latencyOnUpdate = -1;
     static inline std::function<void()> onCompleteLoad;
+    /// Run by every commit of a load after the values went in (and by its undoing); a throw fails the load.
+    static inline std::function<void()> onLoaded;
     std::vector<SetUp> setUps;
     NEffectTransport seen;
     int32_t longestBlock = 0;
@@ -778,6 +784,45 @@ TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
                          index == 0 ? -12.0 : 12.0)
             << name;
     }
+}
+
+// A preset that fails to load after its values went in leaves the settings from before, whose undoing gave
+// the effect a new latency here: the host hears of it at once, with every lock free, not with a later load.
+TEST_F(EffectAdapter, APresetThatFailsToLoadReportsTheLatencyItLeft) {
+    Adapter::PresetManager& presets = AddTwoPresets();
+    const NXMLItem second = [&] {
+        NXMLItem library;
+        library.LoadFromFile(presets.GetPresetFilePath());
+        return *library.GetSubItemAt(1);
+    }();
+    const std::pair<const char*, std::function<bool()>> loads[] = {
+        {"next", [&] { return presets.StepPreset(nullptr, 1); }},
+        {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
+        {"as current", [&] { return presets.LoadPresetAsCurrent(second, 1, nullptr); }},
+        {"item", [&] { return presets.LoadPresetItem(second, nullptr); }}};
+    host.watched = &adapter;
+    int32_t latency = 0;
+    for (const auto& [name, load] : loads) {
+        presets.SetCurrentPreset(0);
+        adapter.SetParameter(0, 0.5, false);
+        TestEffect::latencyOnUpdate = latency += 32;
+        bool failed = false;
+        TestEffect::onLoaded = [&] {
+            if (!failed) {
+                failed = true;
+                throw NException("The preset is damaged.");
+            }
+        };
+        const int reportsBefore = host.latencyReports;
+        EXPECT_FALSE(load()) << name;
+        TestEffect::onLoaded = nullptr;
+        EXPECT_TRUE(failed) << name;
+        EXPECT_DOUBLE_EQ(adapter.GetParameter(0), 0.5) << name;
+        EXPECT_EQ(presets.GetCurrentPreset(), 0) << name;
+        EXPECT_EQ(host.latencyReports, reportsBefore + 1) << name;
+        EXPECT_EQ(adapter.GetLatency(), latency) << name;
+    }
+    EXPECT_EQ(host.reportsUnderLock, 0);
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {
