@@ -1,5 +1,6 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
+#include "../PluginLockProbe.h"
 #include "../PluginTestSupport.h"
 #include "../WindowSystemSupport.h"
 #include "AllocationCounter.h"
@@ -167,21 +168,7 @@ public:
     }
 
     /// True when another thread finds one of the plug-in's three locks taken.
-    static bool LocksHeldElsewhere(NAudioPlugin& plugin) {
-        bool held = false;
-        std::thread probe([&] {
-            const std::array<NSynchronizer*, 3> locks = {&plugin.GetProcessingLock(), &plugin.GetEditorLock(),
-                                                         &plugin.GetPluginLock()};
-            for (NSynchronizer* lock : locks) {
-                if (!lock->TryLock())
-                    held = true;
-                else
-                    lock->Unlock();
-            }
-        });
-        probe.join();
-        return held;
-    }
+    static bool LocksHeldElsewhere(NAudioPlugin& plugin) { return testsupport::LocksHeldElsewhere(plugin); }
 
     struct Change {
         int32_t index;
@@ -228,7 +215,10 @@ protected:
         // Every test starts with an empty preset library.
         std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
     }
-    void TearDown() override { NSetPresetNameDialog(nullptr); }
+    void TearDown() override {
+        NSetPresetNameDialog(nullptr);
+        TestEffect::onLoaded = nullptr;
+    }
 
     /// One stereo block of a constant 0.5; the outputs' first samples.
     std::array<float, 2> Block() {
@@ -250,6 +240,13 @@ protected:
     void Load(NXMLItem& item) {
         NStoreContext context(NStoreContext::Direction::Load, item);
         adapter.Store(context);
+    }
+
+    /// The library's preset `index`, as stored.
+    NXMLItem StoredPreset(int32_t index) {
+        NXMLItem library;
+        library.LoadFromFile(adapter.GetPresetManager().GetPresetFilePath());
+        return *library.GetSubItemAt(index);
     }
 
     /// A library of two presets, at -12 dB and at +12 dB, the first current.
@@ -745,11 +742,7 @@ TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettings
 // not kept waiting by the preset change that called it.
 TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
     Adapter::PresetManager& presets = AddTwoPresets();
-    const NXMLItem second = [&] {
-        NXMLItem library;
-        library.LoadFromFile(presets.GetPresetFilePath());
-        return *library.GetSubItemAt(1);
-    }();
+    const NXMLItem second = StoredPreset(1);
     const std::pair<const char*, std::function<bool()>> loads[] = {
         {"next", [&] { return presets.StepPreset(nullptr, 1); }},
         {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
@@ -790,11 +783,7 @@ TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
 // the effect a new latency here: the host hears of it at once, with every lock free, not with a later load.
 TEST_F(EffectAdapter, APresetThatFailsToLoadReportsTheLatencyItLeft) {
     Adapter::PresetManager& presets = AddTwoPresets();
-    const NXMLItem second = [&] {
-        NXMLItem library;
-        library.LoadFromFile(presets.GetPresetFilePath());
-        return *library.GetSubItemAt(1);
-    }();
+    const NXMLItem second = StoredPreset(1);
     const std::pair<const char*, std::function<bool()>> loads[] = {
         {"next", [&] { return presets.StepPreset(nullptr, 1); }},
         {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},

@@ -2,7 +2,9 @@
 // parameters with presets of their own) while blocks go on: each library in turn is a pipe here, filled
 // only once a few blocks have run while the read waits for it.
 
+#include "../PluginLockProbe.h"
 #include "../PluginTestSupport.h"
+#include "PipeSupport.h"
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/siggen/NSignalGenerator.h"
@@ -19,36 +21,17 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using Adapter = NAudioEffectPluginToAudioPluginAdapter;
 using testsupport::Utf8;
-
-/// True when another thread finds the plug-in's processing or plug-in lock taken.
-bool LocksHeldElsewhere(NAudioPlugin& plugin) {
-    bool held = false;
-    std::thread probe([&] {
-        const std::array<NSynchronizer*, 2> locks = {&plugin.GetProcessingLock(), &plugin.GetPluginLock()};
-        for (NSynchronizer* lock : locks) {
-            if (!lock->TryLock())
-                held = true;
-            else
-                lock->Unlock();
-        }
-    });
-    probe.join();
-    return held;
-}
 
 /// A band whose presets hold a "level"; its after-load step notes whether the plug-in's locks were free.
 struct Band {
@@ -63,7 +46,7 @@ struct Band {
     }
     void PresetLoaded() {
         ++loaded;
-        if (plugin != nullptr && LocksHeldElsewhere(*plugin))
+        if (plugin != nullptr && testsupport::LocksHeldElsewhere(*plugin))
             ++loadedUnderLock;
     }
     bool level = false;
@@ -163,18 +146,6 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-/// Opens the pipe at `path` for writing once a reader has opened it; -1 when none did within two seconds.
-int OpenWhenRead(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (pipe >= 0 || errno != ENXIO)
-            return pipe;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return -1;
-}
-
 TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
     enum class Library { Generator, Band };
     for (const Library piped : {Library::Generator, Library::Band}) {
@@ -212,7 +183,11 @@ TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
         host.automation = 0;
         std::future<int32_t> mixed =
             std::async(std::launch::async, [&] { return adapter.GenerateRandomSettingsSmart(); });
-        const int pipe = OpenWhenRead(path);
+        int pipe = testsupport::OpenWhenRead(path);
+        EXPECT_GE(pipe, 0) << name << ": the library was not read";
+        // Even so the text goes in, so that a read that comes late does not wait for ever.
+        if (pipe < 0)
+            pipe = open(path.c_str(), O_RDWR | O_NONBLOCK);
         ASSERT_GE(pipe, 0) << name;
         // The read now waits for the library's text.
         const std::vector<float> in(64, 0.5f);
@@ -223,9 +198,7 @@ TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
         for (int block = 0; block < 8; ++block)
             adapter.ProcessAudio(inputs, outputs, 64, true);
         const int64_t busy = adapter.GetBusyBlockCount() - busyBefore;
-        fcntl(pipe, F_SETFL, fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
-        EXPECT_EQ(write(pipe, library.data(), library.size()), static_cast<ssize_t>(library.size())) << name;
-        close(pipe);
+        EXPECT_TRUE(testsupport::WriteAndClose(pipe, library)) << name;
         EXPECT_EQ(mixed.get(), 2) << name;
         unlink(path.c_str());
         EXPECT_EQ(busy, 0) << name;
