@@ -14,15 +14,22 @@ class NXMLItem;
 // and, when it has something to do once a load succeeded that must not run under the manager's preset
 // lock (telling a host of the new values),
 //   static void Loaded(X&)
+// and likewise once a load was declined or threw (telling a host of what the attempt restored),
+//   static void Declined(X&)
 // The item handed to Load is a temporary in plain form: a class must not keep it.
 
 /// Classes with preset operations of their own: `LoadPreset(item, parent)` and
-/// `StoreNewPreset(item, presetCount, parent, keepName)`, and `PresetLoaded()` where they have one.
+/// `StoreNewPreset(item, presetCount, parent, keepName)`, and `PresetLoaded()` and `PresetDeclined()` where
+/// they have them.
 template <class X> struct NPresetContent {
     static bool Load(X& object, NXMLItem& item, NObject* parent) { return object.LoadPreset(item, parent); }
     static void Loaded(X& object) {
         if constexpr (requires { object.PresetLoaded(); })
             object.PresetLoaded();
+    }
+    static void Declined(X& object) {
+        if constexpr (requires { object.PresetDeclined(); })
+            object.PresetDeclined();
     }
     static bool Store(X& object, NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) {
         return object.StoreNewPreset(item, presetCount, parent, keepName);

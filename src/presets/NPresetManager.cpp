@@ -110,8 +110,17 @@ void NPresetManagerBase::AnnounceLoaded() {
 }
 
 bool NPresetManagerBase::LoadPlain(NXMLItem& item, NObject* parent) {
-    if (!LoadManaged(item, parent))
+    bool loaded = false;
+    try {
+        loaded = LoadManaged(item, parent);
+    } catch (...) {
+        AfterLoadDeclined();
+        throw;
+    }
+    if (!loaded) {
+        AfterLoadDeclined();
         return false;
+    }
     FinishLoad();
     return true;
 }
@@ -136,15 +145,24 @@ bool NPresetManagerBase::LoadAsCurrent(const NXMLItem& item, int32_t index, std:
                                        NObject* parent) {
     NXMLItem plain;
     NExpandPresetItem(item, plain);
-    {
+    bool loaded = false;
+    try {
         // The settings and the index change together: a state stored meanwhile has both or neither. What
-        // the load tells others (the host among them) comes after, so that nobody it calls waits for us.
+        // the load tells others (the host among them) comes after, so that nobody it calls waits for us;
+        // also what a load that failed left them.
         NSynchronizerLocker presetGuard(presetLock_);
         if (expected && GetCurrentPreset() != *expected)
             return false;
-        if (!LoadManaged(plain, parent))
-            return false;
-        SetCurrentPreset(index);
+        loaded = LoadManaged(plain, parent);
+        if (loaded)
+            SetCurrentPreset(index);
+    } catch (...) {
+        AfterLoadDeclined();
+        throw;
+    }
+    if (!loaded) {
+        AfterLoadDeclined();
+        return false;
     }
     FinishLoad();
     return true;
@@ -240,6 +258,10 @@ bool NPresetManagerBase::ApplyMixedPreset(NXMLItem& mixture) {
 
 void NPresetManagerBase::AnnounceMixedPreset() {
     AnnounceLoaded();
+}
+
+void NPresetManagerBase::FinishMixedPreset() {
+    FinishLoad();
 }
 
 NObject* NPresetManagerBase::DisplayParent() const {

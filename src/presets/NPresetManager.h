@@ -56,11 +56,12 @@ protected:
 /// it set one, only while the managed object takes the preset in and `currentPreset` comes to name it.
 /// The library is read before, and the managed object's after-load step (its reports to others, a host
 /// among them) and the announcement run after, with the lock released, so that nothing they call can wait
-/// for it. A step, random selection or load by index that another one overtook between its reading of
-/// `currentPreset` and its commit loads nothing and reports false. They report failure by their
-/// result, except that a damaged compressed preset throws the `NException` of `NExpandPresetItem` out of
-/// every load, as does a managed object's load that throws on a damaged plain preset, leaving
-/// `currentPreset` as it was; a failed save throws the file's `NException`.
+/// for it; after a load that the object declined or that threw, its `AfterLoadDeclined` runs there instead. A
+/// step, random selection or load by index that another one overtook between its reading of `currentPreset`
+/// and its commit loads nothing and reports false. They report failure by their result, except that a damaged
+/// compressed preset throws the `NException` of `NExpandPresetItem` out of every load, as does a managed
+/// object's load that throws on a damaged plain preset, leaving `currentPreset` as it was; a failed save
+/// throws the file's `NException`.
 class NPresetManagerBase : public NEventTarget {
 public:
     NPresetManagerBase() = default;
@@ -144,6 +145,9 @@ public:
     bool ApplyMixedPreset(NXMLItem& mixture);
     /// Last, with the owner's locks released: posts `presetLoaded` and repaints the display.
     void AnnounceMixedPreset();
+    /// Or, for an owner that leaves the managed object's after-load step to the manager: that step, then
+    /// the announcement.
+    void FinishMixedPreset();
 
     /// Posted to the library's event processor after every successful load; the sender is the managed
     /// object when it is an `NObject`, else the manager.
@@ -155,6 +159,9 @@ protected:
     /// What the managed object does once a load of it succeeded, with no lock of the manager held (it may
     /// call out, a host for instance); nothing by default.
     virtual void AfterLoadManaged() {}
+    /// The same after a load that the managed object declined or that threw: what the attempt left for
+    /// others all the same (a host to be told of settings restored); nothing by default.
+    virtual void AfterLoadDeclined() {}
     /// Writes the managed object's present state into `item`; false when nothing was stored.
     virtual bool StoreManaged(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) = 0;
     virtual NObject* GetSender() noexcept = 0;
@@ -164,10 +171,11 @@ private:
     bool ReadLibrary(NXMLItem& library, NList<NXMLItem*>& presets) const;
     /// Reads the library for a change: a missing file gives the empty library, any other failure throws.
     void OpenForChange(NXMLItem& library, const NString& path) const;
-    /// Loads `item` (plain) and announces it.
+    /// Loads `item` (plain) and announces it; a load declined or thrown runs `AfterLoadDeclined`.
     bool LoadPlain(NXMLItem& item, NObject* parent);
     /// Expands `item` and loads it with `index` under the preset lock, provided `currentPreset` still is
-    /// `expected` (when given); then finishes the load.
+    /// `expected` (when given); then finishes the load, or runs `AfterLoadDeclined` for one declined or
+    /// thrown.
     bool LoadAsCurrent(const NXMLItem& item, int32_t index, std::optional<int32_t> expected, NObject* parent);
     /// The managed object's after-load step, then the announcement.
     void FinishLoad();

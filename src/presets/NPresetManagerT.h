@@ -26,6 +26,11 @@ private:
             if (object_ != nullptr)
                 Content::Loaded(*object_);
     }
+    void AfterLoadDeclined() override {
+        if constexpr (requires { Content::Declined(*object_); })
+            if (object_ != nullptr)
+                Content::Declined(*object_);
+    }
     bool StoreManaged(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) override {
         return object_ != nullptr && Content::Store(*object_, item, presetCount, parent, keepName);
     }

@@ -30,6 +30,9 @@ bool IsSlot(int64_t index) noexcept {
 NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
     // The curve and other object-backed settings of the effect become host parameters too.
     SetSpecialParameterFactory(&NCreateSpecialParameterWrappers);
+    // A preset step or random preset never comes in between what is done under the slot lock: a switch,
+    // the A/B/C/D window's looks at the live settings.
+    SetSettingsCopyLock(&slotLock_);
     SetNeedsTransport(false);
     SetDefaultEditorMode(NEditorMode::Knobs);
 }
@@ -37,6 +40,7 @@ NNimbrelAudioEffectPlugin::NNimbrelAudioEffectPlugin() {
 NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
     // The worker switches slots through this class: it stops before the slots go.
     StopBackgroundWork();
+    SetSettingsCopyLock(nullptr);
     // The settings window refers to the shell; it goes before the editor it stands over.
     settingsWindow_.reset();
     // The editor outlives the shell's part (the base deletes it), its header, buttons and the runner of

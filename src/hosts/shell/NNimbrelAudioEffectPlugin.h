@@ -58,8 +58,10 @@ public:
 ///
 /// Locks. The slot lock guards the slots and the changes of the three indices, which read without it.
 /// Threads take it before any of the plug-in's locks and never while they hold one; the audio thread never
-/// takes it, nor the preset lock. It is fair, as the preset lock is: a state load that waits for it comes
-/// in before the worker's next program change.
+/// takes it, nor the preset lock. Every load, store, preset step and random preset of the adapter takes
+/// it first as its settings-copy lock, so that none comes in between a switch or the A/B/C/D window's
+/// check of the load count and what it does after. It is fair, as the preset lock is: a state load that waits
+/// for it comes in before the worker's next program change.
 class NNimbrelAudioEffectPlugin : public NAudioEffectPluginToAudioPluginAdapter {
 public:
     /// The modeless "Settings" window (hosts/shell/NShellSettingsWindow.h).

@@ -155,7 +155,7 @@ NAudioEffectPluginToAudioPluginAdapter::NAudioEffectPluginToAudioPluginAdapter()
     learnedEvent_.AddHandler(this, &NAudioEffectPluginToAudioPluginAdapter::OnLearned);
     presetManager_.SetManagedObject(this);
     // Steps that the editor's preset buttons make change the index under the lock a stored state takes.
-    presetManager_.SetPresetLock(&presetLock_);
+    presetManager_.SetPresetLock(&presetLoadLock_);
 }
 
 NAudioEffectPluginToAudioPluginAdapter::~NAudioEffectPluginToAudioPluginAdapter() {
@@ -785,8 +785,8 @@ int32_t NAudioEffectPluginToAudioPluginAdapter::GetCurrentPreset() const {
 
 void NAudioEffectPluginToAudioPluginAdapter::StepPreset(int32_t step) {
     NCatchAll("NAudioEffectPluginToAudioPluginAdapter::StepPreset", [&] {
-        // The manager reads the library with no lock held and holds the preset lock only while the preset
-        // and its index go in; the host hears of the new values after it.
+        // The manager reads the library with no lock held and holds the settings-copy and the preset lock
+        // only while the preset and its index go in; the host hears of the new values after them.
         presetManager_.StepPreset(editorDisplay_->GetPresetParent(), step);
     });
 }
@@ -831,24 +831,33 @@ void NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amoun
 
 int32_t NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart() {
     return NCatchAllResult("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart", 0, [&] {
-        // The library is read and the presets are mixed before any lock: blocks go on meanwhile. Only
-        // the mixture's taking in and the effect's own draws happen under the locks, and the host hears
-        // of the result once, after them.
+        // The libraries are read and the presets are mixed before any lock, the effect's own objects'
+        // after the plug-in's, as they draw: blocks go on meanwhile. Only the taking in happens under the
+        // locks, and the host and the objects' listeners hear of the result once, after them.
         NXMLItem mixture;
         const int32_t presets = presetManager_.MixRandomPreset(mixture);
         if (presets == 0)
             return 0;
-        const bool loaded = ChangeSettingsAtRandom(&presetLock_, [&] {
+        NRandomPresetDraws own;
+        if (effect_ != nullptr) {
+            effect_->DrawGeneratorPresets(own);
+            effect_->DrawParameterPresets(own);
+        }
+        const bool loaded = ChangeSettingsAtRandom(&presetLoadLock_, [&] {
             if (!presetManager_.ApplyMixedPreset(mixture))
                 return false;
             if (effect_ != nullptr) {
-                effect_->RandomizePresets();
-                effect_->RandomizeParameterPresets();
+                // An object whose preset cannot be read keeps its settings, as do those after it; the
+                // mixture stays loaded and is set up and reported as any.
+                NCatchAll("NAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsSmart",
+                          [&] { effect_->TakeRandomPresets(own); });
             }
             return true;
         });
         if (!loaded)
             return 0;
+        if (effect_ != nullptr)
+            effect_->AnnounceRandomPresets(own);
         presetManager_.AnnounceMixedPreset();
         return presets;
     });

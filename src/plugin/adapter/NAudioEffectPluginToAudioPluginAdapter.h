@@ -52,7 +52,10 @@ class NXMLItem;
 /// back as loaded; the channel mode and the surround selection are in use from the set-up that the load
 /// runs for them, the latency (`GetLatency`) is the loaded settings' by the time the load returns.
 ///
-/// Locks, in this order wherever several are held: preset, processing, editor, plug-in. The audio thread
+/// Locks, in this order wherever several are held: the settings-copy lock of a derived class that keeps
+/// copies of the live settings (`SetSettingsCopyLock`), preset, processing, editor, plug-in. Every thread
+/// that takes the preset lock to load, store or step takes the settings-copy lock first, so that what the
+/// derived class does under that lock never meets a load half-way. The audio thread
 /// only tries the processing lock, and the plug-in lock is the one lock it waits on, which every other
 /// thread holds only to copy, to write a value or to move prepared settings in (with the one filter rebuild
 /// they bring). What a block asks for beyond that (a preset step, a learned controller or note, a changed
@@ -79,7 +82,8 @@ class NXMLItem;
 ///   preset lock is released. No load tells the host anything under the preset lock.
 /// - `InitProcessing`, random settings: the host's set-up or GUI thread; processing, editor and plug-in
 ///   lock, for a genuine reconfiguration. Random presets are read from the library and mixed before any
-///   lock, and go in under the preset lock taken before those; the host hears of them after all locks.
+///   lock, as are those of the effect's own preset-backed objects, and go in under the preset lock taken
+///   before those; the host and the objects' listeners hear of them after all locks.
 /// - `RefreshLatency`: the adapter's worker or a thread that loads settings or sets processing up; plug-in
 ///   lock only, then the host's report with no lock held.
 ///
@@ -202,10 +206,14 @@ public:
     /// the name was not given or storing failed.
     virtual bool StoreNewPreset(NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName);
     /// Loads the settings from `item`; false, with the settings as they were, when the preset cannot be
-    /// read. The preset manager then runs `PresetLoaded`, outside its preset lock.
+    /// read. The preset manager then runs `PresetLoaded`, or `PresetDeclined` after a failure, outside its
+    /// preset lock.
     virtual bool LoadPreset(NXMLItem& item, NObject* parent);
     /// After a preset load: sends every parameter's value to the host.
     void PresetLoaded();
+    /// After a preset load that failed: tells the host of the set-up or latency that the settings it left
+    /// give, when they changed.
+    void PresetDeclined();
     /// Keeps the step (+1 or -1) for the adapter's worker, which within about 20 ms applies it itself, or
     /// posts it to the GUI thread when the window system exists; blocks go on meanwhile with the settings
     /// they have. Any thread, the audio thread included: it only adds to an atomic.
@@ -375,6 +383,11 @@ protected:
     private:
         NAudioEffectPluginToAudioPluginAdapter& adapter_;
     };
+    /// A lock under which this derived class keeps copies of the live settings and looks at them (the
+    /// shell's preset slots): every load, store, preset step and random preset takes it before the preset
+    /// lock, and releases it after; null for none. Re-entrant, never taken under any of the plug-in's
+    /// locks. Set before other threads reach the plug-in, and cleared before the lock goes.
+    void SetSettingsCopyLock(NSynchronizer* lock) noexcept { presetLoadLock_.SetOuter(lock); }
     /// Has the worker start a round now instead of at its next look; any thread, the audio thread too (it
     /// signals a semaphore). Nothing before `Initialize` or after `StopBackgroundWork`.
     void WakeBackgroundWork() noexcept;
@@ -526,6 +539,32 @@ private:
     /// Guards the preset manager (its library and current index); taken before the plug-in's locks, never
     /// by the audio thread.
     mutable NFairLock presetLock_;
+    /// The settings-copy lock, when set, then the preset lock: what loads, stores, steps and random presets
+    /// hold.
+    class PresetLoadLock final : public NSynchronizer {
+    public:
+        explicit PresetLoadLock(NSynchronizer& presets) noexcept : presets_(presets) {}
+        void SetOuter(NSynchronizer* outer) noexcept { outer_ = outer; }
+        int Lock(int timeoutMs) override {
+            if (outer_ != nullptr && outer_->Lock(timeoutMs) != 0)
+                return 1;
+            if (presets_.Lock(timeoutMs) == 0)
+                return 0;
+            if (outer_ != nullptr)
+                outer_->Unlock();
+            return 1;
+        }
+        void Unlock() override {
+            presets_.Unlock();
+            if (outer_ != nullptr)
+                outer_->Unlock();
+        }
+
+    private:
+        NSynchronizer& presets_;
+        NSynchronizer* outer_ = nullptr;
+    };
+    PresetLoadLock presetLoadLock_{presetLock_};
 
     /// The effect's latency when processing was last set up, and whether a block has seen it change since.
     int32_t preparedLatency_ = 0;

@@ -97,8 +97,9 @@ void NAudioEffectPluginToAudioPluginAdapter::Transfer(NStoreContext& context, bo
     std::optional<AfterLoadReports> reportAfter;
     if (context.IsLoading() && reports == LoadReports::AfterTheLoad)
         reportAfter.emplace(*this);
-    // Before the plug-in lock: the preset index does not change under a preset step meanwhile.
-    NSynchronizerLocker presets(presetLock_);
+    // Before the plug-in lock: the preset index does not change under a preset step meanwhile, nor the
+    // settings under what a derived class does with its copies of them.
+    NSynchronizerLocker presets(presetLoadLock_);
     if (context.IsStoring()) {
         // Storing only reads: processing goes on, and edits wait.
         NSynchronizerLocker lock(GetPluginLock());
@@ -329,6 +330,11 @@ bool NAudioEffectPluginToAudioPluginAdapter::LoadPreset(NXMLItem& item, NObject*
         LoadSettings(context);
         return true;
     });
+}
+
+void NAudioEffectPluginToAudioPluginAdapter::PresetDeclined() {
+    // The settings are as they were, but undoing the load may have set processing up or moved the latency.
+    ReportAfterLoad();
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::PresetLoaded() {

@@ -357,7 +357,35 @@ int32_t NPlugin::Randomize(double amount) {
     return 0;
 }
 
+/// One object's drawn preset: its manager (owned for a signal generator, which has none of its own) and the
+/// mixture, and whether the object took it in.
+struct NRandomPresetDraws::Draw {
+    NPresetManagerBase* manager = nullptr;
+    std::unique_ptr<NPresetManagerBase> ownManager;
+    NXMLItem mixture;
+    bool taken = false;
+};
+
+NRandomPresetDraws::NRandomPresetDraws() = default;
+NRandomPresetDraws::~NRandomPresetDraws() = default;
+NRandomPresetDraws::NRandomPresetDraws(NRandomPresetDraws&&) noexcept = default;
+NRandomPresetDraws& NRandomPresetDraws::operator=(NRandomPresetDraws&&) noexcept = default;
+
 void NPlugin::RandomizePresets() {
+    NRandomPresetDraws draws;
+    DrawGeneratorPresets(draws);
+    TakeRandomPresets(draws);
+    AnnounceRandomPresets(draws);
+}
+
+void NPlugin::RandomizeParameterPresets() {
+    NRandomPresetDraws draws;
+    DrawParameterPresets(draws);
+    TakeRandomPresets(draws);
+    AnnounceRandomPresets(draws);
+}
+
+void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
     for (NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
         const uint32_t state = NRandom32();
         const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
@@ -366,17 +394,41 @@ void NPlugin::RandomizePresets() {
             continue;
         if (NRandomChoice(state, special.randomPresetChance) != 0)
             continue;
-        NPresetManagerT<NSignalGenerator, SignalGeneratorPresetContent> manager;
-        manager.SetLibraryName("NSignalGenerator");
-        manager.SetManagedObject(static_cast<NSignalGenerator*>(special.object));
-        manager.LoadRandomPreset();
+        auto manager = std::make_unique<NPresetManagerT<NSignalGenerator, SignalGeneratorPresetContent>>();
+        manager->SetLibraryName("NSignalGenerator");
+        manager->SetManagedObject(static_cast<NSignalGenerator*>(special.object));
+        NRandomPresetDraws::Draw draw;
+        if (manager->MixRandomPreset(draw.mixture) == 0)
+            continue;
+        draw.manager = manager.get();
+        draw.ownManager = std::move(manager);
+        draws.draws_.push_back(std::move(draw));
     }
 }
 
-void NPlugin::RandomizeParameterPresets() {
+void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
     for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
-        if (NPresetManagerBase* manager = declaration.GetPresetManager())
-            manager->LoadRandomPreset();
+        NPresetManagerBase* manager = declaration.GetPresetManager();
+        if (manager == nullptr)
+            continue;
+        NRandomPresetDraws::Draw draw;
+        if (manager->MixRandomPreset(draw.mixture) == 0)
+            continue;
+        draw.manager = manager;
+        draws.draws_.push_back(std::move(draw));
+    }
+}
+
+void NPlugin::TakeRandomPresets(NRandomPresetDraws& draws) {
+    for (NRandomPresetDraws::Draw& draw : draws.draws_)
+        draw.taken = draw.manager->ApplyMixedPreset(draw.mixture);
+}
+
+void NPlugin::AnnounceRandomPresets(NRandomPresetDraws& draws) {
+    for (NRandomPresetDraws::Draw& draw : draws.draws_) {
+        if (draw.taken)
+            draw.manager->FinishMixedPreset();
+        draw.taken = false;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class NObject;
 class NStoreContext;
@@ -16,6 +17,25 @@ class NXMLItem;
 class NPluginCustomLoad {
 public:
     virtual ~NPluginCustomLoad() = default;
+};
+
+/// Random presets drawn for an effect's own preset-backed objects (its signal generators, its declarations
+/// with presets of their own), each read from its object's library and mixed, waiting to be taken in. See
+/// `NPlugin::DrawGeneratorPresets`.
+class NRandomPresetDraws {
+public:
+    NRandomPresetDraws();
+    ~NRandomPresetDraws();
+    NRandomPresetDraws(NRandomPresetDraws&&) noexcept;
+    NRandomPresetDraws& operator=(NRandomPresetDraws&&) noexcept;
+
+    /// True when no object drew a preset.
+    bool IsEmpty() const noexcept { return draws_.empty(); }
+
+private:
+    friend class NPlugin;
+    struct Draw;
+    std::vector<Draw> draws_;
 };
 
 /// Settings read from a stored item but not yet in use. `NPlugin::PrepareLoad` reads them with no lock
@@ -171,6 +191,18 @@ public:
     virtual void RandomizePresets();
     /// Every declaration with its own preset manager loads a random preset.
     virtual void RandomizeParameterPresets();
+    /// `RandomizePresets` and `RandomizeParameterPresets` in steps, for a holder that takes the presets in
+    /// under locks of its own and reads no file under them. First each draws as the operation would, in
+    /// the same order of draws, and reads and mixes the presets drawn into `draws`: with no lock held, and
+    /// nothing changes yet. Throws a damaged compressed preset's `NException`.
+    void DrawGeneratorPresets(NRandomPresetDraws& draws);
+    void DrawParameterPresets(NRandomPresetDraws& draws);
+    /// Then, under the holder's locks, each object takes its mixture in, in the order drawn. A preset that
+    /// an object cannot read throws its `NException` and leaves that object and those after it as they were.
+    void TakeRandomPresets(NRandomPresetDraws& draws);
+    /// Last, with the holder's locks released: the after-load steps and announcements of the objects that
+    /// took theirs in.
+    void AnnounceRandomPresets(NRandomPresetDraws& draws);
     virtual intptr_t CustomQuery2(intptr_t first, intptr_t second);
 
     NPluginInfo& GetInfo() noexcept { return info_; }

@@ -41,12 +41,19 @@ public:
     int32_t GetTailSize() override { return 0; }
     void ProcessSilence(int32_t) override {}
     void StoreCustomState(NStoreContext& context) override {
-        if (context.IsLoading() && context.GetAttribute("custom") == NString("broken"))
+        if (!context.IsLoading())
+            return;
+        if (onLoad)
+            onLoad();
+        if (context.GetAttribute("custom") == NString("broken"))
             throw NException("Value doesn't have correct format.");
     }
 
     /// The latency of every gain effect, in samples; a test that changes it puts it back.
     static inline int32_t latency = 0;
+    /// Run inside every load of a gain effect, while the load holds the locks it takes; a test that sets
+    /// it clears it.
+    static inline std::function<void()> onLoad;
 
 private:
     NParameterDeclaration gain_;

@@ -16,13 +16,18 @@
 #include "hosts/shell/NAGCMeasurement.h"
 #include "hosts/shell/NChannelModeCaptionButton.h"
 #include "hosts/shell/NShellSettingsClipboard.h"
+#include "presets/NPresetNamePrompt.h"
 #include "values/NStoreContext.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -526,6 +531,73 @@ TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
     Pump();
     OpenEditor();
     EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "L");
+}
+
+bool NameEveryPreset(const NString&, NString& text, NObject*) {
+    text = "Stored";
+    return true;
+}
+
+// A preset step that another thread makes while the morph window is open (a controller's, say) comes in
+// whole: neither the window's cancel nor a slot switch asked for during the step puts the settings from
+// before the morph over the stepped preset.
+TEST_F(ShellHeaderWithoutOutputGain, APresetStepOnAnotherThreadIsNeitherUndoneNorLostByTheMorph) {
+    auto& presets = shell->GetPresetManager();
+    std::remove(Utf8(presets.GetPresetFilePath()).c_str());
+    NSetPresetNameDialog(NameEveryPreset);
+    for (const double gain : {0.25, 0.75}) {
+        shell->SetParameter(0, gain, false);
+        ASSERT_TRUE(presets.AddPreset());
+    }
+    NSetPresetNameDialog(nullptr);
+    const auto gainOf = [](const NXMLItem& settings) {
+        return std::stod(Utf8(settings.GetAttributeOr("parametergain", "")));
+    };
+    const std::pair<const char*, std::function<void(Shell::ABCDEditor&)>> during[] = {
+        {"cancel", [](Shell::ABCDEditor& morph) { morph.RestoreSettings(); }},
+        {"switch", [&](Shell::ABCDEditor&) {
+             shell->SetRequestedPresetIndex(1);
+             shell->OnChangePreset();
+         }}};
+    for (const auto& [name, act] : during) {
+        ASSERT_EQ(shell->GetCurrentPresetIndex(), 0) << name;
+        shell->SetParameter(0, 0.5, false);
+        presets.SetCurrentPreset(0);
+        {
+            Shell::ABCDEditor morph(&Editor(), *shell);
+            std::promise<void> entered;
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::atomic<bool> armed{true};
+            // The step's load waits inside, with what it holds, until the other thread has asked.
+            shelltest::GainEffect::onLoad = [&] {
+                if (armed.exchange(false)) {
+                    entered.set_value();
+                    released.wait();
+                }
+            };
+            std::thread stepper([&] { presets.StepPreset(nullptr, 1); });
+            ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(2)), std::future_status::ready)
+                << name;
+            std::thread releaser([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                release.set_value();
+            });
+            act(morph);
+            releaser.join();
+            stepper.join();
+            shelltest::GainEffect::onLoad = nullptr;
+            if (shell->GetCurrentPresetIndex() == 0) {
+                EXPECT_DOUBLE_EQ(shell->GetParameter(0), 0.75) << name;
+                EXPECT_EQ(presets.GetCurrentPreset(), 1) << name;
+            } else {
+                // The slot left holds the stepped preset.
+                EXPECT_DOUBLE_EQ(gainOf(shell->GetPresetSlot(0)), 12.0) << name;
+                shell->SetRequestedPresetIndex(0);
+                shell->OnChangePreset();
+            }
+        }
+    }
 }
 
 } // namespace

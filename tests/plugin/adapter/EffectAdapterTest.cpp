@@ -1,5 +1,6 @@
 #include "plugin/adapter/NAudioEffectPluginToAudioPluginAdapter.h"
 
+#include "../PluginLockProbe.h"
 #include "../PluginTestSupport.h"
 #include "../WindowSystemSupport.h"
 #include "AllocationCounter.h"
@@ -85,6 +86,10 @@ public:
         if (onCompleteLoad)
             onCompleteLoad();
     }
+    void OnLoaded() override {
+        if (onLoaded)
+            onLoaded();
+    }
 
     double Gain() const { return declarations_[0].number.value; }
     double Mix() const { return declarations_[1].number.value; }
@@ -94,6 +99,8 @@ public:
     /// -1 keeps the latency.
     static inline int32_t latencyOnUpdate = -1;
     static inline std::function<void()> onCompleteLoad;
+    /// Run by every commit of a load after the values went in (and by its undoing); a throw fails the load.
+    static inline std::function<void()> onLoaded;
     std::vector<SetUp> setUps;
     NEffectTransport seen;
     int32_t longestBlock = 0;
@@ -161,21 +168,7 @@ public:
     }
 
     /// True when another thread finds one of the plug-in's three locks taken.
-    static bool LocksHeldElsewhere(NAudioPlugin& plugin) {
-        bool held = false;
-        std::thread probe([&] {
-            const std::array<NSynchronizer*, 3> locks = {&plugin.GetProcessingLock(), &plugin.GetEditorLock(),
-                                                         &plugin.GetPluginLock()};
-            for (NSynchronizer* lock : locks) {
-                if (!lock->TryLock())
-                    held = true;
-                else
-                    lock->Unlock();
-            }
-        });
-        probe.join();
-        return held;
-    }
+    static bool LocksHeldElsewhere(NAudioPlugin& plugin) { return testsupport::LocksHeldElsewhere(plugin); }
 
     struct Change {
         int32_t index;
@@ -222,7 +215,10 @@ protected:
         // Every test starts with an empty preset library.
         std::remove(Utf8(adapter.GetPresetManager().GetPresetFilePath()).c_str());
     }
-    void TearDown() override { NSetPresetNameDialog(nullptr); }
+    void TearDown() override {
+        NSetPresetNameDialog(nullptr);
+        TestEffect::onLoaded = nullptr;
+    }
 
     /// One stereo block of a constant 0.5; the outputs' first samples.
     std::array<float, 2> Block() {
@@ -244,6 +240,13 @@ protected:
     void Load(NXMLItem& item) {
         NStoreContext context(NStoreContext::Direction::Load, item);
         adapter.Store(context);
+    }
+
+    /// The library's preset `index`, as stored.
+    NXMLItem StoredPreset(int32_t index) {
+        NXMLItem library;
+        library.LoadFromFile(adapter.GetPresetManager().GetPresetFilePath());
+        return *library.GetSubItemAt(index);
     }
 
     /// A library of two presets, at -12 dB and at +12 dB, the first current.
@@ -742,11 +745,7 @@ TEST_F(EffectAdapter, AStateStoredWhileTheEditorStepsPresetsHasTheLoadedSettings
 // not kept waiting by the preset change that called it.
 TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
     Adapter::PresetManager& presets = AddTwoPresets();
-    const NXMLItem second = [&] {
-        NXMLItem library;
-        library.LoadFromFile(presets.GetPresetFilePath());
-        return *library.GetSubItemAt(1);
-    }();
+    const NXMLItem second = StoredPreset(1);
     const std::pair<const char*, std::function<bool()>> loads[] = {
         {"next", [&] { return presets.StepPreset(nullptr, 1); }},
         {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
@@ -781,6 +780,41 @@ TEST_F(EffectAdapter, TheHostIsToldOfALoadedPresetWithThePresetLockFree) {
                          index == 0 ? -12.0 : 12.0)
             << name;
     }
+}
+
+// A preset that fails to load after its values went in leaves the settings from before, whose undoing gave
+// the effect a new latency here: the host hears of it at once, with every lock free, not with a later load.
+TEST_F(EffectAdapter, APresetThatFailsToLoadReportsTheLatencyItLeft) {
+    Adapter::PresetManager& presets = AddTwoPresets();
+    const NXMLItem second = StoredPreset(1);
+    const std::pair<const char*, std::function<bool()>> loads[] = {
+        {"next", [&] { return presets.StepPreset(nullptr, 1); }},
+        {"by index", [&] { return presets.LoadPresetByIndex(nullptr, 1); }},
+        {"as current", [&] { return presets.LoadPresetAsCurrent(second, 1, nullptr); }},
+        {"item", [&] { return presets.LoadPresetItem(second, nullptr); }}};
+    host.watched = &adapter;
+    int32_t latency = 0;
+    for (const auto& [name, load] : loads) {
+        presets.SetCurrentPreset(0);
+        adapter.SetParameter(0, 0.5, false);
+        TestEffect::latencyOnUpdate = latency += 32;
+        bool failed = false;
+        TestEffect::onLoaded = [&] {
+            if (!failed) {
+                failed = true;
+                throw NException("The preset is damaged.");
+            }
+        };
+        const int reportsBefore = host.latencyReports;
+        EXPECT_FALSE(load()) << name;
+        TestEffect::onLoaded = nullptr;
+        EXPECT_TRUE(failed) << name;
+        EXPECT_DOUBLE_EQ(adapter.GetParameter(0), 0.5) << name;
+        EXPECT_EQ(presets.GetCurrentPreset(), 0) << name;
+        EXPECT_EQ(host.latencyReports, reportsBefore + 1) << name;
+        EXPECT_EQ(adapter.GetLatency(), latency) << name;
+    }
+    EXPECT_EQ(host.reportsUnderLock, 0);
 }
 
 TEST_F(EffectAdapter, WithAWindowSystemPresetStepsAndLearningHappenOnTheGUIThread) {

@@ -2,6 +2,7 @@
 // once a few blocks have run while the read waits for it.
 
 #include "../../../plugin/PluginTestSupport.h"
+#include "../../../plugin/posix/PipeSupport.h"
 #include "../ShellTestSupport.h"
 #include "presets/NPresetNamePrompt.h"
 
@@ -11,13 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -27,18 +25,6 @@ using testsupport::Utf8;
 bool NameEveryPreset(const NString&, NString& text, NObject*) {
     text = "Stored";
     return true;
-}
-
-/// Opens the pipe at `path` for writing once a reader has opened it; -1 when none did within two seconds.
-int OpenWhenRead(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (pipe >= 0 || errno != ENXIO)
-            return pipe;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return -1;
 }
 
 TEST(RandomPresetRead, BlocksGoOnWhileTheLibraryIsRead) {
@@ -62,7 +48,7 @@ TEST(RandomPresetRead, BlocksGoOnWhileTheLibraryIsRead) {
 
     std::future<int32_t> mixed =
         std::async(std::launch::async, [&] { return shell.plugin->GenerateRandomSettingsSmart(); });
-    int pipe = OpenWhenRead(path);
+    int pipe = testsupport::OpenWhenRead(path);
     EXPECT_GE(pipe, 0) << "the library was not read";
     // Even so the text goes in, so that a read that comes late does not wait for ever.
     if (pipe < 0)
@@ -73,10 +59,7 @@ TEST(RandomPresetRead, BlocksGoOnWhileTheLibraryIsRead) {
     for (int block = 0; block < 8; ++block)
         shell.Block();
     const int64_t busy = shell.plugin->GetBusyBlockCount() - busyBefore;
-    const int flags = fcntl(pipe, F_GETFL);
-    fcntl(pipe, F_SETFL, flags & ~O_NONBLOCK);
-    EXPECT_EQ(write(pipe, library.data(), library.size()), static_cast<ssize_t>(library.size()));
-    close(pipe);
+    EXPECT_TRUE(testsupport::WriteAndClose(pipe, library));
     EXPECT_EQ(mixed.get(), 2);
     unlink(path.c_str());
     EXPECT_EQ(busy, 0);
