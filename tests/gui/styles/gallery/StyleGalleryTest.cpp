@@ -274,6 +274,12 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
                 EXPECT_LE(button->GetHeight(), panel.GetHeight());
             }
             EXPECT_EQ(shown, 5);
+            // The band is as high as the panel over it at every size: its last row, left of the centred
+            // title, is still the band's colour.
+            const NBitmap image = Image(window);
+            const int32_t x = panel.GetWindowX() + 3;
+            EXPECT_EQ(image.ColorAt(x, panel.GetWindowY() + panel.GetHeight() - 1),
+                      image.ColorAt(x, panel.GetWindowY() + 2));
         }
         images.push_back(Image(window));
         left += window.GetWidth() + 8;
