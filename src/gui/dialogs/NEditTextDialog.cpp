@@ -15,6 +15,7 @@
 
 namespace {
 
+/// The edit field's and the keyboard's distance from the window's sides.
 constexpr int32_t kEditorBorder = 5;
 constexpr int32_t kInfoBorderX = 5;
 constexpr int32_t kInfoBorderY = 10;
@@ -99,6 +100,7 @@ NEditTextDialog::NEditTextDialog(NControl* owner, NContentRef info, const NStrin
         editor_->SetSelection(0, std::numeric_limits<int32_t>::max());
         editor_->SetShowCharacter(mask);
         keyboard_ = &editor_->CreateKeyboard(*this);
+        keyboard_->SetLayoutBorder(kEditorBorder, 0);
         MakeLayout<NLayoutBottom>().AddControl(*keyboard_);
         MakeLayout<NLayoutBottom>().AddControl(*editor_);
     } else {
@@ -117,6 +119,7 @@ NEditTextDialog::NEditTextDialog(NControl* owner, NContentRef info, const NStrin
         editor_->SetShowCharacter(mask);
         column.AddControl(*editor_);
         keyboard_ = &editor_->CreateKeyboard(*this);
+        keyboard_->SetLayoutBorder(kEditorBorder, 0);
         keyboard_->SetLayoutRatio(keyboard_->GetLayoutRatioX(), 0);
         column.AddControl(*keyboard_);
     }

@@ -126,6 +126,8 @@ constexpr int32_t kSharedRowWidth = 600;
 constexpr int32_t kTypeItemBorder = 1;
 /// The least room (style units) between the names of neighbouring type items.
 constexpr int32_t kTypeNameGap = 5;
+/// The room (style units) between the type selector and the sides of its panel.
+constexpr int32_t kTypeRowBorder = 4;
 
 /// Calls `visit(control, line width, count)` for every control whose info text wraps in a row of `owner`
 /// or of its panels, `count` being the number of visible controls in that row.
@@ -358,6 +360,7 @@ void NEnvelopeGraphMenu::BuildTargetRows() {
     }
     typeSelector_->SetSelected(static_cast<int32_t>(first.type));
     typeSelector_->changeEvent.AddHandler(this, &NEnvelopeGraphMenu::OnCurvatureChange);
+    typeSelector_->SetLayoutBorder(NStyleConvertSizeX(this, kTypeRowBorder), 0);
     NewRow(curvature).AddControl(*typeSelector_);
     auto& clearCurvature = curvature.AddChild<NButtonWithInfo>(
         "Clear", Tr("Clear curvature"), Tr("Makes the curvature default value, thus straight line."),

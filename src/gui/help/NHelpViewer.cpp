@@ -19,6 +19,7 @@
 #include "gui/system/NWindows.h"
 #include "gui/widgets/NButton.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,15 +47,32 @@ bool IsLight(NColor color) noexcept {
     return 2126 * color.red + 7152 * color.green + 722 * color.blue > 10000 * 127;
 }
 
-/// A section's banner. Over a light style's page it is inverted (page-coloured text on a text-coloured
-/// bar); a dark style's light text would make that bar glare, so there the bar is the style's raised
-/// surface under the ordinary text.
+/// The fill of a dark bar whose gradient (lighter toward its middle, `NSTMLGradientPartner`) reaches
+/// `middle` in its middle rather than going past it.
+NColor DarkBarFill(NColor middle) noexcept {
+    const int m = std::max(
+        {static_cast<int>(middle.red), static_cast<int>(middle.green), static_cast<int>(middle.blue)});
+    constexpr int kStep = 16;
+    if (m <= kStep || m >= 128 + kStep)
+        return middle;
+    NColor fill = middle;
+    for (uint8_t* channel : {&fill.red, &fill.green, &fill.blue})
+        *channel = static_cast<uint8_t>(*channel * (m - kStep) / m);
+    return fill;
+}
+
+/// A section's banner. Over a light style's page it is a text-coloured bar under the style's light
+/// colour (an inverted bar would keep the text's tint in its letters, which then read less well on the
+/// bar's lighter middle); a dark style's light text would make that bar glare, so there the bar is the
+/// style's raised surface under the ordinary text, darker toward its edges.
 NString Banner(NControl& owner, const char* text) {
-    const NString title = "<l2>" + NTranslate(text) + "</l2></center>";
-    if (!IsLight(owner.GetStyleColor(NStdColor::Text)))
-        return "<center invert=1 singleline=1>" + title;
-    return "<center fill=" + NColorToHexText(owner.GetStyleColor(NStdColor::Light)) + " singleline=1>" +
-           title;
+    const NString title = "<l2>" + NTranslate(text) + "</l2>";
+    const NColor ink = owner.GetStyleColor(NStdColor::Text);
+    if (!IsLight(ink))
+        return "<center fill=" + NColorToHexText(ink) + " singleline=1><clight>" + title +
+               "</clight></center>";
+    return "<center fill=" + NColorToHexText(DarkBarFill(owner.GetStyleColor(NStdColor::Light))) +
+           " singleline=1>" + title + "</center>";
 }
 
 bool IsReadable(const NString& text) {

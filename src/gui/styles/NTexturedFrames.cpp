@@ -184,12 +184,12 @@ void PaintCaptionFrame(NTexturedStyle& style, NControl& control, NDrawer& drawer
     }
     const NRect band{0, 0, size.width - 1, caption->captionImageHeight - 1};
     if (caption->backgroundUnderCaption) {
-        NPaintTexturedElementAtOwnHeight(drawer, *caption, band, drawState);
+        NPaintTexturedElementAtOwnHeight(drawer, *caption, band, drawState, style.GetResizeY());
         NPaintTexturedElement(drawer, group.image,
                               {0, caption->captionImageHeight, size.width - 1, size.height - 1}, drawState);
     } else {
         NPaintTexturedElement(drawer, group.image, whole, drawState);
-        NPaintTexturedElementAtOwnHeight(drawer, *caption, band, drawState);
+        NPaintTexturedElementAtOwnHeight(drawer, *caption, band, drawState, style.GetResizeY());
     }
     PaintCaptionText(style, control, drawer, *caption, drawState, size.width);
 }

@@ -3,6 +3,7 @@
 #include "graphics/NDrawer.h"
 #include "graphics/NDrawerClipGuard.h"
 #include "gui/styles/NDrawerSkin.h"
+#include "gui/styles/NStyleDefinitionValues.h"
 
 #include <algorithm>
 
@@ -100,9 +101,10 @@ void NPaintTexturedElement(NDrawer& drawer, const NTexturedElement& element, con
 }
 
 void NPaintTexturedElementAtOwnHeight(NDrawer& drawer, const NTexturedElement& element,
-                                      const NRect& rectangle, uint8_t drawState) {
+                                      const NRect& rectangle, uint8_t drawState, double heightFactor) {
     const NDrawerClipGuard clip(drawer, rectangle, NClipMode::Intersect);
-    const int32_t height = element.ChooseState(drawState).parameters.height;
+    const int32_t height =
+        NStyleValues::ScaleSize(element.ChooseState(drawState).parameters.height, heightFactor);
     NPaintTexturedElement(drawer, element,
                           {rectangle.left, rectangle.top, rectangle.right, rectangle.top + height - 1},
                           drawState);

@@ -20,10 +20,11 @@ class NDrawer;
 void NPaintTexturedElement(NDrawer& drawer, const NTexturedElement& element, const NRect& rectangle,
                            uint8_t drawState);
 
-/// Into the top of `rectangle` only, as high as the chosen state's natural height, with the clip narrowed to
-/// `rectangle` for the call.
+/// Into the top of `rectangle` only, as high as the chosen state's natural height times `heightFactor`, with
+/// the clip narrowed to `rectangle` for the call. Element images are read at their drawn size, so a style at
+/// another size factor passes its vertical factor here to keep the element as high as what it frames.
 void NPaintTexturedElementAtOwnHeight(NDrawer& drawer, const NTexturedElement& element,
-                                      const NRect& rectangle, uint8_t drawState);
+                                      const NRect& rectangle, uint8_t drawState, double heightFactor = 1.0);
 
 /// The chosen image scaled into `rectangle` with its aspect ratio kept and placed by `fitFlags`
 /// (`NBitmapFitFlags`); the rectangle's fill and outline with no inset and no gradient.

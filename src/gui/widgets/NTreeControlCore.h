@@ -67,7 +67,8 @@ public:
         kOwnsRoot = 0x04,
     };
 
-    static constexpr int32_t kDefaultMargin = 2;
+    /// Style units; the margin keeps the crosses of the first column clear of the rows' and the field's edge.
+    static constexpr int32_t kDefaultMargin = 4;
     static constexpr int32_t kDefaultIndent = 14;
     static constexpr int32_t kDefaultLineOffset = 5;
     static constexpr int32_t kDefaultLineGap = 4;

@@ -77,17 +77,26 @@ public:
                                             {right - s, t, right, t + s},
                                             {l, b - s, l + s, b},
                                             {right - s, b - s, right, b}}};
-        for (const NRect& c : corners)
-            drawer.FillRoundRectangle(c.left, c.top, c.right, c.bottom, 3, padColor, NColorOp::Alphablend);
-
+        // A handle that reaches into a corner's square rings it, wide enough to show around the square,
+        // which is painted over it with its letter: at rest on a slot the handle and the letter both show.
         const NPoint h = HandleCentre(Own(), editor_.GetX(), editor_.GetY(), inset);
+        const NRect reach{h.x - inset, h.y - inset, h.x + inset, h.y + inset};
+        const bool onCorner = std::any_of(corners.begin(), corners.end(), [&](const NRect& c) {
+            return reach.left < c.right && c.left < reach.right && reach.top < c.bottom &&
+                   c.top < reach.bottom;
+        });
+        const int32_t radius = onCorner ? inset + inset / 2 : inset;
         const NColor handle = drawer.GetStyleColor(kHandleColor);
-        drawer.FillCircle(h.x, h.y, inset, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
+        drawer.FillCircle(h.x, h.y, radius, WithAlpha(handle, ((handle.alpha + 1) * 60) / 256),
                           NColorOp::Alphablend);
-        drawer.Circle(h.x, h.y, inset, handle, NColorOp::Alphablend);
+        drawer.Circle(h.x, h.y, radius, handle, NColorOp::Alphablend);
+        if (onCorner)
+            drawer.Circle(h.x, h.y, radius - 1, handle,
+                          NColorOp::Alphablend); // two pixels wide beside the badge
         drawer.FillCircle(h.x, h.y, std::max(2, inset / 4), handle, NColorOp::Alphablend);
 
-        // The letters last: the handle resting on a corner leaves its letter readable.
+        for (const NRect& c : corners)
+            drawer.FillRoundRectangle(c.left, c.top, c.right, c.bottom, 3, padColor, NColorOp::Alphablend);
         const NColor text = drawer.GetStyleColor(static_cast<int32_t>(NStdColor::Light));
         NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Bold));
         for (size_t i = 0; i < corners.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "hosts/shell/NChannelModeMenuWindow.h"
 #include "hosts/shell/NSurroundSettingsWindow.h"
 #include "presets/NPresetNamePrompt.h"
+#include "styles/gallery/GalleryLooks.h"
 #include "support/NTestText.h"
 #include "values/NStoreContext.h"
 
@@ -647,7 +648,7 @@ TEST_F(ABCD, ADragEndsWhenTheButtonIsReleasedElsewhere) {
     }
 }
 
-TEST_F(ABCD, TheHandleOnACornerLeavesItsLetterReadable) {
+TEST_F(ABCD, TheHandleOnACornerShowsAroundItsReadableLetter) {
     Shell::ABCDEditor morph(editor, shell);
     morph.SetSize(300, 300);
     Show(morph);
@@ -680,6 +681,16 @@ TEST_F(ABCD, TheHandleOnACornerLeavesItsLetterReadable) {
                 EXPECT_EQ(covered.ColorAt(x, y), letter) << x << ", " << y;
             }
     EXPECT_GT(core, 3);
+    // The handle itself shows around the badge: its ring stands out (3:1) from the pad it covers.
+    const int32_t reach = 3 * Shell::ABCDEditor::kPadInset;
+    int32_t ring = 0;
+    for (int32_t y = 0; y < reach; ++y)
+        for (int32_t x = 0; x < reach; ++x)
+            if ((x > side + 2 || y > side + 2) &&
+                ContrastRatio(covered.ColorAt(left - 2 + x, top - 2 + y),
+                              clear.ColorAt(left - 2 + x, top - 2 + y)) >= 3)
+                ++ring;
+    EXPECT_GT(ring, Shell::ABCDEditor::kPadInset);
     morph.RestoreSettings();
 }
 

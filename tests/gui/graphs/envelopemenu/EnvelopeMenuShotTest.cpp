@@ -108,6 +108,11 @@ TEST_P(EnvelopeMenuShot, TheMenuWithItsTypeIconsFitsASmallScreenAndOpensTheGridU
                 EXPECT_GE(nameStart - lastNameEnd, gap) << type;
                 lastNameEnd = nameStart + width;
             }
+            // The first and the last names keep a margin from the sides of the selector's panel.
+            const NControl& panel = *types.GetParent();
+            const int32_t margin = NStyleConvertSizeX(&menu, 4);
+            EXPECT_GE(types.GetXInParent(), margin);
+            EXPECT_GE(panel.GetWidth() - types.GetXInParent() - types.GetWidth(), margin);
         }
         // Info texts wrapped to fit get the height their lines need at the width they were given.
         for (NControl* box :

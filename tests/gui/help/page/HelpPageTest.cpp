@@ -26,8 +26,10 @@
 namespace {
 
 constexpr const char* kSeparator = "<justify><s/></justify>";
-constexpr const char* kMeaning = "<center invert=1 singleline=1><l2>Control meaning</l2></center>";
-constexpr const char* kUsage = "<center invert=1 singleline=1><l2>General control usage</l2></center>";
+constexpr const char* kMeaning =
+    "<center fill=000000FF singleline=1><clight><l2>Control meaning</l2></clight></center>";
+constexpr const char* kUsage =
+    "<center fill=000000FF singleline=1><clight><l2>General control usage</l2></clight></center>";
 constexpr const char* kHint =
     "<p/><p><i><cgreen>Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
     "key is captured by another application, try using Ctrl+F1, Shift+F1 or another combination."
@@ -151,7 +153,8 @@ TEST_F(HelpPage, ADarkStylesBannersLieOnItsRaisedSurfaceNotOnAnInvertedBar) {
     NWindow& window = MakeWindow();
     const std::string page = Page(window.AddChild<DarkDial>("dial", "<name>Gain</name> sets the level."));
     EXPECT_EQ(page.find("invert=1"), std::string::npos);
-    const std::string bar = "<center fill=3A414BFF singleline=1><l2>";
+    // The bar's lighter middle is the raised surface.
+    const std::string bar = "<center fill=2D333BFF singleline=1><l2>";
     EXPECT_NE(page.find(bar + "Control meaning</l2></center>"), std::string::npos) << page;
     EXPECT_NE(page.find(bar + "General control usage</l2></center>"), std::string::npos) << page;
 }
@@ -202,14 +205,16 @@ TEST_F(HelpPage, TheFullPageReadsInOrderWithEveryFixedTextTranslated) {
     dial.AddChild<Part>("part", "<name>Part</name> of it.");
     EXPECT_EQ(
         Page(dial),
-        std::string(kHelpTagSets) + "<center invert=1 singleline=1><l2>" + marked("Control meaning") +
-            "</l2></center>" + kSeparator + "<name>Gain</name> sets the level." + kSeparator +
-            "<name>Part</name> of it." + "<p/><p><i><cgreen>" +
+        std::string(kHelpTagSets) + "<center fill=000000FF singleline=1><clight><l2>" +
+            marked("Control meaning") + "</l2></clight></center>" + kSeparator +
+            "<name>Gain</name> sets the level." + kSeparator + "<name>Part</name> of it." +
+            "<p/><p><i><cgreen>" +
             marked("Move mouse cursor on a control and press F1 to get detailed info about it. If the F1 "
                    "key is captured by another application, try using Ctrl+F1, Shift+F1 or another "
                    "combination.") +
-            "</cgreen></i></p><p/><center invert=1 singleline=1><l2>" + marked("General control usage") +
-            "</l2></center><tr><td><justify></justify>A dial sets a value." +
+            "</cgreen></i></p><p/><center fill=000000FF singleline=1><clight><l2>" +
+            marked("General control usage") +
+            "</l2></clight></center><tr><td><justify></justify>A dial sets a value." +
             "<li><control>Drag</control> turns it.</li>" +
             "<li><control>Right mouse button</control> selects default value.</li></td></tr>");
 }

@@ -12,6 +12,8 @@
 #include "gui/presets/NPresetWindow.h"
 #include "gui/styles/NStyle.h"
 #include "gui/styles/gallery/GalleryLooks.h"
+#include "gui/widgets/NEdit.h"
+#include "gui/widgets/NKeyboardControl.h"
 #include "presets/NPresetLibrary.h"
 #include "presets/NPresetManagerT.h"
 
@@ -118,6 +120,11 @@ TEST_P(PresetCommandsShot, FolderPromptAndImportQuestion) {
         ASSERT_NE(prompt, nullptr);
         prompted = true;
         Shoot(*prompt, "folderprompt");
+        // The keyboard keeps the edit field's distance from the window's sides.
+        const NControl& field = prompt->GetEditor();
+        const NControl& keys = prompt->GetKeyboard();
+        EXPECT_EQ(keys.GetWindowX(), field.GetWindowX());
+        EXPECT_EQ(keys.GetWindowX() + keys.GetWidth(), field.GetWindowX() + field.GetWidth());
         prompt->GetCancelButton()->Click(0, 0);
     });
     window.OnFolderAdd();

@@ -5,13 +5,17 @@
 #include "GalleryLooks.h"
 
 #include "data/module/NModule.h"
+#include "data/xml/NXMLItem.h"
 #include "foundation/events/NEventProcessor.h"
 #include "graphics/NDrawerToNBitmap.h"
+#include "gui/help/NHelpText.h"
+#include "gui/help/NHelpViewer.h"
 #include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/system/NWindows.h"
 #include "gui/system/windowless/NWindowSystemWindowless.h"
 #include "gui/widgets/NStatic.h"
 #include "gui/widgets/NTabSet.h"
+#include "gui/widgets/NUsageHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +208,48 @@ TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
     }
 }
 
+// A help page's section banner: its title's colour reads as body text (7:1) on every row of its bar, the
+// lighter middle of the bar's gradient too.
+TEST_P(GalleryOnTheDesktop, HelpBannerTitlesReadAsBodyTextAlongTheWholeBar) {
+    window_ = std::make_unique<NWindow>(nullptr, "help", "Help", false);
+    window_->SetCaptionType(NCaptionType::None);
+    window_->EditState().autoSaveState = false;
+    auto& page = window_->AddChild<NStatic>("page", NString(), true);
+    window_->SetLinkedControl(&page);
+    NXMLItem item;
+    item.SetAttribute(kHelpInfoKey, "<name>Gain</name> sets the level.");
+    constexpr std::array<NUsageLine, 1> kLines{{{"<control>Drag</control> turns it."}}};
+    NWriteUsageHelp(item, "Dial", "A dial sets a value.", kLines, false);
+    page.SetContent(NMakeHelpPageContent(NBuildHelpPage(page, item)));
+    window_->ShowWindow();
+    Pump();
+    window_->SetWindowRectangle({0, 0, Style().ConvertSizeX(500) - 1, Style().ConvertSizeY(200) - 1});
+    const NBitmap image = Image(*window_);
+    // The bar's rows: those whose colour a little way in differs from the page's, down to the first gap.
+    const int32_t x = page.GetWindowX() + Style().ConvertSizeX(12);
+    const NColor ground = image.ColorAt(x, page.GetWindowY() + page.GetHeight() - 2);
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t y = page.GetWindowY(); y < page.GetWindowY() + page.GetHeight() && bottom < 0; ++y) {
+        const bool onBar = ContrastRatio(image.ColorAt(x, y), ground) > 1.3;
+        if (onBar && top < 0)
+            top = y;
+        else if (!onBar && top >= 0)
+            bottom = y - 1;
+    }
+    ASSERT_GT(top, 0);
+    ASSERT_GT(bottom, top + Style().ConvertSizeY(10));
+    // The title's ink: the pixel most unlike the bar in the bar's middle row.
+    const int32_t middle = (top + bottom) / 2;
+    const NColor bar = image.ColorAt(x, middle);
+    NColor ink = bar;
+    for (int32_t at = x; at < page.GetWindowX() + page.GetWidth() - Style().ConvertSizeX(12); ++at)
+        if (ContrastRatio(image.ColorAt(at, middle), bar) > ContrastRatio(ink, bar))
+            ink = image.ColorAt(at, middle);
+    for (int32_t y = top + 1; y < bottom; ++y)
+        EXPECT_GE(ContrastRatio(ink, image.ColorAt(x, y)), 7.0) << y - top;
+}
+
 TEST_P(GalleryOnTheDesktop, NoControlPaintsOutsideItsRectangle) {
     Build(StyleGallery::kAllSections);
     constexpr int32_t kAround = 6;
@@ -274,6 +320,12 @@ TEST_P(GalleryOnTheDesktop, CaptionedWindowsOfEachTypeAreSavedForLooking) {
                 EXPECT_LE(button->GetHeight(), panel.GetHeight());
             }
             EXPECT_EQ(shown, 5);
+            // The band is as high as the panel over it at every size: its last row, left of the centred
+            // title, is still the band's colour.
+            const NBitmap image = Image(window);
+            const int32_t x = panel.GetWindowX() + 3;
+            EXPECT_EQ(image.ColorAt(x, panel.GetWindowY() + panel.GetHeight() - 1),
+                      image.ColorAt(x, panel.GetWindowY() + 2));
         }
         images.push_back(Image(window));
         left += window.GetWidth() + 8;

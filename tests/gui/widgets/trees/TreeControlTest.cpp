@@ -561,9 +561,9 @@ TEST_F(TreeTest, IndentCrossesAndCheckBoxesGrowWithTheStyleOnce) {
     NRect row;
     ASSERT_EQ(tree.GetItemRectangle(a, row), 1);
     const NRect area = tree.GetClientRectangle();
-    // A is at depth 1 below the shown root: its content starts two indents of 21 and a margin of 3 in.
+    // A is at depth 1 below the shown root: its content starts two indents of 21 and a margin of 6 in.
     const NRect box = tree.GetCheckBoxRectangle(a, row.top - area.top);
-    EXPECT_EQ(box.left, area.left + 3 + 2 * 21);
+    EXPECT_EQ(box.left, area.left + 6 + 2 * 21);
     EXPECT_EQ(box.right - box.left + 1, tree.GetCheckBoxSize() * 3 / 2);
     EXPECT_EQ(tree.GetCheckBoxItemAt({box.right, (box.top + box.bottom) / 2}), a);
     ASSERT_FALSE(scaled.crosses.empty());
