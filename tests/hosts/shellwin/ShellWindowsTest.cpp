@@ -491,6 +491,32 @@ TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
     }
 }
 
+TEST_F(ABCD, TheSlotsAreReadByOneInstanceForTheWindowsLifeAndReadAgainAfterALoad) {
+    // A state whose slot A (live) holds Tone 0.6, loaded during a drag.
+    MakeSlots();
+    shell.SetParameter(1, 0.6, false);
+    NXMLItem state("settings");
+    NStoreContext store(NStoreContext::Direction::Store, state);
+    shell.Store(store);
+    shell.SetParameter(1, 0.0, false);
+    const int32_t made = gEffectsMade.load();
+    Shell::ABCDEditor morph(editor, shell);
+    EXPECT_EQ(gEffectsMade.load() - made, 1);
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][0], 0.0);
+    for (int32_t load = 0; load < 3; ++load) {
+        morph.MoveHandle(1.0, 0.0);
+        NStoreContext again(NStoreContext::Direction::Load, state);
+        shell.Store(again);
+        morph.MoveHandle(0.5, 0.0);
+        EXPECT_NEAR(shell.GetParameter(1), 0.8, 1e-9) << load;
+    }
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][0], 0.6);
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][1], 1.0);
+    EXPECT_EQ(gEffectsMade.load() - made, 1);
+    morph.RestoreSettings();
+    EXPECT_NEAR(shell.GetParameter(1), 0.6, 1e-9);
+}
+
 TEST_F(ABCD, ASlotLeftWhileMorphingKeepsItsOwnSettings) {
     // Program changes while the window is open: each slot that is left keeps its own Tone, never the
     // morph, and a cancel leaves the slot last switched to as it was loaded.
