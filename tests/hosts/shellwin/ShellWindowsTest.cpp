@@ -2,7 +2,10 @@
 #include "data/module/NConfiguration.h"
 #include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/dialogs/NEditTextDialog.h"
+#include "gui/dialogs/NMessageBoxes.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/presets/NPresetMenu.h"
 #include "gui/system/NToolkitEditorLink.h"
@@ -26,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -870,6 +874,82 @@ TEST_F(AGC, WithoutAudioShowsNoBoxWhenTheHostClosedTheEditorAsTheMeasurementEnde
     EXPECT_DOUBLE_EQ(Gain(), before);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+/// The dialogs of this process on the screen.
+int32_t ShownDialogs(NWindows& manager) {
+    int32_t shown = 0;
+    for (NControl* window : manager.GetTopLevelControls())
+        if (window->IsWindowVisible() && window->GetState().dialog)
+            ++shown;
+    return shown;
+}
+
+// The host's close reaches only the shell here (no adapter closes the editor's windows): every modal loop
+// that the editor's controls run over it ends with its cancel answer through the shell, nested loops
+// included, and nothing stays on the screen.
+TEST_F(ShellEditorWindows, EveryModalLoopOverTheEditorEndsCancelledWhenTheHostClosesIt) {
+    int32_t shownAfterTheClose = 0;
+    // Inside the innermost loop: the host closes the editor; a step later, what is still open is counted
+    // and closed, so that a loop left running ends all the same.
+    const auto closeInside = [&] {
+        Desktop().Post([&] { shell.SetEditorOpen(false); });
+        Desktop().Post([&] {
+            shownAfterTheClose = ShownDialogs(Manager());
+            for (NControl* window : Manager().GetTopLevelControls())
+                if (window->IsWindowVisible() && window->GetState().dialog)
+                    window->CloseWindow(kModalCancelled);
+        });
+    };
+    const auto question = [&](NControl* owner) {
+        return NShowQuestionMessage(NMakeTextContent(NString("Reset?")), owner, true) ? 1 : 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<int32_t()> run;
+        int32_t cancelled;
+    };
+    const Case cases[] = {
+        {"a question", [&] { return question(shellEditor); }, 0},
+        {"a typed value",
+         [&] {
+             NString text("1");
+             return NShowEditTextDialog(NMakeTextContent(NString("Value")), text, true, shellEditor) ? 1 : 0;
+         },
+         0},
+        {"a menu",
+         [&] {
+             NMenu menu(shellEditor, "TestMenu");
+             menu.AddItem(NString("One"), std::nullopt, 1);
+             NRunModal(menu, shellEditor);
+             return menu.GetChosenId();
+         },
+         -1},
+        {"a question inside a window",
+         [&] {
+             NWindow window(shellEditor, "Outer", NString("Outer"), false);
+             window.SetSize(200, 100);
+             int32_t inner = -1;
+             Desktop().Post([&] {
+                 closeInside();
+                 inner = question(&window);
+             });
+             const int32_t outer = NRunModal(window, shellEditor);
+             return inner == 0 && outer == kModalCancelled ? 0 : 1;
+         },
+         0},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        shell.SetEditorOpen(true);
+        shownAfterTheClose = -1;
+        if (std::string(one.name) != "a question inside a window")
+            closeInside();
+        EXPECT_EQ(one.run(), one.cancelled);
+        Pump();
+        EXPECT_EQ(shownAfterTheClose, 0);
+        EXPECT_EQ(ShownDialogs(Manager()), 0);
+    }
 }
 
 TEST_F(ShellEditorWindows, PresetMenuOverTheEditorEndsWithoutChoiceWhenTheHostClosesTheEditor) {
