@@ -413,6 +413,17 @@ protected:
         Process(1);
         host.automation.clear();
     }
+    /// The slots of `MakeSlots`, and a state whose live slot A holds Tone 0.6 with B to D as made; the live
+    /// Tone is 0 again afterwards.
+    NXMLItem SlotsAndAStateWithToneInA() {
+        MakeSlots();
+        shell.SetParameter(1, 0.6, false);
+        NXMLItem state("settings");
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell.Store(store);
+        shell.SetParameter(1, 0.0, false);
+        return state;
+    }
     /// The morph window while `OnPresetMorph` runs it.
     Shell::ABCDEditor* Morph() {
         for (NControl* window : Manager().GetTopLevelControls())
@@ -458,14 +469,8 @@ TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
 }
 
 TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
-    // A state whose live Tone is 0.6, with slots B to D as made; loaded while the window is open, by the
-    // host or a program change.
-    MakeSlots();
-    shell.SetParameter(1, 0.6, false);
-    NXMLItem state("settings");
-    NStoreContext store(NStoreContext::Direction::Store, state);
-    shell.Store(store);
-    shell.SetParameter(1, 0.0, false);
+    // Loaded while the window is open, by the host or a program change.
+    NXMLItem state = SlotsAndAStateWithToneInA();
     struct Case {
         const char* name;
         bool moveAfterLoad;
@@ -496,13 +501,8 @@ TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
 }
 
 TEST_F(ABCD, TheSlotsAreReadByOneInstanceForTheWindowsLifeAndReadAgainAfterALoad) {
-    // A state whose slot A (live) holds Tone 0.6, loaded during a drag.
-    MakeSlots();
-    shell.SetParameter(1, 0.6, false);
-    NXMLItem state("settings");
-    NStoreContext store(NStoreContext::Direction::Store, state);
-    shell.Store(store);
-    shell.SetParameter(1, 0.0, false);
+    // Loaded during a drag.
+    NXMLItem state = SlotsAndAStateWithToneInA();
     const int32_t made = gEffectsMade.load();
     Shell::ABCDEditor morph(editor, shell);
     EXPECT_EQ(gEffectsMade.load() - made, 1);
