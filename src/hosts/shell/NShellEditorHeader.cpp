@@ -289,7 +289,7 @@ void NNimbrelAudioEffectPlugin::BuildEditor() {
     if (editor == nullptr)
         return;
     // Modal windows that the editor's controls run over it (menus, questions, the curve's and the
-    // analyser's windows, typed values) end with the editor too.
+    // analyser's windows, text entries) end with the editor too.
     const std::weak_ptr<const void> life = WatchLife();
     NSetModalRunner(*editor, [this, life](NControl& window, NWindowOwner owner) {
         return life.expired() ? window.ShowModal(owner) : RunModal(window, owner);
