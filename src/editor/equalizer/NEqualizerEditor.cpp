@@ -5,6 +5,7 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NContentData.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/graphs/NAreasEditor.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/layout/NLayoutSide.h"
@@ -176,7 +177,7 @@ void NEqualizerEditor::OnAreasButton() {
     auto window = std::make_unique<NAreasEditor>(this, NString(kAreasWindowId), effect_.GetAreas());
     window->changeEvent.AddHandler(this, &NEqualizerEditor::OnAreasChanged);
     areasEditor_ = window.get();
-    window->ShowModal(NWindowOwner::Keep());
+    NRunModal(*window, NWindowOwner::Keep());
     if (!self.IsAlive())
         return;
     areasEditor_ = nullptr;

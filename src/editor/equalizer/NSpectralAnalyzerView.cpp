@@ -10,6 +10,7 @@
 #include "foundation/NException.h"
 #include "foundation/NTranslate.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/system/NClipboard.h"
 #include "values/NStoreContext.h"
 
@@ -457,7 +458,7 @@ void NSpectralAnalyzerView::ShowSettingsWindow(NControl* owner, bool full) {
         settingsWindow_ = std::make_unique<NSpectralAnalyzerSettingsWindow>(
             *this, full, NSpectralAnalyzerSettingsWindow::Density::Dense);
     }
-    settingsWindow_->ShowModal(owner);
+    NRunModal(*settingsWindow_, owner);
 }
 
 void NSpectralAnalyzerView::ConfigureAnalyzer(bool rebuildChains) {

@@ -5,6 +5,7 @@
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NControl.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/controls/NTopLevelWindow.h"
 #include "gui/widgets/NStringListBoxWithTree.h"
 #include "plugin/audio/NAudioPlugin.h"
@@ -51,7 +52,7 @@ int32_t NSelectParameter(NControl& anchor, NAudioPlugin& plugin, int32_t current
     if (shown != nullptr)
         *shown = selector->Watch();
     // `shown` may lie in a window that the loop deleted: it is the caller's to clear once it knows.
-    const int32_t result = selector->ShowModal(owner);
+    const int32_t result = NRunModal(*selector, owner);
     int32_t chosen = -1;
     if (result != kModalAccepted || !anchorWatch.IsAlive() || !selector->GetChosenId(chosen))
         return -1;

@@ -89,8 +89,8 @@ void NSetModalRunner(const NControl& root, NModalRunner runner) {
         runners.push_back({&root, root.Watch(), std::move(runner)});
 }
 
-int32_t NRunModal(NControl& window, NControl* owner) {
-    const NControl* root = &NOwnerRoot(owner != nullptr ? *owner : window);
+int32_t NRunModal(NControl& window, NWindowOwner owner) {
+    const NControl* root = &NOwnerRoot(owner.GetControl() != nullptr ? *owner.GetControl() : window);
     for (const Runner& entry : GetLoops().runners) {
         if (entry.root == root && entry.life.Get() == root) {
             // A copy: the runner may be replaced or removed while its loop runs.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/controls/NTopLevelWindow.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -36,17 +38,20 @@ bool NIsInModalLoop(const NControl& root) noexcept;
 /// returned. False, with nothing kept, when no such loop runs.
 bool NRunAfterModalLoops(const NControl& root, std::function<void()> action);
 
-/// Runs `window` modally over `owner` (a control of the window it blocks, or null) and answers the modal
-/// result, the way the owner of a root keeps the modal loops of its windows: a plug-in, for instance,
-/// ends them when the host closes its editor. `window` outlives the call.
-using NModalRunner = std::function<int32_t(NControl& window, NControl* owner)>;
+/// Runs `window` modally over `owner` (as `NControl::ShowModal` takes it: a control of the window it
+/// blocks, none, or the owner `window` has) and answers the modal result, the way the owner of a root
+/// keeps the modal loops of its windows: a plug-in, for instance, ends them cancelled when the host closes
+/// its editor. `window` outlives the call.
+using NModalRunner = std::function<int32_t(NControl& window, NWindowOwner owner)>;
 
 /// Installs `runner` for the modal windows over `root`'s windows (`root` being the end of their owner
 /// chains), replacing the one before; an empty runner removes it. Its installer removes it before `root`
 /// goes; one left for a root that went is never called.
 void NSetModalRunner(const NControl& root, NModalRunner runner);
 
-/// Runs `window` modally over `owner` through the runner installed for `owner`'s root (`window`'s own
-/// when `owner` is null); `ShowModal` when there is none. The modal result. After it, the caller touches
-/// only what it proves alive: the loop may have outlived the owner, `window` excepted.
-int32_t NRunModal(NControl& window, NControl* owner);
+/// Runs `window` modally over `owner` through the runner installed for `owner`'s root (the root of
+/// `window`'s own owner chain when `owner` keeps that owner or is null); `ShowModal` when there is none.
+/// Every modal loop over a plug-in editor runs through here, so that the editor's keeper ends them all
+/// one way. The modal result. After it, the caller touches only what it proves alive: the loop may have
+/// outlived the owner, `window` excepted.
+int32_t NRunModal(NControl& window, NWindowOwner owner);

@@ -3,6 +3,7 @@
 #include "foundation/events/NEventLock.h"
 #include "foundation/text/NBaseLetter.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NDialogSizing.h"
 #include "gui/dialogs/NModalFrame.h"
 #include "gui/layout/NLayoutSide.h"
@@ -157,7 +158,7 @@ bool NShowEditTextDialog(NContentRef info, NString& text, bool showCancel, NCont
                          const NString& caption, const NCharFilter::Interface* filter, bool password) {
     const NModalFrame frame(owner);
     NEditTextDialog dialog(owner, std::move(info), text, showCancel, caption, filter, password, false);
-    const int32_t result = dialog.ShowModal(owner);
+    const int32_t result = NRunModal(dialog, owner);
     if (result != kModalAccepted || frame.OwnerIsGone())
         return false;
     text = dialog.GetEditor().GetText();

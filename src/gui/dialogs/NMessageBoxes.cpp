@@ -2,6 +2,7 @@
 
 #include "foundation/NTranslate.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NDialogSizing.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/dialogs/NModalFrame.h"
@@ -53,7 +54,7 @@ int32_t RunBox(NContentRef message, NControl* owner, const NString& caption, con
         NControlWriteLock lock(box);
         box.ComputeOwnMinimalSize();
     }
-    const int32_t result = box.ShowModal(NWindowOwner::Keep());
+    const int32_t result = NRunModal(box, NWindowOwner::Keep());
     return frame.OwnerIsGone() ? kModalCancelled : result;
 }
 

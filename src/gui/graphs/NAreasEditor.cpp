@@ -7,6 +7,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/presets/NPresetBar.h"
 #include "gui/presets/NPresetMenu.h"
@@ -394,7 +395,7 @@ bool NAreasEditor::ShowPresetMenu() {
                         NTranslate("Closes this menu."));
     if (!edit || !self.IsAlive())
         return false;
-    ShowModal(NWindowOwner::Keep());
+    NRunModal(*this, NWindowOwner::Keep());
     return true;
 }
 

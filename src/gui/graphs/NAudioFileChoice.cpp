@@ -2,6 +2,7 @@
 
 #include "data/files/NDirectoryIterator.h"
 #include "foundation/NTranslate.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/controls/NTopLevelWindow.h"
 #include "gui/files/NFileDialog.h"
 
@@ -22,7 +23,7 @@ bool NChooseAudioFile(NControl& owner, const NString& title, NString& path) {
     filter.extensions.Sort();
     filters.Add(std::move(filter));
     NFileDialog dialog(kAudioFileDialogId, false, title, &filters, NString());
-    if (dialog.ShowModal(&owner) != kModalAccepted)
+    if (NRunModal(dialog, &owner) != kModalAccepted)
         return false;
     path = dialog.GetFilePath();
     return !path.IsEmpty();

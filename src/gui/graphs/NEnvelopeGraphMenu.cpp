@@ -9,6 +9,7 @@
 #include "foundation/time/NRandom.h"
 #include "graphics/NFont.h"
 #include "gui/controls/NControlGuards.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/layout/NLayoutOccupyBorder.h"
@@ -409,7 +410,7 @@ int32_t NEnvelopeGraphMenu::ExecuteMenu() {
         if (NWindowSystem* system = NControlWindowSystem())
             MoveWithinWorkArea(system->GetCursorPos());
         // The modal loop runs posted events: the host may close the editor meanwhile.
-        const int32_t result = ShowModal(&editor_);
+        const int32_t result = NRunModal(*this, &editor_);
         if (!OwnerAlive())
             return result;
         if (result == kResultInsertPoint)
@@ -694,7 +695,7 @@ void NEnvelopeGraphMenu::OnUnitsMenu(NOnClickParams& params) {
         for (int32_t units = kFirstUnits; units <= kLastUnits; ++units)
             menu.AddItem(NIntToString(units), icon(units), units);
         const NControlWatch self = Watch();
-        menu.ShowModal(this);
+        NRunModal(menu, this);
         const int32_t chosen = menu.GetChosenId();
         if (!self.IsAlive() || !OwnerAlive() || chosen < 0)
             return;

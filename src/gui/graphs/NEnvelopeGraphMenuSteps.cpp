@@ -1,5 +1,6 @@
 #include "foundation/NTranslate.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/graphs/NEnvelopeGraphMenu.h"
 #include "gui/graphs/NStepSequencerEditor.h"
@@ -27,7 +28,7 @@ bool NEnvelopeGraphMenu::RunStepSequencer() {
         window.GetGraph().SetResetValue(graph_.GetFillBase());
         window.UseStyleOf(this);
         const NControlWatch self = Watch();
-        result = window.ShowModal(this);
+        result = NRunModal(window, this);
         if (!self.IsAlive() || !OwnerAlive())
             return false;
     }

@@ -2,6 +2,7 @@
 // advanced, step-sequencer and harmonics-generator windows (tool windows the editor owns).
 #include "foundation/NTranslate.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NSignalGeneratorEditor.h"
 #include "gui/graphs/NSignalGeneratorEditorAdvanced.h"
@@ -18,7 +19,7 @@ void NSignalGeneratorEditor::OnCustomShapeEdit(NOnClickParams&) {
     editor.changeEvent.AddHandler(this, &NSignalGeneratorEditor::OnCustomShapeChange);
     // The window's Cancel restores the curve and announces that; the announcement is made once, below.
     editor.GetCancelButton()->clickEvent.AddHandler(this, &NSignalGeneratorEditor::OnCustomShapeCancel);
-    const int32_t result = editor.ShowModal(this);
+    const int32_t result = NRunModal(editor, this);
     // A host may have closed the editor meanwhile; the generator then went with it or its owner.
     if (!self.IsAlive())
         return;

@@ -5,6 +5,7 @@
 #include "foundation/NException.h"
 #include "foundation/containers/NStringList.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/help/NDocumentation.h"
 #include "gui/system/NWindowServices.h"
@@ -53,7 +54,7 @@ std::optional<NString> AskForFile(NControl& window) {
     const NString start = StartFolder();
     if (!start.IsEmpty())
         dialog.SetPath(start, false);
-    if (dialog.ShowModal(&window) != kModalAccepted)
+    if (NRunModal(dialog, &window) != kModalAccepted)
         return std::nullopt;
     return dialog.GetFilePath();
 }

@@ -7,6 +7,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NPathText.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NViewerWindow.h"
 #include "gui/help/NBrowser.h"
 #include "gui/help/NDocumentation.h"
@@ -267,7 +268,7 @@ NContentRef NMakeHelpPageContent(const NString& page) {
 void NShowHelpText(NContentRef content, NControl* parent, const NString& caption) {
     const ForcedCursorOff cursorOff;
     const std::unique_ptr<NViewerWindow> viewer = MakeViewer(std::move(content), parent, caption);
-    viewer->ShowModal(NWindowOwner::Keep());
+    NRunModal(*viewer, NWindowOwner::Keep());
 }
 
 bool NShowHelpPage(NContentRef content, NControl* parent, const NString& caption) {
@@ -278,7 +279,7 @@ bool NShowHelpPage(NContentRef content, NControl* parent, const NString& caption
     button.SetModalValue(kModalYes);
     button.SetHelpText(NTranslate(kBrowserButtonHelp));
     AddFirstButton(*viewer, button);
-    const int32_t result = viewer->ShowModal(NWindowOwner::Keep());
+    const int32_t result = NRunModal(*viewer, NWindowOwner::Keep());
     // An editor closed by the host meanwhile leaves nothing to document.
     if (parent != nullptr && !parentWatch.IsAlive())
         return false;

@@ -6,6 +6,7 @@
 #include "data/xml/NXMLItem.h"
 #include "foundation/containers/NStringList.h"
 #include "foundation/text/NBaseLetter.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/files/NFileSelector.h"
 #include "gui/presets/NPresetWindowCommands.h"
@@ -40,7 +41,7 @@ NString ChooseFolderFile(NPresetWindow& window, bool save) {
     NFileDialog dialog(kFolderFileDialog, save,
                        NTranslate(save ? "Export preset directory" : "Import preset directory"), &filters,
                        NString(), kFileSelectorDefault);
-    if (dialog.ShowModal(&window) != kModalAccepted)
+    if (NRunModal(dialog, &window) != kModalAccepted)
         return NString();
     return dialog.GetFilePath();
 }

@@ -7,6 +7,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NFormatter.h"
 #include "graphics/NBitmap.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/files/NFileDialog.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
@@ -61,7 +62,7 @@ bool ChooseDefinitionFile(NControl& owner, bool saveMode, const char* title, NSt
     NFileDialog dialog(NString(NBaseStyleConfiguration::kDefinitionDialogId), saveMode, NTranslate(title),
                        &filters, NString());
     const NControlWatch present = owner.Watch();
-    if (dialog.ShowModal(&owner) != kModalAccepted || !present.IsAlive())
+    if (NRunModal(dialog, &owner) != kModalAccepted || !present.IsAlive())
         return false;
     path = dialog.GetFilePath();
     return !path.IsEmpty();
@@ -354,6 +355,6 @@ void NBaseStyleConfiguration::OnPresetLoaded(NOnNotifyParams&) {
 
 bool NBaseStyle::Configure(NControl* owner) {
     auto window = std::make_unique<NBaseStyleConfiguration>(owner, *this);
-    window->ShowModal(NWindowOwner::Keep());
+    NRunModal(*window, NWindowOwner::Keep());
     return window->IsChanged();
 }

@@ -5,6 +5,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/richtext/NSTML.h"
 #include "gui/styles/NTexturedStyle.h"
@@ -205,6 +206,6 @@ void NTexturedStyleConfiguration::OnFactorChanged(NOnNotifyParams&) {
 
 bool NTexturedStyle::Configure(NControl* owner) {
     auto window = std::make_unique<NTexturedStyleConfiguration>(owner, *this);
-    window->ShowModal(owner);
+    NRunModal(*window, owner);
     return window->IsChanged();
 }

@@ -8,6 +8,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/controls/NDescriptionAttributes.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/presets/NPresetBar.h"
@@ -339,7 +340,7 @@ void NColorSelectButton::Click(int32_t x, int32_t y) {
     editor_ = editor->Watch();
 
     const NControlWatch self = Watch();
-    const int32_t result = editor->ShowModal(this);
+    const int32_t result = NRunModal(*editor, this);
     if (self.IsAlive()) {
         editor_ = NControlWatch();
         SetColor(result == kModalAccepted ? editor->GetColor() : before);

@@ -6,6 +6,7 @@
 #include "foundation/threads/NSynchronizationObject.h"
 #include "gui/controls/NControlGuards.h"
 #include "gui/controls/NControlValue.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/layout/NLayoutSide.h"
 #include "gui/system/NWindowSystem.h"
 #include "gui/widgets/NButton.h"
@@ -130,7 +131,7 @@ void NControlValue::RunGroupedValueMenu(const std::vector<NString>& texts, const
 
     // The modal loop works off posted events, whose handlers may delete this control.
     const NControlWatch self = Watch();
-    const int32_t result = window.ShowModal(this);
+    const int32_t result = NRunModal(window, this);
     if (!self.IsAlive() || result < kFirstStepResult)
         return;
     NOnItemParams<int32_t> chosen{nullptr, this, result - kFirstStepResult};

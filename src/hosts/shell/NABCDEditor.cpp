@@ -256,6 +256,13 @@ NNimbrelAudioEffectPlugin::ABCDEditor::ABCDEditor(NControl* owner, NNimbrelAudio
     default:
         break;
     }
+    if (shell_.effectFunction_ != nullptr) {
+        // Never prepared for audio: the live instance plays on untouched while the slots are read.
+        scratch_ = std::make_unique<NNimbrelAudioEffectPlugin>();
+        scratch_->GetProcessingContext().settingsOnly = true;
+        scratch_->Initialize(shell_.GetProductName(), shell_.GetMakerName(), shell_.effectFunction_,
+                             shell_.effectEditorSize_);
+    }
     TakeLiveSettings();
 }
 
@@ -306,14 +313,9 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::ReadSlots() {
         for (size_t slot = 1; slot < whole.sources.size(); ++slot)
             whole.sources[slot] = adapter->TakeMorphSource();
     }
-    if (shell_.effectFunction_ == nullptr)
+    if (scratch_ == nullptr)
         return;
-    // A scratch instance, never prepared for audio, reads each slot: the live one plays on untouched.
-    NNimbrelAudioEffectPlugin scratch;
-    // It only reads settings: its effect sets up nothing that processing or a display would use.
-    scratch.GetProcessingContext().settingsOnly = true;
-    scratch.Initialize(shell_.GetProductName(), shell_.GetMakerName(), shell_.effectFunction_,
-                       shell_.effectEditorSize_);
+    NNimbrelAudioEffectPlugin& scratch = *scratch_;
     std::vector<NString> ids;
     ids.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)

@@ -22,10 +22,12 @@ class NButton;
 /// points, are reported where their values change. A move that changes nothing updates and reports nothing.
 ///
 /// The four slots are read when the window is built, through a scratch instance of the same effect, so
-/// that opening the window changes nothing the audio thread plays. The table holds every parameter, the
-/// supplementary ones that hosts do not see included. A move sets the values under the plug-in lock as host
-/// automation does, with one update of the effect, and never takes the processing lock; the editor's
-/// controls and the effect's own displays (the gain axis) follow each move, and only parameters that
+/// that opening the window changes nothing the audio thread plays. The scratch only reads settings: it
+/// reads no file, starts no thread and sets up no analysis, and it stays for the window's life, so that a
+/// load made while the window is open costs only reading the four slots again. The table holds every
+/// parameter, the supplementary ones that hosts do not see included. A move sets the values under the plug-in
+/// lock as host automation does, with one update of the effect, and never takes the processing lock; the
+/// editor's controls and the effect's own displays (the gain axis) follow each move, and only parameters that
 /// hosts know are reported to them.
 ///
 /// A load that replaces the live settings while the window is open (a state from the host, a program
@@ -131,6 +133,8 @@ private:
     /// The adapters whose values blend as one object (a curve), with that object in slots A to D; their
     /// parameters are not blended one by one.
     std::vector<WholeBlend> wholes_;
+    /// The instance that reads the slots; null when the shell has no effect to make one of.
+    std::unique_ptr<NNimbrelAudioEffectPlugin> scratch_;
     NXMLItem savedSettings_;
     /// The shell's load count when the saved settings were taken.
     uint32_t loadsSeen_ = 0;

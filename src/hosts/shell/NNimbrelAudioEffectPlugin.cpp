@@ -11,7 +11,9 @@
 #include "plugin/special/NSpecialParameterFactory.h"
 #include "values/NStoreContext.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -276,24 +278,38 @@ void NNimbrelAudioEffectPlugin::UpdateChannelModeButton() {
 
 // The shell's windows.
 
-int32_t NNimbrelAudioEffectPlugin::RunModal(NControl& window, NControl* owner) {
+int32_t NNimbrelAudioEffectPlugin::RunModal(NControl& window, NWindowOwner owner) {
     const std::weak_ptr<const void> life = WatchLife();
-    const NControlWatch outer = modalWindow_;
-    modalWindow_ = window.Watch();
+    const NControl* const running = &window;
+    modalWindows_.push_back(window.Watch());
     const int32_t result = window.ShowModal(owner);
-    // A host that deleted the plug-in during the loop left nothing to restore.
-    if (!life.expired())
-        modalWindow_ = outer;
+    // A host that deleted the plug-in during the loop left nothing to take off.
+    if (!life.expired()) {
+        const auto entry =
+            std::find_if(modalWindows_.rbegin(), modalWindows_.rend(),
+                         [running](const NControlWatch& watch) { return watch.Get() == running; });
+        if (entry != modalWindows_.rend())
+            modalWindows_.erase(std::next(entry).base());
+        // Windows gone meanwhile are taken off as well.
+        std::erase_if(modalWindows_, [](const NControlWatch& watch) { return !watch.IsAlive(); });
+    }
     return result;
+}
+
+void NNimbrelAudioEffectPlugin::EndModalLoops() {
+    // Innermost first: each loop ends when its window does, and its handler unwinds on its own into the
+    // loop outside, which has ended already.
+    const std::vector<NControlWatch> running = modalWindows_;
+    for (auto entry = running.rbegin(); entry != running.rend(); ++entry)
+        if (NControl* modal = entry->Get())
+            modal->CloseWindow(kModalCancelled);
 }
 
 void NNimbrelAudioEffectPlugin::SetEditorOpen(bool open) {
     NAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(open);
     if (open)
         return;
-    // The loop ends when its window does; its handler unwinds on its own.
-    if (NControl* modal = modalWindow_.Get())
-        modal->CloseWindow(kModalCancelled);
+    EndModalLoops();
     if (settingsWindow_ != nullptr && settingsWindow_->IsWindowVisible())
         settingsWindow_->RequestClose();
 }

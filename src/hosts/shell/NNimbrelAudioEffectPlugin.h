@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class NShellEditorHeader;
 
@@ -171,12 +172,13 @@ public:
     static constexpr int32_t kAGCSteps = 40;
     static constexpr int32_t kAGCStepMs = 100;
 
-    /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
-    /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
-    /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it, and so do the
-    /// modal windows that others run over the editor through `NRunModal` (gui/controls/NModalLoops.h),
-    /// for which the editor's build installs it.
-    int32_t RunModal(NControl& window, NControl* owner);
+    /// Runs `window` modally over `owner` as one of the shell's modal loops, all of which a host closing
+    /// the editor (or deleting the plug-in) ends cancelled, the innermost first; the modal result.
+    /// `window` outlives the call (it is its caller's, who deletes it after the loop). The shell's own
+    /// windows and the main menu (hosts/shell/NShellMainMenu.h) run through it, and so do the modal
+    /// windows that the editor's controls run through `NRunModal` (gui/controls/NModalLoops.h), for which
+    /// the editor's build installs it.
+    int32_t RunModal(NControl& window, NWindowOwner owner);
 
     /// The base's handling; closing also ends the windows above (see there).
     void SetEditorOpen(bool open) override;
@@ -303,8 +305,11 @@ private:
     /// instance of it.
     NPluginInterfaceFunction effectFunction_ = nullptr;
     NEditorSize effectEditorSize_{};
-    /// The window that runs a modal loop of the shell now, for a host that closes the editor.
-    NControlWatch modalWindow_;
+    /// Ends every loop that runs through `RunModal`, cancelled.
+    void EndModalLoops();
+    /// The windows whose modal loops run through `RunModal` now, outermost first, for a host that closes
+    /// the editor. GUI thread.
+    std::vector<NControlWatch> modalWindows_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     /// Offline: a block carried a program change (audio thread only), a block waits for its switch (the
     /// worker makes no offline switch without it), and the switches the worker made, with their signal.

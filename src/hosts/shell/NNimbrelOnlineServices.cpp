@@ -9,6 +9,7 @@
 #include "foundation/text/NBaseLetter.h"
 #include "foundation/text/NFormatter.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/dialogs/NNoteWindow.h"
 #include "gui/help/NBrowser.h"
@@ -135,7 +136,7 @@ void NNimbrelAudioEffectPlugin::OnContactSupport(const NOnNotifyParams& params) 
         introduction.MakePrivate().SetTextFormat(kIntroductionTextFormat);
         NNoteWindow window(sender, "note", NString(), std::move(introduction));
         // The form comes back with what was typed until a post succeeds or the user gives up.
-        while (window.ShowModal(sender) == kModalAccepted && !gone()) {
+        while (NRunModal(window, sender) == kModalAccepted && !gone()) {
             try {
                 window.Submit(endpoint, subject, checkCode);
             } catch (const NException& error) {

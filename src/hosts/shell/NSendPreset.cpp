@@ -5,6 +5,7 @@
 #include "foundation/NTranslate.h"
 #include "foundation/time/NDateTime.h"
 #include "gui/controls/NControl.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/dialogs/NMessageBoxes.h"
 #include "gui/dialogs/NNoteWindow.h"
 #include "hosts/shell/NWebServer.h"
@@ -45,7 +46,7 @@ void NSendPreset(NAudioEffectPluginToAudioPluginAdapter& adapter, NControl* pare
     try {
         NNoteWindowWithAttachement form("SendPreset", NString());
         // The form comes back as it was until a submission succeeds or the user gives up.
-        while (form.ShowModal(parentWatch.Get()) == kModalAccepted && !gone()) {
+        while (NRunModal(form, parentWatch.Get()) == kModalAccepted && !gone()) {
             try {
                 Submit(adapter, form);
             } catch (const NException& error) {

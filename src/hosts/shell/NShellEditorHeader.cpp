@@ -288,9 +288,10 @@ void NNimbrelAudioEffectPlugin::BuildEditor() {
     auto* editor = dynamic_cast<NControl*>(GetEditor());
     if (editor == nullptr)
         return;
-    // Modal windows over the editor that are run elsewhere (the preset bar's menu) end with the editor too.
+    // Modal windows that the editor's controls run over it (menus, questions, the curve's and the
+    // analyser's windows, text entries) end with the editor too.
     const std::weak_ptr<const void> life = WatchLife();
-    NSetModalRunner(*editor, [this, life](NControl& window, NControl* owner) {
+    NSetModalRunner(*editor, [this, life](NControl& window, NWindowOwner owner) {
         return life.expired() ? window.ShowModal(owner) : RunModal(window, owner);
     });
     header_ = std::make_unique<NShellEditorHeader>(*this, *editor);

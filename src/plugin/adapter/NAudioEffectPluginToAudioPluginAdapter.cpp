@@ -201,16 +201,22 @@ void NAudioEffectPluginToAudioPluginAdapter::Initialize(const NString& productNa
     presetManager_.SetLibraryName(GetProductKey());
     // Loads repaint the editor while there is one, whatever thread runs them.
     presetManager_.SetDisplay(editorDisplay_.get());
-    NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Initialize",
-              [&] { LoadFactoryPresets(presetManager_.GetPresetFilePath()); });
+    const bool settingsOnly = context_.settingsOnly;
+    if (!settingsOnly)
+        NCatchAll("NAudioEffectPluginToAudioPluginAdapter::Initialize",
+                  [&] { LoadFactoryPresets(presetManager_.GetPresetFilePath()); });
 
     RegisterMIDIParameters();
     RebuildParameterIndex();
 
     editorMode_ = static_cast<int32_t>(GetEditorMode());
-    LoadDefaultSettings();
+    if (!settingsOnly)
+        LoadDefaultSettings();
     UpdateMaxBlockSize();
 
+    // Blocks and preset steps, which the worker serves, never reach an instance that only reads settings.
+    if (settingsOnly)
+        return;
     worker_ = std::make_unique<Worker>(*this);
     worker_->Start();
 }

@@ -119,7 +119,9 @@ public:
     /// Creates the effect through `function` (named `productName`), names the buses, attaches the effect
     /// host, builds the automation adapters and the MIDI parameters, loads the default settings. The effect
     /// shell calls it once, right after construction. Throws `NException` "Error creating plugin." when the
-    /// effect cannot be created.
+    /// effect cannot be created. An instance that only reads settings (`NProcessingContext::settingsOnly`,
+    /// set before) reads no preset library and no default settings from disk and starts no worker: its
+    /// settings are only what its holder loads into it.
     void Initialize(const NString& productName, const NString& makerName, NPluginInterfaceFunction function,
                     NEditorSize defaultEditorSize);
 

@@ -281,7 +281,9 @@ struct NProcessingContext {
     /// The holder's editor mode; borrowed, may be null.
     const int32_t* editorMode = nullptr;
     /// Set by a holder that only reads and writes settings through the instance, which never processes
-    /// audio or shows an editor: the effect skips the set-ups that only processing or a display use.
+    /// audio or shows an editor: the effect skips the set-ups that only processing or a display use, and
+    /// its adapter reads no preset library or default settings and starts no worker. Set before the
+    /// adapter's `Initialize`.
     bool settingsOnly = false;
 };
 

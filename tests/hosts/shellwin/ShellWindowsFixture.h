@@ -24,12 +24,15 @@ namespace shellwin {
 
 /// Counts every `UpdateFromParameters` of the test effects (the filter rebuild of a real effect).
 inline std::atomic<int32_t> gEffectUpdates{0};
+/// Counts the test effects made.
+inline std::atomic<int32_t> gEffectsMade{0};
 
 /// Two parameters: "Gain" (-24 ... 24 dB, the gain correction's target), which scales the signal, and
 /// "Tone" (0 ... 1), which does nothing.
 class TwoParameterEffect : public NAudioEffectPlugin {
 public:
     TwoParameterEffect() {
+        gEffectsMade.fetch_add(1);
         NDeclareNumberParameter(declarations_[0], "Gain", "gain", "", -24.0, 24.0, 0.0, "{+0.2} dB", nullptr);
         declarations_[0].flags |= NParameterFlag::kGain;
         NDeclareNumberParameter(declarations_[1], "Tone", "tone", "", 0.0, 1.0, 0.5, "{0.2}", nullptr);

@@ -2,7 +2,10 @@
 #include "data/module/NConfiguration.h"
 #include "data/module/NLibraryEntry.h"
 #include "foundation/text/NFormatter.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/dialogs/NEditTextDialog.h"
+#include "gui/dialogs/NMessageBoxes.h"
 #include "gui/dialogs/NMessageDialogWindow.h"
 #include "gui/presets/NPresetMenu.h"
 #include "gui/system/NToolkitEditorLink.h"
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -410,6 +414,17 @@ protected:
         Process(1);
         host.automation.clear();
     }
+    /// The slots of `MakeSlots`, and a state whose live slot A holds Tone 0.6 with B to D as made; the live
+    /// Tone is 0 again afterwards.
+    NXMLItem SlotsAndAStateWithToneInA() {
+        MakeSlots();
+        shell.SetParameter(1, 0.6, false);
+        NXMLItem state("settings");
+        NStoreContext store(NStoreContext::Direction::Store, state);
+        shell.Store(store);
+        shell.SetParameter(1, 0.0, false);
+        return state;
+    }
     /// The morph window while `OnPresetMorph` runs it.
     Shell::ABCDEditor* Morph() {
         for (NControl* window : Manager().GetTopLevelControls())
@@ -455,14 +470,8 @@ TEST_F(ABCD, OpeningPlaysNothingNewAndCancellingRestoresAndTellsTheHost) {
 }
 
 TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
-    // A state whose live Tone is 0.6, with slots B to D as made; loaded while the window is open, by the
-    // host or a program change.
-    MakeSlots();
-    shell.SetParameter(1, 0.6, false);
-    NXMLItem state("settings");
-    NStoreContext store(NStoreContext::Direction::Store, state);
-    shell.Store(store);
-    shell.SetParameter(1, 0.0, false);
+    // Loaded while the window is open, by the host or a program change.
+    NXMLItem state = SlotsAndAStateWithToneInA();
     struct Case {
         const char* name;
         bool moveAfterLoad;
@@ -490,6 +499,27 @@ TEST_F(ABCD, ALoadMadeWhileTheWindowIsOpenWinsOverACancel) {
         // Set back for the next case.
         shell.SetParameter(1, 0.0, false);
     }
+}
+
+TEST_F(ABCD, TheSlotsAreReadByOneInstanceForTheWindowsLifeAndReadAgainAfterALoad) {
+    // Loaded during a drag.
+    NXMLItem state = SlotsAndAStateWithToneInA();
+    const int32_t made = gEffectsMade.load();
+    Shell::ABCDEditor morph(editor, shell);
+    EXPECT_EQ(gEffectsMade.load() - made, 1);
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][0], 0.0);
+    for (int32_t load = 0; load < 3; ++load) {
+        morph.MoveHandle(1.0, 0.0);
+        NStoreContext again(NStoreContext::Direction::Load, state);
+        shell.Store(again);
+        morph.MoveHandle(0.5, 0.0);
+        EXPECT_NEAR(shell.GetParameter(1), 0.8, 1e-9) << load;
+    }
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][0], 0.6);
+    EXPECT_DOUBLE_EQ(morph.GetValueTable()[1][1], 1.0);
+    EXPECT_EQ(gEffectsMade.load() - made, 1);
+    morph.RestoreSettings();
+    EXPECT_NEAR(shell.GetParameter(1), 0.6, 1e-9);
 }
 
 TEST_F(ABCD, ASlotLeftWhileMorphingKeepsItsOwnSettings) {
@@ -855,6 +885,82 @@ TEST_F(AGC, WithoutAudioShowsNoBoxWhenTheHostClosedTheEditorAsTheMeasurementEnde
     EXPECT_DOUBLE_EQ(Gain(), before);
     EXPECT_FALSE(shell.IsGainCompensationRequested());
     EXPECT_EQ(Manager().GetForcedCursor(), -1);
+}
+
+/// The dialogs of this process on the screen.
+int32_t ShownDialogs(NWindows& manager) {
+    int32_t shown = 0;
+    for (NControl* window : manager.GetTopLevelControls())
+        if (window->IsWindowVisible() && window->GetState().dialog)
+            ++shown;
+    return shown;
+}
+
+// The host's close reaches only the shell here (no adapter closes the editor's windows): every modal loop
+// that the editor's controls run over it ends with its cancel answer through the shell, nested loops
+// included, and nothing stays on the screen.
+TEST_F(ShellEditorWindows, EveryModalLoopOverTheEditorEndsCancelledWhenTheHostClosesIt) {
+    int32_t shownAfterTheClose = 0;
+    // Inside the innermost loop: the host closes the editor; a step later, what is still open is counted
+    // and closed, so that a loop left running ends all the same.
+    const auto closeInside = [&] {
+        Desktop().Post([&] { shell.SetEditorOpen(false); });
+        Desktop().Post([&] {
+            shownAfterTheClose = ShownDialogs(Manager());
+            for (NControl* window : Manager().GetTopLevelControls())
+                if (window->IsWindowVisible() && window->GetState().dialog)
+                    window->CloseWindow(kModalCancelled);
+        });
+    };
+    const auto question = [&](NControl* owner) {
+        return NShowQuestionMessage(NMakeTextContent(NString("Reset?")), owner, true) ? 1 : 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<int32_t()> run;
+        int32_t cancelled;
+    };
+    const Case cases[] = {
+        {"a question", [&] { return question(shellEditor); }, 0},
+        {"a typed value",
+         [&] {
+             NString text("1");
+             return NShowEditTextDialog(NMakeTextContent(NString("Value")), text, true, shellEditor) ? 1 : 0;
+         },
+         0},
+        {"a menu",
+         [&] {
+             NMenu menu(shellEditor, "TestMenu");
+             menu.AddItem(NString("One"), std::nullopt, 1);
+             NRunModal(menu, shellEditor);
+             return menu.GetChosenId();
+         },
+         -1},
+        {"a question inside a window",
+         [&] {
+             NWindow window(shellEditor, "Outer", NString("Outer"), false);
+             window.SetSize(200, 100);
+             int32_t inner = -1;
+             Desktop().Post([&] {
+                 closeInside();
+                 inner = question(&window);
+             });
+             const int32_t outer = NRunModal(window, shellEditor);
+             return inner == 0 && outer == kModalCancelled ? 0 : 1;
+         },
+         0},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        shell.SetEditorOpen(true);
+        shownAfterTheClose = -1;
+        if (std::string(one.name) != "a question inside a window")
+            closeInside();
+        EXPECT_EQ(one.run(), one.cancelled);
+        Pump();
+        EXPECT_EQ(shownAfterTheClose, 0);
+        EXPECT_EQ(ShownDialogs(Manager()), 0);
+    }
 }
 
 TEST_F(ShellEditorWindows, PresetMenuOverTheEditorEndsWithoutChoiceWhenTheHostClosesTheEditor) {

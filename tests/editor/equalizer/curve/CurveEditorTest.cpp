@@ -3,9 +3,12 @@
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
+#include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
 #include "foundation/text/NPathText.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "gui/controls/NModalLoops.h"
 #include "gui/graphs/NAreasEditor.h"
+#include "gui/graphs/NEnvelopeGraphMenu.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NMenu.h"
@@ -16,6 +19,7 @@
 #include "plugin/audio/NAudioPluginAutomationAdapter.h"
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "presets/NPresetLibrary.h"
+#include "support/NControlSearch.h"
 #include "support/NGuiFixture.h"
 #include "support/NTestEffect.h"
 #include "support/NTestText.h"
@@ -26,6 +30,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -345,6 +350,58 @@ TEST_F(CurveEditorTest, AreasButtonShowsTheAreaWindowModallyAndRepaintsAfterItCl
         EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
     }
     NDeleteFile(library);
+}
+
+TEST_F(CurveEditorTest, ItsModalWindowsRunThroughTheModalRunnerOfItsRoot) {
+    // The keeper of the root's loops (the plug-in, which ends them all when the host closes the editor)
+    // runs each modal window of the editor.
+    std::vector<const NControl*> run;
+    NSetModalRunner(*window_, [&run](NControl& window, NWindowOwner owner) {
+        run.push_back(&window);
+        return window.ShowModal(owner);
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool (*isIt)(const NControl*);
+    };
+    const Case cases[] = {
+        {"the Areas window", [&] { ClickMiddle(Editor().GetAreasButton()); },
+         [](const NControl* w) { return dynamic_cast<const NAreasEditor*>(w) != nullptr; }},
+        {"the curve's menu",
+         [&] {
+             const NPoint at = At(2.65, 0.5);
+             ClickAt(Graphs(), at.x, at.y, kModRightButton);
+             Pump();
+         },
+         [](const NControl* w) { return dynamic_cast<const NEnvelopeGraphMenu*>(w) != nullptr; }},
+        {"the analyser's settings",
+         [&] {
+             NControl* settings = FindControl(Editor(), "Settings");
+             ASSERT_NE(settings, nullptr);
+             ClickMiddle(*settings);
+         },
+         [](const NControl* w) {
+             return dynamic_cast<const NSpectralAnalyzerSettingsWindow*>(w) != nullptr;
+         }},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        run.clear();
+        bool ranThrough = false;
+        Desktop().Post([&] {
+            NControl* shown = window_->FindShownDialog();
+            ASSERT_NE(shown, nullptr);
+            ranThrough = one.isIt(shown) && run.size() == 1 && run[0] == shown;
+            shown->CloseWindow(kModalCancelled);
+        });
+        // Apart from the last click, so that this is no double click.
+        Desktop().AdvanceClock(1000);
+        one.open();
+        EXPECT_TRUE(ranThrough);
+        EXPECT_EQ(window_->FindShownDialog(), nullptr);
+    }
+    NSetModalRunner(*window_, nullptr);
 }
 
 TEST_F(CurveEditorTest, TheEffectForgetsTheEditorWhicheverGoesFirst) {

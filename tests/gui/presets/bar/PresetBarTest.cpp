@@ -311,7 +311,7 @@ TEST_F(PresetBarTest, MenuAddStoresANewTopLevelPresetUnlessThePromptIsCancelled)
 TEST_F(PresetBarTest, MenuRunsThroughTheModalRunnerOfItsControlsRoot) {
     WriteLibrary(kFour);
     int32_t menusRun = 0;
-    NSetModalRunner(*owner, [&menusRun](NControl& window, NControl* over) {
+    NSetModalRunner(*owner, [&menusRun](NControl& window, NWindowOwner over) {
         if (dynamic_cast<NMenu*>(&window) != nullptr)
             ++menusRun;
         return window.ShowModal(over);
