@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +28,23 @@ public:
     std::unique_ptr<NAdapterEditorFrame> BuildFrame(NAudioEffectPluginToAudioPluginAdapter& adapter,
                                                     NAudioPluginEditor& editor) override {
         std::unique_ptr<NAdapterEditorFrame> frame = NGetEditorFrameBuilder().BuildFrame(adapter, editor);
+        if (fails && foreign)
+            throw std::bad_alloc();
         if (fails)
             throw NException(NString("out of resources"));
         return frame;
     }
     bool fails = true;
+    /// Fails with an exception of the runtime's own instead of the library's.
+    bool foreign = false;
 };
+
+std::vector<std::string> gReports;
+
+void RecordReport(const NString& text) {
+    const NSharedBytes bytes = text.ToUTF8(false);
+    gReports.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+}
 
 class FailedBuild : public NGuiFixture {
 protected:
@@ -110,6 +124,42 @@ TEST_F(FailedBuild, Vst3AttachedAnswersFalseAndTheNextViewBuildsTheWholeEditor) 
     view->release();
     adapter->terminate();
     adapter->release();
+}
+
+TEST_F(FailedBuild, AFailedFrameIsReportedOnceUnderTheAdaptersBuildAndTheNextOpenBuildsTheEditor) {
+    struct Case {
+        bool foreign;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {false, {}},
+        {true, {"SYSTEM EXCEPTION! NAudioEffectPluginToAudioPluginAdapter::BuildEditor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
+        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
+            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+        };
+        NTestHostWindow host(Desktop());
+        const int32_t timers = Desktop().GetTimerCount();
+        builder.fails = true;
+        builder.foreign = c.foreign;
+        gReports.clear();
+        NSetErrorReportHook(&RecordReport);
+        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
+        NSetErrorReportHook(nullptr);
+        EXPECT_EQ(gReports, c.reports);
+        Pump();
+        ExpectNothingLeft(timers);
+
+        builder.fails = false;
+        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
+        Pump();
+        ExpectWholeEditor();
+        dispatch(EffectOpcode::EditorClose);
+        dispatch(EffectOpcode::Close);
+    }
 }
 
 } // namespace
