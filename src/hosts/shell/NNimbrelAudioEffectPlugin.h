@@ -16,6 +16,7 @@
 #include <optional>
 
 class NShellEditorHeader;
+class NShellMainMenu;
 
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
@@ -169,6 +170,18 @@ public:
     static constexpr int32_t kAGCSteps = 40;
     static constexpr int32_t kAGCStepMs = 100;
 
+    /// The header's Settings button: a new main menu (hosts/shell/NShellMainMenu.h) over `editor`, hidden,
+    /// with the rows for the editor's resize flags and the current editor mode. It replaces the menu made
+    /// before, which the shell keeps after it closed, with its choice, until then or until the shell goes
+    /// (`OnMainMenu` reads the choice). Whoever shows it holds it too while its loop runs, so that a shell
+    /// destroyed meanwhile leaves it to go after the loop.
+    std::shared_ptr<NShellMainMenu> MakeMainMenu(NControl& editor);
+    /// The command of the item chosen in the menu made last (`NRunShellMainMenuCommand`), for `editor`, the
+    /// editor's root; nothing before the first menu or without a choice.
+    void OnMainMenu(NControl& editor);
+    /// The menu made last; null before the first.
+    const NShellMainMenu* GetMainMenu() const noexcept { return mainMenu_.get(); }
+
     /// Runs `window` modally over `owner` as the shell's current modal loop, which a host closing the
     /// editor ends cancelled; the modal result. `window` outlives the call (it is its caller's). The
     /// shell's own windows and the main menu (hosts/shell/NShellMainMenu.h) run through it, and so do the
@@ -304,6 +317,7 @@ private:
     /// The window that runs a modal loop of the shell now, for a host that closes the editor.
     NControlWatch modalWindow_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::shared_ptr<NShellMainMenu> mainMenu_;
     /// Offline: a block carried a program change (audio thread only), a block waits for its switch (the
     /// worker makes no offline switch without it), and the switches the worker made, with their signal.
     bool offlineSwitchDue_ = false;
