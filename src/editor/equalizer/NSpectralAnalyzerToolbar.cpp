@@ -122,11 +122,12 @@ void NSpectralAnalyzerToolbar::Add(bool icon, Flag flag, Command command, NButto
     button.SetSwitchable(static_cast<bool>(flag));
     if (flag)
         button.SetMaySwitchOff(true);
-    // Every button keeps its own width: the row's room is left to the right.
-    button.SetLayoutRatio(0, 0);
-    // Of the one size that every icon button of the editor has.
-    if (icon)
+    // Icon buttons keep their own width, of the one size that every icon button of the editor has; the
+    // text buttons share the row's room.
+    if (icon) {
+        button.SetLayoutRatio(0, 0);
         NMakeIconButtonSquare(button);
+    }
     button.clickEvent.AddHandler(this, &NSpectralAnalyzerToolbar::OnClick);
     entries_.push_back(Entry{button.Watch(), &button, std::move(flag), command, icon});
 }

@@ -382,17 +382,25 @@ void NPlotShaperAudioEffectPlugin::PublishGraphEditor(NObject* editor) {
 
 void NPlotShaperAudioEffectPlugin::ForgetGraphEditor(const NObject* editor) noexcept {
     NCatchAll("NPlotShaperAudioEffectPlugin::ForgetGraphEditor", [&] {
-        NPluginLockGuard lock(*this);
-        if (graphEditor_ == editor)
+        {
+            NPluginLockGuard lock(*this);
+            if (graphEditor_ != editor)
+                return;
             graphEditor_ = nullptr;
+        }
+        SendHostRequest(NPluginRequest::ReconnectParameters, nullptr);
     });
 }
 
 void NPlotShaperAudioEffectPlugin::DestroyEditor(NPluginEditorParents* parents) {
     (void)parents;
-    NPluginLockGuard lock(*this);
-    graphEditor_ = nullptr;
-    analyser_.SetDisplay(nullptr);
+    {
+        NPluginLockGuard lock(*this);
+        graphEditor_ = nullptr;
+        analyser_.SetDisplay(nullptr);
+    }
+    // Without its editor, the curve's parameters stop listening to the curve's edits.
+    SendHostRequest(NPluginRequest::ReconnectParameters, nullptr);
 }
 
 // The custom state.

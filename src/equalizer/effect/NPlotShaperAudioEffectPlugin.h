@@ -120,7 +120,8 @@ public:
     /// curve's parameters connect to the editor's edits. Nothing without a builder or a user container.
     /// Never throws: a build that fails leaves no editor (the failure goes to the error-report hook).
     void CreateEditor(NPluginEditorParents* parents) override;
-    /// Forgets the graph editor and the analyser's display, under the lock.
+    /// Forgets the graph editor and the analyser's display, under the lock; then the curve's parameters
+    /// disconnect from the curve's edits.
     void DestroyEditor(NPluginEditorParents* parents) override;
     /// The sub-items "Areas", "graph" and "Analyzer" (found without regard to case, made when missing). A
     /// load that fails changes none of the three; a loaded curve keeps its stored ranges, and one of fewer
@@ -192,7 +193,8 @@ public:
     /// the gain axis is applied to it. GUI thread, once the editor is complete.
     void PublishGraphEditor(NObject* editor);
     /// Under the plug-in lock: forgets `editor` when it is still the published one (an editor whose
-    /// controls go before `DestroyEditor`). Never throws.
+    /// controls go before `DestroyEditor`), and then disconnects the curve's parameters as `DestroyEditor`
+    /// does. Never throws.
     void ForgetGraphEditor(const NObject* editor) noexcept;
 
     NParameterDeclaration& GetDeclaration(ParameterIndex index) noexcept {

@@ -19,8 +19,29 @@
 
 namespace {
 
-/// A reported side: the control's, once laid out; 4 pixels or less read as none.
+/// A reported side of 4 pixels or less reads as none.
 constexpr int32_t kLeastReportedSide = 4;
+
+/// The editor's size as the host reads it: each side as the window system reports it for the editor's own
+/// window, where it has one and that side is not 0 (a host window resized by the system may differ from
+/// the control until the control follows), and the control's own side otherwise.
+NEditorSize ReadSize(const NControl& editor) {
+    NEditorSize size{editor.GetWidth(), editor.GetHeight()};
+    NWindows* windows = NGetWindowManager();
+    if (windows == nullptr)
+        return size;
+    NWindowSystem& system = windows->GetWindowSystem();
+    if (system.GetWindowHandle(editor) == nullptr)
+        return size;
+    const NRect reported = system.GetWindowRect(editor);
+    const int64_t width = int64_t{reported.right} - reported.left + 1;
+    const int64_t height = int64_t{reported.bottom} - reported.top + 1;
+    if (width > 0)
+        size.width = static_cast<int32_t>(std::min<int64_t>(width, NHostEditor::kMaxExtent));
+    if (height > 0)
+        size.height = static_cast<int32_t>(std::min<int64_t>(height, NHostEditor::kMaxExtent));
+    return size;
+}
 
 int32_t HeldSide(int32_t side, int32_t minimal) noexcept {
     return std::clamp(std::max(side, minimal), 1, NHostEditor::kMaxExtent);
@@ -64,10 +85,14 @@ std::optional<NEditorSize> NHostEditor::GetHostSize() {
         return std::nullopt;
     NControl& editor = *GetControl();
     NControlWriteLock lock(editor);
-    if (editor.GetWidth() < kLeastReportedSide)
+    NEditorSize size = ReadSize(editor);
+    // An editor not laid out yet lays out and paints first.
+    if (size.width < kLeastReportedSide || size.height < kLeastReportedSide) {
         editor.RepaintWindow();
+        size = ReadSize(editor);
+    }
     const auto reported = [](int32_t side) { return side <= kLeastReportedSide ? 0 : side; };
-    return NEditorSize{reported(editor.GetWidth()), reported(editor.GetHeight())};
+    return NEditorSize{reported(size.width), reported(size.height)};
 }
 
 bool NHostEditor::Attach(void* hostWindow) {

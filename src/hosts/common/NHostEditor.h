@@ -36,8 +36,10 @@ public:
     /// Makes the editor when there is none and gives it its stored default size; false when there is none
     /// afterwards.
     bool Prepare();
-    /// The editor's size as the host reads it (made first when needed): a side of 4 pixels or less reads
-    /// 0. None without an editor.
+    /// The editor's size as the host reads it (made first when needed): each side as the window system
+    /// reports it for the editor's own window when it has one and that side is not 0, the control's own
+    /// otherwise; an editor with a side below 4 pixels is laid out and painted, then read again. A side of
+    /// 4 pixels or less reads 0. None without an editor.
     std::optional<NEditorSize> GetHostSize();
     /// Embeds the editor into `hostWindow` (a system window handle, not null), tells the plug-in that its
     /// editor is open and shows it; false without an editor. A second call re-parents the same editor.

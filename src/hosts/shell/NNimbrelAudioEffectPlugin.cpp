@@ -43,8 +43,10 @@ NNimbrelAudioEffectPlugin::~NNimbrelAudioEffectPlugin() {
     // The worker switches slots through this class: it stops before the slots go.
     StopBackgroundWork();
     SetSettingsCopyLock(nullptr);
-    // The settings window refers to the shell; it goes before the editor it stands over.
+    // The settings window refers to the shell; it goes before the editor it stands over, and so does the
+    // last main menu (unless its loop still runs: then it goes after the loop).
     settingsWindow_.reset();
+    mainMenu_.reset();
     // The editor outlives the shell's part (the base deletes it), its header, buttons and the runner of
     // its modal windows do not.
     if (auto* editor = dynamic_cast<NControl*>(GetEditor()))

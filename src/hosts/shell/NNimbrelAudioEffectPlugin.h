@@ -17,6 +17,7 @@
 #include <vector>
 
 class NShellEditorHeader;
+class NShellMainMenu;
 
 /// The caption button of the editor header that shows the channel mode's short name. The header installs
 /// it while the editor exists (`SetChannelModeButton`) and removes it before the editor goes.
@@ -172,6 +173,18 @@ public:
     static constexpr int32_t kAGCSteps = 40;
     static constexpr int32_t kAGCStepMs = 100;
 
+    /// The header's Settings button: a new main menu (hosts/shell/NShellMainMenu.h) over `editor`, hidden,
+    /// with the rows for the editor's resize flags and the current editor mode. It replaces the menu made
+    /// before, which the shell keeps after it closed, with its choice, until then or until the shell goes
+    /// (`OnMainMenu` reads the choice). Whoever shows it holds it too while its loop runs, so that a shell
+    /// destroyed meanwhile leaves it to go after the loop.
+    std::shared_ptr<NShellMainMenu> MakeMainMenu(NControl& editor);
+    /// The command of the item chosen in the menu made last (`NRunShellMainMenuCommand`), for `editor`, the
+    /// editor's root; nothing before the first menu or without a choice.
+    void OnMainMenu(NControl& editor);
+    /// The menu made last; null before the first.
+    const NShellMainMenu* GetMainMenu() const noexcept { return mainMenu_.get(); }
+
     /// Runs `window` modally over `owner` as one of the shell's modal loops, all of which a host closing
     /// the editor (or deleting the plug-in) ends cancelled, the innermost first; the modal result.
     /// `window` outlives the call (it is its caller's, who deletes it after the loop). The shell's own
@@ -311,6 +324,7 @@ private:
     /// the editor. GUI thread.
     std::vector<NControlWatch> modalWindows_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::shared_ptr<NShellMainMenu> mainMenu_;
     /// Offline: a block carried a program change (audio thread only), a block waits for its switch (the
     /// worker makes no offline switch without it), and the switches the worker made, with their signal.
     bool offlineSwitchDue_ = false;

@@ -3,6 +3,7 @@
 #include "data/module/NLibraryEntry.h"
 #include "data/module/NModule.h"
 #include "foundation/NException.h"
+#include "foundation/NReportedFailure.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
@@ -282,20 +283,22 @@ void NShellEditorHeader::OnPresetSelected(NOnItemParams<int32_t>&) {
 
 void NNimbrelAudioEffectPlugin::BuildEditor() {
     // A frame that cannot be built fails the editor's creation, which releases the header too; the
-    // header leaves out a piece that fails and builds the rest.
+    // header leaves out a piece that fails and builds the rest. The frame reports its own failure.
     NAudioEffectPluginToAudioPluginAdapter::BuildEditor();
-    ApplyOnlinePresetExchangeSetting();
-    auto* editor = dynamic_cast<NControl*>(GetEditor());
-    if (editor == nullptr)
-        return;
-    // Modal windows that the editor's controls run over it (menus, questions, the curve's and the
-    // analyser's windows, text entries) end with the editor too.
-    const std::weak_ptr<const void> life = WatchLife();
-    NSetModalRunner(*editor, [this, life](NControl& window, NWindowOwner owner) {
-        return life.expired() ? window.ShowModal(owner) : RunModal(window, owner);
+    NRunReportingForeign("Main CreateEditorContents", [this] {
+        ApplyOnlinePresetExchangeSetting();
+        auto* editor = dynamic_cast<NControl*>(GetEditor());
+        if (editor == nullptr)
+            return;
+        // Modal windows that the editor's controls run over it (menus, questions, the curve's and the
+        // analyser's windows, text entries) end with the editor too.
+        const std::weak_ptr<const void> life = WatchLife();
+        NSetModalRunner(*editor, [this, life](NControl& window, NWindowOwner owner) {
+            return life.expired() ? window.ShowModal(owner) : RunModal(window, owner);
+        });
+        header_ = std::make_unique<NShellEditorHeader>(*this, *editor);
+        header_->Build();
     });
-    header_ = std::make_unique<NShellEditorHeader>(*this, *editor);
-    header_->Build();
 }
 
 void NNimbrelAudioEffectPlugin::ReleaseEditor() {

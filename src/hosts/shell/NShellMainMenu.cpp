@@ -229,17 +229,32 @@ void NShowShellMainMenu(NNimbrelAudioEffectPlugin& shell, NControl& anchor) {
     NControl& editor = *anchor.GetWindow();
     const CommandWatch watch(shell, editor);
     try {
-        const NControlState& state = editor.GetState();
-        NShellMainMenu menu(&editor, NShellMainMenuEntries(state.resizableX || state.resizableY,
-                                                           shell.GetCurrentEditorMode()));
-        shell.RunModal(menu, &editor);
+        // Held here as well: a host that deletes the plug-in during the loop leaves the menu to go after it.
+        const std::shared_ptr<NShellMainMenu> menu = shell.MakeMainMenu(editor);
+        shell.RunModal(*menu, &editor);
         if (watch.Gone())
             return;
-        NRunShellMainMenuCommand(shell, editor, menu, menu.GetChosenId());
+        shell.OnMainMenu(editor);
     } catch (const NException& error) {
         if (!watch.Gone())
             NShowErrorMessage(Message(error.Message()), &editor);
     }
+}
+
+std::shared_ptr<NShellMainMenu> NNimbrelAudioEffectPlugin::MakeMainMenu(NControl& editor) {
+    const NControlState& state = editor.GetState();
+    auto menu = std::make_shared<NShellMainMenu>(
+        &editor, NShellMainMenuEntries(state.resizableX || state.resizableY, GetCurrentEditorMode()));
+    // The previous menu goes here, never while it is shown: one menu runs at a time.
+    mainMenu_ = menu;
+    return menu;
+}
+
+void NNimbrelAudioEffectPlugin::OnMainMenu(NControl& editor) {
+    // The command may open the menu again: the one it was chosen in stays until the command is done.
+    const std::shared_ptr<NShellMainMenu> menu = mainMenu_;
+    if (menu != nullptr)
+        NRunShellMainMenuCommand(*this, editor, *menu, menu->GetChosenId());
 }
 
 void NRunShellMainMenuCommand(NNimbrelAudioEffectPlugin& shell, NControl& editor, NControl& menu,

@@ -2,6 +2,7 @@
 
 #include "data/xml/NXMLItem.h"
 #include "foundation/NException.h"
+#include "foundation/NReportedFailure.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/text/NFormatter.h"
 #include "foundation/threads/NSemaphore.h"
@@ -629,21 +630,24 @@ void NAudioEffectPluginToAudioPluginAdapter::RefreshEditor() {
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::BuildEditor() {
-    // A frame that cannot be built fails the editor's creation, which then releases what was built.
-    NAudioPluginEditor* editor = GetEditor();
-    if (editor == nullptr)
-        return;
-    editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
-    // The panels are built in the stored editor mode, which the user may have changed since the last.
-    const NEditorMode mode = GetEditorMode();
-    SetCurrentEditorMode(mode);
-    editorMode_ = static_cast<int32_t>(mode);
-    NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
-    if (builder == nullptr)
-        return;
-    frame_ = builder->BuildFrame(*this, *editor);
-    // The special parameters' editors exist now (the effect built its own inside the main panel).
-    ConnectAutomationEvents();
+    // A frame that cannot be built fails the editor's creation, which then releases what was built; the
+    // failure is reported here, once.
+    NRunReportingForeign("NAudioEffectPluginToAudioPluginAdapter::BuildEditor", [this] {
+        NAudioPluginEditor* editor = GetEditor();
+        if (editor == nullptr)
+            return;
+        editorDisplay_->Enter(editor, dynamic_cast<NObject*>(editor));
+        // The panels are built in the stored editor mode, which the user may have changed since the last.
+        const NEditorMode mode = GetEditorMode();
+        SetCurrentEditorMode(mode);
+        editorMode_ = static_cast<int32_t>(mode);
+        NAdapterFrameBuilder* builder = NGetAdapterFrameBuilder();
+        if (builder == nullptr)
+            return;
+        frame_ = builder->BuildFrame(*this, *editor);
+        // The special parameters' editors exist now (the effect built its own inside the main panel).
+        ConnectAutomationEvents();
+    });
 }
 
 void NAudioEffectPluginToAudioPluginAdapter::Panic() {

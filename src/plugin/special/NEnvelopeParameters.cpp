@@ -305,10 +305,12 @@ NEnvelope* ParameterEnvelopeGraph::GetEnvelope() const noexcept {
 }
 
 void ParameterEnvelopeGraph::ConnectEvents() {
-    if (GetEditor() == nullptr)
-        return;
+    // The graph outlives its editors: without one, an edit of the graph (a reset, a loaded curve) is no
+    // user's edit in an editor and goes to no host.
     NEvent<NOnNotifyParams>& event = graph_.GetParameterChangeEvent();
     event.RemoveTarget(this);
+    if (GetEditor() == nullptr)
+        return;
     event.AddHandler(static_cast<ParameterEnvelopeBase*>(this),
                      &ParameterEnvelopeGraph::OnEditorParameterChange);
 }

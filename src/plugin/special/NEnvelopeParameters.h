@@ -123,7 +123,9 @@ public:
     ParameterEnvelopeGraph(const NString& name, NPlugin& plugin, NEnvelopeGraphLink& graph,
                            NObject** editorReference) noexcept;
 
-    /// While the editor exists: the graph's own parameter notice sends every value to the host.
+    /// While the editor exists: the graph's own parameter notice sends every value to the host. Without
+    /// an editor it disconnects, so that the owner calls it again when its editor goes as well as when one
+    /// is made.
     void ConnectEvents() override;
     void UpdateControl() override;
 

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +28,23 @@ public:
     std::unique_ptr<NAdapterEditorFrame> BuildFrame(NAudioEffectPluginToAudioPluginAdapter& adapter,
                                                     NAudioPluginEditor& editor) override {
         std::unique_ptr<NAdapterEditorFrame> frame = NGetEditorFrameBuilder().BuildFrame(adapter, editor);
+        if (fails && foreign)
+            throw std::bad_alloc();
         if (fails)
             throw NException(NString("out of resources"));
         return frame;
     }
     bool fails = true;
+    /// Fails with an exception of the runtime's own instead of the library's.
+    bool foreign = false;
 };
+
+std::vector<std::string> gReports;
+
+void RecordReport(const NString& text) {
+    const NSharedBytes bytes = text.ToUTF8(false);
+    gReports.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+}
 
 class FailedBuild : public NGuiFixture {
 protected:
@@ -66,25 +80,47 @@ intptr_t Vst2Callback(nt::vst2::Effect*, int32_t, int32_t, intptr_t, void*, floa
     return 0;
 }
 
+/// A frame that fails with the library's exception is not reported; one that fails with another is
+/// reported once, under the adapter's build.
 TEST_F(FailedBuild, Vst2OpenAnswersNoAndTheNextOpenBuildsTheWholeEditor) {
-    auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
-    const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
-        return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+    struct Case {
+        bool foreign;
+        std::vector<std::string> reports;
     };
-    NTestHostWindow host(Desktop());
-    const int32_t timers = Desktop().GetTimerCount();
-    nt::vst2::EditorRect* rect = nullptr;
-    EXPECT_EQ(dispatch(EffectOpcode::EditorGetRect, &rect), 0);
-    EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
-    Pump();
-    ExpectNothingLeft(timers);
+    const Case cases[] = {
+        {false, {}},
+        {true, {"SYSTEM EXCEPTION! NAudioEffectPluginToAudioPluginAdapter::BuildEditor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
+        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
+            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+        };
+        NTestHostWindow host(Desktop());
+        const int32_t timers = Desktop().GetTimerCount();
+        builder.fails = true;
+        builder.foreign = c.foreign;
+        gReports.clear();
+        NSetErrorReportHook(&RecordReport);
+        nt::vst2::EditorRect* rect = nullptr;
+        EXPECT_EQ(dispatch(EffectOpcode::EditorGetRect, &rect), 0);
+        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
+        NSetErrorReportHook(nullptr);
+        std::vector<std::string> expected = c.reports;
+        // The size query and the opening each try to build the editor.
+        expected.insert(expected.end(), c.reports.begin(), c.reports.end());
+        EXPECT_EQ(gReports, expected);
+        Pump();
+        ExpectNothingLeft(timers);
 
-    builder.fails = false;
-    ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
-    Pump();
-    ExpectWholeEditor();
-    dispatch(EffectOpcode::EditorClose);
-    dispatch(EffectOpcode::Close);
+        builder.fails = false;
+        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
+        Pump();
+        ExpectWholeEditor();
+        dispatch(EffectOpcode::EditorClose);
+        dispatch(EffectOpcode::Close);
+    }
 }
 
 TEST_F(FailedBuild, Vst3AttachedAnswersFalseAndTheNextViewBuildsTheWholeEditor) {

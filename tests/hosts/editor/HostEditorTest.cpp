@@ -172,6 +172,27 @@ TEST_F(Vst2Editor, RectangleBeforeOpenMakesTheEditorAtItsLeastSize) {
     EXPECT_FALSE(plugin->IsEditorOpen());
 }
 
+TEST_F(Vst2Editor, TheRectangleIsTheSizeTheSystemReportsForTheEditorsWindow) {
+    NTestHostWindow host(Desktop());
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorOpen, 0, 0, host.Handle()), 1);
+    Pump();
+    RecordingRoot* root = plugin->Root();
+    ASSERT_NE(root, nullptr);
+    // The system window made smaller than the editor's least size, which the control keeps.
+    const NSize own{root->GetWidth(), root->GetHeight()};
+    Desktop().SetWindowSize(*root, {own.width - 100, own.height - 60});
+    ASSERT_EQ(root->GetWidth(), own.width);
+    const NRect window = Desktop().GetWindowRect(*root);
+    const NSize system{window.right - window.left + 1, window.bottom - window.top + 1};
+    ASSERT_EQ(system.width, own.width - 100);
+    EditorRect* rect = nullptr;
+    ASSERT_EQ(Dispatch(EffectOpcode::EditorGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, system.width);
+    EXPECT_EQ(rect->bottom, system.height);
+    Dispatch(EffectOpcode::EditorClose);
+}
+
 TEST_F(Vst2Editor, OpenCloseAndOpenAgainShowTheKeptEditor) {
     NTestHostWindow host(Desktop());
     EXPECT_EQ(Dispatch(EffectOpcode::EditorClose), 0);

@@ -288,6 +288,25 @@ TEST_F(MainMenu, TheMenuOverTheEditorShowsTheRowsForItsResizeFlagsAndMode) {
     EXPECT_TRUE(builder.calls.empty());
 }
 
+TEST_F(MainMenu, TheMenuStaysWithItsChoiceAfterItClosedUntilTheNextOpening) {
+    EXPECT_EQ(plugin->GetMainMenu(), nullptr);
+    Run({Escape()});
+    const NShellMainMenu* first = plugin->GetMainMenu();
+    ASSERT_NE(first, nullptr);
+    const NControlWatch firstWatch = first->Watch();
+    EXPECT_FALSE(first->IsWindowVisible());
+    EXPECT_LT(first->GetChosenId(), 0);
+
+    Run({Choose(Command::Home)});
+    EXPECT_FALSE(firstWatch.IsAlive()) << "the next opening deleted the first menu";
+    ASSERT_NE(plugin->GetMainMenu(), nullptr);
+    EXPECT_EQ(plugin->GetMainMenu()->GetChosenId(), static_cast<int32_t>(Command::Home));
+    // Its choice is there for the shell to run again.
+    Shell::opened.clear();
+    plugin->OnMainMenu(*editor);
+    EXPECT_EQ(Shell::opened.size(), 1U);
+}
+
 TEST_F(MainMenu, TheHeadersSettingsButtonOpensTheMenuOverTheEditor) {
     NShellEditorHeader* header = plugin->GetEditorHeader();
     ASSERT_NE(header, nullptr);
@@ -504,6 +523,9 @@ TEST_F(MainMenu, AHostThatClosesTheEditorEndsTheMenuOrTheCommandWithoutAChoice) 
     ASSERT_TRUE(plugin->SaveDefaultEditorSize());
     const Step close = [this](NControl&) { plugin->SetEditorOpen(false); };
     EXPECT_EQ(Run({close}), std::vector<std::string>{"MixerModeMenu"});
+    // Ended cancelled, and kept until the next opening.
+    ASSERT_NE(plugin->GetMainMenu(), nullptr);
+    EXPECT_LT(plugin->GetMainMenu()->GetChosenId(), 0);
     EXPECT_EQ(Run({Choose(Command::ResetDefaultEditorSize), close}),
               (std::vector<std::string>{"MixerModeMenu", std::string("Question: ") + kResetQuestion}));
     EXPECT_EQ(StoredSize(), editor->GetSize());

@@ -301,6 +301,34 @@ TEST_F(CurveEditorTest, ResetMakesTheCurveFlatAndTellsTheHostItsPoints) {
     EXPECT_FLOAT_EQ(effect_->GetFilter().GetGain(effect_->GetFilter().GetFirstFilteredElement()), 1.0f);
 }
 
+TEST_F(CurveEditorTest, TheCurvesParametersSendOnlyWhileAnEditorExistsAndOnce) {
+    const int32_t first = FirstCurveIndex();
+    ASSERT_GE(first, 0);
+    // A reset of the curve posts its parameter notice whether or not an editor shows it.
+    const auto sendsOfFirstY = [&] {
+        host_.automation.clear();
+        effect_->OnResetShape();
+        Pump();
+        int32_t sends = 0;
+        for (const auto& [index, value] : host_.automation)
+            sends += index == first + 1 ? 1 : 0;
+        return sends;
+    };
+    EXPECT_EQ(sendsOfFirstY(), 1);
+    equalizer_.CloseEditor();
+    EXPECT_EQ(sendsOfFirstY(), 0) << "no editor: nothing goes to the host";
+    equalizer_.User().DeleteChildren();
+    equalizer_.User().DeleteLayouts();
+    equalizer_.OpenEditor();
+    ASSERT_NE(effect_->GraphEditor(), nullptr);
+    EXPECT_EQ(sendsOfFirstY(), 1) << "a new editor connects the parameters again, once";
+    // Its controls going first disconnects them as well.
+    DeleteWindow(*window_);
+    window_ = nullptr;
+    equalizer_.ForgetEditor();
+    EXPECT_EQ(sendsOfFirstY(), 0);
+}
+
 /// The menus the window manager shows.
 int32_t VisibleMenus(NWindows& manager) {
     int32_t menus = 0;

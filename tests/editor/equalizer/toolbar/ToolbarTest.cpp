@@ -110,6 +110,10 @@ TEST_F(AnalyzerToolbar, RowAsBuilt) {
     EXPECT_EQ(Button(u"Pre").GetFont(), NStdFont::Small);
     EXPECT_EQ(Button(u"Side-chain").GetFont(), NStdFont::Small);
     EXPECT_EQ(Button(u"Analyzer").GetFont(), NStdFont::Bold);
+    // The text buttons share the row's room in equal parts (the last one takes what the division leaves);
+    // the icon buttons keep theirs.
+    for (const char16_t* id : {u"Fill", u"Sonogram", u"Side-chain", u"Pre", u"Settings"})
+        EXPECT_NEAR(Button(id).GetWidth(), Button(u"Analyzer").GetWidth(), 5) << Narrow(NString(id));
 }
 
 TEST_F(AnalyzerToolbar, WithoutSideChainNorPre) {
