@@ -46,9 +46,6 @@
 #include "plugin/host/NAudioEffectPluginHost.h"
 #include "vectorkit/dispatch/vkCpu.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -213,20 +210,27 @@ private:
 /// the system keeps no such statistics.
 class RunQueueWait {
 public:
-    RunQueueWait() noexcept : file_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    RunQueueWait() noexcept : file_(std::fopen("/proc/thread-self/schedstat", "rb")) {
+        // Unbuffered: each reading goes to the file, which the system writes anew at every reading.
+        if (file_ != nullptr)
+            std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
     ~RunQueueWait() {
-        if (file_ >= 0)
-            close(file_);
+        if (file_ != nullptr)
+            std::fclose(file_);
     }
     RunQueueWait(const RunQueueWait&) = delete;
     RunQueueWait& operator=(const RunQueueWait&) = delete;
 
-    bool IsCounted() const noexcept { return file_ >= 0; }
+    bool IsCounted() const noexcept { return file_ != nullptr; }
     /// Seconds so far; reads the file again, allocating nothing.
     double Seconds() const noexcept {
+        if (file_ == nullptr)
+            return 0.0;
         char text[128];
-        const ssize_t length = file_ < 0 ? -1 : pread(file_, text, sizeof text - 1, 0);
-        if (length <= 0)
+        std::rewind(file_);
+        const size_t length = std::fread(text, 1, sizeof text - 1, file_);
+        if (length == 0)
             return 0.0;
         text[length] = '\0';
         char* next = nullptr;
@@ -235,7 +239,7 @@ public:
     }
 
 private:
-    int file_;
+    std::FILE* file_;
 };
 
 /// What the audio thread and the lock's watcher saw during one phase.
