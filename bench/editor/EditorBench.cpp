@@ -8,7 +8,13 @@
 //                     curve editor; target 0.8.
 //   drag_audio_worst  the worst time of a 128-frame block (analyser on), fed in real time by an audio
 //                     thread, during 10 s of drags at 200 moves per second with their repaints, against the
-//                     worst block of 10 s of the same run without drags; target 0.5.
+//                     worst block of 10 s of the same run without drags; target 0.5. A block's time is its
+//                     wall time less the time that the thread stood ready to run while the machine ran
+//                     other work, as the kernel's scheduler counts it (never less than the block's own
+//                     processor time): on a shared, loaded machine a single block otherwise takes a whole
+//                     time slice of another process (several milliseconds, in either phase), which a
+//                     host's audio thread at real-time priority does not meet. Waits for a lock, page
+//                     faults and the block's own work all still count.
 //   drag_lock_wait    one whole filter rebuild against the longest wait of the audio thread for the plug-in
 //                     lock during those drags, their repaints and the analyser's settings window open
 //                     beside the editor, refreshing on its timer; target 0.5 (the audio thread waits at most
@@ -47,6 +53,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -198,9 +205,52 @@ private:
     double range_ = 24.0;
 };
 
+/// The time that the thread which made it stood ready to run without a processor, as the scheduler's
+/// statistics of that thread count it (the second figure of /proc/thread-self/schedstat). Reads 0 where
+/// the system keeps no such statistics.
+class RunQueueWait {
+public:
+    RunQueueWait() noexcept : file_(std::fopen("/proc/thread-self/schedstat", "rb")) {
+        // Unbuffered: each reading goes to the file, which the system writes anew at every reading.
+        if (file_ != nullptr)
+            std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+    ~RunQueueWait() {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    RunQueueWait(const RunQueueWait&) = delete;
+    RunQueueWait& operator=(const RunQueueWait&) = delete;
+
+    bool IsCounted() const noexcept { return file_ != nullptr; }
+    /// Seconds so far; reads the file again, allocating nothing.
+    double Seconds() const noexcept {
+        if (file_ == nullptr)
+            return 0.0;
+        char text[128];
+        std::rewind(file_);
+        const size_t length = std::fread(text, 1, sizeof text - 1, file_);
+        if (length == 0)
+            return 0.0;
+        text[length] = '\0';
+        char* next = nullptr;
+        std::strtoull(text, &next, 10); // the time on a processor
+        return 1e-9 * static_cast<double>(std::strtoull(next, nullptr, 10));
+    }
+
+private:
+    std::FILE* file_;
+};
+
 /// What the audio thread and the lock's watcher saw during one phase.
 struct AudioFigures {
+    /// The longest block, without the time the machine kept the thread from a processor.
     double worstBlock = 0.0;
+    /// The longest block in wall time.
+    double worstWall = 0.0;
+    /// Blocks during which the thread waited for a processor.
+    int64_t keptOff = 0;
+    bool runQueueCounted = false;
     /// The audio thread's longest wait.
     double longestLockWait = 0.0;
     /// Blocks that found the lock held.
@@ -281,6 +331,8 @@ template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double secon
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kBlock / kRate));
         auto due = Clock::now();
+        const RunQueueWait runQueue;
+        figures.runQueueCounted = runQueue.IsCounted();
         while (!stop.load()) {
             for (int32_t i = 0; i < kBlock; ++i) {
                 noise = noise * 1664525u + 1013904223u;
@@ -288,15 +340,24 @@ template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double secon
             }
             ++audioTurns;
             const double wait = WaitFor(editor.GetEffect().GetLock());
+            const double queuedBefore = runQueue.Seconds();
+            const double cpuBefore = nt::bench::ThreadSeconds();
             const auto locked = Clock::now();
             editor.Adapter().ProcessAudio(inputs, outputs, kBlock, true);
             const auto end = Clock::now();
+            const double cpu = nt::bench::ThreadSeconds() - cpuBefore;
+            const double queued = runQueue.Seconds() - queuedBefore;
             ++audioTurns;
+            const double wall = Seconds(end - locked);
+            // The block's own processor time is the least it took, whenever the machine took the thread away.
+            const double block = std::max(cpu, wall - queued);
             figures.longestLockWait = std::max(figures.longestLockWait, wait);
             double& part = figures.audioParts[figures.PartOf(locked)];
             part = std::max(part, wait);
             figures.waits += wait > 0.0 ? 1 : 0;
-            figures.worstBlock = std::max(figures.worstBlock, Seconds(end - locked));
+            figures.worstBlock = std::max(figures.worstBlock, block);
+            figures.worstWall = std::max(figures.worstWall, wall);
+            figures.keptOff += queued > 0.0 ? 1 : 0;
             ++figures.blocks;
             due += period;
             std::this_thread::sleep_until(due);
@@ -387,6 +448,12 @@ int main() {
                     static_cast<long long>(quiet.blocks), quiet.worstBlock * 1e3, quiet.longestLockWait * 1e3,
                     static_cast<long long>(drawing.blocks), static_cast<double>(clock) / 1000.0,
                     drawing.worstBlock * 1e3);
+        if (!quiet.runQueueCounted || !drawing.runQueueCounted)
+            std::printf("drag_audio: the system counts no waits for a processor; blocks in wall time\n");
+        std::printf("drag_audio: in wall time, worst %.3f ms quiet, %.3f ms drawing; blocks kept from a "
+                    "processor by other work %lld quiet, %lld drawing\n",
+                    quiet.worstWall * 1e3, drawing.worstWall * 1e3, static_cast<long long>(quiet.keptOff),
+                    static_cast<long long>(drawing.keptOff));
         std::printf(
             "drag_lock_wait: while drawing %lld blocks found the lock held, the longest wait %.3f ms; "
             "%lld holds by others watched, the longest %.3f ms (quiet: %lld, the longest %.3f ms)\n",

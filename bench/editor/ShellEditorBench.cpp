@@ -33,8 +33,10 @@
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
 #include "foundation/events/NEventProcessor.h"
 #include "foundation/threads/NSynchronizer.h"
+#include "graphics/NBitmap.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/styles/NRendererBitmap.h"
 #include "gui/styles/NTexturedStyle.h"
 #include "gui/system/NControlInvalidator.h"
 #include "gui/system/NWindows.h"
@@ -431,6 +433,18 @@ int CpuOverAnHour() {
     return status;
 }
 
+/// The bytes of the back buffers of `control`'s tree, which a closed editor gives back.
+int64_t BackBufferBytes(NControl& control) {
+    int64_t bytes = 0;
+    if (NObject* object = control.GetWindowData().FindObject(NRenderer_NBitmap::kBackBufferTag)) {
+        const auto& buffer = *static_cast<NBitmap*>(object);
+        bytes += int64_t{4} * buffer.Width() * buffer.Height();
+    }
+    for (NControl* child : control.GetChildren())
+        bytes += BackBufferBytes(*child);
+    return bytes;
+}
+
 /// The best time of `repetitions` calls of `routine`, seconds.
 template <class Routine> double BestOf(int repetitions, Routine&& routine) {
     double best = 1e300;
@@ -460,6 +474,28 @@ int Opening() {
                     status = 1;
             },
             [&] { instance.RepaintEditor(); });
+        {
+            const NBitmap& window = Desktop()->GetWindowImage(*instance.Root()->GetWindow());
+            const int64_t buffers =
+                BackBufferBytes(*instance.Root()) + int64_t{4} * window.Width() * window.Height();
+            constexpr int kCycles = 20;
+            double total = 0.0;
+            const double best = BestOf(kCycles, [&] {
+                const auto start = Clock::now();
+                instance.CloseEditor();
+                instance.OpenEditor();
+                total += Seconds(Clock::now() - start);
+            });
+            const double repaint = BestOf(60, [&] { instance.RepaintEditor(); });
+            // The opening's cost beyond the repaint is mostly these buffers' memory: a cycle whose buffers
+            // come from memory that the allocator kept after the close is about twice as fast as one that
+            // takes fresh pages from the system, first touched by the paint; which one a run meets depends
+            // on where the heap placed them, so this mean may differ from the figure above.
+            std::printf(
+                "editor_open_again: close and open %.3f ms on average, %.3f ms at best; repaint %.3f ms; "
+                "the opening makes %.2f MB of back buffers again, which the closed editor gave back\n",
+                total / kCycles * 1e3, best * 1e3, repaint * 1e3, static_cast<double>(buffers) / 1e6);
+        }
 
         // A new instance's editor, with the window manager and the style already there; the instance
         // itself is made and destroyed outside the time.

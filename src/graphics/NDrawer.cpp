@@ -395,6 +395,18 @@ void NDrawer::SetPixel(int32_t x, int32_t y, NColor color) {
         inner_->SetPixel(Moved(x, originX_), Moved(y, originY_), color);
 }
 
+void NDrawer::CopyPixelsTo(int32_t left, int32_t top, NBitmap& target) {
+    if (inner_) {
+        inner_->CopyPixelsTo(Moved(left, originX_), Moved(top, originY_), target);
+        return;
+    }
+    if (!target.HasPixels())
+        return;
+    for (int32_t y = 0; y < target.Height(); ++y)
+        for (int32_t x = 0; x < target.Width(); ++x)
+            target.PixelAt(x, y) = GetPixel(left + x, top + y);
+}
+
 // The software gradient.
 
 void NDrawer::FillRectangleGradientSlices(int32_t left, int32_t top, int32_t right, int32_t bottom,

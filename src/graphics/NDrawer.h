@@ -182,6 +182,10 @@ public:
     virtual NColor GetPixel(int32_t x, int32_t y);
     /// Stores the colour unblended, alpha included; nothing outside the clip rectangle.
     virtual void SetPixel(int32_t x, int32_t y, NColor color);
+    /// Reads the pixels of the area of `target`'s size whose top-left pixel is (left, top) into the ordinary
+    /// image `target`, each as `GetPixel` reads it. A view passes the area on; a drawer that reads pixels in
+    /// its own way overrides both.
+    virtual void CopyPixelsTo(int32_t left, int32_t top, NBitmap& target);
 
 protected:
     /// The gradient as columns (rows) filled through this drawer's own `FillRectangle`: column (row) i of n

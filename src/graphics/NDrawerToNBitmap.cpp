@@ -3,8 +3,12 @@
 #include "foundation/NException.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NSystemSurface.h"
+#include "graphics/raster/NCopyRect.h"
 #include "graphics/raster/NLine.h"
 #include "graphics/raster/NLineAA.h"
+
+#include <algorithm>
+#include <cstdint>
 
 NDrawerToNBitmap::~NDrawerToNBitmap() = default;
 
@@ -82,6 +86,29 @@ NColor NDrawerToNBitmap::GetPixel(int32_t x, int32_t y) {
 void NDrawerToNBitmap::SetPixel(int32_t x, int32_t y, NColor color) {
     if (target_ && target_->HasPixels() && NRectContainsPoint(target_->ClipRect(), NPoint{x, y}))
         target_->PixelAt(x, y) = color;
+}
+
+void NDrawerToNBitmap::CopyPixelsTo(int32_t left, int32_t top, NBitmap& target) {
+    if (!target.HasPixels())
+        return;
+    const int64_t right = int64_t{left} + target.Width() - 1;
+    const int64_t bottom = int64_t{top} + target.Height() - 1;
+    const NRect clip = target_ ? target_->ClipRect() : NRect{0, 0, -1, -1};
+    const NRect inside{std::max(left, clip.left), std::max(top, clip.top),
+                       static_cast<int32_t>(std::min<int64_t>(right, clip.right)),
+                       static_cast<int32_t>(std::min<int64_t>(bottom, clip.bottom))};
+    const bool whole =
+        inside.left == left && inside.top == top && inside.right == right && inside.bottom == bottom;
+    if (!whole)
+        target.Fill(NColor{0, 0, 0, 255});
+    if (inside.right < inside.left || inside.bottom < inside.top)
+        return;
+    const NRect destination{inside.left - left, inside.top - top, inside.right - left, inside.bottom - top};
+    // The copy holds to the target's clip rectangle, which this reading does not.
+    const NRect targetClip = target.ClipRect();
+    target.ResetClipRect();
+    NRaster::CopyRect(target, destination, *target_, NPoint{inside.left, inside.top});
+    target.SetClipRect(targetClip);
 }
 
 // The system's graphics.

@@ -127,6 +127,8 @@ public:
 
     NColor GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, NColor color) override;
+    /// Row by row from the target; what lies outside its clip rectangle reads opaque black.
+    void CopyPixelsTo(int32_t left, int32_t top, NBitmap& target) override;
 
 protected:
     /// True for the colours that the system may draw in the opaque shortcuts: `Copy`, or `Alphablend` with a

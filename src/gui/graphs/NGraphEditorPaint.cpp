@@ -203,10 +203,7 @@ void NGraphEditor::PaintCachedStaticLayers(NDrawer& drawer, const PaintColors& c
         clip.bottom < height - 1)
         return;
     staticCache_.Create(width, height);
-    NColor* pixels = staticCache_.Pixels();
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            pixels[x + static_cast<int64_t>(y) * width] = drawer.GetPixel(x, y);
+    drawer.CopyPixelsTo(0, 0, staticCache_);
     staticKey_ = key;
     staticCacheValid_ = true;
 }

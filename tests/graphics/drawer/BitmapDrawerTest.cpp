@@ -91,6 +91,48 @@ TEST(BitmapDrawer, ReadsAndWritesSinglePixelsOnlyInsideTheClip) {
     EXPECT_EQ(indexedDrawer.GetPixel(1, 1), Rgba(10, 20, 30, 40));
 }
 
+TEST(BitmapDrawer, CopiesAnAreaAsGetPixelReadsEachOfItsPixels) {
+    NBitmap target = Numbered(12, 9);
+    NDrawerToNBitmap drawer(&target);
+    drawer.SetClipRect(NRect{1, 2, 10, 7});
+    NDrawer view(&drawer, 3, 1);
+    struct Case {
+        NDrawer* reader;
+        int32_t left;
+        int32_t top;
+        int32_t width;
+        int32_t height;
+    };
+    // Inside the clip, across its edges, wholly outside it, at the integer range's edge; and through a view.
+    const Case cases[] = {{&drawer, 2, 3, 5, 4},           {&drawer, -3, -2, 18, 14}, {&drawer, 20, 20, 3, 3},
+                          {&drawer, kMax - 1, kMin, 4, 3}, {&view, -4, 0, 9, 8},      {&view, 0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        NBitmap read(c.width, c.height);
+        read.Fill(Rgba(1, 1, 1, 1));
+        read.SetClipRect(NRect{0, 0, 0, 0}); // the reading takes no notice of the image's own clip
+        c.reader->CopyPixelsTo(c.left, c.top, read);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const int64_t px = int64_t{c.left} + x;
+                const int64_t py = int64_t{c.top} + y;
+                const NColor expected = px > kMax || py > kMax ? Rgba(0, 0, 0, 255)
+                                                               : c.reader->GetPixel(static_cast<int32_t>(px),
+                                                                                    static_cast<int32_t>(py));
+                ASSERT_EQ(read.PixelAt(x, y), expected) << c.left << "," << c.top << " + " << x << "," << y;
+            }
+        EXPECT_EQ(read.ClipRect(), (NRect{0, 0, 0, 0}));
+    }
+
+    // Without a target every pixel reads opaque black; an empty image takes nothing.
+    NDrawerToNBitmap unbound;
+    NBitmap read = Filled(3, 2, Rgba(5, 5, 5, 5));
+    unbound.CopyPixelsTo(0, 0, read);
+    EXPECT_EQ(PixelsOf(read), std::vector<NColor>(6, Rgba(0, 0, 0, 255)));
+    NBitmap empty;
+    drawer.CopyPixelsTo(0, 0, empty);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
 TEST(BitmapDrawer, DrawsNothingForOperationsOutsideOneToSixteen) {
     NBitmap source = Numbered(8, 8);
     NAlphaMask mask;
