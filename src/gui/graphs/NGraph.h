@@ -84,9 +84,10 @@ public:
     virtual void GetRanges(double& minX, double& maxX, double& minY, double& maxY);
     /// Paints in the editor's coordinates. Nothing in the base.
     virtual void Paint(NGraphEditor& editor, NDrawer& drawer);
-    /// Paints what must stay readable over every graph of the editor (value labels): the editor calls it
-    /// once all its graphs have painted, in the same order, for each graph it painted (an `Overlay` graph,
-    /// which its painter paints, gets no call). Nothing in the base.
+    /// Paints what must stay readable over the other graphs of its pass (value labels): the editor calls
+    /// it once all graphs of the graph's pass (the back ones, or the `Foreground` ones) have painted, in
+    /// the same order, for each graph it painted; the foreground graphs paint over the back pass's labels.
+    /// An `Overlay` graph, which its painter paints, gets no call. Nothing in the base.
     virtual void PaintLabels(NGraphEditor& editor, NDrawer& drawer);
     /// An event the editor did not consume for zoom or pan; true when handled. False in the base.
     virtual bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event);

@@ -400,13 +400,14 @@ void NGraphEditor::PaintGraphs(NDrawer& drawer) {
         }
         return skipped;
     };
+    // Each pass's labels lie over all of that pass's graphs, so that no curve behind runs through them,
+    // and under the foreground graphs, which stay in front of all.
     const bool foreground = paintPass(false, &NGraph::Paint);
-    if (foreground)
-        paintPass(true, &NGraph::Paint);
-    // Labels over every graph, so that no other graph's curve runs through them.
     paintPass(false, &NGraph::PaintLabels);
-    if (foreground)
+    if (foreground) {
+        paintPass(true, &NGraph::Paint);
         paintPass(true, &NGraph::PaintLabels);
+    }
 }
 
 void NGraphEditor::PaintHover(NDrawer& drawer) {

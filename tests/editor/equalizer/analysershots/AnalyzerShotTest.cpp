@@ -184,27 +184,37 @@ public:
     CoveringGraph() { SetFlag(Foreground, true); }
     void Paint(NGraphEditor& editor, NDrawer& drawer) override {
         const NRect& plot = editor.GetPlotRectangle();
-        drawer.FillRectangle(plot.left, plot.top, plot.right, plot.bottom, NColor{200, 120, 40, 255},
-                             NColorOp::Copy);
+        drawer.FillRectangle(plot.left, plot.top, plot.right, plot.bottom, kColor, NColorOp::Copy);
     }
+    static constexpr NColor kColor{200, 120, 40, 255};
 };
 
 } // namespace
 
-TEST_P(AnalyzerShot, PeakLabelsLieOverTheGraphsDrawnAfterTheAnalyser) {
+TEST_P(AnalyzerShot, ForegroundGraphsStayInFrontOfThePeakLabels) {
+    // The equalizer's curve and areas are foreground graphs: in front of all, the analyser's labels too.
     CoveringGraph cover;
     Open();
     editor_->AddGraph(cover);
+    struct Removal {
+        NGraphEditor& editor;
+        NGraph& graph;
+        ~Removal() { editor.RemoveGraph(graph); }
+    } removal{*editor_, cover};
     Feed(1.5);
     const NBitmap& image = desktop_->GetWindowImage(*window_);
     const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
     ASSERT_FALSE(boxes.empty());
-    for (const NRect& box : boxes) {
-        const NRect inside{editor_->GetWindowX() + box.left + 3, editor_->GetWindowY() + box.top + 2,
-                           editor_->GetWindowX() + box.right - 3, editor_->GetWindowY() + box.bottom - 2};
-        EXPECT_GE(InkContrast(image, inside), NSpectralAnalyzerGraphs::kLabelContrast);
-    }
-    editor_->RemoveGraph(cover);
+    for (const NRect& box : boxes)
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+            for (int32_t x = box.left; x <= box.right; ++x) {
+                const NColor pixel =
+                    image.Pixels()[(editor_->GetWindowY() + y) * image.Width() + editor_->GetWindowX() + x];
+                ASSERT_EQ((std::array<int, 3>{pixel.red, pixel.green, pixel.blue}),
+                          (std::array<int, 3>{CoveringGraph::kColor.red, CoveringGraph::kColor.green,
+                                              CoveringGraph::kColor.blue}))
+                    << "label box pixel " << x << ", " << y;
+            }
 }
 
 TEST_P(AnalyzerShot, DefaultLinesStandOutFromThePlotAndFromAFill) {
