@@ -90,16 +90,18 @@ double RelativeLuminance(NColor c) noexcept {
     return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
 }
 
-/// The bare plot under a label box: the mean of its middle row's inner ends in the editor's static layers
-/// (so that a fill or strip another graph drew there does not tint the box), else as the drawer has them.
+/// The bare plot under a label box: of three points along its middle row the one of middle luminance in
+/// the editor's static layers (so that neither a grid line through one of them nor a fill or strip another
+/// graph drew there tints the box), else as the drawer has them.
 NColor BackdropOf(const NGraphEditor& editor, NDrawer& drawer, const NRect& r) {
     const int32_t row = (r.top + r.bottom) / 2;
     const auto at = [&](int32_t x) {
         return editor.GetStaticLayerPixel({x, row}).value_or(drawer.GetPixel(x, row));
     };
-    const NColor left = at(r.left + 1);
-    const NColor right = at(r.right - 1);
-    return Mixed(left, right, 128);
+    std::array<NColor, 3> samples{at(r.left + 1), at((r.left + r.right) / 2), at(r.right - 1)};
+    std::sort(samples.begin(), samples.end(),
+              [](NColor a, NColor b) { return RelativeLuminance(a) < RelativeLuminance(b); });
+    return samples[1];
 }
 
 } // namespace
@@ -445,6 +447,7 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PlacePeakLabels(NGraphEditor& e
         PeakLabel& label = labels_[labelCount_];
         label.peak = {*x, *y};
         label.text = PeakLabelText(hertz);
+        label.rank = rank;
         NSize size = NMeasureTextLines(font, label.text);
         size.width += padding;
         size.height += padding;
@@ -475,8 +478,9 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PaintLabels(NGraphEditor& edito
     const NDrawerClipGuard clip(drawer, editor.GetPlotRectangle(), NClipMode::Intersect);
     NFont* font = drawer.GetStdFont(static_cast<int32_t>(NStdFont::Small));
     const int32_t padding = drawer.ScaleX(kLabelPadding);
-    for (int32_t rank = labelCount_ - 1; rank >= 0; --rank) {
-        const PeakLabel& label = labels_[rank];
+    for (int32_t i = labelCount_ - 1; i >= 0; --i) {
+        const PeakLabel& label = labels_[i];
+        const int32_t rank = label.rank;
         const NRect& r = label.box;
         // The box is opaque, as it would show over the bare plot, so that neither a fill nor a strip
         // under it tints it, and its text is opaque: every label reads alike. The line and the frame keep

@@ -226,6 +226,8 @@ struct NSpectralAnalyzerGraphs {
             NPoint peak;
             NRect box;
             NString text;
+            /// The peak's rank among all peaks found, 0 the loudest, also when a louder one got no label.
+            int32_t rank = 0;
         };
         /// The labels placed, loudest first, and the colour the graph drew in.
         std::array<PeakLabel, kMaxPeaks> labels_;
