@@ -402,9 +402,14 @@ void NDrawer::CopyPixelsTo(int32_t left, int32_t top, NBitmap& target) {
     }
     if (!target.HasPixels())
         return;
+    // Far out, where every pixel reads as none, the coordinates stop at the integer's end.
+    const auto at = [](int32_t origin, int32_t offset) {
+        return static_cast<int32_t>(
+            std::min<int64_t>(int64_t{origin} + offset, std::numeric_limits<int32_t>::max()));
+    };
     for (int32_t y = 0; y < target.Height(); ++y)
         for (int32_t x = 0; x < target.Width(); ++x)
-            target.PixelAt(x, y) = GetPixel(left + x, top + y);
+            target.PixelAt(x, y) = GetPixel(at(left, x), at(top, y));
 }
 
 // The software gradient.
