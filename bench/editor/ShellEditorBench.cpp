@@ -493,7 +493,7 @@ int Opening() {
             // on where the heap placed them, so this mean may differ from the figure above.
             std::printf(
                 "editor_open_again: close and open %.3f ms on average, %.3f ms at best; repaint %.3f ms; "
-                "the opening makes %.2f MB of back buffers again, which the closed editor gave back\n",
+                "the open editor holds %.2f MB of back buffers (measured open), which a close releases\n",
                 total / kCycles * 1e3, best * 1e3, repaint * 1e3, static_cast<double>(buffers) / 1e6);
         }
 
