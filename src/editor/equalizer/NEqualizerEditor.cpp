@@ -24,6 +24,8 @@ constexpr const char* kAreasWindowId = "NBandsmithAreasEditor";
 constexpr int32_t kGainStep = 6;
 /// The curve's line width at the style's size 1, in tenths of a pixel.
 constexpr int32_t kLineWidthTenths = 20;
+/// The curve's fill opacity in 256ths of its colour's, as light as the analyser's own fill.
+constexpr int32_t kCurveFillOpacity = 64;
 
 /// The hover text of the pointer over the curve editor: the curve's own text (frequency and gain) of the
 /// editor's point, its y (dB) mapped onto the curve's −1 ... +1.
@@ -74,6 +76,8 @@ NEqualizerCurveGraph::NEqualizerCurveGraph(Effect& effect)
     SetFlag(FillArea, true);
     SetFlag(PointsUnderPointer, true);
     SetFillBase(0.0);
+    // Light enough that the analyser's lines behind read through it.
+    SetFillOpacity(kCurveFillOpacity);
     SetColorIndex(NStdColor::Highlight);
     SetPointToText(&CurvePointText);
 }

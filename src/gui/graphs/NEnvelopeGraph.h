@@ -11,6 +11,7 @@
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NGraph.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -182,6 +183,10 @@ public:
     /// The value the area fill reaches to from the curve; also the level a first step sequence starts at.
     double GetFillBase() const noexcept { return fillBase_; }
     void SetFillBase(double value) noexcept { fillBase_ = value; }
+    /// The area fill's opacity as a share of the graph colour's, in 256ths (100 at construction); held to
+    /// 0 ... 256. A lighter fill lets graphs behind it show through.
+    int32_t GetFillOpacity() const noexcept { return fillOpacity_; }
+    void SetFillOpacity(int32_t share) noexcept { fillOpacity_ = std::clamp(share, 0, 256); }
     /// The curve's line width in pixels: 1 (at construction) draws the thin sampled line; a wider one is
     /// drawn column by column with antialiased edges, as wide across the curve wherever it runs. Held to
     /// 1 ... `kMaxLineWidth`; a width that is not finite is 1.
@@ -365,6 +370,7 @@ private:
     static constexpr int32_t kFillBand = 64;
     NBitmap fill_;
     double fillBase_ = 0.0;
+    int32_t fillOpacity_ = 100;
     int32_t stepCount_ = -1;
     std::array<float, kMaxSteps> stepValues_{};
     /// The editor's data lock when the editor has none.

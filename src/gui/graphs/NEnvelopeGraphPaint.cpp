@@ -35,7 +35,7 @@ constexpr NColor kLockedColor{0, 0, 255, 255};
 struct EnvelopeColors {
     /// C at about 78 % of its alpha: curve, points and smoothing bars.
     NColor line;
-    /// C at about 39 %: the fill at the curve.
+    /// C at the graph's fill opacity (about 39 % unless set): the fill at the curve.
     NColor fillNear;
     /// The same, darkened by 128 of its strongest channel: the fill at the base.
     NColor fillFar;
@@ -48,11 +48,11 @@ NColor WithAlpha(NColor color, int32_t alpha) noexcept {
     return color;
 }
 
-EnvelopeColors DeriveColors(NColor c) noexcept {
+EnvelopeColors DeriveColors(NColor c, int32_t fillOpacity) noexcept {
     EnvelopeColors colors;
     const int32_t a = c.alpha;
     colors.line = WithAlpha(c, ((a + 1) * 200) >> 8);
-    colors.fillNear = WithAlpha(c, ((a + 1) * 100) >> 8);
+    colors.fillNear = WithAlpha(c, ((a + 1) * fillOpacity) >> 8);
     colors.fillFar = colors.fillNear;
     const int32_t m = std::max({c.blue, c.green, c.red});
     const int32_t l = m >= 128 ? m - 128 : 0;
@@ -221,7 +221,7 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
 
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
     PaintState state{envelope,
-                     DeriveColors(GetColor(editor, drawer)),
+                     DeriveColors(GetColor(editor, drawer), fillOpacity_),
                      NRectIntersection(editor.GetPlotRectangle(), drawer.GetClipRect()),
                      frameClip.SavedClipRect(),
                      editor.GetPlotRectangle().right,
