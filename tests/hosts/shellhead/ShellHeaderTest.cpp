@@ -533,6 +533,42 @@ TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
     EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "L");
 }
 
+// The morph window's cancel (also the one a closing host makes) puts back settings whose latency may
+// differ: the host hears of it with the slots let go, as a host's thread asking for the state meanwhile
+// needs them.
+TEST_F(ShellHeaderWithoutOutputGain, CancellingTheMorphTellsTheHostOfTheLatencyWithoutTheSlotsHeld) {
+    struct LatencyHost : NTestAutomationHost {
+        void ReportLatency() override {
+            ++reports;
+            if (onLatency)
+                onLatency();
+        }
+        std::function<void()> onLatency;
+        int reports = 0;
+    } latencyHost;
+    shell->SetHostAdapter(&latencyHost);
+    bool readWhileTold = false;
+    std::future<NXMLItem> reader;
+    latencyHost.onLatency = [&] {
+        if (reader.valid())
+            return;
+        reader = std::async(std::launch::async, [&] { return shell->GetPresetSlot(1); });
+        readWhileTold = reader.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    };
+    {
+        Shell::ABCDEditor morph(&Editor(), *shell);
+        shelltest::GainEffect::latency = 64;
+        morph.RestoreSettings();
+    }
+    shelltest::GainEffect::latency = 0;
+    latencyHost.onLatency = nullptr;
+    if (reader.valid())
+        reader.get();
+    shell->SetHostAdapter(&host);
+    EXPECT_EQ(latencyHost.reports, 1);
+    EXPECT_TRUE(readWhileTold) << "the slots were held while the host was told";
+}
+
 bool NameEveryPreset(const NString&, NString& text, NObject*) {
     text = "Stored";
     return true;
