@@ -371,6 +371,20 @@ NRandomPresetDraws::~NRandomPresetDraws() = default;
 NRandomPresetDraws::NRandomPresetDraws(NRandomPresetDraws&&) noexcept = default;
 NRandomPresetDraws& NRandomPresetDraws::operator=(NRandomPresetDraws&&) noexcept = default;
 
+namespace {
+
+/// Mixes a random preset of `manager`'s library into `mixture`. A library that cannot be read (a damaged
+/// compressed preset) draws nothing: its object keeps its settings, and the others draw theirs.
+bool DrawRandomPreset(const NPresetManagerBase& manager, NXMLItem& mixture) {
+    try {
+        return manager.MixRandomPreset(mixture) != 0;
+    } catch (const NException&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void NPlugin::RandomizePresets() {
     NRandomPresetDraws draws;
     DrawGeneratorPresets(draws);
@@ -398,7 +412,7 @@ void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
         manager->SetLibraryName("NSignalGenerator");
         manager->SetManagedObject(static_cast<NSignalGenerator*>(special.object));
         NRandomPresetDraws::Draw draw;
-        if (manager->MixRandomPreset(draw.mixture) == 0)
+        if (!DrawRandomPreset(*manager, draw.mixture))
             continue;
         draw.manager = manager.get();
         draw.ownManager = std::move(manager);
@@ -412,7 +426,7 @@ void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
         if (manager == nullptr)
             continue;
         NRandomPresetDraws::Draw draw;
-        if (manager->MixRandomPreset(draw.mixture) == 0)
+        if (!DrawRandomPreset(*manager, draw.mixture))
             continue;
         draw.manager = manager;
         draws.draws_.push_back(std::move(draw));

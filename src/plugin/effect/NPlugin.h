@@ -194,7 +194,8 @@ public:
     /// `RandomizePresets` and `RandomizeParameterPresets` in steps, for a holder that takes the presets in
     /// under locks of its own and reads no file under them. First each draws as the operation would, in
     /// the same order of draws, and reads and mixes the presets drawn into `draws`: with no lock held, and
-    /// nothing changes yet. Throws a damaged compressed preset's `NException`.
+    /// nothing changes yet. An object whose library cannot be read (a damaged compressed preset) draws
+    /// nothing and keeps its settings; the others draw theirs.
     void DrawGeneratorPresets(NRandomPresetDraws& draws);
     void DrawParameterPresets(NRandomPresetDraws& draws);
     /// Then, under the holder's locks, each object takes its mixture in, in the order drawn. A preset that

@@ -212,4 +212,58 @@ TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
     }
 }
 
+// An object whose library holds only damaged compressed presets keeps its settings; the other object and
+// the mixture of the plug-in's own presets are taken in all the same.
+TEST(EffectRandomPresetRead, AnUnreadableLibrarySkipsOnlyItsObject) {
+    enum class Library { Generator, Band };
+    for (const Library damaged : {Library::Generator, Library::Band}) {
+        const char* name = damaged == Library::Generator ? "generator" : "band";
+        SilentHost host;
+        Adapter adapter;
+        adapter.SetSpecialParameterFactory(nullptr);
+        adapter.Initialize("Generator Read", "Maker", &GeneratorEffectFunction, {550, 400});
+        GeneratorEffect& effect = *GeneratorEffect::latest;
+        adapter.SetHostAdapter(&host);
+        adapter.SetSampleRate(48000.0);
+        adapter.SetChannelCounts(2, 2);
+        adapter.InitProcessing();
+
+        NSetPresetNameDialog(NameEveryPreset);
+        WriteTwoPresets(adapter.GetPresetManager());
+        NPresetManagerT<NSignalGenerator, GeneratorWriter> generators;
+        generators.SetLibraryName("NSignalGenerator");
+        generators.SetManagedObject(&effect.generator);
+        WriteTwoPresets(generators);
+        NPresetManagerT<Band> bands;
+        bands.SetLibraryName("NTestBands");
+        bands.SetManagedObject(&effect.band);
+        WriteTwoPresets(bands);
+        NSetPresetNameDialog(nullptr);
+
+        const bool generatorDamaged = damaged == Library::Generator;
+        const char* root = generatorDamaged ? "NSignalGenerator" : "NTestBands";
+        const std::string path =
+            Utf8(generatorDamaged ? generators.GetPresetFilePath() : bands.GetPresetFilePath());
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << "<" << root << R"(><preset name="A" compressed="1">0011</preset>)"
+                 << R"(<preset name="B" compressed="1">ZZZZ</preset></)" << root << ">";
+        }
+        const double smoothnessBefore = effect.generator.smoothness;
+        EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 2) << name;
+        if (generatorDamaged) {
+            EXPECT_EQ(effect.generator.smoothness, smoothnessBefore) << name;
+            EXPECT_TRUE(effect.band.level) << name;
+            EXPECT_EQ(effect.band.loaded, 1) << name;
+        } else {
+            EXPECT_EQ(effect.generator.smoothness, 0.5) << name;
+            EXPECT_FALSE(effect.band.level) << name;
+            EXPECT_EQ(effect.band.loaded, 0) << name;
+        }
+        EXPECT_EQ(host.automation.load(), adapter.GetParameterCount()) << name;
+        unlink(path.c_str());
+        adapter.SetHostAdapter(nullptr);
+    }
+}
+
 } // namespace
