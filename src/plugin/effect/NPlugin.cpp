@@ -399,7 +399,19 @@ void NPlugin::RandomizeParameterPresets() {
     AnnounceRandomPresets(draws);
 }
 
+void NPlugin::NoteDeclarationLists(NRandomPresetDraws& draws) const {
+    // As the draws themselves, with no lock held.
+    if (draws.listsNoted_)
+        return;
+    draws.declarations_ = info_.GetDeclarations().data();
+    draws.declarationCount_ = info_.GetDeclarations().size();
+    draws.specialDeclarations_ = info_.GetSpecialDeclarations().data();
+    draws.specialDeclarationCount_ = info_.GetSpecialDeclarations().size();
+    draws.listsNoted_ = true;
+}
+
 void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
+    NoteDeclarationLists(draws);
     for (NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
         const uint32_t state = NRandom32();
         const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
@@ -421,6 +433,7 @@ void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
 }
 
 void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
+    NoteDeclarationLists(draws);
     for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
         NPresetManagerBase* manager = declaration.GetPresetManager();
         if (manager == nullptr)
@@ -434,6 +447,14 @@ void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
 }
 
 void NPlugin::TakeRandomPresets(NRandomPresetDraws& draws) {
+    // The draws point into the lists they were made from; a rebuild since has taken those objects away.
+    if (draws.listsNoted_ && (draws.declarations_ != info_.GetDeclarations().data() ||
+                              draws.declarationCount_ != info_.GetDeclarations().size() ||
+                              draws.specialDeclarations_ != info_.GetSpecialDeclarations().data() ||
+                              draws.specialDeclarationCount_ != info_.GetSpecialDeclarations().size())) {
+        draws.draws_.clear();
+        return;
+    }
     for (NRandomPresetDraws::Draw& draw : draws.draws_)
         draw.taken = draw.manager->ApplyMixedPreset(draw.mixture);
 }

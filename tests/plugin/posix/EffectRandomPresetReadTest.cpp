@@ -102,6 +102,12 @@ public:
     int32_t GetTailSize() override { return 0; }
     void ProcessSilence(int32_t) override {}
 
+    /// A parameter-list rebuild that leaves the generator out.
+    void DropGenerator() {
+        NPluginLockGuard lock(*this);
+        GetInfo().specialDeclarationCount = 0;
+    }
+
     static inline GeneratorEffect* latest = nullptr;
     NSignalGenerator generator;
     Band band;
@@ -264,6 +270,55 @@ TEST(EffectRandomPresetRead, AnUnreadableLibrarySkipsOnlyItsObject) {
         unlink(path.c_str());
         adapter.SetHostAdapter(nullptr);
     }
+}
+
+// A parameter-list rebuild while the libraries are read takes the drawn objects away: the draws are
+// dropped, each object keeps its settings, and the mixture of the plug-in's own presets stays loaded.
+TEST(EffectRandomPresetRead, ARebuildWhileTheLibrariesAreReadDropsTheDraws) {
+    SilentHost host;
+    Adapter adapter;
+    adapter.SetSpecialParameterFactory(nullptr);
+    adapter.Initialize("Generator Read", "Maker", &GeneratorEffectFunction, {550, 400});
+    GeneratorEffect& effect = *GeneratorEffect::latest;
+    adapter.SetHostAdapter(&host);
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.InitProcessing();
+
+    NSetPresetNameDialog(NameEveryPreset);
+    WriteTwoPresets(adapter.GetPresetManager());
+    NPresetManagerT<NSignalGenerator, GeneratorWriter> generators;
+    generators.SetLibraryName("NSignalGenerator");
+    generators.SetManagedObject(&effect.generator);
+    WriteTwoPresets(generators);
+    NPresetManagerT<Band> bands;
+    bands.SetLibraryName("NTestBands");
+    bands.SetManagedObject(&effect.band);
+    WriteTwoPresets(bands);
+    NSetPresetNameDialog(nullptr);
+
+    const std::string path = Utf8(generators.GetPresetFilePath());
+    const std::string library = ReadFile(path);
+    ASSERT_FALSE(library.empty());
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::future<int32_t> mixed =
+        std::async(std::launch::async, [&] { return adapter.GenerateRandomSettingsSmart(); });
+    int pipe = testsupport::OpenWhenRead(path);
+    EXPECT_GE(pipe, 0) << "the library was not read";
+    if (pipe < 0)
+        pipe = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    // The generator's library is being read: the rebuild comes now, before the take.
+    effect.DropGenerator();
+    EXPECT_TRUE(testsupport::WriteAndClose(pipe, library));
+    EXPECT_EQ(mixed.get(), 2);
+    unlink(path.c_str());
+    EXPECT_EQ(effect.generator.smoothness, 0.0);
+    EXPECT_FALSE(effect.band.level);
+    EXPECT_EQ(effect.band.loaded, 0);
+    EXPECT_EQ(host.automation.load(), adapter.GetParameterCount());
+    adapter.SetHostAdapter(nullptr);
 }
 
 } // namespace
