@@ -473,6 +473,9 @@ NNimbrelAudioEffectPlugin::ABCDEditor::SetBlend(std::vector<Change>& changed,
 
 void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
     {
+        // A host's latency or set-up call may wait for a thread of its own that asks for the state, which
+        // reads the slots: declared before the slot lock, this reports after it.
+        AfterLoadReports reports(shell_);
         // The check and the load together: a switch between them would load the slot it left into the
         // slot it entered.
         NSynchronizerLocker slots(shell_.slotLock_);
@@ -480,7 +483,7 @@ void NNimbrelAudioEffectPlugin::ABCDEditor::RestoreSettings() {
         if (shell_.GetSettingsLoadCount() != loadsSeen_)
             return;
         NStoreContext load(NStoreContext::Direction::Load, savedSettings_);
-        shell_.StoreSettings(load);
+        shell_.LoadSettings(load);
     }
     shell_.SendAllParametersToHost();
     shell_.RefreshEditor();

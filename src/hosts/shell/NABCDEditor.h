@@ -23,8 +23,10 @@ class NButton;
 ///
 /// The four slots are read when the window is built, through a scratch instance of the same effect, so
 /// that opening the window changes nothing the audio thread plays. The scratch only reads settings: it
-/// reads no file, starts no thread and sets up no analysis, and it stays for the window's life, so that a
-/// load made while the window is open costs only reading the four slots again. The table holds every
+/// reads no preset library and no default settings, starts no thread and sets up no analysis. Made as any
+/// instance is, it still unpacks the module's factory presets and reads the surround choice and the editor
+/// mode from the configuration files, once, when the window is built; it stays for the window's life, so
+/// that a load made while the window is open costs only reading the four slots again. The table holds every
 /// parameter, the supplementary ones that hosts do not see included. A move sets the values under the plug-in
 /// lock as host automation does, with one update of the effect, and never takes the processing lock; the
 /// editor's controls and the effect's own displays (the gain axis) follow each move, and only parameters that

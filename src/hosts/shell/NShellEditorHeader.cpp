@@ -3,7 +3,6 @@
 #include "data/module/NLibraryEntry.h"
 #include "data/module/NModule.h"
 #include "foundation/NException.h"
-#include "foundation/NReportedFailure.h"
 #include "foundation/NTranslate.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
@@ -282,11 +281,24 @@ void NShellEditorHeader::OnPresetSelected(NOnItemParams<int32_t>&) {
 // ---- The shell's editor.
 
 void NNimbrelAudioEffectPlugin::BuildEditor() {
-    // A frame that cannot be built fails the editor's creation, which releases the header too; the
-    // header leaves out a piece that fails and builds the rest. The frame reports its own failure.
+    // A frame that cannot be built fails the editor's creation, which releases the header too. The frame
+    // reports its own failure.
     NAudioEffectPluginToAudioPluginAdapter::BuildEditor();
-    NRunReportingForeign("Main CreateEditorContents", [this] {
-        ApplyOnlinePresetExchangeSetting();
+    // The shell's own pieces one by one: one that fails with an `NException` is left out and the editor
+    // stays without it; any other failure is reported here, once, and fails the creation as the frame's
+    // does. The header leaves out a piece of its own that fails and builds the rest.
+    const auto piece = [](auto&& build) {
+        try {
+            build();
+        } catch (const NException&) {
+            // Left out.
+        } catch (...) {
+            NReportSystemException("Main CreateEditorContents");
+            throw NException(NString("Main CreateEditorContents"));
+        }
+    };
+    piece([this] { ApplyOnlinePresetExchangeSetting(); });
+    piece([this] {
         auto* editor = dynamic_cast<NControl*>(GetEditor());
         if (editor == nullptr)
             return;

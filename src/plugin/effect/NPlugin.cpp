@@ -371,6 +371,20 @@ NRandomPresetDraws::~NRandomPresetDraws() = default;
 NRandomPresetDraws::NRandomPresetDraws(NRandomPresetDraws&&) noexcept = default;
 NRandomPresetDraws& NRandomPresetDraws::operator=(NRandomPresetDraws&&) noexcept = default;
 
+namespace {
+
+/// Mixes a random preset of `manager`'s library into `mixture`. A library that cannot be read (a damaged
+/// compressed preset) draws nothing: its object keeps its settings, and the others draw theirs.
+bool DrawRandomPreset(const NPresetManagerBase& manager, NXMLItem& mixture) {
+    try {
+        return manager.MixRandomPreset(mixture) != 0;
+    } catch (const NException&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void NPlugin::RandomizePresets() {
     NRandomPresetDraws draws;
     DrawGeneratorPresets(draws);
@@ -385,7 +399,19 @@ void NPlugin::RandomizeParameterPresets() {
     AnnounceRandomPresets(draws);
 }
 
+void NPlugin::NoteDeclarationLists(NRandomPresetDraws& draws) const {
+    // As the draws themselves, with no lock held.
+    if (draws.listsNoted_)
+        return;
+    draws.declarations_ = info_.GetDeclarations().data();
+    draws.declarationCount_ = info_.GetDeclarations().size();
+    draws.specialDeclarations_ = info_.GetSpecialDeclarations().data();
+    draws.specialDeclarationCount_ = info_.GetSpecialDeclarations().size();
+    draws.listsNoted_ = true;
+}
+
 void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
+    NoteDeclarationLists(draws);
     for (NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
         const uint32_t state = NRandom32();
         const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
@@ -398,7 +424,7 @@ void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
         manager->SetLibraryName("NSignalGenerator");
         manager->SetManagedObject(static_cast<NSignalGenerator*>(special.object));
         NRandomPresetDraws::Draw draw;
-        if (manager->MixRandomPreset(draw.mixture) == 0)
+        if (!DrawRandomPreset(*manager, draw.mixture))
             continue;
         draw.manager = manager.get();
         draw.ownManager = std::move(manager);
@@ -407,12 +433,13 @@ void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
 }
 
 void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
+    NoteDeclarationLists(draws);
     for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
         NPresetManagerBase* manager = declaration.GetPresetManager();
         if (manager == nullptr)
             continue;
         NRandomPresetDraws::Draw draw;
-        if (manager->MixRandomPreset(draw.mixture) == 0)
+        if (!DrawRandomPreset(*manager, draw.mixture))
             continue;
         draw.manager = manager;
         draws.draws_.push_back(std::move(draw));
@@ -420,6 +447,14 @@ void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
 }
 
 void NPlugin::TakeRandomPresets(NRandomPresetDraws& draws) {
+    // The draws point into the lists they were made from; a rebuild since has taken those objects away.
+    if (draws.listsNoted_ && (draws.declarations_ != info_.GetDeclarations().data() ||
+                              draws.declarationCount_ != info_.GetDeclarations().size() ||
+                              draws.specialDeclarations_ != info_.GetSpecialDeclarations().data() ||
+                              draws.specialDeclarationCount_ != info_.GetSpecialDeclarations().size())) {
+        draws.draws_.clear();
+        return;
+    }
     for (NRandomPresetDraws::Draw& draw : draws.draws_)
         draw.taken = draw.manager->ApplyMixedPreset(draw.mixture);
 }

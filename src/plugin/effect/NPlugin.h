@@ -5,6 +5,7 @@
 #include "foundation/threads/NLock.h"
 #include "plugin/effect/NParameterDeclaration.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,13 @@ private:
     friend class NPlugin;
     struct Draw;
     std::vector<Draw> draws_;
+    /// The effect's declaration lists as the first draw found them: a parameter-list rebuild before the
+    /// take leaves the draws' objects behind.
+    const void* declarations_ = nullptr;
+    size_t declarationCount_ = 0;
+    const void* specialDeclarations_ = nullptr;
+    size_t specialDeclarationCount_ = 0;
+    bool listsNoted_ = false;
 };
 
 /// Settings read from a stored item but not yet in use. `NPlugin::PrepareLoad` reads them with no lock
@@ -194,11 +202,14 @@ public:
     /// `RandomizePresets` and `RandomizeParameterPresets` in steps, for a holder that takes the presets in
     /// under locks of its own and reads no file under them. First each draws as the operation would, in
     /// the same order of draws, and reads and mixes the presets drawn into `draws`: with no lock held, and
-    /// nothing changes yet. Throws a damaged compressed preset's `NException`.
+    /// nothing changes yet. An object whose library cannot be read (a damaged compressed preset) draws
+    /// nothing and keeps its settings; the others draw theirs.
     void DrawGeneratorPresets(NRandomPresetDraws& draws);
     void DrawParameterPresets(NRandomPresetDraws& draws);
     /// Then, under the holder's locks, each object takes its mixture in, in the order drawn. A preset that
     /// an object cannot read throws its `NException` and leaves that object and those after it as they were.
+    /// When the declaration lists changed since the draws (a parameter-list rebuild), the draws are dropped
+    /// and every object keeps its settings.
     void TakeRandomPresets(NRandomPresetDraws& draws);
     /// Last, with the holder's locks released: the after-load steps and announcements of the objects that
     /// took theirs in.
@@ -232,6 +243,9 @@ protected:
     virtual void OnLockReferenceChanged() noexcept {}
 
 private:
+    /// Notes the declaration lists in `draws` before its first draw, for `TakeRandomPresets` to check.
+    void NoteDeclarationLists(NRandomPresetDraws& draws) const;
+
     intptr_t hostUserData_ = 0;
     NPluginHostCallbackFunction hostCallback_ = nullptr;
     NLock ownLock_;

@@ -533,6 +533,42 @@ TEST_F(ShellHeader, RebuildAndDestructionLeaveNoPointerIntoTheGoneControls) {
     EXPECT_EQ(Utf8(Header().GetChannelModeButton()->GetCaption()), "L");
 }
 
+// The morph window's cancel (also the one a closing host makes) puts back settings whose latency may
+// differ: the host hears of it with the slots let go, as a host's thread asking for the state meanwhile
+// needs them.
+TEST_F(ShellHeaderWithoutOutputGain, CancellingTheMorphTellsTheHostOfTheLatencyWithoutTheSlotsHeld) {
+    struct LatencyHost : NTestAutomationHost {
+        void ReportLatency() override {
+            ++reports;
+            if (onLatency)
+                onLatency();
+        }
+        std::function<void()> onLatency;
+        int reports = 0;
+    } latencyHost;
+    shell->SetHostAdapter(&latencyHost);
+    bool readWhileTold = false;
+    std::future<NXMLItem> reader;
+    latencyHost.onLatency = [&] {
+        if (reader.valid())
+            return;
+        reader = std::async(std::launch::async, [&] { return shell->GetPresetSlot(1); });
+        readWhileTold = reader.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    };
+    {
+        Shell::ABCDEditor morph(&Editor(), *shell);
+        shelltest::GainEffect::latency = 64;
+        morph.RestoreSettings();
+    }
+    shelltest::GainEffect::latency = 0;
+    latencyHost.onLatency = nullptr;
+    if (reader.valid())
+        reader.get();
+    shell->SetHostAdapter(&host);
+    EXPECT_EQ(latencyHost.reports, 1);
+    EXPECT_TRUE(readWhileTold) << "the slots were held while the host was told";
+}
+
 bool NameEveryPreset(const NString&, NString& text, NObject*) {
     text = "Stored";
     return true;
@@ -553,45 +589,51 @@ TEST_F(ShellHeaderWithoutOutputGain, APresetStepOnAnotherThreadIsNeitherUndoneNo
     const auto gainOf = [](const NXMLItem& settings) {
         return std::stod(Utf8(settings.GetAttributeOr("parametergain", "")));
     };
-    const std::pair<const char*, std::function<void(Shell::ABCDEditor&)>> during[] = {
-        {"cancel", [](Shell::ABCDEditor& morph) { morph.RestoreSettings(); }},
-        {"switch", [&](Shell::ABCDEditor&) {
-             shell->SetRequestedPresetIndex(1);
-             shell->OnChangePreset();
-         }}};
-    for (const auto& [name, act] : during) {
+    // The step holds the slots until it is done: a cancel waits for it and then finds the stepped
+    // preset, not the settings it saved, live; a switch waits for it and keeps the stepped preset in
+    // the slot it leaves.
+    struct During {
+        const char* name;
+        std::function<void(Shell::ABCDEditor&)> act;
+        bool switches;
+    };
+    const During during[] = {{"cancel", [](Shell::ABCDEditor& morph) { morph.RestoreSettings(); }, false},
+                             {"switch",
+                              [&](Shell::ABCDEditor&) {
+                                  shell->SetRequestedPresetIndex(1);
+                                  shell->OnChangePreset();
+                              },
+                              true}};
+    for (const auto& [name, act, switches] : during) {
         ASSERT_EQ(shell->GetCurrentPresetIndex(), 0) << name;
         shell->SetParameter(0, 0.5, false);
         presets.SetCurrentPreset(0);
         {
             Shell::ABCDEditor morph(&Editor(), *shell);
             std::promise<void> entered;
-            std::promise<void> release;
-            std::shared_future<void> released = release.get_future().share();
+            std::promise<void> acting;
+            std::shared_future<void> asked = acting.get_future().share();
             std::atomic<bool> armed{true};
-            // The step's load waits inside, with what it holds, until the other thread has asked.
+            // The step's load waits inside, with what it holds, until this thread has asked.
             shelltest::GainEffect::onLoad = [&] {
                 if (armed.exchange(false)) {
                     entered.set_value();
-                    released.wait();
+                    asked.wait();
                 }
             };
             std::thread stepper([&] { presets.StepPreset(nullptr, 1); });
             ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(2)), std::future_status::ready)
                 << name;
-            std::thread releaser([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                release.set_value();
-            });
+            acting.set_value();
             act(morph);
-            releaser.join();
             stepper.join();
             shelltest::GainEffect::onLoad = nullptr;
-            if (shell->GetCurrentPresetIndex() == 0) {
+            if (!switches) {
+                EXPECT_EQ(shell->GetCurrentPresetIndex(), 0) << name;
                 EXPECT_DOUBLE_EQ(shell->GetParameter(0), 0.75) << name;
                 EXPECT_EQ(presets.GetCurrentPreset(), 1) << name;
             } else {
-                // The slot left holds the stepped preset.
+                EXPECT_EQ(shell->GetCurrentPresetIndex(), 1) << name;
                 EXPECT_DOUBLE_EQ(gainOf(shell->GetPresetSlot(0)), 12.0) << name;
                 shell->SetRequestedPresetIndex(0);
                 shell->OnChangePreset();

@@ -102,6 +102,12 @@ public:
     int32_t GetTailSize() override { return 0; }
     void ProcessSilence(int32_t) override {}
 
+    /// A parameter-list rebuild that leaves the generator out.
+    void DropGenerator() {
+        NPluginLockGuard lock(*this);
+        GetInfo().specialDeclarationCount = 0;
+    }
+
     static inline GeneratorEffect* latest = nullptr;
     NSignalGenerator generator;
     Band band;
@@ -146,41 +152,56 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
-    enum class Library { Generator, Band };
-    for (const Library piped : {Library::Generator, Library::Band}) {
-        const char* name = piped == Library::Generator ? "generator" : "band";
-        SilentHost host;
-        Adapter adapter;
-        adapter.SetSpecialParameterFactory(nullptr);
-        adapter.Initialize("Generator Read", "Maker", &GeneratorEffectFunction, {550, 400});
-        GeneratorEffect& effect = *GeneratorEffect::latest;
+/// The effect's adapter, processing at 48 kHz with a host, and libraries of two presets each for the
+/// adapter, the generator and the band.
+struct GeneratorPlugin {
+    GeneratorPlugin() : effect(Make(adapter)) {
         effect.band.plugin = &adapter;
         adapter.SetHostAdapter(&host);
         adapter.SetSampleRate(48000.0);
         adapter.SetChannelCounts(2, 2);
         adapter.InitProcessing();
-
-        NSetPresetNameDialog(NameEveryPreset);
-        WriteTwoPresets(adapter.GetPresetManager());
-        NPresetManagerT<NSignalGenerator, GeneratorWriter> generators;
         generators.SetLibraryName("NSignalGenerator");
         generators.SetManagedObject(&effect.generator);
-        WriteTwoPresets(generators);
-        NPresetManagerT<Band> bands;
         bands.SetLibraryName("NTestBands");
         bands.SetManagedObject(&effect.band);
+        NSetPresetNameDialog(NameEveryPreset);
+        WriteTwoPresets(adapter.GetPresetManager());
+        WriteTwoPresets(generators);
         WriteTwoPresets(bands);
         NSetPresetNameDialog(nullptr);
+    }
+    ~GeneratorPlugin() { adapter.SetHostAdapter(nullptr); }
 
-        const std::string path =
-            Utf8(piped == Library::Generator ? generators.GetPresetFilePath() : bands.GetPresetFilePath());
+    static GeneratorEffect& Make(Adapter& adapter) {
+        adapter.SetSpecialParameterFactory(nullptr);
+        adapter.Initialize("Generator Read", "Maker", &GeneratorEffectFunction, {550, 400});
+        return *GeneratorEffect::latest;
+    }
+
+    SilentHost host;
+    Adapter adapter;
+    GeneratorEffect& effect;
+    NPresetManagerT<NSignalGenerator, GeneratorWriter> generators;
+    NPresetManagerT<Band> bands;
+};
+
+TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
+    enum class Library { Generator, Band };
+    for (const Library piped : {Library::Generator, Library::Band}) {
+        const char* name = piped == Library::Generator ? "generator" : "band";
+        GeneratorPlugin plugin;
+        Adapter& adapter = plugin.adapter;
+        GeneratorEffect& effect = plugin.effect;
+
+        const std::string path = Utf8(piped == Library::Generator ? plugin.generators.GetPresetFilePath()
+                                                                  : plugin.bands.GetPresetFilePath());
         const std::string library = ReadFile(path);
         ASSERT_FALSE(library.empty()) << name;
         ASSERT_EQ(unlink(path.c_str()), 0) << name;
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << name;
 
-        host.automation = 0;
+        plugin.host.automation = 0;
         std::future<int32_t> mixed =
             std::async(std::launch::async, [&] { return adapter.GenerateRandomSettingsSmart(); });
         int pipe = testsupport::OpenWhenRead(path);
@@ -207,9 +228,73 @@ TEST(EffectRandomPresetRead, BlocksGoOnWhileTheEffectsOwnLibrariesAreRead) {
         EXPECT_TRUE(effect.band.level) << name;
         EXPECT_EQ(effect.band.loaded, 1) << name;
         EXPECT_EQ(effect.band.loadedUnderLock, 0) << name;
-        EXPECT_EQ(host.automation.load(), adapter.GetParameterCount()) << name;
-        adapter.SetHostAdapter(nullptr);
+        EXPECT_EQ(plugin.host.automation.load(), adapter.GetParameterCount()) << name;
     }
+}
+
+// An object whose library holds only damaged compressed presets keeps its settings; the other object and
+// the mixture of the plug-in's own presets are taken in all the same.
+TEST(EffectRandomPresetRead, AnUnreadableLibrarySkipsOnlyItsObject) {
+    enum class Library { Generator, Band };
+    for (const Library damaged : {Library::Generator, Library::Band}) {
+        const char* name = damaged == Library::Generator ? "generator" : "band";
+        GeneratorPlugin plugin;
+        Adapter& adapter = plugin.adapter;
+        GeneratorEffect& effect = plugin.effect;
+
+        const bool generatorDamaged = damaged == Library::Generator;
+        const char* root = generatorDamaged ? "NSignalGenerator" : "NTestBands";
+        const std::string path =
+            Utf8(generatorDamaged ? plugin.generators.GetPresetFilePath() : plugin.bands.GetPresetFilePath());
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << "<" << root << R"(><preset name="A" compressed="1">0011</preset>)"
+                 << R"(<preset name="B" compressed="1">ZZZZ</preset></)" << root << ">";
+        }
+        const double smoothnessBefore = effect.generator.smoothness;
+        EXPECT_EQ(adapter.GenerateRandomSettingsSmart(), 2) << name;
+        if (generatorDamaged) {
+            EXPECT_EQ(effect.generator.smoothness, smoothnessBefore) << name;
+            EXPECT_TRUE(effect.band.level) << name;
+            EXPECT_EQ(effect.band.loaded, 1) << name;
+        } else {
+            EXPECT_EQ(effect.generator.smoothness, 0.5) << name;
+            EXPECT_FALSE(effect.band.level) << name;
+            EXPECT_EQ(effect.band.loaded, 0) << name;
+        }
+        EXPECT_EQ(plugin.host.automation.load(), adapter.GetParameterCount()) << name;
+        unlink(path.c_str());
+    }
+}
+
+// A parameter-list rebuild while the libraries are read takes the drawn objects away: the draws are
+// dropped, each object keeps its settings, and the mixture of the plug-in's own presets stays loaded.
+TEST(EffectRandomPresetRead, ARebuildWhileTheLibrariesAreReadDropsTheDraws) {
+    GeneratorPlugin plugin;
+    Adapter& adapter = plugin.adapter;
+    GeneratorEffect& effect = plugin.effect;
+
+    const std::string path = Utf8(plugin.generators.GetPresetFilePath());
+    const std::string library = ReadFile(path);
+    ASSERT_FALSE(library.empty());
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::future<int32_t> mixed =
+        std::async(std::launch::async, [&] { return adapter.GenerateRandomSettingsSmart(); });
+    int pipe = testsupport::OpenWhenRead(path);
+    EXPECT_GE(pipe, 0) << "the library was not read";
+    if (pipe < 0)
+        pipe = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    // The generator's library is being read: the rebuild comes now, before the take.
+    effect.DropGenerator();
+    EXPECT_TRUE(testsupport::WriteAndClose(pipe, library));
+    EXPECT_EQ(mixed.get(), 2);
+    unlink(path.c_str());
+    EXPECT_EQ(effect.generator.smoothness, 0.0);
+    EXPECT_FALSE(effect.band.level);
+    EXPECT_EQ(effect.band.loaded, 0);
+    EXPECT_EQ(plugin.host.automation.load(), adapter.GetParameterCount());
 }
 
 } // namespace

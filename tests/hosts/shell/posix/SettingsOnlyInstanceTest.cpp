@@ -8,67 +8,54 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
 #include <memory>
 
 namespace {
 
 using shelltest::GainEffectInterface;
 
-/// The threads of this process.
-std::ptrdiff_t ThreadCount() {
-    std::error_code error;
-    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    return error ? -1 : std::distance(tasks, std::filesystem::directory_iterator());
-}
-
-struct Made {
-    std::unique_ptr<NNimbrelAudioEffectPlugin> plugin;
-    std::ptrdiff_t newThreads = 0;
+/// The shell with its worker in view: the one thread an instance starts.
+struct Instance : NNimbrelAudioEffectPlugin {
+    using NNimbrelAudioEffectPlugin::HasBackgroundWork;
 };
 
-Made MakeInstance(bool settingsOnly) {
-    Made made;
-    const std::ptrdiff_t before = ThreadCount();
-    made.plugin = std::make_unique<NNimbrelAudioEffectPlugin>();
-    made.plugin->GetProcessingContext().settingsOnly = settingsOnly;
-    made.plugin->Initialize("Settings Only", "Maker", &GainEffectInterface, {550, 400});
-    made.newThreads = ThreadCount() - before;
-    return made;
+std::unique_ptr<Instance> MakeInstance(bool settingsOnly) {
+    auto plugin = std::make_unique<Instance>();
+    plugin->GetProcessingContext().settingsOnly = settingsOnly;
+    plugin->Initialize("Settings Only", "Maker", &GainEffectInterface, {550, 400});
+    return plugin;
 }
 
 TEST(SettingsOnlyInstance, ReadsNoPresetLibraryNorDefaultSettingsAndStartsNoThread) {
-    ASSERT_GT(ThreadCount(), 0);
     const NModuleUser module; // the plug-in configuration is the module's
     // The user's preset library holds one preset, and the default settings set Gain to 12 dB (0.75).
     {
-        Made writer = MakeInstance(false);
-        NXMLItem root(writer.plugin->GetPresetManager().GetLibraryName());
+        const auto writer = MakeInstance(false);
+        NXMLItem root(writer->GetPresetManager().GetLibraryName());
         root.AddSubItem(NString("preset"))->SetAttribute(NString("name"), NString("Stored"));
-        NSavePresetLibrary(root, writer.plugin->GetPresetManager().GetPresetFilePath());
-        writer.plugin->SetParameter(0, 0.75, false);
+        NSavePresetLibrary(root, writer->GetPresetManager().GetPresetFilePath());
+        writer->SetParameter(0, 0.75, false);
         NString failure;
-        ASSERT_TRUE(writer.plugin->SetDefaultSettingsToCurrent(&failure)) << testsupport::Utf8(failure);
+        ASSERT_TRUE(writer->SetDefaultSettingsToCurrent(&failure)) << testsupport::Utf8(failure);
     }
-    const Made ordinary = MakeInstance(false);
-    EXPECT_EQ(ordinary.plugin->GetFactoryPresets().GetCount(), 1);
-    EXPECT_GE(ordinary.newThreads, 1);
-    EXPECT_DOUBLE_EQ(ordinary.plugin->GetParameter(0), 0.75);
+    const auto ordinary = MakeInstance(false);
+    EXPECT_EQ(ordinary->GetFactoryPresets().GetCount(), 1);
+    EXPECT_TRUE(ordinary->HasBackgroundWork());
+    EXPECT_DOUBLE_EQ(ordinary->GetParameter(0), 0.75);
 
-    const Made reader = MakeInstance(true);
-    EXPECT_EQ(reader.plugin->GetFactoryPresets().GetCount(), 0);
-    EXPECT_EQ(reader.newThreads, 0);
-    EXPECT_DOUBLE_EQ(reader.plugin->GetParameter(0), 0.5);
+    const auto reader = MakeInstance(true);
+    EXPECT_EQ(reader->GetFactoryPresets().GetCount(), 0);
+    EXPECT_FALSE(reader->HasBackgroundWork());
+    EXPECT_DOUBLE_EQ(reader->GetParameter(0), 0.5);
     // What its holder loads is all it has.
     NXMLItem settings("settings");
     {
         NStoreContext store(NStoreContext::Direction::Store, settings);
-        ordinary.plugin->StoreSettings(store);
+        ordinary->StoreSettings(store);
     }
     NStoreContext load(NStoreContext::Direction::Load, settings);
-    reader.plugin->StoreSettings(load);
-    EXPECT_DOUBLE_EQ(reader.plugin->GetParameter(0), 0.75);
+    reader->StoreSettings(load);
+    EXPECT_DOUBLE_EQ(reader->GetParameter(0), 0.75);
 }
 
 } // namespace
