@@ -146,9 +146,10 @@ NEqualizerEditor::NEqualizerEditor(NControl* parent, Effect& effect)
                     NTranslate("<name>Areas button</name> displays settings of visual areas, which "
                                "are useful for better orientation if frequency spectrum."));
     areasButton_->clickEvent.AddHandler(this, &NEqualizerEditor::OnAreas);
-    // The buttons keep their own width at the row's left; the room after them is the analyser's.
+    // The buttons keep their own width at the row's left; the room after them is the analyser's. Across
+    // the row they stretch as its other text buttons do, so that every text button has one height.
     for (NButton* button : {resetButton_, areasButton_})
-        button->SetLayoutRatio(0, 0);
+        button->SetLayoutRatio(0, 1);
     view_->CreateToolbar(*buttonRow_, true, false, true);
 }
 

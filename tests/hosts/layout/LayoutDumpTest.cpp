@@ -145,6 +145,10 @@ TEST_P(LayoutDump, DescribesTheEditorItBuilt) {
             EXPECT_LE(button->Int(1) + button->Int(3), row->Int(1) + row->Int(3)) << tail;
             EXPECT_LE(button->Int(2) + button->Int(4), row->Int(2) + row->Int(4)) << tail;
         }
+        // The text buttons of the row share one height, the curve editor's own as the analyser's.
+        const Record* analyzer = box("Buttons/Analyzer");
+        for (const char* tail : {"Buttons/Reset", "Buttons/Areas"})
+            EXPECT_EQ(box(tail)->Int(4), analyzer->Int(4)) << tail;
     }
 }
 
