@@ -400,7 +400,7 @@ void NPlugin::RandomizeParameterPresets() {
 }
 
 void NPlugin::NoteDeclarationLists(NRandomPresetDraws& draws) const {
-    // As the draws themselves, with no lock held.
+    // Under the plug-in lock, which a rebuild of the lists holds.
     if (draws.listsNoted_)
         return;
     draws.declarations_ = info_.GetDeclarations().data();
@@ -411,18 +411,31 @@ void NPlugin::NoteDeclarationLists(NRandomPresetDraws& draws) const {
 }
 
 void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
-    NoteDeclarationLists(draws);
-    for (NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
+    // The lists are read under the plug-in lock, the libraries without it.
+    struct Candidate {
+        NSignalGenerator* generator;
+        int32_t chance;
+    };
+    std::vector<Candidate> candidates;
+    {
+        NPluginLockGuard lock(*this);
+        NoteDeclarationLists(draws);
+        for (const NSpecialParameterDeclaration& special : info_.GetSpecialDeclarations()) {
+            const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
+                                   special.kind == NSpecialParameterKind::SignalGeneratorWithHarmonics;
+            candidates.push_back({generator ? static_cast<NSignalGenerator*>(special.object) : nullptr,
+                                  special.randomPresetChance});
+        }
+    }
+    for (const Candidate& candidate : candidates) {
         const uint32_t state = NRandom32();
-        const bool generator = special.kind == NSpecialParameterKind::SignalGenerator ||
-                               special.kind == NSpecialParameterKind::SignalGeneratorWithHarmonics;
-        if (!generator || special.object == nullptr || special.randomPresetChance <= 0)
+        if (candidate.generator == nullptr || candidate.chance <= 0)
             continue;
-        if (NRandomChoice(state, special.randomPresetChance) != 0)
+        if (NRandomChoice(state, candidate.chance) != 0)
             continue;
         auto manager = std::make_unique<NPresetManagerT<NSignalGenerator, SignalGeneratorPresetContent>>();
         manager->SetLibraryName("NSignalGenerator");
-        manager->SetManagedObject(static_cast<NSignalGenerator*>(special.object));
+        manager->SetManagedObject(candidate.generator);
         NRandomPresetDraws::Draw draw;
         if (!DrawRandomPreset(*manager, draw.mixture))
             continue;
@@ -433,11 +446,16 @@ void NPlugin::DrawGeneratorPresets(NRandomPresetDraws& draws) {
 }
 
 void NPlugin::DrawParameterPresets(NRandomPresetDraws& draws) {
-    NoteDeclarationLists(draws);
-    for (NParameterDeclaration& declaration : info_.GetDeclarations()) {
-        NPresetManagerBase* manager = declaration.GetPresetManager();
-        if (manager == nullptr)
-            continue;
+    // The lists are read under the plug-in lock, the libraries without it.
+    std::vector<NPresetManagerBase*> managers;
+    {
+        NPluginLockGuard lock(*this);
+        NoteDeclarationLists(draws);
+        for (NParameterDeclaration& declaration : info_.GetDeclarations())
+            if (NPresetManagerBase* manager = declaration.GetPresetManager())
+                managers.push_back(manager);
+    }
+    for (NPresetManagerBase* manager : managers) {
         NRandomPresetDraws::Draw draw;
         if (!DrawRandomPreset(*manager, draw.mixture))
             continue;

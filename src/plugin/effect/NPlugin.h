@@ -201,9 +201,11 @@ public:
     virtual void RandomizeParameterPresets();
     /// `RandomizePresets` and `RandomizeParameterPresets` in steps, for a holder that takes the presets in
     /// under locks of its own and reads no file under them. First each draws as the operation would, in
-    /// the same order of draws, and reads and mixes the presets drawn into `draws`: with no lock held, and
-    /// nothing changes yet. An object whose library cannot be read (a damaged compressed preset) draws
-    /// nothing and keeps its settings; the others draw theirs.
+    /// the same order of draws, and reads and mixes the presets drawn into `draws`: the declaration lists
+    /// are read under the plug-in lock, briefly, and the libraries with no lock held; nothing changes yet.
+    /// An object whose library cannot be read (a damaged compressed preset) draws nothing and keeps its
+    /// settings; the others draw theirs. A rebuild of the lists while a library is read must keep the
+    /// objects drawn alive until the take, which then drops the draws.
     void DrawGeneratorPresets(NRandomPresetDraws& draws);
     void DrawParameterPresets(NRandomPresetDraws& draws);
     /// Then, under the holder's locks, each object takes its mixture in, in the order drawn. A preset that
@@ -243,7 +245,8 @@ protected:
     virtual void OnLockReferenceChanged() noexcept {}
 
 private:
-    /// Notes the declaration lists in `draws` before its first draw, for `TakeRandomPresets` to check.
+    /// Notes the declaration lists in `draws` before its first draw, for `TakeRandomPresets` to check;
+    /// under the plug-in lock.
     void NoteDeclarationLists(NRandomPresetDraws& draws) const;
 
     intptr_t hostUserData_ = 0;
