@@ -215,6 +215,8 @@ struct NSpectralAnalyzerGraphs {
         /// The curve's look; `drawFill` follows the `Fill` flag. The line is two pixels thick and the fill
         /// light, so that the lines of several half-opaque graphs stay readable over each other's fill.
         NFunctionCurveLook look{.fillAlpha = kFillAlpha, .thickCurve = true};
+        /// The fill's weight (256ths of the colour's alpha) of a graph filled alone; the view shares it
+        /// among the graphs it shows filled.
         static constexpr int32_t kFillAlpha = 64;
 
     protected:

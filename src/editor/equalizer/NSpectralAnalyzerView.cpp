@@ -329,6 +329,7 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
     comparison_.SetFlag(NGraph::Visible, visible.comparison);
     nextStrip(comparison_);
     sonogram_.SetOpacity(sonogramAlpha * alpha);
+    ShareFill();
     // Switched off, also when switched on again since: a sonogram starts empty.
     NSpectralAnalyzerCustomGraphEditor* shown = GetGraphEditor();
     if (shown != nullptr && shown->TakeSonogramStop())
@@ -350,6 +351,21 @@ void NSpectralAnalyzerView::UpdateGraphAppearance() {
         appliedFloor_ = floor;
         editor->Invalidate();
     }
+}
+
+void NSpectralAnalyzerView::ShareFill() noexcept {
+    using Graph = Graphs::GraphFunctionBase;
+    std::array<Graph*, kSpectralProcessorKinds * kChains + 1> graphs{};
+    size_t count = 0;
+    for (auto& pair : processors_)
+        for (ProcessorGraph& graph : pair)
+            graphs[count++] = &graph;
+    graphs[count++] = &comparison_;
+    int32_t filled = 0;
+    for (const Graph* graph : graphs)
+        filled += graph->GetFlag(NGraph::Visible) && graph->GetFlag(GraphBase::Fill) ? 1 : 0;
+    for (Graph* graph : graphs)
+        graph->look.fillAlpha = Graph::kFillAlpha / std::max(filled, 1);
 }
 
 void NSpectralAnalyzerView::UpdateNormalization() {

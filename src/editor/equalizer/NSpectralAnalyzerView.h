@@ -105,12 +105,12 @@ public:
     /// The editor while it exists.
     NSpectralAnalyzerCustomGraphEditor* GetGraphEditor() const noexcept;
 
-    /// Copies the analyser's appearance settings onto the graphs (fill, opacity, peaks, strips and their
-    /// order, colours, visibility), prepares or drops the sonogram's rows as it is switched, and gives the
-    /// editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after each configuration.
-    /// Strips are numbered from the bottom over the shown graphs that have one of a single row: the
-    /// processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn instead, keeps
-    /// its row free), the comparison's.
+    /// Copies the analyser's appearance settings onto the graphs (fill and its share, opacity, peaks,
+    /// strips and their order, colours, visibility), prepares or drops the sonogram's rows as it is
+    /// switched, and gives the editor the level range "ResolutiondB" … 0 dB. The editor's paint runs it after
+    /// each configuration. Strips are numbered from the bottom over the shown graphs that have one of a
+    /// single row: the processors' (chain A, then B, for each kind), the sonogram's (whose picture, drawn
+    /// instead, keeps its row free), the comparison's.
     void UpdateGraphAppearance();
     /// Brings every shown graph up to date: makes room for their copies, takes under the locks only what
     /// their display values are made from, then makes those values, post-processes them and computes the
@@ -194,6 +194,10 @@ private:
         bool leftAndRight = false;
     };
     void SetUpGraph(GraphBase& graph);
+    /// Gives each shown filled graph an equal share of one fill's weight (`kFillAlpha` divided by their
+    /// number), so that fills lying over each other weigh no more than one and every line stays readable
+    /// inside them; a graph shown filled alone keeps the whole weight.
+    void ShareFill() noexcept;
     /// Copies the display settings, the prefilter, the floor and the comparison spectrum; the lock is held.
     void CopyDisplaySettings();
     void OnEditorGone() noexcept;

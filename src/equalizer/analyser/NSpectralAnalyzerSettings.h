@@ -61,10 +61,11 @@ struct NSpectralAnalyzerSettings {
 
     /// The default colours (blue, green, red and magenta, and the comparison's amber) and, for a processor
     /// whose colour is still its default, the paler shade of the same hue that its chain-B graph is drawn
-    /// in. All of one middle luminance, so that a line of any of them stands out at least 3:1 from a light
-    /// and from a dark plot, also over a half-opaque fill.
+    /// in. All of about one middle luminance, so that a line of any of them stands out at least 3:1 from a
+    /// light and from a dark plot, also over the fills of half-opaque graphs; the red a little lighter, since
+    /// a line with almost no green in it stands out least from a fill.
     static constexpr std::array<NColor, kSpectralProcessorKinds> kDefaultColors{
-        NColor{242, 113, 48, 255}, NColor{40, 140, 30, 255}, NColor{20, 20, 240, 255},
+        NColor{242, 113, 48, 255}, NColor{40, 140, 30, 255}, NColor{40, 40, 248, 255},
         NColor{210, 20, 210, 255}};
     static constexpr std::array<NColor, kSpectralProcessorKinds> kDefaultChainBColors{
         NColor{179, 119, 90, 255}, NColor{73, 134, 67, 255}, NColor{92, 92, 185, 255},

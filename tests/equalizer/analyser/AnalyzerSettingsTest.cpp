@@ -75,7 +75,7 @@ TEST(AnalyzerState, AFreshAnalyserStoresOnlyWhatDiffersOrMustBeThere) {
         EXPECT_FALSE(item.HasAttribute(name)) << name;
     EXPECT_EQ(item.FindSubItem("Comparison"), nullptr);
 
-    const char* colors[] = {"3071F2FF", "1E8C28FF", "F01414FF", "D214D2FF"};
+    const char* colors[] = {"3071F2FF", "1E8C28FF", "F82828FF", "D214D2FF"};
     for (int kind = 0; kind < 4; ++kind) {
         const NXMLItem* processor =
             item.FindSubItem(NString("Processor") + NString::FromNarrow(std::to_string(kind).c_str()));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -217,44 +218,143 @@ TEST_P(AnalyzerShot, ForegroundGraphsStayInFrontOfThePeakLabels) {
             }
 }
 
+namespace {
+
+/// A level spectrum drawn as the analyser draws `like`: in its colour, opacity, fill and curve look.
+class LevelGraph : public NSpectralAnalyzerGraphs::ComparisonGraph {
+public:
+    LevelGraph(const NSpectralAnalyzerGraphs::GraphFunctionBase& like, double height) {
+        look = like.look;
+        SetOwnColor(like.GetOwnColor());
+        SetOpacity(like.GetOpacity());
+        SetFlag(Fill, like.GetFlag(Fill));
+        showColorValues = false;
+        spectrum = &level_;
+        // `height` 0 … 1 from the plot's bottom, on the display scale of a graph without the view's context.
+        level_.fill(static_cast<float>(std::pow(10.0, (height - 1.0) * 90.0 / 20.0)));
+        UpdateData();
+    }
+
+private:
+    NSpectralAnalyzerGraphs::Values level_{};
+};
+
+} // namespace
+
 TEST_P(AnalyzerShot, DefaultLinesStandOutFromThePlotAndFromAFill) {
-    // "Left and right" with every processor and the comparison, half opaque: each line, in its default
-    // colour, must stand out 3:1 from the bare plot of the style, from its own fill and from Average's.
-    // The middle of a two-pixel line, which its strokes cover several times over, shows 90 % of its
-    // colour at least.
+    // Half opaque, with Average filled as the analyser opens: every line in its default colour (each
+    // processor's in both chains of "Left and right", the comparison's) stands out 3:1 in the picture from
+    // what it is drawn over: the bare plot, its own fill, Average's fills (its two, or its one when mixed),
+    // those and its own. The view is set up for each case and its shown graphs are drawn level in their
+    // looks; the line is painted with and without its curve, and its core is the pixel of a column that
+    // the curve changes most, read against the same pixel without the curve, away from the grid.
+    using Graph = NSpectralAnalyzerGraphs::GraphFunctionBase;
+    using Mode = NSpectralAnalyzerChannelMode;
     NSpectralAnalyzerSettings& s = Settings();
-    s.channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
-    for (auto& processor : s.processors)
-        processor.enabled = true;
-    s.comparisonEnable = true;
     Open();
-    const std::optional<NColor> surface = editor_->GetStaticLayerPixel(
-        {editor_->GetPlotRectangle().left + 2, editor_->GetPlotRectangle().top + 2});
-    ASSERT_TRUE(surface.has_value());
-    const auto over = [](NColor under, NColor color, double share) {
-        const auto mix = [share](uint8_t a, uint8_t b) {
-            return static_cast<uint8_t>(a + (b - a) * share + 0.5);
-        };
-        return NColor{mix(under.blue, color.blue), mix(under.green, color.green), mix(under.red, color.red),
-                      255};
+    // Smaller than the other pictures: every case paints twice.
+    NStyle& style = *manager_->GetDefaultStyle();
+    window_->SetWindowRectangle({40, 40, 40 + style.ConvertSizeX(280) - 1, 40 + style.ConvertSizeY(170) - 1});
+    Pump();
+    const NRect plot = editor_->GetPlotRectangle();
+    const NColor surface = editor_->GetStaticLayerPixel({plot.left + 2, plot.top + 2}).value();
+    const auto paint = [&] {
+        editor_->InvalidateInWindow();
+        Pump();
+        return desktop_->GetWindowImage(*window_);
     };
-    const auto fillOf = [&](NSpectralAnalyzerGraphs::GraphFunctionBase& graph) {
-        const NColor color = graph.GetOwnColor();
-        const int32_t alpha = static_cast<int32_t>(color.alpha * graph.GetOpacity());
-        return over(*surface, color, ((graph.look.fillAlpha * (alpha + 1)) >> 8) / 255.0);
+    const auto at = [&](const NBitmap& image, int32_t x, int32_t y) {
+        return image.Pixels()[(editor_->GetWindowY() + y) * image.Width() + editor_->GetWindowX() + x];
     };
-    const NColor averageFill = fillOf(view_->GetProcessorGraph(0, 0));
-    std::vector<NSpectralAnalyzerGraphs::GraphFunctionBase*> lines{&view_->GetComparisonGraph()};
-    for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind)
-        for (int32_t chain = 0; chain < 2; ++chain)
-            lines.push_back(&view_->GetProcessorGraph(kind, chain));
-    for (NSpectralAnalyzerGraphs::GraphFunctionBase* line : lines) {
+    const auto distance = [](NColor a, NColor b) {
+        return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+    };
+    // The lowest contrast of the line's core over the plot's columns.
+    const auto worstContrast = [&](LevelGraph& line) {
+        const NBitmap with = paint();
+        line.look.drawCurve = false;
+        const NBitmap without = paint();
+        line.look.drawCurve = true;
+        double worst = 21.0;
+        int32_t columns = 0;
+        for (int32_t x = plot.left + 4; x <= plot.right - 4; ++x) {
+            int32_t core = plot.top;
+            for (int32_t y = plot.top; y <= plot.bottom; ++y)
+                if (distance(at(with, x, y), at(without, x, y)) >
+                    distance(at(with, x, core), at(without, x, core)))
+                    core = y;
+            if (editor_->GetStaticLayerPixel({x, core}) != surface)
+                continue;
+            worst = std::min(worst, ContrastRatio(at(with, x, core), at(without, x, core)));
+            ++columns;
+        }
+        EXPECT_GT(columns, (plot.right - plot.left) / 2);
+        return worst;
+    };
+    // The line is a processor's graph of one chain or the comparison (`kComparison`), filled or not, drawn
+    // at `height`: above Average's fills or inside them.
+    struct Case {
+        Mode mode;
+        int32_t kind;
+        int32_t chain;
+        bool fill;
+        double height;
+    };
+    std::vector<Case> cases;
+    constexpr int32_t kComparison = kSpectralProcessorKinds;
+    for (int32_t kind = 0; kind <= kComparison; ++kind)
+        for (const bool fill : {false, true}) {
+            for (int32_t chain = 0; chain < (kind < kComparison ? 2 : 1); ++chain)
+                for (const double height : {0.9, 0.4})
+                    cases.push_back({Mode::LeftAndRight, kind, chain, fill, height});
+            // Mixed, Average has a single fill to itself.
+            if (kind != 0)
+                cases.push_back({Mode::Mix, kind, 0, fill, 0.4});
+        }
+    for (const Case& c : cases) {
+        s.channelMode = c.mode;
+        for (int32_t k = 0; k < kSpectralProcessorKinds; ++k)
+            s.processors[k] = {.enabled = k == 0,
+                               .fill = k == 0,
+                               .overrideColor = true,
+                               .color = NSpectralAnalyzerSettings::kDefaultColors[k]};
+        s.comparisonEnable = c.kind == kComparison;
+        NSpectralGraphSettings& own = s.comparisonEnable ? s.comparison : s.processors[c.kind];
+        own.enabled = true;
+        own.fill = c.fill;
+        analyzer_.Configure(kRate, true);
+        view_->UpdateGraphAppearance();
+        // The view's shown graphs drawn level in their looks instead: Average's two at 0.7 and 0.65, the
+        // line at its height and its other chain's just below it (unless that is Average's).
+        std::vector<std::unique_ptr<LevelGraph>> shown;
+        LevelGraph* line = nullptr;
+        for (int32_t kind = 0; kind <= kComparison; ++kind)
+            for (int32_t chain = 0; chain < (kind < kComparison ? 2 : 1); ++chain) {
+                Graph& graph = kind < kComparison ? static_cast<Graph&>(view_->GetProcessorGraph(kind, chain))
+                                                  : view_->GetComparisonGraph();
+                if (!graph.GetFlag(NGraph::Visible))
+                    continue;
+                const bool isLine = kind == c.kind && chain == c.chain;
+                const double level = isLine                        ? c.height
+                                     : kind == c.kind && kind != 0 ? c.height - 0.05
+                                                                   : 0.7 - 0.05 * chain;
+                shown.push_back(std::make_unique<LevelGraph>(graph, level));
+                if (isLine)
+                    line = shown.back().get();
+                graph.SetFlag(NGraph::Visible, false);
+            }
+        ASSERT_NE(line, nullptr);
+        for (auto& graph : shown)
+            editor_->AddGraph(*graph);
+        const double worst = worstContrast(*line);
+        for (auto& graph : shown)
+            editor_->RemoveGraph(*graph);
+        const bool inAverage = c.height < 0.5 && (c.kind != 0 || c.fill);
+        const char* ground = inAverage ? (c.fill ? "Average's fills and its own" : "Average's fills")
+                                       : (c.fill ? "its own fill" : "the bare plot");
         const NColor color = line->GetOwnColor();
-        ASSERT_NE(color.alpha, 0);
-        for (const NColor under : {*surface, fillOf(*line), averageFill})
-            EXPECT_GE(ContrastRatio(over(under, color, 0.9), under), 3.0)
-                << int(color.red) << "," << int(color.green) << "," << int(color.blue) << " over "
-                << int(under.red) << "," << int(under.green) << "," << int(under.blue);
+        EXPECT_GE(worst, 3.0) << color.red + 0 << "," << color.green + 0 << "," << color.blue + 0 << " over "
+                              << ground << (c.mode == Mode::Mix ? " (mixed)" : "");
     }
 }
 

@@ -1,6 +1,7 @@
 // The style gallery on the windowless desktop in both built-in styles at sizes 1 and 1.5: written as PNGs
-// for looking at, every state of a control unlike its neighbours, text readable in every state, nothing
-// painted outside a control, and captioned windows of each caption type.
+// for looking at, every state of a control unlike its neighbours, disabled marks fainter than enabled
+// ones, text readable in every state, nothing painted outside a control, and captioned windows of each
+// caption type.
 #include "StyleGallery.h"
 #include "GalleryLooks.h"
 
@@ -194,6 +195,25 @@ TEST_P(GalleryOnTheDesktop, MarksShowInEveryStateAndGrowWithTheSize) {
                     }
             EXPECT_GE(right - left + 1, Style().ConvertSizeX(13)) << name;
         }
+}
+
+// A disabled box or radio button is told from an enabled one by its mark alone: the disabled mark stands out
+// from its surface plainly less than the enabled mark of the same value.
+TEST_P(GalleryOnTheDesktop, DisabledMarksAreFainterThanEnabledOnes) {
+    Build(Section::Buttons);
+    const NBitmap image = ImageWithFocusColumn();
+    const int32_t column = Style().GetMetric(NStdMetric::CheckBoxIconSize);
+    const auto markContrast = [&](const char* row, State state) {
+        const NControl& sample = Sample(Section::Buttons, row, state);
+        return InkContrast(image, {sample.GetWindowX(), sample.GetWindowY(), sample.GetWindowX() + column,
+                                   sample.GetWindowY() + sample.GetHeight() - 1});
+    };
+    for (const char* row : {"checkoff", "checkon", "checkgrayed", "radiooff", "radioon"}) {
+        const double enabled = markContrast(row, State::Normal);
+        const double disabled = markContrast(row, State::Disabled);
+        EXPECT_GE(enabled, 1.25 * disabled)
+            << row << ": " << disabled << ":1 disabled, " << enabled << ":1 enabled";
+    }
 }
 
 TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
