@@ -61,11 +61,12 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
         drawer.LineToF(x + 1, toY + 1, color, NColorOp::Alphablend);
     };
     struct Pending {
-        int32_t x;
-        double fromY;
-        double toY;
+        bool held = false;
+        int32_t x = 0;
+        double fromY = 0.0;
+        double toY = 0.0;
     };
-    std::optional<Pending> pending;
+    Pending pending;
     double previousY = 0.0;
     std::array<double, kFillStretch> rows;
     std::array<int32_t, kFillStretch> tops;
@@ -81,9 +82,9 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
         if (look.drawFill)
             drawer.FillColumns(first, std::span(tops).first(count), std::span(bottoms).first(count), fill,
                                NColorOp::Alphablend);
-        if (pending) {
-            thickStrokes(pending->x, pending->fromY, pending->toY);
-            pending.reset();
+        if (pending.held) {
+            thickStrokes(pending.x, pending.fromY, pending.toY);
+            pending.held = false;
         }
         for (int32_t i = 0; i < count && look.drawCurve; ++i) {
             const int32_t x = first + i;
@@ -95,14 +96,14 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
                 } else if (i + 1 < count) {
                     thickStrokes(x, previousY, rows[i]);
                 } else {
-                    pending = Pending{x, previousY, rows[i]};
+                    pending = Pending{true, x, previousY, rows[i]};
                 }
             }
             previousY = rows[i];
         }
     }
-    if (pending)
-        thickStrokes(pending->x, pending->fromY, pending->toY);
+    if (pending.held)
+        thickStrokes(pending.x, pending.fromY, pending.toY);
 }
 
 double NConstantCurveSource::CurveAt(double x) const noexcept {
