@@ -48,30 +48,25 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
         const int32_t rounded = NGraphPixelRounded(y).value_or(*baseline);
         return std::pair{std::min(*baseline, rounded), std::max(*baseline, rounded)};
     };
+    // A thick curve is four strokes a column, one of which reaches into the next column: each column's
+    // strokes are drawn once that column's fill lies beneath them, so the line lies over every fill.
+    const auto thickStrokes = [&](int32_t x, double fromY, double toY) {
+        drawer.MoveToF(x - 1, fromY);
+        drawer.LineToF(x, toY, color, NColorOp::Alphablend);
+        drawer.MoveToF(x - 1, fromY + 1);
+        drawer.LineToF(x, toY + 1, color, NColorOp::Alphablend);
+        drawer.MoveToF(x - 2, fromY + 1);
+        drawer.LineToF(x - 1, toY + 1, color, NColorOp::Alphablend);
+        drawer.MoveToF(x, fromY + 1);
+        drawer.LineToF(x + 1, toY + 1, color, NColorOp::Alphablend);
+    };
+    struct Pending {
+        int32_t x;
+        double fromY;
+        double toY;
+    };
+    std::optional<Pending> pending;
     double previousY = 0.0;
-    if (look.thickCurve) {
-        // The lower strokes reach the next column before its fill: column by column.
-        for (int32_t x = clip.left; x <= clip.right; ++x) {
-            const double y = CurveRow(mapping, curve, source, x);
-            if (look.drawFill) {
-                const auto [top, bottom] = fillRange(y);
-                drawer.FillRectangle(x, top, x, bottom, fill, NColorOp::Alphablend);
-            }
-            if (look.drawCurve && x > clip.left) {
-                drawer.MoveToF(x - 1, previousY);
-                drawer.LineToF(x, y, color, NColorOp::Alphablend);
-                drawer.MoveToF(x - 1, previousY + 1);
-                drawer.LineToF(x, y + 1, color, NColorOp::Alphablend);
-                drawer.MoveToF(x - 2, previousY + 1);
-                drawer.LineToF(x - 1, y + 1, color, NColorOp::Alphablend);
-                drawer.MoveToF(x, previousY + 1);
-                drawer.LineToF(x + 1, y + 1, color, NColorOp::Alphablend);
-            }
-            previousY = y;
-        }
-        return;
-    }
-    // A segment touches only the two columns it joins, whose fills are then drawn already.
     std::array<double, kFillStretch> rows;
     std::array<int32_t, kFillStretch> tops;
     std::array<int32_t, kFillStretch> bottoms;
@@ -86,15 +81,28 @@ void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NR
         if (look.drawFill)
             drawer.FillColumns(first, std::span(tops).first(count), std::span(bottoms).first(count), fill,
                                NColorOp::Alphablend);
+        if (pending) {
+            thickStrokes(pending->x, pending->fromY, pending->toY);
+            pending.reset();
+        }
         for (int32_t i = 0; i < count && look.drawCurve; ++i) {
             const int32_t x = first + i;
             if (x > clip.left) {
-                drawer.MoveToF(x - 1, previousY);
-                drawer.LineToF(x, rows[i], color, NColorOp::Alphablend);
+                if (!look.thickCurve) {
+                    // A thin segment touches only the two columns it joins, whose fills are drawn already.
+                    drawer.MoveToF(x - 1, previousY);
+                    drawer.LineToF(x, rows[i], color, NColorOp::Alphablend);
+                } else if (i + 1 < count) {
+                    thickStrokes(x, previousY, rows[i]);
+                } else {
+                    pending = Pending{x, previousY, rows[i]};
+                }
             }
             previousY = rows[i];
         }
     }
+    if (pending)
+        thickStrokes(pending->x, pending->fromY, pending->toY);
 }
 
 double NConstantCurveSource::CurveAt(double x) const noexcept {

@@ -50,10 +50,11 @@ private:
 } // namespace
 
 std::unique_ptr<NAudioPlugin::AutomationAdapter::MorphSource> ParameterEnvelopeBase::TakeMorphSource() const {
+    // A load swaps the curve under the lock: the one to read is the one that the lock finds.
+    NPluginLockGuard lock(GetPlugin());
     const NEnvelope* envelope = GetEnvelope();
     if (envelope == nullptr)
         return nullptr;
-    NPluginLockGuard lock(GetPlugin());
     return std::make_unique<CurveSource>(*envelope);
 }
 
@@ -74,11 +75,13 @@ ParameterEnvelopeBase::BlendMorphSources(std::span<const MorphSource* const> sou
 }
 
 bool ParameterEnvelopeBase::SetFromMorphSource(const MorphSource& blend) {
-    NEnvelope* envelope = GetEnvelope();
     const auto* curve = dynamic_cast<const CurveSource*>(&blend);
-    if (envelope == nullptr || curve == nullptr)
+    if (curve == nullptr)
         return false;
     NPluginLockGuard lock(GetPlugin());
+    NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return false;
     if (NEnvelopesEqual(*envelope, curve->Curve()))
         return false;
     envelope->CopyFrom(curve->Curve());
@@ -111,10 +114,12 @@ double ParameterEnvelopeBase::ValueOf(const NEnvelope& envelope, const NEnvelope
 }
 
 double ParameterEnvelopeBase::GetParameter(int32_t index) const {
-    const NEnvelope* envelope = GetEnvelope();
-    if (envelope == nullptr || index < 0 || index >= kCount)
+    if (index < 0 || index >= kCount)
         return 0.0;
     NPluginLockGuard lock(GetPlugin());
+    const NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return 0.0;
     const int32_t p = PointOf(index);
     if (p >= envelope->GetPointCount())
         return 0.0;
@@ -154,10 +159,12 @@ bool ParameterEnvelopeBase::Write(NEnvelope& envelope, int32_t p, int32_t part, 
 }
 
 void ParameterEnvelopeBase::SetParameter(int32_t index, double value, bool silent) {
-    NEnvelope* envelope = GetEnvelope();
-    if (envelope == nullptr || index < 0 || index >= kCount || !NormaliseInput(value))
+    if (index < 0 || index >= kCount || !NormaliseInput(value))
         return;
     NPluginLockGuard lock(GetPlugin());
+    NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return;
     const int32_t p = PointOf(index);
     if (p >= envelope->GetPointCount())
         return;
@@ -182,10 +189,12 @@ bool ParameterEnvelopeBase::AbsorbsFinalGlideWrite(const NEnvelope& envelope, in
 }
 
 void ParameterEnvelopeBase::SetParameterInterpolating(int32_t index, bool on) {
-    NEnvelope* envelope = GetEnvelope();
-    if (envelope == nullptr || index < 0 || index >= kCount)
+    if (index < 0 || index >= kCount)
         return;
     NPluginLockGuard lock(GetPlugin());
+    NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return;
     const uint32_t bit = 1u << index;
     if (on) {
         if (gliding_ == 0) {
@@ -226,10 +235,12 @@ NString ParameterEnvelopeBase::GetParameterName(int32_t index) const {
 }
 
 NString ParameterEnvelopeBase::GetParameterValueName(int32_t index) const {
-    const NEnvelope* envelope = GetEnvelope();
-    if (envelope == nullptr || index < 0 || index >= kCount)
+    if (index < 0 || index >= kCount)
         return NString();
     NPluginLockGuard lock(GetPlugin());
+    const NEnvelope* envelope = GetEnvelope();
+    if (envelope == nullptr)
+        return NString();
     const int32_t p = PointOf(index);
     if (p >= envelope->GetPointCount())
         return NString();

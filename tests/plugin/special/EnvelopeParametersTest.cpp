@@ -19,7 +19,12 @@ using specialtest::Utf8;
 /// A graph over an envelope that counts the calls of its change handlers.
 class TestGraph : public NEnvelopeGraphLink {
 public:
-    NEnvelope& GetLinkedEnvelope() override { return envelope; }
+    NEnvelope& GetLinkedEnvelope() override {
+        // A load swaps the envelope under the effect's lock: it may be asked for only under that lock.
+        if (lock != nullptr && lock->held == 0)
+            ++unlockedReads;
+        return envelope;
+    }
     NSynchronizer* GetLinkedLock() override { return nullptr; }
     void CallChangeHandlers() override { ++changeCalls; }
     NEvent<NOnNotifyParams>& GetParameterChangeEvent() override { return parameterChange; }
@@ -27,6 +32,8 @@ public:
     NEnvelope envelope;
     NEvent<NOnNotifyParams> parameterChange;
     int changeCalls = 0;
+    const specialtest::CountingLock* lock = nullptr;
+    int unlockedReads = 0;
 };
 
 /// Three points over x 0 ... 10, y −2 ... 2: (0, 0), (4, 1) with asymmetric rounding, (10, −1).
@@ -199,6 +206,22 @@ TEST_F(EnvelopeParameters, AMorphStepDuringAGlideLeavesTheCurveAsBlended) {
     parameters.SetParameter(4, 0.9, true);
     parameters.SetParameterInterpolating(4, false);
     EXPECT_TRUE(NEnvelopesEqual(graph.envelope, slot.envelope)) << Point(1).x;
+}
+
+TEST_F(EnvelopeParameters, EveryEntryTakesTheEnvelopeUnderTheLock) {
+    // Between a look at the envelope outside the lock and the lock, a load on another thread may swap
+    // the envelope and free the one looked at.
+    graph.lock = &plugin.lock;
+    const auto source = parameters.TakeMorphSource();
+    ASSERT_NE(source, nullptr);
+    parameters.GetParameter(5);
+    parameters.GetParameterValueName(5);
+    parameters.SetParameter(5, 0.25, false);
+    parameters.SetParameterInterpolating(5, true);
+    parameters.SetParameterInterpolating(5, false);
+    parameters.SetFromMorphSource(*source);
+    EXPECT_EQ(graph.unlockedReads, 0);
+    EXPECT_EQ(plugin.lock.held, 0);
 }
 
 TEST(EnvelopeParameter, AnEnvelopeWithoutItsEditorTellsOnlyTheEffect) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -21,6 +23,8 @@ public:
     };
     struct Line {
         double x0, y0, x1, y1;
+        /// The rightmost column filled when the line was drawn.
+        int32_t filled = std::numeric_limits<int32_t>::min();
     };
 
     NRect GetClipRect() override { return clip; }
@@ -30,16 +34,18 @@ public:
                        NColorOp op) override {
         EXPECT_EQ(op, NColorOp::Alphablend);
         fills.push_back({left, top, right, bottom, color});
+        filled = std::max(filled, right);
     }
     void MoveToF(double x, double y) override { pen = {x, y}; }
     void LineToF(double x, double y, NColor, NColorOp op) override {
         EXPECT_EQ(op, NColorOp::Alphablend);
-        lines.push_back({pen.x, pen.y, x, y});
+        lines.push_back({pen.x, pen.y, x, y, filled});
         pen = {x, y};
     }
 
     NRect clip{0, 0, 499, 499};
     NPrecisePoint pen;
+    int32_t filled = std::numeric_limits<int32_t>::min();
     std::vector<Fill> fills;
     std::vector<Line> lines;
 };
@@ -114,6 +120,21 @@ TEST(FunctionCurve, SegmentsJoinTheColumnsCurvePointsAndThickStrokesFollowInOrde
     expectLine(2, -1, 101, 0, 100);
     expectLine(3, 1, 101, 2, 100);
     expectLine(4, 1, 99, 2, 98);
+}
+
+TEST(FunctionCurve, EveryStrokeOfAThickCurveLiesOverTheFillOfTheColumnsItTouches) {
+    // Wider than one stretch of columns: the strokes that reach into the next column, also across the
+    // stretches' border, come after that column's fill, so no fill dims the line.
+    RecordingDrawer drawer;
+    NFunctionCurveLook look;
+    look.thickCurve = true;
+    const NRect clip{0, 0, 1100, 99};
+    NPaintFunctionCurve(drawer, PlotMapping(0, 0, 1100, 99), clip, look, kCurve, &Ramp, nullptr);
+    ASSERT_EQ(drawer.lines.size(), 4u * 1100);
+    for (const RecordingDrawer::Line& line : drawer.lines) {
+        const double reach = std::min<double>(std::ceil(std::max(line.x0, line.x1)), clip.right);
+        ASSERT_LE(reach, line.filled) << line.x0 << " .. " << line.x1;
+    }
 }
 
 TEST(FunctionCurve, FillRunsFromTheRoundedBaselineToTheRoundedCurveAtTheFillAlpha) {

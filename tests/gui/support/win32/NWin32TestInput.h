@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 class NControl;
 
@@ -35,6 +37,51 @@ LPARAM NMessagePointIn(const NControl& control, int32_t dx, int32_t dy);
 POINT NScreenPointIn(HWND window, const NControl& control, int32_t dx, int32_t dy);
 /// Puts the pointer over that point.
 void NMovePointerTo(HWND window, const NControl& control, int32_t dx, int32_t dy);
+
+/// The mouse messages that this thread's message pumps take from the input queue while the watch lives, for
+/// waits until what a test queued has arrived: under load the system delivers injected input late, and a
+/// fixed pause is no promise that it has. Watches nest; the innermost one records. GUI thread only.
+class NTestInputWatch {
+public:
+    /// A mouse message as it was taken from the queue.
+    struct Message {
+        UINT id = 0;
+        HWND window = nullptr;
+        /// The pointer on the screen when the system queued it.
+        POINT screen{};
+        /// The `MK_*` flags of the buttons and keys held.
+        WPARAM keys = 0;
+    };
+    /// How long a wait for a message lasts at most, milliseconds: far above any delivery seen under load.
+    static constexpr int32_t kDeliveryLimit = 3000;
+
+    NTestInputWatch();
+    ~NTestInputWatch();
+    NTestInputWatch(const NTestInputWatch&) = delete;
+    NTestInputWatch& operator=(const NTestInputWatch&) = delete;
+
+    /// Works off messages until one that `match` accepts has arrived, for at most `milliseconds`; the
+    /// message, or none. Each wait looks only at what arrived after the message the last one found.
+    std::optional<Message> WaitFor(const std::function<bool(const Message&)>& match,
+                                   int32_t milliseconds = kDeliveryLimit);
+
+private:
+    static LRESULT CALLBACK OnMessage(int code, WPARAM removal, LPARAM message);
+
+    HHOOK hook_ = nullptr;
+    NTestInputWatch* outer_ = nullptr;
+    std::vector<Message> messages_;
+    size_t next_ = 0;
+    static inline NTestInputWatch* innermost_ = nullptr;
+};
+
+/// Whether the system gives pointer input at `screen` to a window of this thread: this thread holds the
+/// capture, or one of its windows lies under the point.
+bool NPointerInputComesHere(POINT screen);
+/// Where pointer input at `screen` goes and the system's input state, for a failure message: the window
+/// under the point (its class and whether it is ours), the capture, the active and foreground windows,
+/// the pointer and the buttons and modifier keys the system holds down.
+std::string NDescribePointerTarget(POINT screen);
 
 /// Keeps a top-level window above all others for a scope, so that programs that show windows on the same
 /// desktop meanwhile do not come between it and the pointer.

@@ -65,35 +65,8 @@ protected:
                 static_cast<int32_t>(std::lround(Graph().ValueToPixelY(Envelope().GetValueAt(x))))};
     }
 
-    /// Press with `down` at `from`, `steps` moves to `to`, release with `up`, with `held` keys down.
-    void DragWith(NPoint from, NPoint to, DWORD down, DWORD up, std::initializer_list<WORD> held = {},
-                  int32_t steps = 8) {
-        PointAt(*editor_, from);
-        // A held key repeats its press while the hand moves. Under Wine the pointer's moves carry the X
-        // server's key state, which knows nothing of keys queued by SendInput, and only the repeat brings
-        // them back before the next pointer message.
-        const auto repeat = [held] {
-            for (const WORD key : held)
-                NSendTestInput({NKeyInput(key)});
-        };
-        repeat();
-        NSendTestInput({NMouseInput(down)});
-        Settle(40);
-        for (int32_t step = 1; step <= steps; ++step) {
-            repeat();
-            PointAt(*editor_,
-                    {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
-        }
-        repeat();
-        NSendTestInput({NMouseInput(up)});
-        // A hand lets go of the button before the keys.
-        Settle(60);
-        for (auto key = std::rbegin(held); key != std::rend(held); ++key)
-            NSendTestInput({NKeyInput(*key, KEYEVENTF_KEYUP)});
-        Settle(120);
-    }
     void LeftDrag(NPoint from, NPoint to, std::initializer_list<WORD> held = {}, int32_t steps = 8) {
-        DragWith(from, to, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, held, steps);
+        DragWith(*editor_, Button::Left, from, to, held, steps);
     }
     void RightClick(NPoint at) {
         PointAt(*editor_, at);
@@ -240,7 +213,7 @@ TEST_F(GraphsWin32, StrokesDrawAndCtrlWithTheRightButtonErases) {
 
     // The middle button draws too: a rising stroke leaves points along it.
     const NPoint low = At(0.7, -15.0);
-    DragWith(low, {low.x + 60, low.y - 60}, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, {}, 12);
+    DragWith(*editor_, Button::Middle, low, {low.x + 60, low.y - 60}, {}, 12);
     EXPECT_GT(Count(), drawn);
     bool nearStroke = false;
     for (int32_t i = 0; i < Count(); ++i)
@@ -251,7 +224,7 @@ TEST_F(GraphsWin32, StrokesDrawAndCtrlWithTheRightButtonErases) {
     // Ctrl with the right button erases the points of the columns it crosses.
     const int32_t before = Count();
     const NPoint erase = At(0.65, 0.0);
-    DragWith(erase, {erase.x + 120, erase.y}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {VK_CONTROL}, 12);
+    DragWith(*editor_, Button::Right, erase, {erase.x + 120, erase.y}, {VK_CONTROL}, 12);
     EXPECT_LT(Count(), before);
     for (int32_t i = 0; i < Count(); ++i) {
         const int32_t x = PixelOf(i).x;
@@ -409,8 +382,6 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
     page_.SetPoints({{0.0, 0.0}, {1.0, 0.0}});
     Settle();
     NStepSequencerEditor* steps = nullptr;
-    NPoint from;
-    NPoint to;
     ModalScript script;
     script.WaitFor("the menu shows", [this] { return OpenMenu() != nullptr; });
     script.Pause(150);
@@ -421,26 +392,14 @@ TEST_F(EnvelopeMenuWin32, TheStepWindowsBarsAreDrawnByHandBeforeOk) {
         return steps != nullptr && ::IsWindowVisible(HandleOf(*steps));
     });
     script.Pause(200);
-    script.Do("press over the first bar", [&] {
+    script.Do("draw across the first three bars", [&] {
         NGraphEditor& bars = steps->GetGraphEditor();
         const NRect& plot = bars.GetPlotRectangle();
         const int32_t width = plot.right - plot.left;
         // The first three of eight bars, at nine tenths of the height.
-        from = {plot.left + width / 16, plot.bottom - (plot.bottom - plot.top) * 9 / 10};
-        to = {plot.left + width * 5 / 16, from.y};
-        NMovePointerTo(HandleOf(*steps), bars, from.x, from.y);
-        NPumpTestMessagesFor(40);
-        NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN)});
+        const NPoint from{plot.left + width / 16, plot.bottom - (plot.bottom - plot.top) * 9 / 10};
+        Drag(bars, from, {plot.left + width * 5 / 16, from.y});
     });
-    for (int32_t step = 1; step <= 6; ++step) {
-        script.Pause(40);
-        script.Do("move", [&, step] {
-            NMovePointerTo(HandleOf(*steps), steps->GetGraphEditor(), from.x + (to.x - from.x) * step / 6,
-                           from.y);
-        });
-    }
-    script.Pause(40);
-    script.Do("release", [] { NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTUP)}); });
     script.WaitFor("three bars high", [&] {
         const float* values = steps->GetGraph().GetValues();
         return values[0] > 0.8F && values[1] > 0.8F && values[2] > 0.8F && values[3] < 0.6F;

@@ -74,19 +74,15 @@ TEST_F(SignalGeneratorWin32, AViewerDragTurnsThePhaseAndKeepsThePointerWhereItBe
     const double phase = master_.operations.phase;
     const NPoint at{viewer.GetWidth() / 3, viewer.GetHeight() / 2};
     const POINT start = NScreenPointIn(handle_, viewer, at.x, at.y);
-    PointAt(viewer, at);
-    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTDOWN)});
-    Settle(60);
+    ASSERT_TRUE(ButtonDown(viewer, at));
     for (int32_t step = 1; step <= 4; ++step) {
         PointAt(viewer, {at.x + 6, at.y});
-        Settle(60);
         POINT now{};
         ::GetCursorPos(&now);
         EXPECT_EQ(now.x, start.x) << "move " << step;
         EXPECT_EQ(now.y, start.y) << "move " << step;
     }
-    NSendTestInput({NMouseInput(MOUSEEVENTF_LEFTUP)});
-    Settle(100);
+    ButtonUp();
     EXPECT_NE(master_.operations.phase, phase);
     EXPECT_FALSE(viewer.IsDragging());
 }

@@ -13,6 +13,9 @@
 #include "support/win32/NWin32TestWindow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,8 +36,118 @@ std::vector<INPUT> HeldKeys(std::initializer_list<WORD> held, bool down) {
 }
 
 void Send(const std::vector<INPUT>& inputs) {
+    if (inputs.empty())
+        return;
     std::vector<INPUT> all(inputs);
     EXPECT_EQ(::SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT)), all.size());
+}
+
+/// A mouse button as the input queue takes it and the window's messages give it back.
+struct ButtonInput {
+    DWORD down;
+    DWORD up;
+    UINT pressed;
+    UINT doubled;
+    UINT released;
+    /// Its `MK_*` flag.
+    WPARAM held;
+    const char* name;
+};
+
+const ButtonInput& InputOf(RealWindowTest::Button button) {
+    static constexpr ButtonInput kButtons[] = {
+        {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON,
+         "left"},
+        {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP,
+         MK_RBUTTON, "right"},
+        {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP,
+         MK_MBUTTON, "middle"},
+    };
+    return kButtons[static_cast<size_t>(button)];
+}
+
+int VirtualKeyOf(const ButtonInput& button) {
+    return button.held == MK_LBUTTON ? VK_LBUTTON : button.held == MK_RBUTTON ? VK_RBUTTON : VK_MBUTTON;
+}
+
+bool operator==(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+std::string Describe(POINT point) {
+    return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
+
+/// Puts the pointer at `target` and, where a window of this thread gets the move, waits until it has
+/// taken it with the `buttons` (`MK_*`) held; whether it did.
+bool MovePointer(NTestInputWatch& watch, POINT target, WPARAM buttons) {
+    POINT before{};
+    ::GetCursorPos(&before);
+    ::SetCursorPos(target.x, target.y);
+    // The system keeps the pointer on the screen.
+    POINT screen{};
+    ::GetCursorPos(&screen);
+    // A pointer that stays where it is makes no move.
+    if (before == screen || !NPointerInputComesHere(screen))
+        return true;
+    const std::optional<NTestInputWatch::Message> move =
+        watch.WaitFor([screen](const NTestInputWatch::Message& message) {
+            return message.id == WM_MOUSEMOVE && message.screen == screen;
+        });
+    if (!move) {
+        ADD_FAILURE() << "the pointer's move to " << Describe(screen)
+                      << " did not arrive: " << NDescribePointerTarget(screen);
+        return false;
+    }
+    if ((move->keys & buttons) != buttons) {
+        ADD_FAILURE() << "the pointer's move to " << Describe(screen) << " arrived with the buttons "
+                      << move->keys << " held, not " << buttons << ": " << NDescribePointerTarget(screen);
+        return false;
+    }
+    return true;
+}
+
+/// Presses `button` and waits until `window` has taken the press at `screen`; whether it did. The system
+/// may drop an injected press under load: one it dropped whole (the button is not down) is sent once more,
+/// which cannot double it; one that went elsewhere fails the case, saying where.
+bool PressButton(NTestInputWatch& watch, const ButtonInput& button, HWND window, POINT screen) {
+    const auto isPress = [&button](const NTestInputWatch::Message& message) {
+        return message.id == button.pressed || message.id == button.doubled;
+    };
+    Send({NMouseInput(button.down)});
+    std::optional<NTestInputWatch::Message> press = watch.WaitFor(isPress);
+    if (!press && ::GetAsyncKeyState(VirtualKeyOf(button)) >= 0) {
+        std::printf("the system dropped the %s press at %s; pressing again\n", button.name,
+                    Describe(screen).c_str());
+        Send({NMouseInput(button.down)});
+        press = watch.WaitFor(isPress);
+    }
+    if (!press) {
+        ADD_FAILURE() << "the " << button.name << " press at " << Describe(screen)
+                      << " did not arrive: " << NDescribePointerTarget(screen);
+        return false;
+    }
+    if (press->window != window || !(press->screen == screen)) {
+        ADD_FAILURE() << "the " << button.name << " press at " << Describe(screen) << " went to the window "
+                      << press->window << " at " << Describe(press->screen) << ", not to " << window << ": "
+                      << NDescribePointerTarget(screen);
+        return false;
+    }
+    return true;
+}
+
+/// Releases `button` and, where a window of this thread gets it, waits until it has taken the release.
+void ReleaseButton(const ButtonInput& button) {
+    POINT screen{};
+    ::GetCursorPos(&screen);
+    const bool ours = NPointerInputComesHere(screen);
+    NTestInputWatch watch;
+    Send({NMouseInput(button.up)});
+    if (ours && watch.WaitFor([&button](const NTestInputWatch::Message& message) {
+            return message.id == button.released;
+        }) == std::nullopt)
+        ADD_FAILURE() << "the " << button.name << " release at " << Describe(screen)
+                      << " did not arrive: " << NDescribePointerTarget(screen);
 }
 
 } // namespace
@@ -163,37 +276,105 @@ bool RealWindowTest::Finished(const ModalScript& script) {
 }
 
 void RealWindowTest::PointAt(const NControl& control, NPoint at) const {
-    const POINT screen = NScreenPointIn(HandleOf(*control.GetWindow()), control, at.x, at.y);
-    ::SetCursorPos(screen.x, screen.y);
-    Settle(40);
+    // What the pointer's arrival sets going (hover marks, timers) has the same time as before it waited.
+    constexpr ULONGLONG kHover = 40;
+    const ULONGLONG start = ::GetTickCount64();
+    NTestInputWatch watch;
+    MovePointer(watch, NScreenPointIn(HandleOf(*control.GetWindow()), control, at.x, at.y), 0);
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    Settle(spent < kHover ? static_cast<int32_t>(kHover - spent) : 0);
 }
 
 void RealWindowTest::Click(const NControl& control, NPoint at, std::initializer_list<WORD> held) const {
     PointAt(control, at);
+    const POINT screen = NScreenPointIn(HandleOf(*control.GetWindow()), control, at.x, at.y);
+    const bool ours = NPointerInputComesHere(screen);
+    NTestInputWatch watch;
     std::vector<INPUT> inputs = HeldKeys(held, true);
     inputs.push_back(NMouseInput(MOUSEEVENTF_LEFTDOWN));
     inputs.push_back(NMouseInput(MOUSEEVENTF_LEFTUP));
     const std::vector<INPUT> releases = HeldKeys(held, false);
     inputs.insert(inputs.end(), releases.begin(), releases.end());
     Send(inputs);
+    if (ours)
+        watch.WaitFor([](const NTestInputWatch::Message& message) { return message.id == WM_LBUTTONUP; });
     Settle();
 }
 
 void RealWindowTest::DoubleClick(const NControl& control, NPoint at) const {
     PointAt(control, at);
+    const POINT screen = NScreenPointIn(HandleOf(*control.GetWindow()), control, at.x, at.y);
+    const bool ours = NPointerInputComesHere(screen);
+    NTestInputWatch watch;
     Send({NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP),
           NMouseInput(MOUSEEVENTF_LEFTDOWN), NMouseInput(MOUSEEVENTF_LEFTUP)});
+    const auto release = [](const NTestInputWatch::Message& message) { return message.id == WM_LBUTTONUP; };
+    if (ours && watch.WaitFor(release))
+        watch.WaitFor(release);
     Settle();
 }
 
 void RealWindowTest::Drag(const NControl& control, NPoint from, NPoint to, int32_t steps) const {
-    PointAt(control, from);
-    Send({NMouseInput(MOUSEEVENTF_LEFTDOWN)});
-    Settle(40);
-    for (int32_t step = 1; step <= steps; ++step)
-        PointAt(control, {from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps});
-    Send({NMouseInput(MOUSEEVENTF_LEFTUP)});
+    DragWith(control, Button::Left, from, to, {}, steps);
+}
+
+void RealWindowTest::DragWith(const NControl& control, Button button, NPoint from, NPoint to,
+                              std::initializer_list<WORD> held, int32_t steps) const {
+    const HWND window = HandleOf(*control.GetWindow());
+    const auto screenPoint = [&](int32_t step) {
+        return NScreenPointIn(window, control, from.x + (to.x - from.x) * step / steps,
+                              from.y + (to.y - from.y) * step / steps);
+    };
+    // A held key repeats its press while the hand moves. Under Wine the pointer's moves carry the X
+    // server's key state, which knows nothing of keys queued by SendInput, and only the repeat brings them
+    // back before the next pointer message.
+    const auto repeat = [held] { Send(HeldKeys(held, true)); };
+    {
+        NTestInputWatch watch;
+        if (!MovePointer(watch, screenPoint(0), 0))
+            return;
+    }
+    Settle(0);
+    repeat();
+    if (!PressIn(window, screenPoint(0), button)) {
+        Send(HeldKeys(held, false));
+        return;
+    }
+    bool moved = true;
+    for (int32_t step = 1; step <= steps && moved; ++step) {
+        repeat();
+        NTestInputWatch watch;
+        moved = MovePointer(watch, screenPoint(step), InputOf(button).held);
+        Settle(0);
+    }
+    repeat();
+    ReleaseButton(InputOf(button));
+    // A hand lets go of the button before the keys.
+    Settle(0);
+    Send(HeldKeys(held, false));
     Settle();
+}
+
+bool RealWindowTest::ButtonDown(const NControl& control, NPoint at, Button button) const {
+    PointAt(control, at);
+    const HWND window = HandleOf(*control.GetWindow());
+    return PressIn(window, NScreenPointIn(window, control, at.x, at.y), button);
+}
+
+void RealWindowTest::ButtonUp(Button button) const {
+    ReleaseButton(InputOf(button));
+    Settle();
+}
+
+bool RealWindowTest::PressIn(HWND window, POINT screen, Button button) {
+    NTestInputWatch watch;
+    if (!PressButton(watch, InputOf(button), window, screen)) {
+        Send({NMouseInput(InputOf(button).up)});
+        Settle();
+        return false;
+    }
+    Settle(0);
+    return true;
 }
 
 void RealWindowTest::Wheel(const NControl& control, NPoint at, int32_t notches) const {

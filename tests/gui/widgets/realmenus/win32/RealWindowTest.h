@@ -26,6 +26,10 @@ class NStyle;
 /// A window made for each case inside one host window for all: the system takes seconds to destroy a
 /// top-level window under Wine.
 class RealWindowTest : public testing::Test {
+public:
+    /// The mouse button of a drag.
+    enum class Button { Left, Right, Middle };
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -51,7 +55,9 @@ protected:
     }
 
     // ---- The user's hand: pointer moves put the pointer there; buttons, wheel and keys go through the
-    // system's input queue. Each waits until the system has delivered it and the events are worked off.
+    // system's input queue. Each waits until the system has delivered it and the events are worked off:
+    // where the pointer lies over a window of this thread, until the window has taken the move, the press
+    // and the release; a drag fails the case, saying where the input went, when one does not arrive.
 
     void PointAt(const NControl& control, NPoint at) const;
     /// A left click at a point of the control with `held` keys (VK_CONTROL, VK_SHIFT) held down.
@@ -59,6 +65,14 @@ protected:
     void DoubleClick(const NControl& control, NPoint at) const;
     /// Press at `from`, `steps` pointer moves to `to`, release there.
     void Drag(const NControl& control, NPoint from, NPoint to, int32_t steps = 6) const;
+    /// The same with `button`, and `held` keys (VK_CONTROL, VK_MENU) pressed before the button and
+    /// released after it.
+    void DragWith(const NControl& control, Button button, NPoint from, NPoint to,
+                  std::initializer_list<WORD> held, int32_t steps) const;
+    /// The pointer at a point of the control, then `button` pressed there; whether the window took the press.
+    bool ButtonDown(const NControl& control, NPoint at, Button button = Button::Left) const;
+    /// `button` released where the pointer is.
+    void ButtonUp(Button button = Button::Left) const;
     /// `notches` turns of the wheel over a point of the control; positive turns away from the user.
     void Wheel(const NControl& control, NPoint at, int32_t notches) const;
     /// A key pressed and released with `held` keys held down.
@@ -102,6 +116,11 @@ protected:
     NWindows* manager_ = nullptr;
     std::unique_ptr<NWindow> window_;
     HWND handle_ = nullptr;
+
+private:
+    /// `button` pressed with the pointer at `screen`, and the wait until `window` has taken the press
+    /// there; where it does not, the button is let go again. Whether it did.
+    static bool PressIn(HWND window, POINT screen, Button button);
 };
 
 /// The system's rectangle of a visible top-level window on the screen, right and bottom exclusive.
