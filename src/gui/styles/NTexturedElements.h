@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The records of a textured style definition: a textured element is a group of images for each visual state
@@ -255,13 +256,16 @@ struct NTexturedCheckIconSet {
 
 /// The check icons of list and tree items: the icons for the smallest boxes, stretched to any box that
 /// takes no larger set, and the sets drawn for larger boxes (the size factor's), largest first. A box
-/// takes the first larger set whose icons fit inside it.
+/// takes the first larger set whose icons fit inside it. A disabled row draws them at `disabledAlpha`
+/// in place of the style's disabled factor when that is given (0 to 1), so that an empty box's thin
+/// outline can stay plain where the fainter disabled text would do.
 struct NTexturedCheckIcons {
     NBitmap on;
     NBitmap off;
     NBitmap grayed;
     std::vector<NTexturedCheckIconSet> larger;
     uint8_t alpha = 255;
+    std::optional<float> disabledAlpha;
 };
 
 /// The backgrounds of the row under the selector and of a selected row.

@@ -366,7 +366,13 @@ void NTexturedStyle::PaintCheckIcon(NControl&, NDrawer& drawer, NCheckBoxState s
     if (icon.IsEmpty())
         return;
     auto& bitmap = const_cast<NBitmap&>(icon);
-    const uint8_t alpha = ScaleAlpha(icons.alpha, GetDrawStateFactor(drawer.GetDrawState()));
+    const uint8_t drawState = drawer.GetDrawState();
+    const bool ownDisabledAlpha = (drawState & kDrawEnabled) == 0 && icons.disabledAlpha.has_value();
+    const float factor =
+        ownDisabledAlpha
+            ? *icons.disabledAlpha * GetDrawStateFactor(static_cast<uint8_t>(drawState | kDrawEnabled))
+            : GetDrawStateFactor(drawState);
+    const uint8_t alpha = ScaleAlpha(icons.alpha, factor);
     drawer.StretchBlt(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom, &bitmap, 0, 0,
                       bitmap.Width() - 1, bitmap.Height() - 1, alpha, NColorOp::Alphablend);
 }

@@ -5,6 +5,7 @@
 #include "gui/styles/NStyleDefinitionValues.h"
 #include "gui/styles/NTexturedStyle.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -206,6 +207,11 @@ void NTexturedStyle::ReadElements(const NXMLItem& root, Elements& elements) {
         LoadBitmap(set.grayed, size.GetRequiredAttribute("icongrayed"), false);
     }
     elements.checkIcons.alpha = ReadByte(checkIcons, "alpha", 255);
+    elements.checkIcons.disabledAlpha.reset();
+    if (const NAttribute* disabled = checkIcons.FindAttribute("disabledalpha");
+        disabled != nullptr && !disabled->value.IsEmpty())
+        elements.checkIcons.disabledAlpha =
+            std::clamp(ReadFloat(checkIcons, "disabledalpha", 1.0F), 0.0F, 1.0F);
 
     ReadSelection(required("listcontrol"), elements.listControl, *this);
     ReadSelection(required("menu"), elements.menuList, *this);

@@ -68,10 +68,8 @@ public:
             return;
         switch (GetControlType()) {
         case NControlType::ListBox:
-            PaintList(*style, drawer, false);
-            break;
         case NControlType::Menu:
-            PaintList(*style, drawer, true);
+            PaintList(*style, drawer);
             break;
         case NControlType::TreeControl:
             PaintTree(*style, drawer);
@@ -115,8 +113,9 @@ private:
                               GetStyleColor(NStdColor::Text), NColorOp::Alphablend);
     }
 
-    /// Rows: plain, under the pointer, selected, selected under the pointer, with a check box, disabled.
-    void PaintList(NStyle& style, NDrawer& drawer, bool menu) {
+    /// Rows: plain, under the pointer, selected, selected under the pointer, with a ticked check box,
+    /// disabled, and (the list's seventh) with an empty check box.
+    void PaintList(NStyle& style, NDrawer& drawer) {
         struct Item {
             const char* text;
             uint8_t flags;
@@ -129,6 +128,7 @@ private:
             {"Selected, pointer", kItemEnabled | kItemSelected, true},
             {"With a check box", kItemEnabled | kItemHasCheckBox | kItemChecked, false},
             {"Disabled item", 0, false},
+            {"With an empty box", kItemEnabled | kItemHasCheckBox, false},
         };
         const int32_t iconSize = std::max(1, style.GetMetric(NStdMetric::ListBoxItemCheckBoxSize));
         for (int32_t index = 0; index < rows_ && index < static_cast<int32_t>(std::size(kItems)); ++index) {
@@ -139,7 +139,9 @@ private:
             text.left += Scaled(*this, {6, 0}).width;
             if ((item.flags & kItemHasCheckBox) != 0) {
                 const int32_t top = row.top + (row.bottom - row.top + 1 - iconSize) / 2;
-                style.PaintCheckIcon(*this, drawer, menu ? NCheckBoxState::On : NCheckBoxState::Grayed,
+                style.PaintCheckIcon(*this, drawer,
+                                     (item.flags & kItemChecked) != 0 ? NCheckBoxState::On
+                                                                      : NCheckBoxState::Off,
                                      {text.left, top, text.left + iconSize - 1, top + iconSize - 1});
                 text.left += iconSize + Scaled(*this, {6, 0}).width;
             }
@@ -368,7 +370,7 @@ std::vector<Row> RowTable(Section section) {
         return {
             {"tabset", "Tab set", Tabs()},
             {"panel", "Panel", FramedPanel()},
-            {"list", "List", Items(NControlType::ListBox, 6)},
+            {"list", "List", Items(NControlType::ListBox, 7)},
             {"tree", "Tree", Items(NControlType::TreeControl, 4)},
             {"menu", "Menu", Items(NControlType::Menu, 6)},
             {"menubar", "Menu bar", Items(NControlType::MenuBar, 1)},

@@ -216,6 +216,34 @@ TEST_P(GalleryOnTheDesktop, DisabledMarksAreFainterThanEnabledOnes) {
     }
 }
 
+// So too a list row's check box: in a disabled list it stands out from its row as disabled text does, and
+// plainly less than in an enabled list.
+TEST_P(GalleryOnTheDesktop, DisabledListRowMarksShowAndAreFainterThanEnabledOnes) {
+    Build(Section::Items);
+    const NBitmap image = Image(*window_);
+    const int32_t rowHeight = Style().GetMetric(NStdMetric::DefaultListBoxItemHeight);
+    // From the row's left edge past its check box, short of the text.
+    const int32_t width = Style().ConvertSizeX(9) + Style().GetMetric(NStdMetric::ListBoxItemCheckBoxSize);
+    const auto markContrast = [&](int32_t row, State state) {
+        const NControl& list = Sample(Section::Items, "list", state);
+        const NRect& client = list.GetClientRectangle();
+        const int32_t left = list.GetWindowX() + client.left;
+        const int32_t top = list.GetWindowY() + client.top + row * rowHeight;
+        return InkContrast(image, {left, top, left + width - 1, top + rowHeight - 1});
+    };
+    struct Row {
+        int32_t index;
+        const char* name;
+    };
+    for (const Row& row : {Row{4, "ticked"}, Row{6, "empty"}}) {
+        const double enabled = markContrast(row.index, State::Normal);
+        const double disabled = markContrast(row.index, State::Disabled);
+        EXPECT_GE(disabled, 3.0) << row.name;
+        EXPECT_GE(enabled, 1.25 * disabled)
+            << row.name << ": " << disabled << ":1 disabled, " << enabled << ":1 enabled";
+    }
+}
+
 TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
     Build(Section::Buttons);
     const NBitmap image = Image(*window_);

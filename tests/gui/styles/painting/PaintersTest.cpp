@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -419,6 +420,7 @@ TEST_F(TexturedItemPainters, CheckIconsTakeTheDrawStateFactor) {
         NCheckBoxState state;
         uint8_t drawState;
         NColor expected;
+        std::optional<float> ownDisabledAlpha = std::nullopt;
     };
     const Case cases[] = {
         {NCheckBoxState::On, kDrawEnabled, {200, 200, 200, 255}},
@@ -426,9 +428,13 @@ TEST_F(TexturedItemPainters, CheckIconsTakeTheDrawStateFactor) {
         {NCheckBoxState::Grayed, kDrawEnabled, {200, 0, 0, 255}},
         // The disabled factor 0.5 halves the icons' alpha.
         {NCheckBoxState::On, 0, {100, 100, 100, 255}},
+        // The icons' own disabled alpha takes the factor's place when disabled, and only then.
+        {NCheckBoxState::On, 0, {160, 160, 160, 255}, 0.8F},
+        {NCheckBoxState::On, kDrawEnabled, {200, 200, 200, 255}, 0.8F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
+        icons.disabledAlpha = c.ownDisabledAlpha;
         const NBitmap canvas = PaintItem(control, {16, 16}, c.drawState, [&](NDrawer& drawer) {
             style_.PaintCheckIcon(control, drawer, c.state, {2, 2, 13, 13});
         });
