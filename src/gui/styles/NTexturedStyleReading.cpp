@@ -13,6 +13,19 @@ using namespace NStyleValues;
 
 namespace {
 
+/// Whether `text` holds a decimal number at its start, after blanks (a sign, then a digit or a point
+/// and a digit): anything else reads as 0, which for an opacity would hide what it draws.
+bool StartsWithNumber(const NString& text) noexcept {
+    int32_t i = 0;
+    while (i < text.GetLength() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < text.GetLength() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    if (i < text.GetLength() && text[i] == u'.')
+        ++i;
+    return i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9';
+}
+
 /// Reads a rotary control's element when the definition has one. Failures end only this element's
 /// reading: an `NException` quietly, anything else reported under `context`. True when it was read whole.
 bool ReadRotary(const NXMLItem& root, const char* name, NTexturedRotaryElement& element, NBaseStyle& style,
@@ -209,7 +222,7 @@ void NTexturedStyle::ReadElements(const NXMLItem& root, Elements& elements) {
     elements.checkIcons.alpha = ReadByte(checkIcons, "alpha", 255);
     elements.checkIcons.disabledAlpha.reset();
     if (const NAttribute* disabled = checkIcons.FindAttribute("disabledalpha");
-        disabled != nullptr && !disabled->value.IsEmpty())
+        disabled != nullptr && StartsWithNumber(disabled->value))
         elements.checkIcons.disabledAlpha =
             std::clamp(ReadFloat(checkIcons, "disabledalpha", 1.0F), 0.0F, 1.0F);
 

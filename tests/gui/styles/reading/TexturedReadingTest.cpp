@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -406,6 +407,25 @@ TEST(TexturedReading, RadioButtonsCopyTheCheckBoxAndKindsTakeTheirBorders) {
     pack.At("radiobutton/grayed/normal");
     style.Take(pack);
     EXPECT_TRUE(Normal(style.GetElements().radioButton.on).images.empty()) << "its own marks";
+}
+
+TEST(TexturedReading, TheCheckIconsOwnDisabledOpacityIsANumberHeldToOneOrNone) {
+    // Without a number the disabled rows keep the style's disabled factor: a typing error must not make
+    // their check boxes vanish.
+    struct Case {
+        const char* text;
+        std::optional<float> read;
+    };
+    for (const Case c : {Case{nullptr, std::nullopt}, Case{"", std::nullopt}, Case{"0.75", 0.75F},
+                         Case{" .5", 0.5F}, Case{"2", 1.0F}, Case{"-1", 0.0F}, Case{"0", 0.0F},
+                         Case{"abc", std::nullopt}, Case{"x0.5", std::nullopt}}) {
+        StylePack pack;
+        if (c.text != nullptr)
+            pack.At("controlcheckbox").SetAttribute("disabledalpha", c.text);
+        TexturedStyleProbe style;
+        style.Take(pack);
+        EXPECT_EQ(style.GetElements().checkIcons.disabledAlpha, c.read) << (c.text ? c.text : "(none)");
+    }
 }
 
 TEST(TexturedReading, ATakenPackReplacesEverythingInPlaceAndAFailedOneNothing) {
