@@ -36,7 +36,9 @@ struct NFunctionCurveLook {
 
 /// The curve of a function graph over the columns of `clip`, both ends included, through `mapping`: for
 /// each column a one-pixel fill column from the baseline to the curve and a line from the previous
-/// column's curve point, in `color` ("Alphablend"). `curve(source, x)` gives the height at x.
+/// column's curve point, in `color` ("Alphablend"). `curve(source, x)` gives the height at x. The line is
+/// followed into the columns just beyond `clip` and cut off at its edges, so that a paint of some columns
+/// leaves in them the pixels of a paint of all; nothing is drawn outside `clip`.
 void NPaintFunctionCurve(NDrawer& drawer, const NGraphMapping& mapping, const NRect& clip,
                          const NFunctionCurveLook& look, NColor color,
                          double (*curve)(const void* source, double x), const void* source);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,8 +79,9 @@ constexpr NColor kCurve{10, 20, 30, 255};
 } // namespace
 
 TEST(FunctionCurve, OneFillColumnPerPixelAndOneSegmentBetweenNeighbours) {
-    // A plot 100 pixels wide: 100 fill columns, 99 segments; the switches take either part away, and a
-    // thick curve adds three strokes one pixel lower to each segment.
+    // A plot 100 pixels wide: 100 fill columns and 101 segments (99 between its columns and one into each
+    // of its edge columns from beyond); the switches take either part away; a thick curve, whose strokes
+    // reach a column further, has four strokes for each of 103 segments.
     struct Case {
         bool fill;
         bool curve;
@@ -87,8 +89,8 @@ TEST(FunctionCurve, OneFillColumnPerPixelAndOneSegmentBetweenNeighbours) {
         size_t fills;
         size_t lines;
     };
-    for (const Case& c : {Case{true, true, false, 100, 99}, Case{false, true, false, 0, 99},
-                          Case{true, false, true, 100, 0}, Case{true, true, true, 100, 4 * 99}}) {
+    for (const Case& c : {Case{true, true, false, 100, 101}, Case{false, true, false, 0, 101},
+                          Case{true, false, true, 100, 0}, Case{true, true, true, 100, 4 * 103}}) {
         RecordingDrawer drawer;
         NFunctionCurveLook look;
         look.drawFill = c.fill;
@@ -106,20 +108,23 @@ TEST(FunctionCurve, SegmentsJoinTheColumnsCurvePointsAndThickStrokesFollowInOrde
     NFunctionCurveLook look;
     look.thickCurve = true;
     look.drawFill = false;
-    // Plot 0..100 wide, rows 0..100: y = 100 - 100 x, with x = column / 100.
+    // Plot 0..100 wide, rows 0..100: y = 100 - 100 x, with x = column / 100 (held to 0 left of the plot).
+    // Columns 0..2: the strokes ending at columns -1 to 4 reach into them.
     NPaintFunctionCurve(drawer, PlotMapping(0, 0, 100, 100), {0, 0, 2, 100}, look, kCurve, &Ramp, nullptr);
-    ASSERT_EQ(drawer.lines.size(), 8u);
+    ASSERT_EQ(drawer.lines.size(), 6u * 4);
     auto expectLine = [&](size_t i, double x0, double y0, double x1, double y1) {
         EXPECT_DOUBLE_EQ(drawer.lines[i].x0, x0) << i;
         EXPECT_DOUBLE_EQ(drawer.lines[i].y0, y0) << i;
         EXPECT_DOUBLE_EQ(drawer.lines[i].x1, x1) << i;
         EXPECT_DOUBLE_EQ(drawer.lines[i].y1, y1) << i;
     };
-    expectLine(0, 0, 100, 1, 99);
-    expectLine(1, 0, 101, 1, 100);
-    expectLine(2, -1, 101, 0, 100);
-    expectLine(3, 1, 101, 2, 100);
-    expectLine(4, 1, 99, 2, 98);
+    expectLine(0, -2, 100, -1, 100);
+    expectLine(8, 0, 100, 1, 99);
+    expectLine(9, 0, 101, 1, 100);
+    expectLine(10, -1, 101, 0, 100);
+    expectLine(11, 1, 101, 2, 100);
+    expectLine(12, 1, 99, 2, 98);
+    expectLine(23, 4, 98, 5, 97);
 }
 
 TEST(FunctionCurve, EveryStrokeOfAThickCurveLiesOverTheFillOfTheColumnsItTouches) {
@@ -130,11 +135,13 @@ TEST(FunctionCurve, EveryStrokeOfAThickCurveLiesOverTheFillOfTheColumnsItTouches
     look.thickCurve = true;
     const NRect clip{0, 0, 1100, 99};
     NPaintFunctionCurve(drawer, PlotMapping(0, 0, 1100, 99), clip, look, kCurve, &Ramp, nullptr);
-    ASSERT_EQ(drawer.lines.size(), 4u * 1100);
+    ASSERT_EQ(drawer.lines.size(), 4u * 1104);
     for (const RecordingDrawer::Line& line : drawer.lines) {
         const double reach = std::min<double>(std::ceil(std::max(line.x0, line.x1)), clip.right);
         ASSERT_LE(reach, line.filled) << line.x0 << " .. " << line.x1;
     }
+    // Nothing is drawn outside the clip.
+    EXPECT_EQ(drawer.clip, (NRect{0, 0, 499, 499}));
 }
 
 TEST(FunctionCurve, FillRunsFromTheRoundedBaselineToTheRoundedCurveAtTheFillAlpha) {
@@ -175,18 +182,22 @@ TEST(FunctionCurve, PaintsThePixelsOfAFillAndSegmentPerColumnInTurn) {
     NPaintFunctionCurve(drawer, mapping, clip, look, color, wave, nullptr);
 
     NDrawerToNBitmap reference(&expected);
+    const NDrawerClipGuard referenceClip(reference, clip);
     NColor fill = color;
     fill.alpha = static_cast<uint8_t>((look.fillAlpha * (color.alpha + 1)) >> 8);
     const double base = (look.baseline + mapping.offsetY) * mapping.scaleY + mapping.originY;
     double previous = 0.0;
-    for (int32_t x = clip.left; x <= clip.right; ++x) {
+    // The segments into the clip's edge columns come from the columns beyond it; what lies outside the clip
+    // stays as it was.
+    for (int32_t x = clip.left - 1; x <= clip.right + 1; ++x) {
         const double v = (x - mapping.originX) * mapping.invScaleX - mapping.offsetX;
         const double y =
             (std::clamp(wave(nullptr, v), 0.0, 1.0) + mapping.offsetY) * mapping.scaleY + mapping.originY;
         const auto a = static_cast<int32_t>(std::floor(base + 0.5));
         const auto b = static_cast<int32_t>(std::floor(y + 0.5));
-        reference.FillRectangle(x, std::min(a, b), x, std::max(a, b), fill, NColorOp::Alphablend);
-        if (x > clip.left) {
+        if (x >= clip.left && x <= clip.right)
+            reference.FillRectangle(x, std::min(a, b), x, std::max(a, b), fill, NColorOp::Alphablend);
+        if (x >= clip.left) {
             reference.MoveToF(x - 1, previous);
             reference.LineToF(x, y, color, NColorOp::Alphablend);
         }
@@ -198,6 +209,75 @@ TEST(FunctionCurve, PaintsThePixelsOfAFillAndSegmentPerColumnInTurn) {
                 << x << ", " << y;
 }
 
+TEST(FunctionCurve, APaintOfSomeColumnsLeavesThePixelsOfAPaintOfAll) {
+    // What a window repaints after a part of it changed: a band of columns, also one that starts or ends
+    // at a stretch's border or at the plot's edge, drawn through a narrowed clip, must match the whole
+    // paint there and change nothing outside it. The line's samples are taken afresh from where the clip
+    // cuts it, so its two edge columns carry about the ink of the whole paint, not its exact pixels.
+    const auto wave = [](const void*, double x) { return 0.5 + 0.4 * std::sin(40.0 * x); };
+    const NRect plot{0, 0, 1199, 99};
+    const NGraphMapping mapping = PlotMapping(plot.left, plot.top, plot.right, plot.bottom);
+    const NColor background{20, 40, 60, 255};
+    const NColor color{200, 90, 30, 230};
+    const auto inkOf = [&](const NBitmap& image, int32_t x) {
+        int32_t ink = 0;
+        for (int32_t y = 0; y < image.Height(); ++y) {
+            const NColor p = image.PixelAt(x, y);
+            ink += std::abs(p.red - background.red) + std::abs(p.green - background.green) +
+                   std::abs(p.blue - background.blue);
+        }
+        return ink;
+    };
+    for (const bool thick : {false, true}) {
+        NFunctionCurveLook look;
+        look.baseline = 0.2;
+        look.drawFill = false;
+        look.thickCurve = thick;
+        NBitmap whole(1200, 100);
+        whole.Fill(background);
+        NDrawerToNBitmap wholeDrawer(&whole);
+        NPaintFunctionCurve(wholeDrawer, mapping, plot, look, color, wave, nullptr);
+        for (const auto& [left, right] : {std::pair{300, 340}, std::pair{0, 7}, std::pair{509, 515},
+                                          std::pair{1190, 1199}, std::pair{600, 603}}) {
+            SCOPED_TRACE(testing::Message() << (thick ? "thick " : "thin ") << left << ".." << right);
+            for (const bool fill : {false, true}) {
+                look.drawFill = fill;
+                NBitmap reference(1200, 100);
+                reference.Fill(background);
+                NDrawerToNBitmap referenceDrawer(&reference);
+                NPaintFunctionCurve(referenceDrawer, mapping, plot, look, color, wave, nullptr);
+                NBitmap part(1200, 100);
+                part.Fill(background);
+                NDrawerToNBitmap partDrawer(&part);
+                const NDrawerClipGuard band(partDrawer, NRect{left, plot.top, right, plot.bottom});
+                NPaintFunctionCurve(partDrawer, mapping, partDrawer.GetClipRect(), look, color, wave,
+                                    nullptr);
+                for (int32_t x = 0; x < 1200; ++x) {
+                    const bool inside = x >= left && x <= right;
+                    if (inside && (x == left || x == right) && x != plot.left && x != plot.right)
+                        continue;
+                    for (int32_t y = 0; y < 100; ++y) {
+                        const NColor want = inside ? reference.PixelAt(x, y) : background;
+                        ASSERT_EQ(NColorValue(part.PixelAt(x, y)), NColorValue(want))
+                            << (fill ? "filled " : "") << "at " << x << ", " << y;
+                    }
+                }
+            }
+            look.drawFill = false;
+            // The line alone: each edge column holds the whole paint's ink to within a fifth.
+            NBitmap part(1200, 100);
+            part.Fill(background);
+            NDrawerToNBitmap partDrawer(&part);
+            const NDrawerClipGuard band(partDrawer, NRect{left, plot.top, right, plot.bottom});
+            NPaintFunctionCurve(partDrawer, mapping, partDrawer.GetClipRect(), look, color, wave, nullptr);
+            for (const int32_t x : {left, right}) {
+                const int32_t want = inkOf(whole, x);
+                EXPECT_NEAR(inkOf(part, x), want, want / 5 + 30) << "edge column " << x;
+            }
+        }
+    }
+}
+
 TEST(FunctionCurve, HeightsOutsideTheRangeAreLimitedToIt) {
     // 1.5 is drawn at 1, the top of the unzoomed range; below 0 and not-a-number at 0, the bottom.
     for (double value : {1.5, -3.0, std::nan(""), 1e300}) {
@@ -205,8 +285,9 @@ TEST(FunctionCurve, HeightsOutsideTheRangeAreLimitedToIt) {
         NFunctionCurveLook look;
         NPaintFunctionCurve(drawer, PlotMapping(0, 20, 50, 120), {0, 20, 1, 120}, look, kCurve, &Constant,
                             &value);
-        ASSERT_EQ(drawer.lines.size(), 1u);
-        EXPECT_DOUBLE_EQ(drawer.lines[0].y1, value > 1.0 ? 20.0 : 120.0) << value;
+        ASSERT_EQ(drawer.lines.size(), 3u);
+        for (const RecordingDrawer::Line& line : drawer.lines)
+            EXPECT_DOUBLE_EQ(line.y1, value > 1.0 ? 20.0 : 120.0) << value;
     }
 }
 
