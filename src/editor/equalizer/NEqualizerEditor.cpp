@@ -90,6 +90,11 @@ void NEqualizerCurveGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
     NEnvelopeGraph::Paint(editor, drawer);
 }
 
+bool NEqualizerCurveGraph::Crosses(NGraphEditor& editor, const NRect& box) {
+    SetLineWidth(NStyleConvertSizeY(&editor, kLineWidthTenths) / 10.0);
+    return NEnvelopeGraph::Crosses(editor, box);
+}
+
 bool NEqualizerCurveGraph::ApplyGainAxis(NGraphEditor& editor) {
     const double range = effect_.GetGainAxisMaximum();
     if (!std::isfinite(range) || range == appliedRange_)

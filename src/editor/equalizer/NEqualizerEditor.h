@@ -26,6 +26,8 @@ public:
     explicit NEqualizerCurveGraph(NPlotShaperAudioEffectPlugin& effect);
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
+    /// At the width this paint draws the line.
+    bool Crosses(NGraphEditor& editor, const NRect& box) override;
 
     /// Gives `editor` the primary range ±Range and rebuilds the dB labels (every 6 dB) when the effect's
     /// gain axis moved since the last call; true when it did. GUI thread.

@@ -423,7 +423,8 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::Paint(NGraphEditor& editor, NDr
     if (strip && !showColorValuesFill)
         PaintStrip(editor, drawer, color);
     labelColor_ = color;
-    if (peaks)
+    // A graph faded out entirely takes its labels with it.
+    if (peaks && GetOpacity() > 0.0F)
         PlacePeakLabels(editor, drawer);
 }
 
@@ -452,18 +453,25 @@ void NSpectralAnalyzerGraphs::GraphFunctionBase::PlacePeakLabels(NGraphEditor& e
         size.width += padding;
         size.height += padding;
         const NRect first = editor.GetLabelBox({*x, *y - rise}, size);
+        // The nearest place, above or below, that no other label takes and that the line of the curve in
+        // front leaves whole; where every such place is crossed by it, the nearest free one.
         bool free = false;
-        for (int32_t attempt = 0; attempt <= 2 * kLabelTries && !free; ++attempt) {
-            const int32_t step = (attempt + 1) / 2 * (attempt % 2 == 1 ? -1 : 1) * (size.height + 2);
-            NRect box = first;
-            box.top += step;
-            box.bottom += step;
-            if (box.top <= plot.top || box.bottom >= plot.bottom)
-                continue;
-            free = std::none_of(context->placedLabels.begin(), context->placedLabels.end(),
-                                [&](const NRect& other) { return Overlaps(box, other); });
+        for (const bool clearOfLine : {true, false}) {
+            for (int32_t attempt = 0; attempt <= 2 * kLabelTries && !free; ++attempt) {
+                const int32_t step = (attempt + 1) / 2 * (attempt % 2 == 1 ? -1 : 1) * (size.height + 2);
+                NRect box = first;
+                box.top += step;
+                box.bottom += step;
+                if (box.top <= plot.top || box.bottom >= plot.bottom)
+                    continue;
+                free = std::none_of(context->placedLabels.begin(), context->placedLabels.end(),
+                                    [&](const NRect& other) { return Overlaps(box, other); }) &&
+                       !(clearOfLine && editor.ForegroundCrosses(box));
+                if (free)
+                    label.box = box;
+            }
             if (free)
-                label.box = box;
+                break;
         }
         if (!free)
             continue;

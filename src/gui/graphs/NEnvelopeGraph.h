@@ -153,6 +153,9 @@ public:
     // The graph's operations.
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
+    /// Whether the curve's line, at its width, passes through the box, as this paint of the editor will
+    /// draw it; the curve is read once a paint.
+    bool Crosses(NGraphEditor& editor, const NRect& box) override;
     bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) override;
     std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y,
                                           NCursor*& cursor) override;
@@ -269,6 +272,11 @@ private:
 
     // Painting steps (NEnvelopeGraphPaint.cpp).
     void SampleColumns(PaintState& state);
+    /// The curve of the envelope copy at each column from `left` to `right` (none when right < left).
+    void SampleColumnRange(int32_t left, int32_t right, std::vector<double>& samples);
+    /// Takes a new copy of the model's envelope and works out the mapping and the curve for it, as a paint
+    /// does first; false when there is no curve to show.
+    bool PrepareCurve(NGraphEditor& editor);
     void PaintFill(NDrawer& drawer, const PaintState& state);
     /// Blends the written part of a band whose first column is `left`.
     void BlendFillBand(NDrawer& drawer, int32_t left, int32_t width, int32_t firstRow, int32_t lastRow);
@@ -345,6 +353,11 @@ private:
     /// Work buffers of the paint, kept with their capacity: the column samples, each column's fill rows and
     /// the fill's picture.
     std::vector<double> samples_;
+    /// The line's rows at each column from `lineLeft_` on, as the paint numbered `lineSerial_` of the
+    /// editor draws it (`Crosses`).
+    std::vector<double> lineRows_;
+    int32_t lineLeft_ = 0;
+    uint64_t lineSerial_ = 0;
     struct Span {
         int32_t top = 0;
         int32_t bottom = 0;

@@ -200,24 +200,74 @@ int64_t NEnvelopeGraph::GetImageBytes() const noexcept {
                              : 0;
 }
 
-void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
-    // The lock is held for the copy alone; everything below reads the copy.
+bool NEnvelopeGraph::PrepareCurve(NGraphEditor& editor) {
+    // The lock is held for the copy alone; everything after reads the copy.
     GetModel().TakeSnapshot(snapshot_);
     NEnvelope& envelope = snapshot_;
     if (envelope.IsEmpty())
-        return;
+        return false;
     mapping_ = NComputeGraphMapping(editor, envelope.GetMinX(), envelope.GetMaxX(), envelope.GetMinY(),
                                     envelope.GetMaxY());
     if (!IsUsable())
-        return;
+        return false;
     if (!IsOrdered(envelope))
         envelope.SortPoints();
     try {
         evaluator_.Build(envelope);
     } catch (const NException&) {
         // A point type outside the table: there is no curve to show.
-        return;
+        return false;
     }
+    return true;
+}
+
+bool NEnvelopeGraph::Crosses(NGraphEditor& editor, const NRect& box) {
+    if (lineSerial_ != editor.GetPaintSerial()) {
+        lineSerial_ = editor.GetPaintSerial();
+        lineRows_.clear();
+        if (PrepareCurve(editor) && snapshot_.GetPointCount() >= 2) {
+            // The line runs from the first point's column to the last's, within the plot.
+            const NRect& plot = editor.GetPlotRectangle();
+            const std::optional<int32_t> from = NGraphPixelRounded(ValueToPixelX(snapshot_.GetPoint(0).x));
+            const std::optional<int32_t> to =
+                NGraphPixelRounded(ValueToPixelX(snapshot_.GetPoint(snapshot_.GetPointCount() - 1).x));
+            if (from && to) {
+                lineLeft_ = std::max(*from, plot.left);
+                SampleColumnRange(lineLeft_, std::min(*to, plot.right), lineRows_);
+                for (double& row : lineRows_)
+                    row = LimitedPixel(ValueToPixelY(row));
+            }
+        }
+    }
+    if (lineRows_.empty() || box.right < box.left || box.bottom < box.top)
+        return false;
+    const auto count = static_cast<int64_t>(lineRows_.size());
+    const auto rowAt = [&](int64_t i) {
+        return lineRows_[static_cast<size_t>(std::clamp<int64_t>(i, 0, count - 1))];
+    };
+    // Each column's run as the painter lays it (`PaintWideCurve`): from halfway in to halfway out, widened
+    // so that the line is `lineWidth_` across its direction, and the antialiased pixel around it, which a
+    // thin line's samples also spread into the next column.
+    const int64_t first = std::max<int64_t>(int64_t{box.left} - 1 - lineLeft_, 0);
+    const int64_t last = std::min<int64_t>(int64_t{box.right} + 1 - lineLeft_, count - 1);
+    for (int64_t i = first; i <= last; ++i) {
+        const double centre = rowAt(i);
+        const double in = (rowAt(i - 1) + centre) / 2.0;
+        const double out = (centre + rowAt(i + 1)) / 2.0;
+        const double slope = out - in;
+        const double half = (lineWidth_ * std::sqrt(1.0 + slope * slope) - std::abs(slope)) / 2.0;
+        const double top = std::min({in, centre, out}) - half - 1.0;
+        const double bottom = std::max({in, centre, out}) + half + 1.0;
+        if (bottom >= box.top && top <= box.bottom)
+            return true;
+    }
+    return false;
+}
+
+void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
+    if (!PrepareCurve(editor))
+        return;
+    NEnvelope& envelope = snapshot_;
 
     const NDrawerClipGuard frameClip(drawer, editor.GetFrameRectangle(), NClipMode::Intersect);
     PaintState state{envelope,
@@ -254,18 +304,20 @@ void NEnvelopeGraph::Paint(NGraphEditor& editor, NDrawer& drawer) {
 }
 
 void NEnvelopeGraph::SampleColumns(PaintState& state) {
-    const NRect& columns = state.columns;
-    if (columns.right < columns.left) {
-        samples_.clear();
+    SampleColumnRange(state.columns.left, state.columns.right, samples_);
+}
+
+void NEnvelopeGraph::SampleColumnRange(int32_t left, int32_t right, std::vector<double>& samples) {
+    if (right < left) {
+        samples.clear();
         return;
     }
-    const auto n =
-        static_cast<int32_t>(std::min<int64_t>(int64_t{columns.right} - columns.left + 1, kGraphPixelLimit));
-    const double first = PixelToValueX(columns.left);
-    const double last = PixelToValueX(columns.right);
-    samples_.resize(static_cast<size_t>(n));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(int64_t{right} - left + 1, kGraphPixelLimit));
+    const double first = PixelToValueX(left);
+    const double last = PixelToValueX(right);
+    samples.resize(static_cast<size_t>(n));
     evaluator_.SetPosition(first);
-    evaluator_.FillDouble(samples_.data(), first, (last - first) / n, n);
+    evaluator_.FillDouble(samples.data(), first, (last - first) / n, n);
 }
 
 void NEnvelopeGraph::PaintFill(NDrawer& drawer, const PaintState& state) {

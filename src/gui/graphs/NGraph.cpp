@@ -53,6 +53,12 @@ void NGraph::PaintLabels(NGraphEditor& editor, NDrawer& drawer) {
     static_cast<void>(drawer);
 }
 
+bool NGraph::Crosses(NGraphEditor& editor, const NRect& box) {
+    static_cast<void>(editor);
+    static_cast<void>(box);
+    return false;
+}
+
 bool NGraph::ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) {
     static_cast<void>(editor);
     static_cast<void>(event);

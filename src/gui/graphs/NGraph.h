@@ -89,6 +89,10 @@ public:
     /// the same order, for each graph it painted; the foreground graphs paint over the back pass's labels.
     /// An `Overlay` graph, which its painter paints, gets no call. Nothing in the base.
     virtual void PaintLabels(NGraphEditor& editor, NDrawer& drawer);
+    /// Whether the line the graph draws passes through `box` (editor coordinates, edges included), as it
+    /// will be drawn in the paint under way: the graphs behind a `Foreground` one ask it, through
+    /// `NGraphEditor::ForegroundCrosses`, so as to keep their labels clear of its line. False in the base.
+    virtual bool Crosses(NGraphEditor& editor, const NRect& box);
     /// An event the editor did not consume for zoom or pan; true when handled. False in the base.
     virtual bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event);
     /// The cursor at a point of the editor's coordinates, or none to let others decide; `cursor` as in

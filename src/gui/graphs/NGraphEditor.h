@@ -241,6 +241,12 @@ public:
     /// vertically centred on it, flipped to the left where the right has no room, and on either side moved
     /// in from an edge it would cross (its top left corner inside when it is larger than the plot).
     NRect GetLabelBox(NPoint point, NSize size) const noexcept;
+    /// Whether the line of a shown `Foreground` graph passes through `box` (`NGraph::Crosses`): a graph
+    /// behind them asks while it paints, to place its labels where the line in front leaves them whole.
+    bool ForegroundCrosses(const NRect& box);
+    /// Counts the paints of the graphs: a graph that works out for `NGraph::Crosses` what it will draw
+    /// does so once for each.
+    uint64_t GetPaintSerial() const noexcept { return paintSerial_; }
     /// An outlined, translucently filled box with `text` at its top left; a text colour with alpha 0
     /// becomes the inverted style colour "shape".
     void DrawLabelBox(NDrawer& drawer, const NString& text, NColor textColor, NColor boxColor, NFont* font,
@@ -340,6 +346,7 @@ private:
     void PaintHover(NDrawer& drawer);
     void PaintZoomRectangle(NDrawer& drawer);
 
+    uint64_t paintSerial_ = 0;
     NList<NGraph*> graphs_;
     NRect plot_ = kEmptyRect;
     NRect frame_ = kEmptyRect;

@@ -383,6 +383,7 @@ void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
 }
 
 void NGraphEditor::PaintGraphs(NDrawer& drawer) {
+    ++paintSerial_;
     // The graphs at the back first, then the foreground ones; each pass from the last added to the first.
     const auto paintPass = [&](bool foreground, void (NGraph::*paint)(NGraphEditor&, NDrawer&)) {
         bool skipped = false;
@@ -463,6 +464,16 @@ NRect NGraphEditor::GetLabelBox(NPoint point, NSize size) const noexcept {
     box.left = holdInside(box.left, size.width, inside.left, inside.right);
     box.right = box.left + size.width - 1;
     return box;
+}
+
+bool NGraphEditor::ForegroundCrosses(const NRect& box) {
+    for (int32_t i = 0; i < graphs_.GetCount(); ++i) {
+        NGraph* graph = graphs_[i];
+        if (graph->GetFlag(NGraph::Foreground) && graph->GetFlag(NGraph::Visible) &&
+            !graph->GetFlag(NGraph::Overlay) && graph->Crosses(*this, box))
+            return true;
+    }
+    return false;
 }
 
 void NGraphEditor::DrawLabelBox(NDrawer& drawer, const NString& text, NColor textColor, NColor boxColor,

@@ -4,6 +4,7 @@
 
 #include "../EqualizerTestSupport.h"
 
+#include "gui/graphs/NEnvelopeGraph.h"
 #include "gui/system/NClipboard.h"
 #include "support/NGuiFixture.h"
 
@@ -712,6 +713,82 @@ TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
                 << "a translucent graph's label box is not drawn in the graph's colour";
         }
     }
+    // Faded out entirely, the graph shows no labels: the plot is as without them.
+    paint(0.0, false);
+    const NBitmap bare = RepaintedImage();
+    paint(0.0, true);
+    EXPECT_TRUE(view_->GetContext().placedLabels.empty());
+    EXPECT_TRUE(SamePixels(RepaintedImage(), bare));
+}
+
+namespace {
+
+/// A graph in front that counts as crossing every box.
+class EverywhereInFront : public NGraph {
+public:
+    EverywhereInFront() { SetFlag(Foreground, true); }
+    bool Crosses(NGraphEditor&, const NRect&) override { return true; }
+};
+
+} // namespace
+
+TEST_F(AnalyzerView, PeakLabelsKeepClearOfTheCurveInFrontWhereThePlotHasRoom) {
+    // The equalizer's curve is drawn in front of the labels: a label moves off its line, above or below,
+    // rather than be crossed by it; where every place is crossed, it stays where it would be without it.
+    NSpectralAnalyzerSettings& s = Settings();
+    s.comparisonEnable = true;
+    s.comparison.peaks = true;
+    s.processors[0].enabled = false;
+    s.smoothness = 0.0;
+    s.slope = 0.0;
+    s.comparisonSpectrum.fill(0.001f);
+    s.comparisonSpectrum[500] = 1.0f;
+    analyzer_.Configure(kRate, true);
+    MakeView();
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
+    const NRect alone = view_->GetContext().placedLabels[0];
+
+    // A flat curve through the middle of that box, two pixels wide, in a colour of its own.
+    NEnvelopeGraph curve;
+    const NColor ink{255, 0, 255, 255};
+    curve.SetFlag(NGraph::Foreground, true);
+    curve.SetFlag(NGraph::Enabled, false);
+    curve.SetFlag(NEnvelopeGraph::FillArea, false);
+    curve.SetOwnColor(ink);
+    curve.SetLineWidth(2.0);
+    const auto level = [&](double y) {
+        curve.GetEnvelope().ClearPoints();
+        curve.GetEnvelope().AddPoint(0.0, y, 0.0);
+        curve.GetEnvelope().AddPoint(1.0, y, 0.0);
+    };
+    level(0.5);
+    editor.AddGraph(curve);
+    struct Removal {
+        NGraphEditor& editor;
+        NGraph& graph;
+        ~Removal() { editor.RemoveGraph(graph); }
+    } removal{editor, curve};
+    RepaintedImage();
+    const double row = (alone.top + alone.bottom) / 2.0;
+    const double perValue = curve.ValueToPixelY(1.0) - curve.ValueToPixelY(0.0);
+    level(0.5 + (row - curve.ValueToPixelY(0.5)) / perValue);
+    RepaintedImage();
+    ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
+    const NRect moved = view_->GetContext().placedLabels[0];
+    EXPECT_NE(moved, alone);
+    EXPECT_TRUE(moved.bottom + 2 < row || moved.top - 2 > row) << moved.top << " .. " << moved.bottom;
+    for (int32_t y = moved.top; y <= moved.bottom; ++y)
+        for (int32_t x = moved.left; x <= moved.right; ++x)
+            ASSERT_FALSE(Shows(PixelAt(*window_, editor.GetWindowX() + x, editor.GetWindowY() + y), ink))
+                << x << ", " << y;
+
+    EverywhereInFront wall;
+    editor.AddGraph(wall);
+    RepaintedImage();
+    editor.RemoveGraph(wall);
+    ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
+    EXPECT_EQ(view_->GetContext().placedLabels[0], alone);
 }
 
 TEST_F(AnalyzerView, AHiddenEditorGivesBackItsStaticLayersAndPaintsThemAnewWhenShown) {

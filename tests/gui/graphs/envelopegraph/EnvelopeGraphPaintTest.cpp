@@ -190,3 +190,52 @@ TEST_F(EnvelopeGraphPaint, AGraphThatPaintedBeforeLooksAsAFreshOneAfterASizeOrCo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnvelopeGraphPaint, ItsLineCrossesEveryBoxItIsDrawnThroughAndNoneFarFromIt) {
+    // What the labels of the graphs behind a curve ask of it: every box that a pixel of the painted line
+    // falls in is crossed, and a crossed box lies within two pixels of the line. The curve stops short of
+    // the plot's right end, where nothing crosses.
+    graph_.SetFlag(NEnvelopeGraph::FillArea, false);
+    graph_.SetFlag(NGraph::Enabled, false);
+    graph_.SetOwnColor(NColor{250, 250, 250, 255});
+    for (const double width : {1.0, 3.0}) {
+        SCOPED_TRACE(width);
+        graph_.SetLineWidth(width);
+        Points({{0.0, 0.2}, {0.35, 0.9}, {0.5, 0.1}, {0.7, 0.5}, {0.85, 0.5}});
+        const NColor background{30, 60, 90, 255};
+        NBitmap image(editor_->GetWidth(), editor_->GetHeight());
+        image.Fill(background);
+        NDrawerToNBitmap drawer(&image);
+        graph_.Paint(*editor_, drawer);
+        const auto drawnIn = [&](const NRect& box) {
+            for (int32_t y = std::max(box.top, 0); y <= std::min(box.bottom, image.Height() - 1); ++y)
+                for (int32_t x = std::max(box.left, 0); x <= std::min(box.right, image.Width() - 1); ++x)
+                    if (!(image.PixelAt(x, y) == background))
+                        return true;
+            return false;
+        };
+        const NRect& plot = editor_->GetPlotRectangle();
+        int32_t crossed = 0;
+        for (int32_t top = plot.top; top + 5 <= plot.bottom; top += 3)
+            for (int32_t left = plot.left; left + 5 <= plot.right; left += 3) {
+                const NRect box{left, top, left + 5, top + 5};
+                const bool crosses = graph_.Crosses(*editor_, box);
+                crossed += crosses ? 1 : 0;
+                if (drawnIn(box)) {
+                    ASSERT_TRUE(crosses) << left << ", " << top;
+                }
+                if (crosses) {
+                    ASSERT_TRUE(drawnIn({box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}))
+                        << left << ", " << top;
+                }
+            }
+        EXPECT_GT(crossed, 100);
+        const int32_t end = At(0.85, 0.5).x;
+        EXPECT_FALSE(graph_.Crosses(*editor_, {end + 3, plot.top, plot.right, plot.bottom}));
+        EXPECT_FALSE(graph_.Crosses(*editor_, {plot.left, plot.top, plot.right, plot.top - 1}));
+    }
+}
+
+} // namespace
