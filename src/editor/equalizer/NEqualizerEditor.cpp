@@ -100,10 +100,10 @@ bool NEqualizerCurveGraph::ApplyGainAxis(NGraphEditor& editor) {
     if (!std::isfinite(range) || range == appliedRange_)
         return false;
     appliedRange_ = range;
-    gainAxis_.Build(-range, range, kGainStep, true);
-    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &gainAxis_);
-    // A Range of 0 dB still needs a non-empty axis.
+    // A Range of 0 dB still needs a non-empty axis, whose one label is its "0 dB" in the middle.
     const double half = range > 0.0 ? range : 1.0;
+    gainAxis_.Build(-half, half, kGainStep, true);
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &gainAxis_);
     editor.SetYRange(-half, half);
     return true;
 }

@@ -14,6 +14,10 @@ namespace {
 /// Positions this close to 0 or 1 count as the axis ends; views this close to 0 .. 1 as unzoomed.
 constexpr double kEndTolerance = 1e-50;
 
+/// A level within this share of the range beyond an end of a decibel axis counts as on it (the rounding of
+/// the position's arithmetic).
+constexpr double kLevelTolerance = 1e-9;
+
 bool IsAt(double value, double target) noexcept {
     return std::abs(value - target) <= kEndTolerance;
 }
@@ -239,10 +243,14 @@ void NAxisRendererVolumedBValues::Build(double minDb, double maxDb, int32_t step
         return;
     const NString format = NTranslate("{0} dB");
     for (; level <= top; level += step) {
+        // Each label at its own level; one that the rounding of the ends took outside the range has no
+        // place on the axis (at the end it would name a level the axis does not reach).
+        const double position = (static_cast<double>(level) - minDb) * scale;
+        if (position < -kLevelTolerance || position > 1.0 + kLevelTolerance)
+            continue;
         NString text =
             withUnit ? NFormatter(format).Arg(static_cast<long long>(level)).GetText() : DecimalText(level);
-        const double position = level == top ? 1.0 : (static_cast<double>(level) - minDb) * scale;
-        AddMark(position, NMakeTextContent(text, kLabelTextFormat));
+        AddMark(std::clamp(position, 0.0, 1.0), NMakeTextContent(text, kLabelTextFormat));
     }
 }
 

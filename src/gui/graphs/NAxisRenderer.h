@@ -108,8 +108,9 @@ protected:
     bool hasMinor_ = false;
 };
 
-/// Decibel labels ("-24 dB" ... "24 dB", or the bare numbers) at every `step` dB, on multiples of the
-/// step when the range contains 0; the rounded top of the range is the axis end.
+/// Decibel labels ("-24 dB" ... "24 dB", or the bare numbers) at every `step` dB from the bottom of the
+/// range rounded to a whole dB, on multiples of the step when the range contains 0, each at its own level;
+/// levels the rounding took outside the range get no label.
 class NAxisRendererVolumedBValues : public NAxisRendererList {
 public:
     NAxisRendererVolumedBValues(double minDb, double maxDb, int32_t step, bool withUnit);

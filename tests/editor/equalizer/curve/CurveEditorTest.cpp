@@ -113,6 +113,17 @@ TEST_F(CurveEditorTest, OpensPublishedWithTheDbAxisOfRange) {
     graphs.InvalidateInWindow();
     Pump();
     EXPECT_DOUBLE_EQ(graphs.GetMaxY(), 12.0);
+    // At a Range of 0 dB every curve point means 0 dB: the axis keeps its one label in the middle.
+    plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 0.0, false);
+    graphs.InvalidateInWindow();
+    Pump();
+    const std::vector<NAxisMark>& marks = Editor().GetCurveGraph().GetGainAxis().GetMarks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(Utf8(marks[0].label->GetText()), "0 dB");
+    EXPECT_DOUBLE_EQ(marks[0].position, 0.5);
+    plugin_.SetParameter(NPlotShaperAudioEffectPlugin::kRange, 12.0 / 64.0, false);
+    graphs.InvalidateInWindow();
+    Pump();
 
     // The hover text: the pointer's frequency and its gain, half the axis up being +Range / 2.
     const std::string hover = Utf8(graphs.FormatPoint({3.0, 6.0}));

@@ -70,38 +70,40 @@ protected:
 
 } // namespace
 
-TEST(AxisBuilders, DecibelsRoundTheEndsAndAlignToTheStepWhenTheRangeHoldsZero) {
+TEST(AxisBuilders, DecibelsStandAtTheirLevelsAlignedToTheStepWhenTheRangeHoldsZero) {
+    // The ends are rounded half up to whole dB; every label stands at its own level, and one that the
+    // rounding put outside the range is left out (a Range of 23.7 dB has no "24 dB" at its edge, 6.4 dB
+    // none at the top, 0.3 dB its "0 dB" in the middle).
     struct Case {
         double min, max;
         int32_t step;
         bool withUnit;
         std::vector<std::string> labels;
-        /// The last mark stands at the axis end exactly when the rounded top is a label.
-        bool lastAtEnd;
     };
     const Case cases[] = {
         {-24,
          24,
          6,
          true,
-         {"-24 dB", "-18 dB", "-12 dB", "-6 dB", "0 dB", "6 dB", "12 dB", "18 dB", "24 dB"},
-         true},
-        {-25, 30, 6, false, {"-24", "-18", "-12", "-6", "0", "6", "12", "18", "24", "30"}, true},
-        {5, 30, 6, false, {"5", "11", "17", "23", "29"}, false},
-        // Half up: -24.5 becomes -24, 11.5 becomes 12.
-        {-24.5, 11.5, 12, false, {"-24", "-12", "0", "12"}, true},
-        {-3.2, -0.4, 1, false, {"-3", "-2", "-1", "0"}, true},
+         {"-24 dB", "-18 dB", "-12 dB", "-6 dB", "0 dB", "6 dB", "12 dB", "18 dB", "24 dB"}},
+        {-25, 30, 6, false, {"-24", "-18", "-12", "-6", "0", "6", "12", "18", "24", "30"}},
+        {5, 30, 6, false, {"5", "11", "17", "23", "29"}},
+        // Half up: -24.5 becomes -24, 11.5 becomes 12, which lies above the range.
+        {-24.5, 11.5, 12, false, {"-24", "-12", "0"}},
+        {-3.2, -0.4, 1, false, {"-3", "-2", "-1"}},
+        {-23.7, 23.7, 6, false, {"-18", "-12", "-6", "0", "6", "12", "18"}},
+        {-6.4, 6.4, 6, false, {"-6", "0", "6"}},
+        {-0.3, 0.3, 6, false, {"0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " step " << c.step);
         const NAxisRendererVolumedBValues renderer(c.min, c.max, c.step, c.withUnit);
         EXPECT_EQ(LabelsOf(renderer), c.labels);
-        ASSERT_FALSE(renderer.GetMarks().empty());
+        ASSERT_EQ(renderer.GetMarks().size(), c.labels.size());
         EXPECT_FALSE(renderer.HasMinor());
         const std::vector<double> positions = PositionsOf(renderer);
-        EXPECT_EQ(positions.back() == 1.0, c.lastAtEnd);
-        const double first = std::stod(c.labels.front());
-        EXPECT_NEAR(positions.front(), (first - c.min) / (c.max - c.min), 1e-12);
+        for (size_t i = 0; i < positions.size(); ++i)
+            EXPECT_NEAR(positions[i], (std::stod(c.labels[i]) - c.min) / (c.max - c.min), 1e-12) << i;
     }
 }
 
