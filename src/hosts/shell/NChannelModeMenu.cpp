@@ -6,8 +6,7 @@ NString NChannelModeHelpText(int32_t index) {
     if (index < 0 || index >= kChannelModeCount)
         return NString();
     const NChannelModeInfo& info = kChannelModes[static_cast<size_t>(index)];
-    return NString("<p><b>") + NTranslate(NString(info.menuName)) + NString("</b><p>") +
-           NTranslate(NString(info.help));
+    return NString("<p><b>") + NString(info.menuName) + NString("</b><p>") + NTranslate(NString(info.help));
 }
 
 NChannelModeMenu::NChannelModeMenu(bool surroundActivated) {

@@ -215,10 +215,9 @@ void NNimbrelAudioEffectPlugin::SettingsWindow::BuildProtection(NControl& column
     const int32_t current = NFindAutomationProtection(shell_.GetMaxLFOBlockSize());
     for (size_t level = 0; level < kAutomationProtection.size(); ++level) {
         const NAutomationProtectionLevel& row = kAutomationProtection[level];
-        const NString markup = NFormatter("<p><b>{0}</b><p>{1}")
-                                   .Arg(NTranslate(NString(row.name)))
-                                   .Arg(NTranslate(NString(row.description)))
-                                   .GetText();
+        // The levels' names and descriptions are shown as written, untranslated.
+        const NString markup =
+            NFormatter("<p><b>{0}</b><p>{1}").Arg(NString(row.name)).Arg(NString(row.description)).GetText();
         auto& box = panel.AddChild<NCheckBox>(
             NString(), MarkupContent(markup),
             NValueOrReference<char>(static_cast<char>(static_cast<int32_t>(level) == current)));

@@ -1,9 +1,11 @@
 #include "ShellTestSupport.h"
 #include "data/module/NLibraryEntry.h"
+#include "foundation/text/NTranslation.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -67,6 +69,16 @@ TEST(ChannelModeMenu, ListsEveryModeWithItsHelpAndSurroundOnlyWhenActivated) {
     EXPECT_EQ(NChannelModeHelpText(5),
               NString("<p><b>Mid + Side</b><p>Processes mono & stereo contents separately."));
     EXPECT_TRUE(NChannelModeHelpText(8).IsEmpty());
+    {
+        // The description is translated, the mode's name shown as written.
+        auto table = std::make_unique<NTranslationTable>();
+        for (const char* text : {"Mid + Side", "Processes mono & stereo contents separately."})
+            table->Add(NString(text), NString(), NString("[") + NString(text) + NString("]"));
+        NInstallTranslationTable(std::move(table));
+        const NString help = NChannelModeHelpText(5);
+        NDeleteTranslationTable();
+        EXPECT_EQ(help, NString("<p><b>Mid + Side</b><p>[Processes mono & stereo contents separately.]"));
+    }
 
     for (bool surround : {false, true}) {
         const NChannelModeMenu menu(surround);
