@@ -33,7 +33,8 @@ struct NOnNotifyParams;
 /// colours and opacity; "Prefiltering" with the depth and the weighting curve, drawn over 20 Hz ... 20 kHz
 /// and −90 ... +20 dB. Presets of all settings ("NSpectralAnalyzer") sit in the caption, presets of the
 /// weighting curve ("NSpectralAnalyzerPrefilter") in the curve's; both ask for a name when one is added and
-/// are listed by name.
+/// are listed by name. The curve's and the sonogram colours' "Presets" buttons show the quick preset menu,
+/// which leads on to the preset window.
 ///
 /// Every control edits its setting under the plug-in lock, which is held for that one write: value
 /// controls through locked values, switches and check boxes by toggling the flag itself, colours by

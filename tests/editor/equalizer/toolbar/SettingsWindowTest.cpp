@@ -11,6 +11,7 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelopePreset.h"
 #include "foundation/threads/NLock.h"
+#include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
 #include "gui/controls/NControlState.h"
 #include "gui/controls/NControlValue.h"
@@ -18,11 +19,13 @@
 #include "gui/graphs/NValueToColorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
 #include "gui/presets/NPresetView.h"
+#include "gui/presets/NPresetWindow.h"
 #include "gui/system/NControlInvalidator.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
 #include "gui/widgets/NTabSet.h"
 #include "presets/NPresetLibrary.h"
@@ -103,6 +106,36 @@ protected:
         auto* control = dynamic_cast<C*>(view_->GetSettingsWindow()->FindControl(NString(id)));
         EXPECT_NE(control, nullptr) << NString(id).ToUTF8(true).Data();
         return *control;
+    }
+    /// The rows of the preset menu that a click on `owner`'s "Presets" button opens, noted while it is open;
+    /// none when the button opens no menu.
+    std::vector<std::string> PresetMenuRowsOf(NControl& owner) {
+        NCaptionButton* button = nullptr;
+        for (NCaptionButton* each : owner.GetCaptionButtons())
+            if (each->GetID() == NString(u"presetbutton"))
+                button = each;
+        EXPECT_NE(button, nullptr);
+        if (button == nullptr)
+            return {};
+        std::vector<std::string> rows;
+        // Runs inside the menu's loop, or after the click when the button opened no menu.
+        Desktop().Post([&] {
+            for (NControl* window : Manager().GetTopLevelControls()) {
+                if (!window->IsWindowVisible())
+                    continue;
+                if (auto* menu = dynamic_cast<NMenu*>(window)) {
+                    for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+                        rows.push_back(Utf8(menu->GetItem(i)->GetText()));
+                    menu->Cancel();
+                } else if (auto* presets = dynamic_cast<NPresetWindow*>(window)) {
+                    // The preset window opened instead of the menu.
+                    presets->CloseWindow(kModalCancelled);
+                }
+            }
+        });
+        button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &owner, button});
+        Pump();
+        return rows;
     }
     /// The weighting curve flat at 0 dB but, unless `y` is 0, for one point at 1 kHz of `y` dB.
     void SetPrefilterMiddle(double y) {
@@ -590,6 +623,25 @@ TEST_F(AnalyzerSettingsWindow, PrefilterPresetsAreNamedListedByNameAndLoadTheCur
         SetPrefilterMiddle(0.0);
         ASSERT_TRUE(presets.LoadPresetItem(unnamed, &window));
         EXPECT_DOUBLE_EQ(PrefilterMiddle(), -6.0);
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, TheCurvesAndTheColoursPresetButtonsShowTheQuickMenu) {
+    WithWindow(true, [&](Window& window) {
+        auto& curves = window.GetPrefilterPresetManager();
+        const FreshLibrary curveLibrary(curves);
+        {
+            const ScriptedNamePrompt prompt(&NameItVocal);
+            ASSERT_TRUE(curves.AddPreset());
+        }
+        NPresetManagerBase& colors = Find<NValueToColorEditor>(u"Colors").GetPresetManager();
+        const FreshLibrary colorLibrary(colors);
+        ASSERT_TRUE(colors.AddPreset());
+        // The curve's presets by name, the colours' by picture.
+        EXPECT_EQ(PresetMenuRowsOf(Find(u"Prefiltering")),
+                  (std::vector<std::string>{"Vocal weighting", "Add", "Edit", "Close"}));
+        EXPECT_EQ(PresetMenuRowsOf(Find(u"Sonogram")),
+                  (std::vector<std::string>{"", "Add", "Edit", "Close"}));
     });
 }
 
