@@ -57,3 +57,16 @@ template <class X> struct NEnvelopePresetContent {
         return NStoreEnvelopePreset(owner, item);
     }
 };
+
+/// Owners of an envelope, shown by name (the analyser's weighting curve): asks for the name unless kept,
+/// then stores and loads the curve as `NEnvelopePresetContent` does. The name is one more attribute beside
+/// the curve's, so presets stored without one still load.
+template <class X> struct NNamedEnvelopePresetContent {
+    static bool Load(X& owner, NXMLItem& item, NObject* parent) {
+        return NEnvelopePresetContent<X>::Load(owner, item, parent);
+    }
+    static bool Store(X& owner, NXMLItem& item, int32_t presetCount, NObject* parent, bool keepName) {
+        return NPromptNewPresetName(item, presetCount, parent, keepName) &&
+               NEnvelopePresetContent<X>::Store(owner, item, presetCount, parent, keepName);
+    }
+};

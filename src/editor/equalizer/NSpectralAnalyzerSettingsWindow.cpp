@@ -582,7 +582,7 @@ void NSpectralAnalyzerSettingsWindow::BuildSonogram(NControl& page) {
     colorsEditor_ = &panel.AddChild<NValueToColorEditor>(u"Colors", &sonogramColors_);
     panel.SetLinkedControl(colorsEditor_);
     colorsEditor_->changeEvent.AddHandler(this, &NSpectralAnalyzerSettingsWindow::OnSonogramColorsChange);
-    NAddPresetButtons(colorsEditor_->GetPresetManager(), panel, true, false);
+    NAddPresetButtons(colorsEditor_->GetPresetManager(), panel, true, true);
     // Dense: the opacity in a column left of the colours rather than in a row above them.
     NControl* row = &panel;
     if (density_ == Density::Dense) {
@@ -638,7 +638,7 @@ void NSpectralAnalyzerSettingsWindow::BuildPrefilter(NControl& page) {
     prefilterPresets_.SetLibraryName(kPrefilterPresetLibrary);
     prefilterPresets_.SetManagedObject(&prefilterModel_);
     prefilterPresets_.SetDisplay(prefilterDisplay_.get());
-    NAddPresetButtons(prefilterPresets_, editor, true, false);
+    NAddPresetButtons(prefilterPresets_, editor, true, true);
 }
 
 NButton& NSpectralAnalyzerSettingsWindow::AddSwitch(NControl& parent, NLayout* layout, const char* id,

@@ -5,7 +5,6 @@
 #include "foundation/containers/NStringList.h"
 #include "gui/controls/NControl.h"
 #include "gui/graphs/NAxisRenderer.h"
-#include "gui/graphs/NEnvelopeEditor.h"
 #include "gui/graphs/NEnvelopeGraph.h"
 #include "presets/NPresetManagerT.h"
 
@@ -33,7 +32,9 @@ struct NOnNotifyParams;
 /// and of the comparison (each with its options panel; copy and paste of a spectrum) and the sonogram's
 /// colours and opacity; "Prefiltering" with the depth and the weighting curve, drawn over 20 Hz ... 20 kHz
 /// and −90 ... +20 dB. Presets of all settings ("NSpectralAnalyzer") sit in the caption, presets of the
-/// weighting curve ("NSpectralAnalyzerPrefilter") in the curve's.
+/// weighting curve ("NSpectralAnalyzerPrefilter") in the curve's; both ask for a name when one is added and
+/// are listed by name. The curve's and the sonogram colours' "Presets" buttons show the quick preset menu,
+/// which leads on to the preset window.
 ///
 /// Every control edits its setting under the plug-in lock, which is held for that one write: value
 /// controls through locked values, switches and check boxes by toggling the flag itself, colours by
@@ -65,6 +66,10 @@ public:
     /// the sonogram's opacity beside its colours rather than above them.
     enum class Density { Regular, Dense };
 
+    /// Presets of the weighting curve: named when added, listed by name.
+    using PrefilterPresetManager =
+        NPresetManagerT<NEnvelopeModel, NNamedEnvelopePresetContent<NEnvelopeModel>>;
+
     /// Builds the full form or, without `full`, the compact one (no "Enable", averaging or smoothness).
     NSpectralAnalyzerSettingsWindow(NSpectralAnalyzerView& view, bool full,
                                     Density density = Density::Regular);
@@ -82,7 +87,7 @@ public:
     /// The options panel of processor `kind` (0 … 3), or with 4 of the comparison.
     NControl& GetOptionsPanel(int32_t index) const { return *optionsPanels_.at(static_cast<size_t>(index)); }
     NPresetManagerT<NSpectralAnalyzerSettingsWindow>& GetPresetManager() noexcept { return presets_; }
-    NEnvelopeGraphPresetManager& GetPrefilterPresetManager() noexcept { return prefilterPresets_; }
+    PrefilterPresetManager& GetPrefilterPresetManager() noexcept { return prefilterPresets_; }
     NEnvelopeModel& GetPrefilterModel() noexcept { return prefilterModel_; }
 
     // Presets of all settings.
@@ -180,7 +185,7 @@ private:
     NEnvelope takenPrefilter_;
     NAxisRendererVolumedBValues prefilterAxis_;
     NPresetManagerT<NSpectralAnalyzerSettingsWindow> presets_;
-    NEnvelopeGraphPresetManager prefilterPresets_;
+    PrefilterPresetManager prefilterPresets_;
     std::unique_ptr<PrefilterDisplay> prefilterDisplay_;
     /// The window's copy of the sonogram's colours, which its editor edits; written to the settings under
     /// the lock after each change.

@@ -7,20 +7,29 @@
 #include "editor/equalizer/NSpectralAnalyzerToolbar.h"
 #include "editor/equalizer/NSpectralAnalyzerView.h"
 
+#include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
+#include "dsp/envelope/NEnvelopePreset.h"
 #include "foundation/threads/NLock.h"
+#include "gui/controls/NCaptionButton.h"
+#include "gui/controls/NContentData.h"
 #include "gui/controls/NControlState.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/graphs/NGraphEditor.h"
 #include "gui/graphs/NValueToColorEditor.h"
 #include "gui/layout/NLayoutGrid.h"
+#include "gui/presets/NPresetView.h"
+#include "gui/presets/NPresetWindow.h"
 #include "gui/system/NControlInvalidator.h"
 #include "gui/widgets/NButton.h"
 #include "gui/widgets/NCheckBox.h"
 #include "gui/widgets/NColorEditor.h"
 #include "gui/widgets/NKnob.h"
+#include "gui/widgets/NMenu.h"
 #include "gui/widgets/NSelector.h"
 #include "gui/widgets/NTabSet.h"
+#include "presets/NPresetLibrary.h"
+#include "presets/NPresetNamePrompt.h"
 #include "support/NGuiFixture.h"
 #include "support/NMarkedTranslations.h"
 #include "values/NStoreContext.h"
@@ -28,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +106,54 @@ protected:
         auto* control = dynamic_cast<C*>(view_->GetSettingsWindow()->FindControl(NString(id)));
         EXPECT_NE(control, nullptr) << NString(id).ToUTF8(true).Data();
         return *control;
+    }
+    /// The rows of the preset menu that a click on `owner`'s "Presets" button opens, noted while it is open;
+    /// none when the button opens no menu.
+    std::vector<std::string> PresetMenuRowsOf(NControl& owner) {
+        NCaptionButton* button = nullptr;
+        for (NCaptionButton* each : owner.GetCaptionButtons())
+            if (each->GetID() == NString(u"presetbutton"))
+                button = each;
+        EXPECT_NE(button, nullptr);
+        if (button == nullptr)
+            return {};
+        std::vector<std::string> rows;
+        // Runs inside the menu's loop, or after the click when the button opened no menu.
+        Desktop().Post([&] {
+            for (NControl* window : Manager().GetTopLevelControls()) {
+                if (!window->IsWindowVisible())
+                    continue;
+                if (auto* menu = dynamic_cast<NMenu*>(window)) {
+                    for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+                        rows.push_back(Utf8(menu->GetItem(i)->GetText()));
+                    menu->Cancel();
+                } else if (auto* presets = dynamic_cast<NPresetWindow*>(window)) {
+                    // The preset window opened instead of the menu.
+                    presets->CloseWindow(kModalCancelled);
+                }
+            }
+        });
+        button->clickEvent.Call(NOnItemParams<NCaptionButton*>{nullptr, &owner, button});
+        Pump();
+        return rows;
+    }
+    /// The weighting curve flat at 0 dB but, unless `y` is 0, for one point at 1 kHz of `y` dB.
+    void SetPrefilterMiddle(double y) {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        NEnvelope& prefilter = Settings().prefilter;
+        while (prefilter.GetPointCount() > 2)
+            prefilter.RemovePointAt(1);
+        if (y != 0.0) {
+            NEnvelopePoint point;
+            point.Set(3.0, y, 0.0);
+            prefilter.InsertPoint(1, point);
+        }
+    }
+    /// The level of that point; 0 when the curve has no middle point.
+    double PrefilterMiddle() {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        const NEnvelope& prefilter = Settings().prefilter;
+        return prefilter.GetPointCount() == 3 ? prefilter.GetPoint(1).y : 0.0;
     }
     NSpectralAnalyzerSettings Copy() {
         NSynchronizerLocker locker(analyzer_.GetLock());
@@ -475,6 +533,115 @@ TEST_F(AnalyzerSettingsWindow, PresetLoadConfiguresAndStoreWritesTheSettings) {
         ASSERT_TRUE(window.LoadPreset(item, nullptr));
         EXPECT_EQ(Copy().overlapPow, 5);
         EXPECT_GT(analyzer_.GetConfigureCount(), configured);
+    });
+}
+
+namespace {
+
+bool NameItVocal(const NString&, NString& text, NObject*) {
+    text = NString(u"Vocal weighting");
+    return true;
+}
+
+bool CancelTheName(const NString&, NString&, NObject*) {
+    return false;
+}
+
+/// Answers the name prompt with `dialog` while it lives.
+struct ScriptedNamePrompt {
+    explicit ScriptedNamePrompt(NPresetNameDialog dialog) { NSetPresetNameDialog(dialog); }
+    ~ScriptedNamePrompt() { NSetPresetNameDialog(nullptr); }
+    ScriptedNamePrompt(const ScriptedNamePrompt&) = delete;
+    ScriptedNamePrompt& operator=(const ScriptedNamePrompt&) = delete;
+};
+
+/// Removes a preset manager's library now and when the case ends, so that each case starts without one.
+class FreshLibrary {
+public:
+    explicit FreshLibrary(NPresetManagerBase& presets) : path_(presets.GetPresetFilePath()) { Remove(); }
+    ~FreshLibrary() { Remove(); }
+    FreshLibrary(const FreshLibrary&) = delete;
+    FreshLibrary& operator=(const FreshLibrary&) = delete;
+    const NString& Path() const noexcept { return path_; }
+
+private:
+    void Remove() const {
+        if (NPathExists(path_))
+            NDeleteFile(path_);
+    }
+
+    NString path_;
+};
+
+} // namespace
+
+TEST_F(AnalyzerSettingsWindow, PrefilterPresetsAreNamedListedByNameAndLoadTheCurve) {
+    WithWindow(true, [&](Window& window) {
+        auto& presets = window.GetPrefilterPresetManager();
+        const FreshLibrary library(presets);
+        SetPrefilterMiddle(-12.0);
+        {
+            const ScriptedNamePrompt prompt(&CancelTheName);
+            EXPECT_FALSE(presets.AddPreset());
+            EXPECT_EQ(presets.GetPresetCount(), 0) << "a cancelled name stores nothing";
+        }
+        {
+            const ScriptedNamePrompt prompt(&NameItVocal);
+            ASSERT_TRUE(presets.AddPreset());
+        }
+        NXMLItem stored;
+        NLoadPresetLibraryFile(stored, library.Path());
+        ASSERT_EQ(stored.GetSubItemCount(), 1);
+        const NXMLItem& preset = *stored.GetSubItemAt(0);
+        EXPECT_EQ(Utf8(preset.GetAttributeOr(NString(u"name"), NString())), "Vocal weighting");
+        NContentRef row = NMakeEmptyContent();
+        ASSERT_TRUE(NPresetView::Of(presets).MakeDisplay(preset, row, &window)) << "listed in the window";
+        EXPECT_EQ(Utf8(row->GetText()), "Vocal weighting");
+
+        // Loading it back gives the analyser that curve, in use once configured.
+        SetPrefilterMiddle(0.0);
+        analyzer_.Configure(kRate, false);
+        ASSERT_FALSE(analyzer_.IsPrefilterInUse());
+        const uint64_t configured = analyzer_.GetConfigureCount();
+        ASSERT_TRUE(presets.LoadPresetByIndex(&window, 0));
+        Pump();
+        EXPECT_DOUBLE_EQ(PrefilterMiddle(), -12.0);
+        EXPECT_GT(analyzer_.GetConfigureCount(), configured);
+        EXPECT_TRUE(analyzer_.IsPrefilterInUse());
+
+        // Replacing it asks for no name and keeps it.
+        SetPrefilterMiddle(-6.0);
+        ASSERT_TRUE(presets.StoreCurrentPreset(&window));
+        NLoadPresetLibraryFile(stored, library.Path());
+        ASSERT_EQ(stored.GetSubItemCount(), 1);
+        EXPECT_EQ(Utf8(stored.GetSubItemAt(0)->GetAttributeOr(NString(u"name"), NString())),
+                  "Vocal weighting");
+
+        // A curve stored before its presets had names still loads.
+        NXMLItem unnamed(u"preset");
+        ASSERT_TRUE(NStoreEnvelopePreset(window.GetPrefilterModel(), unnamed));
+        SetPrefilterMiddle(0.0);
+        ASSERT_TRUE(presets.LoadPresetItem(unnamed, &window));
+        EXPECT_DOUBLE_EQ(PrefilterMiddle(), -6.0);
+    });
+}
+
+TEST_F(AnalyzerSettingsWindow, TheCurvesAndTheColoursPresetButtonsShowTheQuickMenu) {
+    WithWindow(true, [&](Window& window) {
+        auto& curves = window.GetPrefilterPresetManager();
+        const FreshLibrary curveLibrary(curves);
+        {
+            const ScriptedNamePrompt prompt(&NameItVocal);
+            ASSERT_TRUE(curves.AddPreset());
+        }
+        NPresetManagerBase& colors = Find<NValueToColorEditor>(u"Colors").GetPresetManager();
+        const FreshLibrary colorLibrary(colors);
+        ASSERT_TRUE(colors.AddPreset());
+        // The curve's presets by name, the colours' by picture.
+        EXPECT_EQ(PresetMenuRowsOf(Find(u"Prefiltering")),
+                  (std::vector<std::string>{"Vocal weighting", "Add", "Edit", "Close"}));
+        EXPECT_EQ(PresetMenuRowsOf(Find(u"Sonogram")),
+                  (std::vector<std::string>{"", "Add", "Edit", "Close"}));
     });
 }
 
