@@ -186,12 +186,20 @@ void NEqualizerEditor::OnAreasButton() {
     // Owned here: the loop may outlive this panel (a host closing the editor meanwhile).
     auto window = std::make_unique<NAreasEditor>(this, NString(kAreasWindowId), effect_.GetAreas());
     window->changeEvent.AddHandler(this, &NEqualizerEditor::OnAreasChanged);
+    // The pointer goes before the window, however the loop ends (also when the window cannot be shown),
+    // or the button would stay dead; a panel that went meanwhile is not touched.
+    struct AfterLoop {
+        NEqualizerEditor& editor;
+        const NControlWatch& self;
+        ~AfterLoop() {
+            if (self.IsAlive())
+                editor.areasEditor_ = nullptr;
+        }
+    } afterLoop{*this, self};
     areasEditor_ = window.get();
     NRunModal(*window, NWindowOwner::Keep());
-    if (!self.IsAlive())
-        return;
-    areasEditor_ = nullptr;
-    InvalidateCurveEditor();
+    if (self.IsAlive())
+        InvalidateCurveEditor();
 }
 
 void NEqualizerEditor::OnAreasChanged(NOnNotifyParams&) {

@@ -124,7 +124,9 @@ void NPluginParameters::SetPlugin(NAudioEffectPluginHost* host, bool advanced) {
                 // Marked first: an editor that fails half-built is still closed and the handlers removed.
                 editorOpen_ = true;
                 NPluginEditorParents parents{userContainer_, rightContainer_};
-                host_->OpenEditor(&parents);
+                // The effect reported its own failure; the panel's build fails as with a thrown one.
+                if (host_->OpenEditor(&parents) == kPluginEditorNotBuilt)
+                    throw NException(NString("The effect's editor could not be built."));
             }
         } catch (...) {
             // A build that fails leaves the panel empty and without a host, so that the next attach of

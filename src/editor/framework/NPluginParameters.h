@@ -52,7 +52,8 @@ public:
     /// rebuilds nothing. The main panel installs the request handlers and opens the effect's own editor
     /// in the user and right containers. The window paints nothing while the panel builds, and paints
     /// again however the build ends. A build that throws leaves the panel empty and without a host (the
-    /// effect's editor closed, no handler left) and passes the exception on.
+    /// effect's editor closed, no handler left) and passes the exception on; an effect that answers that
+    /// it could not build its editor fails the build so, with an `NException`.
     void SetPlugin(NAudioEffectPluginHost* host, bool advanced);
     /// Removes every control made for the host, closes the effect's editor and the advanced panel, and
     /// removes the request handlers. Whether the keyboard focus was on a removed control.

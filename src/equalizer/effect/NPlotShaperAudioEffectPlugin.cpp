@@ -23,6 +23,13 @@ constexpr const char* kQualityNames[kEqualizerQualityCount] = {"Low", "Medium", 
                                                                "Extreme"};
 constexpr int32_t kDefaultQuality = static_cast<int32_t>(NEqualizerQuality::High);
 
+constexpr const char* kCreateEditorContext = "NPlotShaperAudioEffectPlugin::CreateEditor";
+
+/// The report of an editor build that failed with the library's exception: the method and the message.
+void ReportEditorBuildFailure(const NException& exception) {
+    NReportError(NString(kCreateEditorContext) + ": " + exception.Message());
+}
+
 /// Parameter columns of the panel above the curve editor, by editor mode.
 constexpr int32_t kSlidersColumns = 2;
 constexpr int32_t kKnobsColumns = 4;
@@ -357,18 +364,25 @@ NString NPlotShaperAudioEffectPlugin::ShapeTooltipText(double x, double y) const
         .GetText();
 }
 
-void NPlotShaperAudioEffectPlugin::CreateEditor(NPluginEditorParents* parents) {
+bool NPlotShaperAudioEffectPlugin::CreateEditor(NPluginEditorParents* parents) {
     NEqualizerEditorBuilder* builder = NGetEqualizerEditorBuilder();
     if (builder == nullptr || parents == nullptr || parents->userContainer == nullptr)
-        return;
+        return true;
+    // An editor without its curve editor is no editor: the failure is reported here, where its message is
+    // known, and answered, since no exception may reach the host through the interface function.
     bool built = false;
-    NCatchAll("NPlotShaperAudioEffectPlugin::CreateEditor", [&] {
-        builder->BuildEditor(*this, *parents);
-        built = true;
-    });
+    NCatchAll(
+        kCreateEditorContext,
+        [&] {
+            builder->BuildEditor(*this, *parents);
+            built = true;
+        },
+        &ReportEditorBuildFailure);
+    if (!built)
+        return false;
     // The curve's parameters listen to the curve's edits only while an editor exists.
-    if (built)
-        SendHostRequest(NPluginRequest::ReconnectParameters, nullptr);
+    SendHostRequest(NPluginRequest::ReconnectParameters, nullptr);
+    return true;
 }
 
 void NPlotShaperAudioEffectPlugin::PublishGraphEditor(NObject* editor) {

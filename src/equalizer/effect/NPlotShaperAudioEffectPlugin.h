@@ -118,8 +118,9 @@ public:
     void UpdateFromParameters() override;
     /// Command 5: the installed builder's editor in the user container, then host request 6, so that the
     /// curve's parameters connect to the editor's edits. Nothing without a builder or a user container.
-    /// Never throws: a build that fails leaves no editor (the failure goes to the error-report hook).
-    void CreateEditor(NPluginEditorParents* parents) override;
+    /// Never throws: a build that fails leaves no editor, is reported to the error-report hook under this
+    /// method's name, and answers false, so that the host fails the editor's creation.
+    bool CreateEditor(NPluginEditorParents* parents) override;
     /// Forgets the graph editor and the analyser's display, under the lock; then the curve's parameters
     /// disconnect from the curve's edits.
     void DestroyEditor(NPluginEditorParents* parents) override;

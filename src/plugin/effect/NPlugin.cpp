@@ -118,8 +118,7 @@ intptr_t NPlugin::Dispatch(intptr_t command, NPluginCallArgs* args) {
         return 0;
     }
     case NPluginCommand::CreateEditor:
-        CreateEditor(static_cast<NPluginEditorParents*>(a.GetPointer(0)));
-        return 0;
+        return CreateEditor(static_cast<NPluginEditorParents*>(a.GetPointer(0))) ? 0 : kPluginEditorNotBuilt;
     case NPluginCommand::DestroyEditor:
         DestroyEditor(static_cast<NPluginEditorParents*>(a.GetPointer(0)));
         return 0;
@@ -162,7 +161,9 @@ void NPlugin::SyncParameterValues() {
 
 void NPlugin::OnParameterChanged(int32_t) {}
 
-void NPlugin::CreateEditor(NPluginEditorParents*) {}
+bool NPlugin::CreateEditor(NPluginEditorParents*) {
+    return true;
+}
 
 void NPlugin::DestroyEditor(NPluginEditorParents*) {}
 

@@ -93,6 +93,9 @@ enum class NPluginCommand : intptr_t {
     InitProcessingGUI = 107,
 };
 
+/// Command 5's answer when the effect could not build its own editor; 0 when it built it (or has none).
+inline constexpr intptr_t kPluginEditorNotBuilt = 1;
+
 /// The requests an effect sends to its host.
 enum class NPluginRequest : intptr_t {
     HandleRequest0 = 0,
@@ -141,8 +144,11 @@ public:
     virtual void OnParameterChanged(int32_t index);
     /// Recomputes the effect's processing state from its parameters.
     virtual void UpdateFromParameters() {}
-    /// Builds the effect's own controls into the containers; none here.
-    virtual void CreateEditor(NPluginEditorParents* parents);
+    /// Builds the effect's own controls into the containers; none here. False when they could not be
+    /// built: the effect has reported why, and command 5 answers `kPluginEditorNotBuilt`, so that its host
+    /// fails the editor's creation (closing it with command 6) without an exception crossing the plug-in's
+    /// interface function.
+    virtual bool CreateEditor(NPluginEditorParents* parents);
     virtual void DestroyEditor(NPluginEditorParents* parents);
     /// Writes every declaration as an attribute of `item`, then the custom state. True.
     virtual bool Store(NXMLItem& item);

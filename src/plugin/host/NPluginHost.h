@@ -51,7 +51,8 @@ public:
     intptr_t SendCommand(NPluginCommand command, NPluginCallArgs* args) const;
     /// Command 4: the plug-in's `OnParameterChanged`(index).
     intptr_t SendParameterChanged(int32_t index) const;
-    /// Command 5 after setting the editor-open mark.
+    /// Command 5 after setting the editor-open mark; `kPluginEditorNotBuilt` when the effect could not
+    /// build its editor (the mark stays, so that command 6 still closes it).
     intptr_t OpenEditor(NPluginEditorParents* parents);
     /// Command 6 after clearing the editor-open mark.
     intptr_t CloseEditor(NPluginEditorParents* parents);

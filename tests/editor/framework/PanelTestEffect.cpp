@@ -107,10 +107,10 @@ void PanelTestEffect::Process(const NEffectTransport*, const float* const* input
             outputs[c][i] = inputs[c][i] * gain;
 }
 
-void PanelTestEffect::CreateEditor(NPluginEditorParents* parents) {
+bool PanelTestEffect::CreateEditor(NPluginEditorParents* parents) {
     if (failEditor)
         throw NException("The effect's editor could not be built.");
-    NAudioEffectPlugin::CreateEditor(parents);
+    return NAudioEffectPlugin::CreateEditor(parents);
 }
 
 void PanelTestEffect::DestroyEditor(NPluginEditorParents* parents) {

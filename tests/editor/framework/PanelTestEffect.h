@@ -60,7 +60,7 @@ public:
         lastChanged.store(index);
         ++changes;
     }
-    void CreateEditor(NPluginEditorParents* parents) override;
+    bool CreateEditor(NPluginEditorParents* parents) override;
     void DestroyEditor(NPluginEditorParents* parents) override;
 
     std::array<NParameterDeclaration, kCount> declarations;

@@ -1,5 +1,6 @@
-// The shell's editor whose frame cannot be built, through both host families: the host is told no, nothing
-// of the half-built editor stays attached to the instance, and the next opening builds the whole editor.
+// The shell's editor whose frame, or the equalizer's editor inside it, cannot be built, through both host
+// families: the host is told no, nothing of the half-built editor stays attached to the instance, and the
+// next opening builds the whole editor.
 #include "ShellEditorSupport.h"
 #include "editor/framework/NEditorFrame.h"
 #include "equalizer/effect/NPlotShaperAudioEffectPlugin.h"
@@ -36,6 +37,20 @@ public:
     }
     bool fails = true;
     /// Fails with an exception of the runtime's own instead of the library's.
+    bool foreign = false;
+};
+
+/// The editor layer's equalizer editor, or, while told to fail, nothing and the failure.
+class FailingCurveEditorBuilder final : public NEqualizerEditorBuilder {
+public:
+    void BuildEditor(NPlotShaperAudioEffectPlugin& effect, const NPluginEditorParents& parents) override {
+        if (fails && foreign)
+            throw std::bad_alloc();
+        if (fails)
+            throw NException(NString("no curve editor"));
+        NGetEqualizerEditorBuilderOfEditor().BuildEditor(effect, parents);
+    }
+    bool fails = true;
     bool foreign = false;
 };
 
@@ -121,6 +136,48 @@ TEST_F(FailedBuild, Vst2OpenAnswersNoAndTheNextOpenBuildsTheWholeEditor) {
         dispatch(EffectOpcode::EditorClose);
         dispatch(EffectOpcode::Close);
     }
+}
+
+/// The equalizer's own editor is built behind the plug-in's interface function, which no exception
+/// crosses: its failure is reported once, by the equalizer, and still fails the opening.
+TEST_F(FailedBuild, ACurveEditorThatCannotBeBuiltFailsTheOpeningWithOneReport) {
+    builder.fails = false;
+    FailingCurveEditorBuilder curves;
+    NSetEqualizerEditorBuilder(&curves);
+    struct Case {
+        bool foreign;
+        std::string report;
+    };
+    const Case cases[] = {
+        {false, "NPlotShaperAudioEffectPlugin::CreateEditor: no curve editor"},
+        {true, "SYSTEM EXCEPTION! NPlotShaperAudioEffectPlugin::CreateEditor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
+        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
+            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+        };
+        NTestHostWindow host(Desktop());
+        const int32_t timers = Desktop().GetTimerCount();
+        curves.fails = true;
+        curves.foreign = c.foreign;
+        gReports.clear();
+        NSetErrorReportHook(&RecordReport);
+        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
+        NSetErrorReportHook(nullptr);
+        EXPECT_EQ(gReports, std::vector<std::string>{c.report});
+        Pump();
+        ExpectNothingLeft(timers);
+
+        curves.fails = false;
+        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
+        Pump();
+        ExpectWholeEditor();
+        dispatch(EffectOpcode::EditorClose);
+        dispatch(EffectOpcode::Close);
+    }
+    NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
 }
 
 TEST_F(FailedBuild, Vst3AttachedAnswersFalseAndTheNextViewBuildsTheWholeEditor) {

@@ -4,6 +4,7 @@
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelope.h"
 #include "editor/equalizer/NSpectralAnalyzerSettingsWindow.h"
+#include "foundation/NException.h"
 #include "foundation/text/NPathText.h"
 #include "foundation/threads/NSynchronizer.h"
 #include "gui/controls/NModalLoops.h"
@@ -389,6 +390,34 @@ TEST_F(CurveEditorTest, AreasButtonShowsTheAreaWindowModallyAndRepaintsAfterItCl
         EXPECT_GT(Desktop().GetPaintCount(*window_), paints);
     }
     NDeleteFile(library);
+}
+
+TEST_F(CurveEditorTest, AnAreasWindowThatCannotBeShownLeavesTheButtonWorking) {
+    // The first showing fails (a system window that cannot be made); the next click shows the window.
+    bool failed = false;
+    NSetModalRunner(*window_, [&failed](NControl& window, NWindowOwner owner) -> int32_t {
+        if (!std::exchange(failed, true))
+            throw NException(NString("The window could not be shown."));
+        return window.ShowModal(owner);
+    });
+    Desktop().AdvanceClock(1000);
+    ClickMiddle(Editor().GetAreasButton());
+    ASSERT_TRUE(failed);
+    ASSERT_EQ(Editor().GetOpenAreasEditor(), nullptr) << "the window went with its failed loop";
+
+    bool shown = false;
+    Desktop().Post([&] {
+        NAreasEditor* window = Editor().GetOpenAreasEditor();
+        ASSERT_NE(window, nullptr);
+        shown = window->IsWindowVisible();
+        window->CloseWindow(kModalCancelled);
+    });
+    // Apart from the last click, so that this is no double click.
+    Desktop().AdvanceClock(1000);
+    ClickMiddle(Editor().GetAreasButton());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Editor().GetOpenAreasEditor(), nullptr);
+    NSetModalRunner(*window_, nullptr);
 }
 
 TEST_F(CurveEditorTest, ItsModalWindowsRunThroughTheModalRunnerOfItsRoot) {
