@@ -415,7 +415,7 @@ void NSpectralAnalyzerSettingsWindow::BuildBasic(NControl& page) {
              "to follow its movements quickly. This is often advantageous for sonograms with very high FFT "
              "sizes.");
     AddValue(panel, WithDefault(Locked<NValuePercents>(lock, Bound(s.peakDetection), 0.0, 1.0), 0.0),
-             "PeakDetection", "Peak detection", 0,
+             "PeakDetection", "Peak detection", kConfigure,
              "<name>Peak detection</name> tries to remove skirts of separate sinusoids letting you view the "
              "frequencies contained in your audio material. This may be handy when performing more "
              "scientific analyses.");

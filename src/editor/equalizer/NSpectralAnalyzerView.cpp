@@ -539,8 +539,9 @@ void NSpectralAnalyzerView::CopySpectrumToClipboard(const Graphs::Values& values
 }
 
 void NSpectralAnalyzerView::PasteSpectrumFromClipboard() {
-    const std::optional<Graphs::Values> values =
-        NParseAnalyzerResults(NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat)));
+    // One byte over the limit is enough to refuse a block: another program's huge one is never copied whole.
+    const std::optional<Graphs::Values> values = NParseAnalyzerResults(
+        NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat), kMaxClipboardBytes + 1));
     if (!values)
         throw NException(NTranslate("No data present in clipboard. "));
     {

@@ -490,7 +490,8 @@ void NControllerEditor::Close() noexcept {
         if (NControl* selector = selector_.Get())
             selector->CloseWindow(kModalCancelled);
         CloseWindow(kModalCancelled);
-        open_ = false;
+        // A window that was not on screen reaches no close handler.
+        Closed();
     });
 }
 
@@ -500,7 +501,16 @@ void NControllerEditor::ShowAsToolWindow(NControl* owner) {
 }
 
 void NControllerEditor::OnWindowClose(NOnNotifyParams&) {
+    Closed();
+}
+
+void NControllerEditor::Closed() {
     open_ = false;
+    // Nothing may be reassigned while no window shows it: learning ends with the window.
+    controllerLearning_.fill(false);
+    noteLearning_.fill(false);
+    triggerLearning_ = false;
+    ShowLearnButtons();
 }
 
 // ---- Reading the adapter.

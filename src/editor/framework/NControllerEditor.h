@@ -36,18 +36,18 @@ template <class T> struct NOnItemParams;
 /// plug-in's parameters and picks the controller that steps presets, with MIDI learn.
 ///
 /// "Controllers" and "Notes" stand side by side, "Preset switch trigger" below them. Each table has its
-/// "Enable" caption button (the table's master switch; the rest of the panel is disabled while it is
-/// off), the list of its 32 entries (a row's check box is the entry's "Enabled"; a click selects the
-/// entry the controls below edit), a "Parameter" button that opens the parameter selector and shows the
-/// entry's parameter, a "MIDI" panel with "Learn" (the entry follows every controller or note that comes
-/// in while it is on, also after another entry is selected, until the user switches it off), "Channel"
-/// ("All", "1" ... "16") and "Controller" (the 132 sources) or "Note" (0 ... 127 by name), and a "Values"
-/// panel: "Value" and "Max value" (0 ... 1, shown and typed in the entry's parameter's own units), "Depth"
-/// (percent), "Range mode" and "Invert" for a controller; "Mode", "Min value" and "Max value" for a note
-/// controller. The trigger has "Enable", "Learn", "Channel" and "Controller". The caption's preset bar
-/// keeps presets of the two tables (not the master switches, nor the trigger). Every change acts at once,
-/// a mapping made by "Learn" included, and stays: "OK", "Cancel", the close box and a host that closes
-/// the editor only close the window.
+/// "Enable" caption button (the table's master switch; the rest of the panel is disabled while it is off),
+/// the list of its 32 entries (a row's check box is the entry's "Enabled"; a click selects the entry the
+/// controls below edit), a "Parameter" button that opens the parameter selector and shows the entry's
+/// parameter, a "MIDI" panel with "Learn" (the entry follows every controller or note that comes in while it
+/// is on, also after another entry is selected, until the user switches it off or the window closes),
+/// "Channel" ("All", "1" ... "16") and "Controller" (the 132 sources) or "Note" (0 ... 127 by name), and a
+/// "Values" panel: "Value" and "Max value" (0 ... 1, shown and typed in the entry's parameter's own units),
+/// "Depth" (percent), "Range mode" and "Invert" for a controller; "Mode", "Min value" and "Max value" for a
+/// note controller. The trigger has "Enable", "Learn", "Channel" and "Controller". The caption's preset bar
+/// keeps presets of the two tables (not the master switches, nor the trigger). Every change acts at once, a
+/// mapping made by "Learn" included, and stays: "OK", "Cancel", the close box and a host that closes the
+/// editor only close the window and end its learning.
 ///
 /// The controls never point into the adapter: they edit values the window holds, and each change is
 /// written through the adapter, the entry's parameter records as a host would set them (the host hears of
@@ -88,7 +88,7 @@ public:
     int32_t GetSelectedController() const noexcept { return controller_; }
     int32_t GetSelectedNoteController() const noexcept { return note_; }
     /// The learn flags of the entries and of the trigger; setting one shows it on the "Learn" button of its
-    /// entry when that is selected.
+    /// entry when that is selected. Closing or hiding the window clears them all.
     bool IsControllerLearning(int32_t entry) const noexcept;
     bool IsNoteControllerLearning(int32_t entry) const noexcept;
     bool IsTriggerLearning() const noexcept { return triggerLearning_; }
@@ -276,6 +276,8 @@ private:
     void OnTablesReplaced(NOnNotifyParams& params);
     /// Hidden by any way: the window is no longer open.
     void OnWindowClose(NOnNotifyParams& params);
+    /// Not open and learning nothing.
+    void Closed();
 
     NAudioEffectPluginToAudioPluginAdapter& adapter_;
     NStringList sourceNames_;

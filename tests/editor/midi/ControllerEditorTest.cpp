@@ -282,6 +282,11 @@ TEST_F(ControllerEditorTest, EveryExitKeepsWhatActedAtOnceALearnedMappingInclude
         EXPECT_EQ(Controller(2).source, learned);
         EXPECT_DOUBLE_EQ(Controller(2).value.number.value, level + 0.125);
         EXPECT_DOUBLE_EQ(host.LastSent(value), level + 0.125);
+        // Learning ended with the window: nothing changes the entry unseen.
+        EXPECT_FALSE(window.IsControllerLearning(2));
+        NOnItemParams<NVector2DT<int>> later{nullptr, &adapter, {channel, learned + 1}};
+        adapter.GetControllerLearnEvent().Call(later);
+        EXPECT_EQ(Controller(2).source, learned);
     }
 }
 
@@ -495,10 +500,16 @@ TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelec
     EXPECT_EQ(window->GetSelectedController(), 5);
     EXPECT_TRUE(window->IsControllerLearning(5));
     EXPECT_EQ(Desktop().GetOwnerWindow(*window), editor);
+    window->SetTriggerLearning(true);
+    window->SetNoteControllerLearning(0, true);
+    Controller(5).channel = 3;
+    Controller(5).source = 10;
+    Note(0).note = 50;
+    adapter.GetControllers().trigger.source = 11;
     const NControlWatch watch = window->Watch();
 
     // The host closes the editor while the selector is open: the selector ends cancelled, the window
-    // closes and stays alive until the editor's contents go.
+    // closes and stays alive until the editor's contents go, but learns no more.
     const int32_t before = Controller(5).parameterIndex;
     DuringSelector([&](NStringListBoxWithTreeWindow& selector) {
         selector.SetSelectedId(2);
@@ -509,6 +520,16 @@ TEST_F(ControllerEditorTest, TheAdaptersWindowClosesWithTheEditorAndEndsItsSelec
     EXPECT_EQ(adapter.GetOpenControllerEditor(), nullptr);
     EXPECT_TRUE(watch.IsAlive());
     EXPECT_EQ(FindWindow("MIDISettings"), nullptr);
+    NOnItemParams<NVector2DT<int>> controller{nullptr, &adapter, {1, 74}};
+    adapter.GetControllerLearnEvent().Call(controller);
+    NOnItemParams<NVector2DT<int>> note{nullptr, &adapter, {1, 70}};
+    adapter.GetNoteLearnEvent().Call(note);
+    EXPECT_EQ(Controller(5).channel, 3);
+    EXPECT_EQ(Controller(5).source, 10);
+    EXPECT_EQ(Note(0).note, 50);
+    EXPECT_EQ(adapter.GetControllers().trigger.source, 11);
+    EXPECT_FALSE(window->IsControllerLearning(5) || window->IsNoteControllerLearning(0) ||
+                 window->IsTriggerLearning());
 
     // No window opens above the closed editor; opened again, a new window replaces the held one, and the
     // editor's end deletes it.

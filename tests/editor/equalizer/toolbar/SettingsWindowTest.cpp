@@ -10,6 +10,7 @@
 #include "data/files/NFileSystem.h"
 #include "data/xml/NXMLItem.h"
 #include "dsp/envelope/NEnvelopePreset.h"
+#include "equalizer/analyser/NSpectralBlockProcessor.h"
 #include "foundation/threads/NLock.h"
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NContentData.h"
@@ -36,7 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -396,6 +399,40 @@ TEST_F(AnalyzerSettingsWindow, SwitchesAndBoxesToggleTheirSettingsAndApplyThem) 
         EXPECT_FALSE(analyzer_.GetGraphVisibility().processors[2][0]);
         ClickMiddle(Find(u"enabled"));
         EXPECT_TRUE(analyzer_.GetGraphVisibility().processors[2][0]);
+    });
+}
+
+// Peak detection has nothing else to act through: a change of its control reaches the frame analysis at
+// once, so that the next frame lowers a sine's skirt.
+TEST_F(AnalyzerSettingsWindow, PeakDetectionActsOnTheNextFrame) {
+    {
+        NSynchronizerLocker locker(analyzer_.GetLock());
+        Settings().averageLength = 0.0;
+    }
+    analyzer_.Configure(kRate, true);
+    // A frame of a sine on bin 100 of the 4096-point analysis; its skirt one bin above, against the peak,
+    // in nepers.
+    const auto skirt = [&] {
+        std::vector<float> sine(4096);
+        for (size_t i = 0; i < sine.size(); ++i)
+            sine[i] = static_cast<float>(
+                std::sin(2.0 * std::numbers::pi * 100.0 * static_cast<double>(i) / 4096.0));
+        const float* channel = sine.data();
+        analyzer_.Feed(&channel, static_cast<int32_t>(sine.size()), 1);
+        const NSpectralBlockProcessor* processor =
+            analyzer_.GetChain(0).Processor(0, NSpectralProcessorKind::Average);
+        std::vector<float> logs(static_cast<size_t>(processor->Bins()));
+        processor->Output(logs.data());
+        return static_cast<double>(logs[101] - logs[100]);
+    };
+    const double plain = skirt();
+    WithWindow(true, [&](Window&) {
+        auto& control = Find<NControlValue>(u"PeakDetection");
+        control.GetValue()->SetNormalized(0.5);
+        control.PostChange();
+        Pump();
+        // Half the amount lowers everything but the peaks by 60 dB.
+        EXPECT_NEAR(skirt() - plain, -60.0 * std::log(10.0) / 20.0, 0.01);
     });
 }
 
