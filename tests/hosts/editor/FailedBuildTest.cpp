@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -56,6 +57,10 @@ public:
 
 std::vector<std::string> gReports;
 
+intptr_t Vst2Callback(nt::vst2::Effect*, int32_t, int32_t, intptr_t, void*, float) {
+    return 0;
+}
+
 void RecordReport(const NString& text) {
     const NSharedBytes bytes = text.ToUTF8(false);
     gReports.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
@@ -79,6 +84,38 @@ protected:
     }
 
     /// The whole editor: frame, header and the equalizer's editor inside.
+    /// A new VST 2.4 instance of the shell opens its editor in a host window while `failBuild(true)` makes
+    /// the build fail (asked for its size first when `askSize`): the opening answers no with exactly
+    /// `reports` and leaves nothing behind; once `failBuild(false)`, the next opening builds the whole
+    /// editor.
+    void ExpectAFailedVst2OpeningThenAWholeOne(const std::function<void(bool)>& failBuild, bool askSize,
+                                               const std::vector<std::string>& reports) {
+        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
+        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
+            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
+        };
+        NTestHostWindow host(Desktop());
+        const int32_t timers = Desktop().GetTimerCount();
+        failBuild(true);
+        gReports.clear();
+        NSetErrorReportHook(&RecordReport);
+        nt::vst2::EditorRect* rect = nullptr;
+        if (askSize) {
+            EXPECT_EQ(dispatch(EffectOpcode::EditorGetRect, &rect), 0);
+        }
+        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
+        NSetErrorReportHook(nullptr);
+        EXPECT_EQ(gReports, reports);
+        Pump();
+        ExpectNothingLeft(timers);
+
+        failBuild(false);
+        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
+        Pump();
+        ExpectWholeEditor();
+        dispatch(EffectOpcode::EditorClose);
+        dispatch(EffectOpcode::Close);
+    }
     void ExpectWholeEditor() {
         ASSERT_TRUE(shell->HasEditor());
         EXPECT_NE(shell->MainParameterPanel(), nullptr);
@@ -91,50 +128,17 @@ protected:
     NNimbrelAudioEffectPlugin* shell = nullptr;
 };
 
-intptr_t Vst2Callback(nt::vst2::Effect*, int32_t, int32_t, intptr_t, void*, float) {
-    return 0;
-}
-
 /// A frame that fails with the library's exception is not reported; one that fails with another is
 /// reported once, under the adapter's build.
 TEST_F(FailedBuild, Vst2OpenAnswersNoAndTheNextOpenBuildsTheWholeEditor) {
-    struct Case {
-        bool foreign;
-        std::vector<std::string> reports;
-    };
-    const Case cases[] = {
-        {false, {}},
-        {true, {"SYSTEM EXCEPTION! NAudioEffectPluginToAudioPluginAdapter::BuildEditor"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.foreign);
-        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
-        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
-            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
-        };
-        NTestHostWindow host(Desktop());
-        const int32_t timers = Desktop().GetTimerCount();
-        builder.fails = true;
-        builder.foreign = c.foreign;
-        gReports.clear();
-        NSetErrorReportHook(&RecordReport);
-        nt::vst2::EditorRect* rect = nullptr;
-        EXPECT_EQ(dispatch(EffectOpcode::EditorGetRect, &rect), 0);
-        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
-        NSetErrorReportHook(nullptr);
-        std::vector<std::string> expected = c.reports;
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign);
+        builder.foreign = foreign;
         // The size query and the opening each try to build the editor.
-        expected.insert(expected.end(), c.reports.begin(), c.reports.end());
-        EXPECT_EQ(gReports, expected);
-        Pump();
-        ExpectNothingLeft(timers);
-
-        builder.fails = false;
-        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
-        Pump();
-        ExpectWholeEditor();
-        dispatch(EffectOpcode::EditorClose);
-        dispatch(EffectOpcode::Close);
+        std::vector<std::string> reports;
+        if (foreign)
+            reports.assign(2, "SYSTEM EXCEPTION! NAudioEffectPluginToAudioPluginAdapter::BuildEditor");
+        ExpectAFailedVst2OpeningThenAWholeOne([&](bool fails) { builder.fails = fails; }, true, reports);
     }
 }
 
@@ -144,38 +148,13 @@ TEST_F(FailedBuild, ACurveEditorThatCannotBeBuiltFailsTheOpeningWithOneReport) {
     builder.fails = false;
     FailingCurveEditorBuilder curves;
     NSetEqualizerEditorBuilder(&curves);
-    struct Case {
-        bool foreign;
-        std::string report;
-    };
-    const Case cases[] = {
-        {false, "NPlotShaperAudioEffectPlugin::CreateEditor: no curve editor"},
-        {true, "SYSTEM EXCEPTION! NPlotShaperAudioEffectPlugin::CreateEditor"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.foreign);
-        auto* adapter = new NAudioPluginVSTAdapter(&Vst2Callback, MakeShell());
-        const auto dispatch = [adapter](EffectOpcode opcode, void* pointer = nullptr) {
-            return adapter->Dispatch(static_cast<int32_t>(opcode), 0, 0, pointer, 0.0f);
-        };
-        NTestHostWindow host(Desktop());
-        const int32_t timers = Desktop().GetTimerCount();
-        curves.fails = true;
-        curves.foreign = c.foreign;
-        gReports.clear();
-        NSetErrorReportHook(&RecordReport);
-        EXPECT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 0);
-        NSetErrorReportHook(nullptr);
-        EXPECT_EQ(gReports, std::vector<std::string>{c.report});
-        Pump();
-        ExpectNothingLeft(timers);
-
-        curves.fails = false;
-        ASSERT_EQ(dispatch(EffectOpcode::EditorOpen, host.Handle()), 1);
-        Pump();
-        ExpectWholeEditor();
-        dispatch(EffectOpcode::EditorClose);
-        dispatch(EffectOpcode::Close);
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign);
+        curves.foreign = foreign;
+        ExpectAFailedVst2OpeningThenAWholeOne(
+            [&](bool fails) { curves.fails = fails; }, false,
+            {foreign ? "SYSTEM EXCEPTION! NPlotShaperAudioEffectPlugin::CreateEditor"
+                     : "NPlotShaperAudioEffectPlugin::CreateEditor: no curve editor"});
     }
     NSetEqualizerEditorBuilder(&NGetEqualizerEditorBuilderOfEditor());
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -42,6 +43,23 @@ protected:
         return editor;
     }
     void MakeView() { view_ = std::make_unique<NSpectralAnalyzerView>(analyzer_); }
+    /// The comparison alone, flat but for a peak at each of `indices` (the first loudest), unsmoothed, its
+    /// peak labels on or off, in an editor of 400 x 250.
+    NSpectralAnalyzerCustomGraphEditor& ShowComparisonPeaks(std::initializer_list<int32_t> indices,
+                                                            bool peaks) {
+        NSpectralAnalyzerSettings& s = Settings();
+        s.comparisonEnable = true;
+        s.comparison.peaks = peaks;
+        s.processors[0].enabled = false;
+        s.smoothness = 0.0;
+        s.slope = 0.0;
+        s.comparisonSpectrum.fill(0.001f);
+        for (const int32_t index : indices)
+            s.comparisonSpectrum[index] = 1.0f - 0.001f * (index - *indices.begin());
+        analyzer_.Configure(kRate, true);
+        MakeView();
+        return ShowEditor({400, 250});
+    }
     /// The window painted anew as a whole.
     NBitmap RepaintedImage() {
         window_->InvalidateInWindow();
@@ -632,19 +650,8 @@ TEST_F(AnalyzerView, ViewAndEditorGoInEitherOrder) {
 }
 
 TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
-    NSpectralAnalyzerSettings& s = Settings();
-    s.comparisonEnable = true;
-    s.comparison.peaks = true;
-    s.processors[0].enabled = false;
     // Four peaks a few pixels apart, whose labels would all want the same place.
-    s.smoothness = 0.0;
-    s.slope = 0.0;
-    s.comparisonSpectrum.fill(0.001f);
-    for (int32_t index : {500, 520, 540, 560})
-        s.comparisonSpectrum[index] = 1.0f - 0.001f * (index - 500);
-    analyzer_.Configure(kRate, true);
-    MakeView();
-    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowComparisonPeaks({500, 520, 540, 560}, true);
     const std::vector<NRect>& boxes = view_->GetContext().placedLabels;
     ASSERT_EQ(boxes.size(), 4u);
     const NRect& plot = editor.GetPlotRectangle();
@@ -663,16 +670,8 @@ TEST_F(AnalyzerView, PeakLabelsStayInsideThePlotAndNeverOverlap) {
 }
 
 TEST_F(AnalyzerView, PeakLabelsFadeWithTheGraphsOpacity) {
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowComparisonPeaks({500}, false);
     NSpectralAnalyzerSettings& s = Settings();
-    s.comparisonEnable = true;
-    s.processors[0].enabled = false;
-    s.smoothness = 0.0;
-    s.slope = 0.0;
-    s.comparisonSpectrum.fill(0.001f);
-    s.comparisonSpectrum[500] = 1.0f;
-    analyzer_.Configure(kRate, true);
-    MakeView();
-    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
     const auto paint = [&](double alpha, bool peaks) {
         s.alpha = alpha;
         s.comparison.peaks = peaks;
@@ -735,17 +734,7 @@ public:
 TEST_F(AnalyzerView, PeakLabelsKeepClearOfTheCurveInFrontWhereThePlotHasRoom) {
     // The equalizer's curve is drawn in front of the labels: a label moves off its line, above or below,
     // rather than be crossed by it; where every place is crossed, it stays where it would be without it.
-    NSpectralAnalyzerSettings& s = Settings();
-    s.comparisonEnable = true;
-    s.comparison.peaks = true;
-    s.processors[0].enabled = false;
-    s.smoothness = 0.0;
-    s.slope = 0.0;
-    s.comparisonSpectrum.fill(0.001f);
-    s.comparisonSpectrum[500] = 1.0f;
-    analyzer_.Configure(kRate, true);
-    MakeView();
-    NSpectralAnalyzerCustomGraphEditor& editor = ShowEditor({400, 250});
+    NSpectralAnalyzerCustomGraphEditor& editor = ShowComparisonPeaks({500}, true);
     ASSERT_EQ(view_->GetContext().placedLabels.size(), 1u);
     const NRect alone = view_->GetContext().placedLabels[0];
 
