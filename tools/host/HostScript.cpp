@@ -27,7 +27,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"resize", {2, 2, false}},      {"reopen", {0, 0, false}},     {"say", {0, 0, true}},
         {"shot-top", {0, 0, true}},     {"gone-top", {0, 0, false}},   {"move-in", {2, 2, true}},
         {"click-right", {2, 2, false}}, {"measure", {1, 41, false}},   {"key-down", {0, 0, true}},
-        {"key-up", {0, 0, true}},       {"prefilter", {1, 1, false}},
+        {"key-up", {0, 0, true}},       {"prefilter", {1, 1, false}},  {"top", {0, 0, false}},
     };
     return shapes;
 }

@@ -39,6 +39,8 @@ namespace nthost {
 ///                                topmost: a menu, a dialog, a message box) and writes it as OUT/NAME.png,
 ///                                printing its caption
 ///   gone-top                     waits up to 3 s until the host's window is the only one shown
+///   top                          waits up to 3 s for a window of the process besides the host's (a menu
+///                                that is opening, before a click on its items)
 ///   say TEXT                     prints TEXT (a step skipped, with its reason)
 ///   measure S [F DB]...          takes the instance's state, then plays S seconds of white noise in place
 ///                                of the signal and measures the response from the audio thread's blocks;

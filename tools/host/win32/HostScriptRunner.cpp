@@ -389,6 +389,8 @@ void RunStep(const ScriptStep& step, void* hostWindow, const std::string& folder
     } else if (verb == "gone-top") {
         WaitForOtherWindow(hostWindow, false);
         AfterWindowWent();
+    } else if (verb == "top") {
+        WaitForOtherWindow(hostWindow, true);
     } else if (verb == "say") {
         std::printf("    %s\n", step.text.c_str());
     }
