@@ -27,6 +27,12 @@
 //                     the machine took the thread away does not count; and as a holder may lose its
 //                     processor too, the figure is the median of the longest waits of the phase's five
 //                     2-second parts, each of which meets every kind of hold many times.
+//   deharmonize_lock_wait  the same rebuild against the longest wait of the audio thread for the plug-in lock
+//                     while the editor repaints at the root's tick with the analyser at its heaviest
+//                     read-out: "Deharmonize" 0.5, which reads every bin, at the largest FFT size (131072
+//                     bins a spectrum), "Left and right", all four processors shown, so eight whole spectra
+//                     for each paint; the frames overlap by 127/128, so that new ones arrive between any two
+//                     paints and each paint copies all eight. Measured as drag_lock_wait is; target 0.5.
 
 #include "NBench.h"
 #include "NGuiBench.h"
@@ -130,6 +136,24 @@ public:
         nt::bench::Settle(desktop_);
     }
 
+    /// The analyser's heaviest read-out: "Deharmonize" 0.5 at the largest FFT size in "Left and right",
+    /// every processor running and shown, a frame every 2048 samples.
+    void ShowHeaviestReadOut() {
+        NSpectralAnalyzerAdvanced& analyzer = effect_->GetAnalyzer();
+        {
+            NSynchronizerLocker lock(&effect_->GetLock());
+            NSpectralAnalyzerSettings& s = analyzer.Settings();
+            s.deharmonize = 0.5;
+            s.fftSizePow = 18;
+            s.overlapPow = 7;
+            s.channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+            for (NSpectralGraphSettings& processor : s.processors)
+                processor.enabled = true;
+        }
+        analyzer.Configure(kRate, true);
+        nt::bench::Settle(desktop_);
+    }
+
     /// Presses the left button over the plot's left end: drawing mode draws from there.
     void BeginDrag() {
         column_ = 0;
@@ -176,6 +200,32 @@ private:
     int32_t column_ = 0;
     int32_t direction_ = 1;
 };
+
+/// Noise for both channels, block after block.
+class Noise {
+public:
+    void Fill(float* left, float* right, int32_t frames) noexcept {
+        for (int32_t i = 0; i < frames; ++i) {
+            state_ = state_ * 1664525u + 1013904223u;
+            left[i] = right[i] = 0.25f * (static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f);
+        }
+    }
+
+private:
+    uint32_t state_ = 1;
+};
+
+/// Processes `seconds` of noise as fast as it goes, so that the analyser's spectra hold frames.
+void FeedNoise(OpenEditor& editor, double seconds) {
+    std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
+    const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
+    float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
+    Noise noise;
+    for (double done = 0.0; done < seconds * kRate; done += kBlock) {
+        noise.Fill(left.data(), right.data(), kBlock);
+        editor.Adapter().ProcessAudio(inputs, outputs, kBlock, true);
+    }
+}
 
 /// The filter's computation for the newest curve, which the next block would otherwise complete.
 void CompleteFilter(Effect& effect) {
@@ -327,17 +377,14 @@ template <class Gui> AudioFigures RunInRealTime(OpenEditor& editor, double secon
         std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
         const float* inputs[NAudioPlugin::kGroupStride] = {left.data(), right.data()};
         float* outputs[NAudioPlugin::kGroupStride] = {outLeft.data(), outRight.data()};
-        uint32_t noise = 1;
+        Noise noise;
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kBlock / kRate));
         auto due = Clock::now();
         const RunQueueWait runQueue;
         figures.runQueueCounted = runQueue.IsCounted();
         while (!stop.load()) {
-            for (int32_t i = 0; i < kBlock; ++i) {
-                noise = noise * 1664525u + 1013904223u;
-                left[i] = right[i] = 0.25f * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
-            }
+            noise.Fill(left.data(), right.data(), kBlock);
             ++audioTurns;
             const double wait = WaitFor(editor.GetEffect().GetLock());
             const double queuedBefore = runQueue.Seconds();
@@ -406,13 +453,14 @@ int main() {
 
         editor.EnableAnalyzer();
         const auto moveEvery = std::chrono::microseconds(1000000 / kMovesPerSecond);
-        const AudioFigures quiet = RunInRealTime(editor, kPhaseSeconds, [&](Clock::time_point end) {
-            // The editor stays open, the analyser painting at the root's 50 ms tick.
+        // The editor stays open, the analyser painting at the root's 50 ms tick.
+        auto repaintOnTick = [&](Clock::time_point end) {
             while (Clock::now() < end) {
                 editor.RepaintCurveEditor();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-        });
+        };
+        const AudioFigures quiet = RunInRealTime(editor, kPhaseSeconds, repaintOnTick);
         // The analyser's settings window stays open beside the editor while the user draws, following the
         // live settings on its timer. Shown as a plain window: its modal loop would block the drags.
         NSpectralAnalyzerSettingsWindow settings(editor.AnalyzerView(), true);
@@ -483,6 +531,25 @@ int main() {
         }
         std::printf("drag_lock_wait: one rebuild %.3f ms\n", once * 1e3);
         nt::bench::Report("drag_lock_wait", once / std::max(drawing.LongestWait(), 1e-9), 0.5);
+
+        editor.ShowHeaviestReadOut();
+        // Two frames of the largest transform in every spectrum before the phase.
+        FeedNoise(editor, 2.0 * (1 << 18) / kRate);
+        const AudioFigures heaviest = RunInRealTime(editor, kPhaseSeconds, repaintOnTick);
+        std::printf(
+            "deharmonize_lock_wait: %lld holds by others watched, the longest %.3f ms (at the defaults "
+            "%.3f ms); the audio thread's longest wait %.3f ms\n",
+            static_cast<long long>(heaviest.holds), heaviest.longestHold * 1e3, quiet.longestHold * 1e3,
+            heaviest.longestLockWait * 1e3);
+        std::printf("deharmonize_lock_wait: the longest wait of each 2 s (audio thread, watcher):");
+        for (size_t i = 0; i < heaviest.audioParts.size(); ++i)
+            std::printf(" %.3f/%.3f ms", heaviest.audioParts[i] * 1e3, heaviest.watcherParts[i] * 1e3);
+        std::printf("\n");
+        if (heaviest.blocks == 0) {
+            std::fputs("editor bench: the audio thread processed no block\n", stderr);
+            status = 1;
+        }
+        nt::bench::Report("deharmonize_lock_wait", once / std::max(heaviest.LongestWait(), 1e-9), 0.5);
     }
     NDestroyWindowManager();
     return status;

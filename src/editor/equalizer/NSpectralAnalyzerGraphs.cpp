@@ -379,11 +379,17 @@ void NSpectralAnalyzerGraphs::ProcessorGraph::Capture() {
         return;
     }
     deharmonize_ = analyzer->Settings().AppliedDeharmonize();
-    copied_ = analyzer->CopySpectrum(chain, kind, deharmonize_, copy_);
+    wholeCopy_ = deharmonize_ > NSpectralAnalyzer::kLeastDeharmonize;
+    if (!wholeCopy_)
+        copied_ = analyzer->CopySpectrum(chain, kind, deharmonize_, copy_);
 }
 
 void NSpectralAnalyzerGraphs::ProcessorGraph::CompleteCapture() {
-    if (analyzer != nullptr && copied_)
+    if (analyzer == nullptr)
+        return;
+    if (wholeCopy_)
+        copied_ = analyzer->CopySpectrumInSteps(chain, kind, deharmonize_, copy_);
+    if (copied_)
         NSpectralAnalyzerAdvanced::MakeDisplayValues(copy_, deharmonize_, captured_.data());
 }
 

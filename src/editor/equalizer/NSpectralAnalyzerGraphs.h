@@ -276,14 +276,19 @@ struct NSpectralAnalyzerGraphs {
         /// Makes room, before the lock, for the bins that deharmonizing by `deharmonize` copies of a chain
         /// of `size` (`NSpectralAnalyzer::GetReadSize`); nothing without deharmonizing. Allocates.
         void PrepareCapture(const NSpectralAnalyzer::ReadSize& size, double deharmonize);
+        /// Takes "Deharmonize" and, without deharmonizing, the display points; the whole spectrum that
+        /// deharmonizing reads is left to `CompleteCapture`.
         void Capture() override;
-        /// The display values of the copy; a copy that found too little room (the analyser was set up
-        /// anew since `PrepareCapture`) leaves the values of the last one, until the next paint.
+        /// With no lock held: copies the whole spectrum in short steps under the locks when deharmonizing
+        /// (`NSpectralAnalyzer::CopySpectrumInSteps`), then makes the display values of the copy. A copy
+        /// that found too little room (the analyser was set up anew since `PrepareCapture`) leaves the
+        /// values of the last one, until the next paint.
         void CompleteCapture() override;
 
     private:
         NSpectralAnalyzerAdvanced::SpectrumCopy copy_;
         double deharmonize_ = 0.0;
+        bool wholeCopy_ = false;
         bool copied_ = false;
     };
     using ComparisonGraph = GraphStateConstantT<GraphFunctionBase>;

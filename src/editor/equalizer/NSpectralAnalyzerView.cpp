@@ -370,7 +370,9 @@ void NSpectralAnalyzerView::ShareFill() noexcept {
 
 void NSpectralAnalyzerView::UpdateNormalization() {
     context_.placedLabels.clear();
-    // The copies get their room first, with no lock held; only deharmonizing copies the bins.
+    // The copies get their room first, with no lock held; only deharmonizing copies the bins, and that in
+    // steps after the shared capture (`CompleteCapture`), so that the audio thread never waits for all of
+    // them at once.
     std::array<NSpectralAnalyzer::ReadSize, kChains> sizes{};
     double deharmonize = 0.0;
     {
@@ -493,8 +495,8 @@ void NSpectralAnalyzerView::ResetAnalysis() {
 
 void NSpectralAnalyzerView::OnCompareCopy(std::optional<int32_t> processor) {
     NCatchAll("OnCompareCopy", [&] {
-        // The spectrum is copied under the locks and turned into display values after them: deharmonizing
-        // works through every bin, which the audio thread must not wait for.
+        // The spectrum is copied under the locks, in steps where deharmonizing reads every bin, and turned
+        // into display values after them: the audio thread must not wait for that work.
         auto copy = std::make_unique<NSpectralAnalyzerAdvanced::SpectrumCopy>();
         int32_t kind = kSpectralProcessorKinds;
         double deharmonize = 0.0;
@@ -518,8 +520,8 @@ void NSpectralAnalyzerView::OnCompareCopy(std::optional<int32_t> processor) {
             }
             if (deharmonize > NSpectralAnalyzer::kLeastDeharmonize)
                 copy->Reserve(size.bins, size.levels);
-            copied = analyzer_.CopySpectrum(NSpectralAnalyzer::kChainA,
-                                            static_cast<NSpectralProcessorKind>(kind), deharmonize, *copy);
+            copied = analyzer_.CopySpectrumInSteps(
+                NSpectralAnalyzer::kChainA, static_cast<NSpectralProcessorKind>(kind), deharmonize, *copy);
         }
         if (!copied)
             return;

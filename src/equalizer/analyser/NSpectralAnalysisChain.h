@@ -56,6 +56,10 @@ struct NSpectralAnalysisChain {
     int32_t keep = 0;
     bool superResolution = false;
     std::array<Level, kLevels> levels;
+    /// Grows by one with every change of what a read-out of the chain gives (a frame that reached its
+    /// processors, a reset, a set-up of the chain or of the analyser's maps), under the chain's lock; it
+    /// never goes back, so a reader that copied a spectrum knows whether it is still the chain's.
+    uint64_t revision = 0;
     /// Told of every new level-0 frame, under the chain's lock.
     std::vector<NSpectralAnalysisListener*> listeners;
 

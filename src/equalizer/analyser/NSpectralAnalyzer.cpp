@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -229,6 +230,7 @@ void NSpectralAnalyzerT<float, 1024>::ProcessFrame(AnalysisChain& chain, int32_t
     for (auto& processor : source.processors)
         if (processor != nullptr && processor->Bins() == n / 2)
             processor->Process(magnitudes_.data());
+    ++chain.revision;
     // The next frame repeats the last `keep` samples and follows after n − keep new ones.
     const int32_t keep = std::clamp(chain.keep, 0, n - 1);
     vkMove(source.samples.data() + (n - keep), source.samples.data(), keep);
@@ -346,6 +348,7 @@ void NSpectralAnalyzerT<float, 1024>::SetupAnalysis(double sampleRate, int32_t f
         NSynchronizerLocker chainLocker(chain.lock);
         PrepareStates(decimationFilter_, chain.decimationStates);
         chain.decimationPhase = 0;
+        ++chain.revision;
     }
 }
 
@@ -386,6 +389,8 @@ void NSpectralAnalyzerT<float, 1024>::TakeSetUp(NSpectralAnalyzerT& staging, uin
         AnalysisChain& chain = chains_[index];
         AnalysisChain& prepared = staging.chains_[index];
         ScopedLock chainLocker(&chain.lock);
+        // The maps are new for every chain.
+        ++chain.revision;
         // The decimation's new design, with states made for it.
         std::swap(chain.decimationStates, prepared.decimationStates);
         chain.decimationPhase = 0;
@@ -452,6 +457,7 @@ void NSpectralAnalyzerT<float, 1024>::ConfigureChain(int32_t chainIndex, const C
         return;
     AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
+    ++chain.revision;
     const double overlap =
         std::isfinite(settings.overlapFraction) ? std::clamp(settings.overlapFraction, 0.0, 1.0) : 0.0;
     chain.averagingTime = std::isfinite(settings.averagingTime) ? std::max(settings.averagingTime, 0.0) : 0.0;
@@ -601,38 +607,81 @@ NSpectralAnalyzer::ReadSize NSpectralAnalyzerT<float, 1024>::GetReadSize(int32_t
     return {fft_.Size() / 2, chains_[chainIndex].superResolution ? kLevels : 1};
 }
 
-bool NSpectralAnalyzerT<float, 1024>::CopyLocked(const AnalysisChain& chain, NSpectralProcessorKind kind,
-                                                 double deharmonize, SpectrumCopy& copy) const noexcept {
+const NSpectralBlockProcessor*
+NSpectralAnalyzerT<float, 1024>::ReadableProcessor(const AnalysisChain& chain, int32_t level,
+                                                   NSpectralProcessorKind kind) const noexcept {
+    const int32_t bins = (chain.superResolution ? levelMaps_[level] : mainMap_).FftSize() / 2;
+    const BlockProcessor* processor = chain.Processor(level, kind);
+    return bins > 0 && processor != nullptr && processor->Bins() == bins ? processor : nullptr;
+}
+
+bool NSpectralAnalyzerT<float, 1024>::BeginWholeCopy(const AnalysisChain& chain, NSpectralProcessorKind kind,
+                                                     SpectrumCopy& copy) const noexcept {
     const bool super = chain.superResolution;
     const int32_t levels = super ? kLevels : 1;
-    const bool whole = deharmonize > kLeastDeharmonize;
-    // A processor reads out only through a map made for its size: after a size change without a rebuild
-    // of the chain, its spectrum no longer fits the display.
-    auto source = [&](int32_t level) -> const BlockProcessor* {
-        const int32_t bins = (super ? levelMaps_[level] : mainMap_).FftSize() / 2;
-        const BlockProcessor* processor = chain.Processor(level, kind);
-        return bins > 0 && processor != nullptr && processor->Bins() == bins ? processor : nullptr;
-    };
-    if (whole)
-        for (int32_t level = 0; level < levels; ++level)
-            if (const BlockProcessor* processor = source(level))
-                if (processor->Bins() > copy.room || level >= copy.roomLevels)
-                    return false;
+    for (int32_t level = 0; level < levels; ++level)
+        if (const BlockProcessor* processor = ReadableProcessor(chain, level, kind))
+            if (processor->Bins() > copy.room || level >= copy.roomLevels)
+                return false;
     copy.superResolution = super;
-    copy.whole = whole;
+    copy.whole = true;
+    copy.complete = false;
+    copy.source = &chain;
+    copy.kind = kind;
+    copy.revision = chain.revision;
     copy.taken.fill(false);
     for (int32_t level = 0; level < levels; ++level) {
-        const BlockProcessor* processor = source(level);
-        if (processor == nullptr)
+        if (ReadableProcessor(chain, level, kind) == nullptr)
             continue;
-        const LogFrequencyMap& map = super ? levelMaps_[level] : mainMap_;
-        if (whole) {
-            copy.maps[level] = map;
-            processor->Output(copy.outputs[level].data());
-        } else {
-            copy.valued[level] = map.MapLogToDisplay(*processor, copy.logs[level].data());
-        }
+        copy.maps[level] = super ? levelMaps_[level] : mainMap_;
         copy.taken[level] = true;
+    }
+    return true;
+}
+
+bool NSpectralAnalyzerT<float, 1024>::CopyBins(const AnalysisChain& chain, SpectrumCopy& copy,
+                                               CopyCursor& cursor, int64_t budget) const noexcept {
+    const int32_t levels = copy.superResolution ? kLevels : 1;
+    for (; cursor.level < levels; ++cursor.level, cursor.bin = 0) {
+        if (!copy.taken[cursor.level])
+            continue;
+        // At the copy's revision this is the processor that `BeginWholeCopy` found room for.
+        const BlockProcessor* processor = ReadableProcessor(chain, cursor.level, copy.kind);
+        const int32_t bins = processor != nullptr ? std::min(processor->Bins(), copy.room) : 0;
+        const auto count = static_cast<int32_t>(std::min<int64_t>(bins - cursor.bin, budget));
+        if (count > 0) {
+            processor->OutputBins(cursor.bin, count, copy.outputs[cursor.level].data() + cursor.bin);
+            cursor.bin += count;
+            budget -= count;
+        }
+        if (cursor.bin < bins)
+            return false;
+    }
+    copy.complete = true;
+    return true;
+}
+
+bool NSpectralAnalyzerT<float, 1024>::CopyLocked(const AnalysisChain& chain, NSpectralProcessorKind kind,
+                                                 double deharmonize, SpectrumCopy& copy) const noexcept {
+    if (deharmonize > kLeastDeharmonize) {
+        if (!BeginWholeCopy(chain, kind, copy))
+            return false;
+        CopyCursor cursor;
+        CopyBins(chain, copy, cursor, std::numeric_limits<int64_t>::max());
+        return true;
+    }
+    const bool super = chain.superResolution;
+    const int32_t levels = super ? kLevels : 1;
+    copy.superResolution = super;
+    copy.whole = false;
+    copy.complete = false;
+    copy.taken.fill(false);
+    for (int32_t level = 0; level < levels; ++level) {
+        if (const BlockProcessor* processor = ReadableProcessor(chain, level, kind)) {
+            const LogFrequencyMap& map = super ? levelMaps_[level] : mainMap_;
+            copy.valued[level] = map.MapLogToDisplay(*processor, copy.logs[level].data());
+            copy.taken[level] = true;
+        }
     }
     return true;
 }
@@ -661,6 +710,7 @@ bool NSpectralAnalyzerT<float, 1024>::CopySpectrum(int32_t chainIndex, NSpectral
         static_cast<int32_t>(kind) >= kSpectralProcessorKinds) {
         copy.superResolution = false;
         copy.whole = false;
+        copy.complete = false;
         copy.taken.fill(false);
         return true;
     }
@@ -668,6 +718,33 @@ bool NSpectralAnalyzerT<float, 1024>::CopySpectrum(int32_t chainIndex, NSpectral
     const AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
     return CopyLocked(chain, kind, deharmonize, copy);
+}
+
+bool NSpectralAnalyzerT<float, 1024>::CopySpectrumInSteps(int32_t chainIndex, NSpectralProcessorKind kind,
+                                                          double deharmonize, SpectrumCopy& copy) {
+    if (!(deharmonize > kLeastDeharmonize) || chainIndex < 0 || chainIndex >= kChains ||
+        static_cast<int32_t>(kind) < 0 || static_cast<int32_t>(kind) >= kSpectralProcessorKinds)
+        return CopySpectrum(chainIndex, kind, deharmonize, copy);
+    const AnalysisChain& chain = chains_[chainIndex];
+    for (int32_t attempt = 1;; ++attempt) {
+        const int64_t budget = attempt < kCopyAttempts ? kCopyStepBins : std::numeric_limits<int64_t>::max();
+        CopyCursor cursor;
+        for (bool begun = false;;) {
+            NSynchronizerLocker locker(lock_);
+            NSynchronizerLocker chainLocker(chain.lock);
+            if (!begun) {
+                if (copy.IsCurrent(chain, kind))
+                    return true;
+                if (!BeginWholeCopy(chain, kind, copy))
+                    return false;
+                begun = true;
+            } else if (chain.revision != copy.revision) {
+                break;
+            }
+            if (CopyBins(chain, copy, cursor, budget))
+                return true;
+        }
+    }
 }
 
 void NSpectralAnalyzerT<float, 1024>::MakeDisplayValues(SpectrumCopy& copy, double deharmonize,
@@ -697,6 +774,7 @@ void NSpectralAnalyzerT<float, 1024>::ResetChain(int32_t chainIndex) {
         return;
     AnalysisChain& chain = chains_[chainIndex];
     NSynchronizerLocker chainLocker(chain.lock);
+    ++chain.revision;
     for (auto& level : chain.levels)
         for (auto& processor : level.processors)
             if (processor != nullptr)

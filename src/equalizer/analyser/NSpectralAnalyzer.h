@@ -46,8 +46,8 @@ template <class Sample, int kPoints> class NSpectralAnalyzerT;
 /// also holds its chain's lock. Set-up (`SetupAnalysis`, `ApplyTimeResolution`, `ConfigureChain`) takes
 /// the same locks and allocates. Read-outs take both locks too and allocate nothing: `GetSpectrum` reads
 /// through copies that the set-up sized, and a reader that makes the display values after releasing the
-/// locks copies what they need into its own `SpectrumCopy`. The order is always the analyser's lock first,
-/// then a chain's.
+/// locks copies what they need into its own `SpectrumCopy`, the whole spectra that deharmonizing reads in
+/// short steps (`CopySpectrumInSteps`). The order is always the analyser's lock first, then a chain's.
 ///
 /// `NSpectralAnalyzerAdvanced` adds the user's settings and turns them into this set-up.
 template <> class NSpectralAnalyzerT<float, 1024> {
@@ -150,6 +150,10 @@ public:
 
     /// Deharmonizing by less than this changes nothing.
     static constexpr double kLeastDeharmonize = 1e-10;
+    /// The most bins that `CopySpectrumInSteps` copies while it holds the locks: some microseconds.
+    static constexpr int32_t kCopyStepBins = 4096;
+    /// Times `CopySpectrumInSteps` starts a copy in steps before it copies in one hold.
+    static constexpr int32_t kCopyAttempts = 3;
 
     /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,
     /// deharmonized by `deharmonize` (0 … 1). Zeros when there is no such processor. Allocates nothing: it
@@ -165,6 +169,12 @@ public:
         bool superResolution = false;
         /// The bins were copied whole, for deharmonizing.
         bool whole = false;
+        /// A whole copy that holds every bin of the spectrum of `kind` in `source` as it was at the chain's
+        /// `revision`; a copy cut short, or of display points only, is not complete.
+        bool complete = false;
+        const AnalysisChain* source = nullptr;
+        NSpectralProcessorKind kind = NSpectralProcessorKind::Average;
+        uint64_t revision = 0;
         /// Whether a level's processor gave its values; a level without reads as zeros.
         std::array<bool, kLevels> taken{};
         /// Without deharmonizing: each taken level's display points as natural logarithms, and how many of
@@ -186,6 +196,11 @@ public:
         /// Makes room for whole copies of `bins` bins on `levels` levels (`GetReadSize`); the room only
         /// grows. Allocates, so before the locks.
         void Reserve(int32_t bins, int32_t levels);
+        /// Whether this is a complete copy of the spectrum of `kind` in `chain` as it is now; under the
+        /// chain's lock.
+        bool IsCurrent(const AnalysisChain& chain, NSpectralProcessorKind spectrum) const noexcept {
+            return complete && source == &chain && kind == spectrum && revision == chain.revision;
+        }
     };
     /// What a whole copy of a chain takes: bins per level, and the levels in use.
     struct ReadSize {
@@ -199,6 +214,15 @@ public:
     /// False, with nothing copied, when deharmonizing needs more room than `copy` has. A chain or kind out of
     /// range copies silence.
     bool CopySpectrum(int32_t chain, NSpectralProcessorKind kind, double deharmonize, SpectrumCopy& copy);
+    /// `CopySpectrum` for a caller that holds neither lock. A whole copy (deharmonizing) takes the locks for
+    /// each step of at most `kCopyStepBins` bins and lets the audio thread in between, so that it never
+    /// waits for more than a step, where one hold for the spectra of the largest transforms takes most of a
+    /// millisecond. Every step first checks the chain's revision: a spectrum that changed since the first
+    /// step (a frame, a reset, a set-up) is copied anew, in one hold after `kCopyAttempts` − 1 tries, so the
+    /// copy is always of one moment. A copy still complete for the chain's revision is kept as it is, with
+    /// one short hold. Allocates nothing.
+    bool CopySpectrumInSteps(int32_t chain, NSpectralProcessorKind kind, double deharmonize,
+                             SpectrumCopy& copy);
     /// The 1024 display values of `copy`, deharmonized by `deharmonize`: what `GetSpectrum` gives for the
     /// spectrum that was copied. Needs no lock and touches nothing of an analyser.
     static void MakeDisplayValues(SpectrumCopy& copy, double deharmonize, float* out) noexcept;
@@ -277,6 +301,23 @@ private:
     /// `CopySpectrum` with both locks held.
     bool CopyLocked(const AnalysisChain& chain, NSpectralProcessorKind kind, double deharmonize,
                     SpectrumCopy& copy) const noexcept;
+    /// The processor of `kind` at `level` of `chain` when its size fits the level's map, else null: after a
+    /// size change without a rebuild of the chain its spectrum no longer fits the display.
+    const BlockProcessor* ReadableProcessor(const AnalysisChain& chain, int32_t level,
+                                            NSpectralProcessorKind kind) const noexcept;
+    /// Where a whole copy goes on: the level and the first bin not copied yet.
+    struct CopyCursor {
+        int32_t level = 0;
+        int32_t bin = 0;
+    };
+    /// With both locks held, starts a whole copy: everything but the bins (the levels taken, their maps, the
+    /// chain's revision). False, with nothing changed, when `copy` has too little room.
+    bool BeginWholeCopy(const AnalysisChain& chain, NSpectralProcessorKind kind,
+                        SpectrumCopy& copy) const noexcept;
+    /// With both locks held and the chain still at the copy's revision, copies up to `budget` bins from
+    /// `cursor` on; true, with the copy complete, once every bin is copied.
+    bool CopyBins(const AnalysisChain& chain, SpectrumCopy& copy, CopyCursor& cursor,
+                  int64_t budget) const noexcept;
 
     double sampleRate_ = 44100.0;
     int32_t decimation_ = 1;

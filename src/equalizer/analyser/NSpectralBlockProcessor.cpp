@@ -10,6 +10,20 @@ int32_t BinsOf(int32_t fftSize) noexcept {
     return std::max(fftSize / 2, 0);
 }
 
+/// Bins `first` … `first` + `count` − 1 of sums over `frames` frames as their means (ln 1e-10 before the
+/// first frame).
+void WriteMeans(const std::vector<double>& sums, int64_t frames, int32_t first, int32_t count,
+                float* out) noexcept {
+    if (frames == 0) {
+        vkSet(NSpectralBlockProcessor::kSilence, out, count);
+        return;
+    }
+    const double scale = 1.0 / static_cast<double>(frames);
+    const double* sum = sums.data() + first;
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = static_cast<float>(sum[i] * scale);
+}
+
 /// The largest of `count` held values from `first` on.
 float LargestHeld(const std::vector<float>& held, int32_t first, int32_t count) noexcept {
     float largest = NSpectralBlockProcessor::kNoMaximum;
@@ -61,14 +75,8 @@ void NSpectralAverageProcessor::Process(const float* magnitudes) noexcept {
     held_ = std::min(held_ + 1, ringLength_);
 }
 
-void NSpectralAverageProcessor::Output(float* out) const noexcept {
-    if (held_ == 0) {
-        vkSet(kSilence, out, bins_);
-        return;
-    }
-    const double scale = 1.0 / held_;
-    for (int32_t i = 0; i < bins_; ++i)
-        out[i] = static_cast<float>(sum_[i] * scale);
+void NSpectralAverageProcessor::OutputBins(int32_t first, int32_t count, float* out) const noexcept {
+    WriteMeans(sum_, held_, first, count, out);
 }
 
 float NSpectralAverageProcessor::ValueAt(int32_t bin) const noexcept {
@@ -102,14 +110,8 @@ void NSpectralAverageInfiniteProcessor::Process(const float* magnitudes) noexcep
     ++count_;
 }
 
-void NSpectralAverageInfiniteProcessor::Output(float* out) const noexcept {
-    if (count_ == 0) {
-        vkSet(kSilence, out, bins_);
-        return;
-    }
-    const double scale = 1.0 / static_cast<double>(count_);
-    for (int32_t i = 0; i < bins_; ++i)
-        out[i] = static_cast<float>(sum_[i] * scale);
+void NSpectralAverageInfiniteProcessor::OutputBins(int32_t first, int32_t count, float* out) const noexcept {
+    WriteMeans(sum_, count_, first, count, out);
 }
 
 float NSpectralAverageInfiniteProcessor::ValueAt(int32_t bin) const noexcept {
@@ -142,8 +144,8 @@ void NSpectralMaximumProcessor::Process(const float* magnitudes) noexcept {
     vkMaxEveryInPlace(magnitudes, held_.data(), bins_);
 }
 
-void NSpectralMaximumProcessor::Output(float* out) const noexcept {
-    vkCopy(held_.data(), out, bins_);
+void NSpectralMaximumProcessor::OutputBins(int32_t first, int32_t count, float* out) const noexcept {
+    vkCopy(held_.data() + first, out, count);
 }
 
 float NSpectralMaximumProcessor::ValueAt(int32_t bin) const noexcept {
@@ -172,8 +174,8 @@ void NSpectralMaximumInfiniteProcessor::Process(const float* magnitudes) noexcep
     vkMaxEveryInPlace(magnitudes, held_.data(), bins_);
 }
 
-void NSpectralMaximumInfiniteProcessor::Output(float* out) const noexcept {
-    vkCopy(held_.data(), out, bins_);
+void NSpectralMaximumInfiniteProcessor::OutputBins(int32_t first, int32_t count, float* out) const noexcept {
+    vkCopy(held_.data() + first, out, count);
 }
 
 float NSpectralMaximumInfiniteProcessor::ValueAt(int32_t bin) const noexcept {

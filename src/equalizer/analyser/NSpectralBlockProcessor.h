@@ -10,7 +10,7 @@
 /// magnitudes, bin by bin.
 ///
 /// Every value is ln |X|. Two sentinels stand for "nothing seen yet": ln 1e-10 (the analysis floor) for
-/// an average, −400 for a maximum. `Configure` allocates and belongs to set-up; `Process`, `Output` and
+/// an average, −400 for a maximum. `Configure` allocates and belongs to set-up; `Process`, the read-outs and
 /// `Reset` allocate nothing. The owning chain's lock serialises every call.
 class NSpectralBlockProcessor {
 public:
@@ -29,7 +29,10 @@ public:
     /// Takes one frame of `Bins()` values.
     virtual void Process(const float* magnitudes) noexcept = 0;
     /// Writes the current spectrum, `Bins()` values.
-    virtual void Output(float* out) const noexcept = 0;
+    void Output(float* out) const noexcept { OutputBins(0, bins_, out); }
+    /// Writes bins `first` … `first` + `count` − 1 of the current spectrum (within `Bins()`) to `out`, each
+    /// as `Output` writes it; so a reader may take the spectrum in pieces.
+    virtual void OutputBins(int32_t first, int32_t count, float* out) const noexcept = 0;
     /// Bin `bin` of the current spectrum (0 … `Bins()` − 1), as `Output` writes it.
     virtual float ValueAt(int32_t bin) const noexcept = 0;
     /// The largest of the `count` bins from `first` on (within `Bins()`, count ≥ 1) of the current spectrum,
@@ -49,7 +52,7 @@ public:
     void Configure(int32_t frames, int32_t fftSize, double frameRate) override;
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
-    void Output(float* out) const noexcept override;
+    void OutputBins(int32_t first, int32_t count, float* out) const noexcept override;
     float ValueAt(int32_t bin) const noexcept override;
     float LargestIn(int32_t first, int32_t count) const noexcept override;
 
@@ -74,7 +77,7 @@ public:
     void Configure(int32_t frames, int32_t fftSize, double frameRate) override;
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
-    void Output(float* out) const noexcept override;
+    void OutputBins(int32_t first, int32_t count, float* out) const noexcept override;
     float ValueAt(int32_t bin) const noexcept override;
     float LargestIn(int32_t first, int32_t count) const noexcept override;
 
@@ -90,7 +93,7 @@ public:
     void Configure(int32_t frames, int32_t fftSize, double frameRate) override;
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
-    void Output(float* out) const noexcept override;
+    void OutputBins(int32_t first, int32_t count, float* out) const noexcept override;
     float ValueAt(int32_t bin) const noexcept override;
     float LargestIn(int32_t first, int32_t count) const noexcept override;
 
@@ -108,7 +111,7 @@ public:
     void Configure(int32_t frames, int32_t fftSize, double frameRate) override;
     void Reset() noexcept override;
     void Process(const float* magnitudes) noexcept override;
-    void Output(float* out) const noexcept override;
+    void OutputBins(int32_t first, int32_t count, float* out) const noexcept override;
     float ValueAt(int32_t bin) const noexcept override;
     float LargestIn(int32_t first, int32_t count) const noexcept override;
 

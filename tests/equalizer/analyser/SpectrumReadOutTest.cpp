@@ -4,11 +4,13 @@
 #include "AnalyzerTestSupport.h"
 
 #include "equalizer/analyser/NSpectralRelease.h"
+#include "foundation/threads/NLock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 using namespace analysertest;
@@ -31,6 +33,35 @@ std::vector<float> ToneWithHarmonic(double frequency, int64_t count) {
         tone[i] += harmonic[i];
     return tone;
 }
+
+/// The analyser's lock in a test: counts the holds that a reader takes, and after each release runs
+/// `afterRelease` (which may take the lock itself, as feeding does, without counting).
+class CountingLock final : public NSynchronizer {
+public:
+    int Lock(int timeoutMs) override {
+        const int result = lock_.Lock(timeoutMs);
+        if (result == 0 && depth_++ == 0 && !inside_)
+            ++holds;
+        return result;
+    }
+    void Unlock() override {
+        const bool outermost = --depth_ == 0;
+        lock_.Unlock();
+        if (outermost && !inside_ && afterRelease) {
+            inside_ = true;
+            afterRelease();
+            inside_ = false;
+        }
+    }
+
+    int holds = 0;
+    std::function<void()> afterRelease;
+
+private:
+    NLock lock_;
+    int depth_ = 0;
+    bool inside_ = false;
+};
 
 float OutputOf(const NSpectralBlockProcessor& processor) {
     std::vector<float> out(static_cast<size_t>(processor.Bins()));
@@ -278,6 +309,72 @@ TEST(SpectrumCopy, HoldsOnlyTheDisplayPointsUnlessDeharmonizingAndNeverAllocates
             const std::vector<float> expected = rig.Spectrum(kind, 0, deharmonize);
             EXPECT_EQ(made, expected);
             EXPECT_GT(*std::max_element(made.begin(), made.end()), 0.01f);
+        }
+    }
+}
+
+TEST(SpectrumCopy, InStepsIsOfOneMomentWhateverArrivesBetweenTheSteps) {
+    // 32768 bins, copied in steps of `kCopyStepBins` with the lock released between them; the frames overlap
+    // so that 16 new samples make a new one, which changes every bin. Whatever arrives between the steps, the
+    // copy is the spectrum of one moment, bit for bit as a read-out in one hold gives it: the newest when the
+    // copy started anew, the one of its last hold when frames kept coming. The steps stay few, and a copy
+    // still current is kept with one hold.
+    struct Case {
+        const char* name;
+        int framesBetweenSteps;
+        int holds;
+        /// The moment copied, counted back from the newest.
+        size_t fromNewest;
+    };
+    const int steps = 32768 / NSpectralAnalyzer::kCopyStepBins;
+    const Case cases[] = {
+        {"nothing arrives", 0, steps, 0},
+        {"a frame after the first step", 1, steps + 2, 0},
+        {"a frame after every step", 1000, 2 * (NSpectralAnalyzer::kCopyAttempts - 1) + 1, 1}};
+    for (const Kind kind : {Kind::Average, Kind::Maximum}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(static_cast<int>(kind));
+            CountingLock lock;
+            Rig rig(1u | 4u);
+            rig.analyser.SetLock(&lock);
+            rig.Settings().fftSizePow = 16;
+            rig.Settings().overlapPow = 12;
+            rig.Settings().averageLength = 0.0;
+            rig.Configure(48000.0);
+            rig.FeedMono(ToneWithHarmonic(1000.0, 65536));
+            std::vector<std::vector<float>> moments{rig.Spectrum(kind, 0, 0.7)};
+            const std::vector<float> fresh = ToneWithHarmonic(3000.0, 16);
+            int fed = 0;
+            lock.afterRelease = [&] {
+                if (fed++ >= c.framesBetweenSteps)
+                    return;
+                rig.FeedMono(fresh);
+                moments.push_back(rig.Spectrum(kind, 0, 0.7));
+            };
+            NSpectralAnalyzer::SpectrumCopy copy;
+            copy.Reserve(32768, 1);
+            lock.holds = 0;
+            ffttest::AllocationCounter counter;
+            ASSERT_TRUE(rig.analyser.CopySpectrumInSteps(NSpectralAnalyzer::kChainA, kind, 0.7, copy));
+            const long allocations = counter.Count();
+            lock.afterRelease = nullptr;
+            EXPECT_EQ(lock.holds, c.holds);
+            if (c.framesBetweenSteps == 0) {
+                EXPECT_EQ(allocations, 0);
+            } else {
+                EXPECT_NE(moments.front(), moments.back());
+            }
+            std::vector<float> made(1024, -1.0f);
+            NSpectralAnalyzer::MakeDisplayValues(copy, 0.7, made.data());
+            ASSERT_GT(moments.size(), c.fromNewest);
+            EXPECT_EQ(made, moments[moments.size() - 1 - c.fromNewest]);
+
+            lock.holds = 0;
+            ASSERT_TRUE(rig.analyser.CopySpectrumInSteps(NSpectralAnalyzer::kChainA, kind, 0.7, copy));
+            EXPECT_EQ(lock.holds, c.fromNewest == 0 ? 1 : steps);
+            NSpectralAnalyzer::MakeDisplayValues(copy, 0.7, made.data());
+            EXPECT_EQ(made, moments.back());
         }
     }
 }

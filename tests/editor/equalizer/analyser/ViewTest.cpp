@@ -589,19 +589,25 @@ TEST_F(AnalyzerView, CopyTakesTheFirstEnabledProcessorOrNothing) {
 }
 
 TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
-    // Deharmonizing copies every bin, into room made before the lock, also right after a larger transform;
-    // without it the copy holds only the display points. Either way a paint shows what the read-out gives.
+    // Deharmonizing copies every bin, into room made before the lock, also right after a larger transform,
+    // and at the larger sizes in several steps; without it the copy holds only the display points. Either
+    // way a paint shows, bit for bit, what the read-out gives in one hold, for every graph of both chains.
     Settings().enabled = true;
-    Settings().processors[0].enabled = true;
+    Settings().channelMode = NSpectralAnalyzerChannelMode::LeftAndRight;
+    for (auto& processor : Settings().processors)
+        processor.enabled = true;
     analyzer_.Configure(kRate, true);
     MakeView();
     ShowEditor();
-    std::vector<float> tone(40000);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] =
-            0.5f * std::sin(0.13f * static_cast<float>(i)) + 0.2f * std::sin(0.26f * static_cast<float>(i));
-    const float* channel = tone.data();
-    const std::pair<int32_t, double> cases[] = {{12, 0.0}, {12, 0.7}, {15, 0.7}, {15, 0.0}};
+    std::vector<float> left(70000);
+    std::vector<float> right(left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        const auto t = static_cast<float>(i);
+        left[i] = 0.5f * std::sin(0.13f * t) + 0.2f * std::sin(0.26f * t);
+        right[i] = 0.4f * std::sin(0.05f * t) + 0.1f * std::sin(0.15f * t);
+    }
+    const float* channels[2] = {left.data(), right.data()};
+    const std::pair<int32_t, double> cases[] = {{12, 0.0}, {12, 0.7}, {16, 0.7}, {16, 0.0}};
     for (const auto& [fftSizePow, deharmonize] : cases) {
         SCOPED_TRACE(fftSizePow);
         SCOPED_TRACE(deharmonize);
@@ -611,20 +617,28 @@ TEST_F(AnalyzerView, APaintShowsTheReadOutWithAndWithoutDeharmonizing) {
             Settings().deharmonize = deharmonize;
         }
         analyzer_.Configure(kRate, true);
-        analyzer_.Feed(&channel, static_cast<int32_t>(tone.size()), 1);
+        analyzer_.Feed(channels, static_cast<int32_t>(left.size()), 2);
         window_->InvalidateInWindow();
         Pump();
-        std::vector<float> expected(Graphs::kPoints);
-        analyzer_.GetSpectrum(NSpectralAnalyzer::kChainA, expected.data(), NSpectralProcessorKind::Average,
-                              deharmonize);
-        const Values& captured = view_->GetProcessorGraph(0, NSpectralAnalyzer::kChainA).Captured();
-        EXPECT_EQ(std::vector<float>(captured.begin(), captured.end()), expected);
-        EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+        for (int32_t kind = 0; kind < kSpectralProcessorKinds; ++kind) {
+            for (int32_t chain = 0; chain < NSpectralAnalyzer::kChains; ++chain) {
+                SCOPED_TRACE(kind * 10 + chain);
+                std::vector<float> expected(Graphs::kPoints);
+                analyzer_.GetSpectrum(chain, expected.data(), static_cast<NSpectralProcessorKind>(kind),
+                                      deharmonize);
+                const Values& captured = view_->GetProcessorGraph(kind, chain).Captured();
+                EXPECT_EQ(std::vector<float>(captured.begin(), captured.end()), expected);
+                EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.01f);
+            }
+        }
         // The comparison's copy, made outside the locks, is the same read-out.
         view_->OnCompareCopy(0);
         const std::optional<Values> copied =
             NParseAnalyzerResults(NGetClipboardData(NRegisterClipboardFormat(kAnalyzerResultsFormat)));
         ASSERT_TRUE(copied.has_value());
+        std::vector<float> expected(Graphs::kPoints);
+        analyzer_.GetSpectrum(NSpectralAnalyzer::kChainA, expected.data(), NSpectralProcessorKind::Average,
+                              deharmonize);
         EXPECT_EQ(std::vector<float>(copied->begin(), copied->end()), expected);
     }
 }

@@ -95,6 +95,10 @@ TEST_F(AnalyzerThreads, AudioAnalysesWhileTheViewPaintsAndConfigures) {
                                                : NSpectralAnalyzerChannelMode::Mix;
                 s.viewType = (step / 6) % 3;
                 s.resolutionDb = step % 12 == 0 ? -90 : -60;
+                // Deharmonizing copies the whole spectra in steps beside the audio thread.
+                const bool deharmonizing = (step / 12) % 2 == 1;
+                s.deharmonize = deharmonizing ? 0.5 : 0.0;
+                s.fftSizePow = deharmonizing ? 15 : 12;
             }
                 view.OnEnable();
                 break;
