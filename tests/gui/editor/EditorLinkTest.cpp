@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -41,11 +43,45 @@ protected:
     void BuildEditor() override { panel = Root()->AddChild<Panel>("panel").Watch(); }
 };
 
+/// The windowless desktop, counting the calls for a window that reach it off the GUI thread: on Windows
+/// each of them reads the window's system data, which the GUI thread may replace meanwhile.
+class ThreadCheckingDesktop final : public NWindowSystemWindowless {
+public:
+    void InvalidateWindowRect(NControl& control, const NRect& rectangle, bool now) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::InvalidateWindowRect(control, rectangle, now);
+    }
+    void UpdateWindow(NControl& control) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::UpdateWindow(control);
+    }
+    void ShowWindow(NControl& control) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::ShowWindow(control);
+    }
+    void EndModal(NControl& control, int32_t result) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::EndModal(control, result);
+    }
+
+    std::atomic<int32_t> callsOffGUIThread{0};
+
+private:
+    void CountOffGUIThread() {
+        if (!IsGUIThread())
+            ++callsOffGUIThread;
+    }
+};
+
 /// The toolkit's link installed over the fixture's window manager.
 class EditorLink : public NGuiFixture {
 protected:
-    EditorLink() { NSetAudioPluginEditorLink(&NGetToolkitEditorLink()); }
+    EditorLink() : NGuiFixture(std::make_unique<ThreadCheckingDesktop>()) {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    }
     ~EditorLink() override { NSetAudioPluginEditorLink(nullptr); }
+
+    ThreadCheckingDesktop& CheckingDesktop() const { return static_cast<ThreadCheckingDesktop&>(Desktop()); }
 
     /// A plug-in with its editor made and sized as a host would.
     NPluginEditorWindow& OpenEditor(EditorPlugin& plugin) {
@@ -139,17 +175,31 @@ TEST_F(EditorLink, SizesGoOnToTheHost) {
     plugin.SetHostAdapter(nullptr);
 }
 
-TEST_F(EditorLink, RepaintsComeFromAnyThread) {
+TEST_F(EditorLink, ARepaintFromAnotherThreadWaitsForTheInvalidatorAndTouchesNoWindow) {
     EditorPlugin plugin;
     NPluginEditorWindow& root = OpenEditor(plugin);
     root.ShowWindow();
     Pump();
-    const int32_t painted = Desktop().GetPaintCount(root);
-    std::thread other([&root] { root.Repaint(); });
-    other.join();
+    int32_t painted = Desktop().GetPaintCount(root);
+    std::thread([&root] { root.Repaint(); }).join();
+    EXPECT_EQ(CheckingDesktop().callsOffGUIThread, 0);
+    EXPECT_FALSE(NRectIsEmpty(root.GetInvalidator().GetDirtyRectangle()));
+    NGetControlInvalidatorThread().ProcessAll();
     Pump();
+    EXPECT_GT(Desktop().GetPaintCount(root), painted) << "the invalidator's round repaints the editor";
+
+    // On the GUI thread the editor is invalidated at once.
+    painted = Desktop().GetPaintCount(root);
+    root.Repaint();
+    Desktop().PaintPending();
     EXPECT_GT(Desktop().GetPaintCount(root), painted);
+
+    // A request still on its way when the editor goes paints nothing.
+    std::thread([&root] { root.Repaint(); }).join();
+    NGetControlInvalidatorThread().ProcessAll();
     plugin.DestroyEditor();
+    Pump();
+    EXPECT_EQ(CheckingDesktop().callsOffGUIThread, 0);
 }
 
 TEST_F(EditorLink, ThreadsStopAtShutdownAndStartWithTheNextEditor) {
