@@ -2,11 +2,14 @@
 // root's tick reaches the plug-in only while the host shows the editor, sizes go on to the host, repaints
 // come from any thread, and the toolkit's threads stop with the last instance and start with the next
 // editor.
+#include "data/module/NLibraryEntry.h"
+#include "data/module/NModule.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/system/NControlInvalidator.h"
 #include "gui/system/NToolkitEditorLink.h"
+#include "plugin/NAudioPluginConfiguration.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "support/NGuiFixture.h"
 #include "support/NSizeRecordingAdapter.h"
@@ -92,6 +95,35 @@ protected:
     }
 };
 
+std::unique_ptr<NModule> MakeModule() {
+    auto module = std::make_unique<NModule>();
+    module->SetName("Editor Link Test");
+    return module;
+}
+
+/// With the library's module, whose configuration keeps the default size of the editor of "Link Test",
+/// on a work area of 1280 x 800.
+class EditorLinkWithConfiguration : public EditorLink {
+protected:
+    EditorLinkWithConfiguration() {
+        NSetModuleFactory(&MakeModule);
+        NCreateModuleInstance();
+        plugin.SetProductName("Link Test");
+        Desktop().SetWorkAreas({NRect{0, 0, 1279, 799}});
+    }
+    ~EditorLinkWithConfiguration() override {
+        if (const NModule* module = NGetModule())
+            Configuration(*module).ResetDefaultSize();
+        NDestroyModuleInstance();
+        NSetModuleFactory(nullptr);
+    }
+    NAudioPluginConfiguration Configuration(const NModule& module) const {
+        return NAudioPluginConfiguration(module, plugin.GetProductKey(), NEditorMode::Sliders);
+    }
+
+    EditorPlugin plugin;
+};
+
 TEST(EditorLinkWithoutWindowManager, OffersNothingButTheTabletMode) {
     ASSERT_EQ(NGetWindowManager(), nullptr);
     NToolkitEditorLink& link = NGetToolkitEditorLink();
@@ -159,6 +191,41 @@ TEST_F(EditorLink, TheTickReachesThePlugInOnlyWhileTheHostShowsTheEditor) {
     Pump();
     EXPECT_GE(plugin.updates, 1);
     plugin.DestroyEditor();
+}
+
+struct DefaultSizeCase {
+    const char* what;
+    NEditorSize stored;
+    /// A side of 0 is the contents' minimal one.
+    NEditorSize opened;
+};
+
+TEST_F(EditorLinkWithConfiguration, AStoredDefaultSizeOpensTheEditorWithinItsContentsAndTheWorkArea) {
+    const DefaultSizeCase cases[] = {
+        {"larger than the contents", {700, 500}, {700, 500}},
+        {"narrower than the contents", {100, 500}, {0, 500}},
+        {"lower than the contents", {700, 50}, {700, 0}},
+        {"taller than the work area", {700, 5000}, {700, 800 - 32}},
+        {"wider than the work area", {5000, 500}, {1280 - 32, 500}},
+    };
+    ASSERT_NE(NGetModule(), nullptr);
+    for (const DefaultSizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configuration(*NGetModule()).SetDefaultSize(c.stored);
+        ASSERT_TRUE(plugin.CreateEditor());
+        plugin.ApplyDefaultSize();
+        NPluginEditorWindow& root = *plugin.Root();
+        root.ShowWindow();
+        Pump();
+        const NEditorSize minimal = root.ComputeMinimalSize();
+        ASSERT_GE(minimal.width, 300);
+        ASSERT_GE(minimal.height, 200);
+        const NEditorSize expected{c.opened.width > 0 ? c.opened.width : minimal.width,
+                                   c.opened.height > 0 ? c.opened.height : minimal.height};
+        EXPECT_EQ(root.GetSize().width, expected.width);
+        EXPECT_EQ(root.GetSize().height, expected.height);
+        plugin.DestroyEditor();
+    }
 }
 
 TEST_F(EditorLink, SizesGoOnToTheHost) {
