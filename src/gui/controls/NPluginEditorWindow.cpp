@@ -14,11 +14,10 @@
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 
-#include <limits>
 #include <utility>
 
 NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
-    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin) {
+    : NWindow(nullptr, NString(), NString(), false), plugin_(plugin), invalidator_(this) {
     // The host's window has the focus while the user points at the editor: hover labels show all the same.
     EditState().hoverWithoutActivation = true;
     // The documentation of the editor is titled with the product's name.
@@ -72,9 +71,10 @@ void NPluginEditorWindow::Repaint() {
     NWindows* windows = NGetWindowManager();
     if (windows == nullptr)
         return;
-    // The whole client area, whatever its size is now: the size belongs to the GUI thread.
-    constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
-    windows->GetWindowSystem().InvalidateWindowRect(*this, NRect{0, 0, kFar, kFar}, false);
+    if (windows->GetWindowSystem().IsGUIThread())
+        InvalidateInWindow();
+    else
+        invalidator_.InvalidateAll();
 }
 
 void NPluginEditorWindow::ClearContents() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/controls/NControl.h"
+#include "gui/system/NControlInvalidator.h"
 #include "plugin/audio/NAudioPluginEditorLink.h"
 
 class NAudioPlugin;
@@ -32,7 +33,9 @@ public:
     NEditorSize GetSize() const override;
     void SetSize(NEditorSize size) override;
     void SetGrantedSize(NEditorSize size) override;
-    /// Any thread: invalidates through the window system's posted path.
+    /// Any thread. The GUI thread invalidates the whole editor at once; another thread only marks the
+    /// editor's invalidator, whose next round (within 50 ms) has the GUI thread repaint it: the window's
+    /// system data belongs to the GUI thread, which replaces it when a host destroyed its window.
     void Repaint() override;
     /// Deletes the children, their layouts, the owned objects and the caption buttons. The window then
     /// places and paints nothing until it is sized again (`ResetSize` ... `FocusInitialControl`).
@@ -68,12 +71,17 @@ public:
     void ReleaseHiddenImages() noexcept;
 
     NAudioPlugin& GetPlugin() const noexcept { return plugin_; }
+    /// Where other threads' repaints wait, for tests.
+    const NControlInvalidator& GetInvalidator() const noexcept { return invalidator_; }
 
 private:
     /// Whether a point of the window (window pixels) lies on the grip.
     bool IsOnGrip(int32_t x, int32_t y) const;
 
     NAudioPlugin& plugin_;
+    /// Other threads' repaints of the whole editor; registered with the invalidator thread while the root
+    /// lives.
+    NControlInvalidator invalidator_;
     /// Set while the host is asked, so that the host's own resize of the editor meanwhile is not asked
     /// of it again.
     bool askingHost_ = false;

@@ -40,9 +40,11 @@ enum NWindowSystemCapabilities : uint32_t {
 ///
 /// Every operation runs on the GUI thread (the thread that made the window manager) except `ShowWindow`,
 /// `EndModal`, `WakeUp` and `InvalidateWindowRect` without `now`, which other threads may call and which
-/// then post to the GUI thread. Operations on a control use its top-level control's system window; a
-/// control whose window has none is ignored. Handlers of routed events never run inside a counted
-/// operation: the loops work off the event processor after it.
+/// then post to the GUI thread. All but `WakeUp` read the window's system data without a lock, so another
+/// thread calls them only for a window that the GUI thread cannot destroy or make anew meanwhile; a
+/// repaint that any thread may ask for at any time goes through an `NControlInvalidator`. Operations on a
+/// control use its top-level control's system window; a control whose window has none is ignored. Handlers
+/// of routed events never run inside a counted operation: the loops work off the event processor after it.
 class NWindowSystem : public NObject {
 public:
     /// The largest width and height in pixels of a system window and of every back buffer painted for one,

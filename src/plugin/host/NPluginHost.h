@@ -89,8 +89,9 @@ public:
     void SetLibrary(std::unique_ptr<NDynamicLibrary> library);
     NDynamicLibrary* GetLibrary() const noexcept { return library_.get(); }
 
-    /// Data that other parts attach to the host: the effect shell stores its adapter under tag 0, the
-    /// parameter panels their panel under "EdPt".
+    /// Data that other parts attach to the host: the adapter over the effect lends itself under tag 0, where
+    /// the handlers of the effect's requests find it. The parameter panels keep nothing here: the adapter
+    /// holds the main panel, and the panels' requests wait in `GetPanelRequests`.
     NTaggedData8& GetTaggedData() noexcept { return taggedData_; }
     const NTaggedData8& GetTaggedData() const noexcept { return taggedData_; }
 

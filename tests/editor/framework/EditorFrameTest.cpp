@@ -9,6 +9,7 @@
 #include "gui/controls/NCaptionButton.h"
 #include "gui/controls/NControlValue.h"
 #include "gui/controls/NPluginEditorWindow.h"
+#include "gui/system/NControlInvalidator.h"
 #include "gui/system/NToolkitEditorLink.h"
 #include "gui/widgets/NKnob.h"
 #include "gui/widgets/NTracker.h"
@@ -364,6 +365,8 @@ TEST_F(EditorFrame, StateLoadsAndPresetLoadsOfAHostThreadRepaintTheOpenEditor) {
         const int32_t paints = Desktop().GetPaintCount(root);
         std::thread host(changes[i]);
         host.join();
+        // The host thread only marks the editor; the invalidator's round has the GUI thread repaint it.
+        NGetControlInvalidatorThread().ProcessAll();
         Pump();
         EXPECT_GT(Desktop().GetPaintCount(root), paints) << "change " << i;
     }

@@ -74,6 +74,9 @@ PanelTestEffect::PanelTestEffect() {
     d[kOutputGroup].SetFlag(NParameterFlag::kBorderedGroup, false);
     d[kOutputGroup].SetFlag(NParameterFlag::kActive, false);
     d[kOutputGroup].panel.columns = {2, 4, 4};
+    outputIcon.Create(12, 12);
+    outputIcon.Fill(NColor{200, 120, 40, 255});
+    d[kOutputGroup].group.icon = &outputIcon;
     Integer(d[kVoices], "Voices", "voices", 1, 16, 4).displayFormat = "{0} voices";
     NDeclareBoolParameter(d[kStereo], "Wide stereo", "widestereo", "", false, false);
     d[kStereo].toggle.asButton = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/NBitmap.h"
 #include "plugin/effect/NAudioEffectPlugin.h"
 #include "support/NTestEffect.h"
 
@@ -15,9 +16,10 @@ inline constexpr const char* kFilterPresetLibrary = "PanelTestFilter";
 
 /// An effect that declares every kind the parameter panels show: numbers (linear, squared, with a text
 /// function), an integer as a number and as a switcher, lists as a switcher and as a selector, switches as
-/// a check box, as a button and in a group's caption, two groups (one bordered with an enable switch), a
-/// button, a text, a hidden number, presets of the first group, and numbers for the advanced panel only and
-/// for both panels. It processes a gain from "Drive" so that a test can run it while the panels edit it.
+/// a check box, as a button and in a group's caption, two groups (one bordered with an enable switch, the
+/// other with an icon), a button, a text, a hidden number, presets of the first group, and numbers for the
+/// advanced panel only and for both panels. It processes a gain from "Drive" so that a test can run it while
+/// the panels edit it.
 class PanelTestEffect : public NAudioEffectPlugin {
 public:
     enum Index : int32_t {
@@ -72,6 +74,8 @@ public:
     /// Runs of the GUI part of the set-up.
     std::atomic<int32_t> guiInitCount{0};
     int32_t buttonClicks = 0;
+    /// The "Output" group's icon, 12 x 12.
+    NBitmap outputIcon;
     /// Makes the effect's own editor throw, as a failing build would.
     static inline bool failEditor = false;
     /// Runs while the effect's own editor closes, as an effect that repaints its window then would.

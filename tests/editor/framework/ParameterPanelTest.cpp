@@ -456,6 +456,16 @@ TEST_F(ParameterPanel, AdvancedDeclarationsLiveInTheirOwnWindowAndTwinsFollowEac
     EXPECT_EQ(host.automation.back().index, ParameterOf(PanelTestEffect::kBothPanels));
 }
 
+TEST_F(ParameterPanel, AnAdvancedDeclarationThatIsNeverShownStillOpensTheAdvancedWindow) {
+    for (const int32_t index : {PanelTestEffect::kAdvancedOnly, PanelTestEffect::kBothPanels})
+        Declaration(index).SetFlag(NParameterFlag::kHidden, true);
+    Declaration(PanelTestEffect::kHidden).SetFlag(NParameterFlag::kAdvancedPanel, true);
+    Build(0);
+    ASSERT_NE(panel->GetAdvancedPanel(), nullptr);
+    EXPECT_NE(FindControl(*window, "AdvancedButton"), nullptr);
+    EXPECT_EQ(panel->GetAdvancedPanel()->GetControl(PanelTestEffect::kHidden), nullptr);
+}
+
 TEST_F(ParameterPanel, TheAdvancedWindowsStateKeepsItsPlacementAndNoValue) {
     Build(0);
     NPluginParameters* advanced = panel->GetAdvancedPanel();
@@ -589,6 +599,35 @@ TEST_F(ParameterPanel, OnlyTheLastOfTheCollapsableGroupsKeepsItsCollapse) {
     EXPECT_FALSE(Control(PanelTestEffect::kFilterGroup)->GetState().collapsable)
         << "a group followed by another is sized and fixed";
     EXPECT_TRUE(Control(PanelTestEffect::kOutputGroup)->GetState().collapsable);
+}
+
+TEST_F(ParameterPanel, ThePanelsOptionMakesEveryGroupCollapsable) {
+    for (const bool option : {false, true}) {
+        SCOPED_TRACE(option);
+        Build(0);
+        panel->SetPlugin(nullptr, false);
+        panel->SetCollapsableGroups(option);
+        panel->SetPlugin(adapter.GetEffectHost(), false);
+        // The last group; the one before it is fixed by the group after it.
+        EXPECT_EQ(Control(PanelTestEffect::kOutputGroup)->GetState().collapsable, option);
+        DeleteWindows();
+    }
+}
+
+TEST_F(ParameterPanel, AGroupsIconSitsAtItsRightEdgeBesideItsControls) {
+    Build(0);
+    EXPECT_EQ(FindControl(*Control(PanelTestEffect::kFilterGroup), "icon"), nullptr);
+    NControl& group = *Control(PanelTestEffect::kOutputGroup);
+    NControl* icon = FindControl(group, "icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->GetParent(), &group);
+    const int32_t iconLeft = icon->GetWindowX();
+    EXPECT_EQ(iconLeft + icon->GetWidth(), group.GetWindowX() + group.GetFullClientRectangle().right + 1);
+    for (const NControl* child : group.GetChildren()) {
+        if (child != icon && child->GetState().visible) {
+            EXPECT_LE(child->GetWindowX() + child->GetWidth(), iconLeft) << Narrow(child->GetID());
+        }
+    }
 }
 
 struct ContainerCase {

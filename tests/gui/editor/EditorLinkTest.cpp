@@ -2,18 +2,23 @@
 // root's tick reaches the plug-in only while the host shows the editor, sizes go on to the host, repaints
 // come from any thread, and the toolkit's threads stop with the last instance and start with the next
 // editor.
+#include "data/module/NLibraryEntry.h"
+#include "data/module/NModule.h"
 #include "foundation/NException.h"
 #include "foundation/events/NEventProcessor.h"
 #include "gui/controls/NPluginEditorWindow.h"
 #include "gui/system/NControlInvalidator.h"
 #include "gui/system/NToolkitEditorLink.h"
+#include "plugin/NAudioPluginConfiguration.h"
 #include "plugin/audio/NAudioPlugin.h"
 #include "support/NGuiFixture.h"
 #include "support/NSizeRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -41,11 +46,45 @@ protected:
     void BuildEditor() override { panel = Root()->AddChild<Panel>("panel").Watch(); }
 };
 
+/// The windowless desktop, counting the calls for a window that reach it off the GUI thread: on Windows
+/// each of them reads the window's system data, which the GUI thread may replace meanwhile.
+class ThreadCheckingDesktop final : public NWindowSystemWindowless {
+public:
+    void InvalidateWindowRect(NControl& control, const NRect& rectangle, bool now) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::InvalidateWindowRect(control, rectangle, now);
+    }
+    void UpdateWindow(NControl& control) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::UpdateWindow(control);
+    }
+    void ShowWindow(NControl& control) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::ShowWindow(control);
+    }
+    void EndModal(NControl& control, int32_t result) override {
+        CountOffGUIThread();
+        NWindowSystemWindowless::EndModal(control, result);
+    }
+
+    std::atomic<int32_t> callsOffGUIThread{0};
+
+private:
+    void CountOffGUIThread() {
+        if (!IsGUIThread())
+            ++callsOffGUIThread;
+    }
+};
+
 /// The toolkit's link installed over the fixture's window manager.
 class EditorLink : public NGuiFixture {
 protected:
-    EditorLink() { NSetAudioPluginEditorLink(&NGetToolkitEditorLink()); }
+    EditorLink() : NGuiFixture(std::make_unique<ThreadCheckingDesktop>()) {
+        NSetAudioPluginEditorLink(&NGetToolkitEditorLink());
+    }
     ~EditorLink() override { NSetAudioPluginEditorLink(nullptr); }
+
+    ThreadCheckingDesktop& CheckingDesktop() const { return static_cast<ThreadCheckingDesktop&>(Desktop()); }
 
     /// A plug-in with its editor made and sized as a host would.
     NPluginEditorWindow& OpenEditor(EditorPlugin& plugin) {
@@ -54,6 +93,35 @@ protected:
         plugin.ApplyDefaultSize();
         return *plugin.Root();
     }
+};
+
+std::unique_ptr<NModule> MakeModule() {
+    auto module = std::make_unique<NModule>();
+    module->SetName("Editor Link Test");
+    return module;
+}
+
+/// With the library's module, whose configuration keeps the default size of the editor of "Link Test",
+/// on a work area of 1280 x 800.
+class EditorLinkWithConfiguration : public EditorLink {
+protected:
+    EditorLinkWithConfiguration() {
+        NSetModuleFactory(&MakeModule);
+        NCreateModuleInstance();
+        plugin.SetProductName("Link Test");
+        Desktop().SetWorkAreas({NRect{0, 0, 1279, 799}});
+    }
+    ~EditorLinkWithConfiguration() override {
+        if (const NModule* module = NGetModule())
+            Configuration(*module).ResetDefaultSize();
+        NDestroyModuleInstance();
+        NSetModuleFactory(nullptr);
+    }
+    NAudioPluginConfiguration Configuration(const NModule& module) const {
+        return NAudioPluginConfiguration(module, plugin.GetProductKey(), NEditorMode::Sliders);
+    }
+
+    EditorPlugin plugin;
 };
 
 TEST(EditorLinkWithoutWindowManager, OffersNothingButTheTabletMode) {
@@ -125,6 +193,41 @@ TEST_F(EditorLink, TheTickReachesThePlugInOnlyWhileTheHostShowsTheEditor) {
     plugin.DestroyEditor();
 }
 
+struct DefaultSizeCase {
+    const char* what;
+    NEditorSize stored;
+    /// A side of 0 is the contents' minimal one.
+    NEditorSize opened;
+};
+
+TEST_F(EditorLinkWithConfiguration, AStoredDefaultSizeOpensTheEditorWithinItsContentsAndTheWorkArea) {
+    const DefaultSizeCase cases[] = {
+        {"larger than the contents", {700, 500}, {700, 500}},
+        {"narrower than the contents", {100, 500}, {0, 500}},
+        {"lower than the contents", {700, 50}, {700, 0}},
+        {"taller than the work area", {700, 5000}, {700, 800 - 32}},
+        {"wider than the work area", {5000, 500}, {1280 - 32, 500}},
+    };
+    ASSERT_NE(NGetModule(), nullptr);
+    for (const DefaultSizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configuration(*NGetModule()).SetDefaultSize(c.stored);
+        ASSERT_TRUE(plugin.CreateEditor());
+        plugin.ApplyDefaultSize();
+        NPluginEditorWindow& root = *plugin.Root();
+        root.ShowWindow();
+        Pump();
+        const NEditorSize minimal = root.ComputeMinimalSize();
+        ASSERT_GE(minimal.width, 300);
+        ASSERT_GE(minimal.height, 200);
+        const NEditorSize expected{c.opened.width > 0 ? c.opened.width : minimal.width,
+                                   c.opened.height > 0 ? c.opened.height : minimal.height};
+        EXPECT_EQ(root.GetSize().width, expected.width);
+        EXPECT_EQ(root.GetSize().height, expected.height);
+        plugin.DestroyEditor();
+    }
+}
+
 TEST_F(EditorLink, SizesGoOnToTheHost) {
     EditorPlugin plugin;
     NSizeRecordingAdapter adapter;
@@ -139,17 +242,31 @@ TEST_F(EditorLink, SizesGoOnToTheHost) {
     plugin.SetHostAdapter(nullptr);
 }
 
-TEST_F(EditorLink, RepaintsComeFromAnyThread) {
+TEST_F(EditorLink, ARepaintFromAnotherThreadWaitsForTheInvalidatorAndTouchesNoWindow) {
     EditorPlugin plugin;
     NPluginEditorWindow& root = OpenEditor(plugin);
     root.ShowWindow();
     Pump();
-    const int32_t painted = Desktop().GetPaintCount(root);
-    std::thread other([&root] { root.Repaint(); });
-    other.join();
+    int32_t painted = Desktop().GetPaintCount(root);
+    std::thread([&root] { root.Repaint(); }).join();
+    EXPECT_EQ(CheckingDesktop().callsOffGUIThread, 0);
+    EXPECT_FALSE(NRectIsEmpty(root.GetInvalidator().GetDirtyRectangle()));
+    NGetControlInvalidatorThread().ProcessAll();
     Pump();
+    EXPECT_GT(Desktop().GetPaintCount(root), painted) << "the invalidator's round repaints the editor";
+
+    // On the GUI thread the editor is invalidated at once.
+    painted = Desktop().GetPaintCount(root);
+    root.Repaint();
+    Desktop().PaintPending();
     EXPECT_GT(Desktop().GetPaintCount(root), painted);
+
+    // A request still on its way when the editor goes paints nothing.
+    std::thread([&root] { root.Repaint(); }).join();
+    NGetControlInvalidatorThread().ProcessAll();
     plugin.DestroyEditor();
+    Pump();
+    EXPECT_EQ(CheckingDesktop().callsOffGUIThread, 0);
 }
 
 TEST_F(EditorLink, ThreadsStopAtShutdownAndStartWithTheNextEditor) {

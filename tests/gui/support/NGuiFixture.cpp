@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
-NGuiFixture::NGuiFixture() {
+NGuiFixture::NGuiFixture() : NGuiFixture(std::make_unique<NWindowSystemWindowless>()) {}
+
+NGuiFixture::NGuiFixture(std::unique_ptr<NWindowSystemWindowless> desktop) {
     module_.SetName("gui test");
     if (NGetWindowManager() != nullptr) {
         ADD_FAILURE() << "a window manager outlived its test";
         NDestroyWindowManager();
     }
-    auto desktop = std::make_unique<NWindowSystemWindowless>();
     auto style = std::make_unique<NTestStyle>();
     desktop_ = desktop.get();
     style_ = style.get();

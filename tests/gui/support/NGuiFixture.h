@@ -31,6 +31,8 @@
 class NGuiFixture : public ::testing::Test {
 protected:
     NGuiFixture();
+    /// Over a desktop of the test's own (one that also records what reaches it, say).
+    explicit NGuiFixture(std::unique_ptr<NWindowSystemWindowless> desktop);
     ~NGuiFixture() override;
 
     NWindowSystemWindowless& Desktop() const noexcept { return *desktop_; }
