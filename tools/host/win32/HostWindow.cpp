@@ -15,6 +15,9 @@ constexpr wchar_t kClassName[] = L"NTessellaTestHostWindow";
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleInterval = 20;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+/// A floating editor window that the user may resize: its frame is thicker than a dialog's.
+constexpr DWORD kPopupStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 
 HWND Window(void* handle) {
     return static_cast<HWND>(handle);
@@ -62,9 +65,23 @@ void TranslateKey(WPARAM key, int& virtualKey, char16_t& character) {
         character = char16_t(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
 }
 
+/// The style of the top-level window that the host sizes around the editor.
+DWORD FrameStyle(HostFrame form) {
+    return form == HostFrame::TopLevel ? kStyle : kPopupStyle;
+}
+
+HWND MakeWindow(DWORD style, int x, int y, int width, int height, HWND parent, const wchar_t* caption) {
+    HWND window = CreateWindowExW(0, kClassName, caption, style, x, y, width, height, parent, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        throw std::runtime_error("a host window could not be made");
+    return window;
+}
+
 } // namespace
 
-HostWindow::HostWindow(Effect& effect, bool grantsResize) : effect_(effect), grantsResize_(grantsResize) {
+HostWindow::HostWindow(Effect& effect, bool grantsResize, HostFrame frame)
+    : effect_(effect), grantsResize_(grantsResize), form_(frame) {
     RegisterClassOnce(reinterpret_cast<WNDPROC>(&HostWindow::Procedure));
     Create();
     effect_.onEditorResize = [this](EditorSize size) {
@@ -81,7 +98,7 @@ HostWindow::~HostWindow() {
         if (open_)
             CloseEditor();
     }
-    DestroyWindow(Window(window_));
+    Destroy();
 }
 
 void HostWindow::ForgetEffect() noexcept {
@@ -91,30 +108,51 @@ void HostWindow::ForgetEffect() noexcept {
 }
 
 void HostWindow::Create() {
-    window_ = CreateWindowExW(0, kClassName, L"NTessella test host", kStyle, 40, 40, 600, 500, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr)
-        throw std::runtime_error("the host window could not be made");
-    SetWindowLongPtrW(Window(window_), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const auto self = reinterpret_cast<LONG_PTR>(this);
+    if (form_ == HostFrame::TopLevel) {
+        frame_ = MakeWindow(kStyle, 40, 40, 600, 500, nullptr, L"NTessella test host");
+    } else {
+        // The main window is larger than the pop-up by far more than a frame, as a host's arrangement is.
+        owner_ = MakeWindow(kStyle, 0, 0, 1400, 1000, nullptr, L"NTessella test host");
+        ShowWindow(Window(owner_), SW_SHOWNOACTIVATE);
+        frame_ = MakeWindow(kPopupStyle, 40, 40, 600, 500, Window(owner_), L"NTessella editor");
+    }
+    SetWindowLongPtrW(Window(frame_), GWLP_USERDATA, self);
+    window_ = frame_;
+    if (form_ == HostFrame::ChildOfOwnedPopup) {
+        RECT client = {};
+        GetClientRect(Window(frame_), &client);
+        window_ = MakeWindow(kChildStyle, 0, 0, client.right, client.bottom, Window(frame_), L"");
+        SetWindowLongPtrW(Window(window_), GWLP_USERDATA, self);
+    }
     SetTimer(Window(window_), kIdleTimer, kIdleInterval, nullptr);
+}
+
+void HostWindow::Destroy() {
+    for (void* window : {window_, frame_, owner_})
+        if (window != nullptr)
+            SetWindowLongPtrW(Window(window), GWLP_USERDATA, 0);
+    // The main window takes the pop-up it owns with it, a window its children.
+    DestroyWindow(Window(owner_ != nullptr ? owner_ : frame_));
+    window_ = frame_ = owner_ = nullptr;
 }
 
 void HostWindow::SetClientSize(EditorSize size) {
     RECT frame = {0, 0, size.width, size.height};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    SetWindowPos(Window(window_), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    AdjustWindowRectEx(&frame, FrameStyle(form_), FALSE, 0);
+    SetWindowPos(Window(frame_), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 EditorSize HostWindow::GetClientSize() const {
     RECT client = {};
-    GetClientRect(Window(window_), &client);
+    GetClientRect(Window(frame_), &client);
     return {client.right - client.left, client.bottom - client.top};
 }
 
 bool HostWindow::OpenEditor() {
     SetClientSize(effect_.GetEditorSize());
-    ShowWindow(Window(window_), SW_SHOW);
+    ShowWindow(Window(frame_), SW_SHOW);
     open_ = effect_.OpenEditor(window_);
     return open_;
 }
@@ -126,8 +164,7 @@ void HostWindow::CloseEditor(bool told) {
 }
 
 void HostWindow::Recreate() {
-    SetWindowLongPtrW(Window(window_), GWLP_USERDATA, 0);
-    DestroyWindow(Window(window_));
+    Destroy();
     open_ = false;
     Create();
 }
@@ -155,6 +192,11 @@ intptr_t __stdcall HostWindow::Procedure(void* handle, uint32_t message, uintptr
     auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr) {
         switch (message) {
+        case WM_SIZE:
+            // The child around the editor fills the pop-up.
+            if (window != Window(self->window_))
+                MoveWindow(Window(self->window_), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            break;
         case WM_TIMER:
             if (wParam != kIdleTimer)
                 return 0;

@@ -7,31 +7,43 @@
 
 namespace nthost {
 
-/// A plain top-level window of the host's around one plug-in's editor: its client area takes the editor's
-/// size, it answers the editor's own resize requests by resizing itself, runs the editor's idle on a 20 ms
-/// timer while messages are pumped, and forwards the keys it receives to the editor as hosts do. Windows
-/// only; one thread (the one that made it) drives it.
+/// How a host frames the editor's window.
+enum class HostFrame {
+    /// A plain top-level window holds the editor.
+    TopLevel,
+    /// A captioned, resizable pop-up that the host's main window owns holds the editor: a floating
+    /// plug-in window.
+    OwnedPopup,
+    /// A child window filling such a pop-up holds the editor.
+    ChildOfOwnedPopup,
+};
+
+/// A window of the host's around one plug-in's editor: its client area takes the editor's size, it answers
+/// the editor's own resize requests by resizing itself, runs the editor's idle on a 20 ms timer while
+/// messages are pumped, and forwards the keys it receives to the editor as hosts do. Windows only; one
+/// thread (the one that made it) drives it.
 class HostWindow {
 public:
     /// A hidden window; the effect's resize requests come here while it lives. `grantsResize` false makes
     /// a host that refuses them.
-    explicit HostWindow(Effect& effect, bool grantsResize = true);
+    explicit HostWindow(Effect& effect, bool grantsResize = true, HostFrame frame = HostFrame::TopLevel);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    /// The window's handle (an HWND).
+    /// The handle (an HWND) of the window that holds the editor.
     void* Handle() const noexcept { return window_; }
-    /// Gives the client area `size`, pixels.
+    /// Gives the client area of the host's top-level window around the editor `size`, pixels.
     void SetClientSize(EditorSize size);
+    /// That client area's size, pixels.
     EditorSize GetClientSize() const;
     /// Sizes the window to the editor's reported size, shows it and opens the editor in it; false when the
     /// effect refused.
     bool OpenEditor();
     /// Closes the editor (`told` as `Effect::CloseEditor`); the window stays.
     void CloseEditor(bool told = true);
-    /// Destroys the system window (with the editor's window inside, if the editor is still open) and makes
-    /// a new one, as a host that throws its window away without closing the editor first.
+    /// Destroys the system windows (with the editor's window inside, if the editor is still open) and makes
+    /// new ones, as a host that throws its window away without closing the editor first.
     void Recreate();
     /// Runs messages (and the idle timer) for `milliseconds`.
     void Pump(int milliseconds);
@@ -49,12 +61,18 @@ public:
 
 private:
     void Create();
+    void Destroy();
     static intptr_t __stdcall Procedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     Effect& effect_;
     bool effectGone_ = false;
     std::function<bool()> tickAction_;
     bool grantsResize_;
+    HostFrame form_;
+    /// The host's main window, which owns the pop-up forms' top-level window; null for a plain one.
+    void* owner_ = nullptr;
+    /// The top-level window that the host sizes: `window_` itself, or the pop-up around it.
+    void* frame_ = nullptr;
     void* window_ = nullptr;
     bool open_ = false;
     int forwardedKeys_ = 0;

@@ -17,6 +17,13 @@ namespace {
 constexpr int32_t kLargestFrameExtra = 80;
 constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
 
+/// The window that contains `window` in the window tree; null for a top-level window. (`GetParent` answers
+/// a top-level pop-up's owner instead, and a host's floating editor window is often an owned pop-up.)
+HWND ParentInTree(HWND window) {
+    HWND parent = ::GetAncestor(window, GA_PARENT);
+    return parent == ::GetDesktopWindow() ? nullptr : parent;
+}
+
 bool IsMultipleDocumentClient(HWND window) {
     wchar_t name[32] = {};
     return ::GetClassNameW(window, name, 32) > 0 && ::lstrcmpiW(name, L"MDIClient") == 0;
@@ -55,8 +62,8 @@ bool NResizeHostWindows(NControl& editor, NEditorSize size) {
     HWND own = static_cast<HWND>(system.GetWindowHandle(*editor.GetWindow()));
     if (own == nullptr)
         return false;
-    HWND window = ::GetParent(own);
-    if (window != nullptr && ::GetParent(window) == nullptr)
+    HWND window = ParentInTree(own);
+    if (window != nullptr && ParentInTree(window) == nullptr)
         return ResizeClientTo(window, size);
     const int32_t allowance = 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
     int32_t extraWidth = 0;
@@ -64,7 +71,7 @@ bool NResizeHostWindows(NControl& editor, NEditorSize size) {
     while (allowance != 0) {
         if (window == nullptr)
             return false;
-        HWND parent = ::GetParent(window);
+        HWND parent = ParentInTree(window);
         if (parent == nullptr || IsMultipleDocumentClient(parent))
             break;
         RECT inner{};

@@ -327,7 +327,7 @@ void DragCorner(HostWindow& window, int dx, int dy) {
     GetClientRect(editor, &client);
     POINT corner = {client.right - 2, client.bottom - 2};
     ClientToScreen(editor, &corner);
-    SetForegroundWindow(HWND(window.Handle()));
+    SetForegroundWindow(GetAncestor(editor, GA_ROOT));
     const auto send = [](DWORD flags) {
         INPUT input = {};
         input.type = INPUT_MOUSE;
@@ -347,34 +347,84 @@ void DragCorner(HostWindow& window, int dx, int dy) {
     window.Pump(60);
 }
 
-class HostEditorGrip : public testing::TestWithParam<bool> {};
+RECT WindowRect(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+/// A host that grants the editor's resize requests or refuses them, so that the editor resizes the host's
+/// windows itself, and the form of the host's window around the editor. `ownerMargin` above 0 makes the
+/// host's main window that much larger than a floating editor window on each axis, as little as a frame.
+struct GripCase {
+    const char* name;
+    bool hostGrants;
+    nthost::HostFrame frame;
+    int ownerMargin = 0;
+};
+
+void PrintTo(const GripCase& which, std::ostream* out) {
+    *out << which.name;
+}
+
+class HostEditorGrip : public testing::TestWithParam<GripCase> {};
 
 TEST_P(HostEditorGrip, TheGripGrowsTheVst2EditorThroughTheHostOrByResizingItsWindowsDirectly) {
     nthost::Library library(LibraryPath());
     const std::unique_ptr<nthost::Effect> effect = nthost::OpenEffect(library, Entry::Vst2);
-    const bool hostGrants = GetParam();
-    HostWindow window(*effect, hostGrants);
+    const GripCase& which = GetParam();
+    HostWindow window(*effect, which.hostGrants, which.frame);
     ASSERT_TRUE(window.OpenEditor());
     window.Pump(60);
     const EditorSize before = window.GetClientSize();
+    HWND frame = GetAncestor(HWND(window.Handle()), GA_ROOT);
+    HWND owner = GetWindow(frame, GW_OWNER);
+    if (which.ownerMargin > 0) {
+        const RECT popup = WindowRect(frame);
+        SetWindowPos(owner, nullptr, 0, 0, popup.right - popup.left + which.ownerMargin,
+                     popup.bottom - popup.top + which.ownerMargin,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const RECT ownerBefore = WindowRect(owner);
     DragCorner(window, 100, 60);
     RECT editor = {};
     GetClientRect(HWND(window.EditorWindow()), &editor);
-    std::printf("  host %s: editor %d x %d -> %ld x %ld, host window %d x %d, %zu requests\n",
-                hostGrants ? "grants" : "refuses", before.width, before.height, editor.right, editor.bottom,
-                window.GetClientSize().width, window.GetClientSize().height,
-                effect->Record().editorResizes.size());
+    RECT holder = {};
+    GetClientRect(HWND(window.Handle()), &holder);
+    std::printf("  host %s: editor %d x %d -> %ld x %ld, its window %ld x %ld, host window %d x %d, "
+                "%zu requests\n",
+                which.hostGrants ? "grants" : "refuses", before.width, before.height, editor.right,
+                editor.bottom, holder.right, holder.bottom, window.GetClientSize().width,
+                window.GetClientSize().height, effect->Record().editorResizes.size());
     ASSERT_FALSE(effect->Record().editorResizes.empty());
-    // The corner keeps its distance to the pointer from the press: it moves as far as the pointer did.
+    // The corner keeps its distance to the pointer from the press: it moves as far as the pointer did,
+    // which it does only where the host's windows followed.
     EXPECT_EQ(editor.right, before.width + 100);
     EXPECT_EQ(editor.bottom, before.height + 60);
-    // Whoever resized the host's window, the editor fills it and is no larger.
-    EXPECT_EQ(window.GetClientSize().width, editor.right);
-    EXPECT_EQ(window.GetClientSize().height, editor.bottom);
+    // Whoever resized the host's window, the editor fills it and is no larger. A host's child window
+    // between them is sized by the chain's rule, which leaves it one pixel over the editor.
+    const int over = which.frame == nthost::HostFrame::ChildOfOwnedPopup ? 1 : 0;
+    EXPECT_EQ(holder.right, editor.right + over);
+    EXPECT_EQ(holder.bottom, editor.bottom + over);
+    EXPECT_EQ(window.GetClientSize().width, holder.right);
+    EXPECT_EQ(window.GetClientSize().height, holder.bottom);
+    // The host's main window, which owns a floating editor window, is not the editor's to size.
+    if (owner != nullptr) {
+        const RECT ownerAfter = WindowRect(owner);
+        EXPECT_EQ(ownerAfter.right - ownerAfter.left, ownerBefore.right - ownerBefore.left);
+        EXPECT_EQ(ownerAfter.bottom - ownerAfter.top, ownerBefore.bottom - ownerBefore.top);
+    }
     window.CloseEditor();
 }
 
-INSTANTIATE_TEST_SUITE_P(GrantedAndRefused, HostEditorGrip, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(
+    HostsAndWindows, HostEditorGrip,
+    testing::Values(GripCase{"Granted", true, nthost::HostFrame::TopLevel},
+                    GripCase{"Refused", false, nthost::HostFrame::TopLevel},
+                    GripCase{"RefusedInAnOwnedPopup", false, nthost::HostFrame::OwnedPopup},
+                    GripCase{"RefusedInAPopupOwnedByASmallWindow", false, nthost::HostFrame::OwnedPopup, 40},
+                    GripCase{"RefusedInAChildOfAnOwnedPopup", false, nthost::HostFrame::ChildOfOwnedPopup}),
+    [](const testing::TestParamInfo<GripCase>& info) { return std::string(info.param.name); });
 
 /// Writes the style configuration of the light style at size factor `factor` where the library reads it
 /// when its window system starts (with this program's first editor): the data root's folder of the maker
