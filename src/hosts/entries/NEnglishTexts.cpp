@@ -30,6 +30,8 @@ constexpr EnglishText kEnglishTexts[] = {
      "resetting settings etc.?"},
     {"Sets current settings as defaults which will be used everytime the plugin is open.",
      "Sets the current settings as defaults, which will be used every time the plugin is opened."},
+    {"Makes the rows covert the entire area if possible.",
+     "Makes the rows cover the entire area if possible."},
     {"<name>Smoothness</name> makes the analyser smooth out the curve, so it contains less buming. It "
      "approximates energy in each frequency and resulting graph should be easier to understand.",
      "<name>Smoothness</name> makes the analyser smooth out the curve, so it contains fewer bumps. It "

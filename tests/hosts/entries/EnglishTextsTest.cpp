@@ -36,6 +36,7 @@ constexpr Slip kSlips[] = {
      "reseting", "resetting"},
     {"Sets current settings as defaults which will be used everytime the plugin is open.", "everytime",
      "every time"},
+    {"Makes the rows covert the entire area if possible.", "covert", "cover the"},
     {"<name>Smoothness</name> makes the analyser smooth out the curve, so it contains less buming. It "
      "approximates energy in each frequency and resulting graph should be easier to understand.",
      "buming", "bumps"},

@@ -1,7 +1,7 @@
 // The style gallery on the windowless desktop in both built-in styles at sizes 1 and 1.5: written as PNGs
-// for looking at, every state of a control unlike its neighbours, disabled marks fainter than enabled
-// ones, text readable in every state, nothing painted outside a control, and captioned windows of each
-// caption type.
+// for looking at, every state of a control unlike its neighbours, the marks of boxes and knobs showing in
+// every state and disabled ones fainter than enabled ones, text readable in every state, nothing painted
+// outside a control, and captioned windows of each caption type.
 #include "StyleGallery.h"
 #include "GalleryLooks.h"
 
@@ -242,6 +242,36 @@ TEST_P(GalleryOnTheDesktop, DisabledListRowMarksShowAndAreFainterThanEnabledOnes
         EXPECT_GE(enabled, 1.25 * disabled)
             << row.name << ": " << disabled << ":1 disabled, " << enabled << ":1 enabled";
     }
+}
+
+// A knob's position mark stands out from the face under it in every state, on the face's lighter top as on
+// its darker bottom; a disabled knob's mark as a disabled box's does, plainly fainter than the enabled one.
+TEST_P(GalleryOnTheDesktop, KnobMarksShowOnTheirFaceInEveryState) {
+    Build(Section::Values);
+    const NBitmap image = ImageWithFocusColumn();
+    const NBitmap* disc = dynamic_cast<NTexturedStyle&>(Style()).GetElements().knob.image.FirstNormalBitmap();
+    ASSERT_NE(disc, nullptr);
+    // The mark at 0 sits low on the disc, at 0.5 at its top: where the two knobs differ in one half of the
+    // disc, one shows its mark and the other the bare face under it.
+    const auto markContrast = [&](State state) {
+        const NBitmap low = CutOut(image, Sample(Section::Values, "knob0", state));
+        const NBitmap high = CutOut(image, Sample(Section::Values, "knob50", state));
+        const int32_t top = (low.Height() - disc->Height()) / 2;
+        double lowMark = 1.0;
+        double highMark = 1.0;
+        for (int32_t y = top; y < top + disc->Height(); ++y)
+            for (int32_t x = 0; x < disc->Width(); ++x) {
+                const double ratio = ContrastRatio(low.Row(y)[x], high.Row(y)[x]);
+                double& mark = 2 * (y - top) < disc->Height() ? highMark : lowMark;
+                mark = std::max(mark, ratio);
+            }
+        return std::min(lowMark, highMark);
+    };
+    for (State state : StyleGallery::kStates)
+        EXPECT_GE(markContrast(state), 3.0) << StyleGallery::kStateNames[static_cast<int32_t>(state)];
+    const double enabled = markContrast(State::Normal);
+    const double disabled = markContrast(State::Disabled);
+    EXPECT_GE(enabled, 1.25 * disabled) << disabled << ":1 disabled, " << enabled << ":1 enabled";
 }
 
 TEST_P(GalleryOnTheDesktop, TheRedGreenAndBlueOfRichTextReadAsBodyText) {
