@@ -158,14 +158,19 @@ void NAxisRendererList::Layout(NDrawer& drawer, const NRect& band, NAxisDirectio
     size_t first = 0;
     size_t end = marks_.size();
 
-    // The axis ends keep their labels, aligned inwards; the inner labels give way to them.
+    // The axis ends keep their labels, centred on their marks as far as the room past the band allows,
+    // else moved inwards; the inner labels give way to them.
     NAxisMark& last = marks_.back();
     const std::optional<int32_t> lastX = NGraphPixel(last.pixelPosition);
     if (IsAt(last.position, 1.0) && lastX) {
-        const Span span{int64_t{*lastX} - last.labelExtent + 1, *lastX};
+        const int64_t latest =
+            static_cast<int64_t>(a1) + std::max(0, parameters.endRoom) - last.labelExtent + 1;
+        const int64_t start = std::max(int64_t{*lastX} - last.labelExtent + 1,
+                                       std::min(int64_t{*lastX} - last.labelExtent / 2, latest));
+        const Span span{start, start + last.labelExtent - 1};
         PlaceLabel(last, span, band, direction);
         out.labels.push_back(&last);
-        hi = *lastX - gap - last.labelExtent;
+        hi = span.first - gap - 1;
         --end;
     }
     NAxisMark* firstKept = nullptr;
@@ -173,7 +178,10 @@ void NAxisRendererList::Layout(NDrawer& drawer, const NRect& band, NAxisDirectio
     if (marks_.size() >= 2 && IsAt(marks_.front().position, 0.0)) {
         NAxisMark& mark = marks_.front();
         if (const std::optional<int32_t> x = NGraphPixel(mark.pixelPosition)) {
-            firstSpan = {*x, int64_t{*x} + mark.labelExtent - 1};
+            const int64_t earliest = static_cast<int64_t>(a0) - std::max(0, parameters.startRoom);
+            const int64_t start =
+                std::min(int64_t{*x}, std::max(int64_t{*x} - mark.labelExtent / 2, earliest));
+            firstSpan = {start, start + mark.labelExtent - 1};
             lo = firstSpan.last + 1 + gap;
             firstKept = &mark;
         }

@@ -58,6 +58,11 @@ enum class NAxisDirection : int32_t {
 struct NAxisLayoutParameters {
     /// The least gap between two labels, in pixels.
     int32_t gap = 10;
+    /// How far the labels at the axis's ends may reach past the band's start and end (left and right; bottom
+    /// and top on a vertical band), in pixels. An end label stands centred on its mark as far as this room
+    /// allows and is moved inwards where it does not, at most until it begins or ends at its mark.
+    int32_t startRoom = 0;
+    int32_t endRoom = 0;
 };
 
 /// Supplies the labels and grid marks of one label band of a graph editor. GUI thread only.

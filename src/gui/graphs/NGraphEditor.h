@@ -338,6 +338,11 @@ private:
     void PaintBottomAxis(NDrawer& drawer, const PaintColors& colors);
     void PaintLeftAxis(NDrawer& drawer, const PaintColors& colors);
     void PaintRightAxis(NDrawer& drawer, const PaintColors& colors);
+    /// Whether the band beside the plot on the side of `axis` (Y left, Y2 right) shows labels: a
+    /// renderer's, which a side band always draws, or the default ones with the band's option.
+    bool HasSideLabels(Axis axis);
+    /// Lays a side band's labels out, its end labels free to reach out to the control's edges.
+    void LayoutSideLabels(NDrawer& drawer, NAxisRenderer& renderer, const NRect& band, NAxisMarks& marks);
     /// The grid of the x or y axis at its renderer's marks: a major line at each inner label, then a minor
     /// line at each minor mark or, for a renderer without them, at the subdivisions of each label interval;
     /// the position of each line goes into the axis's grid.

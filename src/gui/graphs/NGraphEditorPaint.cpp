@@ -32,7 +32,7 @@ constexpr int32_t kBoxFillAlpha = 100;
 constexpr int32_t kLabelFont = static_cast<int32_t>(NStdFont::Small);
 /// A renderer labels an axis only while more than this part of it is visible.
 constexpr double kRendererMinimalView = 0.1;
-/// The least gap between renderer labels, in pixels.
+/// The least gap between the texts of renderer labels, in pixels; their boxes' blank rims may overlap.
 constexpr int32_t kRendererGap = 10;
 /// Pixels between the plot and a side label band; half the height of a side label's row.
 constexpr int32_t kSideBandGap = 4;
@@ -95,6 +95,19 @@ struct MarkPixel {
     int32_t pixel = 0;
     double position = 0.0;
 };
+
+/// The blank rim around the text of a label's box on a vertical (or horizontal) axis: what the control's
+/// edge may cut off a label without touching its text.
+int32_t LabelRim(NDrawer& drawer, bool vertical) {
+    const NStdMetric metric = vertical ? NStdMetric::YBorderInContent : NStdMetric::XBorderInContent;
+    return std::max(0, drawer.GetStyleMetric(static_cast<int32_t>(metric)));
+}
+
+/// Whether a laid-out mark's level lies on the plot from `first` to `last` (pixels along its axis): only
+/// such a mark's label is drawn, however far the label itself reaches.
+bool ShowsLevel(const NAxisMark& mark, int32_t first, int32_t last) noexcept {
+    return mark.label && mark.pixelPosition > first - 0.5 && mark.pixelPosition < last + 0.5;
+}
 
 std::optional<MarkPixel> PixelOf(const NAxisMark& mark) noexcept {
     const std::optional<int32_t> pixel = NGraphPixel(mark.pixelPosition);
@@ -236,16 +249,25 @@ void NGraphEditor::PaintBottomAxis(NDrawer& drawer, const PaintColors& colors) {
     const NRect band{plot_.left, plot_.bottom + 1, plot_.right, area.bottom};
     NAxisRenderer* renderer = GetAxisRenderer(Axis::X);
     if (renderer != nullptr && viewX_[1] - viewX_[0] > kRendererMinimalView) {
+        // The end labels may stand centred on the plot's edges: out to the control's sides, or up to the
+        // side bands' labels, which reach down beside the plot's bottom corners.
+        const int32_t rim = LabelRim(drawer, false);
+        const int32_t sideGap = ScaledX(kSideBandGap);
+        NAxisLayoutParameters parameters{kRendererGap - 2 * rim};
+        parameters.startRoom = (HasSideLabels(Axis::Y) ? sideGap : plot_.left - area.left) + rim;
+        parameters.endRoom = (HasSideLabels(Axis::Y2) ? sideGap : area.right - plot_.right) + rim;
         NAxisMarks marks;
-        renderer->Layout(drawer, band, NAxisDirection::Horizontal, marks, NAxisLayoutParameters{kRendererGap},
-                         viewX_[0], viewX_[1]);
-        NDrawerClipGuard clip(drawer, {plot_.left, plot_.top, plot_.right, area.bottom},
-                              NClipMode::Intersect);
-        if (GetOption(BottomLabels))
+        renderer->Layout(drawer, band, NAxisDirection::Horizontal, marks, parameters, viewX_[0], viewX_[1]);
+        if (GetOption(BottomLabels)) {
+            NDrawerClipGuard clip(drawer, {area.left, plot_.top, area.right, area.bottom},
+                                  NClipMode::Intersect);
             for (const NAxisMark* mark : marks.labels)
-                if (mark->label)
+                if (ShowsLevel(*mark, plot_.left, plot_.right))
                     Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
                          mark->label->GetTextFormat() | kCenter, colors.label);
+        }
+        NDrawerClipGuard clip(drawer, {plot_.left, plot_.top, plot_.right, area.bottom},
+                              NClipMode::Intersect);
         PaintMarkGrid(drawer, colors, marks, Axis::X);
         return;
     }
@@ -279,14 +301,17 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
     NAxisRenderer* renderer = GetAxisRenderer(Axis::Y);
     if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
         NAxisMarks marks;
-        renderer->Layout(drawer, band, NAxisDirection::Vertical, marks, NAxisLayoutParameters{kRendererGap},
-                         viewY_[0], viewY_[1]);
+        LayoutSideLabels(drawer, *renderer, band, marks);
+        {
+            NDrawerClipGuard clip(drawer, {area.left, area.top, plot_.right, area.bottom},
+                                  NClipMode::Intersect);
+            for (const NAxisMark* mark : marks.labels)
+                if (ShowsLevel(*mark, plot_.top, plot_.bottom))
+                    Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
+                         (mark->label->GetTextFormat() & ~kHorizontalMask) | kRight, colors.label);
+        }
         NDrawerClipGuard clip(drawer, {area.left, plot_.top, plot_.right, plot_.bottom},
                               NClipMode::Intersect);
-        for (const NAxisMark* mark : marks.labels)
-            if (mark->label)
-                Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
-                     (mark->label->GetTextFormat() & ~kHorizontalMask) | kRight, colors.label);
         PaintMarkGrid(drawer, colors, marks, Axis::Y);
         return;
     }
@@ -309,6 +334,26 @@ void NGraphEditor::PaintLeftAxis(NDrawer& drawer, const PaintColors& colors) {
     for (int64_t j = 1; j < lines; ++j)
         HorizontalLine(drawer, plot_.bottom - Share(j, height, lines), plot_.left, plot_.right,
                        j % ySubdivisions_ == 0 ? colors.major : colors.minor);
+}
+
+bool NGraphEditor::HasSideLabels(Axis axis) {
+    const bool renderer = GetAxisRenderer(axis) != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView;
+    if (axis == Axis::Y)
+        return renderer || GetOption(LeftLabels);
+    return renderer || GetOption(RightLabels);
+}
+
+void NGraphEditor::LayoutSideLabels(NDrawer& drawer, NAxisRenderer& renderer, const NRect& band,
+                                    NAxisMarks& marks) {
+    // The end labels may stand centred on the plot's top and bottom: out to the control's edges, but no
+    // further below the plot than the side gap where the x labels lie there.
+    const NRect area = GetClientRectangle();
+    const int32_t rim = LabelRim(drawer, true);
+    NAxisLayoutParameters parameters{kRendererGap - 2 * rim};
+    parameters.startRoom =
+        (GetOption(BottomLabels) ? ScaledY(kSideBandGap) : area.bottom - plot_.bottom) + rim;
+    parameters.endRoom = plot_.top - area.top + rim;
+    renderer.Layout(drawer, band, NAxisDirection::Vertical, marks, parameters, viewY_[0], viewY_[1]);
 }
 
 void NGraphEditor::PaintMarkGrid(NDrawer& drawer, const PaintColors& colors, const NAxisMarks& marks,
@@ -357,12 +402,10 @@ void NGraphEditor::PaintRightAxis(NDrawer& drawer, const PaintColors& colors) {
     NAxisRenderer* renderer = GetAxisRenderer(Axis::Y2);
     if (renderer != nullptr && viewY_[1] - viewY_[0] > kRendererMinimalView) {
         NAxisMarks marks;
-        renderer->Layout(drawer, band, NAxisDirection::Vertical, marks, NAxisLayoutParameters{kRendererGap},
-                         viewY_[0], viewY_[1]);
-        NDrawerClipGuard clip(drawer, {plot_.right, plot_.top, area.right, plot_.bottom},
-                              NClipMode::Intersect);
+        LayoutSideLabels(drawer, *renderer, band, marks);
+        NDrawerClipGuard clip(drawer, {plot_.right, area.top, area.right, area.bottom}, NClipMode::Intersect);
         for (const NAxisMark* mark : marks.labels)
-            if (mark->label)
+            if (ShowsLevel(*mark, plot_.top, plot_.bottom))
                 Text(drawer, colors.font, mark->labelRect, mark->label->GetText(),
                      mark->label->GetTextFormat() & ~kHorizontalMask, colors.label);
         return;

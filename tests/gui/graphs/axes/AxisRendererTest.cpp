@@ -238,6 +238,51 @@ TEST_F(AxisLayout, EndLabelsAlignInwardsAndTakeTheBandAcrossTheAxis) {
     EXPECT_EQ(marks.labels[1]->labelRect.top, 219 - (99 - h / 2 + h - 1));
 }
 
+TEST_F(AxisLayout, EndLabelsStandCentredOnTheirMarksAsFarAsTheRoomPastTheBandAllows) {
+    // -24 .. 24 dB every 6 dB where each step leaves room for a label and the gap, but not beside an end
+    // label pushed wholly inside the band: the curve editor's level axis at size 1 (301 pixels, labels
+    // 20 pixels tall), here for the test font. Only end labels that stand on their marks leave room for the
+    // labels at 18 and -18 dB.
+    NAxisRendererVolumedBValues renderer(-24, 24, 6, true);
+    const int32_t h = HeightOf("24 dB");
+    const int32_t extent = 8 * (h + 11);
+    const NRect side{0, 100, 40, 100 + extent};
+    struct Case {
+        int32_t room;
+        size_t kept;
+    };
+    for (const Case c : {Case{0, 7}, Case{2, 7}, Case{h, 9}}) {
+        SCOPED_TRACE(c.room);
+        NAxisMarks marks;
+        NAxisLayoutParameters parameters{10};
+        parameters.startRoom = c.room;
+        parameters.endRoom = c.room;
+        renderer.Layout(drawer_, side, NAxisDirection::Vertical, marks, parameters, 0, 1);
+        EXPECT_EQ(marks.labels.size(), c.kept);
+        ASSERT_GE(marks.labels.size(), 2U);
+        const NRect& top = marks.labels.back()->labelRect;
+        const NRect& bottom = marks.labels.front()->labelRect;
+        EXPECT_EQ(top.bottom - top.top + 1, h);
+        if (c.room >= h / 2) {
+            // Centred on the band's top and bottom.
+            EXPECT_LE(std::abs((top.top + top.bottom) / 2 - side.top), 1);
+            EXPECT_LE(std::abs((bottom.top + bottom.bottom) / 2 - side.bottom), 1);
+        } else {
+            // As far out as the room goes.
+            EXPECT_EQ(top.top, side.top - c.room);
+            EXPECT_EQ(bottom.bottom, side.bottom + c.room);
+        }
+    }
+
+    // A view zoomed away from an end leaves that end's label at its mark, beyond the band.
+    NAxisMarks zoomed;
+    NAxisLayoutParameters parameters{10};
+    parameters.endRoom = 40;
+    renderer.Layout(drawer_, side, NAxisDirection::Vertical, zoomed, parameters, 0.0, 0.5);
+    ASSERT_FALSE(zoomed.labels.empty());
+    EXPECT_LT(zoomed.labels.back()->labelRect.bottom, side.top - extent / 2);
+}
+
 TEST_F(AxisLayout, CollisionsGiveWayToTheRightAndToTheFirstLabel) {
     // Three-character labels; the gap decides which ones fit between the kept ones.
     const int32_t w = WidthOf("aaa");

@@ -3,8 +3,10 @@
 #include "data/xml/NXMLItem.h"
 #include "graphics/NBitmap.h"
 #include "graphics/NDrawer.h"
+#include "graphics/NDrawerToNBitmap.h"
 #include "gui/graphs/NGraph.h"
 #include "gui/graphs/NGraphEditor.h"
+#include "gui/styles/NDrawerUsingStyle.h"
 #include "gui/system/NCursor.h"
 #include "gui/widgets/NZoomer.h"
 #include "support/NGuiFixture.h"
@@ -833,6 +835,34 @@ TEST_F(GraphEditorTest, RendererMarksBecomeGridPositionsUntilZoomedPastATenth) {
     EXPECT_EQ(other.layouts, layouts) << "a tenth or less of the axis uses the default labels";
     EXPECT_TRUE(editor.GetXGrid().IsEmpty());
     EXPECT_EQ(editor.SnapX(0.37), 0.37);
+}
+
+TEST_F(GraphEditorTest, DecibelAxisAsTallAsTheCurveEditorsLabelsEverySixDecibels) {
+    // -24 .. 24 dB where each 6 dB leave room for a label and the gap, but not beside an end label pushed
+    // wholly inside the plot: the curve editor's level axis at size 1 (301 pixels, labels 20 pixels tall),
+    // here for the test font. The end labels stand on the plot's top and bottom, so that 18 dB and -18 dB
+    // keep their labels and major lines.
+    auto& levels = Keep(std::make_unique<NAxisRendererVolumedBValues>(-24.0, 24.0, 6, true));
+    NTestStyle style;
+    NBitmap bitmap(8, 8);
+    NDrawerUsingStyle<NDrawerToNBitmap> drawer(nullptr, style);
+    drawer.SetTarget(&bitmap);
+    int32_t width = 0;
+    int32_t labelHeight = 0;
+    levels.GetMarks().back().label->GetSize(drawer, width, labelHeight);
+    const int32_t extent = 8 * (labelHeight + 11);
+    NGraphEditor& editor = MakeEditor({400, 300});
+    editor.SetAxisRenderer(NGraphEditor::Axis::Y, &levels);
+    editor.SetSubdivisions(1, 1);
+    ShowEditor();
+    const int32_t client = editor.GetPlotRectangle().bottom - editor.GetPlotRectangle().top;
+    window_->SetSize(400, 300 + extent - client);
+    Pump();
+    ASSERT_EQ(editor.GetPlotRectangle().bottom - editor.GetPlotRectangle().top, extent);
+    const std::vector<double> majors(editor.GetYGrid().begin(), editor.GetYGrid().end());
+    ASSERT_EQ(majors.size(), 7U) << "a major line at every inner label";
+    for (size_t index = 0; index < majors.size(); ++index)
+        EXPECT_NEAR(majors[index], static_cast<double>(index + 1) / 8.0, 1e-12) << index;
 }
 
 TEST_F(GraphEditorTest, HoverValueShowsThePointUnderThePointerUnlessAGraphSetAText) {
