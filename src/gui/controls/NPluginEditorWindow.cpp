@@ -14,6 +14,7 @@
 #include "plugin/audio/NAudioPlugin.h"
 #include "plugin/audio/NAudioPluginAdapter.h"
 
+#include <limits>
 #include <utility>
 
 NPluginEditorWindow::NPluginEditorWindow(NAudioPlugin& plugin)
@@ -71,10 +72,15 @@ void NPluginEditorWindow::Repaint() {
     NWindows* windows = NGetWindowManager();
     if (windows == nullptr)
         return;
-    if (windows->GetWindowSystem().IsGUIThread())
-        InvalidateInWindow();
-    else
+    NWindowSystem& system = windows->GetWindowSystem();
+    if (!system.IsGUIThread()) {
         invalidator_.InvalidateAll();
+        return;
+    }
+    // The whole client area, whatever its size: straight to the window system, so that a caller holding
+    // its own lock (the adapter's editor display) takes no lock of the editor's under it.
+    constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
+    system.InvalidateWindowRect(*this, NRect{0, 0, kFar, kFar}, false);
 }
 
 void NPluginEditorWindow::ClearContents() {

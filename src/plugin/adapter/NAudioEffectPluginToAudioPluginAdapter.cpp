@@ -118,7 +118,8 @@ private:
 /// The editor as other threads and the preset manager reach it: a host thread's state load, the worker's
 /// preset step and `RefreshEditor` repaint it through here. The GUI thread enters the editor when it builds
 /// it and leaves it before deleting it, under the display's own lock, which a repaint holds only while it
-/// posts its request; so a request never meets an editor that is gone. The lock is the innermost of all.
+/// posts its request or marks the editor's invalidator; so a request never meets an editor that is gone.
+/// The lock is the innermost of all: the repaint takes no other lock under it.
 class NAudioEffectPluginToAudioPluginAdapter::EditorDisplay final : public NPresetDisplay {
 public:
     void Enter(NAudioPluginEditor* editor, NObject* parent) noexcept {

@@ -255,13 +255,15 @@ TEST_F(EditorLink, ARepaintFromAnotherThreadWaitsForTheInvalidatorAndTouchesNoWi
     Pump();
     EXPECT_GT(Desktop().GetPaintCount(root), painted) << "the invalidator's round repaints the editor";
 
-    // On the GUI thread the editor is invalidated at once.
+    // On the GUI thread the request goes to the window system at once, not to the invalidator's round.
     painted = Desktop().GetPaintCount(root);
     root.Repaint();
-    Desktop().PaintPending();
+    EXPECT_TRUE(NRectIsEmpty(root.GetInvalidator().GetDirtyRectangle()));
+    Pump();
     EXPECT_GT(Desktop().GetPaintCount(root), painted);
 
-    // A request still on its way when the editor goes paints nothing.
+    // A request still on its way when the editor goes paints nothing (the sanitizers' build sees any
+    // touch of the editor that is gone).
     std::thread([&root] { root.Repaint(); }).join();
     NGetControlInvalidatorThread().ProcessAll();
     plugin.DestroyEditor();
