@@ -150,9 +150,10 @@ public:
 
     /// Deharmonizing by less than this changes nothing.
     static constexpr double kLeastDeharmonize = 1e-10;
-    /// The most bins that `CopySpectrumInSteps` copies while it holds the locks: some microseconds.
+    /// The most bins that a step of `CopySpectrumInSteps` copies while it holds the locks: some
+    /// microseconds. Its last attempt copies in one hold.
     static constexpr int32_t kCopyStepBins = 4096;
-    /// Times `CopySpectrumInSteps` starts a copy in steps before it copies in one hold.
+    /// Times `CopySpectrumInSteps` starts a copy: each but the last in steps, the last in one hold.
     static constexpr int32_t kCopyAttempts = 3;
 
     /// Fills `out` with the 1024 display values, linear magnitudes, of the processor of `kind` in `chain`,

@@ -154,7 +154,8 @@ public:
 
     void Paint(NGraphEditor& editor, NDrawer& drawer) override;
     /// Whether the curve's line, at its width, passes through the box, as this paint of the editor will
-    /// draw it; the curve is read once a paint.
+    /// draw it: the curve is read at the first question of a paint, and the paint reads it again, so a
+    /// change in between shows in the answers at the next paint.
     bool Crosses(NGraphEditor& editor, const NRect& box) override;
     bool ProcessEvent(NGraphEditor& editor, const NSystemEvent& event) override;
     std::optional<NStdCursor> GetCursorAt(NGraphEditor& editor, int32_t x, int32_t y,

@@ -26,6 +26,8 @@ public:
         double x0, y0, x1, y1;
         /// The rightmost column filled when the line was drawn.
         int32_t filled = std::numeric_limits<int32_t>::min();
+        /// The clip rectangle the line was drawn through.
+        NRect clip{};
     };
 
     NRect GetClipRect() override { return clip; }
@@ -40,7 +42,7 @@ public:
     void MoveToF(double x, double y) override { pen = {x, y}; }
     void LineToF(double x, double y, NColor, NColorOp op) override {
         EXPECT_EQ(op, NColorOp::Alphablend);
-        lines.push_back({pen.x, pen.y, x, y, filled});
+        lines.push_back({pen.x, pen.y, x, y, filled, clip});
         pen = {x, y};
     }
 
@@ -139,8 +141,10 @@ TEST(FunctionCurve, EveryStrokeOfAThickCurveLiesOverTheFillOfTheColumnsItTouches
     for (const RecordingDrawer::Line& line : drawer.lines) {
         const double reach = std::min<double>(std::ceil(std::max(line.x0, line.x1)), clip.right);
         ASSERT_LE(reach, line.filled) << line.x0 << " .. " << line.x1;
+        // The strokes that come from beyond the clip are cut off at it.
+        ASSERT_EQ(line.clip, (NRect{0, 0, 499, 99})) << line.x0 << " .. " << line.x1;
     }
-    // Nothing is drawn outside the clip.
+    // The drawer's clip is given back.
     EXPECT_EQ(drawer.clip, (NRect{0, 0, 499, 499}));
 }
 
